@@ -1,0 +1,150 @@
+#pragma once
+// A fixture for the full-screen show: the main window loaded, a slide list of small
+// pictures made by the test, effects without pauses, dialogs answered by a script, and
+// the show window and the control box fresh for every case.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "core/form1.h"
+#include "core/monitors.h"
+#include "core/slideshow_file.h"
+#include "core/startup.h"
+#include "core/state.h"
+#include "engine/effects.h"
+#include "engine/slidescreen.h"
+#include "engine/slidescreen2.h"
+#include "listeditor/form3.h"
+#include "platform/dialogs.h"
+#include "platform/events.h"
+#include "platform/form.h"
+
+namespace show_test {
+
+// Lets events run until `done` holds or `ms` have passed; returns `done()`.
+inline bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < ms) {
+    platform::DoEvents();
+    platform::Sleep(2);
+  }
+  return done();
+}
+
+// A distinct colour per slide number, so a screen shows which slide it holds.
+inline QColor SlideColour(int n) { return QColor::fromHsv((n * 47) % 360, 200, 220); }
+
+class ShowWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::SetProgramEndHandler([](core::ProgramEnd) {});
+    dialogs_ = std::make_unique<platform::ScriptedDialogs>();
+    CloseShowWindows();
+    core::ResetAllState();
+    core::TitlePanelTestHooks().holdSeconds = 0.01;
+    core::Form1& f1 = core::form1();
+    core::Flags().TitlePanelDone = 1;  // no title panel while the main window comes and goes
+    f1.Timer1.SetEnabled(false);
+    core::BuildMonitorTable();
+    core::Monitors().MainHwnd = &f1;
+
+    core::ShowSettings& s = core::Settings();
+    s.SlideIntervalSeconds = 3;
+    s.RandomOrderOff = 1;
+    s.SoundMode = 7;
+    s.TextMacroOff = 1;
+    s.WavSyncOff = 1;
+    s.DisplayEffect = engine::kDisplayEffectNone;
+    s.EraseEffect = engine::kEraseEffectNone;
+    s.ControlBoxOff = 0;
+    s.FullStartConfirmOff = 1;
+    s.AlwaysFullScreenOff = 1;
+    s.CdWithLinkedWavOff = 1;
+    s.SizeAdjustMode = 1;
+    engine::SetEffectPacing(engine::EffectPacing::NoWaits());
+    platform::SetScreenMousePointer(0);
+
+    listeditor::Form3& editor = listeditor::form3();
+    editor.List1.Clear();
+    editor.List2.Clear();
+    editor.Timer1.SetEnabled(false);
+  }
+
+  void TearDown() override {
+    CloseShowWindows();
+    if (core::Form1* f1 = core::Form1IfLoaded()) f1->Timer1.SetEnabled(false);
+    engine::SetEffectPacing(engine::EffectPacing::Default());
+    platform::SetScreenMousePointer(0);
+    core::ResetAllState();
+    dialogs_.reset();
+  }
+
+  static void CloseShowWindows() {
+    engine::ResetSlidescreen2();
+    engine::ResetSlidescreen();
+    platform::DestroyPendingNow();
+  }
+
+  // n pictures slide1.png ... slideN.png in `folder` (made when missing), each in its colour.
+  QStringList MakePictures(int n, const QString& prefix = QStringLiteral("slide")) {
+    QStringList paths;
+    for (int i = 1; i <= n; ++i) {
+      const QString path = dir_.filePath(prefix + QString::number(i) + QStringLiteral(".png"));
+      if (!QFile::exists(path)) {
+        QImage image(160, 120, QImage::Format_RGB32);
+        image.fill(SlideColour(i));
+        image.save(path);
+      }
+      paths << path;
+    }
+    return paths;
+  }
+
+  // The slide list as the editor holds it and as a start commits it.
+  static void SetSlides(const QStringList& paths) {
+    listeditor::Form3& editor = listeditor::form3();
+    editor.List1.Clear();
+    editor.List2.Clear();
+    core::ListState& lists = core::Lists();
+    lists.SlidePaths.Erase();
+    for (int i = 0; i < paths.size(); ++i) {
+      editor.List1.AddItem(paths[i]);
+      editor.List2.AddItem(QString(30, QLatin1Char(' ')));
+      lists.SlidePaths[i + 1] = paths[i];
+    }
+    lists.SlideEndIndex = static_cast<short>(paths.size() + 1);
+  }
+
+  // A slideshow file holding `paths`, written as the editor's 保存 writes it.
+  QString SaveShow(const QString& name, const QStringList& paths) {
+    SetSlides(paths);
+    QString path = dir_.filePath(name);
+    core::Paths().DistributionSave = 0;
+    core::SaveSlideshowFile(path);
+    return path;
+  }
+
+  // A link run over the given slideshow files, standing before its first file.
+  static void SetLinkRun(const QStringList& files) {
+    core::ListState& lists = core::Lists();
+    lists.LinkListEntries.Erase();
+    for (int i = 0; i < files.size(); ++i) lists.LinkListEntries[i + 1] = files[i];
+    lists.LinkEndIndex = static_cast<short>(files.size() + 1);
+    lists.LinkRunActive = 1;
+  }
+
+  static QString Shown() { return core::Paths().CurrentSlideFileName; }
+
+  QTemporaryDir dir_;
+  std::unique_ptr<platform::ScriptedDialogs> dialogs_;
+};
+
+}  // namespace show_test
