@@ -1,0 +1,153 @@
+// The scrolling ticker at its shortest interval (10 ms) on a 1920 x 1080 full-screen show
+// surface: counts its moves over 2 seconds of the event loop against the 200 intended, and
+// checks that each repaint covers only where the label was and where it went. The
+// reference is a bare 10 ms timer that does nothing, run the same 2 seconds in the same
+// process: the pace the platform itself delivers. Target: at least 90 % of the steps.
+#include <QApplication>
+#include <QEventLoop>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+#include "core/form1.h"
+#include "core/monitors.h"
+#include "core/state.h"
+#include "engine/slidescreen.h"
+#include "macro/macro.h"
+#include "macro/macro_state.h"
+#include "macro/telop.h"
+#include "platform/events.h"
+#include "platform/fonts.h"
+#include "platform/picturebox.h"
+#include "platform/timer.h"
+#include "tests/support/timing.h"
+
+namespace {
+
+constexpr int kRunMs = 2000;
+constexpr int kIntervalMs = 10;
+constexpr double kTarget = 0.9;  // share of the intended steps
+
+QImage MakePicture(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < w; ++x) line[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
+  }
+  return img;
+}
+
+void RunEventLoop(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// Checks every repaint of the surface against the label's rectangles since the last one.
+class RepaintWatch : public QObject {
+ public:
+  explicit RepaintWatch(QWidget* surface) { surface->installEventFilter(this); }
+  void Moved(const QRect& before, const QRect& after) { allowed_ += QRegion(before).united(after); }
+  int paints = 0;
+  int beyond = 0;
+  long long largestArea = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::Paint) return false;
+    const QRegion r = static_cast<QPaintEvent*>(e)->region();
+    ++paints;
+    if (!(r - allowed_).isEmpty()) ++beyond;
+    long long area = 0;
+    for (const QRect& rect : r) area += static_cast<long long>(rect.width()) * rect.height();
+    largestArea = std::max(largestArea, area);
+    allowed_ = QRegion();
+    return false;
+  }
+
+ private:
+  QRegion allowed_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QTemporaryDir dir;
+  qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+  test_support::UseOneOffscreenMonitor(dir);
+  QApplication app(argc, argv);
+  platform::InstallFontSubstitutions();
+  macro::RegisterServices();
+
+  core::form1();
+  core::ResetAllState();
+  core::BuildMonitorTable();
+  core::Flags().TitlePanelDone = 1;
+  core::Flags().FullScreenShowActive = 1;
+  core::Lists().CurrentSlideIndex = 1;  // a show under way: the activation starts none
+  core::Settings().ControlBoxOff = 1;
+
+  engine::Slidescreen& screen = engine::slidescreen();
+  screen.Show();
+  platform::DoEvents();
+  platform::PictureBox& p2 = screen.P2;
+  {
+    QPainter p(&p2.Canvas());
+    p.drawImage(0, 0, MakePicture(p2.Canvas().width(), p2.Canvas().height()));
+  }
+  p2.Invalidate();
+  platform::DoEvents();
+
+  // Reference: a bare timer of the same interval.
+  int referenceTicks = 0;
+  {
+    platform::Timer bare(nullptr, kIntervalMs, true);
+    QObject::connect(&bare, &platform::Timer::Tick, [&referenceTicks] { ++referenceTicks; });
+    RunEventLoop(kRunMs);
+  }
+
+  // The ticker: interval 1 (10 ms), 2 pixels a tick, on the row 500.
+  p2.SetFontSize(28);
+  p2.SetCurrentY(500);
+  macro::MacroState& m = macro::State();
+  m.MacroLine =
+      QStringLiteral("TELOP(1,2,\"本日のお知らせ ─ the ticker at its shortest interval\")");
+  m.MacroLineUpper = macro::MacroUpper(m.MacroLine);
+  macro::ExecTelopCommand();
+  // The label's appearance is painted before the count begins.
+  platform::DoEvents();
+  RepaintWatch watch(&p2);
+  int moves = 0;
+  QRect last = screen.Label1.geometry();
+  QObject::connect(&screen.Timer1, &platform::Timer::Tick, [&] {
+    const QRect now = screen.Label1.geometry();
+    if (now != last) ++moves;
+    watch.Moved(last, now);
+    last = now;
+  });
+  RunEventLoop(kRunMs);
+  const QSize label = screen.Label1.size();
+  macro::StopTickers();
+
+  const double intended = static_cast<double>(kRunMs) / kIntervalMs;
+  const double share = moves / intended;
+  const double referenceShare = referenceTicks / intended;
+  const double surfaceArea = static_cast<double>(p2.width()) * p2.height();
+  std::printf("show surface %dx%d, label %dx%d, %d ms at %d ms a tick (%.0f intended)\n",
+              p2.width(), p2.height(), label.width(), label.height(), kRunMs, kIntervalMs,
+              intended);
+  std::printf("%-34s %8s %10s\n", "", "ticks", "share");
+  std::printf("%-34s %8d %10.3f\n", "ticker moves", moves, share);
+  std::printf("%-34s %8d %10.3f\n", "bare 10 ms timer (ref)", referenceTicks, referenceShare);
+  std::printf(
+      "repaints of the surface: %d, beyond the label's rectangles: %d, largest %.4f of it\n",
+      watch.paints, watch.beyond, watch.largestArea / surfaceArea);
+  std::printf(
+      "\nticker: %.3f of the intended steps (target: at least %.2f) -> %.2f of the target;"
+      " %.3f of the reference\n",
+      share, kTarget, share / kTarget, referenceTicks > 0 ? moves / double(referenceTicks) : 0.0);
+  return share >= kTarget && watch.beyond == 0 && watch.paints > 0 ? 0 : 1;
+}
