@@ -2,9 +2,13 @@
 // full-screen show on a 1920 x 1080 monitor: load, turn upright by its EXIF orientation
 // (6), fit, holder, preview box, current picture and the copy onto the show surface. The
 // input is a 6000 x 4000 baseline JPEG made here, and the same picture as PNG. Next to the
-// JPEG's median it prints the median of libjpeg-turbo's own decode of the same file at half
-// scale (`djpeg -scale 1/2`, run as a process), and the ratio; target: at most 1.5. It also
-// prints the peak memory each preparation adds to the process (target: below 150 MB).
+// JPEG's median it prints the median of libjpeg-turbo's own decode of the same file at the
+// DCT scale the preparation uses (`djpeg -scale M/8`, run as a process), and the ratio;
+// target: at most 1.2. The first preparation in a fresh process (median of 5 processes) is
+// printed beside the steady one; target: within 100 ms of it. It also prints the peak
+// memory each preparation adds to the process (the whole process: bench_show_pictures).
+//
+//   build/bench/bench_prepare_picture
 #include <malloc.h>
 
 #include <QApplication>
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "core/form1.h"
+#include "core/form4.h"
 #include "core/monitors.h"
 #include "core/startup.h"
 #include "core/state.h"
@@ -95,18 +100,21 @@ int main(int argc, char** argv) {
   qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
   QApplication app(argc, argv);
   core::SetProgramEndHandler([](core::ProgramEnd) {});
+  const bool firstOnly = argc == 3 && QByteArray(argv[1]) == "--first";
+  platform::WarmUpImageDecoders();  // as the program does at its start
 
-  // The inputs.
-  std::printf("making a 6000 x 4000 photograph (JPEG with EXIF orientation 6, and PNG)...\n");
-  const QImage photo = MakePhoto(6000, 4000);
-  const QString jpegPath = dir.filePath(QStringLiteral("photo.jpg"));
+  const QString jpegPath =
+      firstOnly ? QString::fromLocal8Bit(argv[2]) : dir.filePath(QStringLiteral("photo.jpg"));
   const QString pngPath = dir.filePath(QStringLiteral("photo.png"));
-  {
+  if (!firstOnly) {
+    std::printf("making a 6000 x 4000 photograph (JPEG with EXIF orientation 6, and PNG)...\n");
+    const QImage photo = MakePhoto(6000, 4000);
     QFile f(jpegPath);
     f.open(QIODevice::WriteOnly);
     f.write(JpegWithOrientation(photo, 6, 90));
+    f.close();
+    photo.save(pngPath, "PNG", 90);
   }
-  photo.save(pngPath, "PNG", 90);
 
   // The main window and the show window as a full-screen show has them.
   core::Form1& f1 = core::form1();
@@ -124,21 +132,49 @@ int main(int argc, char** argv) {
   engine::slidescreen();
   platform::DoEvents();
 
+  if (firstOnly) {
+    // The first slide of a fresh process: nothing loaded or warmed yet.
+    const double ms = MedianMs(1, [&] { PrepareSlide(jpegPath); });
+    std::printf("RESULT %.2f\n", ms);
+    return 0;
+  }
+  std::vector<double> firsts;
+  for (int i = 0; i < 5; ++i) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first"), jpegPath});
+    child.waitForFinished(-1);
+    const QByteArray out = child.readAllStandardOutput();
+    const int at = out.indexOf("RESULT ");
+    if (at >= 0) firsts.push_back(out.mid(at + 7).trimmed().toDouble());
+  }
+  const double firstMs = firsts.empty() ? -1 : test_support::Median(firsts);
+
   PrepareSlide(jpegPath);  // warm-up: libraries, caches
   const QSize shown = engine::PictureMemDCImage().size();
+  // The DCT scale the decode used: the smallest M/8 whose picture still covers the copy
+  // kept of the file (the picture as stored, sideways for EXIF 6).
+  const QSize kept = core::form4().Lead2.ImagePicture().size().transposed();
+  int eighths = 8;
+  for (int m = 1; m <= 8; ++m) {
+    if ((6000 * m + 7) / 8 >= kept.width() && (4000 * m + 7) / 8 >= kept.height()) {
+      eighths = m;
+      break;
+    }
+  }
+  const QString scale = QStringLiteral("%1/8").arg(eighths);
   const double jpegMs = MedianMs(9, [&] { PrepareSlide(jpegPath); });
   const double jpegPeak = PeakAddedMb([&] { PrepareSlide(jpegPath); });
 
-  // The decode alone, as the preparation asks for it (the box as stored: 1080 x 1920).
+  // The decode alone, as the preparation asks for it (the box as stored).
   const double decodeMs = MedianMs(9, [&] {
     platform::ImagingControl lead;
-    lead.LoadImageFileScaled(jpegPath, 1080, 1920);
+    lead.LoadImageFileScaled(jpegPath, kept.width(), kept.height());
   });
 
   const double djpegMs = MedianMs(9, [&] {
-    QProcess::execute(QStringLiteral("djpeg"),
-                      {QStringLiteral("-scale"), QStringLiteral("1/2"), QStringLiteral("-outfile"),
-                       QStringLiteral("/dev/null"), jpegPath});
+    QProcess::execute(QStringLiteral("djpeg"), {QStringLiteral("-scale"), scale,
+                                                QStringLiteral("-outfile"),
+                                                QStringLiteral("/dev/null"), jpegPath});
   });
 
   PrepareSlide(pngPath);
@@ -149,11 +185,15 @@ int main(int argc, char** argv) {
   std::printf("%-40s %9.1f ms   peak +%.0f MB\n", "JPEG preparation (median of 9)", jpegMs,
               jpegPeak);
   std::printf("%-40s %9.1f ms\n", "  of which the reduced JPEG decode", decodeMs);
-  std::printf("%-40s %9.1f ms\n", "djpeg -scale 1/2, same file (median of 9)", djpegMs);
-  std::printf("%-40s %9.2f   (target <= 1.5)\n", "ratio JPEG preparation / djpeg",
+  std::printf("%-40s %9.1f ms\n",
+              qPrintable(QStringLiteral("djpeg -scale %1, same file (median of 9)").arg(scale)),
+              djpegMs);
+  std::printf("%-40s %9.2f   (target <= 1.2)\n", "ratio JPEG preparation / djpeg",
               jpegMs / djpegMs);
+  std::printf("%-40s %9.1f ms   (+%.1f ms on the steady one; target <= 100)\n",
+              "first JPEG preparation, fresh process", firstMs, firstMs - jpegMs);
   std::printf("%-40s %9.1f ms   peak +%.0f MB\n", "PNG preparation (median of 5)", pngMs, pngPeak);
-  const bool ok = jpegMs <= 1.5 * djpegMs && jpegPeak < 150;
+  const bool ok = jpegMs <= 1.2 * djpegMs && firstMs >= 0 && firstMs - jpegMs <= 100;
   std::printf("%s\n", ok ? "targets met" : "TARGETS MISSED");
   return ok ? 0 : 1;
 }

@@ -1,0 +1,334 @@
+// A show of 24-megapixel pictures (6000 x 4000: JPEG with EXIF orientation 6, progressive
+// JPEG, PNG, TIFF) on a 1920 x 1080 monitor, each measurement in a fresh process:
+//
+//   input latency   a PNG slide in the main window; how long an event posted every 2 ms
+//                   waits before it is processed while the slide is prepared (target
+//                   <= 50 ms), beside the time the preparation takes, which is what an
+//                   event waited when the picture was prepared on the interface thread;
+//   slide change    with the next slide prepared ahead, the time from the slide timer's
+//                   tick to the picture on the show surface, against one full-surface
+//                   copy plus the display effect on the same picture (target <= 1x);
+//   peak memory     the whole process's peak while it shows two slides of one format,
+//                   the second prepared ahead while the first is shown (target < 150 MiB).
+//
+//   build/bench/bench_show_pictures
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageWriter>
+#include <QPainter>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "core/form1.h"
+#include "core/monitors.h"
+#include "core/startup.h"
+#include "core/state.h"
+#include "engine/effects.h"
+#include "engine/picture_prep.h"
+#include "engine/slideplayer.h"
+#include "engine/slidescreen.h"
+#include "engine/slidetimer.h"
+#include "engine/surfaces.h"
+#include "listeditor/form3.h"
+#include "platform/dialogs.h"
+#include "platform/events.h"
+#include "tests/support/pictures.h"
+#include "tests/support/timing.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using test_support::Median;
+
+long StatusKb(const char* key) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray prefix = QByteArray(key) + ':';
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith(prefix)) return line.mid(prefix.size()).trimmed().split(' ')[0].toLong();
+  }
+  return -1;
+}
+
+QImage MakePhoto(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  QRandomGenerator grain(42);
+  for (int y = 0; y < h; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const int n = static_cast<int>(grain.bounded(24)) - 12;
+      line[x] = qRgb(std::clamp(x * 255 / w + n, 0, 255), std::clamp(y * 255 / h + n, 0, 255),
+                     std::clamp((x + y) * 255 / (w + h) + 128 + n, 0, 255));
+    }
+  }
+  return img;
+}
+
+// The main window and, for a full-screen show, the show window, as a show has them: no
+// effect pauses, no sound, macro or question.
+void SetUpShow(bool fullScreen, const QStringList& slides) {
+  platform::SetDialogResponder([](const platform::DialogCall&) { return platform::DialogAnswer{}; });
+  core::SetProgramEndHandler([](core::ProgramEnd) {});
+  core::TitlePanelTestHooks().holdSeconds = 0;
+  core::Form1& f1 = core::form1();
+  f1.Timer1.SetEnabled(false);
+  core::ResetAllState();
+  core::Flags().TitlePanelDone = 1;
+  core::BuildMonitorTable();
+  core::Monitors().MainHwnd = &f1;
+  core::ShowSettings& s = core::Settings();
+  s.SlideIntervalSeconds = 3;
+  s.RandomOrderOff = 1;
+  s.RepeatOff = 1;
+  s.SoundMode = 7;
+  s.TextMacroOff = 1;
+  s.WavSyncOff = 1;
+  s.ControlBoxOff = 1;
+  s.SizeAdjustMode = 0;
+  s.PictureSizeMode = 0;
+  s.DisplayEffect = engine::kDisplayEffectNone;
+  s.EraseEffect = engine::kEraseEffectNone;
+  engine::SetEffectPacing(engine::EffectPacing::NoWaits());
+  f1.Picture1.SetWidth(f1.Width() - 600);
+  f1.Picture1.SetHeight(f1.Height() - 1450 - core::Surfaces().FrameExtraHeight);
+  listeditor::Form3& editor = listeditor::form3();
+  editor.List1.Clear();
+  editor.List2.Clear();
+  for (int i = 0; i < slides.size(); ++i) {
+    editor.List1.AddItem(slides[i]);
+    editor.List2.AddItem(QString(30, QLatin1Char(' ')));
+    core::Lists().SlidePaths[i + 1] = slides[i];
+  }
+  core::Lists().SlideEndIndex = static_cast<short>(slides.size() + 1);
+  f1.Command1.SetEnabled(false);  // a show runs
+  core::Flags().ShowRunning = 1;
+  if (fullScreen) {
+    core::Flags().FullScreenShowActive = 1;
+    engine::slidescreen().FitShowPictureBoxes();  // the surfaces cover the monitor
+  }
+  platform::DoEvents();
+}
+
+void Pass(short index) {
+  core::Lists().CurrentSlideIndex = index;
+  engine::ShowCurrentSlide();
+}
+
+// ---- the measurements, each in its own process --------------------------------------------
+
+int MeasureMemory(const QString& first, const QString& second) {
+  SetUpShow(true, {first, second});
+  const long before = StatusKb("VmRSS");
+  Pass(1);
+  engine::PictureAheadFor(second);
+  Pass(2);
+  std::printf("RESULT %.1f %.1f\n", before / 1024.0, StatusKb("VmHWM") / 1024.0);
+  return 0;
+}
+
+// Posted events carry the moment they were posted; the receiver keeps the longest wait.
+class LatencyProbe : public QObject {
+ public:
+  struct Posted : QEvent {
+    explicit Posted(Clock::time_point t) : QEvent(QEvent::User), at(t) {}
+    Clock::time_point at;
+  };
+  bool event(QEvent* e) override {
+    if (e->type() != QEvent::User) return QObject::event(e);
+    const double ms =
+        std::chrono::duration<double, std::milli>(Clock::now() - static_cast<Posted*>(e)->at)
+            .count();
+    longest = std::max(longest, ms);
+    ++handled;
+    return true;
+  }
+  double longest = 0;
+  int handled = 0;
+};
+
+int MeasureLatency(const QString& picture, const QString& other) {
+  SetUpShow(false, {other, picture});
+  Pass(1);  // the libraries loaded, as in a running show
+  engine::DiscardPictureAhead();
+  LatencyProbe probe;
+  std::atomic<bool> running{true};
+  std::thread poster([&] {
+    while (running) {
+      QCoreApplication::postEvent(&probe, new LatencyProbe::Posted(Clock::now()));
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  QElapsedTimer t;
+  t.start();
+  Pass(2);
+  const double passMs = t.nsecsElapsed() / 1e6;
+  running = false;
+  poster.join();
+  platform::DoEvents();
+  std::printf("RESULT %.1f %.1f %d\n", probe.longest, passMs, probe.handled);
+  return 0;
+}
+
+int MeasureSlideChange(const QStringList& files) {
+  // Each format three times in turn; every slide is prepared ahead by the one before.
+  QStringList slides;
+  for (int r = 0; r < 3; ++r) slides += files;
+  slides += files.first();
+  SetUpShow(true, slides);
+  core::Form1& f1 = core::form1();
+  Pass(1);
+  std::map<QString, std::vector<double>> ticks, effects;
+  for (int i = 2; i <= slides.size(); ++i) {
+    engine::PictureAheadFor(slides[i - 1]);
+    f1.Timer1.SetEnabled(false);
+    core::Lists().CurrentSlideIndex = static_cast<short>(i);
+    const auto t0 = Clock::now();
+    engine::Timer1_Timer();
+    platform::DoEvents();  // the repaint
+    ticks[slides[i - 1]].push_back(
+        std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    f1.Timer1.SetEnabled(false);
+    // The display effect alone on the same picture, painted.
+    effects[slides[i - 1]].push_back(test_support::MedianMs(5, [] {
+      engine::RunDisplayEffect();
+      platform::DoEvents();
+    }));
+  }
+  // The yardstick: one full-surface copy, as the effects' timing program measures it (a
+  // picture as large as the surface drawn onto it and repainted), plus the display effect
+  // of each format's picture (above).
+  engine::Slidescreen& screen = engine::slidescreen();
+  const QSize size = screen.P2.Canvas().size();
+  const QImage full = test_support::TestPattern(size.width(), size.height());
+  const double copyMs = test_support::MedianMs(15, [&] {
+    {
+      QPainter p(&screen.P2.Canvas());
+      p.setCompositionMode(QPainter::CompositionMode_Source);
+      p.drawImage(0, 0, full);
+    }
+    screen.P2.Invalidate();
+    platform::DoEvents();
+  });
+  std::printf("RESULT %.3f %dx%d", copyMs, size.width(), size.height());
+  for (const QString& f : files) std::printf(" %.3f %.3f", Median(ticks[f]), Median(effects[f]));
+  std::printf("\n");
+  return 0;
+}
+
+QStringList RunChild(const QStringList& args) {
+  QProcess child;
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.start(QCoreApplication::applicationFilePath(), args);
+  child.waitForFinished(-1);
+  for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+    if (line.startsWith("RESULT "))
+      return QString::fromLatin1(line.mid(7)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  }
+  std::fprintf(stderr, "measurement %s failed\n", qPrintable(args.join(' ')));
+  return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QTemporaryDir dir;
+  test_support::PrepareBenchProcess(dir);
+  QApplication app(argc, argv);
+  const QStringList args = app.arguments().mid(1);
+  if (args.size() == 3 && args[0] == QLatin1String("--memory")) return MeasureMemory(args[1], args[2]);
+  if (args.size() == 3 && args[0] == QLatin1String("--latency")) return MeasureLatency(args[1], args[2]);
+  if (args.size() > 1 && args[0] == QLatin1String("--change")) return MeasureSlideChange(args.mid(1));
+
+  std::printf("making 6000 x 4000 photographs (JPEG with EXIF 6, progressive JPEG, PNG, TIFF)...\n");
+  std::fflush(stdout);
+  const QString work = qEnvironmentVariable("BENCH_DIR", dir.path());
+  const QImage photo = MakePhoto(6000, 4000);
+  struct Input {
+    const char* name;
+    QString path;
+  };
+  std::vector<Input> inputs = {{"JPEG", work + "/photo.jpg"},
+                               {"progressive JPEG", work + "/progressive.jpg"},
+                               {"PNG", work + "/photo.png"},
+                               {"TIFF", work + "/photo.tif"}};
+  if (!QFile::exists(inputs[0].path)) {
+    QFile f(inputs[0].path);
+    f.open(QIODevice::WriteOnly);
+    f.write(test_support::JpegWithOrientation(photo, 6, 90));
+  }
+  if (!QFile::exists(inputs[1].path)) {
+    QImageWriter writer(inputs[1].path, "jpeg");
+    writer.setQuality(90);
+    writer.setProgressiveScanWrite(true);
+    writer.write(photo);
+  }
+  if (!QFile::exists(inputs[2].path)) photo.save(inputs[2].path, "PNG", 90);
+  if (!QFile::exists(inputs[3].path)) photo.save(inputs[3].path, "TIFF");
+  for (Input& in : inputs) {
+    const QString copy = in.path + QStringLiteral(".2") + in.path.right(4);
+    if (!QFile::exists(copy)) QFile::copy(in.path, copy);
+  }
+
+  bool ok = true;
+  std::printf("\ninput latency while a 24 MP slide is prepared in the main window "
+              "(an event posted every 2 ms):\n");
+  for (int i : {2, 0, 1}) {
+    const QStringList r = RunChild({"--latency", inputs[i].path, inputs[0].path + ".2.jpg"});
+    if (r.size() < 3) {
+      ok = false;
+      continue;
+    }
+    const double longest = r[0].toDouble();
+    std::printf("  %-18s longest wait %6.1f ms (%s events)   preparation %7.1f ms   "
+                "%.2f x target 50 ms\n",
+                inputs[i].name, longest, qPrintable(r[2]), r[1].toDouble(), longest / 50);
+    ok = ok && longest <= 50;
+  }
+
+  std::printf("\nslide change with the next slide prepared ahead (tick to picture on the "
+              "surface, median of 3):\n");
+  {
+    QStringList files;
+    for (int i : {0, 1, 2}) files << inputs[i].path;
+    const QStringList r = RunChild(QStringList{"--change"} + files);
+    if (r.size() >= 8) {
+      const double copy = r[0].toDouble();
+      std::printf("  one full-surface copy of %s: %.2f ms\n", qPrintable(r[1]), copy);
+      for (int i = 0; i < 3; ++i) {
+        const double ms = r[2 + 2 * i].toDouble();
+        const double yard = copy + r[3 + 2 * i].toDouble();
+        std::printf("  %-18s %6.2f ms against copy + effect %.2f ms   %.2f x target\n",
+                    inputs[i].name, ms, yard, ms / yard);
+        ok = ok && ms <= yard;
+      }
+    } else {
+      ok = false;
+    }
+  }
+
+  std::printf("\nwhole-process peak memory showing two slides of one format, the second "
+              "prepared ahead:\n");
+  for (const Input& in : inputs) {
+    const QStringList r =
+        RunChild({"--memory", in.path, in.path + QStringLiteral(".2") + in.path.right(4)});
+    if (r.size() < 2) {
+      ok = false;
+      continue;
+    }
+    const double peak = r[1].toDouble();
+    std::printf("  %-18s %6.1f MiB (%.1f MiB before the first slide)   %.2f x target 150 MiB\n",
+                in.name, peak, r[0].toDouble(), peak / 150);
+    ok = ok && peak < 150;
+  }
+  std::printf("%s\n", ok ? "targets met" : "TARGETS MISSED");
+  return ok ? 0 : 1;
+}
