@@ -14,6 +14,7 @@
 #include "core/state.h"
 #include "platform/appfolder.h"
 #include "platform/dialogs.h"
+#include "platform/filecopy.h"
 #include "platform/form.h"
 #include "platform/menu.h"
 #include "platform/vbfile.h"
@@ -79,12 +80,20 @@ QStringList& DamagedFiles() {
   return paths;
 }
 
-void KeepDamagedCopy(const QString& path) {
-  if (!DamagedFiles().removeAll(path)) return;
+// False when a damaged file waits to be kept and could not be: the save must then leave it
+// as it is. It stays marked, so that every later save tries again.
+bool KeepDamagedCopy(const QString& path) {
+  if (!DamagedFiles().contains(path)) return true;
   const QString copy = path + QStringLiteral(".damaged");
-  QFile::remove(copy);
-  if (!QFile::copy(path, copy))
-    qWarning("the damaged file %s could not be kept as %s", qPrintable(path), qPrintable(copy));
+  QString why;
+  // A file no longer there has nothing to keep.
+  if (QFileInfo::exists(path) && platform::CopyFileReplacing(path, copy, &why) != 1) {
+    qWarning("the damaged file %s could not be kept as %s: %s", qPrintable(path), qPrintable(copy),
+             qPrintable(why));
+    return false;
+  }
+  DamagedFiles().removeAll(path);
+  return true;
 }
 }  // namespace
 
@@ -94,7 +103,15 @@ void KeepDamagedBeforeNextSave(const QString& path) {
 
 bool SaveListFile(const QString& path, const std::function<void(platform::VbFile&)>& writeLines) {
   HourglassPointer hourglass;
-  KeepDamagedCopy(path);
+  if (!KeepDamagedCopy(path)) {
+    hourglass.Restore();
+    platform::MsgBox(path + QStringLiteral("\r\n読み込めなかったこのファイルの控え（") + path +
+                         QStringLiteral(".damaged）を作れません。\r\n"
+                                        "このファイルは上書きせずに残し、保存しませんでした。"),
+                     platform::vbOKOnly | platform::vbExclamation,
+                     QStringLiteral("ファイルの保存"));
+    return false;
+  }
   try {
     platform::VbFile file(path, platform::FileMode::Output);
     writeLines(file);

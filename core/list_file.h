@@ -68,7 +68,9 @@ class HourglassPointer {
 bool SaveListFile(const QString& path, const std::function<void(platform::VbFile&)>& writeLines);
 
 // A program file that failed to read: the next SaveListFile over `path` first keeps it
-// beside itself as `path` + ".damaged", so what it held is not lost to the save.
+// beside itself as `path` + ".damaged", so what it held is not lost to the save. When that
+// copy cannot be made, the save leaves the damaged file as it is, says so and returns false;
+// each later save tries the copy again.
 void KeepDamagedBeforeNextSave(const QString& path);
 
 // ---- values read --------------------------------------------------------------------------

@@ -60,6 +60,14 @@ bool AskToContinue(const QString& dest) {
              QStringLiteral("変換コピーエラー")) == platform::vbYes;
 }
 
+// A destination that is one of the selected pictures: skipped; false ends the run.
+bool SkipSelectedSource(const QString& dest) {
+  return platform::MsgBox(
+             dest + QStringLiteral("\r\nこのファイルは選択された変換元の画像です。"
+                                   "\r\n上書きせずに次へ進みます。\r\n\r\n継続しますか ?"),
+             platform::vbYesNo | platform::vbQuestion, QStringLiteral("コピー")) == platform::vbYes;
+}
+
 }  // namespace
 
 QSize ShrinkToBox(int w, int h, int boxWidth, int boxHeight) {
@@ -302,6 +310,10 @@ void Form16::Command1_Click() {
     int count = 0;
     Form3& editor = form3();
     const int entries = editor.List1.ListCount();
+    // The selected pictures as they are before the run: none of them is ever written over.
+    platform::FileIdentitySet sources;
+    for (int i = 0; i < entries; ++i)
+      if (editor.List1.Selected(i)) sources.Add(editor.List1.List(i));
     for (int i = 0; i < entries; ++i) {
       platform::DoEvents();
       if (IsClosed()) break;
@@ -325,6 +337,11 @@ void Form16::Command1_Click() {
              (unchanged ? name : ConvertedName(name, format.extension));
       // A picture is never written over itself, in any format and under any spelling.
       if (src == dest || platform::IsSameFile(src, dest)) continue;
+      // Another selected picture is kept, whatever "すべて上書き" says.
+      if (sources.Contains(dest)) {
+        if (!SkipSelectedSource(dest)) break;
+        continue;
+      }
       ++count;
       Label6.SetCaption(QStringLiteral("コピー進捗： %1").arg(count));
       if (!platform::FolderWritable(folder)) {

@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/form.h"
+#include "platform/listname.h"
 
 namespace listeditor {
 
@@ -79,9 +80,19 @@ void Form3::AddFolderFiles(const QString& folder, const QStringList& names) {
   const QString base = WithSeparator(folder);
   const qsizetype room = std::max(0, SlideListLimit - List1.ListCount());
   QStringList paths;
+  QStringList refused;
   paths.reserve(std::min(room, names.size()));
-  for (qsizetype i = 0; i < names.size() && i < room; ++i) paths << base + names.at(i);
+  for (qsizetype i = 0; i < names.size() && paths.size() < room; ++i) {
+    const QString path = base + names.at(i);
+    if (const platform::ListNameFault fault = platform::ListPathFault(path);
+        fault != platform::ListNameFault::kNone) {
+      refused << platform::RefusedFileLine(platform::PathForMessage(path), fault);
+      continue;
+    }
+    paths << path;
+  }
   platform::TryStep([&] { AddSlidePaths(paths); });
+  platform::ShowRefusedFiles(refused);
   if (!paths.isEmpty() && ListIsFull()) {
     // The row that filled the list was the last one; the count already shows the limit.
     ShowLimitMessage();
@@ -107,15 +118,23 @@ void Form3::List1_OLEDragDrop(const QStringList& paths) {
     ListFullStop = 1;
     return;
   }
+  QStringList refused;
   for (const QString& path : paths) {
     if (!IsTargetFile(path)) continue;
+    if (const platform::ListNameFault fault = platform::ListPathFault(path);
+        fault != platform::ListNameFault::kNone) {
+      refused << platform::RefusedFileLine(platform::PathForMessage(path), fault);
+      continue;
+    }
     platform::TryStep([&] { AddSlidePath(path); });
     if (ListIsFull()) {
+      platform::ShowRefusedFiles(refused);
       ShowLimitMessage();
       ListFullStop = 1;
       return;
     }
   }
+  platform::ShowRefusedFiles(refused);
   const int n = static_cast<int>(paths.size());
   platform::TryStep([&] {
     if (List1.ListCount() == 0) return;

@@ -5,6 +5,7 @@
 
 #include "listeditor/form3.h"
 #include "platform/dialogs.h"
+#include "platform/listname.h"
 
 namespace listeditor {
 
@@ -72,7 +73,13 @@ void Form3::File1_Click() {
   }
   const QString name = File1.FileName();
   if (name.isEmpty()) return;
-  AddSlidePath(JoinFolderAndName(File1.Path(), name));
+  const QString path = JoinFolderAndName(File1.Path(), name);
+  if (const platform::ListNameFault fault = platform::ListPathFault(path);
+      fault != platform::ListNameFault::kNone) {
+    platform::ShowRefusedFiles({platform::RefusedFileLine(platform::PathForMessage(path), fault)});
+    return;
+  }
+  AddSlidePath(path);
   if (ListIsFull()) {
     ShowLimitMessage();
   } else if (List1.ListCount() > 1) {

@@ -40,7 +40,9 @@ void WriteMacroFile(const QString& name, const QString& picture) {
     for (const QString& line : DefaultMacroHeader()) out.PrintLine(line);
   }
   if (!paths.GeneratedMacroText.isEmpty()) {
-    out.PrintLine(paths.GeneratedMacroText);
+    // Generated lines come as one text with their line ends.
+    out.Print(paths.GeneratedMacroText);
+    out.PrintLine();
   } else if (headerOff == 1) {
     out.PrintLine(core::GetFileNameOfPath(picture).toUpper());
   }

@@ -46,6 +46,18 @@ bool IsSameFile(const QString& a, const QString& b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+void FileIdentitySet::Add(const QString& path) {
+  struct stat st {};
+  if (!path.isEmpty() && stat(Native(path).constData(), &st) == 0)
+    ids_.insert({static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)});
+}
+
+bool FileIdentitySet::Contains(const QString& path) const {
+  struct stat st {};
+  if (path.isEmpty() || stat(Native(path).constData(), &st) != 0) return false;
+  return ids_.count({static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)}) != 0;
+}
+
 bool FolderWritable(const QString& folder) {
   struct stat st {};
   const QByteArray native = Native(folder.isEmpty() ? QStringLiteral(".") : folder);

@@ -5,6 +5,8 @@
 // that. "The same file" is decided by the file system (device and inode), never by
 // comparing path texts.
 #include <QString>
+#include <set>
+#include <utility>
 
 namespace platform {
 
@@ -12,6 +14,17 @@ namespace platform {
 // spelling (another path to the folder, a symbolic link, a hard link). False when either
 // does not exist.
 bool IsSameFile(const QString& a, const QString& b);
+
+// Files told apart as IsSameFile does, to ask of many paths whether one reaches any of them.
+class FileIdentitySet {
+ public:
+  // A path that names no file adds nothing.
+  void Add(const QString& path);
+  bool Contains(const QString& path) const;
+
+ private:
+  std::set<std::pair<quint64, quint64>> ids_;  // device, inode
+};
 
 // True when a file could be created in or deleted from the folder (it exists, is a folder,
 // and neither its permissions nor a read-only mount forbid writing).

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/listname.h"
 #include "platform/vberror.h"
 
 namespace platform {
@@ -166,6 +167,8 @@ class Walk {
 
   void Read(DIR* dir, bool descend, Level& level) {
     const int fd = ::dirfd(dir);
+    // A folder path no list file can hold refuses every file in it.
+    const ListNameFault folderFault = ListPathFault(level.path);
     int sinceBreath = 0;
     errno = 0;
     while (const dirent* e = ::readdir(dir)) {
@@ -187,8 +190,17 @@ class Walk {
       if (type == DT_DIR) {
         if (descend) level.subfolders << QFile::decodeName(name);
       } else if (type == DT_REG) {
-        if (matcher_.Matches(name, std::char_traits<char>::length(name)))
-          level.files << QFile::decodeName(name);
+        if (matcher_.Matches(name, std::char_traits<char>::length(name))) {
+          const QByteArray bytes(name);
+          const ListNameFault fault =
+              folderFault != ListNameFault::kNone ? folderFault : ListNameBytesFault(bytes);
+          if (fault == ListNameFault::kNone) {
+            level.files << QFile::decodeName(bytes);
+          } else {
+            client_.Refused(PathForMessage(Join(level.path, QString())) + EscapedNameBytes(bytes),
+                            fault);
+          }
+        }
       }
     }
   }

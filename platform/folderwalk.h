@@ -8,7 +8,8 @@
 // The walk keeps its own stack of folders, so a deep tree cannot overflow the call stack.
 // A folder is entered once: a link (or bind mount) leading to a folder already entered is
 // not followed. The kernel's folders /proc, /sys, /dev and /run are never entered. Hidden
-// entries (names beginning with ".") are passed over, as the browser lists do.
+// entries (names beginning with ".") are passed over, as the browser lists do. A matching
+// file whose path no list file could hold is refused (FolderWalkClient::Refused).
 //
 //   class Search : public platform::FolderWalkClient { ... };
 //   platform::FolderWalkRules rules{QStringLiteral("*.JPG;*.PNG"), {QStringLiteral("/WINSXS")}};
@@ -21,6 +22,7 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/form.h"
+#include "platform/listname.h"
 #include "platform/vberror.h"
 
 namespace platform {
@@ -40,6 +42,12 @@ class FolderWalkClient {
   // Called every few thousand entries while one large folder is read, so that the window
   // stays live; a stop asked for here is seen at the next Running().
   virtual void Breathe() {}
+  // A matching file whose path no list file could hold (platform/listname.h): it is not
+  // among the folder's files. `shownPath` is the path as a message shows it.
+  virtual void Refused(const QString& shownPath, ListNameFault fault) {
+    (void)shownPath;
+    (void)fault;
+  }
 };
 
 // The walk of a window's own folder search: the window's events run at every folder, and
@@ -67,12 +75,18 @@ class WindowFolderSearch : public FolderWalkClient {
     window_.AddSearchFolderFiles(folder, names);
   }
   void Breathe() override { DoEvents(); }
+  void Refused(const QString& shownPath, ListNameFault fault) override {
+    refused_ << RefusedFileLine(shownPath, fault);
+  }
+  // The refused files' lines for ShowRefusedFiles.
+  const QStringList& RefusedLines() const { return refused_; }
 
  private:
   Window& window_;
   Flag& running_;
   const Flag on_;
   short& fullStop_;
+  QStringList refused_;
 };
 
 struct FolderWalkRules {
@@ -178,6 +192,7 @@ void RunListSearch(Window& w, SearchFinds& finds, Flag& running, Flag on, short&
     const FolderWalkEnd how =
         WalkFolderTree(start, FolderWalkRules{patterns, setup.noDescent}, search);
     w.FlushSearchFinds();
+    ShowRefusedFiles(search.RefusedLines());
     if (how == FolderWalkEnd::kOutOfMemory) {
       MsgBox(QStringLiteral("ﾘｽﾄ ﾎﾞｯｸｽがいっぱいになりました。検索を中止します。"), vbOKOnly);
     }

@@ -201,6 +201,12 @@ void VbFile::Print(const QString& text) {
 }
 
 void VbFile::PrintLine(const QString& text) {
+  Require(FileMode::Output, FileMode::Append);
+  if (std::any_of(text.begin(), text.end(), IsLineEnd)) {
+    // The reader would take it as two lines, and every line after it as the wrong one.
+    writeFailed_ = true;
+    Throw(kErrInvalidCall, "Text holds a line end: " + text, path_);
+  }
   Print(text);
   pending_ += kLineEnd;
 }

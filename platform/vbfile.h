@@ -90,12 +90,14 @@ class VbFile {
   // --- Output and Append ---
   // Print without line end (the statement with a trailing ";").
   void Print(const QString& text);
-  // Print of a text as it is, then CR LF.
+  // Print of a text as it is, then CR LF. A text holding a CR or LF would read back as
+  // more than one line: it fails the save (error 5), as Print's own refusals do.
   void PrintLine(const QString& text = QString());
   // Print of a number: NumberPrintText(value), then CR LF.
   void PrintNumber(long long value);
   // Write statement: the items separated by commas, texts in double quotes (a
-  // double quote inside a text is written as it is), then CR LF.
+  // double quote inside a text is written as it is), then CR LF; a line end in an
+  // item fails the save, as in PrintLine.
   void WriteItems(std::initializer_list<WriteItem> items);
 
   // --- Input ---

@@ -15,7 +15,6 @@
 #include "platform/form.h"
 #include "platform/mediaplayer.h"
 #include "platform/picturebox.h"
-#include "platform/startprogram.h"
 #include "showbuttons/button_controls.h"
 
 namespace showbuttons {
@@ -36,17 +35,12 @@ QString LinkFolder(const QString& link) {
   return info.isFile() ? info.absolutePath() : CurrentPictureFolder();
 }
 
+// The link names the program itself, blanks and all, with no arguments: no shell sees it,
+// and a link that names no file is never split into a program and arguments.
 void StartLinkedProgram(const QString& link) {
   const QString program = link.trimmed();
-  bool started = false;
-  if (QFileInfo(program).isFile()) {
-    // The link names the program itself, blanks and all; no shell sees it.
-    started = QProcess::startDetached(program, {}, LinkFolder(program));
-  } else {
-    // Not a file: a program name with its arguments.
-    started = platform::StartProgram(program, CurrentPictureFolder());
-  }
-  if (!started) qCWarning(lcButtons) << "picture button: could not start" << program;
+  if (!QProcess::startDetached(program, {}, LinkFolder(program)))
+    qCWarning(lcButtons) << "picture button: could not start" << program;
 }
 
 void PlayLinkedMovie(const QString& link) {

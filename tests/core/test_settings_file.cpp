@@ -580,6 +580,36 @@ TEST_F(SettingsFileTest, TheFirstSaveKeepsADamagedFileBesideIt) {
   EXPECT_EQ(Settings().SoundMode, 3);
 }
 
+// When the damaged file cannot be kept beside itself, the save leaves it as it is and says
+// so, and every later save tries again until the copy can be made.
+TEST_F(SettingsFileTest, ADamagedFileThatCannotBeKeptIsNotOverwritten) {
+  const QString damaged = File() + ".damaged";
+  QStringList lines = LayoutLines("V2.1a3567893sp6", true);
+  lines[41] = "two";
+  WriteLines(File(), lines);
+  const QByteArray broken = ReadBytes(File());
+  ASSERT_TRUE(QDir().mkpath(damaged + "/in the way"));  // no file can be made there
+  core::LoadSettingsFile();
+  for (int save = 0; save < 2; ++save) {
+    EXPECT_FALSE(core::SaveSettingsFile());
+    EXPECT_EQ(ReadBytes(File()), broken);
+    ASSERT_EQ(dialogs_.Calls().size(), 1u);
+    const platform::DialogCall call = dialogs_.Calls().front();
+    EXPECT_EQ(call.title, QStringLiteral("ファイルの保存"));
+    EXPECT_EQ(call.icon, platform::vbExclamation);
+    EXPECT_EQ(call.text,
+              File() + QStringLiteral("\r\n読み込めなかったこのファイルの控え（") + damaged +
+                  QStringLiteral("）を作れません。\r\n"
+                                 "このファイルは上書きせずに残し、保存しませんでした。"));
+    dialogs_.ClearCalls();
+  }
+  ASSERT_TRUE(QDir(damaged).removeRecursively());
+  EXPECT_TRUE(core::SaveSettingsFile());
+  EXPECT_EQ(ReadBytes(damaged), broken);
+  EXPECT_NE(ReadBytes(File()), broken);
+  EXPECT_TRUE(dialogs_.Calls().empty());
+}
+
 // The other program files read at start-up stay all-or-nothing, and keep a damaged file too.
 TEST_F(SettingsFileTest, LinkSettingsAndSoundListFilesKeepADamagedFileToo) {
   const struct {

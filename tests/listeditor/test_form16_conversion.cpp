@@ -203,6 +203,49 @@ TEST_F(ConversionTest, ASourceIsNeverWrittenOverItself) {
   }
 }
 
+// A destination that is another selected picture is passed over with a question whether
+// to go on, whatever "すべて上書き" says: the photo a.jpg is not replaced by the converted
+// a.png, in the pictures' folder or in another that holds a selected picture.
+TEST_F(ConversionTest, AnotherSelectedPictureIsNeverWrittenOver) {
+  struct Case {
+    const char* name;
+    bool photoInDestination;  // the photo lies in the destination, the rest in the source folder
+    int overwriteAll;
+    int answer;
+    bool goesOn;
+  };
+  const Case cases[] = {
+      {"same folder, すべて上書き, go on", false, 1, platform::vbYes, true},
+      {"same folder, すべて上書き, stop", false, 1, platform::vbNo, false},
+      {"same folder, asking", false, 0, platform::vbYes, true},
+      {"photo in the destination", true, 1, platform::vbYes, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir from, to;
+    const QString folder = c.photoInDestination ? to.path() : from.path();
+    const QString photo = MakePicture(folder + QStringLiteral("/a.jpg"), 60, 40, "JPEG");
+    const QString other = MakePicture(from.filePath(QStringLiteral("a.png")), 30, 20, "PNG");
+    const QString next = MakePicture(from.filePath(QStringLiteral("b.png")), 30, 20, "PNG");
+    const QByteArray photoBytes = ReadBytes(photo);
+    Form16& w = Open({photo, other, next}, {0, 1, 2}, folder);
+    w.JPEG.SetValue(true);
+    w.Check1.SetValue(c.overwriteAll);
+    dialogs_.ClearCalls();
+    dialogs_.Answer(c.answer);
+    w.Command1_Click();
+    EXPECT_EQ(ReadBytes(photo), photoBytes);
+    ASSERT_EQ(dialogs_.Calls().size(), 1u);
+    EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("コピー"));
+    EXPECT_EQ(dialogs_.Calls()[0].text,
+              photo + QStringLiteral("\r\nこのファイルは選択された変換元の画像です。\r\n"
+                                     "上書きせずに次へ進みます。\r\n\r\n継続しますか ?"));
+    EXPECT_EQ(QFileInfo::exists(folder + QStringLiteral("/b.jpg")), c.goesOn);
+    w.Check1.SetValue(0);
+    w.Command2_Click();
+  }
+}
+
 TEST_F(ConversionTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
   const QString src = MakePicture(src_.filePath(QStringLiteral("x.png")), 64, 48, "PNG");
   const QString dest = dst_.filePath(QStringLiteral("x.jpg"));

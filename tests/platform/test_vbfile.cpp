@@ -336,6 +336,42 @@ TEST_F(VbFileTest, CharacterCodePage932CannotHoldFailsTheSave) {
   }
 }
 
+// A line end inside an item would read back as two lines, and every line after it as the
+// wrong one: the save fails and the old file stays.
+TEST_F(VbFileTest, AnItemHoldingALineEndFailsTheSave) {
+  const QByteArray old("V2\r\n 1 \r\n");
+  const QString path = WriteRaw("s.dat", old);
+  const struct {
+    const char* name;
+    std::function<void(VbFile&)> write;
+  } cases[] = {
+      {"CR", [](VbFile& f) { f.PrintLine("/p/a\r.jpg"); }},
+      {"LF", [](VbFile& f) { f.PrintLine("/p/a\n.jpg"); }},
+      {"CR LF", [](VbFile& f) { f.PrintLine("/p/a\r\nb.jpg"); }},
+      {"written item",
+       [](VbFile& f) {
+         f.WriteItems({"a\nb", 1});
+       }},
+  };
+  for (const auto& c : cases) {
+    for (FileMode mode : {FileMode::Output, FileMode::Append}) {
+      VbFile f(path, mode);
+      f.PrintLine("ok");
+      EXPECT_EQ(ErrorOf([&] { c.write(f); }), kErrInvalidCall) << c.name;
+      EXPECT_NE(ErrorOf([&] { f.PrintLine("more"); }), 0) << c.name;
+      EXPECT_EQ(ErrorOf([&] { f.Close(); }), kErrDeviceIo) << c.name;
+      EXPECT_EQ(ReadRaw(path), old) << c.name;
+      EXPECT_EQ(Entries(), QStringList{"s.dat"}) << c.name;
+    }
+  }
+  // Line ends given as text of their own still go out as they are.
+  VbFile f(path, FileMode::Output);
+  f.Print("a\r\nb");
+  f.PrintLine();
+  f.Close();
+  EXPECT_EQ(ReadRaw(path), QByteArray("a\r\nb\r\n"));
+}
+
 TEST_F(VbFileTest, ErrorMidWriteLeavesTheOldFile) {
   const QByteArray old("old\r\n");
   const QString path = WriteRaw("w.dat", old);

@@ -32,6 +32,8 @@ const LinkCase kLinkCases[] = {
     {"WAV, no jump: the choice stays open", "tone.wav", 0, 8, true, false, false},
     {"program, forward", "rec.EXE", 2, 7, false, true, false},
     {"program without the EXE ending", "recorder", 1, 6, false, true, false},
+    // Not a file: the link is not split into the program "recorder" and an argument.
+    {"EXE link that names no file", "recorder x.EXE", 1, 6, false, false, false},
     {"MP3: nothing played", "tone.mp3", 1, 6, false, false, false},
     {"movie, then the jump", "clip.mp4", 1, 6, false, false, true},
 };

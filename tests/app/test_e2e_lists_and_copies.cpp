@@ -1,0 +1,400 @@
+// End to end: the real program under a virtual X server with a window manager, driven as a
+// user drives it, on files that once lost data. Names no list file can hold are refused as
+// they come in, and the rest of the list is saved at the exit; a slide path holding a byte
+// code page 932 does not decode is written back as read; a damaged settings file that cannot
+// be kept aside is not overwritten; the conversion copy leaves the other selected pictures
+// alone; a picture button's "EXE" link that names no file starts nothing.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "core/settings_file.h"
+#include "core/slideshow_file.h"
+#include "core/state.h"
+#include "listeditor/form3.h"
+#include "platform/cp932.h"
+#include "tests/support/desktop.h"
+#include "tests/support/earlier_run.h"
+#include "tests/support/files.h"
+#include "tests/support/virtual_display.h"
+
+namespace {
+
+using test_support::AppFolderIn;
+using test_support::ClickIn;
+using test_support::FindWindow;
+using test_support::KeysIn;
+using test_support::MissingTool;
+using test_support::PollUntil;
+using test_support::ProgramEnvironment;
+using test_support::Px;
+using test_support::ReadBytes;
+using test_support::StartProgram;
+using test_support::VirtualDisplay;
+using test_support::XDo;
+
+constexpr int kHangMs = test_support::kHangMs;
+
+// The settings of an earlier run with these slides, written to the data folder.
+void SaveEarlierRun(const QString& appFolder, const QStringList& slides) {
+  test_support::EarlierRunSettings(appFolder);
+  for (const QString& slide : slides) {
+    listeditor::form3().List1.AddItem(slide);
+    listeditor::form3().List2.AddItem(QString(30, QLatin1Char(' ')));
+  }
+  EXPECT_TRUE(core::SaveSettingsFile());
+  if (auto* editor = listeditor::Form3IfLoaded()) editor->Unload();
+  core::ResetAllState();
+}
+
+// The lines of a list file as bytes.
+QList<QByteArray> LinesOf(const QString& path) { return ReadBytes(path).split('\n'); }
+
+// The program on a virtual display with a window manager, its main window up.
+class Desktop {
+ public:
+  explicit Desktop(const QTemporaryDir& dataHome) : dataHome_(dataHome) {}
+
+  bool Start(const QStringList& args = {}) {
+    if (!x_.Start() || !x_.StartWindowManager()) return false;
+    env_ = ProgramEnvironment(x_.Display(), dataHome_.path());
+    if (!StartProgram(program_, QStringLiteral(SLIDESHOW_BIN), env_, args)) return false;
+    return true;
+  }
+  // The main window, after its title panel's animation and hold.
+  QString MainWindow() {
+    const QString main = FindWindow(env_, QStringLiteral("スライドショー Ver"), Ended());
+    QThread::msleep(4000);
+    return main;
+  }
+  // The slide list window, opened with the main window's "ｽﾗｲﾄﾞﾘｽﾄ" (6240, 0, 1115 x 495
+  // twips, below the menu bar of some 20 to 30 pixels).
+  QString OpenSlideList(const QString& main) {
+    for (int menuBar : {24, 30, 18}) {
+      ClickIn(env_, main, Px(6240) + Px(1115) / 2, menuBar + Px(495) / 2);
+      QByteArray out;
+      if (XDo(env_,
+              {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+               QStringLiteral("^スライドリスト$")},
+              &out) &&
+          !out.trimmed().isEmpty()) {
+        const QString id =
+            QString::fromLatin1(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
+        XDo(env_, {QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
+        return id;
+      }
+      QThread::msleep(500);
+    }
+    return FindWindow(env_, QStringLiteral("^スライドリスト$"), Ended());
+  }
+  // Gives up a wait once the program has ended.
+  std::function<bool()> Ended() {
+    return [this] { return program_.state() != QProcess::Running; };
+  }
+  // A message box of this title: found, then answered with Return. False when none came.
+  bool Answer(const QString& title) {
+    const QString box = FindWindow(env_, QLatin1Char('^') + title + QLatin1Char('$'), Ended());
+    return !box.isEmpty() && KeysIn(env_, box, {QStringLiteral("Return")});
+  }
+  // SIGTERM, as at a log-off; true when the program then ends by itself with status 0.
+  bool Terminate() {
+    program_.terminate();
+    return program_.waitForFinished(kHangMs) && program_.exitStatus() == QProcess::NormalExit &&
+           program_.exitCode() == 0;
+  }
+  // After SIGTERM: a box of this title held the exit up; it is answered.
+  bool TerminateAnswering(const QString& title) {
+    program_.terminate();
+    const bool answered = Answer(title);
+    return answered && program_.waitForFinished(kHangMs) && program_.exitCode() == 0;
+  }
+
+  const QProcessEnvironment& Env() const { return env_; }
+  QProcess& Program() { return program_; }
+  const VirtualDisplay& Display() const { return x_; }
+
+ private:
+  const QTemporaryDir& dataHome_;
+  VirtualDisplay x_;
+  QProcessEnvironment env_;
+  QProcess program_;
+};
+
+bool MakeFileNamed(const QByteArray& path) {
+  const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+// Folder list: the root at its top, then one folder after the other by typing its name and
+// Enter (Dir1 at 120, 120 twips).
+void WalkFolderList(Desktop& d, const QString& window, const QString& folder) {
+  ASSERT_TRUE(ClickIn(d.Env(), window, Px(120) + 40, Px(120) + 8));
+  ASSERT_TRUE(
+      XDo(d.Env(), {QStringLiteral("key"), QStringLiteral("Home"), QStringLiteral("Return")}));
+  QThread::msleep(300);
+  for (const QString& part : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    QThread::msleep(900);  // a new search, not the end of the last name
+    ASSERT_TRUE(XDo(
+        d.Env(), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), part}));
+    ASSERT_TRUE(XDo(d.Env(), {QStringLiteral("key"), QStringLiteral("Return")}));
+  }
+  QThread::msleep(500);
+}
+
+// A button of the slide list window's bottom row: its top is 7680 twips before the window
+// places its controls and 1220 twips above the window's bottom (7525) after.
+void ClickBottomButton(Desktop& d, const QString& window, int left, int width) {
+  ASSERT_TRUE(ClickIn(d.Env(), window, Px(left + width / 2), Px(7850)));
+}
+
+#define SKIP_WITHOUT_DESKTOP()                                        \
+  if (const char* tool = MissingTool({"Xvfb", "xdotool", "openbox"})) \
+  GTEST_SKIP() << tool << " is not installed"
+
+// "一括選択" in a folder whose names include a line end, bytes that are not UTF-8 and a
+// character code page 932 cannot hold: one message names them, the other picture becomes a
+// row, and at the exit the settings file holds that row, read back as it was written.
+TEST(EndToEnd, NamesNoListFileCanHoldAreRefusedAndTheListStillSaves) {
+  SKIP_WITHOUT_DESKTOP();
+  QTemporaryDir dataHome;
+  const QString appFolder = AppFolderIn(dataHome);
+  ASSERT_FALSE(appFolder.isEmpty());
+  const QString pictures = QDir::cleanPath(dataHome.path() + QStringLiteral("/pics"));
+  ASSERT_TRUE(QDir().mkpath(pictures));
+  QImage picture(64, 48, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(pictures + QStringLiteral("/good.png")));
+  const QByteArray native = QFile::encodeName(pictures);
+  for (const QByteArray& name : {QByteArray("two\nlines.png"), QByteArray("cr\r.png"),
+                                 QByteArray("bad\xFF.png"), QByteArray("\xED\x95\x9C.png")})
+    ASSERT_TRUE(MakeFileNamed(native + '/' + name));
+  SaveEarlierRun(appFolder, {});
+
+  Desktop d(dataHome);
+  ASSERT_TRUE(d.Start());
+  const QString main = d.MainWindow();
+  ASSERT_FALSE(main.isEmpty()) << "no main window";
+  const QString editor = d.OpenSlideList(main);
+  ASSERT_FALSE(editor.isEmpty()) << "the slide list window did not open";
+  WalkFolderList(d, editor, pictures);
+  ClickBottomButton(d, editor, 120, 1215);  // "一括選択"
+  EXPECT_TRUE(d.Answer(QStringLiteral("登録できないファイル"))) << "no message named the files";
+
+  ASSERT_TRUE(d.Terminate()) << "the exit did not save the list";
+  const QList<QByteArray> lines = LinesOf(appFolder + QStringLiteral("autstart.dat"));
+  const qsizetype at = lines.indexOf(QFile::encodeName(pictures) + "/good.png\r");
+  ASSERT_GE(at, 1) << "the picture is not in the saved list";
+  EXPECT_EQ(lines[at - 1], QByteArray(" 1 \r"));  // the count of slides
+}
+
+// A slide path holding 0x81 0x20 (a lead byte, then a blank): the slide list window shows it,
+// its row is clicked and committed, and the exit writes the line back byte for byte.
+TEST(EndToEnd, AnUndecodableByteInASlidePathIsSavedAsRead) {
+  SKIP_WITHOUT_DESKTOP();
+  QTemporaryDir dataHome;
+  const QString appFolder = AppFolderIn(dataHome);
+  ASSERT_FALSE(appFolder.isEmpty());
+  const QString slide =
+      dataHome.path() + QStringLiteral("/x") + QChar(0xDC81) + QStringLiteral(" y.jpg");
+  SaveEarlierRun(appFolder, {slide});
+  const QString settings = appFolder + QStringLiteral("autstart.dat");
+  const QByteArray line = QFile::encodeName(dataHome.path()) + "/x\x81 y.jpg\r";
+  ASSERT_TRUE(LinesOf(settings).contains(line)) << "the seeded file does not hold the bytes";
+
+  Desktop d(dataHome);
+  ASSERT_TRUE(d.Start());
+  const QString main = d.MainWindow();
+  ASSERT_FALSE(main.isEmpty()) << "no main window";
+  const QString editor = d.OpenSlideList(main);
+  ASSERT_FALSE(editor.isEmpty()) << "the slide list window did not open";
+  // The row (List1 at 2640, 3240 twips) clicked, then "OK" (10440, 120, 1215 x 495).
+  ASSERT_TRUE(ClickIn(d.Env(), editor, Px(2640) + 40, Px(3240) + 7));
+  QThread::msleep(1000);
+  ASSERT_TRUE(ClickIn(d.Env(), editor, Px(10440 + 1215 / 2), Px(120 + 495 / 2)));
+  QThread::msleep(1000);
+
+  ASSERT_TRUE(d.Terminate()) << "the exit did not save the settings";
+  const QList<QByteArray> lines = LinesOf(settings);
+  const qsizetype at = lines.indexOf(line);
+  ASSERT_GE(at, 1) << "the slide line changed";
+  EXPECT_EQ(lines[at - 1], QByteArray(" 1 \r"));
+}
+
+// A settings file that fails to read, whose copy "<name>.damaged" cannot be made: the exit
+// says so in the save's box and leaves the file byte for byte.
+TEST(EndToEnd, ADamagedSettingsFileThatCannotBeKeptAsideIsLeftAlone) {
+  SKIP_WITHOUT_DESKTOP();
+  QTemporaryDir dataHome;
+  const QString appFolder = AppFolderIn(dataHome);
+  ASSERT_FALSE(appFolder.isEmpty());
+  SaveEarlierRun(appFolder, {});
+  const QString settings = appFolder + QStringLiteral("autstart.dat");
+  QList<QByteArray> lines = ReadBytes(settings).split('\n');
+  ASSERT_GT(lines.size(), 42);
+  lines[41] = "two\r";  // the slide count
+  const QByteArray damaged = lines.join('\n');
+  test_support::WriteBytes(settings, damaged);
+  ASSERT_TRUE(QDir().mkpath(settings + QStringLiteral(".damaged/in the way")));
+
+  Desktop d(dataHome);
+  ASSERT_TRUE(d.Start());
+  ASSERT_FALSE(d.MainWindow().isEmpty()) << "no main window";
+  EXPECT_TRUE(d.TerminateAnswering(QStringLiteral("ファイルの保存")))
+      << "the exit did not say that the settings were not saved";
+  EXPECT_EQ(ReadBytes(settings), damaged);
+}
+
+// "a.jpg" (a photo) and "a.png" selected, JPG into their own folder with "すべて上書き": the
+// copy asks about a.jpg instead of writing the converted a.png over it; the photo stays.
+TEST(EndToEnd, TheConversionCopyLeavesAnotherSelectedPictureAlone) {
+  SKIP_WITHOUT_DESKTOP();
+  QTemporaryDir dataHome;
+  const QString appFolder = AppFolderIn(dataHome);
+  ASSERT_FALSE(appFolder.isEmpty());
+  const QString pictures = QDir::cleanPath(dataHome.path() + QStringLiteral("/pics"));
+  ASSERT_TRUE(QDir().mkpath(pictures));
+  QImage photo(120, 90, QImage::Format_RGB32);
+  photo.fill(Qt::darkGreen);
+  ASSERT_TRUE(photo.save(pictures + QStringLiteral("/a.jpg"), "JPEG"));
+  QImage other(40, 30, QImage::Format_RGB32);
+  other.fill(Qt::magenta);
+  ASSERT_TRUE(other.save(pictures + QStringLiteral("/a.png"), "PNG"));
+  const QByteArray photoBytes = ReadBytes(pictures + QStringLiteral("/a.jpg"));
+  SaveEarlierRun(appFolder,
+                 {pictures + QStringLiteral("/a.jpg"), pictures + QStringLiteral("/a.png")});
+
+  Desktop d(dataHome);
+  ASSERT_TRUE(d.Start());
+  const QString main = d.MainWindow();
+  ASSERT_FALSE(main.isEmpty()) << "no main window";
+  const QString editor = d.OpenSlideList(main);
+  ASSERT_FALSE(editor.isEmpty()) << "the slide list window did not open";
+  // Both rows selected: the first clicked, then Shift+End.
+  ASSERT_TRUE(ClickIn(d.Env(), editor, Px(2640) + 40, Px(3240) + 7));
+  QThread::msleep(500);
+  ASSERT_TRUE(XDo(d.Env(), {QStringLiteral("key"), QStringLiteral("shift+End")}));
+  QThread::msleep(500);
+  ClickBottomButton(d, editor, 8760, 1455);  // "縮小変換コピー"
+
+  const QString copy = FindWindow(d.Env(), QStringLiteral("^選択画像の一括変換コピー$"), d.Ended());
+  ASSERT_FALSE(copy.isEmpty()) << "the conversion copy window did not open";
+  XDo(d.Env(), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), copy});
+  // The destination typed into its box (120, 420, 5000 x 300 twips); JPG is chosen at
+  // opening; "すべて上書き" (5280, 2040) ticked; "変換コピー実行" (120, 3360, 1800 x 495).
+  ASSERT_TRUE(ClickIn(d.Env(), copy, Px(120 + 2500), Px(420 + 150)));
+  ASSERT_TRUE(XDo(d.Env(), {QStringLiteral("key"), QStringLiteral("ctrl+a")}));
+  ASSERT_TRUE(XDo(d.Env(), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                            pictures}));
+  ASSERT_TRUE(ClickIn(d.Env(), copy, Px(5280) + 7, Px(2040 + 127)));
+  QThread::msleep(300);
+  ASSERT_TRUE(ClickIn(d.Env(), copy, Px(120 + 900), Px(3360 + 247)));
+
+  // Either the question about a.jpg comes, or the photo is gone.
+  bool replaced = false;
+  const QString question = FindWindow(d.Env(), QStringLiteral("^コピー$"), [&] {
+    replaced = ReadBytes(pictures + QStringLiteral("/a.jpg")) != photoBytes;
+    return replaced || d.Ended()();
+  });
+  EXPECT_FALSE(replaced) << "the photo a.jpg was written over";
+  ASSERT_FALSE(question.isEmpty()) << "no question about a.jpg";
+  ASSERT_TRUE(KeysIn(d.Env(), question, {QStringLiteral("Return")}));  // go on
+  QThread::msleep(1000);
+  EXPECT_EQ(ReadBytes(pictures + QStringLiteral("/a.jpg")), photoBytes);
+  EXPECT_EQ(d.Program().state(), QProcess::Running);
+  d.Program().kill();
+  d.Program().waitForFinished(kHangMs);
+}
+
+// A picture button whose link "rec x.EXE" names no file, beside a program "rec": a click
+// starts nothing (it is not split into "rec" and an argument) and the show jumps on.
+TEST(EndToEnd, APictureButtonsExeLinkThatNamesNoFileStartsNothing) {
+  if (const char* tool = MissingTool({"Xvfb", "import", "xdotool"}))
+    GTEST_SKIP() << tool << " is not installed";
+  QTemporaryDir dataHome;
+  const QString appFolder = AppFolderIn(dataHome);
+  ASSERT_FALSE(appFolder.isEmpty());
+  const QString folder = dataHome.path();
+  const QRgb colours[] = {qRgb(220, 30, 30), qRgb(30, 200, 60)};
+  QStringList slides;
+  for (int i = 0; i < 2; ++i) {
+    QImage picture(VirtualDisplay::kWidth, VirtualDisplay::kHeight, QImage::Format_RGB32);
+    picture.fill(colours[i]);
+    slides << folder + QStringLiteral("/slide%1.png").arg(i + 1);
+    ASSERT_TRUE(picture.save(slides.back()));
+  }
+  QImage button(80, 40, QImage::Format_RGB32);
+  button.fill(Qt::white);
+  ASSERT_TRUE(button.save(folder + QStringLiteral("/b.png")));
+  const QString record = folder + QStringLiteral("/started.txt");
+  {
+    QFile rec(folder + QStringLiteral("/rec"));
+    ASSERT_TRUE(rec.open(QIODevice::WriteOnly));
+    rec.write("#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + QFile::encodeName(record) + "'\n");
+    rec.close();
+    rec.setPermissions(rec.permissions() | QFileDevice::ExeOwner);
+    QFile macro(folder + QStringLiteral("/slide1.txt"));
+    ASSERT_TRUE(macro.open(QIODevice::WriteOnly));
+    macro.write("CURRENTX=100\r\nCURRENTY=100\r\nPICPB01(1,\"b.png\",\"rec x.EXE\")\r\n");
+  }
+  core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
+  s.SlideIntervalSeconds = 30;
+  s.TextMacroOff = 0;
+  s.AlwaysFullScreenOff = 0;
+  s.PictureSizeMode = 0;
+  ASSERT_TRUE(core::SaveSettingsFile());
+  for (const QString& path : slides) {
+    listeditor::form3().List1.AddItem(path);
+    listeditor::form3().List2.AddItem(QString(30, QLatin1Char(' ')));
+  }
+  QString show = folder + QStringLiteral("/button.kvz");
+  ASSERT_TRUE(core::SaveSlideshowFile(show));
+  if (auto* editor = listeditor::Form3IfLoaded()) editor->Unload();
+  core::ResetAllState();
+
+  VirtualDisplay x;
+  ASSERT_TRUE(x.Start());
+  const QProcessEnvironment env = ProgramEnvironment(x.Display(), dataHome.path());
+  QProcess program;
+  ASSERT_TRUE(StartProgram(program, QStringLiteral(SLIDESHOW_BIN), env, {show}));
+  const QString shot = folder + QStringLiteral("/shot.png");
+  auto near = [](QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) < 10 && std::abs(qGreen(a) - qGreen(b)) < 10 &&
+           std::abs(qBlue(a) - qBlue(b)) < 10;
+  };
+  // The first slide, with the white button on it.
+  ASSERT_TRUE(PollUntil(
+      [&] {
+        const QImage image = x.Screenshot(shot);
+        return !image.isNull() && near(image.pixel(4, 4), colours[0]) &&
+               near(image.pixel(140, 120), qRgb(255, 255, 255));
+      },
+      kHangMs))
+      << "the first slide with its button never showed";
+  ASSERT_TRUE(XDo(env, {QStringLiteral("mousemove"), QStringLiteral("140"), QStringLiteral("120"),
+                        QStringLiteral("click"), QStringLiteral("1")}));
+  // The jump follows the link: the second slide.
+  EXPECT_TRUE(PollUntil(
+      [&] {
+        const QImage image = x.Screenshot(shot);
+        return !image.isNull() && near(image.pixel(4, 4), colours[1]);
+      },
+      kHangMs))
+      << "the click did not jump to the next slide";
+  // A program started by the click would have written its record by now; none may come.
+  EXPECT_FALSE(PollUntil([&] { return QFile::exists(record); }, 3000))
+      << "the link was split and started: " << ReadBytes(record).toStdString();
+  program.terminate();
+  ASSERT_TRUE(program.waitForFinished(kHangMs));
+  EXPECT_EQ(program.exitCode(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// Files whose paths no list file can hold: a line end in the name (the file would read back
+// as two rows), a name whose bytes are not UTF-8 (decoded, it names no file), a character
+// code page 932 cannot hold. Every way into the slide list refuses them with one message
+// that names each (bytes shown escaped) and takes the others, so the list still saves.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QTimer>
+#include <functional>
+
+#include "core/slideshow_file.h"
+#include "form3_fixture.h"
+#include "listeditor/form18.h"
+#include "platform/cp932.h"
+
+namespace form3_test {
+namespace {
+
+// A file made under its name's bytes, which need not be UTF-8.
+bool MakeFileNamed(const QByteArray& folder, const QByteArray& name) {
+  const QByteArray path = folder + '/' + name;
+  const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+class ListNamesTest : public Form3Test {
+ protected:
+  void SetUp() override {
+    Form3Test::SetUp();
+    folder_ = QDir::cleanPath(pictures_.path());
+    const QByteArray native = QFile::encodeName(folder_);
+    for (const QByteArray& name : {QByteArray("good.png"), QByteArray("cr\r.png"),
+                                   QByteArray("lf\nx.png"), QByteArray("bad\xFF\xFE.png"),
+                                   QByteArray("\xED\x95\x9C.png")})  // Hangul: not in the code page
+      ASSERT_TRUE(MakeFileNamed(native, name)) << name.toStdString();
+  }
+  void TearDown() override {
+    if (auto* c = listeditor::Form18IfLoaded()) c->Unload();
+    Form3Test::TearDown();
+  }
+
+  // The refusal message's lines naming the files, as the user reads them.
+  QStringList RefusedLines() const {
+    for (const DialogCall& call : Calls()) {
+      if (call.title != QStringLiteral("登録できないファイル")) continue;
+      EXPECT_EQ(call.icon, platform::vbExclamation);
+      QStringList lines = call.text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+      EXPECT_EQ(lines.value(0), QStringLiteral("次のファイルはリストに登録できません。"));
+      lines.removeFirst();
+      lines.sort();
+      return lines;
+    }
+    return {};
+  }
+  QStringList ExpectedLines() const {
+    QStringList lines = {
+        folder_ + QStringLiteral("/cr\\x0D.png（ファイル名に改行が含まれています）"),
+        folder_ + QStringLiteral("/lf\\x0Ax.png（ファイル名に改行が含まれています）"),
+        folder_ + QStringLiteral("/bad\\xFF\\xFE.png（ファイル名が UTF-8 ではありません）"),
+        folder_ + QStringLiteral("/한.png（リストファイルに保存できない文字が含まれています）"),
+    };
+    lines.sort();
+    return lines;
+  }
+
+  QString folder_;
+};
+
+TEST_F(ListNamesTest, EveryWayInRefusesTheNamesAListFileCannotHoldAndTakesTheRest) {
+  const QString good = QStringLiteral("/good.png");
+  const struct {
+    const char* name;
+    std::function<void(listeditor::Form3&)> add;
+    bool oneMessage;  // one message for all, else one a file
+  } ways[] = {
+      {"一括選択", [](listeditor::Form3& w) { w.Command3.DoClick(); }, true},
+      {"検索",
+       [](listeditor::Form3& w) {
+         QTimer::singleShot(0, [] { listeditor::form18().Command3.DoClick(); });
+         w.Command8.DoClick();
+       },
+       true},
+      {"clicks in the file list",
+       [](listeditor::Form3& w) {
+         for (int i = 0; i < w.File1.ListCount(); ++i) w.File1.SetListIndex(i);
+       },
+       false},
+      {"a drop",
+       [this](listeditor::Form3& w) {
+         QStringList dropped;
+         for (int i = 0; i < w.File1.ListCount(); ++i)
+           dropped << folder_ + QLatin1Char('/') + w.File1.List(i);
+         w.List1_OLEDragDrop(dropped);
+       },
+       true},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    CloseEditor();
+    dialogs_->ClearCalls();
+    listeditor::Form3& w = OpenEditor();
+    w.Dir1.SetPath(folder_);
+    ASSERT_EQ(w.File1.ListCount(), 5);
+    way.add(w);
+    EXPECT_EQ(Rows(), QStringList{folder_ + good});
+    EXPECT_EQ(Records(), QStringList{kBlank30});
+    if (way.oneMessage) {
+      ASSERT_EQ(Calls().size(), 1u);
+      EXPECT_EQ(RefusedLines(), ExpectedLines());
+    } else {
+      ASSERT_EQ(Calls().size(), 4u);
+      QStringList lines;
+      for (const DialogCall& call : Calls())
+        lines << call.text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).mid(1);
+      lines.sort();
+      EXPECT_EQ(lines, ExpectedLines());
+    }
+
+    // The list saves, and reads back as it was.
+    dialogs_->ClearCalls();
+    QString show = data_.filePath(QStringLiteral("show.kvz"));
+    ASSERT_TRUE(core::SaveSlideshowFile(show));
+    EXPECT_TRUE(Calls().empty());
+    const QStringList lines =
+        platform::FromCp932(test_support::ReadBytes(show)).split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(lines.contains(folder_ + good));
+  }
+}
+
+}  // namespace
+}  // namespace form3_test
