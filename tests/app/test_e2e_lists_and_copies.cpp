@@ -134,6 +134,13 @@ bool MakeFileNamed(const QByteArray& path) {
   return true;
 }
 
+// Removes a file by its bytes when it goes: a temporary folder's removal does not see a name
+// that is not UTF-8.
+struct RemovedAtEnd {
+  QByteArray path;
+  ~RemovedAtEnd() { ::unlink(path.constData()); }
+};
+
 // Folder list: the root at its top, then one folder after the other by typing its name and
 // Enter (Dir1 at 120, 120 twips).
 void WalkFolderList(Desktop& d, const QString& window, const QString& folder) {
@@ -160,7 +167,7 @@ void ClickBottomButton(Desktop& d, const QString& window, int left, int width) {
   if (const char* tool = MissingTool({"Xvfb", "xdotool", "openbox"})) \
   GTEST_SKIP() << tool << " is not installed"
 
-// "一括選択" in a folder whose names include a line end, bytes that are not UTF-8 and a
+// "検索" in a folder whose names include a line end, bytes that are not UTF-8 and a
 // character code page 932 cannot hold: one message names them, the other picture becomes a
 // row, and at the exit the settings file holds that row, read back as it was written.
 TEST(EndToEnd, NamesNoListFileCanHoldAreRefusedAndTheListStillSaves) {
@@ -174,6 +181,7 @@ TEST(EndToEnd, NamesNoListFileCanHoldAreRefusedAndTheListStillSaves) {
   picture.fill(Qt::red);
   ASSERT_TRUE(picture.save(pictures + QStringLiteral("/good.png")));
   const QByteArray native = QFile::encodeName(pictures);
+  const RemovedAtEnd notUtf8{native + "/bad\xFF.png"};
   for (const QByteArray& name : {QByteArray("two\nlines.png"), QByteArray("cr\r.png"),
                                  QByteArray("bad\xFF.png"), QByteArray("\xED\x95\x9C.png")})
     ASSERT_TRUE(MakeFileNamed(native + '/' + name));
@@ -186,7 +194,11 @@ TEST(EndToEnd, NamesNoListFileCanHoldAreRefusedAndTheListStillSaves) {
   const QString editor = d.OpenSlideList(main);
   ASSERT_FALSE(editor.isEmpty()) << "the slide list window did not open";
   WalkFolderList(d, editor, pictures);
-  ClickBottomButton(d, editor, 120, 1215);  // "一括選択"
+  ClickBottomButton(d, editor, 1440, 975);  // "検索"
+  // The type chooser as it opens (PNG ticked): "検索開始" (3780, 3300, 1215 x 495).
+  const QString chooser = FindWindow(d.Env(), QStringLiteral("^画像・動画ﾌｧｲﾙ検索$"), d.Ended());
+  ASSERT_FALSE(chooser.isEmpty()) << "the search's type chooser did not open";
+  ASSERT_TRUE(ClickIn(d.Env(), chooser, Px(3780 + 607), Px(3300 + 247)));
   EXPECT_TRUE(d.Answer(QStringLiteral("登録できないファイル"))) << "no message named the files";
 
   ASSERT_TRUE(d.Terminate()) << "the exit did not save the list";

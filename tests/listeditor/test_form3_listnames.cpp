@@ -39,6 +39,8 @@ class ListNamesTest : public Form3Test {
   void TearDown() override {
     if (auto* c = listeditor::Form18IfLoaded()) c->Unload();
     Form3Test::TearDown();
+    // The temporary folder's removal does not see a name that is not UTF-8.
+    ::unlink((QFile::encodeName(folder_) + "/bad\xFF\xFE.png").constData());
   }
 
   // The refusal message's lines naming the files, as the user reads them.
@@ -54,13 +56,16 @@ class ListNamesTest : public Form3Test {
     }
     return {};
   }
-  QStringList ExpectedLines() const {
+  // The file list does not show a name that is not UTF-8 at all: only the folder search and
+  // a drop meet it.
+  QStringList ExpectedLines(bool notUtf8) const {
     QStringList lines = {
         folder_ + QStringLiteral("/cr\\x0D.png（ファイル名に改行が含まれています）"),
         folder_ + QStringLiteral("/lf\\x0Ax.png（ファイル名に改行が含まれています）"),
-        folder_ + QStringLiteral("/bad\\xFF\\xFE.png（ファイル名が UTF-8 ではありません）"),
         folder_ + QStringLiteral("/한.png（リストファイルに保存できない文字が含まれています）"),
     };
+    if (notUtf8)
+      lines << folder_ + QStringLiteral("/bad\\xFF\\xFE.png（ファイル名が UTF-8 ではありません）");
     lines.sort();
     return lines;
   }
@@ -74,27 +79,30 @@ TEST_F(ListNamesTest, EveryWayInRefusesTheNamesAListFileCannotHoldAndTakesTheRes
     const char* name;
     std::function<void(listeditor::Form3&)> add;
     bool oneMessage;  // one message for all, else one a file
+    bool notUtf8;     // the name that is not UTF-8 comes this way
   } ways[] = {
-      {"一括選択", [](listeditor::Form3& w) { w.Command3.DoClick(); }, true},
+      {"一括選択", [](listeditor::Form3& w) { w.Command3.DoClick(); }, true, false},
       {"検索",
        [](listeditor::Form3& w) {
          QTimer::singleShot(0, [] { listeditor::form18().Command3.DoClick(); });
          w.Command8.DoClick();
        },
-       true},
+       true, true},
       {"clicks in the file list",
        [](listeditor::Form3& w) {
          for (int i = 0; i < w.File1.ListCount(); ++i) w.File1.SetListIndex(i);
        },
-       false},
+       false, false},
       {"a drop",
        [this](listeditor::Form3& w) {
          QStringList dropped;
          for (int i = 0; i < w.File1.ListCount(); ++i)
            dropped << folder_ + QLatin1Char('/') + w.File1.List(i);
+         // As a file manager's drop delivers it: the bad bytes decoded to U+FFFD.
+         dropped << QFile::decodeName(QFile::encodeName(folder_) + "/bad\xFF\xFE.png");
          w.List1_OLEDragDrop(dropped);
        },
-       true},
+       true, true},
   };
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);
@@ -102,20 +110,20 @@ TEST_F(ListNamesTest, EveryWayInRefusesTheNamesAListFileCannotHoldAndTakesTheRes
     dialogs_->ClearCalls();
     listeditor::Form3& w = OpenEditor();
     w.Dir1.SetPath(folder_);
-    ASSERT_EQ(w.File1.ListCount(), 5);
+    ASSERT_EQ(w.File1.ListCount(), 4);
     way.add(w);
     EXPECT_EQ(Rows(), QStringList{folder_ + good});
     EXPECT_EQ(Records(), QStringList{kBlank30});
     if (way.oneMessage) {
       ASSERT_EQ(Calls().size(), 1u);
-      EXPECT_EQ(RefusedLines(), ExpectedLines());
+      EXPECT_EQ(RefusedLines(), ExpectedLines(way.notUtf8));
     } else {
-      ASSERT_EQ(Calls().size(), 4u);
+      ASSERT_EQ(Calls().size(), 3u);
       QStringList lines;
       for (const DialogCall& call : Calls())
         lines << call.text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).mid(1);
       lines.sort();
-      EXPECT_EQ(lines, ExpectedLines());
+      EXPECT_EQ(lines, ExpectedLines(way.notUtf8));
     }
 
     // The list saves, and reads back as it was.
