@@ -94,9 +94,10 @@ class Desktop {
     }
     return FindWindow(env_, QStringLiteral("^スライドリスト$"), Ended());
   }
-  // Gives up a wait once the program has ended.
+  // Gives up a wait once the program has ended (without an event loop, only a wait on the
+  // process sees that it ended).
   std::function<bool()> Ended() {
-    return [this] { return program_.state() != QProcess::Running; };
+    return [this] { return program_.state() != QProcess::Running || program_.waitForFinished(0); };
   }
   // A message box of this title: found, then answered with Return. False when none came.
   bool Answer(const QString& title) {
