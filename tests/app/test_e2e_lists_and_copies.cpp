@@ -242,6 +242,38 @@ TEST(EndToEnd, AnUndecodableByteInASlidePathIsSavedAsRead) {
   EXPECT_EQ(lines[at - 1], QByteArray(" 1 \r"));
 }
 
+// The same path in a show that starts by itself: the picture cannot be read, and the log-off
+// comes while the program asks whether to remove it. The exit writes the line as read.
+TEST(EndToEnd, AnUndecodableByteInAnAutoStartedShowsSlideIsSavedAsRead) {
+  SKIP_WITHOUT_DESKTOP();
+  QTemporaryDir dataHome;
+  const QString appFolder = AppFolderIn(dataHome);
+  ASSERT_FALSE(appFolder.isEmpty());
+  const QString slide =
+      dataHome.path() + QStringLiteral("/x") + QChar(0xDC81) + QStringLiteral(" y.jpg");
+  core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
+  s.AutoStartOff = 0;
+  s.AlwaysFullScreenOff = 0;
+  listeditor::form3().List1.AddItem(slide);
+  listeditor::form3().List2.AddItem(QString(30, QLatin1Char(' ')));
+  ASSERT_TRUE(core::SaveSettingsFile());
+  if (auto* editor = listeditor::Form3IfLoaded()) editor->Unload();
+  core::ResetAllState();
+  const QString settings = appFolder + QStringLiteral("autstart.dat");
+  const QByteArray line = QFile::encodeName(dataHome.path()) + "/x\x81 y.jpg\r";
+  ASSERT_TRUE(LinesOf(settings).contains(line)) << "the seeded file does not hold the bytes";
+
+  Desktop d(dataHome);
+  ASSERT_TRUE(d.Start());
+  EXPECT_FALSE(FindWindow(d.Env(), QStringLiteral("^画像ファイル読込エラー$"), d.Ended()).isEmpty())
+      << "the show did not reach the slide";
+  ASSERT_TRUE(d.Terminate()) << "the exit did not save the settings";
+  const QList<QByteArray> lines = LinesOf(settings);
+  const qsizetype at = lines.indexOf(line);
+  ASSERT_GE(at, 1) << "the slide line changed";
+  EXPECT_EQ(lines[at - 1], QByteArray(" 1 \r"));
+}
+
 // A settings file that fails to read, whose copy "<name>.damaged" cannot be made: the exit
 // says so in the save's box and leaves the file byte for byte.
 TEST(EndToEnd, ADamagedSettingsFileThatCannotBeKeptAsideIsLeftAlone) {
