@@ -47,6 +47,9 @@ QList<QByteArray> NamesDecodingTo(const QString& folder, const QString& name) {
 }  // namespace
 
 ListNameFault ListPathFault(const QString& path) {
+  // Most paths are plain ASCII: nothing to look up.
+  if (std::all_of(path.begin(), path.end(), [](QChar c) { return c >= u' ' && c < u'\x7F'; }))
+    return ListNameFault::kNone;
   if (std::any_of(path.begin(), path.end(), IsLineEnd)) return ListNameFault::kLineEnd;
   if (path.contains(QChar(kReplacement)) && !QFileInfo::exists(path))
     return ListNameFault::kNotUtf8;
@@ -55,9 +58,12 @@ ListNameFault ListPathFault(const QString& path) {
 }
 
 ListNameFault ListNameBytesFault(const QByteArray& name) {
+  if (std::all_of(name.begin(), name.end(), [](char c) { return c >= ' ' && c < '\x7F'; }))
+    return ListNameFault::kNone;
   if (name.contains('\r') || name.contains('\n')) return ListNameFault::kLineEnd;
-  if (QFile::encodeName(QFile::decodeName(name)) != name) return ListNameFault::kNotUtf8;
-  if (!CanEncodeCp932(QFile::decodeName(name))) return ListNameFault::kCodePage;
+  const QString decoded = QFile::decodeName(name);
+  if (QFile::encodeName(decoded) != name) return ListNameFault::kNotUtf8;
+  if (!CanEncodeCp932(decoded)) return ListNameFault::kCodePage;
   return ListNameFault::kNone;
 }
 
