@@ -62,10 +62,13 @@ class Desktop {
  public:
   explicit Desktop(const QTemporaryDir& dataHome) : dataHome_(dataHome) {}
 
+  // False, with what failed, when the desktop or the program did not start.
   bool Start(const QStringList& args = {}) {
-    if (!x_.Start() || !x_.StartWindowManager()) return false;
+    if (!x_.Start()) return Failed("the virtual X server");
+    if (!x_.StartWindowManager()) return Failed("the window manager");
     env_ = ProgramEnvironment(x_.Display(), dataHome_.path());
-    if (!StartProgram(program_, QStringLiteral(SLIDESHOW_BIN), env_, args)) return false;
+    if (!StartProgram(program_, QStringLiteral(SLIDESHOW_BIN), env_, args))
+      return Failed("the program");
     return true;
   }
   // The main window, after its title panel's animation and hold.
@@ -122,6 +125,11 @@ class Desktop {
   const VirtualDisplay& Display() const { return x_; }
 
  private:
+  static bool Failed(const char* what) {
+    ADD_FAILURE() << what << " did not start";
+    return false;
+  }
+
   const QTemporaryDir& dataHome_;
   VirtualDisplay x_;
   QProcessEnvironment env_;

@@ -53,7 +53,7 @@ class VirtualDisplay {
           out += server_.readAllStandardOutput();
           return out.contains('\n') || server_.state() != QProcess::Running;
         },
-        15000);
+        kHangMs);
     bool ok = false;
     const int number = out.trimmed().toInt(&ok);
     if (!ready || !ok || server_.state() != QProcess::Running) return false;
@@ -91,7 +91,7 @@ class VirtualDisplay {
           prop.waitForFinished(5000);
           return prop.readAllStandardOutput().contains("window id");
         },
-        15000);
+        kHangMs);
   }
 
   // The whole screen now; a null image when it could not be taken.
