@@ -205,7 +205,7 @@ TEST(EndToEnd, FullScreenShowWithEffectsEndsWithEsc) {
         after = screenshot();
         return !after.image.isNull() && after.covered < 0.5 && colourCount(after.image) >= 3;
       },
-      test_support::kHangMs))
+      15000))
       << "the show window is still up after Esc, or the main window did not paint";
   EXPECT_EQ(program.state(), QProcess::Running);
 
