@@ -95,9 +95,10 @@ Form16::Form16() {
   JPEG.Move(150, 600, 1500, 255);
   PNG.Move(150, 900, 1500, 255);
   nasi.Move(150, 1200, 1500, 255);
-  Check2(0).Move(5280, 1260, 1980, 255);
-  Check2(1).Move(5280, 1620, 1980, 255);
-  Check1.Move(5280, 2040, 1980, 255);
+  // Wide enough for "縮小（1920×1080）" in today's fonts.
+  Check2(0).Move(5200, 1260, 2100, 255);
+  Check2(1).Move(5200, 1620, 2100, 255);
+  Check1.Move(5200, 2040, 2100, 255);
   Label7.Move(3360, 2880, 3900, 255);
   Command1.Move(120, 3360, 1800, 495);
   Command3.Move(2040, 3360, 1200, 495);
