@@ -36,11 +36,11 @@ class UnreadableFile {
     address.sun_family = AF_UNIX;
     if (native.size() >= static_cast<qsizetype>(sizeof(address.sun_path))) return;
     std::copy(native.begin(), native.end(), address.sun_path);
-    fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
-    made_ = fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    made_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
   }
   ~UnreadableFile() {
-    if (fd_ >= 0) close(fd_);
+    if (fd_ >= 0) ::close(fd_);
   }
   UnreadableFile(const UnreadableFile&) = delete;
   UnreadableFile& operator=(const UnreadableFile&) = delete;
