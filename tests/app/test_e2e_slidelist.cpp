@@ -266,10 +266,15 @@ TEST(EndToEnd, FilesAddedOneByOneComeIntoViewInTheSlideList) {
   bool red = false, green = false;
   for (int y = listBottom - 3; y > listBottom - 60 && !red && !green; y -= 4) {
     ASSERT_TRUE(ClickIn(env, editor, Px(2640) + 60, y));
-    QThread::msleep(400);
-    const QImage shot = x.Screenshot(shotPath);
-    red = Covered(shot, kFirst) > 0.004;
-    green = Covered(shot, kSecond) > 0.004;
+    // A row's preview comes when its picture is loaded; a click below the rows shows none.
+    PollUntil(
+        [&] {
+          const QImage shot = x.Screenshot(shotPath);
+          red = Covered(shot, kFirst) > 0.004;
+          green = Covered(shot, kSecond) > 0.004;
+          return red || green;
+        },
+        3000);
   }
   EXPECT_TRUE(green) << (red ? "the lowest row in view is not the last file added"
                              : "no row was previewed");
