@@ -169,11 +169,10 @@ short TestFileReadable(const QString& path) {
 
 bool IsJpegFile(const QString& path) {
   const QFileInfo info(path);
-  if (path.isEmpty() || !info.exists()) return false;
+  if (path.isEmpty() || !info.exists() || info.isDir()) return false;
+  // A file that cannot be read is no picture to its callers: they ask about it and go on.
   QFile file(path);
-  if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-    throw VbError(platform::kErrPathFileAccess, "Path/File access error");
-  }
+  if (!file.open(QIODevice::ReadOnly)) return false;
   const QByteArray head = file.read(2);
   return head.size() == 2 && static_cast<uchar>(head[0]) == 0xFF &&
          static_cast<uchar>(head[1]) == 0xD8;

@@ -36,8 +36,8 @@ bool IsMovieName(const QString& path);
 // 2 when opening or reading fails, a file too short among others.
 short TestFileReadable(const QString& path);
 
-// True when the file begins with the bytes FF D8. A missing file gives false (and is
-// not created); an existing file that cannot be opened raises VbError 75.
+// True when the file begins with the bytes FF D8; false otherwise and on any failure (a
+// missing file, a folder, a file that cannot be read). Changes nothing.
 bool IsJpegFile(const QString& path);
 
 // Forgets the WAV handed to the sound recorder (the recorder itself stays open).

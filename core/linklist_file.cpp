@@ -38,15 +38,41 @@ bool AcceptedTag(const QString& line) {
   return key == QLatin1String("pic2") || key.startsWith(QLatin1String("pic3"));
 }
 
-QStringList ReadLinkEntries(const QString& path, const QString& folder) {
+// What a read got before it ended: `started` once the tag was accepted (the editor's list
+// starts afresh from there), the text of line 2 when it was read, the entries read.
+struct LinkRead {
+  bool started = false;
+  bool nameRead = false;
+  QString storedName;
+  QStringList entries;
+};
+
+// Throws at the first failure; `read` keeps what came before it. Entries past the list's
+// bound are a failure after the first kLinkArrayUpper are read.
+void ReadLinkEntries(const QString& path, const QString& folder, LinkRead& read) {
   platform::VbFile file(path, platform::FileMode::Input);
   if (!AcceptedTag(file.LineInput()))
     throw VbError(platform::kErrTypeMismatch, QStringLiteral("Unknown version"));
-  file.LineInput();  // the path the list was saved under: the file's own path counts
-  const int count = ListCount(file.InputInteger(), kLinkArrayUpper);
-  QStringList entries;
-  for (int i = 0; i < count; ++i) entries.append(ResolveStoredPath(file.LineInput(), folder));
-  return entries;
+  read.started = true;
+  // The path the list was saved under: the file's own path counts.
+  read.storedName = file.LineInput();
+  read.nameRead = true;
+  const short count = file.InputInteger();
+  if (count < 0) throw VbError(platform::kErrSubscript, QStringLiteral("Subscript out of range"));
+  for (int i = 1; i <= count; ++i) {
+    if (i > kLinkArrayUpper)
+      throw VbError(platform::kErrSubscript, QStringLiteral("Subscript out of range"));
+    read.entries.append(ResolveStoredPath(file.LineInput(), folder));
+  }
+}
+
+// The editor's list and the link table take the entries.
+void PutLinkEntries(const QStringList& entries) {
+  Windows().LoadLinkList();
+  Form9List1().Reset(entries);
+  ListState& lists = Lists();
+  lists.LinkListEntries.Erase();
+  for (int i = 0; i < entries.size(); ++i) lists.LinkListEntries[i + 1] = entries[i];
 }
 
 }  // namespace
@@ -73,23 +99,21 @@ void SaveLinkListFile(QString& path) {
 
 void LoadLinkListFile(const QString& path) {
   HourglassPointer hourglass;
-  QStringList entries;
+  LinkRead read;
   try {
-    entries = ReadLinkEntries(path, Paths().OpenedFileFolder);
+    ReadLinkEntries(path, Paths().OpenedFileFolder, read);
   } catch (const std::exception&) {
+    // Once the tag was accepted the list was begun: what was read before the failure stays.
+    if (read.started) PutLinkEntries(read.entries);
+    if (read.nameRead) Paths().LinkListFileName = read.storedName;
     hourglass.Restore();
     WarnUnsuitableFile(path, QStringLiteral("ファイルを開く"));
     if (Paths().CmdLineFileOpening == 1) EndProgramNow();
     return;
   }
 
-  WindowCalls& editors = Windows();
-  editors.LoadLinkList();
-  Form9List1().Reset(entries);
-  ListState& lists = Lists();
-  lists.LinkListEntries.Erase();
-  for (int i = 0; i < entries.size(); ++i) lists.LinkListEntries[i + 1] = entries[i];
-  editors.NameLinkListFile(path);
+  PutLinkEntries(read.entries);
+  Windows().NameLinkListFile(path);
   PathState& paths = Paths();
   paths.LinkListFilePath = path;
   paths.LinkListFileName = QFileInfo(path).fileName();

@@ -81,7 +81,7 @@ int ChosenSlidePosition() {
 Form11::Form11() {
   SetCaption(QStringLiteral("画像のコピー"));
   SetClientSize(6984, 3312);
-  Label1.Move(120, 120, 3375, 255);
+  Label1.Move(120, 120, 3495, 255);  // its whole text in today's fonts
   Text1.Move(120, 360, 4815, 270);
   Dir1.Move(120, 720, 2895, 1710);
   Drive1.Move(120, 2640, 2895, 300);
@@ -237,8 +237,10 @@ void Form11::CopyOrMove(bool move) {
       done = platform::CopyFileReplacing(source, dest) == 1;
     } else {
       // The source goes only once its copy is complete; a failed step keeps it, and the
-      // lists keep pointing at it.
-      done = platform::MoveFileReplacing(source, dest) == platform::MoveOutcome::kMoved;
+      // lists keep pointing at it. A complete copy whose source could not be deleted is the
+      // slide's file all the same: the lists point at it and the user hears of the source.
+      const platform::MoveOutcome outcome = platform::MoveFileReplacing(source, dest);
+      done = outcome != platform::MoveOutcome::kFailed;
       if (done) {
         const int position = ChosenSlidePosition();
         Form3& editor = form3();
@@ -246,6 +248,11 @@ void Form11::CopyOrMove(bool move) {
           editor.List1.SetList(position - 1, dest);
         if (position >= 1 && position <= core::kSlideArrayUpper)
           core::Lists().SlidePaths[position] = dest;
+      }
+      if (outcome == platform::MoveOutcome::kCopiedSourceKept) {
+        platform::MsgBox(source + QStringLiteral("\r\n移動先へコピーしましたが、"
+                                                 "このファイルを削除できませんでした。"),
+                         platform::vbExclamation, t.errorTitle);
       }
     }
     if (!done) platform::MsgBox(t.couldNotText, platform::vbExclamation, t.errorTitle);

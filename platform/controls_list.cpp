@@ -2,7 +2,9 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QUrl>
+#include <algorithm>
 
 #include "platform/form.h"
 #include "platform/listbox.h"
@@ -77,6 +79,11 @@ void ListBox::Setup() {
   setModel(model_);
   WatchModel();
   setUniformItemSizes(true);
+  // Whole lines, as the top index counts them: the scroll bar's value is the top row.
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    if (applyingTop_ == 0) topIndex_ = value;
+  });
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(multiSelect == 0   ? QAbstractItemView::SingleSelection
                    : multiSelect == 1 ? QAbstractItemView::MultiSelection
@@ -114,6 +121,7 @@ void ListBox::FollowInsert(int first, int last) {
 
 void ListBox::FollowRemove(int row) {
   --syncing_;
+  topIndex_ = std::clamp(topIndex_, 0, std::max(0, ListCount() - 1));
   if (listIndex_ == row)
     listIndex_ = -1;
   else if (listIndex_ > row)
@@ -124,6 +132,7 @@ void ListBox::FollowRemove(int row) {
 
 void ListBox::FollowReset() {
   --syncing_;
+  topIndex_ = 0;
   listIndex_ = -1;
   newIndex_ = -1;
 }
@@ -217,14 +226,29 @@ void ListBox::SetSelected(int index, bool on) {
 
 int ListBox::SelCount() const { return static_cast<int>(selectionModel()->selectedRows().size()); }
 
-int ListBox::TopIndex() const {
-  const QModelIndex i = indexAt(QPoint(1, 1));
-  return i.isValid() ? i.row() : (ListCount() > 0 ? 0 : -1);
-}
+int ListBox::TopIndex() const { return std::clamp(topIndex_, 0, std::max(0, ListCount() - 1)); }
 
 void ListBox::SetTopIndex(int index) {
   CheckIndex(index, kErrInvalidPropertyValue);
-  scrollTo(model_->index(index), QAbstractItemView::PositionAtTop);
+  topIndex_ = index;
+  // Rows added just before are laid out first, so that the limit counts them.
+  if (isVisible()) executeDelayedItemsLayout();
+  ApplyTopIndex(isVisible());
+}
+
+void ListBox::ApplyTopIndex(bool clamp) {
+  QScrollBar* bar = verticalScrollBar();
+  ++applyingTop_;
+  bar->setValue(topIndex_);
+  --applyingTop_;
+  if (clamp) topIndex_ = bar->value();
+}
+
+void ListBox::updateGeometries() {
+  ++applyingTop_;
+  QListView::updateGeometries();
+  --applyingTop_;
+  ApplyTopIndex(isVisible());
 }
 
 void ListBox::SetOLEDropMode(int mode) {

@@ -73,8 +73,11 @@ class ListBox : public ControlBase<QListView> {
   void SetSelected(int index, bool on);
   int SelCount() const;
   int MultiSelect() const { return multiSelect_; }
-  // The first entry in view.
+  // The first entry in view: a number of the box's own, which the view shows once it is
+  // laid out (an insertion lays the view out later). The view clamps it as the last page
+  // allows; the user's scrolling moves it. 0 for an empty list.
   int TopIndex() const;
+  // Outside 0..ListCount-1 raises error 380.
   void SetTopIndex(int index);
   // 1: files dropped on the list raise OLEDragDrop with their paths; 0: no drops.
   void SetOLEDropMode(int mode);
@@ -97,6 +100,8 @@ class ListBox : public ControlBase<QListView> {
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dragMoveEvent(QDragMoveEvent* e) override;
   void dropEvent(QDropEvent* e) override;
+  // The end of every layout of the view: the top index goes in then.
+  void updateGeometries() override;
 
  private:
   void CheckIndex(int index, int error) const;
@@ -108,11 +113,17 @@ class ListBox : public ControlBase<QListView> {
   void FollowReset();
   // Shows listIndex_ as the view's current entry without raising events.
   void SyncCurrent();
+  // Scrolls the view to topIndex_; `clamp` takes the view's limit back (only a view that
+  // is shown and laid out knows how many rows fit).
+  void ApplyTopIndex(bool clamp);
 
   ListBoxModel ownModel_;
   ListBoxModel* model_ = &ownModel_;
   int listIndex_ = -1;
   int newIndex_ = -1;
+  int topIndex_ = 0;
+  // Above 0 while the box itself moves the view's scroll bar: not the user's scrolling.
+  int applyingTop_ = 0;
   int multiSelect_ = 0;
   int dropMode_ = 0;
   // Above 0 while the model changes or the current entry is set from here: the view's

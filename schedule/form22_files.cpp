@@ -23,7 +23,9 @@ QString FolderWithSeparator(const QString& path) {
 
 // The grid becomes the slide list editor's two lists and the editor saves them. A save that
 // wrote no file (cancelled, refused, failed) puts the editor's lists back and leaves the
-// committed list and the edits as they were, so nothing counts as saved that was not.
+// committed list and the edits as they were, so nothing counts as saved that was not. An
+// empty grid has nothing to write: the editor says so, and the empty list is committed
+// (the show buttons go off) as the grid shows it.
 void Form22::SaveThroughEditor(bool distribution) {
   listeditor::Form3& editor = listeditor::form3();
   const QStringList formerPaths = editor.List1.Items();
@@ -48,7 +50,7 @@ void Form22::SaveThroughEditor(bool distribution) {
     else
       editor.Command7_Click();
   });
-  if (core::SlideshowFilesSaved() == savedBefore) {
+  if (core::SlideshowFilesSaved() == savedBefore && !paths.isEmpty()) {
     editor.List1.SetItems(formerPaths);
     editor.List2.SetItems(formerRecords);
     editor.Label4.SetCaption(formerCount);

@@ -34,9 +34,10 @@ Form9::Form9() {
   Dir1.Move(120, 120, 2415, 2130);
   Drive1.Move(120, 2280, 2415, 300);
   File1.Move(120, 2640, 2415, 1680);
-  Label1.Move(2640, 150, 3000, 255);
-  Check4.Move(5760, 110, 855, 255);
-  Label5.Move(6720, 150, 480, 255);
+  // The heading takes its whole text; "挿入" and the count make room beside it.
+  Label1.Move(2640, 150, 3420, 255);
+  Check4.Move(6090, 110, 690, 255);
+  Label5.Move(6780, 150, 420, 255);
   Label4.Move(7200, 150, 600, 255);
   List1.Move(2640, 480, 5115, 3840);
   Command1.Move(7920, 120, 1215, 495);

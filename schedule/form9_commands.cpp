@@ -35,7 +35,8 @@ void CommitLinkList(const platform::ListBox& list) {
   core::ListState& lists = core::Lists();
   lists.LinkEndIndex = 0;
   lists.LinkListEntries.Erase();
-  const int n = std::min(list.ListCount(), core::kLinkArrayUpper - 1);
+  // Entries 1..kLinkArrayUpper: every entry the readers keep.
+  const int n = std::min(list.ListCount(), core::kLinkArrayUpper);
   for (int i = 1; i <= n; ++i) lists.LinkListEntries[i] = list.List(i - 1);
   lists.LinkEndIndex = static_cast<short>(n + 1);
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -89,6 +90,44 @@ bool ClickIn(const QProcessEnvironment& env, const QString& window, int x, int y
 // Twips of a design position to pixels.
 int Px(int twips) { return twips / 15; }
 
+// The main window's "ｽﾗｲﾄﾞﾘｽﾄ" (6240, 0, 1115 x 495 twips), some 20 to 30 pixels below the
+// menu bar: the slide list window's id, "" when it did not open.
+QString OpenSlideList(const QProcessEnvironment& env, const QString& main) {
+  for (int menuBar : {24, 30, 18}) {
+    ClickIn(env, main, Px(6240) + Px(1115) / 2, menuBar + Px(495) / 2);
+    QByteArray out;
+    if (XDo(env,
+            {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+             QStringLiteral("スライドリスト")},
+            &out) &&
+        !out.trimmed().isEmpty())
+      return QString::fromLatin1(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
+    QThread::msleep(500);
+  }
+  return FindWindow(env, QStringLiteral("スライドリスト"));
+}
+
+// The folder list: the root at its top, then one folder after the other by typing its
+// name and Enter.
+bool WalkToFolder(const QProcessEnvironment& env, const QString& editor, const QString& folder) {
+  if (!ClickIn(env, editor, Px(120) + 40, Px(120) + 8)) return false;
+  if (!XDo(env, {QStringLiteral("key"), QStringLiteral("Home"), QStringLiteral("Return")}))
+    return false;
+  QThread::msleep(300);
+  for (const QString& part : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    QThread::msleep(900);  // a new search, not the end of the last name
+    if (!XDo(env,
+             {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), part}) ||
+        !XDo(env, {QStringLiteral("key"), QStringLiteral("Return")}))
+      return false;
+  }
+  QThread::msleep(500);
+  return true;
+}
+
+// The file list's first row (3120 twips down the window, rows some 11 to 21 pixels high).
+const int kFileListTop = Px(3120) + 2;
+
 TEST(EndToEnd, SlideListWindowAddsTwoPicturesByClicksAndStartsTheShow) {
   if (const char* tool = MissingTool({"Xvfb", "xdotool", "import", "openbox"}))
     GTEST_SKIP() << tool << " is not installed";
@@ -128,43 +167,16 @@ TEST(EndToEnd, SlideListWindowAddsTwoPicturesByClicksAndStartsTheShow) {
   ASSERT_FALSE(main.isEmpty()) << "no main window";
   QThread::msleep(4000);  // the title panel's animation and hold
 
-  // "ｽﾗｲﾄﾞﾘｽﾄ" (6240, 0, 1115 x 495 twips) lies below the menu bar, some 20 to 30 pixels.
-  const QString editor = [&] {
-    for (int menuBar : {24, 30, 18}) {
-      ClickIn(env, main, Px(6240) + Px(1115) / 2, menuBar + Px(495) / 2);
-      QByteArray out;
-      if (XDo(env,
-              {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-               QStringLiteral("スライドリスト")},
-              &out) &&
-          !out.trimmed().isEmpty())
-        return QString::fromLatin1(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
-      QThread::msleep(500);
-    }
-    return FindWindow(env, QStringLiteral("スライドリスト"));
-  }();
+  const QString editor = OpenSlideList(env, main);
   ASSERT_FALSE(editor.isEmpty()) << "the slide list window did not open";
   ASSERT_TRUE(XDo(env, {QStringLiteral("windowactivate"), QStringLiteral("--sync"), editor}));
+  ASSERT_TRUE(WalkToFolder(env, editor, pictures));
 
-  // The folder list: the root at its top, then one folder after the other by typing its
-  // name and Enter.
-  ASSERT_TRUE(ClickIn(env, editor, Px(120) + 40, Px(120) + 8));
-  ASSERT_TRUE(XDo(env, {QStringLiteral("key"), QStringLiteral("Home"), QStringLiteral("Return")}));
+  // The file list lists a.png and b.png: a click on each row; 21 pixels below the first
+  // row's top lies in the second.
+  ASSERT_TRUE(ClickIn(env, editor, Px(120) + 40, kFileListTop + 5));
   QThread::msleep(300);
-  for (const QString& part : pictures.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-    QThread::msleep(900);  // a new search, not the end of the last name
-    ASSERT_TRUE(
-        XDo(env, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), part}));
-    ASSERT_TRUE(XDo(env, {QStringLiteral("key"), QStringLiteral("Return")}));
-  }
-  QThread::msleep(500);
-
-  // The file list lists a.png and b.png: a click on each row. Rows are some 11 to 21 pixels
-  // high: 21 pixels below the first row's top lies in the second.
-  const int fileListTop = Px(3120) + 2;
-  ASSERT_TRUE(ClickIn(env, editor, Px(120) + 40, fileListTop + 5));
-  QThread::msleep(300);
-  ASSERT_TRUE(ClickIn(env, editor, Px(120) + 40, fileListTop + 21));
+  ASSERT_TRUE(ClickIn(env, editor, Px(120) + 40, kFileListTop + 21));
   QThread::msleep(300);
 
   // START in the frame "ｽﾗｲﾄﾞショー実行(選択位置より)": (9000 + 1440, 1920 + 240).
@@ -194,6 +206,85 @@ TEST(EndToEnd, SlideListWindowAddsTwoPicturesByClicksAndStartsTheShow) {
   EXPECT_TRUE(settings.contains(QStringLiteral("\r\n") + pictures + QStringLiteral("/a.png\r\n") +
                                 pictures + QStringLiteral("/b.png\r\n")))
       << qPrintable(settings);
+}
+
+TEST(EndToEnd, FilesAddedOneByOneComeIntoViewInTheSlideList) {
+  if (const char* tool = MissingTool({"Xvfb", "xdotool", "import", "openbox"}))
+    GTEST_SKIP() << tool << " is not installed";
+
+  QTemporaryDir dataHome;
+  const QString appFolder = AppFolderIn(dataHome);
+  ASSERT_FALSE(appFolder.isEmpty());
+  const QString pictures = QDir::cleanPath(dataHome.path() + QStringLiteral("/many"));
+  ASSERT_TRUE(QDir().mkpath(pictures));
+  // 25 pictures by name in order: all red but the last, which is green.
+  for (int i = 1; i <= 25; ++i) {
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(i == 25 ? kSecond : kFirst);
+    ASSERT_TRUE(picture.save(pictures + QStringLiteral("/p%1.png").arg(i, 2, 10, QChar('0'))));
+  }
+  // A clicked row is previewed.
+  core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
+  s.DblClickPicture = 1;
+  ASSERT_TRUE(core::SaveSettingsFile());
+  if (auto* editor = listeditor::Form3IfLoaded()) editor->Unload();
+  core::ResetAllState();
+
+  VirtualDisplay x;
+  ASSERT_TRUE(x.Start());
+  ASSERT_TRUE(x.StartWindowManager());
+  const QProcessEnvironment env = ProgramEnvironment(x.Display(), dataHome.path());
+  const QString shotPath = dataHome.path() + QStringLiteral("/shot.png");
+  QProcess program;
+  ASSERT_TRUE(StartProgram(program, QStringLiteral(SLIDESHOW_BIN), env, {}));
+  const QString main = FindWindow(env, QStringLiteral("スライドショー Ver"));
+  ASSERT_FALSE(main.isEmpty()) << "no main window";
+  QThread::msleep(4000);  // the title panel's animation and hold
+  const QString editor = OpenSlideList(env, main);
+  ASSERT_FALSE(editor.isEmpty()) << "the slide list window did not open";
+  ASSERT_TRUE(XDo(env, {QStringLiteral("windowactivate"), QStringLiteral("--sync"), editor}));
+  ASSERT_TRUE(WalkToFolder(env, editor, pictures));
+
+  // The first file clicked, then the arrow key walks the file list: each file on the way
+  // is added, as a user adds them one by one.
+  ASSERT_TRUE(ClickIn(env, editor, Px(120) + 40, kFileListTop + 5));
+  QThread::msleep(300);
+  for (int i = 0; i < 24; ++i) {
+    ASSERT_TRUE(XDo(env, {QStringLiteral("key"), QStringLiteral("Down")}));
+    QThread::msleep(120);
+  }
+  QThread::msleep(800);
+
+  // The lowest row the slide list shows, found by clicking upwards from its bottom edge
+  // (the list ends 1055 twips above the window's bottom) until a row is previewed.
+  QByteArray geometry;
+  ASSERT_TRUE(XDo(env, {QStringLiteral("getwindowgeometry"), editor}, &geometry));
+  const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Geometry: (\\d+)x(\\d+)"))
+                                           .match(QString::fromLatin1(geometry));
+  ASSERT_TRUE(size.hasMatch()) << geometry.constData();
+  const int listBottom = size.captured(2).toInt() - Px(1055);
+  bool red = false, green = false;
+  for (int y = listBottom - 3; y > listBottom - 60 && !red && !green; y -= 4) {
+    ASSERT_TRUE(ClickIn(env, editor, Px(2640) + 60, y));
+    // A row's preview comes when its picture is loaded; a click below the rows shows none.
+    PollUntil(
+        [&] {
+          const QImage shot = x.Screenshot(shotPath);
+          red = Covered(shot, kFirst) > 0.004;
+          green = Covered(shot, kSecond) > 0.004;
+          return red || green;
+        },
+        3000);
+  }
+  EXPECT_TRUE(green) << (red ? "the lowest row in view is not the last file added"
+                             : "no row was previewed");
+
+  program.terminate();
+  ASSERT_TRUE(program.waitForFinished(test_support::kHangMs));
+  const QString settings =
+      platform::FromCp932(test_support::ReadBytes(appFolder + QStringLiteral("autstart.dat")));
+  EXPECT_TRUE(settings.contains(pictures + QStringLiteral("/p25.png\r\n")))
+      << "all 25 files were added";
 }
 
 }  // namespace

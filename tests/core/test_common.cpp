@@ -164,13 +164,14 @@ TEST_F(FileTestsTest, IsJpegFileOfAMissingFileIsFalseAndCreatesNothing) {
   EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST_F(FileTestsTest, IsJpegFileOfAFolderRaisesAnError) {
-  try {
-    core::IsJpegFile(dir_.path());
-    ADD_FAILURE() << "no error";
-  } catch (const platform::VbError& e) {
-    EXPECT_EQ(e.Number(), platform::kErrPathFileAccess);
-  }
+TEST_F(FileTestsTest, IsJpegFileOfWhatCannotBeReadIsFalse) {
+  const QString socket = dir_.filePath("secret.jpg");
+  test_support::UnreadableFile unreadable(socket);
+  ASSERT_TRUE(unreadable.Made());
+  ASSERT_TRUE(QFile::exists(socket));
+  EXPECT_FALSE(core::IsJpegFile(socket)) << "a file that cannot be opened";
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.jpg"));
+  EXPECT_FALSE(core::IsJpegFile(dir_.filePath("folder.jpg"))) << "a folder";
 }
 
 // --- Closing at exit ----------------------------------------------------------------

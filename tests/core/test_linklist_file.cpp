@@ -89,32 +89,50 @@ TEST_F(LinkFilesTest, EveryAcceptedFirstLineOpens) {
   }
 }
 
-TEST_F(LinkFilesTest, RefusedLinkListWarnsAndChangesNothing) {
-  const test_support::FileCase cases[] = {
-      {"missing", {}, false},
-      {"pic", {"pic", "/x.usl", " 0 "}},
-      {"pic2x", {"pic2x", "/x.usl", " 0 "}},
-      {"slideshow tag", {"21pic3167893", "/x.usl", " 0 "}},
-      {"ends before the count", {"1pic3167", "/x.usl"}},
-      {"ends before the last entry", {"1pic3167", "/x.usl", " 3 ", "a.kvz", "b.kvz"}},
-      {"more than 1010 entries", {"1pic3167", "/x.usl", " 1011 "}},
+TEST_F(LinkFilesTest, RefusedLinkListWarnsAndKeepsWhatWasReadBeforeTheFailure) {
+  // A file refused by its tag changes nothing; once the tag is accepted the editor's list
+  // starts afresh and keeps the entries read before the failure.
+  QStringList full;
+  for (int i = 1; i <= 1011; ++i) full << QStringLiteral("/全/%1.kvz").arg(i);
+  const QStringList before = {"/前/a.kvz"};
+  struct Case {
+    test_support::FileCase file;
+    QStringList kept;
+    QString storedName;  // the name the file gave, "" when it was not read
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Editor().List1.SetItems({"/前/a.kvz"});
+  const Case cases[] = {
+      {{"missing", {}, false}, before, ""},
+      {{"pic", {"pic", "/x.usl", " 0 "}}, before, ""},
+      {{"pic2x", {"pic2x", "/x.usl", " 0 "}}, before, ""},
+      {{"slideshow tag", {"21pic3167893", "/x.usl", " 0 "}}, before, ""},
+      {{"ends before the count", {"1pic3167", "/x.usl"}}, {}, "/x.usl"},
+      {{"ends before the last entry", {"1pic3167", "/x.usl", " 3 ", "/a.kvz", "/b.kvz"}},
+       {"/a.kvz", "/b.kvz"},
+       "/x.usl"},
+      {{"more than 1010 entries", QStringList{"1pic3167", "/x.usl", " 1011 "} + full},
+       full.mid(0, 1010),
+       "/x.usl"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.name);
+    Editor().List1.SetItems(before);
     Editor().SetCaption("ＫＶＺリンク - /前/list.usl");
     Paths().LinkListFilePath = "/前/list.usl";
+    Paths().LinkListFileName = "list.usl";
+    Lists().LinkListEntries.Erase();
     Lists().LinkListEntries[1] = "/前/a.kvz";
     dialogs_.ClearCalls();
-    const QString path = Folder() + c.name + ".usl";
-    c.WriteTo(path);
+    const QString path = Folder() + c.file.name + ".usl";
+    c.file.WriteTo(path);
     core::LoadLinkListFile(path);
     ASSERT_EQ(dialogs_.Calls().size(), 1u);
     EXPECT_EQ(dialogs_.Calls()[0].title, "ファイルを開く");
     EXPECT_EQ(dialogs_.Calls()[0].text, path + "\r\n" + kUnsuitable);
     EXPECT_EQ(dialogs_.Calls()[0].icon, platform::vbExclamation);
-    EXPECT_EQ(Editor().List1.Items(), QStringList({"/前/a.kvz"}));
-    EXPECT_EQ(Lists().LinkListEntries[1], "/前/a.kvz");
+    EXPECT_EQ(Editor().List1.Items(), c.kept);
+    EXPECT_EQ(Lists().LinkListEntries[1], c.kept.value(0));
+    EXPECT_EQ(Lists().LinkListEntries[core::kLinkArrayUpper], c.kept.value(1009));
+    EXPECT_EQ(Paths().LinkListFileName, c.storedName.isEmpty() ? "list.usl" : c.storedName);
     EXPECT_EQ(Paths().LinkListFilePath, "/前/list.usl");
     EXPECT_EQ(Editor().Caption(), "ＫＶＺリンク - /前/list.usl");
     EXPECT_EQ(core::Flags().ShowEndRequested, 0);

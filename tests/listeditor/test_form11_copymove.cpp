@@ -1,5 +1,10 @@
 // The copy and move dialog on real folders: every target a user can name, and what both
 // folders and the slide lists hold afterwards.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <iostream>
@@ -196,6 +201,63 @@ TEST_F(CopyMoveTest, EveryTargetKeepsTheSourceUnlessTheMoveIsComplete) {
     }
     dialog.Hide();
   }
+}
+
+// A file that no one may delete, not even root: the immutable attribute, taken off again
+// when the case ends so that its folder can go.
+class Undeletable {
+ public:
+  explicit Undeletable(const QString& path) : path_(QFile::encodeName(path)) { on_ = Set(true); }
+  ~Undeletable() {
+    if (on_) Set(false);
+  }
+  Undeletable(const Undeletable&) = delete;
+  Undeletable& operator=(const Undeletable&) = delete;
+  bool On() const { return on_; }
+
+ private:
+  bool Set(bool on) {
+    const int fd = open(path_.constData(), O_RDONLY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+      flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+      ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    close(fd);
+    return ok;
+  }
+  QByteArray path_;
+  bool on_ = false;
+};
+
+TEST_F(CopyMoveTest, AMoveWhoseSourceStaysListsTheCompleteCopyAndSaysSo) {
+  // Another file system, so that the move is a copy and a delete; the delete is refused.
+  Mount disk(4096);
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a file system needs root";
+  const QString source = MakeSource(src_.path());
+  Undeletable keep(source);
+  if (!keep.On()) GTEST_SKIP() << "this file system keeps no immutable attribute";
+  const QString dest = disk.Path(QStringLiteral("pic.jpg"));
+
+  Form11& dialog = OpenDialog(source);
+  dialog.Dir1.SetPath(disk.Path());
+  dialog.Text1.SetText(dest);
+  dialogs_.ClearCalls();
+  dialog.Command4_Click();
+
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(ReadBytes(dest), original_);
+  EXPECT_EQ(ReadBytes(source), original_);
+  EXPECT_EQ(EditorPaths().value(0), dest);
+  EXPECT_EQ(CommittedPaths().value(0), dest);
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(dialogs_.Calls()[0].text,
+            source + QStringLiteral(
+                         "\r\n移動先へコピーしましたが、このファイルを削除できませんでした。"));
+  EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("移動エラー"));
+  EXPECT_EQ(dialogs_.Calls()[0].icon, platform::vbExclamation);
 }
 
 TEST_F(CopyMoveTest, TheRootAndTheHomeFoldersAreRefusedAndTheDialogStaysUsable) {

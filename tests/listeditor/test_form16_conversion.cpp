@@ -346,6 +346,25 @@ TEST_F(ConversionTest, PicturesThatCannotBeConvertedAskWhetherToGoOn) {
   }
 }
 
+TEST_F(ConversionTest, AJpegThatCannotBeReadAsksAndTheRunGoesOn) {
+  const QString secret = src_.filePath(QStringLiteral("secret.jpg"));
+  test_support::UnreadableFile unreadable(secret);
+  ASSERT_TRUE(unreadable.Made());
+  const QString good = MakePicture(src_.filePath(QStringLiteral("good.png")), 30, 20, "PNG");
+  QTemporaryDir to;
+  Form16& w = Open({secret, good}, {0, 1}, to.path());
+  w.BMP.SetValue(true);
+  dialogs_.ClearCalls();
+  dialogs_.Answer(platform::vbYes);
+  w.Command1_Click();
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("変換コピーエラー"));
+  EXPECT_EQ(dialogs_.Calls()[0].text,
+            to.filePath(QStringLiteral("secret.bmp")) +
+                QStringLiteral("\r\n変換コピーできませんでした。\r\n\r\n継続しますか ?"));
+  EXPECT_EQ(Names(to.path()), QStringList{QStringLiteral("good.bmp")});
+}
+
 TEST_F(ConversionTest, AFullDiskKeepsNoPartFileAndAsks) {
   Mount disk(96);
   if (!disk.Mounted()) GTEST_SKIP() << "mounting a small file system needs root";

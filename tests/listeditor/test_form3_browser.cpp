@@ -2,6 +2,7 @@
 // slide files of the folder whatever the case of their names; a click adds a row with a
 // blank schedule, in front of the selected row in insert mode; the 30000-row limit.
 #include <QFileInfo>
+#include <QScrollBar>
 
 #include "form3_fixture.h"
 #include "tests/support/input.h"
@@ -14,6 +15,7 @@ class BrowserTest : public Form3Test {
   // The file list's row `index` clicked as the user clicks it.
   static void ClickFile(int index) {
     platform::FileListBox& files = Editor().File1;
+    files.scrollTo(files.model()->index(index, 0));
     const QRect row = files.visualRect(files.model()->index(index, 0));
     ASSERT_TRUE(row.isValid());
     test_support::ClickAt(files.viewport(), row.center());
@@ -85,6 +87,65 @@ TEST_F(BrowserTest, ClickedFilesBecomeRowsWithBlankSchedules) {
   ClickFile(1);
   EXPECT_EQ(Rows().last(), folder + QStringLiteral("/b.png"));
   EXPECT_EQ(Records().last(), kBlank30);
+}
+
+// The slide list as the user sees it: the rows in its view, from the top index on.
+struct ListView {
+  int top = -1;       // the list's top index
+  int shownTop = -1;  // the row at the view's top edge
+  bool lastShown = false;
+  bool atBottom = false;
+};
+
+ListView SeenList() {
+  platform::ListBox& list = listeditor::form3().List1;
+  platform::DoEvents();
+  ListView v;
+  v.top = list.TopIndex();
+  v.shownTop = list.indexAt(QPoint(2, 2)).row();
+  const QRect last = list.visualRect(list.model()->index(list.ListCount() - 1, 0));
+  v.lastShown = list.viewport()->rect().contains(last);
+  v.atBottom = list.verticalScrollBar()->value() == list.verticalScrollBar()->maximum();
+  return v;
+}
+
+TEST_F(BrowserTest, AddedRowsComeIntoViewAndABatchKeepsThePlace) {
+  for (int i = 1; i <= 25; ++i) Touch(QStringLiteral("p%1.png").arg(i, 2, 10, QChar('0')));
+  listeditor::Form3& w = OpenEditor();
+  w.Dir1.SetPath(pictures_.path());
+  ASSERT_EQ(w.File1.ListCount(), 25);
+  for (int i = 0; i < 25; ++i) {
+    ClickFile(i);
+    platform::DoEvents();
+  }
+  ASSERT_EQ(w.List1.ListCount(), 25);
+  ListView v = SeenList();
+  EXPECT_TRUE(v.lastShown) << "the last file clicked is in view";
+  EXPECT_TRUE(v.atBottom);
+  EXPECT_GT(v.top, 0) << "25 rows do not fit: the list scrolled";
+  EXPECT_EQ(v.shownTop, v.top);
+
+  // 42 rows scrolled to the bottom; "一括選択" of a folder of two files.
+  QStringList rows;
+  for (int i = 0; i < 42; ++i) rows << QStringLiteral("/pics/r%1.png").arg(i);
+  SetRows(rows);
+  platform::DoEvents();
+  w.List1.SetTopIndex(41);
+  platform::DoEvents();
+  const int bottom = SeenList().top;
+  ASSERT_GT(bottom, 0);
+  QTemporaryDir two;
+  for (const char* name : {"x.png", "y.png"}) {
+    QFile f(two.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  w.Dir1.SetPath(two.path());
+  w.Command3.DoClick();
+  ASSERT_EQ(w.List1.ListCount(), 44);
+  v = SeenList();
+  EXPECT_EQ(v.top, bottom + 2) << "the top index moves down by the files added";
+  EXPECT_EQ(v.shownTop, v.top);
+  EXPECT_TRUE(v.lastShown);
 }
 
 TEST_F(BrowserTest, TheThirtyThousandthRowIsTheLast) {

@@ -119,13 +119,37 @@ TEST_F(ScheduleFilesTest, AFailedSaveChangesNothing) {
   EXPECT_EQ(E().ScheduleChanged, -1);
 }
 
-TEST_F(ScheduleFilesTest, AnEmptyGridIsRefusedByTheSlideListEditorsSave) {
-  core::form1().Command1.SetEnabled(true);
-  Open();
-  E().Command1.DoClick();
-  EXPECT_EQ(Messages(), QStringList{"スライドリストがないので保存できんません。"});
-  EXPECT_TRUE(dialogs->CallsOf(platform::DialogKind::kSaveFile).empty());
-  EXPECT_TRUE(core::form1().Command1.Enabled()) << "nothing was saved or committed";
+TEST_F(ScheduleFilesTest, AnEmptyGridSavedEmptiesTheListAndTurnsTheShowButtonsOff) {
+  // Every row removed from the grid, then "保存" or "配布保存": there is no file to write,
+  // and the empty list is what the show has from now on.
+  for (bool distribution : {false, true}) {
+    SCOPED_TRACE(distribution ? "配布保存" : "保存");
+    SetSlides({a, b});
+    Open();
+    platform::CommandButton* save = distribution ? &E().Command4 : &E().Command1;
+    E().MSFlexGrid1.SetRows(1);
+    E().ScheduleChanged = -1;
+    core::Form1& main = core::form1();
+    for (platform::CommandButton* button :
+         {&main.Command1, &main.Command2, &main.Command3, &main.Command4})
+      button->SetEnabled(true);
+    dialogs->ClearCalls();
+    save->DoClick();
+    EXPECT_EQ(Messages(), QStringList{"スライドリストがないので保存できんません。"});
+    EXPECT_TRUE(dialogs->CallsOf(platform::DialogKind::kSaveFile).empty());
+    listeditor::Form3& editor = listeditor::form3();
+    EXPECT_EQ(editor.List1.ListCount(), 0);
+    EXPECT_EQ(editor.List2.ListCount(), 0);
+    EXPECT_EQ(editor.Label4.Caption(), "0");
+    EXPECT_EQ(core::Lists().SlideEndIndex, 1);
+    EXPECT_TRUE(core::Lists().SlidePaths[1].isEmpty());
+    EXPECT_FALSE(main.Command1.Enabled()) << "START";
+    EXPECT_FALSE(main.Command2.Enabled()) << "PAUSE";
+    EXPECT_FALSE(main.Command3.Enabled()) << "STOP";
+    EXPECT_FALSE(main.Command4.Enabled()) << "画面全体";
+    EXPECT_EQ(E().ScheduleChanged, 0);
+    E().Unload();
+  }
 }
 
 TEST_F(ScheduleFilesTest, DistributionSaveAsksAndWritesBareNames) {

@@ -1,11 +1,13 @@
 // Runs from the link-list editor: "START" plays the list file after file, "選択実行" and a
 // double-click play one file and bring the editor back, "終了" commits without a show.
+#include "core/linklist_file.h"
 #include "core/monitors.h"
 #include "engine/fullscreen_start.h"
 #include "engine/slidescreen.h"
 #include "engine/slidetimer.h"
 #include "schedule/form9.h"
 #include "tests/engine/test_slidescreen_fixture.h"
+#include "tests/support/list_files.h"
 
 namespace {
 
@@ -175,6 +177,33 @@ TEST_F(LinkRunTest, SingleRunsNeedOneSelectedEntry) {
   Editor().List1_DblClick();
   EXPECT_TRUE(dialogs_->Calls().empty());
   EXPECT_FALSE(ScreenUp());
+}
+
+TEST_F(LinkRunTest, AFullListOpensAndIsCommittedWhole) {
+  // As many entries as the link table holds: the reader keeps them all, and "START" and
+  // "終了" hand every one of them to the run.
+  QTemporaryDir dir;
+  QStringList entries;
+  for (int i = 1; i <= core::kLinkArrayUpper; ++i)
+    entries << dir.filePath(QStringLiteral("show%1.kvz").arg(i));
+  const QString list = dir.filePath(QStringLiteral("full.usl"));
+  test_support::WriteLines(
+      list, QStringList{"1pic3167", list, QStringLiteral(" %1 ").arg(entries.size())} + entries);
+  core::LoadLinkListFile(list);
+  EXPECT_TRUE(dialogs_->Calls().empty());
+  ASSERT_EQ(Editor().List1.Items(), entries);
+
+  for (platform::CommandButton* command : {&Editor().Command1, &Editor().Command2}) {
+    SCOPED_TRACE(command->Caption().toStdString());
+    core::Lists().LinkEndIndex = 0;
+    core::Lists().LinkListEntries.Erase();
+    // "START" asks; answered No, the list is committed all the same.
+    if (command == &Editor().Command1) dialogs_->Answer(platform::vbNo);
+    command->DoClick();
+    EXPECT_EQ(core::Lists().LinkEndIndex, core::kLinkArrayUpper + 1);
+    EXPECT_EQ(core::Lists().LinkListEntries[1], entries.first());
+    EXPECT_EQ(core::Lists().LinkListEntries[core::kLinkArrayUpper], entries.last());
+  }
 }
 
 TEST_F(LinkRunTest, EndCommitsAndGoesBackToTheMainWindow) {
