@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "engine/effects.h"
 #include "platform/vberror.h"
@@ -25,6 +26,21 @@ int RoundCoordinate(double v) {
   if (!(r > -1e9)) return -1000000000;
   if (r > 1e9) return 1000000000;
   return static_cast<int>(r);
+}
+
+// The union of many rectangles, built by uniting halves: scattered rectangles (mosaic
+// blocks) added one at a time each cost the whole region built so far.
+QRegion UniteAll(const std::vector<QRect>& rects) {
+  std::vector<QRegion> level(rects.begin(), rects.end());
+  if (level.empty()) return {};
+  while (level.size() > 1) {
+    std::vector<QRegion> next;
+    next.reserve((level.size() + 1) / 2);
+    for (size_t i = 0; i + 1 < level.size(); i += 2) next.push_back(level[i].united(level[i + 1]));
+    if (level.size() % 2 == 1) next.push_back(std::move(level.back()));
+    level.swap(next);
+  }
+  return std::move(level.front());
 }
 
 bool Is32Bit(QImage::Format f) {
@@ -86,10 +102,10 @@ void EffectCanvas::Gather(bool fill, QRgb colour, const QRect& to) {
   const QRect r = to.intersected(surface->rect());
   if (r.isEmpty()) return;
   if (pending_.empty() || pending_.back().fill != fill || pending_.back().colour != colour)
-    pending_.push_back({fill, colour, QRegion()});
-  pending_.back().region += r;
+    pending_.push_back({fill, colour, {}});
+  pending_.back().rects.push_back(r);
   MarkDirty(r);
-  // A region of many scattered rectangles (mosaic blocks) grows dear to unite.
+  // Drawn in runs of at most 256 rectangles, while their rows are still in the cache.
   if (++pendingRects_ >= 256) DrawPending();
 }
 
@@ -102,12 +118,13 @@ void EffectCanvas::DrawPending() {
 }
 
 void EffectCanvas::DrawRun(const PendingRun& run) {
+  const QRegion region = UniteAll(run.rects);
   const bool direct = Is32Bit(surface->format()) &&
                       (run.fill || (source != nullptr && surface->format() == source->format()));
   if (!direct) {
     QPainter painter(surface);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& r : run.region) {
+    for (const QRect& r : region) {
       if (run.fill) {
         painter.fillRect(r, QColor(run.colour));
       } else {
@@ -123,8 +140,8 @@ void EffectCanvas::DrawRun(const PendingRun& run) {
   const uchar* const srcBits = run.fill ? nullptr : source->constBits();
   // The region's rectangles come in bands of equal rows, left to right: each band is
   // drawn row by row across all its rectangles.
-  auto it = run.region.begin();
-  const auto end = run.region.end();
+  auto it = region.begin();
+  const auto end = region.end();
   while (it != end) {
     auto bandEnd = it;
     while (bandEnd != end && bandEnd->top() == it->top() && bandEnd->height() == it->height())
@@ -146,13 +163,15 @@ void EffectCanvas::DrawRun(const PendingRun& run) {
   }
 }
 
-void EffectCanvas::MarkDirty(const QRect& r) { dirty_ = dirty_.united(r); }
+void EffectCanvas::MarkDirty(const QRect& r) {
+  if (!r.isEmpty()) dirty_.push_back(r);
+}
 
 void EffectCanvas::FlushRepaint() {
   DrawPending();
-  if (dirty_.isEmpty()) return;
-  const QRect region = dirty_;
-  dirty_ = QRect();
+  if (dirty_.empty()) return;
+  const QRegion region = UniteAll(dirty_);
+  dirty_.clear();
   if (repaint && !Closed()) repaint(region);
 }
 

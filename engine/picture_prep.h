@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace platform {
@@ -69,16 +70,29 @@ void FitSlidePicture();
 // Makes the holder's picture the current picture of the effects (full-screen show).
 void MakePictureDC();
 
-// The picture of the slide that comes next in the show's order, prepared on the worker
-// while the present slide is shown (an empty path only drops what was prepared). The
-// slide uses it only when its file (size, time stamp) and the fit's inputs (monitor,
-// size modes, preview box, overlay) are still the same; at most one picture is held
-// ahead. A picture that cannot be read is reported at its own slide.
-void PreparePictureAhead(const QString& path);
+// The pictures of the slides that come next in the show's order (`paths`, nearest
+// first), prepared on the workers while the present slide is shown, begun once the event
+// queue runs again; an empty list drops everything prepared. At most PicturesAheadLimit()
+// are held, the nearest first; one that is no longer among the next slides is dropped. A
+// slide uses its picture only when its file (size, time stamp) and the fit's inputs
+// (monitor, size modes, preview box, overlay) are still the same. A picture that cannot
+// be read is reported at its own slide.
+//
+// Memory: each picture held ahead keeps its decode (no larger than the monitor needs,
+// at least the monitor), its fitted copy and, without a display effect, the composed
+// show surface: about 30 MB for a 24-megapixel picture on a 1920 x 1080 monitor; at most
+// as many pictures are decoded at once as there are workers.
+void PreparePicturesAhead(const QStringList& paths);
 void DiscardPictureAhead();
+// How many pictures are held ahead (2 or 3, from the cores this process may use).
+int PicturesAheadLimit();
+// Tests and benchmarks: sets how many pictures are held ahead and decoded at once.
+void SetPicturesAheadLimit(int pictures, int workers);
 // For tests and benchmarks: true when the picture of `path` is held ahead, once its
-// preparation has finished; and how many preparations the worker has begun.
+// preparation has finished; the paths held ahead, nearest first; and how many
+// preparations have begun.
 bool PictureAheadFor(const QString& path);
+QStringList PicturesAhead();
 int PicturesDecoded();
 
 // A picture prepared ahead for a full-screen show without a display effect comes with the

@@ -412,7 +412,7 @@ TEST_F(EffectGeometry, GatheredStepsEndAsDrawnOneByOneAndAreAllRepainted) {
           const QImage before = gathered.surface.copy();
           gathered.canvas.onStep = nullptr;
           QRegion repainted;
-          gathered.canvas.repaint = [&](const QRect& r) { repainted += r; };
+          gathered.canvas.repaint = [&](const QRegion& r) { repainted += r; };
           RunEffectCode(one.canvas, code, 4, 5, 0);
           RunEffectCode(gathered.canvas, code, 4, 5, 0);
           // Steps of both sides on one canvas keep their order.
@@ -436,6 +436,33 @@ TEST_F(EffectGeometry, GatheredStepsEndAsDrawnOneByOneAndAreAllRepainted) {
                 ASSERT_TRUE(repainted.contains(QPoint(x, y))) << where() << " " << x << "," << y;
         }
       }
+    }
+  }
+}
+
+// Scattered mosaic blocks repaint themselves only, not the screen between them: a repaint
+// of their bounding box made every step of a spread-out mosaic cost a whole screen.
+TEST_F(EffectGeometry, ScatteredStepsRepaintOnlyThemselves) {
+  for (EffectSide side : {EffectSide::Display, EffectSide::Erase}) {
+    for (bool inPlace : {false, true}) {
+      Bench b(200, 120, side, 0);
+      b.canvas.onStep = nullptr;
+      b.canvas.pictureInPlace = inPlace && side == EffectSide::Display;
+      std::vector<QRegion> repaints;
+      b.canvas.repaint = [&](const QRegion& r) { repaints.push_back(r); };
+      const QRect blocks[] = {{0, 0, 10, 6}, {190, 114, 10, 6}, {100, 0, 10, 6}};
+      QRegion expected;
+      for (const QRect& r : blocks) {
+        b.canvas.Draw(r.x(), r.y(), r.width(), r.height());
+        expected += r.translated(b.canvas.origin);
+      }
+      b.canvas.FlushRepaint();
+      ASSERT_EQ(repaints.size(), 1u);
+      EXPECT_EQ(repaints[0], expected) << (side == EffectSide::Display ? "display" : "erase")
+                                       << (inPlace ? ", picture in place" : "");
+      // Nothing drawn since: nothing repainted.
+      b.canvas.FlushRepaint();
+      EXPECT_EQ(repaints.size(), 1u);
     }
   }
 }
