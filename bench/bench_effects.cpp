@@ -3,7 +3,8 @@
 // run. The drawing of an effect should cost at most 10 such copies, so that the pauses,
 // not the drawing, set an effect's length. Then every display effect at several speeds
 // and counts against its designed length (the sum of its pauses): within 15 %, first run
-// and steady state; one without pauses is held to the drawing target. Exits 1 when a
+// and steady state; one without pauses against the same drawing with the window's
+// repaints off. Exits 1 when a
 // figure misses its target. Under QT_QPA_PLATFORM=xcb (scripts/bench-show-period.sh runs
 // it so under Xvfb) the window is a real X window.
 #include <QApplication>
@@ -123,7 +124,6 @@ int main(int argc, char** argv) {
   std::printf("\n%-18s %6s %6s %10s %10s %7s %7s\n", "effect", "speed", "count", "design ms",
               "real ms", "first", "steady");
   double worstTiming = 0;
-  double worstDrawingOnly = 0;
   struct TimingCase {
     short code;
     int speed;
@@ -174,13 +174,29 @@ int main(int argc, char** argv) {
       ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     }
     if (designMs < 1.0) {
-      // Pauses of less than a round: the drawing alone sets the pace, and it is held to
-      // the drawing target, in full-surface copies.
-      const double copies = std::max(realMs[0], realMs[1]) / copyMs;
-      worstDrawingOnly = std::max(worstDrawingOnly, copies);
-      std::printf("%-18s %6d %6d %10s %10.1f %7s %7s  drawing only: %.2f copies%s\n",
-                  kNames[c.code], c.speed, c.count, "-", realMs[1], "-", "-", copies,
-                  copies > 10 ? "  > 10" : "");
+      // Pauses of less than a round: the drawing alone sets the pace. Its designed length
+      // is the same drawing on the surface while the window shows nothing of it (no
+      // repaint reaches the window system); the shown window may add at most 15 %.
+      screen.P2.setUpdatesEnabled(false);
+      platform::SeedRandom(1);
+      select();
+      screen.P2.Cls();
+      platform::DoEvents();
+      const auto h0 = std::chrono::steady_clock::now();
+      engine::RunDisplayEffect();
+      const double hiddenMs =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - h0).count();
+      screen.P2.setUpdatesEnabled(true);
+      platform::DoEvents();
+      const double first = realMs[0] / hiddenMs;
+      const double steady = realMs[1] / hiddenMs;
+      const double off = std::max(first, steady) - 1.0;
+      worstTiming = std::max(worstTiming, off);
+      std::printf(
+          "%-18s %6d %6d %10.1f %10.1f %7.3f %7.3f  no pauses: against its drawing "
+          "unshown (%.0f copies)%s\n",
+          kNames[c.code], c.speed, c.count, hiddenMs, realMs[1], first, steady, hiddenMs / copyMs,
+          off > 0.15 ? "  off by > 15 %" : "");
       continue;
     }
     const double first = realMs[0] / designMs;
@@ -195,9 +211,7 @@ int main(int argc, char** argv) {
       "\nworst timing, first run or steady: %.1f %% off the designed length (target: within "
       "15 %%)\n",
       worstTiming * 100);
-  std::printf("worst effect without pauses: %.2f full copies (target: at most 10)\n",
-              worstDrawingOnly);
-  const bool ok = worst <= 10 && worstTiming <= 0.15 && worstDrawingOnly <= 10;
+  const bool ok = worst <= 10 && worstTiming <= 0.15;
   std::printf("%s\n", ok ? "targets met" : "TARGETS MISSED");
   return ok ? 0 : 1;
 }

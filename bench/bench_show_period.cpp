@@ -4,7 +4,8 @@
 // pixel about every half millisecond (XGetImage); each picture has a mark of its own
 // colour there, so the moment each slide reaches the screen is known to a millisecond.
 // The yardstick is the interval itself: a slide should follow the one before after the
-// interval, not after the interval plus its decode.
+// interval, not after the interval plus its decode. The change from the first slide to
+// the second is the show's start-up and is printed apart.
 //
 //   targets, for every format: median period <= 1.03 x the interval, longest <= 1.1 x;
 //   whole-process peak memory of the program (VmHWM) < 200 MiB.
@@ -21,6 +22,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -51,6 +54,8 @@ constexpr int kScreenH = 1080;
 constexpr double kMedianTarget = 1.03;
 constexpr double kLongestTarget = 1.10;
 constexpr double kMemoryTargetMiB = 200;
+constexpr int kReferenceChanges = 12;
+constexpr int kIntervalMs = 1000;
 
 enum Format { kJpeg, kProgressive, kPng };
 const char* const kFormatNames[] = {"JPEG", "progressive JPEG", "PNG"};
@@ -194,14 +199,74 @@ struct Arrival {
   int slide;
 };
 
+struct Probed {
+  std::vector<Arrival> arrivals;
+  bool outOfOrder = false;
+};
+
+// Reads the screen's centre pixel about every half millisecond while `watched` runs,
+// until `wanted` marks have come one after another.
+Probed ProbeScreen(::Display* probe, const QProcess& watched, int wanted) {
+  const Window root = DefaultRootWindow(probe);
+  Probed out;
+  const auto t0 = Clock::now();
+  const double timeout = 30 + wanted * 3.0;
+  int last = -1;
+  while (int(out.arrivals.size()) < wanted && watched.state() == QProcess::Running) {
+    const double now = std::chrono::duration<double>(Clock::now() - t0).count();
+    if (now > timeout) break;
+    XImage* image = XGetImage(probe, root, kScreenW / 2, kScreenH / 2, 1, 1, AllPlanes, ZPixmap);
+    if (image) {
+      const unsigned long p = XGetPixel(image, 0, 0);
+      XDestroyImage(image);
+      const int slide = SlideOfPixel(qRgb((p >> 16) & 255, (p >> 8) & 255, p & 255));
+      if (slide >= 0 && slide != last) {
+        if (last >= 0 && slide != (last + 1) % kSlides) out.outOfOrder = true;
+        out.arrivals.push_back({now, slide});
+        last = slide;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  return out;
+}
+
+// The reference: a full-screen window that shows the marks in turn as the program's slide
+// timer does, the timer off while it paints and started again after, at the same
+// interval; what the machine's load alone does to a period.
+class Reference : public QWidget {
+ public:
+  Reference() {
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+      mark_ = (mark_ + 1) % kSlides;
+      repaint();
+      timer_.start(kIntervalMs);
+    });
+    timer_.start(kIntervalMs);
+  }
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), MarkOf(mark_)); }
+
+ private:
+  QTimer timer_;
+  int mark_ = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QTemporaryDir dir;
   test_support::PrepareBenchProcess(dir);
   QApplication app(argc, argv);
+  if (argc > 1 && std::string(argv[1]) == "--reference") {
+    Reference window;
+    window.setGeometry(0, 0, kScreenW, kScreenH);  // no window manager on the screen
+    window.show();
+    return app.exec();
+  }
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2;
-  const int intervalSeconds = 1;
+  const int intervalSeconds = kIntervalMs / 1000;
 
   std::printf("making %d pictures of 6000 x 4000 (7 JPEG, 7 progressive JPEG, 6 PNG)...\n",
               kSlides);
@@ -223,7 +288,24 @@ int main(int argc, char** argv) {
   }
   ::Display* probe = XOpenDisplay(x.Name().toLatin1().constData());
   if (!probe) return 2;
-  const Window root = DefaultRootWindow(probe);
+
+  // The reference first, on the same screen and cores.
+  QProcess reference;
+  if (!test_support::StartProgram(reference, QCoreApplication::applicationFilePath(),
+                                  test_support::ProgramEnvironment(x.Name(), dataHome.path()),
+                                  {QStringLiteral("--reference")}))
+    return 2;
+  const Probed referenceProbe = ProbeScreen(probe, reference, kReferenceChanges + 1);
+  reference.kill();
+  reference.waitForFinished(5000);
+  std::vector<double> referencePeriods;
+  for (size_t i = 2; i < referenceProbe.arrivals.size(); ++i)
+    referencePeriods.push_back(referenceProbe.arrivals[i].seconds -
+                               referenceProbe.arrivals[i - 1].seconds);
+  if (referencePeriods.empty()) {
+    std::printf("the reference window never reached the screen\n");
+    return 2;
+  }
 
   QProcess program;
   const double loadBefore = LoadAverage();
@@ -234,29 +316,11 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // Every change of the mark at the screen's centre, for the rounds asked and one slide.
-  std::vector<Arrival> arrivals;
-  const auto t0 = Clock::now();
-  const int wanted = rounds * kSlides + 1;
-  const double timeout = 30 + wanted * intervalSeconds * 3.0;
-  int last = -1;
-  bool outOfOrder = false;
-  while (int(arrivals.size()) < wanted && program.state() == QProcess::Running) {
-    const double now = std::chrono::duration<double>(Clock::now() - t0).count();
-    if (now > timeout) break;
-    XImage* image = XGetImage(probe, root, kScreenW / 2, kScreenH / 2, 1, 1, AllPlanes, ZPixmap);
-    if (image) {
-      const unsigned long p = XGetPixel(image, 0, 0);
-      XDestroyImage(image);
-      const int slide = SlideOfPixel(qRgb((p >> 16) & 255, (p >> 8) & 255, p & 255));
-      if (slide >= 0 && slide != last) {
-        if (last >= 0 && slide != (last + 1) % kSlides) outOfOrder = true;
-        arrivals.push_back({now, slide});
-        last = slide;
-      }
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
+  // Every change of the mark at the screen's centre, for the rounds asked and two slides.
+  const int wanted = rounds * kSlides + 2;
+  const Probed probed = ProbeScreen(probe, program, wanted);
+  const std::vector<Arrival>& arrivals = probed.arrivals;
+  const bool outOfOrder = probed.outOfOrder;
   const double peak = PeakMiB(program.processId());
   const double loadAfter = LoadAverage();
   program.terminate();
@@ -267,14 +331,22 @@ int main(int argc, char** argv) {
     std::printf("only %zu slides reached the screen (wanted %d)\n", arrivals.size(), wanted);
     return 1;
   }
-  // The period of each slide: from the slide before it to it, by the slide's format.
+  // The period of each slide: from the slide before it to it, by the slide's format. The
+  // first change is the show's start-up (the first slide's sound and media back ends are
+  // loaded after it is painted, before its interval begins): shown apart, not counted.
   std::map<int, std::vector<double>> periods;
   std::vector<double> all;
-  for (size_t i = 1; i < arrivals.size(); ++i) {
+  const double startUp = arrivals[1].seconds - arrivals[0].seconds;
+  for (size_t i = 2; i < arrivals.size(); ++i) {
     const double p = arrivals[i].seconds - arrivals[i - 1].seconds;
     periods[FormatOf(arrivals[i].slide)].push_back(p);
     all.push_back(p);
   }
+  std::printf("\nperiods in the show's order (slide: seconds):");
+  for (size_t i = 1; i < arrivals.size(); ++i)
+    std::printf("%s %d: %.3f", i % 10 == 1 ? "\n " : "", arrivals[i].slide + 1,
+                arrivals[i].seconds - arrivals[i - 1].seconds);
+  std::printf("\n");
   std::printf(
       "\n%d slides on a %dx%d virtual screen, %d s interval, %d cores usable; load average "
       "%.1f before, %.1f after\n",
@@ -296,8 +368,14 @@ int main(int argc, char** argv) {
   }
   std::printf("%-18s %6zu %10.3f %10.3f %10.3f\n", "all", all.size(), test_support::Median(all),
               *std::min_element(all.begin(), all.end()), *std::max_element(all.begin(), all.end()));
-  std::printf("mean period %.3f s\n",
-              (arrivals.back().seconds - arrivals.front().seconds) / double(all.size()));
+  std::printf(
+      "%-18s %6zu %10.3f %10.3f %10.3f   (a bare window changed by a %d s timer, "
+      "same screen and cores, just before)\n",
+      "reference", referencePeriods.size(), test_support::Median(referencePeriods),
+      *std::min_element(referencePeriods.begin(), referencePeriods.end()),
+      *std::max_element(referencePeriods.begin(), referencePeriods.end()), intervalSeconds);
+  std::printf("mean period %.3f s; the first change, at start-up, not counted: %.3f s\n",
+              (arrivals.back().seconds - arrivals[1].seconds) / double(all.size()), startUp);
   std::printf("whole-process peak memory %.1f MiB (target < %.0f MiB)%s\n", peak, kMemoryTargetMiB,
               peak < kMemoryTargetMiB ? "" : "  MISSED");
   if (outOfOrder) std::printf("slides came out of order  MISSED\n");

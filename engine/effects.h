@@ -235,6 +235,7 @@ class EffectCanvas {
   std::vector<QRect> dirty_;
   int steps_ = 0;
   std::chrono::steady_clock::time_point lastEvents_{};
+  std::chrono::steady_clock::duration lastEventsCost_{};
 
   // Pacing by deadlines: when the pauses so far are due to end, from the first pause on.
   bool WaitsNow();

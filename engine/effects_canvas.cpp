@@ -43,6 +43,13 @@ QRegion UniteAll(const std::vector<QRect>& rects) {
   return std::move(level.front());
 }
 
+// Up to this many rectangles drawn since the last repaint are repainted as they are; more
+// are repainted by the tiles of this size that they touch.
+constexpr size_t kExactRepaintRects = 32;
+constexpr int kRepaintTile = 32;
+// Late steps process events no sooner than this many times the last processing took.
+constexpr int kRepaintShare = 8;
+
 bool Is32Bit(QImage::Format f) {
   return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
          f == QImage::Format_ARGB32_Premultiplied;
@@ -170,12 +177,27 @@ void EffectCanvas::MarkDirty(const QRect& r) {
 void EffectCanvas::FlushRepaint() {
   DrawPending();
   if (dirty_.empty()) return;
+  if (dirty_.size() > kExactRepaintRects) {
+    // Many scattered steps: their tiles, so that the region stays a few rectangles a band
+    // (the window system's repaint costs by the rectangle as well as by the pixel).
+    for (QRect& r : dirty_) {
+      const int left = r.left() & ~(kRepaintTile - 1);
+      const int top = r.top() & ~(kRepaintTile - 1);
+      r = QRect(QPoint(left, top),
+                QPoint(r.right() | (kRepaintTile - 1), r.bottom() | (kRepaintTile - 1)));
+    }
+    std::sort(dirty_.begin(), dirty_.end(), [](const QRect& a, const QRect& b) {
+      return std::make_pair(a.top(), a.left()) < std::make_pair(b.top(), b.left());
+    });
+    dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
+  }
   const QRegion region = UniteAll(dirty_);
   dirty_.clear();
   if (repaint && !Closed()) repaint(region);
 }
 
 void EffectCanvas::ProcessNow() {
+  const auto start = Now();
   FlushRepaint();
   if (processEvents) {
     processEvents();
@@ -183,11 +205,19 @@ void EffectCanvas::ProcessNow() {
     QCoreApplication::processEvents();
   }
   lastEvents_ = Now();
+  lastEventsCost_ = lastEvents_ - start;
 }
 
 void EffectCanvas::StepEvents() {
   const auto interval = Pacing().stepEventInterval;
-  if (interval.count() > 0 && Now() - lastEvents_ < interval) return;
+  if (interval.count() > 0) {
+    // Steps that run late ask for events at most so often that their repaints (a whole
+    // screen pushed to the window system, when blocks lie all over it) take no more than
+    // an eighth of the time: otherwise the repaints, not the pauses, set the length.
+    const auto gap =
+        std::max<std::chrono::steady_clock::duration>(interval, kRepaintShare * lastEventsCost_);
+    if (Now() - lastEvents_ < gap) return;
+  }
   ProcessNow();
 }
 

@@ -43,7 +43,7 @@ namespace {
 constexpr int kPointerBusy = 13;  // arrow and hourglass
 constexpr double kLargestRandomFactor = 0.7;
 constexpr int kMostPicturesAhead = 3;
-constexpr int kMostWorkers = 3;
+constexpr int kMostWorkers = 2;
 
 // The loaded picture's own size, upright (pixels), from the first half to the second.
 QSize& LoadedSize() {
@@ -247,10 +247,11 @@ int& DecodeCount() {
   return count;
 }
 
-// How far ahead pictures are prepared and how many are decoded at once: with n cores, up
-// to three workers beside the interface thread and one picture more held than there are
-// workers, so that a slow file (a progressive JPEG takes more than a second of a core) is
-// begun two or three slides before it is due.
+// How far ahead pictures are prepared and how many are decoded at once: with more than
+// two cores two workers beside the interface thread, else one; one picture more held
+// than there are workers (two or three), so that a slow file (a 24-megapixel progressive
+// JPEG takes about a second of a core) is begun two or three slides before it is due.
+// Each further worker and picture held costs about 25 MiB at 24 megapixels.
 struct AheadLimits {
   int pictures = 2;
   int workers = 1;
@@ -266,7 +267,7 @@ int UsableCores() {
 AheadLimits& Limits() {
   static AheadLimits limits = [] {
     AheadLimits l;
-    l.workers = std::clamp(UsableCores() - 1, 1, kMostWorkers);
+    l.workers = UsableCores() > 2 ? kMostWorkers : 1;
     l.pictures = std::clamp(l.workers + 1, 2, kMostPicturesAhead);
     platform::SetBackgroundWorkers(l.workers);
     return l;
@@ -428,8 +429,10 @@ int& AdoptedCount() {
 }
 
 // The work for `path`: the picture prepared ahead when nothing it depends on changed,
-// otherwise a new preparation, begun before any picture ahead that has not begun yet.
-PictureWork WorkFor(const QString& path) {
+// otherwise a new preparation, begun before any picture ahead that has not begun yet
+// (`fresh` tells which).
+PictureWork WorkFor(const QString& path, bool& fresh) {
+  fresh = false;
   PendingAhead().removeAll(path);  // it is wanted now, not ahead
   std::vector<PictureWork>& ahead = Ahead();
   const PictureKey key = KeyFor(path);
@@ -441,6 +444,7 @@ PictureWork WorkFor(const QString& path) {
     work.job->Cancel();  // the file or the fit changed since
     break;
   }
+  fresh = true;
   return StartPictureWork(key, FitKnownNow(), std::nullopt, true);
 }
 
@@ -566,7 +570,7 @@ void ApplyOverlayFilter() {
   }
 }
 
-void PrepareSlidePicture() {
+void PrepareSlidePicture(const QStringList& nextInOrder) {
   core::ListState& lists = core::Lists();
   const short index = lists.CurrentSlideIndex;
   const QString path = CompletedSlidePath(lists.SlidePaths[index]);
@@ -578,7 +582,14 @@ void PrepareSlidePicture() {
   platform::TryStep([] { ApplyOverlayFilter(); });
 
   // Decoded, turned and fitted on the worker; window events go on meanwhile.
-  PictureWork work = WorkFor(path);
+  bool fresh = false;
+  PictureWork work = WorkFor(path, fresh);
+  // A slide not prepared ahead (the first, or one after a jump) is decoded beside the
+  // slides after it, each on a worker of its own, so that they too are ready in time.
+  if (fresh && !nextInOrder.isEmpty()) {
+    PreparePicturesAhead(nextInOrder);
+    StartPendingAhead();
+  }
   // The show surface's first use costs a fresh process tens of milliseconds; it is paid
   // while the worker decodes, not after.
   if (Slidescreen* screen = SlidescreenIfLoaded()) screen->P2.Canvas();

@@ -61,8 +61,10 @@ std::optional<QSize> FittedPictureSize(const FitRequest& request);
 // picture into Form4.Lead1 (a failed load is retried once plainly, without the turn),
 // turns a ".jpg" upright by its EXIF orientation, converts it to 24 bits and keeps the
 // copy in Form4.Lead2. Throws when the picture cannot be read. The decoding runs on a
-// worker thread; window events are processed while it runs.
-void PrepareSlidePicture();
+// worker thread; window events are processed while it runs. When the picture was not
+// prepared ahead, the pictures of `nextInOrder` (the slides that follow in the show's
+// order) are begun beside it.
+void PrepareSlidePicture(const QStringList& nextInOrder = {});
 // Second half: the holder gets the picture, LoadedPictureWidth/Height are set, the picture
 // is fitted, the holder gets the fitted picture and the preview box is sized and shows
 // it. Throws when the fit fails (a side above 32767 pixels).
@@ -84,7 +86,8 @@ void MakePictureDC();
 // as many pictures are decoded at once as there are workers.
 void PreparePicturesAhead(const QStringList& paths);
 void DiscardPictureAhead();
-// How many pictures are held ahead (2 or 3, from the cores this process may use).
+// How many pictures are held ahead: 3 (two workers) when the process may use more than
+// two cores, else 2 (one worker).
 int PicturesAheadLimit();
 // Tests and benchmarks: sets how many pictures are held ahead and decoded at once.
 void SetPicturesAheadLimit(int pictures, int workers);

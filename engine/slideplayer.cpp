@@ -240,7 +240,7 @@ void ShowPictureSlide() {
 
   // Only the picture itself decides whether the slide is unreadable.
   try {
-    PrepareSlidePicture();
+    PrepareSlidePicture(NextSlidePathsInOrder(PicturesAheadLimit()));
   } catch (const std::exception&) {
     HandlePictureReadError();
     return;

@@ -465,6 +465,22 @@ TEST_F(EffectGeometry, ScatteredStepsRepaintOnlyThemselves) {
       EXPECT_EQ(repaints.size(), 1u);
     }
   }
+  // Many blocks at once: each repainted with the small tiles it touches, not the screen
+  // between them.
+  Bench b(1200, 900, EffectSide::Display, 0);
+  b.canvas.onStep = nullptr;
+  QRegion repainted;
+  b.canvas.repaint = [&](const QRegion& r) { repainted += r; };
+  std::vector<QRect> blocks;
+  for (int y = 0; y < 900; y += 150)
+    for (int x = 0; x < 1200; x += 150) blocks.emplace_back(x + 7, y + 5, 19, 10);
+  for (const QRect& r : blocks) b.canvas.Draw(r.x(), r.y(), r.width(), r.height());
+  b.canvas.FlushRepaint();
+  qint64 area = 0;
+  for (const QRect& r : repainted) area += qint64(r.width()) * r.height();
+  for (const QRect& r : blocks) EXPECT_TRUE(repainted.contains(r.translated(b.canvas.origin)));
+  EXPECT_LE(area, qint64(blocks.size()) * 64 * 64);
+  EXPECT_LT(area * 10, qint64(1200) * 900);  // a bounding box would be all of it
 }
 
 // ---------------------------------------------------------------------------------------
