@@ -173,8 +173,15 @@ int MeasureSlideChange(const QStringList& files, bool shown) {
   }
   Pass(1);
   std::map<QString, std::vector<double>> ticks, effects;
+  // Every picture held ahead finished: no decode shares the memory's bandwidth with the
+  // tick or with the yardstick (in a show two may run beside the tick; the end-to-end
+  // period of bench_show_period measures that).
+  auto settle = [] {
+    for (const QString& path : engine::PicturesAhead()) engine::PictureAheadFor(path);
+  };
   for (int i = 2; i <= slides.size(); ++i) {
     engine::PictureAheadFor(slides[i - 1]);
+    settle();
     f1.Timer1.SetEnabled(false);
     core::Lists().CurrentSlideIndex = static_cast<short>(i);
     const auto t0 = Clock::now();
@@ -183,9 +190,8 @@ int MeasureSlideChange(const QStringList& files, bool shown) {
     ticks[slides[i - 1]].push_back(
         std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     f1.Timer1.SetEnabled(false);
-    // The next slide's preparation, begun by the tick, ends before the yardstick is timed:
-    // it would share the memory's bandwidth with it.
-    if (i < slides.size()) engine::PictureAheadFor(slides[i]);
+    // The preparations begun by the tick end before the yardstick is timed.
+    settle();
     // The display effect alone on the same picture, painted.
     effects[slides[i - 1]].push_back(test_support::MedianMs(5, [] {
       engine::RunDisplayEffect();
