@@ -49,6 +49,7 @@ constexpr size_t kExactRepaintRects = 32;
 constexpr int kRepaintTile = 32;
 // Late steps process events no sooner than this many times the last processing took.
 constexpr int kRepaintShare = 8;
+constexpr std::chrono::milliseconds kLongestEventGap{32};
 
 bool Is32Bit(QImage::Format f) {
   return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
@@ -214,8 +215,11 @@ void EffectCanvas::StepEvents() {
     // Steps that run late ask for events at most so often that their repaints (a whole
     // screen pushed to the window system, when blocks lie all over it) take no more than
     // an eighth of the time: otherwise the repaints, not the pauses, set the length.
-    const auto gap =
-        std::max<std::chrono::steady_clock::duration>(interval, kRepaintShare * lastEventsCost_);
+    // Capped, so that a key or click still ends the effect within a few frames whatever
+    // one processing took (a window being mapped, a nested loop).
+    using Duration = std::chrono::steady_clock::duration;
+    const Duration longest = std::max<Duration>(interval, kLongestEventGap);
+    const Duration gap = std::clamp<Duration>(kRepaintShare * lastEventsCost_, interval, longest);
     if (Now() - lastEvents_ < gap) return;
   }
   ProcessNow();
