@@ -1,7 +1,12 @@
-// Times every display and erase effect on a 1920 x 1080 show window at the fastest speed,
-// with no pauses, against one full-surface copy of the picture measured in the same run.
-// The drawing of an effect should cost at most 10 such copies, so that the pauses, not the
-// drawing, set an effect's length.
+// Times every display and erase effect on a shown 1920 x 1080 show window at the fastest
+// speed, with no pauses, against one full-surface copy of the picture measured in the same
+// run. The drawing of an effect should cost at most 10 such copies, so that the pauses,
+// not the drawing, set an effect's length. Then every display effect at several speeds
+// and counts against its designed length (the sum of its pauses): within 15 %, first run
+// and steady state; one without pauses against the same drawing with the window's
+// repaints off. Exits 1 when a
+// figure misses its target. Under QT_QPA_PLATFORM=xcb (scripts/bench-show-period.sh runs
+// it so under Xvfb) the window is a real X window.
 #include <QApplication>
 #include <QFile>
 #include <QPainter>
@@ -13,6 +18,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/full_copy.h"
 #include "core/form4.h"
 #include "core/monitors.h"
 #include "core/state.h"
@@ -66,18 +72,7 @@ int main(int argc, char** argv) {
   core::form4().Picture1.SetPicture(picture);
   auto select = [&] { engine::SelectPictureDC(picture); };
 
-  // One full-surface copy of the picture, onto the surface and repainted.
-  const double copyMs = MedianMs(
-      21, [] {},
-      [&] {
-        {
-          QPainter p(&screen.P2.Canvas());
-          p.setCompositionMode(QPainter::CompositionMode_Source);
-          p.drawImage(0, 0, picture);
-        }
-        screen.P2.Invalidate();
-        platform::DoEvents();
-      });
+  const double copyMs = bench::FullSurfaceCopyMs(screen.P2);
   std::printf("surface %dx%d, one full copy: %.3f ms\n\n", size.width(), size.height(), copyMs);
   std::printf("%-8s %-18s %10s %8s\n", "side", "effect", "ms", "copies");
 
@@ -179,19 +174,44 @@ int main(int argc, char** argv) {
       ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     }
     if (designMs < 1.0) {
-      // Pauses of less than a round: the drawing alone sets the pace.
-      std::printf("%-18s %6d %6d %10s %10.1f %7s %7s  drawing only\n", kNames[c.code], c.speed,
-                  c.count, "-", realMs[1], "-", "-");
+      // Pauses of less than a round: the drawing alone sets the pace. Its designed length
+      // is the same drawing on the surface while the window shows nothing of it (no
+      // repaint reaches the window system); the shown window may add at most 15 %.
+      screen.P2.setUpdatesEnabled(false);
+      platform::SeedRandom(1);
+      select();
+      screen.P2.Cls();
+      platform::DoEvents();
+      const auto h0 = std::chrono::steady_clock::now();
+      engine::RunDisplayEffect();
+      const double hiddenMs =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - h0).count();
+      screen.P2.setUpdatesEnabled(true);
+      platform::DoEvents();
+      const double first = realMs[0] / hiddenMs;
+      const double steady = realMs[1] / hiddenMs;
+      const double off = std::max(first, steady) - 1.0;
+      worstTiming = std::max(worstTiming, off);
+      std::printf(
+          "%-18s %6d %6d %10.1f %10.1f %7.3f %7.3f  no pauses: against its drawing "
+          "unshown (%.0f copies)%s\n",
+          kNames[c.code], c.speed, c.count, hiddenMs, realMs[1], first, steady, hiddenMs / copyMs,
+          off > 0.15 ? "  off by > 15 %" : "");
       continue;
     }
     const double first = realMs[0] / designMs;
     const double steady = realMs[1] / designMs;
-    worstTiming = std::max(worstTiming, std::abs(steady - 1.0));
+    const double off = std::max(std::abs(first - 1.0), std::abs(steady - 1.0));
+    worstTiming = std::max(worstTiming, off);
     std::printf("%-18s %6d %6d %10.1f %10.1f %7.3f %7.3f%s%s\n", kNames[c.code], c.speed, c.count,
                 designMs, realMs[1], first, steady, c.fixed ? "  fixed" : "",
-                std::abs(steady - 1.0) > 0.15 ? "  off by > 15 %" : "");
+                off > 0.15 ? "  off by > 15 %" : "");
   }
-  std::printf("\nworst timing: %.1f %% off the designed length (target: within 15 %%)\n",
-              worstTiming * 100);
-  return worst <= 10 ? 0 : 1;
+  std::printf(
+      "\nworst timing, first run or steady: %.1f %% off the designed length (target: within "
+      "15 %%)\n",
+      worstTiming * 100);
+  const bool ok = worst <= 10 && worstTiming <= 0.15;
+  std::printf("%s\n", ok ? "targets met" : "TARGETS MISSED");
+  return ok ? 0 : 1;
 }

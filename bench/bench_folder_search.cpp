@@ -1,9 +1,10 @@
 // Times the slide list window's folder search ("検索" with the chooser's opening types,
 // list filling included) over a tree of 50000 empty files in 2000 folders, half of them
 // pictures or movies by their endings, and next to it, in the same run on the same tree,
-// `find TREE -type f \( -iname '*.BMP' -o -iname '*.JPG' -o ... \)` with the same seven
-// patterns, its output read through a pipe. Prints both for the first run and as the
-// median of the following runs, and their ratio; target: at most 3.
+// `LC_ALL=C find TREE -type f \( -iname '*.BMP' -o -iname '*.JPG' -o ... \)` with the same
+// seven patterns (the C locale: no multibyte matching slows it), its output read through a
+// pipe. Prints both for the first run and as the median of the following runs, and their
+// ratios; target: at most 3, first run and steady state.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -98,6 +99,9 @@ int main(int argc, char** argv) {
   auto find = [&] {
     return Ms([&] {
       QProcess p;
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+      p.setProcessEnvironment(env);
       p.start(QStringLiteral("find"), findArgs);
       p.waitForFinished(-1);
       findLines = static_cast<int>(p.readAllStandardOutput().count('\n'));
@@ -118,11 +122,12 @@ int main(int argc, char** argv) {
               qPrintable(core::Paths().SearchPattern), dialogs.Calls().size());
   std::printf("%-40s %10s %10s\n", "", "first", "steady");
   std::printf("%-40s %7.1f ms %7.1f ms\n", "picture search into the list", oursFirst, oursSteady);
-  std::printf("%-40s %7.1f ms %7.1f ms\n", "find -type f -iname ...", findFirst, findSteady);
+  std::printf("%-40s %7.1f ms %7.1f ms\n", "LC_ALL=C find -type f -iname ...", findFirst,
+              findSteady);
   std::printf("%-40s %10.2f %10.2f   (target <= %.0f)\n", "ratio", oursFirst / findFirst,
               oursSteady / findSteady, kTarget);
   const bool ok = found == findLines && found > 0 && dialogs.Calls().empty() &&
-                  oursSteady <= kTarget * findSteady;
+                  oursSteady <= kTarget * findSteady && oursFirst <= kTarget * findFirst;
   std::printf("%s\n", ok ? "target met" : "TARGET MISSED");
   return ok ? 0 : 1;
 }

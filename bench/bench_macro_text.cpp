@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "bench/full_copy.h"
 #include "core/form1.h"
 #include "core/monitors.h"
 #include "core/state.h"
@@ -65,20 +66,9 @@ int main(int argc, char** argv) {
   f1.Picture1.SetScaleMode(platform::ScaleMode::kPixels);
   const QSize size = screen.P2.Canvas().size();
   const QImage picture = test_support::TestPattern(size.width(), size.height());
-  auto putPicture = [&] {
-    {
-      QPainter p(&screen.P2.Canvas());
-      p.setCompositionMode(QPainter::CompositionMode_Source);
-      p.drawImage(0, 0, picture);
-    }
-    screen.P2.Invalidate();
-  };
+  auto putPicture = [&] { bench::PutWholePicture(screen.P2, picture); };
 
-  // One full-surface copy of the picture, onto the surface and repainted.
-  const double copyMs = MedianMs(21, [&] {
-    putPicture();
-    platform::DoEvents();
-  });
+  const double copyMs = bench::FullSurfaceCopyMs(screen.P2);
 
   const double firstMs = MedianMs(1, putPicture, [] { macro::RunPictureMacro(); });
   const double steadyMs = MedianMs(7, putPicture, [] { macro::RunPictureMacro(); });

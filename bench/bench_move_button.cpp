@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "bench/full_copy.h"
 #include "core/form1.h"
 #include "core/monitors.h"
 #include "core/state.h"
@@ -73,14 +74,7 @@ int main(int argc, char** argv) {
   const QSize size = screen.P2.Canvas().size();
   const QImage picture = test_support::TestPattern(size.width(), size.height());
   screen.P3.PaintPicture(picture, 0, 0);
-  auto putPicture = [&] {
-    {
-      QPainter p(&screen.P2.Canvas());
-      p.setCompositionMode(QPainter::CompositionMode_Source);
-      p.drawImage(0, 0, picture);
-    }
-    screen.P2.Invalidate();
-  };
+  auto putPicture = [&] { bench::PutWholePicture(screen.P2, picture); };
   // The star placed at (300, 400), to be moved 500 pixels to the right.
   auto place = [&] {
     putPicture();
@@ -95,10 +89,7 @@ int main(int argc, char** argv) {
 
   auto measure = [&](int runs) {
     Figures f;
-    f.copyMs = MedianMs(21, [&] {
-      putPicture();
-      platform::DoEvents();
-    });
+    f.copyMs = bench::FullSurfaceCopyMs(screen.P2);
     f.stepMs = MedianMs(runs, place, [] { Line(QStringLiteral("MOVPB00(%1,0,0)").arg(kPixels)); }) /
                (kPixels + 1);
     f.wholeMs = MedianMs(1, place,

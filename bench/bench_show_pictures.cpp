@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/full_copy.h"
 #include "core/form1.h"
 #include "core/monitors.h"
 #include "core/startup.h"
@@ -158,17 +159,29 @@ int MeasureLatency(const QString& picture, const QString& other) {
   return 0;
 }
 
-int MeasureSlideChange(const QStringList& files) {
+int MeasureSlideChange(const QStringList& files, bool shown) {
   // Each format three times in turn; every slide is prepared ahead by the one before.
   QStringList slides;
   for (int r = 0; r < 3; ++r) slides += files;
   slides += files.first();
   SetUpShow(true, slides);
   core::Form1& f1 = core::form1();
+  if (shown) {
+    // The show window on the screen: the tick's repaint reaches the window system.
+    engine::slidescreen().Show();
+    platform::DoEvents();
+  }
   Pass(1);
   std::map<QString, std::vector<double>> ticks, effects;
+  // Every picture held ahead finished: no decode shares the memory's bandwidth with the
+  // tick or with the yardstick (in a show two may run beside the tick; the end-to-end
+  // period of bench_show_period measures that).
+  auto settle = [] {
+    for (const QString& path : engine::PicturesAhead()) engine::PictureAheadFor(path);
+  };
   for (int i = 2; i <= slides.size(); ++i) {
     engine::PictureAheadFor(slides[i - 1]);
+    settle();
     f1.Timer1.SetEnabled(false);
     core::Lists().CurrentSlideIndex = static_cast<short>(i);
     const auto t0 = Clock::now();
@@ -177,9 +190,8 @@ int MeasureSlideChange(const QStringList& files) {
     ticks[slides[i - 1]].push_back(
         std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     f1.Timer1.SetEnabled(false);
-    // The next slide's preparation, begun by the tick, ends before the yardstick is timed:
-    // it would share the memory's bandwidth with it.
-    if (i < slides.size()) engine::PictureAheadFor(slides[i]);
+    // The preparations begun by the tick end before the yardstick is timed.
+    settle();
     // The display effect alone on the same picture, painted.
     effects[slides[i - 1]].push_back(test_support::MedianMs(5, [] {
       engine::RunDisplayEffect();
@@ -191,16 +203,7 @@ int MeasureSlideChange(const QStringList& files) {
   // of each format's picture (above).
   engine::Slidescreen& screen = engine::slidescreen();
   const QSize size = screen.P2.Canvas().size();
-  const QImage full = test_support::TestPattern(size.width(), size.height());
-  const double copyMs = test_support::MedianMs(15, [&] {
-    {
-      QPainter p(&screen.P2.Canvas());
-      p.setCompositionMode(QPainter::CompositionMode_Source);
-      p.drawImage(0, 0, full);
-    }
-    screen.P2.Invalidate();
-    platform::DoEvents();
-  });
+  const double copyMs = bench::FullSurfaceCopyMs(screen.P2);
   std::printf("RESULT %.3f %dx%d", copyMs, size.width(), size.height());
   for (const QString& f : files) std::printf(" %.3f %.3f", Median(ticks[f]), Median(effects[f]));
   std::printf("\n");
@@ -232,7 +235,9 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == QLatin1String("--latency"))
     return MeasureLatency(args[1], args[2]);
   if (args.size() > 1 && args[0] == QLatin1String("--change"))
-    return MeasureSlideChange(args.mid(1));
+    return MeasureSlideChange(args.mid(1), false);
+  if (args.size() > 1 && args[0] == QLatin1String("--change-shown"))
+    return MeasureSlideChange(args.mid(1), true);
 
   std::printf(
       "making 6000 x 4000 photographs (JPEG with EXIF 6, progressive JPEG, PNG, TIFF, "
@@ -289,21 +294,23 @@ int main(int argc, char** argv) {
     ok = ok && longest <= 50;
   }
 
-  std::printf(
-      "\nslide change with the next slide prepared ahead (tick to picture on the "
-      "surface, median of 3):\n");
-  {
+  for (const char* mode : {"--change", "--change-shown"}) {
+    const bool shown = QLatin1String(mode) == QLatin1String("--change-shown");
+    std::printf(
+        "\nslide change with the next slide prepared ahead (tick to picture on the %s, "
+        "median of 3):\n",
+        shown ? "shown window" : "hidden surface");
     QStringList files;
     for (int i : {0, 1, 2}) files << inputs[i].path;
-    const QStringList r = RunChild(QStringList{"--change"} + files);
+    const QStringList r = RunChild(QStringList{QString::fromLatin1(mode)} + files);
     if (r.size() >= 8) {
       const double copy = r[0].toDouble();
       std::printf("  one full-surface copy of %s: %.2f ms\n", qPrintable(r[1]), copy);
       for (int i = 0; i < 3; ++i) {
         const double ms = r[2 + 2 * i].toDouble();
         const double yard = copy + r[3 + 2 * i].toDouble();
-        std::printf("  %-18s %6.2f ms against copy + effect %.2f ms   %.2f x target\n",
-                    inputs[i].name, ms, yard, ms / yard);
+        std::printf("  %-18s %6.2f ms against copy + effect %.2f ms   %.2f x target%s\n",
+                    inputs[i].name, ms, yard, ms / yard, ms <= yard ? "" : "  MISSED");
         ok = ok && ms <= yard;
       }
     } else {

@@ -26,6 +26,8 @@
 
 namespace {
 
+constexpr double kTarget = 3.0;  // times iconv's conversion of the same file
+
 using test_support::Median;
 
 // One conversion of the file by iconv, in milliseconds: read, converted, the result
@@ -117,5 +119,8 @@ int main(int argc, char** argv) {
               loads.front() / conv0, steady(loads), steady(loads) / conv);
   std::printf("iconv  %8.1f ms                   %8.1f ms   (the library call in this process)\n",
               conv0, conv);
-  return 0;
+  const bool ok = saves.front() <= kTarget * conv0 && steady(saves) <= kTarget * conv &&
+                  loads.front() <= kTarget * conv0 && steady(loads) <= kTarget * conv;
+  std::printf("%s\n", ok ? "targets met" : "TARGETS MISSED");
+  return ok ? 0 : 1;
 }

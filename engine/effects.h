@@ -170,8 +170,9 @@ class EffectCanvas {
   bool pictureInPlace = false;
 
   // The surface's region that changed; called when events are processed, with the
-  // region drawn since the last call.
-  std::function<void(const QRect&)> repaint;
+  // region drawn since the last call: only the rectangles drawn, so that scattered
+  // blocks repaint themselves and not the screen between them.
+  std::function<void(const QRegion&)> repaint;
   // EffectStop = 1.
   std::function<bool()> stopRequested;
   // The show window was closed: nothing more is drawn and the effect ends.
@@ -220,7 +221,7 @@ class EffectCanvas {
   struct PendingRun {
     bool fill = false;
     QRgb colour = 0;
-    QRegion region;  // surface coordinates, inside the surface
+    std::vector<QRect> rects;  // surface coordinates, inside the surface
   };
   void Gather(bool fill, QRgb colour, const QRect& to);
   void DrawRun(const PendingRun& run);
@@ -230,11 +231,11 @@ class EffectCanvas {
   std::vector<PendingRun> pending_;
   int pendingRects_ = 0;
 
-  // The area drawn since the last repaint. One bounding rectangle: a widget repaint of a
-  // region of many rectangles costs more than repainting their bounds.
-  QRect dirty_;
+  // The rectangles drawn since the last repaint; their union is repainted.
+  std::vector<QRect> dirty_;
   int steps_ = 0;
   std::chrono::steady_clock::time_point lastEvents_{};
+  std::chrono::steady_clock::duration lastEventsCost_{};
 
   // Pacing by deadlines: when the pauses so far are due to end, from the first pause on.
   bool WaitsNow();

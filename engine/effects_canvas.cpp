@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "engine/effects.h"
 #include "platform/vberror.h"
@@ -26,6 +27,29 @@ int RoundCoordinate(double v) {
   if (r > 1e9) return 1000000000;
   return static_cast<int>(r);
 }
+
+// The union of many rectangles, built by uniting halves: scattered rectangles (mosaic
+// blocks) added one at a time each cost the whole region built so far.
+QRegion UniteAll(const std::vector<QRect>& rects) {
+  std::vector<QRegion> level(rects.begin(), rects.end());
+  if (level.empty()) return {};
+  while (level.size() > 1) {
+    std::vector<QRegion> next;
+    next.reserve((level.size() + 1) / 2);
+    for (size_t i = 0; i + 1 < level.size(); i += 2) next.push_back(level[i].united(level[i + 1]));
+    if (level.size() % 2 == 1) next.push_back(std::move(level.back()));
+    level.swap(next);
+  }
+  return std::move(level.front());
+}
+
+// Up to this many rectangles drawn since the last repaint are repainted as they are; more
+// are repainted by the tiles of this size that they touch.
+constexpr size_t kExactRepaintRects = 32;
+constexpr int kRepaintTile = 32;
+// Late steps process events no sooner than this many times the last processing took.
+constexpr int kRepaintShare = 8;
+constexpr std::chrono::milliseconds kLongestEventGap{32};
 
 bool Is32Bit(QImage::Format f) {
   return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
@@ -86,10 +110,10 @@ void EffectCanvas::Gather(bool fill, QRgb colour, const QRect& to) {
   const QRect r = to.intersected(surface->rect());
   if (r.isEmpty()) return;
   if (pending_.empty() || pending_.back().fill != fill || pending_.back().colour != colour)
-    pending_.push_back({fill, colour, QRegion()});
-  pending_.back().region += r;
+    pending_.push_back({fill, colour, {}});
+  pending_.back().rects.push_back(r);
   MarkDirty(r);
-  // A region of many scattered rectangles (mosaic blocks) grows dear to unite.
+  // Drawn in runs of at most 256 rectangles, while their rows are still in the cache.
   if (++pendingRects_ >= 256) DrawPending();
 }
 
@@ -102,12 +126,13 @@ void EffectCanvas::DrawPending() {
 }
 
 void EffectCanvas::DrawRun(const PendingRun& run) {
+  const QRegion region = UniteAll(run.rects);
   const bool direct = Is32Bit(surface->format()) &&
                       (run.fill || (source != nullptr && surface->format() == source->format()));
   if (!direct) {
     QPainter painter(surface);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& r : run.region) {
+    for (const QRect& r : region) {
       if (run.fill) {
         painter.fillRect(r, QColor(run.colour));
       } else {
@@ -123,8 +148,8 @@ void EffectCanvas::DrawRun(const PendingRun& run) {
   const uchar* const srcBits = run.fill ? nullptr : source->constBits();
   // The region's rectangles come in bands of equal rows, left to right: each band is
   // drawn row by row across all its rectangles.
-  auto it = run.region.begin();
-  const auto end = run.region.end();
+  auto it = region.begin();
+  const auto end = region.end();
   while (it != end) {
     auto bandEnd = it;
     while (bandEnd != end && bandEnd->top() == it->top() && bandEnd->height() == it->height())
@@ -146,17 +171,34 @@ void EffectCanvas::DrawRun(const PendingRun& run) {
   }
 }
 
-void EffectCanvas::MarkDirty(const QRect& r) { dirty_ = dirty_.united(r); }
+void EffectCanvas::MarkDirty(const QRect& r) {
+  if (!r.isEmpty()) dirty_.push_back(r);
+}
 
 void EffectCanvas::FlushRepaint() {
   DrawPending();
-  if (dirty_.isEmpty()) return;
-  const QRect region = dirty_;
-  dirty_ = QRect();
+  if (dirty_.empty()) return;
+  if (dirty_.size() > kExactRepaintRects) {
+    // Many scattered steps: their tiles, so that the region stays a few rectangles a band
+    // (the window system's repaint costs by the rectangle as well as by the pixel).
+    for (QRect& r : dirty_) {
+      const int left = r.left() & ~(kRepaintTile - 1);
+      const int top = r.top() & ~(kRepaintTile - 1);
+      r = QRect(QPoint(left, top),
+                QPoint(r.right() | (kRepaintTile - 1), r.bottom() | (kRepaintTile - 1)));
+    }
+    std::sort(dirty_.begin(), dirty_.end(), [](const QRect& a, const QRect& b) {
+      return std::make_pair(a.top(), a.left()) < std::make_pair(b.top(), b.left());
+    });
+    dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
+  }
+  const QRegion region = UniteAll(dirty_);
+  dirty_.clear();
   if (repaint && !Closed()) repaint(region);
 }
 
 void EffectCanvas::ProcessNow() {
+  const auto start = Now();
   FlushRepaint();
   if (processEvents) {
     processEvents();
@@ -164,11 +206,22 @@ void EffectCanvas::ProcessNow() {
     QCoreApplication::processEvents();
   }
   lastEvents_ = Now();
+  lastEventsCost_ = lastEvents_ - start;
 }
 
 void EffectCanvas::StepEvents() {
   const auto interval = Pacing().stepEventInterval;
-  if (interval.count() > 0 && Now() - lastEvents_ < interval) return;
+  if (interval.count() > 0) {
+    // Steps that run late ask for events at most so often that their repaints (a whole
+    // screen pushed to the window system, when blocks lie all over it) take no more than
+    // an eighth of the time: otherwise the repaints, not the pauses, set the length.
+    // Capped, so that a key or click still ends the effect within a few frames whatever
+    // one processing took (a window being mapped, a nested loop).
+    using Duration = std::chrono::steady_clock::duration;
+    const Duration longest = std::max<Duration>(interval, kLongestEventGap);
+    const Duration gap = std::clamp<Duration>(kRepaintShare * lastEventsCost_, interval, longest);
+    if (Now() - lastEvents_ < gap) return;
+  }
   ProcessNow();
 }
 

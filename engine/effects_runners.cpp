@@ -47,8 +47,8 @@ EffectCanvas ShowCanvas(EffectSide side, bool wholePictureNext = false) {
   c.speed = side == EffectSide::Display ? s.DisplayEffectSpeed : s.EraseEffectSpeed;
   c.fixedSpeed = s.EffectSpeedFixed == 1;
   c.delayFactor = core::Flags().EffectDelayFactor;
-  c.repaint = [screen](const QRect& r) {
-    if (screen) screen->P2.Invalidate(r);
+  c.repaint = [screen](const QRegion& r) {
+    if (screen) screen->P2.update(r.translated(screen->P2.contentsRect().topLeft()));
   };
   c.stopRequested = [] { return core::Flags().EffectStop == 1; };
   c.surfaceClosed = [screen] {

@@ -2,10 +2,13 @@
 // and the overlay filters of the picture that is still on the screen.
 #include "engine/picture_prep.h"
 
+#include <sched.h>
 #include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QStringList>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -15,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "core/common.h"
 #include "core/form1.h"
@@ -38,6 +42,8 @@ namespace {
 
 constexpr int kPointerBusy = 13;  // arrow and hourglass
 constexpr double kLargestRandomFactor = 0.7;
+constexpr int kMostPicturesAhead = 3;
+constexpr int kMostWorkers = 2;
 
 // The loaded picture's own size, upright (pixels), from the first half to the second.
 QSize& LoadedSize() {
@@ -241,21 +247,51 @@ int& DecodeCount() {
   return count;
 }
 
-// Starts the preparation of `path` on the worker. `fit` is the fit of the slide when it
-// is known now (without the picture's size).
-PictureWork StartPictureWork(const QString& path, const std::optional<FitRequest>& fit,
-                             const std::optional<SurfaceRequest>& surface = std::nullopt) {
+// How far ahead pictures are prepared and how many are decoded at once: with more than
+// two cores two workers beside the interface thread, else one; one picture more held
+// than there are workers (two or three), so that a slow file (a 24-megapixel progressive
+// JPEG takes about a second of a core) is begun two or three slides before it is due.
+// Each further worker and picture held costs about 25 MiB at 24 megapixels.
+struct AheadLimits {
+  int pictures = 2;
+  int workers = 1;
+};
+
+int UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1, QThread::idealThreadCount());
+}
+
+AheadLimits& Limits() {
+  static AheadLimits limits = [] {
+    AheadLimits l;
+    l.workers = UsableCores() > 2 ? kMostWorkers : 1;
+    l.pictures = std::clamp(l.workers + 1, 2, kMostPicturesAhead);
+    platform::SetBackgroundWorkers(l.workers);
+    return l;
+  }();
+  return limits;
+}
+
+// Starts the preparation of `key.path` on a worker. `fit` is the fit of the slide when it
+// is known now (without the picture's size). `urgent`: the slide waits for it.
+PictureWork StartPictureWork(const PictureKey& key, const std::optional<FitRequest>& fit,
+                             const std::optional<SurfaceRequest>& surface, bool urgent) {
+  Limits();
+  const QString& path = key.path;
   PictureWork work;
-  work.key = KeyFor(path);
+  work.key = key;
   work.result = std::make_shared<PreparedPicture>();
   // The tag reader is started on this thread, where it belongs; the file's tag is read on
   // the worker, off the slide's change.
   const bool turns = TurnsByExif(path);
   if (turns) core::StartGdiplus();
   ++DecodeCount();
-  work.job =
-      platform::StartBackgroundJob([path, turns, decodeFit = work.key.decodeFit, fit, surface,
-                                    out = work.result](const platform::BackgroundJob& job) {
+  work.job = platform::StartBackgroundJob(
+      [path, turns, decodeFit = work.key.decodeFit, fit, surface,
+       out = work.result](const platform::BackgroundJob& job) {
         const int orientation = turns ? core::ReadUprightTurn(path) : 1;
         platform::ImagingControl lead;
         try {
@@ -294,13 +330,15 @@ PictureWork StartPictureWork(const QString& path, const std::optional<FitRequest
         }
         if (surface && !job.Cancelled())
           out->surface = ComposeSurface(*surface, out->fit ? out->fitted : out->upright);
-      });
+      },
+      urgent);
   return work;
 }
 
-// The next slide's picture, prepared while the present one is shown; at most one.
-std::optional<PictureWork>& Ahead() {
-  static std::optional<PictureWork> ahead;
+// The pictures of the slides that come next in the show's order, prepared while the
+// present one is shown, in that order.
+std::vector<PictureWork>& Ahead() {
+  static std::vector<PictureWork> ahead;
   return ahead;
 }
 
@@ -311,8 +349,8 @@ std::shared_ptr<PreparedPicture>& Current() {
 }
 
 void DiscardAhead() {
-  if (Ahead()) Ahead()->job->Cancel();
-  Ahead().reset();
+  for (PictureWork& work : Ahead()) work.job->Cancel();
+  Ahead().clear();
 }
 
 // The fit the slide will have, when nothing decided at the slide's own time changes it
@@ -322,10 +360,10 @@ std::optional<FitRequest> FitKnownNow() {
   return CurrentFitRequest(QSize(), false);
 }
 
-// The next slide's path, until the event queue starts its preparation.
-QString& PendingAhead() {
-  static QString path;
-  return path;
+// The next slides' paths, until the event queue starts their preparation.
+QStringList& PendingAhead() {
+  static QStringList paths;
+  return paths;
 }
 
 // The surface the picture will be shown on without a display effect, when that is known
@@ -350,14 +388,33 @@ std::optional<SurfaceRequest> SurfaceKnownNow() {
   return r;
 }
 
+// Keeps what was prepared for the pending paths while nothing it depends on changed,
+// begins the rest, and drops whatever is no longer among them.
 void StartPendingAhead() {
-  const QString path = std::exchange(PendingAhead(), QString());
-  if (path.isEmpty()) return;
-  // The key is taken now: a macro may have changed the fit since the request.
-  if (Ahead() && Ahead()->key == KeyFor(path)) return;
-  DiscardAhead();
+  const QStringList paths = std::exchange(PendingAhead(), QStringList());
+  if (paths.isEmpty()) return;
+  std::vector<PictureWork> before = std::exchange(Ahead(), {});
+  std::vector<PictureWork> kept;
   const std::optional<FitRequest> fit = FitKnownNow();
-  Ahead() = StartPictureWork(path, fit, fit ? SurfaceKnownNow() : std::nullopt);
+  const std::optional<SurfaceRequest> surface = fit ? SurfaceKnownNow() : std::nullopt;
+  for (const QString& path : paths) {
+    if (int(kept.size()) >= Limits().pictures) break;
+    if (std::any_of(kept.begin(), kept.end(),
+                    [&path](const PictureWork& w) { return w.key.path == path; }))
+      continue;
+    // The key is taken now: a macro may have changed the fit since the request.
+    const PictureKey key = KeyFor(path);
+    const auto same = std::find_if(before.begin(), before.end(),
+                                   [&key](const PictureWork& w) { return w.key == key; });
+    if (same != before.end()) {
+      kept.push_back(std::move(*same));
+      before.erase(same);
+    } else {
+      kept.push_back(StartPictureWork(key, fit, surface, false));
+    }
+  }
+  for (PictureWork& work : before) work.job->Cancel();
+  Ahead() = std::move(kept);
 }
 
 // The surface composed for the picture of the slide being shown, until its display.
@@ -372,14 +429,23 @@ int& AdoptedCount() {
 }
 
 // The work for `path`: the picture prepared ahead when nothing it depends on changed,
-// otherwise a new preparation.
-PictureWork WorkFor(const QString& path) {
-  if (PendingAhead() == path) PendingAhead().clear();  // it is wanted now, not ahead
-  std::optional<PictureWork> ahead = std::move(Ahead());
-  Ahead().reset();
-  if (ahead && ahead->key == KeyFor(path)) return std::move(*ahead);
-  if (ahead) ahead->job->Cancel();
-  return StartPictureWork(path, FitKnownNow());
+// otherwise a new preparation, begun before any picture ahead that has not begun yet
+// (`fresh` tells which).
+PictureWork WorkFor(const QString& path, bool& fresh) {
+  fresh = false;
+  PendingAhead().removeAll(path);  // it is wanted now, not ahead
+  std::vector<PictureWork>& ahead = Ahead();
+  const PictureKey key = KeyFor(path);
+  for (auto it = ahead.begin(); it != ahead.end(); ++it) {
+    if (it->key.path != path) continue;
+    PictureWork work = std::move(*it);
+    ahead.erase(it);
+    if (work.key == key) return work;
+    work.job->Cancel();  // the file or the fit changed since
+    break;
+  }
+  fresh = true;
+  return StartPictureWork(key, FitKnownNow(), std::nullopt, true);
 }
 
 void PutIntoHolder(core::Form4& f4) {
@@ -504,7 +570,7 @@ void ApplyOverlayFilter() {
   }
 }
 
-void PrepareSlidePicture() {
+void PrepareSlidePicture(const QStringList& nextInOrder) {
   core::ListState& lists = core::Lists();
   const short index = lists.CurrentSlideIndex;
   const QString path = CompletedSlidePath(lists.SlidePaths[index]);
@@ -516,7 +582,14 @@ void PrepareSlidePicture() {
   platform::TryStep([] { ApplyOverlayFilter(); });
 
   // Decoded, turned and fitted on the worker; window events go on meanwhile.
-  PictureWork work = WorkFor(path);
+  bool fresh = false;
+  PictureWork work = WorkFor(path, fresh);
+  // A slide not prepared ahead (the first, or one after a jump) is decoded beside the
+  // slides after it, each on a worker of its own, so that they too are ready in time.
+  if (fresh && !nextInOrder.isEmpty()) {
+    PreparePicturesAhead(nextInOrder);
+    StartPendingAhead();
+  }
   // The show surface's first use costs a fresh process tens of milliseconds; it is paid
   // while the worker decodes, not after.
   if (Slidescreen* screen = SlidescreenIfLoaded()) screen->P2.Canvas();
@@ -575,13 +648,16 @@ void FitSlidePicture() {
       // Fitted on the worker too: a large picture takes a while to resample.
       auto fitted = std::make_shared<platform::ImagingControl>(f4.Lead1);
       auto error = std::make_shared<std::exception_ptr>();
-      platform::StartBackgroundJob([fitted, error, size = *size](const platform::BackgroundJob&) {
-        try {
-          fitted->ResizeImage(size.width(), size.height(), 0);
-        } catch (...) {
-          *error = std::current_exception();
-        }
-      })->WaitProcessingEvents();
+      platform::StartBackgroundJob(
+          [fitted, error, size = *size](const platform::BackgroundJob&) {
+            try {
+              fitted->ResizeImage(size.width(), size.height(), 0);
+            } catch (...) {
+              *error = std::current_exception();
+            }
+          },
+          true)
+          ->WaitProcessingEvents();
       if (*error) std::rethrow_exception(*error);
       f4.Lead1.SetImagePicture(fitted->ImagePicture());
     }
@@ -598,15 +674,15 @@ void FitSlidePicture() {
   f1.Picture1.SetPicture(f4.Picture1.Picture());
 }
 
-void PreparePictureAhead(const QString& path) {
-  if (path.isEmpty()) {
+void PreparePicturesAhead(const QStringList& paths) {
+  if (paths.isEmpty()) {
     DiscardPictureAhead();
     return;
   }
   const bool posted = !PendingAhead().isEmpty();
-  PendingAhead() = CompletedSlidePath(path);
-  // Begun from the event queue, once the picture now on the screen has been painted: the
-  // next decode does not compete with this slide's change.
+  PendingAhead().clear();
+  for (const QString& path : paths) PendingAhead() << CompletedSlidePath(path);
+  // Begun from the event queue, once the picture now on the screen has been painted.
   if (!posted) {
     QTimer::singleShot(0, QCoreApplication::instance(),
                        [] { platform::TryStep([] { StartPendingAhead(); }); });
@@ -618,11 +694,30 @@ void DiscardPictureAhead() {
   DiscardAhead();
 }
 
+int PicturesAheadLimit() { return Limits().pictures; }
+
+void SetPicturesAheadLimit(int pictures, int workers) {
+  Limits().pictures = std::clamp(pictures, 1, kMostPicturesAhead);
+  Limits().workers = std::clamp(workers, 1, kMostWorkers);
+  platform::SetBackgroundWorkers(Limits().workers);
+}
+
 bool PictureAheadFor(const QString& path) {
   StartPendingAhead();
-  if (!Ahead() || Ahead()->key.path != CompletedSlidePath(path)) return false;
-  Ahead()->job->WaitBlocking();
-  return true;
+  const QString completed = CompletedSlidePath(path);
+  for (const PictureWork& work : Ahead()) {
+    if (work.key.path != completed) continue;
+    work.job->WaitBlocking();
+    return true;
+  }
+  return false;
+}
+
+QStringList PicturesAhead() {
+  StartPendingAhead();
+  QStringList paths;
+  for (const PictureWork& work : Ahead()) paths << work.key.path;
+  return paths;
 }
 
 int PicturesDecoded() { return DecodeCount(); }

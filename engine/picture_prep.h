@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace platform {
@@ -60,8 +61,10 @@ std::optional<QSize> FittedPictureSize(const FitRequest& request);
 // picture into Form4.Lead1 (a failed load is retried once plainly, without the turn),
 // turns a ".jpg" upright by its EXIF orientation, converts it to 24 bits and keeps the
 // copy in Form4.Lead2. Throws when the picture cannot be read. The decoding runs on a
-// worker thread; window events are processed while it runs.
-void PrepareSlidePicture();
+// worker thread; window events are processed while it runs. When the picture was not
+// prepared ahead, the pictures of `nextInOrder` (the slides that follow in the show's
+// order) are begun beside it.
+void PrepareSlidePicture(const QStringList& nextInOrder = {});
 // Second half: the holder gets the picture, LoadedPictureWidth/Height are set, the picture
 // is fitted, the holder gets the fitted picture and the preview box is sized and shows
 // it. Throws when the fit fails (a side above 32767 pixels).
@@ -69,16 +72,30 @@ void FitSlidePicture();
 // Makes the holder's picture the current picture of the effects (full-screen show).
 void MakePictureDC();
 
-// The picture of the slide that comes next in the show's order, prepared on the worker
-// while the present slide is shown (an empty path only drops what was prepared). The
-// slide uses it only when its file (size, time stamp) and the fit's inputs (monitor,
-// size modes, preview box, overlay) are still the same; at most one picture is held
-// ahead. A picture that cannot be read is reported at its own slide.
-void PreparePictureAhead(const QString& path);
+// The pictures of the slides that come next in the show's order (`paths`, nearest
+// first), prepared on the workers while the present slide is shown, begun once the event
+// queue runs again; an empty list drops everything prepared. At most PicturesAheadLimit()
+// are held, the nearest first; one that is no longer among the next slides is dropped. A
+// slide uses its picture only when its file (size, time stamp) and the fit's inputs
+// (monitor, size modes, preview box, overlay) are still the same. A picture that cannot
+// be read is reported at its own slide.
+//
+// Memory: each picture held ahead keeps its decode (no larger than the monitor needs,
+// at least the monitor), its fitted copy and, without a display effect, the composed
+// show surface: about 30 MB for a 24-megapixel picture on a 1920 x 1080 monitor; at most
+// as many pictures are decoded at once as there are workers.
+void PreparePicturesAhead(const QStringList& paths);
 void DiscardPictureAhead();
+// How many pictures are held ahead: 3 (two workers) when the process may use more than
+// two cores, else 2 (one worker).
+int PicturesAheadLimit();
+// Tests and benchmarks: sets how many pictures are held ahead and decoded at once.
+void SetPicturesAheadLimit(int pictures, int workers);
 // For tests and benchmarks: true when the picture of `path` is held ahead, once its
-// preparation has finished; and how many preparations the worker has begun.
+// preparation has finished; the paths held ahead, nearest first; and how many
+// preparations have begun.
 bool PictureAheadFor(const QString& path);
+QStringList PicturesAhead();
 int PicturesDecoded();
 
 // A picture prepared ahead for a full-screen show without a display effect comes with the

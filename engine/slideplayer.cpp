@@ -205,21 +205,29 @@ void KeepCleanCopy() {
   }
 }
 
-// The slide that follows this one in the show's order, when it is known: not in random
-// order, not past the end of a list that does not repeat or of a link run's file, and
-// not a movie. A jump of the macro makes it unknown again (the picture is then unused).
-QString NextSlidePathInOrder() {
+// The picture slides that follow this one in the show's order, as far as it is known and
+// at most `count`: none in random order, none past the end of a list that does not
+// repeat or of a link run's file, never this slide's own turn again; movies and empty
+// entries are passed over. A jump of the macro makes the order unknown again (the
+// pictures are then unused and dropped at the next slide).
+QStringList NextSlidePathsInOrder(int count) {
   const core::ListState& lists = core::Lists();
   const core::ShowSettings& s = core::Settings();
-  if (s.RandomOrderOff == 0 && lists.LinkRunActive != 1) return {};
-  int next = lists.CurrentSlideIndex + 1;
-  if (next >= lists.SlideEndIndex) {
-    if (s.RepeatOff == 1 || lists.LinkRunActive == 1 || lists.SlideEndIndex <= 1) return {};
-    next = 1;
+  QStringList paths;
+  if (s.RandomOrderOff == 0 && lists.LinkRunActive != 1) return paths;
+  const bool wraps = s.RepeatOff != 1 && lists.LinkRunActive != 1 && lists.SlideEndIndex > 1;
+  int next = lists.CurrentSlideIndex;
+  for (int step = 0; step < lists.SlideEndIndex && paths.size() < count; ++step) {
+    ++next;
+    if (next >= lists.SlideEndIndex) {
+      if (!wraps) break;
+      next = 1;
+    }
+    const QString path = SlidePathAt(next);
+    if (!path.isEmpty() && !sound::IsMovieSlidePath(path)) paths << path;
+    if (next == lists.CurrentSlideIndex) break;
   }
-  const QString path = SlidePathAt(next);
-  if (path.isEmpty() || sound::IsMovieSlidePath(path)) return {};
-  return path;
+  return paths;
 }
 
 void ShowPictureSlide() {
@@ -232,7 +240,7 @@ void ShowPictureSlide() {
 
   // Only the picture itself decides whether the slide is unreadable.
   try {
-    PrepareSlidePicture();
+    PrepareSlidePicture(NextSlidePathsInOrder(PicturesAheadLimit()));
   } catch (const std::exception&) {
     HandlePictureReadError();
     return;
@@ -266,8 +274,8 @@ void ShowPictureSlide() {
   flags.MacroExitedEarly = 0;
 
   if (flags.FullScreenShowActive == 1 && s.TextMacroOff == 0) TryStep([] { KeepCleanCopy(); });
-  // The next picture is decoded while this one is shown.
-  TryStep([] { PreparePictureAhead(NextSlidePathInOrder()); });
+  // The next pictures are decoded while this one is shown.
+  TryStep([] { PreparePicturesAhead(NextSlidePathsInOrder(PicturesAheadLimit())); });
 
   if (s.LinkedSoundAfterText == 1) TryStep([] { core::TheServices().RunPictureMacro(); });
   if (flags.ShowStopped == 1) {

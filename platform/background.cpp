@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QThreadPool>
+#include <algorithm>
 #include <chrono>
 #include <exception>
 
@@ -11,7 +12,7 @@ namespace platform {
 
 namespace {
 
-// One worker: pictures are decoded one after another, which bounds the memory they take.
+// The pictures' workers; their number bounds how many pictures are decoded at once.
 QThreadPool*& PoolPointer() {
   static QThreadPool* pool = nullptr;
   return pool;
@@ -65,19 +66,26 @@ void BackgroundJob::Finish() {
   finished_.notify_all();
 }
 
-std::shared_ptr<BackgroundJob> StartBackgroundJob(std::function<void(const BackgroundJob&)> work) {
+void SetBackgroundWorkers(int count) { PicturePool().setMaxThreadCount(std::max(1, count)); }
+
+int BackgroundWorkers() { return PicturePool().maxThreadCount(); }
+
+std::shared_ptr<BackgroundJob> StartBackgroundJob(std::function<void(const BackgroundJob&)> work,
+                                                  bool urgent) {
   auto job = std::make_shared<BackgroundJob>();
-  PicturePool().start([job, work = std::move(work)] {
-    try {
-      if (!job->Cancelled()) work(*job);
-    } catch (const std::exception& e) {
-      // The work keeps its own errors for its caller; nothing may leave the worker.
-      qWarning("background job failed: %s", e.what());
-    } catch (...) {
-      qWarning("background job failed");
-    }
-    job->Finish();
-  });
+  PicturePool().start(
+      [job, work = std::move(work)] {
+        try {
+          if (!job->Cancelled()) work(*job);
+        } catch (const std::exception& e) {
+          // The work keeps its own errors for its caller; nothing may leave the worker.
+          qWarning("background job failed: %s", e.what());
+        } catch (...) {
+          qWarning("background job failed");
+        }
+        job->Finish();
+      },
+      urgent ? 1 : 0);
   return job;
 }
 

@@ -24,7 +24,7 @@ class BackgroundJob {
 
  private:
   friend std::shared_ptr<BackgroundJob> StartBackgroundJob(
-      std::function<void(const BackgroundJob&)> work);
+      std::function<void(const BackgroundJob&)> work, bool urgent);
   void Finish();
 
   mutable std::mutex mutex_;
@@ -33,8 +33,14 @@ class BackgroundJob {
   std::atomic<bool> cancelled_{false};
 };
 
-// Runs `work` on the pictures' worker thread. Jobs run one at a time, in the order they
-// were started, so at most one picture is being decoded at any moment.
-std::shared_ptr<BackgroundJob> StartBackgroundJob(std::function<void(const BackgroundJob&)> work);
+// Runs `work` on the pictures' workers. Jobs begin in the order they were started, an
+// urgent one (a picture the screen waits for) before any that has not begun yet; at most
+// BackgroundWorkers() run at once, which bounds the memory their decoding takes.
+std::shared_ptr<BackgroundJob> StartBackgroundJob(std::function<void(const BackgroundJob&)> work,
+                                                  bool urgent = false);
+
+// How many jobs may run at once (one when never set).
+void SetBackgroundWorkers(int count);
+int BackgroundWorkers();
 
 }  // namespace platform

@@ -412,7 +412,7 @@ TEST_F(EffectGeometry, GatheredStepsEndAsDrawnOneByOneAndAreAllRepainted) {
           const QImage before = gathered.surface.copy();
           gathered.canvas.onStep = nullptr;
           QRegion repainted;
-          gathered.canvas.repaint = [&](const QRect& r) { repainted += r; };
+          gathered.canvas.repaint = [&](const QRegion& r) { repainted += r; };
           RunEffectCode(one.canvas, code, 4, 5, 0);
           RunEffectCode(gathered.canvas, code, 4, 5, 0);
           // Steps of both sides on one canvas keep their order.
@@ -438,6 +438,49 @@ TEST_F(EffectGeometry, GatheredStepsEndAsDrawnOneByOneAndAreAllRepainted) {
       }
     }
   }
+}
+
+// Scattered mosaic blocks repaint themselves only, not the screen between them: a repaint
+// of their bounding box made every step of a spread-out mosaic cost a whole screen.
+TEST_F(EffectGeometry, ScatteredStepsRepaintOnlyThemselves) {
+  for (EffectSide side : {EffectSide::Display, EffectSide::Erase}) {
+    for (bool inPlace : {false, true}) {
+      Bench b(200, 120, side, 0);
+      b.canvas.onStep = nullptr;
+      b.canvas.pictureInPlace = inPlace && side == EffectSide::Display;
+      std::vector<QRegion> repaints;
+      b.canvas.repaint = [&](const QRegion& r) { repaints.push_back(r); };
+      const QRect blocks[] = {{0, 0, 10, 6}, {190, 114, 10, 6}, {100, 0, 10, 6}};
+      QRegion expected;
+      for (const QRect& r : blocks) {
+        b.canvas.Draw(r.x(), r.y(), r.width(), r.height());
+        expected += r.translated(b.canvas.origin);
+      }
+      b.canvas.FlushRepaint();
+      ASSERT_EQ(repaints.size(), 1u);
+      EXPECT_EQ(repaints[0], expected) << (side == EffectSide::Display ? "display" : "erase")
+                                       << (inPlace ? ", picture in place" : "");
+      // Nothing drawn since: nothing repainted.
+      b.canvas.FlushRepaint();
+      EXPECT_EQ(repaints.size(), 1u);
+    }
+  }
+  // Many blocks at once: each repainted with the small tiles it touches, not the screen
+  // between them.
+  Bench b(1200, 900, EffectSide::Display, 0);
+  b.canvas.onStep = nullptr;
+  QRegion repainted;
+  b.canvas.repaint = [&](const QRegion& r) { repainted += r; };
+  std::vector<QRect> blocks;
+  for (int y = 0; y < 900; y += 150)
+    for (int x = 0; x < 1200; x += 150) blocks.emplace_back(x + 7, y + 5, 19, 10);
+  for (const QRect& r : blocks) b.canvas.Draw(r.x(), r.y(), r.width(), r.height());
+  b.canvas.FlushRepaint();
+  qint64 area = 0;
+  for (const QRect& r : repainted) area += qint64(r.width()) * r.height();
+  for (const QRect& r : blocks) EXPECT_TRUE(repainted.contains(r.translated(b.canvas.origin)));
+  EXPECT_LE(area, qint64(blocks.size()) * 64 * 64);
+  EXPECT_LT(area * 10, qint64(1200) * 900);  // a bounding box would be all of it
 }
 
 // ---------------------------------------------------------------------------------------

@@ -24,6 +24,7 @@ class PictureAheadTest : public MainWindowShowTest {
   void SetUp() override {
     MainWindowShowTest::SetUp();
     engine::DiscardPictureAhead();
+    engine::SetPicturesAheadLimit(3, 2);
   }
   void TearDown() override {
     engine::DiscardPictureAhead();
@@ -64,6 +65,7 @@ class PictureAheadTest : public MainWindowShowTest {
 
 TEST_F(PictureAheadTest, EventsRunWhileThePictureIsPrepared) {
   SetSlides(MakeSlides(1));
+  engine::SetPicturesAheadLimit(3, 1);
   // The worker is held until the posted event has run: the pass can show its picture
   // only if the user-interface thread processes events while it waits.
   std::atomic<bool> released{false};
@@ -82,16 +84,42 @@ TEST_F(PictureAheadTest, EventsRunWhileThePictureIsPrepared) {
   EXPECT_EQ(core::Flags().SlideInProgress, 0);
 }
 
-TEST_F(PictureAheadTest, TheNextSlidesPictureIsPreparedAheadAndUsed) {
-  const QStringList slides = MakeSlides(3);
+TEST_F(PictureAheadTest, TheNextSlidesArePreparedAheadInTheShowsOrderAndUsed) {
+  const QStringList slides = MakeSlides(5);
   SetSlides(slides);
   Pass(1);
-  ASSERT_TRUE(engine::PictureAheadFor(slides[1]));
+  EXPECT_EQ(engine::PicturesAhead(), (QStringList{slides[1], slides[2], slides[3]}));
+  for (int i = 1; i <= 3; ++i) ASSERT_TRUE(engine::PictureAheadFor(slides[i]));
   const int decoded = engine::PicturesDecoded();
   Pass(2);
   EXPECT_EQ(PreviewSlide(), 2);
-  EXPECT_TRUE(engine::PictureAheadFor(slides[2]));
-  EXPECT_EQ(engine::PicturesDecoded(), decoded + 1);  // only slide 3, ahead
+  EXPECT_EQ(engine::PicturesAhead(), (QStringList{slides[2], slides[3], slides[4]}));
+  EXPECT_EQ(engine::PicturesDecoded(), decoded + 1);  // only slide 5
+  // The end of a list that does not repeat: only the slides left.
+  core::Settings().RepeatOff = 1;
+  Pass(4);
+  EXPECT_EQ(PreviewSlide(), 4);
+  EXPECT_EQ(engine::PicturesAhead(), QStringList{slides[4]});
+  EXPECT_EQ(engine::PicturesDecoded(), decoded + 1);
+  // A repeating list of two: the other slide, then this one's next turn.
+  core::Settings().RepeatOff = 0;
+  SetSlides({slides[0], slides[1]});
+  Pass(2);
+  EXPECT_EQ(engine::PicturesAhead(), (QStringList{slides[0], slides[1]}));
+}
+
+TEST_F(PictureAheadTest, APictureFurtherAheadWhoseFileChangedIsReadAgain) {
+  const QStringList slides = MakeSlides(4);
+  SetSlides(slides);
+  Pass(1);
+  ASSERT_TRUE(engine::PictureAheadFor(slides[2]));
+  Rewrite(slides[2], PlainPicture(160, 120, SlideColour(7)));
+  Pass(2);
+  ASSERT_TRUE(engine::PictureAheadFor(slides[2]));
+  const int decoded = engine::PicturesDecoded();
+  Pass(3);
+  EXPECT_EQ(PreviewSlide(), 7);
+  EXPECT_EQ(engine::PicturesDecoded(), decoded);  // prepared again ahead, not at its slide
 }
 
 TEST_F(PictureAheadTest, NothingIsPreparedAheadInRandomOrderOrAfterTheLastSlide) {

@@ -1,0 +1,385 @@
+// The real program's show period, end to end: 20 pictures of 6000 x 4000 (7 JPEG, 7
+// progressive JPEG, 6 PNG, mixed) shown full screen at a 1-second interval, no effects,
+// on a 1920 x 1080 virtual X server. A probe in this process reads the screen's centre
+// pixel about every half millisecond (XGetImage); each picture has a mark of its own
+// colour there, so the moment each slide reaches the screen is known to a millisecond.
+// The yardstick is the interval itself: a slide should follow the one before after the
+// interval, not after the interval plus its decode. The change from the first slide to
+// the second is the show's start-up and is printed apart.
+//
+//   targets, for every format: median period <= 1.03 x the interval, longest <= 1.1 x;
+//   whole-process peak memory of the program (VmHWM) < 200 MiB.
+//
+//   build/bench/bench_show_period [rounds]      (scripts/bench-show-period.sh pins it
+//                                                 to cores with taskset)
+// BENCH_DIR keeps the pictures between runs.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageWriter>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/settings_file.h"
+#include "core/slideshow_file.h"
+#include "core/state.h"
+#include "listeditor/form3.h"
+#include "tests/support/earlier_run.h"
+#include "tests/support/timing.h"
+#include "tests/support/virtual_display.h"
+
+// Last: Xlib's macros (None, Bool, Status) would clash with Qt's headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSlides = 20;
+constexpr int kScreenW = 1920;
+constexpr int kScreenH = 1080;
+constexpr double kMedianTarget = 1.03;
+constexpr double kLongestTarget = 1.10;
+constexpr double kMemoryTargetMiB = 200;
+constexpr int kReferenceChanges = 12;
+constexpr int kIntervalMs = 1000;
+
+enum Format { kJpeg, kProgressive, kPng };
+const char* const kFormatNames[] = {"JPEG", "progressive JPEG", "PNG"};
+
+// Mixed: JPEG, progressive, PNG in turn, the last PNG left out (7, 7, 6).
+Format FormatOf(int slide) {
+  if (slide == kSlides - 1) return kProgressive;
+  return static_cast<Format>(slide % 3);
+}
+
+// The mark of slide i: far enough from every other mark that JPEG's rounding keeps them
+// apart.
+QRgb MarkOf(int i) { return qRgb(20 + 11 * i, 235 - 11 * i, i % 2 ? 200 : 50); }
+
+int SlideOfPixel(QRgb p) {
+  int best = -1, bestDistance = 3 * 12;
+  for (int i = 0; i < kSlides; ++i) {
+    const QRgb m = MarkOf(i);
+    const int d = std::abs(qRed(p) - qRed(m)) + std::abs(qGreen(p) - qGreen(m)) +
+                  std::abs(qBlue(p) - qBlue(m));
+    if (d < bestDistance) {
+      best = i;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+// Picture i: the photograph of the other timing programs, turned about differently for
+// every slide so that no two files are alike, with its mark in the middle.
+QImage MakeSlide(const QImage& photo, int i) {
+  QImage img = photo.copy();
+  const int shift = i * 97;
+  for (int y = 0; y < img.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < img.width(); ++x) {
+      const QRgb p = line[x];
+      line[x] = qRgb((qRed(p) + shift) & 255, qGreen(p), (qBlue(p) + 3 * i) & 255);
+    }
+  }
+  QPainter painter(&img);
+  painter.fillRect(QRect(img.width() / 2 - 200, img.height() / 2 - 200, 400, 400), MarkOf(i));
+  return img;
+}
+
+QStringList MakeSlides(const QString& dir) {
+  QStringList paths;
+  QImage photo;
+  for (int i = 0; i < kSlides; ++i) {
+    const Format f = FormatOf(i);
+    const QString path = dir + QStringLiteral("/period-%1%2")
+                                   .arg(i, 2, 10, QLatin1Char('0'))
+                                   .arg(f == kPng ? ".png" : ".jpg");
+    paths << path;
+    if (QFile::exists(path)) continue;
+    if (photo.isNull()) photo = test_support::MakePhoto(6000, 4000);
+    const QImage slide = MakeSlide(photo, i);
+    QImageWriter writer(path, f == kPng ? "png" : "jpeg");
+    if (f != kPng) writer.setQuality(90);
+    if (f == kProgressive) writer.setProgressiveScanWrite(true);
+    if (!writer.write(slide)) {
+      std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+      return {};
+    }
+  }
+  return paths;
+}
+
+// The slideshow file and the settings of an earlier run: the slides in list order,
+// repeating, 1 second, full screen at start, no effect, sound, macro or control box.
+QString MakeShow(const QString& appFolder, const QString& dataHome, const QStringList& slides,
+                 int intervalSeconds) {
+  core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
+  s.SlideIntervalSeconds = intervalSeconds;
+  s.AlwaysFullScreenOff = 0;
+  s.PictureSizeMode = 0;
+  s.SizeAdjustMode = 0;
+  s.RepeatOff = 0;
+  core::SaveSettingsFile();
+  for (const QString& path : slides) {
+    listeditor::form3().List1.AddItem(path);
+    listeditor::form3().List2.AddItem(QString(30, QLatin1Char(' ')));
+  }
+  QString show = dataHome + QStringLiteral("/period.kvz");
+  if (!core::SaveSlideshowFile(show)) return {};
+  if (auto* editor = listeditor::Form3IfLoaded()) editor->Unload();
+  core::ResetAllState();
+  return show;
+}
+
+// A virtual X server of 1920 x 1080.
+class VirtualScreen {
+ public:
+  bool Start() {
+    server_.start(QStringLiteral("Xvfb"),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                   QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(kScreenW).arg(kScreenH),
+                   QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!server_.waitForStarted(5000)) return false;
+    QByteArray out;
+    const bool ready = test_support::PollUntil(
+        [&] {
+          server_.waitForReadyRead(20);
+          out += server_.readAllStandardOutput();
+          return out.contains('\n') || server_.state() != QProcess::Running;
+        },
+        15000);
+    bool ok = false;
+    const int number = out.trimmed().toInt(&ok);
+    if (!ready || !ok) return false;
+    name_ = QStringLiteral(":%1").arg(number);
+    return true;
+  }
+  ~VirtualScreen() {
+    server_.terminate();
+    if (!server_.waitForFinished(5000)) server_.kill();
+  }
+  const QString& Name() const { return name_; }
+
+ private:
+  QProcess server_;
+  QString name_;
+};
+
+double PeakMiB(qint64 pid) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ')[0].toDouble() / 1024;
+  return -1;
+}
+
+double LoadAverage() {
+  QFile f(QStringLiteral("/proc/loadavg"));
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  return f.readAll().split(' ')[0].toDouble();
+}
+
+struct Arrival {
+  double seconds;
+  int slide;
+};
+
+struct Probed {
+  std::vector<Arrival> arrivals;
+  bool outOfOrder = false;
+};
+
+// Reads the screen's centre pixel about every half millisecond while `watched` runs,
+// until `wanted` marks have come one after another.
+Probed ProbeScreen(::Display* probe, const QProcess& watched, int wanted) {
+  const Window root = DefaultRootWindow(probe);
+  Probed out;
+  const auto t0 = Clock::now();
+  const double timeout = 30 + wanted * 3.0;
+  int last = -1;
+  while (int(out.arrivals.size()) < wanted && watched.state() == QProcess::Running) {
+    const double now = std::chrono::duration<double>(Clock::now() - t0).count();
+    if (now > timeout) break;
+    XImage* image = XGetImage(probe, root, kScreenW / 2, kScreenH / 2, 1, 1, AllPlanes, ZPixmap);
+    if (image) {
+      const unsigned long p = XGetPixel(image, 0, 0);
+      XDestroyImage(image);
+      const int slide = SlideOfPixel(qRgb((p >> 16) & 255, (p >> 8) & 255, p & 255));
+      if (slide >= 0 && slide != last) {
+        if (last >= 0 && slide != (last + 1) % kSlides) out.outOfOrder = true;
+        out.arrivals.push_back({now, slide});
+        last = slide;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  return out;
+}
+
+// The reference: a full-screen window that shows the marks in turn as the program's slide
+// timer does, the timer off while it paints and started again after, at the same
+// interval; what the machine's load alone does to a period.
+class Reference : public QWidget {
+ public:
+  Reference() {
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+      mark_ = (mark_ + 1) % kSlides;
+      repaint();
+      timer_.start(kIntervalMs);
+    });
+    timer_.start(kIntervalMs);
+  }
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), MarkOf(mark_)); }
+
+ private:
+  QTimer timer_;
+  int mark_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QTemporaryDir dir;
+  test_support::PrepareBenchProcess(dir);
+  QApplication app(argc, argv);
+  if (argc > 1 && std::string(argv[1]) == "--reference") {
+    Reference window;
+    window.setGeometry(0, 0, kScreenW, kScreenH);  // no window manager on the screen
+    window.show();
+    return app.exec();
+  }
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2;
+  const int intervalSeconds = kIntervalMs / 1000;
+
+  std::printf("making %d pictures of 6000 x 4000 (7 JPEG, 7 progressive JPEG, 6 PNG)...\n",
+              kSlides);
+  std::fflush(stdout);
+  const QString work = qEnvironmentVariable("BENCH_DIR", dir.path());
+  QDir().mkpath(work);
+  const QStringList slides = MakeSlides(work);
+  if (slides.size() != kSlides) return 2;
+
+  QTemporaryDir dataHome;
+  const QString appFolder = test_support::AppFolderIn(dataHome);
+  const QString show = MakeShow(appFolder, dataHome.path(), slides, intervalSeconds);
+  if (show.isEmpty()) return 2;
+
+  VirtualScreen x;
+  if (!x.Start()) {
+    std::fprintf(stderr, "Xvfb did not start\n");
+    return 2;
+  }
+  ::Display* probe = XOpenDisplay(x.Name().toLatin1().constData());
+  if (!probe) return 2;
+
+  // The reference first, on the same screen and cores.
+  QProcess reference;
+  if (!test_support::StartProgram(reference, QCoreApplication::applicationFilePath(),
+                                  test_support::ProgramEnvironment(x.Name(), dataHome.path()),
+                                  {QStringLiteral("--reference")}))
+    return 2;
+  const Probed referenceProbe = ProbeScreen(probe, reference, kReferenceChanges + 1);
+  reference.kill();
+  reference.waitForFinished(5000);
+  std::vector<double> referencePeriods;
+  for (size_t i = 2; i < referenceProbe.arrivals.size(); ++i)
+    referencePeriods.push_back(referenceProbe.arrivals[i].seconds -
+                               referenceProbe.arrivals[i - 1].seconds);
+  if (referencePeriods.empty()) {
+    std::printf("the reference window never reached the screen\n");
+    return 2;
+  }
+
+  QProcess program;
+  const double loadBefore = LoadAverage();
+  if (!test_support::StartProgram(program, QStringLiteral(SLIDESHOW_BIN),
+                                  test_support::ProgramEnvironment(x.Name(), dataHome.path()),
+                                  {show})) {
+    std::fprintf(stderr, "the program did not start\n");
+    return 2;
+  }
+
+  // Every change of the mark at the screen's centre, for the rounds asked and two slides.
+  const int wanted = rounds * kSlides + 2;
+  const Probed probed = ProbeScreen(probe, program, wanted);
+  const std::vector<Arrival>& arrivals = probed.arrivals;
+  const bool outOfOrder = probed.outOfOrder;
+  const double peak = PeakMiB(program.processId());
+  const double loadAfter = LoadAverage();
+  program.terminate();
+  if (!program.waitForFinished(20000)) program.kill();
+  XCloseDisplay(probe);
+
+  if (int(arrivals.size()) < wanted) {
+    std::printf("only %zu slides reached the screen (wanted %d)\n", arrivals.size(), wanted);
+    return 1;
+  }
+  // The period of each slide: from the slide before it to it, by the slide's format. The
+  // first change is the show's start-up (the first slide's sound and media back ends are
+  // loaded after it is painted, before its interval begins): shown apart, not counted.
+  std::map<int, std::vector<double>> periods;
+  std::vector<double> all;
+  const double startUp = arrivals[1].seconds - arrivals[0].seconds;
+  for (size_t i = 2; i < arrivals.size(); ++i) {
+    const double p = arrivals[i].seconds - arrivals[i - 1].seconds;
+    periods[FormatOf(arrivals[i].slide)].push_back(p);
+    all.push_back(p);
+  }
+  std::printf("\nperiods in the show's order (slide: seconds):");
+  for (size_t i = 1; i < arrivals.size(); ++i)
+    std::printf("%s %d: %.3f", i % 10 == 1 ? "\n " : "", arrivals[i].slide + 1,
+                arrivals[i].seconds - arrivals[i - 1].seconds);
+  std::printf("\n");
+  std::printf(
+      "\n%d slides on a %dx%d virtual screen, %d s interval, %d cores usable; load average "
+      "%.1f before, %.1f after\n",
+      wanted, kScreenW, kScreenH, intervalSeconds, QThread::idealThreadCount(), loadBefore,
+      loadAfter);
+  std::printf("%-18s %6s %10s %10s %10s %14s %14s\n", "format", "slides", "median s", "min s",
+              "longest s", "median/target", "longest/target");
+  bool ok = !outOfOrder;
+  for (const auto& [format, list] : periods) {
+    const double median = test_support::Median(list);
+    const double longest = *std::max_element(list.begin(), list.end());
+    const double shortest = *std::min_element(list.begin(), list.end());
+    const double medianRatio = median / intervalSeconds / kMedianTarget;
+    const double longestRatio = longest / intervalSeconds / kLongestTarget;
+    std::printf("%-18s %6zu %10.3f %10.3f %10.3f %14.3f %14.3f%s\n", kFormatNames[format],
+                list.size(), median, shortest, longest, medianRatio, longestRatio,
+                medianRatio > 1 || longestRatio > 1 ? "  MISSED" : "");
+    ok = ok && medianRatio <= 1 && longestRatio <= 1;
+  }
+  std::printf("%-18s %6zu %10.3f %10.3f %10.3f\n", "all", all.size(), test_support::Median(all),
+              *std::min_element(all.begin(), all.end()), *std::max_element(all.begin(), all.end()));
+  std::printf(
+      "%-18s %6zu %10.3f %10.3f %10.3f   (a bare window changed by a %d s timer, "
+      "same screen and cores, just before)\n",
+      "reference", referencePeriods.size(), test_support::Median(referencePeriods),
+      *std::min_element(referencePeriods.begin(), referencePeriods.end()),
+      *std::max_element(referencePeriods.begin(), referencePeriods.end()), intervalSeconds);
+  std::printf("mean period %.3f s; the first change, at start-up, not counted: %.3f s\n",
+              (arrivals.back().seconds - arrivals[1].seconds) / double(all.size()), startUp);
+  std::printf("whole-process peak memory %.1f MiB (target < %.0f MiB)%s\n", peak, kMemoryTargetMiB,
+              peak < kMemoryTargetMiB ? "" : "  MISSED");
+  if (outOfOrder) std::printf("slides came out of order  MISSED\n");
+  ok = ok && peak > 0 && peak < kMemoryTargetMiB;
+  std::printf("%s\n", ok ? "targets met" : "TARGETS MISSED");
+  return ok ? 0 : 1;
+}
