@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "platform/filelists.h"
+#include "tests/support/permissions.h"
 
 namespace {
 
@@ -129,13 +130,17 @@ TEST_F(FileBrowserTest, FolderListShowsSubfoldersAndAncestorsAndOpensThem) {
   EXPECT_EQ(dirs.List(3), QString());  // past the end: nothing
 }
 
-TEST_F(FileBrowserTest, FolderThatCannotBeListedIsRefusedWithPermissionDenied) {
-  if (geteuid() == 0) GTEST_SKIP() << "root opens every folder";
+// A folder the user may not read is refused with the access error that a file the user
+// may not write gets, and the list stays where it was.
+using FileBrowserPermissionTest = FileBrowserTest;
+
+TEST_F(FileBrowserPermissionTest, FolderThatCannotBeListedIsRefusedWithAnAccessError) {
+  SKIP_UNLESS_PERMISSIONS_APPLY();
   const QString locked = root_ + QStringLiteral("/gamma");
   QFile::setPermissions(locked, QFileDevice::WriteOwner);
   DirListBox dirs(&host_);
   dirs.SetPath(root_);
-  EXPECT_EQ(ErrorOf([&] { dirs.SetPath(locked); }), platform::kErrPermissionDenied);
+  EXPECT_EQ(ErrorOf([&] { dirs.SetPath(locked); }), platform::kErrPathFileAccess);
   EXPECT_EQ(dirs.Path(), root_);
   QFile::setPermissions(locked,
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
