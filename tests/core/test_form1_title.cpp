@@ -1,12 +1,12 @@
 // The title panel: drawn once into the preview box when the main window is first shown,
 // held, then cleared; the colour-depth check it makes.
 #include "platform/clock.h"
+#include "platform/events.h"
 #include "test_startup_fixture.h"
 
 namespace {
 
 using startup_test::StartupTest;
-using startup_test::WaitFor;
 
 int CountColour(const QImage& image, QRgb colour) {
   int n = 0;
@@ -40,7 +40,7 @@ TEST_F(StartupTest, TitlePanelIsDrawnOnceThenCleared) {
   // Later resizes size the preview box but draw nothing.
   const int height = f.Picture1.Height();
   f.SetHeight(f.Height() + 1500);
-  WaitFor([] { return false; }, 100);
+  platform::DoEvents();  // what the resize posted has run
   EXPECT_EQ(holds, 1);
   EXPECT_NEAR(f.Picture1.Height(), height + 1500, 15);
 }
