@@ -1,7 +1,6 @@
 // The browsing lists: what the folder and file lists show of a folder, the patterns, the
 // events a change raises, and the errors of folders that cannot be opened.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -130,8 +129,8 @@ TEST_F(FileBrowserTest, FolderListShowsSubfoldersAndAncestorsAndOpensThem) {
   EXPECT_EQ(dirs.List(3), QString());  // past the end: nothing
 }
 
-// A folder the user may not read is refused with the access error that a file the user
-// may not write gets, and the list stays where it was.
+// A folder the user may not read is refused with error 75, as a file that may not be
+// written is, and the list stays where it was.
 using FileBrowserPermissionTest = FileBrowserTest;
 
 TEST_F(FileBrowserPermissionTest, FolderThatCannotBeListedIsRefusedWithAnAccessError) {

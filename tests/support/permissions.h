@@ -6,13 +6,13 @@
 // another name fails, so none is left out of that run.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <string>
 
 namespace test_support {
 
