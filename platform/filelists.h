@@ -25,7 +25,6 @@
 namespace platform {
 
 constexpr int kErrDeviceUnavailable = 68;
-constexpr int kErrPermissionDenied = 70;
 
 // The mounted file systems, the root first, then by path.
 QStringList MountedDrives();

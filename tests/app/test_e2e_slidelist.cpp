@@ -1,9 +1,11 @@
 // End to end: the real program under a virtual X server with a window manager. The user
 // opens the slide list window from the main window, walks the folder list to a folder of
 // two pictures, clicks both in the file list and presses the window's START: the main
-// window plays them in order. At exit the settings file holds the two slides.
+// window plays them in order. At exit the settings file holds the two slides. Each step
+// waits for what the screen shows of the one before.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -12,7 +14,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "core/settings_file.h"
 #include "core/state.h"
@@ -87,56 +91,149 @@ bool ClickIn(const QProcessEnvironment& env, const QString& window, int x, int y
               QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
 }
 
+// The inner area of a window on the screen (xdotool counts the frame twice); empty when
+// xwininfo could not tell.
+QRect ScreenArea(const QProcessEnvironment& env, const QString& window) {
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+  if (!p.waitForFinished(test_support::kHangMs) || p.exitCode() != 0) return {};
+  auto value = [&](const QByteArray& out, const char* key) {
+    const int at = out.indexOf(key);
+    return at < 0 ? -1 : out.mid(at + int(qstrlen(key))).split('\n').value(0).trimmed().toInt();
+  };
+  const QByteArray out = p.readAllStandardOutput();
+  return QRect(value(out, "Absolute upper-left X:"), value(out, "Absolute upper-left Y:"),
+               value(out, "Width:"), value(out, "Height:"));
+}
+
 // Twips of a design position to pixels.
 int Px(int twips) { return twips / 15; }
 
-// The main window's "ｽﾗｲﾄﾞﾘｽﾄ" (6240, 0, 1115 x 495 twips), some 20 to 30 pixels below the
-// menu bar: the slide list window's id, "" when it did not open.
-QString OpenSlideList(const QProcessEnvironment& env, const QString& main) {
-  for (int menuBar : {24, 30, 18}) {
-    ClickIn(env, main, Px(6240) + Px(1115) / 2, menuBar + Px(495) / 2);
-    QByteArray out;
-    if (XDo(env,
-            {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-             QStringLiteral("スライドリスト")},
-            &out) &&
-        !out.trimmed().isEmpty())
-      return QString::fromLatin1(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
-    QThread::msleep(500);
-  }
-  return FindWindow(env, QStringLiteral("スライドリスト"));
+// A control's design rectangle (twips) on the screen, inside its border of `inset` pixels.
+QRect OnScreen(const QRect& window, int left, int top, int width, int height, int inset = 3) {
+  return QRect(window.x() + Px(left), window.y() + Px(top), Px(width), Px(height))
+      .adjusted(inset, inset, -inset, -inset);
 }
 
-// The folder list: the root at its top, then one folder after the other by typing its
-// name and Enter.
-bool WalkToFolder(const QProcessEnvironment& env, const QString& editor, const QString& folder) {
-  if (!ClickIn(env, editor, Px(120) + 40, Px(120) + 8)) return false;
-  if (!XDo(env, {QStringLiteral("key"), QStringLiteral("Home"), QStringLiteral("Return")}))
-    return false;
-  QThread::msleep(300);
-  for (const QString& part : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-    QThread::msleep(900);  // a new search, not the end of the last name
-    if (!XDo(env,
-             {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), part}) ||
-        !XDo(env, {QStringLiteral("key"), QStringLiteral("Return")}))
-      return false;
-  }
-  QThread::msleep(500);
-  return true;
+bool Dark(QRgb c) { return qGray(c) < 110; }
+// A selection's fill: a strong colour, where text and frames are grey.
+bool Strong(QRgb c) {
+  return std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) > 80;
 }
 
-// The file list's first row (3120 twips down the window, rows some 11 to 21 pixels high).
-const int kFileListTop = Px(3120) + 2;
+// The first row of `image` that holds a pixel of `kind`; -1 when none.
+int FirstRowWith(const QImage& image, bool (*kind)(QRgb)) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (kind(image.pixel(x, y))) return y;
+  return -1;
+}
+
+// The rows [first, last] of `image` that the selection's fill takes across most of its width.
+std::pair<int, int> SelectedRows(const QImage& image) {
+  int first = -1, last = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    int strong = 0;
+    for (int x = 0; x < image.width(); ++x) strong += Strong(image.pixel(x, y)) ? 1 : 0;
+    if (strong * 2 > image.width()) {
+      if (first < 0) first = y;
+      last = y;
+    }
+  }
+  return {first, last};
+}
+
+// What both tests do in the slide list window, each step waiting for what the screen shows
+// of the one before.
+struct SlideListSteps {
+  VirtualDisplay& x;
+  QProcessEnvironment env;
+  QString shotPath;
+  QString editor;
+  QRect editorArea, folders, files, slides;
+
+  QImage Shot(const QRect& area) const { return x.Screenshot(shotPath).copy(area); }
+  // Waits until `area` no longer shows `before`; what it shows then.
+  QImage Changed(const QRect& area, const QImage& before) const {
+    QImage now;
+    PollUntil(
+        [&] {
+          now = Shot(area);
+          return !now.isNull() && now != before;
+        },
+        test_support::kHangMs);
+    return now;
+  }
+
+  // "ｽﾗｲﾄﾞﾘｽﾄ" (6240, 0, 1115 x 495 twips) lies right below the menu bar, which takes
+  // what the window has above its designed inner height of 7524 twips.
+  ::testing::AssertionResult Open(const QString& main) {
+    const QRect mainArea = ScreenArea(env, main);
+    const int menuBar = mainArea.height() - (7524 * 2 + 15) / 30;
+    if (menuBar < 10 || menuBar > 60)
+      return ::testing::AssertionFailure() << "menu bar of " << menuBar << " pixels";
+    if (!ClickIn(env, main, Px(6240) + Px(1115) / 2, menuBar + Px(495) / 2))
+      return ::testing::AssertionFailure() << "no click on ｽﾗｲﾄﾞﾘｽﾄ";
+    editor = FindWindow(env, QStringLiteral("スライドリスト"));
+    if (editor.isEmpty())
+      return ::testing::AssertionFailure() << "the slide list window did not open";
+    if (!XDo(env, {QStringLiteral("windowactivate"), QStringLiteral("--sync"), editor}))
+      return ::testing::AssertionFailure() << "the slide list window was not activated";
+    editorArea = ScreenArea(env, editor);
+    if (editorArea.isEmpty()) return ::testing::AssertionFailure() << "no slide list window area";
+    folders = OnScreen(editorArea, 120, 120, 2415, 2610);
+    files = OnScreen(editorArea, 120, 3120, 2415 - 300, 4392);  // left of a scroll bar
+    slides = OnScreen(editorArea, 2640, 3240, 9135, 4188);
+    return ::testing::AssertionSuccess();
+  }
+
+  // The folder list: the root at its top, then one folder after the other by typing its
+  // name and Enter. The list's search by typing goes on from the last letters typed until
+  // the keyboard input interval has passed: the next name is typed that long after the
+  // list has shown the folder entered. What the file list shows then.
+  QImage WalkTo(const QString& folder) const {
+    const QStringList parts = folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (!ClickIn(env, editor, Px(120) + 40, Px(120) + 8) ||
+        !XDo(env, {QStringLiteral("key"), QStringLiteral("Home"), QStringLiteral("Return")}))
+      return {};
+    const QImage noFiles = Shot(files);
+    for (int i = 0; i < parts.size(); ++i) {
+      const QImage before = Shot(folders);
+      if (!XDo(env, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+                     parts[i]}) ||
+          !XDo(env, {QStringLiteral("key"), QStringLiteral("Return")}))
+        return {};
+      // Shown once the list has changed and then held still over three screenshots.
+      QImage now = Changed(folders, before);
+      for (int still = 0; still < 3;) {
+        const QImage next = Shot(folders);
+        still = next == now ? still + 1 : 0;
+        now = next;
+      }
+      if (i + 1 < parts.size())
+        QThread::msleep(static_cast<unsigned long>(QApplication::keyboardInputInterval() + 100));
+    }
+    return Changed(files, noFiles);
+  }
+
+  // A click at a row of the file list, `y` pixels below the list's top.
+  bool ClickFileRow(int y) const {
+    return ClickIn(env, editor, files.x() - editorArea.x() + 20, files.y() - editorArea.y() + y);
+  }
+};
 
 TEST(EndToEnd, SlideListWindowAddsTwoPicturesByClicksAndStartsTheShow) {
-  if (const char* tool = MissingTool({"Xvfb", "xdotool", "import", "openbox"}))
+  if (const char* tool = MissingTool({"Xvfb", "xdotool", "xwininfo", "import", "openbox"}))
     GTEST_SKIP() << tool << " is not installed";
 
+  // The pictures lie in the test's own folder; screenshots go elsewhere, or they would be
+  // listed beside them.
   QTemporaryDir dataHome;
+  QTemporaryDir shots;
   const QString appFolder = AppFolderIn(dataHome);
   ASSERT_FALSE(appFolder.isEmpty());
-  const QString pictures = QDir::cleanPath(dataHome.path() + QStringLiteral("/pics"));
-  ASSERT_TRUE(QDir().mkpath(pictures));
+  const QString pictures = QDir::cleanPath(dataHome.path());
   // Two screen-sized pictures of one colour each, the first by name first.
   for (const auto& [name, colour] : {std::pair{"a.png", kFirst}, std::pair{"b.png", kSecond}}) {
     QImage picture(VirtualDisplay::kWidth, VirtualDisplay::kHeight, QImage::Format_RGB32);
@@ -158,26 +255,33 @@ TEST(EndToEnd, SlideListWindowAddsTwoPicturesByClicksAndStartsTheShow) {
   ASSERT_TRUE(x.Start());
   ASSERT_TRUE(x.StartWindowManager());
   const QProcessEnvironment env = ProgramEnvironment(x.Display(), dataHome.path());
-  const QString shotPath = dataHome.path() + QStringLiteral("/shot.png");
+  const QString shotPath = shots.filePath(QStringLiteral("shot.png"));
+  SlideListSteps steps{x, env, shotPath};
 
   QProcess program;
   ASSERT_TRUE(StartProgram(program, QStringLiteral(SLIDESHOW_BIN), env, {}));
 
   const QString main = FindWindow(env, QStringLiteral("スライドショー Ver"));
   ASSERT_FALSE(main.isEmpty()) << "no main window";
-  QThread::msleep(4000);  // the title panel's animation and hold
+  ASSERT_TRUE(test_support::WaitForTitlePanelToPass(x, shotPath, program, test_support::kHangMs))
+      << "the title panel did not come and go";
 
-  const QString editor = OpenSlideList(env, main);
-  ASSERT_FALSE(editor.isEmpty()) << "the slide list window did not open";
-  ASSERT_TRUE(XDo(env, {QStringLiteral("windowactivate"), QStringLiteral("--sync"), editor}));
-  ASSERT_TRUE(WalkToFolder(env, editor, pictures));
+  ASSERT_TRUE(steps.Open(main));
+  const QString editor = steps.editor;
 
-  // The file list lists a.png and b.png: a click on each row; 21 pixels below the first
-  // row's top lies in the second.
-  ASSERT_TRUE(ClickIn(env, editor, Px(120) + 40, kFileListTop + 5));
-  QThread::msleep(300);
-  ASSERT_TRUE(ClickIn(env, editor, Px(120) + 40, kFileListTop + 21));
-  QThread::msleep(300);
+  // The file list lists a.png and b.png: a click on the first, whose row the list then
+  // marks, and a click on the row below it.
+  const QImage listed = steps.WalkTo(pictures);
+  ASSERT_FALSE(listed.isNull()) << "the folder was not reached";
+  const int firstText = FirstRowWith(listed, Dark);
+  ASSERT_GE(firstText, 0) << "the file list shows no file";
+  QImage slideList = steps.Shot(steps.slides);
+  ASSERT_TRUE(steps.ClickFileRow(firstText + 3));
+  slideList = steps.Changed(steps.slides, slideList);  // the first slide is in the list
+  const auto [top, bottom] = SelectedRows(steps.Shot(steps.files));
+  ASSERT_GE(top, 0) << "the file list marks no row";
+  ASSERT_TRUE(steps.ClickFileRow(bottom + (bottom - top) / 2 + 1));
+  steps.Changed(steps.slides, slideList);  // and the second
 
   // START in the frame "ｽﾗｲﾄﾞショー実行(選択位置より)": (9000 + 1440, 1920 + 240).
   ASSERT_TRUE(ClickIn(env, editor, Px(9000 + 1440) + Px(1215) / 2, Px(1920 + 240) + Px(495) / 2));
@@ -186,11 +290,11 @@ TEST(EndToEnd, SlideListWindowAddsTwoPicturesByClicksAndStartsTheShow) {
   bool firstSeen = false, secondSeen = false;
   PollUntil(
       [&] {
-        const QImage shot = x.Screenshot(shotPath);
-        if (shot.isNull()) return false;
+        const QImage screen = x.Screenshot(shotPath);
+        if (screen.isNull()) return false;
         // The preview box of the main window takes some tenth of the screen.
-        if (Covered(shot, kFirst) > 0.04) firstSeen = true;
-        if (firstSeen && Covered(shot, kSecond) > 0.04) secondSeen = true;
+        if (Covered(screen, kFirst) > 0.04) firstSeen = true;
+        if (firstSeen && Covered(screen, kSecond) > 0.04) secondSeen = true;
         return secondSeen || program.state() != QProcess::Running;
       },
       test_support::kHangMs);
@@ -209,10 +313,11 @@ TEST(EndToEnd, SlideListWindowAddsTwoPicturesByClicksAndStartsTheShow) {
 }
 
 TEST(EndToEnd, FilesAddedOneByOneComeIntoViewInTheSlideList) {
-  if (const char* tool = MissingTool({"Xvfb", "xdotool", "import", "openbox"}))
+  if (const char* tool = MissingTool({"Xvfb", "xdotool", "xwininfo", "import", "openbox"}))
     GTEST_SKIP() << tool << " is not installed";
 
   QTemporaryDir dataHome;
+  QTemporaryDir shots;
   const QString appFolder = AppFolderIn(dataHome);
   ASSERT_FALSE(appFolder.isEmpty());
   const QString pictures = QDir::cleanPath(dataHome.path() + QStringLiteral("/many"));
@@ -234,26 +339,30 @@ TEST(EndToEnd, FilesAddedOneByOneComeIntoViewInTheSlideList) {
   ASSERT_TRUE(x.Start());
   ASSERT_TRUE(x.StartWindowManager());
   const QProcessEnvironment env = ProgramEnvironment(x.Display(), dataHome.path());
-  const QString shotPath = dataHome.path() + QStringLiteral("/shot.png");
+  const QString shotPath = shots.filePath(QStringLiteral("shot.png"));
+  SlideListSteps steps{x, env, shotPath};
   QProcess program;
   ASSERT_TRUE(StartProgram(program, QStringLiteral(SLIDESHOW_BIN), env, {}));
   const QString main = FindWindow(env, QStringLiteral("スライドショー Ver"));
   ASSERT_FALSE(main.isEmpty()) << "no main window";
-  QThread::msleep(4000);  // the title panel's animation and hold
-  const QString editor = OpenSlideList(env, main);
-  ASSERT_FALSE(editor.isEmpty()) << "the slide list window did not open";
-  ASSERT_TRUE(XDo(env, {QStringLiteral("windowactivate"), QStringLiteral("--sync"), editor}));
-  ASSERT_TRUE(WalkToFolder(env, editor, pictures));
+  ASSERT_TRUE(test_support::WaitForTitlePanelToPass(x, shotPath, program, test_support::kHangMs))
+      << "the title panel did not come and go";
+  ASSERT_TRUE(steps.Open(main));
+  const QString editor = steps.editor;
+  const QImage listed = steps.WalkTo(pictures);
+  ASSERT_FALSE(listed.isNull()) << "the folder was not reached";
+  const int firstText = FirstRowWith(listed, Dark);
+  ASSERT_GE(firstText, 0) << "the file list shows no file";
 
   // The first file clicked, then the arrow key walks the file list: each file on the way
-  // is added, as a user adds them one by one.
-  ASSERT_TRUE(ClickIn(env, editor, Px(120) + 40, kFileListTop + 5));
-  QThread::msleep(300);
+  // is added, as a user adds them one by one; each shows in the slide list before the next.
+  QImage slideList = steps.Shot(steps.slides);
+  ASSERT_TRUE(steps.ClickFileRow(firstText + 3));
+  slideList = steps.Changed(steps.slides, slideList);
   for (int i = 0; i < 24; ++i) {
     ASSERT_TRUE(XDo(env, {QStringLiteral("key"), QStringLiteral("Down")}));
-    QThread::msleep(120);
+    slideList = steps.Changed(steps.slides, slideList);
   }
-  QThread::msleep(800);
 
   // The lowest row the slide list shows, found by clicking upwards from its bottom edge
   // (the list ends 1055 twips above the window's bottom) until a row is previewed.

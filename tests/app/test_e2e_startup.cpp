@@ -10,7 +10,6 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <functional>
 
 #include "core/settings_file.h"
@@ -59,25 +58,11 @@ TEST(EndToEnd, MainWindowSecondCopyAndSignalShutdown) {
   ASSERT_TRUE(PollUntil([&] { return QFile::exists(appFolder + QStringLiteral("slideshow.lock")); },
                         test_support::kHangMs));
 
-  if (canShoot) {
-    // The title panel appears once the window is exposed: its lavender box is on screen.
-    const QString shot = dataHome.path() + QStringLiteral("/screen.png");
-    bool panelSeen = false;
-    ASSERT_TRUE(PollUntil(
-        [&] {
-          const QImage image = x.Screenshot(shot);
-          int lavender = 0;
-          for (int y = 0; y < image.height(); y += 2)
-            for (int x2 = 0; x2 < image.width(); x2 += 2)
-              lavender += (image.pixel(x2, y) & 0xFFFFFF) == (qRgb(230, 230, 250) & 0xFFFFFF);
-          panelSeen = lavender > 2000;  // the box is about 198 x 131 pixels
-          return panelSeen || first.state() != QProcess::Running;
-        },
-        test_support::kHangMs))
-        << "the title panel never showed";
-    EXPECT_TRUE(panelSeen);
-  }
-  QThread::msleep(4000);  // the title panel's animation and hold
+  // The title panel comes and goes: the window was exposed, then took input again.
+  if (canShoot)
+    ASSERT_TRUE(test_support::WaitForTitlePanelToPass(
+        x, dataHome.path() + QStringLiteral("/screen.png"), first, test_support::kHangMs))
+        << "the title panel did not come and go";
   ASSERT_EQ(first.state(), QProcess::Running);
 
   if (canShoot) {

@@ -13,6 +13,7 @@
 #include "core/common.h"
 #include "core/state.h"
 #include "tests/support/files.h"
+#include "tests/support/permissions.h"
 
 namespace {
 
@@ -141,11 +142,12 @@ TEST_F(FileTestsTest, TestFileReadableNeedsFortyFiveCharacters) {
   EXPECT_EQ(core::TestFileReadable(dir_.path()), 0);  // a folder is no file
 }
 
-TEST_F(FileTestsTest, TestFileReadableOfAnUnreadableFileIs2) {
+using FileTestsPermissionTest = FileTestsTest;
+
+TEST_F(FileTestsPermissionTest, TestFileReadableOfAnUnreadableFileIs2) {
+  SKIP_UNLESS_PERMISSIONS_APPLY();
   const QString path = Write("locked.txt", QByteArray(100, 'a'));
   QFile::setPermissions(path, QFileDevice::Permissions());
-  QFile probe(path);
-  if (probe.open(QIODevice::ReadOnly)) GTEST_SKIP() << "running with rights that read anything";
   EXPECT_EQ(core::TestFileReadable(path), 2);
 }
 

@@ -1,14 +1,12 @@
 // The title panel: drawn once into the preview box when the main window is first shown,
 // held, then cleared; the colour-depth check it makes.
-#include <QElapsedTimer>
-
 #include "platform/clock.h"
+#include "platform/events.h"
 #include "test_startup_fixture.h"
 
 namespace {
 
 using startup_test::StartupTest;
-using startup_test::WaitFor;
 
 int CountColour(const QImage& image, QRgb colour) {
   int n = 0;
@@ -42,7 +40,7 @@ TEST_F(StartupTest, TitlePanelIsDrawnOnceThenCleared) {
   // Later resizes size the preview box but draw nothing.
   const int height = f.Picture1.Height();
   f.SetHeight(f.Height() + 1500);
-  WaitFor([] { return false; }, 100);
+  platform::DoEvents();  // what the resize posted has run
   EXPECT_EQ(holds, 1);
   EXPECT_NEAR(f.Picture1.Height(), height + 1500, 15);
 }
@@ -54,17 +52,23 @@ TEST_F(StartupTest, PreviewBoxFollowsTheWindowFromItsHeightAtLoad) {
   EXPECT_NEAR(f.Picture1.Width(), f.Width() - 600, 15);
 }
 
+// The hold starts shortly before midnight on the program's clock; the panel ends only once
+// that clock, having passed midnight, reads the hold's time after the start.
 TEST_F(StartupTest, TitlePanelHoldsForItsTimeAcrossMidnight) {
-  core::TitlePanelTestHooks().holdSeconds = 0.4;
-  QElapsedTimer sinceHold;
-  core::TitlePanelTestHooks().onHold = [&sinceHold] { sinceHold.start(); };
-  platform::SetTestNowRunning(QDateTime(QDate(2024, 5, 1), QTime(23, 59, 59, 850)));
+  core::TitlePanelTestHooks().holdSeconds = 0.6;
+  const QDateTime start(QDate(2024, 5, 1), QTime(23, 59, 59, 700));
+  QDateTime held;
+  core::TitlePanelTestHooks().onHold = [&held, &start] {
+    platform::SetTestNowRunning(start);
+    held = platform::Now();
+  };
   Start();
+  const QDateTime ended = platform::Now();
   platform::ClearTestNow();
-  ASSERT_TRUE(sinceHold.isValid());
+  ASSERT_TRUE(held.isValid());
   EXPECT_EQ(core::Flags().TitlePanelDone, 1);
-  EXPECT_GE(sinceHold.elapsed(), 380);
-  EXPECT_LT(sinceHold.elapsed(), 5000);
+  EXPECT_GE(held.msecsTo(ended), 600);
+  EXPECT_EQ(ended.date(), QDate(2024, 5, 2));
 }
 
 struct DepthCase {

@@ -181,6 +181,10 @@ TEST_F(LinkFilesTest, LinkOptionsAndListSurviveASaveAndALoad) {
   platform::DestroyPendingNow();
   core::ResetAllState();
   Paths().AppFolder = app_.path() + '/';
+  // Each option other than saved before the read: one the reader drops shows.
+  Settings().LinkAutoStart = 0;
+  Settings().LinkRepeat = 1;
+  Settings().LinkKeepAtEnd = 0;
   core::LoadLinkSettingsFile();
   EXPECT_EQ(Settings().LinkAutoStart, 1);
   EXPECT_EQ(Settings().LinkRepeat, 0);

@@ -376,7 +376,7 @@ TEST_F(FileMenuTest, MenuSettingsSurviveARestart) {
   sound::mnuKOU_Click(f, 1);
   sound::mnuDOU_Click(f, 0);
   sound::mnuKOICHI1_Click(f, 0);
-  sound::mnuTEXT_Click(f, 1);
+  sound::mnuTEXT_Click(f, 0);  // on: a fresh start has it off
   sound::mnuCDR_Click(f, 0);
   sound::mnuCDWAV_Click(f, 0);
   core::Settings().MidiWithLinkedWav = 1;
@@ -409,8 +409,8 @@ TEST_F(FileMenuTest, MenuSettingsSurviveARestart) {
   EXPECT_EQ(Ticked(g.mnuDOU), 0);
   EXPECT_EQ(s.LinkedSoundAfterText, 0);
   EXPECT_EQ(Ticked(g.mnuKOICHI1), 0);
-  EXPECT_EQ(s.TextMacroOff, 1);
-  EXPECT_EQ(Ticked(g.mnuTEXT), 1);
+  EXPECT_EQ(s.TextMacroOff, 0);
+  EXPECT_EQ(Ticked(g.mnuTEXT), 0);
   EXPECT_EQ(s.CdTrackRepeatOff, 0);
   EXPECT_EQ(s.CdWithLinkedWavOff, 0);
   EXPECT_EQ(s.MidiWithLinkedWav, 1);

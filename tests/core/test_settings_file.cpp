@@ -23,6 +23,7 @@
 #include "platform/menu.h"
 #include "sound/form10.h"
 #include "tests/support/list_files.h"
+#include "tests/support/other_settings.h"
 #include "tests/support/program_files.h"
 
 namespace {
@@ -64,7 +65,11 @@ class SettingsFileTest : public test_support::ProgramFilesTest {
   }
 };
 
+// Each value differs from the one before the read and, where it can, from its neighbours in
+// the file, so that a field the reader drops or takes from the wrong line shows.
 TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
+  const QString show = PathOf("旅.kvz");
+  WriteLines(show, {"21pic3167893"});
   core::ShowSettings& s = Settings();
   s.RandomOrderOff = 0;
   s.CdTrackOrder = 2;
@@ -74,12 +79,12 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   Lists().LastShownSlideIndex = 12;
   s.OverlayMode = 4;
   s.PictureSizeMode = 6;
-  s.AutoStartOff = 0;
-  s.ControlBoxOff = 0;
+  s.AutoStartOff = 0;  // the mosaic delay is read only with auto start on
+  s.ControlBoxOff = 1;
   s.LinkedSoundAfterText = 0;
   s.SizeAdjustMode = 2;
   s.DblClickSlideshow = 1;
-  s.ErrorEntryAutoRemove = 1;
+  s.ErrorEntryAutoRemove = 0;
   s.DisplayEffect = 11;
   s.DisplayEffectSpeed = -250;
   s.EraseEffect = 12;
@@ -88,19 +93,19 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   s.EraseSlitCount = 100;
   s.EffectSpeedCorrection = 6;
   s.RepeatWavFile = "/音/くり返し.wav";
-  s.CdTrackRepeatOff = 0;
+  s.CdTrackRepeatOff = 1;
   s.CdStartTrack = "12";
   s.DisplayMosaicCount = 5;
   s.EraseMosaicCount = 99;
-  s.DblClickPicture = 0;
+  s.DblClickPicture = 1;
   s.MosaicDelayAdjust = -3;
-  s.DblClickRecord = 1;
+  s.DblClickRecord = 0;
   s.DblClickWallpaper = 1;
-  s.DblClickText = 1;
-  s.TextMacroOff = 0;
+  s.DblClickText = 0;
+  s.TextMacroOff = 1;
   s.RepeatMidiFile = "/音/曲.mid";
-  s.WavSyncOff = 0;
-  Paths().SlideshowFilePath = "";
+  s.WavSyncOff = 1;
+  Paths().SlideshowFilePath = show;
   s.SlideIntervalSeconds = 17;
   s.RepeatOff = 1;
   s.SoundMode = 8;
@@ -111,19 +116,19 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   s.TextOriginScreen = 1;
   s.CdWithLinkedWavOff = 0;
   s.StopShowAtCdProgramEnd = 1;
-  s.FullStartConfirmOff = 1;
+  s.FullStartConfirmOff = 0;
   s.SecondInstanceOff = 1;
   s.OverlayBackColorIndex = 9;
   s.PicturePosition = 1;
-  s.SoundListInSlideshowFile = 1;
+  s.SoundListInSlideshowFile = 0;
   s.MidiWithLinkedWav = 1;
   s.RepeatMp3File = "/音/ループ.mp3";
-  s.AlwaysFullScreenOff = 0;
-  s.EffectSpeedFixed = 0;
+  s.AlwaysFullScreenOff = 1;
+  s.EffectSpeedFixed = 0;  // 1 would set both effect speeds to -30
   s.PictureLoadMode = 1;
-  s.Mp3WithLinkedWav = 1;
+  s.Mp3WithLinkedWav = 0;
   s.SoundListWithLinkedWav = 1;
-  s.ControlBoxAtBottom = 1;
+  s.ControlBoxAtBottom = 0;
   s.SoundListFromSelection = 1;
   s.UserMacroHeaderOff = 1;
   s.VolumeAttenuationSetting = 640;
@@ -137,6 +142,9 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
 
   core::ResetAllState();
   Paths().AppFolder = app_.path() + '/';
+  test_support::SetEveryFileSettingOtherThan(saved);
+  Lists().CdProgram[1] = "7";
+  Lists().CdProgramCount = 1;
   Editor().List1.Clear();
   Editor().List2.Clear();
   core::LoadSettingsFile();
@@ -152,11 +160,11 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   EXPECT_EQ(r.OverlayMode, 4);
   EXPECT_EQ(r.PictureSizeMode, 6);
   EXPECT_EQ(r.AutoStartOff, 0);
-  EXPECT_EQ(r.ControlBoxOff, 0);
+  EXPECT_EQ(r.ControlBoxOff, 1);
   EXPECT_EQ(r.LinkedSoundAfterText, 0);
   EXPECT_EQ(r.SizeAdjustMode, 2);
   EXPECT_EQ(r.DblClickSlideshow, 1);
-  EXPECT_EQ(r.ErrorEntryAutoRemove, 1);
+  EXPECT_EQ(r.ErrorEntryAutoRemove, 0);
   EXPECT_EQ(r.DisplayEffect, 11);
   EXPECT_EQ(r.DisplayEffectSpeed, -250);
   EXPECT_EQ(r.EraseEffect, 12);
@@ -165,18 +173,20 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   EXPECT_EQ(r.EraseSlitCount, 100);
   EXPECT_EQ(r.EffectSpeedCorrection, 6);
   EXPECT_EQ(r.RepeatWavFile, saved.RepeatWavFile);
-  EXPECT_EQ(r.CdTrackRepeatOff, 0);
+  EXPECT_EQ(r.CdTrackRepeatOff, 1);
   EXPECT_EQ(r.CdStartTrack, "12");
   EXPECT_EQ(r.DisplayMosaicCount, 5);
   EXPECT_EQ(r.EraseMosaicCount, 99);
-  EXPECT_EQ(r.DblClickPicture, 0);
+  EXPECT_EQ(r.DblClickPicture, 1);
   EXPECT_EQ(r.MosaicDelayAdjust, -3);  // taken, auto start being on
-  EXPECT_EQ(r.DblClickRecord, 1);
+  EXPECT_EQ(r.DblClickRecord, 0);
   EXPECT_EQ(r.DblClickWallpaper, 1);
-  EXPECT_EQ(r.DblClickText, 1);
-  EXPECT_EQ(r.TextMacroOff, 0);
+  EXPECT_EQ(r.DblClickText, 0);
+  EXPECT_EQ(r.TextMacroOff, 1);
   EXPECT_EQ(r.RepeatMidiFile, saved.RepeatMidiFile);
-  EXPECT_EQ(r.WavSyncOff, 0);
+  EXPECT_EQ(r.WavSyncOff, 1);
+  EXPECT_EQ(Paths().SlideshowFilePath, show);
+  EXPECT_EQ(core::form1().Caption(), "ｽﾗｲﾄﾞ - " + show);
   EXPECT_EQ(r.SlideIntervalSeconds, 17);
   EXPECT_EQ(core::form1().Timer1.Interval(), 17000);
   EXPECT_EQ(r.RepeatOff, 1);
@@ -184,22 +194,23 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   EXPECT_EQ(r.DefaultSoundFile, saved.DefaultSoundFile);
   EXPECT_EQ(Lists().CdProgramCount, 2);
   EXPECT_EQ(Lists().CdProgram[1], "4");
+  EXPECT_EQ(Lists().CdProgram[2], "1");
   EXPECT_EQ(r.TextOriginScreen, 1);
   EXPECT_EQ(r.CdWithLinkedWavOff, 0);
   EXPECT_EQ(r.StopShowAtCdProgramEnd, 1);
-  EXPECT_EQ(r.FullStartConfirmOff, 1);
+  EXPECT_EQ(r.FullStartConfirmOff, 0);
   EXPECT_EQ(r.SecondInstanceOff, 1);
   EXPECT_EQ(r.OverlayBackColorIndex, 9);
   EXPECT_EQ(r.PicturePosition, 1);
-  EXPECT_EQ(r.SoundListInSlideshowFile, 1);
+  EXPECT_EQ(r.SoundListInSlideshowFile, 0);
   EXPECT_EQ(r.MidiWithLinkedWav, 1);
   EXPECT_EQ(r.RepeatMp3File, saved.RepeatMp3File);
-  EXPECT_EQ(r.AlwaysFullScreenOff, 0);
+  EXPECT_EQ(r.AlwaysFullScreenOff, 1);
   EXPECT_EQ(r.EffectSpeedFixed, 0);
   EXPECT_EQ(r.PictureLoadMode, 1);
-  EXPECT_EQ(r.Mp3WithLinkedWav, 1);
+  EXPECT_EQ(r.Mp3WithLinkedWav, 0);
   EXPECT_EQ(r.SoundListWithLinkedWav, 1);
-  EXPECT_EQ(r.ControlBoxAtBottom, 1);
+  EXPECT_EQ(r.ControlBoxAtBottom, 0);
   EXPECT_EQ(r.SoundListFromSelection, 1);
   EXPECT_EQ(r.UserMacroHeaderOff, 1);
   EXPECT_EQ(r.VolumeAttenuationSetting, 640);
@@ -217,24 +228,24 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
     platform::MenuArray* menu;
     int value;
   } ticks[] = {{&f.mnuRANDFL, 0}, {&f.mnuKUFL, 1},    {&f.mnuCDRND, 2},   {&f.mnuSOP1, 1},
-               {&f.mnuKASANE, 4}, {&f.mnuKASAS, 6},   {&f.mnuCTL, 0},     {&f.mnuKOICHI1, 0},
-               {&f.mnuSIZE, 2},   {&f.mnuLSAKU, 1},   {&f.mnuTEXT, 0},    {&f.mnuAUT, 0},
-               {&f.mnuHKO, 11},   {&f.mnuSYOUKO, 12}, {&f.mnuCDR, 0},     {&f.mnuDOU, 0},
-               {&f.mnuKOU, 8},    {&f.mnuCDWAV, 0},   {&f.mnuSTKAKU, 1},  {&f.mnuJYUF, 1},
-               {&f.mnuKAIRO, 9},  {&f.mnuHICHI, 1},   {&f.mnuFULL_FL, 0}, {&f.mnuKSPSEL, 0},
-               {&f.mnuYOMI, 1},   {&f.mnuCTL_P, 1},   {&f.menuHEAD, 1}};
+               {&f.mnuKASANE, 4}, {&f.mnuKASAS, 6},   {&f.mnuCTL, 1},     {&f.mnuKOICHI1, 0},
+               {&f.mnuSIZE, 2},   {&f.mnuLSAKU, 0},   {&f.mnuTEXT, 1},    {&f.mnuAUT, 0},
+               {&f.mnuHKO, 11},   {&f.mnuSYOUKO, 12}, {&f.mnuCDR, 1},     {&f.mnuDOU, 1},
+               {&f.mnuKOU, 8},    {&f.mnuCDWAV, 0},   {&f.mnuSTKAKU, 0},  {&f.mnuJYUF, 1},
+               {&f.mnuKAIRO, 9},  {&f.mnuHICHI, 1},   {&f.mnuFULL_FL, 1}, {&f.mnuKSPSEL, 0},
+               {&f.mnuYOMI, 1},   {&f.mnuCTL_P, 0},   {&f.menuHEAD, 1}};
   for (const auto& t : ticks)
     EXPECT_EQ(Ticked(*t.menu), t.value) << t.menu->Item(0).Caption().toStdString();
   EXPECT_FALSE(f.mnuCDM.Enabled());
   EXPECT_TRUE(f.mnuKAHAI.Enabled());
   listeditor::Form3& e = Editor();
-  EXPECT_EQ(e.Check1.Value(), 0);
-  EXPECT_EQ(e.Check2.Value(), 1);
+  EXPECT_EQ(e.Check1.Value(), 1);
+  EXPECT_EQ(e.Check2.Value(), 0);
   EXPECT_EQ(e.Check3.Value(), 1);
-  EXPECT_EQ(e.Check4.Value(), 1);
+  EXPECT_EQ(e.Check4.Value(), 0);
   EXPECT_EQ(e.Check5.Value(), 1);
   sound::Form10& w = sound::form10();
-  EXPECT_EQ(w.Check1.Value(), 1);
+  EXPECT_EQ(w.Check1.Value(), 0);
   EXPECT_EQ(w.Check5.Value(), 1);
   EXPECT_EQ(w.Check6.Value(), 1);
 }

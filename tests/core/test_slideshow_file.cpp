@@ -20,6 +20,7 @@
 #include "platform/menu.h"
 #include "sound/form10.h"
 #include "tests/support/list_files.h"
+#include "tests/support/other_settings.h"
 #include "tests/support/program_files.h"
 
 namespace {
@@ -43,7 +44,8 @@ class SlideshowFileTest : public test_support::ProgramFilesTest {
     Editor().List2.SetItems(records);
   }
 
-  // Every show setting a slideshow file holds, each different from its default.
+  // Every show setting a slideshow file holds, each different from its default and, where
+  // it can be, from its neighbours in the file.
   static void SetEveryShowSetting() {
     core::ShowSettings& s = Settings();
     s.SlideIntervalSeconds = 7;
@@ -57,13 +59,13 @@ class SlideshowFileTest : public test_support::ProgramFilesTest {
     s.EraseEffectSpeed = 8;
     s.DisplaySlitCount = 17;
     s.EraseSlitCount = 23;
-    s.CdTrackRepeatOff = 0;
+    s.CdTrackRepeatOff = 1;
     s.CdStartTrack = "5";
     s.DisplayMosaicCount = 31;
     s.EraseMosaicCount = 42;
-    s.TextMacroOff = 0;
+    s.TextMacroOff = 1;
     s.RepeatMidiFile = "/音/曲.mid";
-    s.WavSyncOff = 0;
+    s.WavSyncOff = 1;
     s.LinkedSoundAfterText = 0;
     s.RandomOrderOff = 1;
     s.CdTrackOrder = 2;
@@ -77,10 +79,10 @@ class SlideshowFileTest : public test_support::ProgramFilesTest {
     s.SoundListInSlideshowFile = 1;
     s.MidiWithLinkedWav = 1;
     s.RepeatMp3File = "/音/ループ.mp3";
-    s.AlwaysFullScreenOff = 0;
-    s.EffectSpeedFixed = 0;
+    s.AlwaysFullScreenOff = 1;
+    s.EffectSpeedFixed = 0;  // 1 would set both effect speeds to -30
     s.PictureLoadMode = 1;
-    s.Mp3WithLinkedWav = 1;
+    s.Mp3WithLinkedWav = 0;
     s.SoundListWithLinkedWav = 1;
     Paths().LinkedFilesInFolder = 1;
     Paths().LinkedFilesFolder = "/連動/フォルダ, その2";
@@ -115,9 +117,12 @@ TEST_F(SlideshowFileTest, SavedFileOpensAgainWithEverySettingSlideAndList) {
   EXPECT_EQ(core::form1().Caption(), "ｽﾗｲﾄﾞ - " + path);
   EXPECT_EQ(Paths().SlideshowFileTime, core::FileDateTimeText(path));
 
-  // Everything forgotten, then read back.
+  // Everything forgotten or changed, then read back.
   core::ResetAllState();
   Paths().AppFolder = app_.path() + '/';
+  test_support::SetEveryFileSettingOtherThan(saved);
+  Lists().CdProgram[1] = "9";
+  Lists().CdProgramCount = 1;
   SetSlides({"/other.jpg"}, {kRecord2});
   sound::form10().List1.SetItems({"/other.wav"});
   Paths().OpenedFileFolder = Folder();
@@ -178,8 +183,11 @@ TEST_F(SlideshowFileTest, SavedFileOpensAgainWithEverySettingSlideAndList) {
 
   // The CD programme and the sound list that travelled with the file.
   EXPECT_EQ(l.CdProgramCount, 3);
+  EXPECT_EQ(l.CdProgram[1], "3");
   EXPECT_EQ(l.CdProgram[2], "11");
+  EXPECT_EQ(l.CdProgram[3], "2");
   EXPECT_EQ(l.SoundListCount, 2);
+  EXPECT_EQ(l.SoundListEntries[1], "/音/一.wav");
   EXPECT_EQ(l.SoundListEntries[2], "/音/二.mp3");
   EXPECT_EQ(sound::form10().List1.Items(), QStringList({"/音/一.wav", "/音/二.mp3"}));
   EXPECT_EQ(sound::form10().Check5.Value(), 1);
@@ -190,9 +198,9 @@ TEST_F(SlideshowFileTest, SavedFileOpensAgainWithEverySettingSlideAndList) {
   EXPECT_EQ(Ticked(f.mnuKOU), 6);
   EXPECT_EQ(Ticked(f.mnuHKO), 4);
   EXPECT_EQ(Ticked(f.mnuSYOUKO), 11);
-  EXPECT_EQ(Ticked(f.mnuCDR), 0);
-  EXPECT_EQ(Ticked(f.mnuTEXT), 0);
-  EXPECT_EQ(Ticked(f.mnuDOU), 0);
+  EXPECT_EQ(Ticked(f.mnuCDR), 1);
+  EXPECT_EQ(Ticked(f.mnuTEXT), 1);
+  EXPECT_EQ(Ticked(f.mnuDOU), 1);
   EXPECT_EQ(Ticked(f.mnuKOICHI1), 0);
   EXPECT_EQ(Ticked(f.mnuRANDFL), 1);
   EXPECT_EQ(Ticked(f.mnuCDRND), 2);
@@ -201,7 +209,7 @@ TEST_F(SlideshowFileTest, SavedFileOpensAgainWithEverySettingSlideAndList) {
   EXPECT_EQ(Ticked(f.mnuCDWAV), 0);
   EXPECT_EQ(Ticked(f.mnuKAIRO), 8);
   EXPECT_EQ(Ticked(f.mnuHICHI), 1);
-  EXPECT_EQ(Ticked(f.mnuFULL_FL), 0);
+  EXPECT_EQ(Ticked(f.mnuFULL_FL), 1);
   EXPECT_EQ(Ticked(f.mnuKSPSEL), 0);
   EXPECT_EQ(Ticked(f.mnuYOMI), 1);
   EXPECT_TRUE(f.mnuKAHAI.Enabled());

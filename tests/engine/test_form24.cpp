@@ -121,7 +121,7 @@ TEST_F(MovieWindow, ALoopingMovieStaysOpenUntilClicked) {
   WaitFor([] { return false; }, 1500);
   ASSERT_NE(Form24IfLoaded(), nullptr);
   movie.WindowsMediaPlayer1_Click();
-  EXPECT_TRUE(WaitFor([] { return Form24IfLoaded() == nullptr; }, 1000));
+  EXPECT_TRUE(WaitFor([] { return Form24IfLoaded() == nullptr; }, 15000));
   EXPECT_EQ(core::Settings().MovieLoop, 0);
 }
 

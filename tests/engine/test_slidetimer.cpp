@@ -1,6 +1,6 @@
 // The slide timer's tick: the next slide at each tick, the end of the list (stop or
 // repeat), the interval rule, the reload of a changed slideshow file, link-list chaining,
-// and a show carried by the real timer.
+// and a show the timer carries over slides it passes over.
 #include <gtest/gtest.h>
 
 #include "core/slideshow_file.h"
@@ -241,16 +241,26 @@ TEST_F(SlideTimerTest, TheLineDelayTimerOnlyClearsItsFlag) {
   EXPECT_EQ(core::Flags().LineDelayWaiting, 0);
 }
 
-TEST_F(SlideTimerTest, TheRealTimerCarriesTheShowOverSkippedSlides) {
+// The show's timer, wired as the program wires it, carries the show: at its tick (what the
+// running timer emits once an interval has passed) a slide that lies in the future asks for
+// the next tick at once, and the timer itself then passes over slides 2 and 3 to slide 4.
+// The interval is long, so that no tick of a whole interval comes between the steps.
+TEST_F(SlideTimerTest, TheTimerCarriesTheShowOverSkippedSlides) {
   engine::ConnectShowHandlers(F());
-  core::Settings().SlideIntervalSeconds = 1;
-  // Slides 2 and 3 lie in the future: slide 4 follows slide 1 after one interval.
+  core::Settings().SlideIntervalSeconds = 60;
   const QString future = QStringLiteral("2030/01/0100:00") + QString(15, ' ');
   SetSlides(MakeSlides(4), {QString(), future, future, QString()});
   F().Command1.DoClick();
   EXPECT_EQ(PreviewSlide(), 1);
-  EXPECT_TRUE(WaitFor([] { return PreviewSlide() == 4; }, 4000));
-  EXPECT_EQ(F().Timer1.Interval(), 1000);
+  EXPECT_TRUE(F().Timer1.IsRunning());
+  EXPECT_EQ(F().Timer1.Interval(), 60000);
+  emit F().Timer1.Tick();
+  EXPECT_EQ(PreviewSlide(), 1);
+  EXPECT_EQ(F().Timer1.Interval(), 1);  // slide 2 passed over: the next tick at once
+  EXPECT_TRUE(F().Timer1.IsRunning());
+  EXPECT_TRUE(WaitFor([] { return PreviewSlide() == 4; }, 60000));
+  EXPECT_EQ(F().Timer1.Interval(), 60000);
+  EXPECT_TRUE(F().Timer1.IsRunning());
   F().Command3.DoClick();
   ExpectStopped("STOP");
 }

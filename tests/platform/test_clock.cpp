@@ -32,23 +32,26 @@ TEST_F(ClockTest, FrozenClockReadsTheSetMoment) {
 TEST_F(ClockTest, RunningClockCrossesMidnight) {
   const double start = 23 * 3600 + 59 * 60 + 59.98;
   SetTestNowRunning(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 980)));
-  // Readings taken while the date stood still, until the date turns.
-  double before = -1;
+  // Readings in order until the date turns: on the old date the time of day only grows
+  // from the start; the first reading on the new one lies below them all, as waiting
+  // loops see it.
+  double last = start;
   double after = -1;
   ASSERT_TRUE(test_support::WaitFor(
       [&] {
         const QDate d = Date();
         const double t = TimeOfDaySeconds();
-        if (Date() != d) return false;
-        (d == QDate(2024, 12, 31) ? before : after) = t;
-        return d == QDate(2025, 1, 1);
+        if (Date() != d) return false;  // the date turned between the two readings
+        if (d == QDate(2024, 12, 31)) {
+          EXPECT_GE(t, last);
+          last = t;
+          return false;
+        }
+        EXPECT_EQ(d, QDate(2025, 1, 1));
+        after = t;
+        return true;
       },
       30000, 1));
-  // Waiting loops see the time of day fall back below where it was.
-  if (before >= 0) {
-    EXPECT_GE(before, start);
-    EXPECT_LT(after, before);
-  }
   EXPECT_GE(after, 0.0);
   EXPECT_LT(after, start);
 }

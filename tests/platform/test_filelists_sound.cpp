@@ -1,7 +1,6 @@
 // The browsing lists: what the folder and file lists show of a folder, the patterns, the
 // events a change raises, and the errors of folders that cannot be opened.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +12,7 @@
 #include <functional>
 
 #include "platform/filelists.h"
+#include "tests/support/permissions.h"
 
 namespace {
 
@@ -129,13 +129,17 @@ TEST_F(FileBrowserTest, FolderListShowsSubfoldersAndAncestorsAndOpensThem) {
   EXPECT_EQ(dirs.List(3), QString());  // past the end: nothing
 }
 
-TEST_F(FileBrowserTest, FolderThatCannotBeListedIsRefusedWithPermissionDenied) {
-  if (geteuid() == 0) GTEST_SKIP() << "root opens every folder";
+// A folder the user may not read is refused with error 75, as a file that may not be
+// written is, and the list stays where it was.
+using FileBrowserPermissionTest = FileBrowserTest;
+
+TEST_F(FileBrowserPermissionTest, FolderThatCannotBeListedIsRefusedWithAnAccessError) {
+  SKIP_UNLESS_PERMISSIONS_APPLY();
   const QString locked = root_ + QStringLiteral("/gamma");
   QFile::setPermissions(locked, QFileDevice::WriteOwner);
   DirListBox dirs(&host_);
   dirs.SetPath(root_);
-  EXPECT_EQ(ErrorOf([&] { dirs.SetPath(locked); }), platform::kErrPermissionDenied);
+  EXPECT_EQ(ErrorOf([&] { dirs.SetPath(locked); }), platform::kErrPathFileAccess);
   EXPECT_EQ(dirs.Path(), root_);
   QFile::setPermissions(locked,
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

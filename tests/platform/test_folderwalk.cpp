@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/folderwalk.h"
+#include "tests/support/permissions.h"
 
 namespace {
 
@@ -134,7 +135,10 @@ TEST_F(FolderWalkTest, TheKernelFoldersAreNeverEntered) {
     EXPECT_EQ(platform::IsSystemFolder(QString::fromLatin1(c.path)), c.system) << c.path;
 }
 
-TEST_F(FolderWalkTest, AFolderThatCannotBeOpenedIsPassedOverAndTheRestIsWalked) {
+using FolderWalkPermissionTest = FolderWalkTest;
+
+TEST_F(FolderWalkPermissionTest, AFolderThatCannotBeOpenedIsPassedOverAndTheRestIsWalked) {
+  SKIP_UNLESS_PERMISSIONS_APPLY();
   for (const char* f : {"A/a.jpg", "A/locked/l.jpg", "A/open/o.jpg", "r.jpg"})
     Make(QString::fromLatin1(f));
   const QByteArray locked = QFile::encodeName(root_ + QStringLiteral("/A/locked"));
@@ -143,8 +147,6 @@ TEST_F(FolderWalkTest, AFolderThatCannotBeOpenedIsPassedOverAndTheRestIsWalked) 
     QByteArray p;
     ~Restore() { ::chmod(p.constData(), 0755); }
   } restore{locked};
-  if (::access(locked.constData(), R_OK) == 0)
-    GTEST_SKIP() << "the tests run with every permission";
   Recorder r(root_);
   EXPECT_EQ(Walk(r), platform::FolderWalkEnd::kCompleted);
   EXPECT_EQ(r.Files(), QStringList({"F A/open: o.jpg", "F A: a.jpg", "F .: r.jpg"}));

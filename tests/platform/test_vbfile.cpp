@@ -12,6 +12,7 @@
 
 #include "platform/cp932.h"
 #include "platform/vbfile.h"
+#include "tests/support/permissions.h"
 #include "tests/support/small_disk.h"
 
 namespace platform {
@@ -444,8 +445,10 @@ TEST_F(VbFileTest, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
   }
 }
 
-TEST_F(VbFileTest, ReadOnlyFolderRefusesTheSave) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+using VbFilePermissionTest = VbFileTest;
+
+TEST_F(VbFilePermissionTest, ReadOnlyFolderRefusesTheSave) {
+  SKIP_UNLESS_PERMISSIONS_APPLY();
   const QByteArray old("old\r\n");
   const QString path = WriteRaw("ro.dat", old);
   QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::ExeOwner);

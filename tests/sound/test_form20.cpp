@@ -11,6 +11,7 @@
 #include "core/services.h"
 #include "sound/form20.h"
 #include "tests/sound/sound_test_support.h"
+#include "tests/support/permissions.h"
 
 namespace {
 
@@ -213,6 +214,35 @@ TEST_F(Form20Test, AFolderThatTakesNoFileWarnsAndKeepsRecordingOff) {
             QStringLiteral("録音できません。（このフォルダへの書込み許可がありません。）"));
   EXPECT_EQ(w.Text1.Text(), File(QStringLiteral("missing/pic.wav")));
   ExpectButtons(w, {false, false, false}, "write test failed");
+}
+
+// A folder the user may not write into: the same warning, and an existing recording there
+// can still be played.
+using Form20PermissionTest = Form20Test;
+
+TEST_F(Form20PermissionTest, AFolderWithoutWritePermissionWarnsAndKeepsRecordingOff) {
+  SKIP_UNLESS_PERMISSIONS_APPLY();
+  const QString folder = File(QStringLiteral("locked"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  soundtest::WriteToneWav(folder + QStringLiteral("/pic.wav"), 500);
+  ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+  struct Restore {
+    QString path;
+    ~Restore() {
+      QFile::setPermissions(
+          path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+  } restore{folder};
+  core::Paths().LinkedFilesInFolder = 1;
+  core::Paths().LinkedFilesFolder = folder;
+  sound::Form20& w = Open();
+  EXPECT_EQ(w.WriteTestFailed, 1);
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("連動録音不可"));
+  EXPECT_EQ(w.Label1.Caption(),
+            QStringLiteral("録音できません。（このフォルダへの書込み許可がありません。）"));
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"pic.wav"}));
+  ExpectButtons(w, {false, false, true}, "write test failed, a recording there");
 }
 
 TEST_F(Form20Test, PlaybackPlaysTheRecordingUntilStopAndSkipsTheEmptyWav) {

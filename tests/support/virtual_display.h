@@ -110,6 +110,36 @@ class VirtualDisplay {
   QString display_;
 };
 
+// Pixels of colour `c` in `image`, counted on every `step`-th row and column.
+inline int CountColour(const QImage& image, QRgb c, int step = 2) {
+  int n = 0;
+  for (int y = 0; y < image.height(); y += step)
+    for (int x = 0; x < image.width(); x += step)
+      n += (image.pixel(x, y) & 0xFFFFFF) == (c & 0xFFFFFF) ? 1 : 0;
+  return n;
+}
+
+// Waits until the main window's title panel has been on the screen and has gone again: the
+// program takes input from then on. The panel's lavender box is about 198 x 131 pixels.
+// False when `program` ended first or the panel did not come and go in time.
+inline bool WaitForTitlePanelToPass(const VirtualDisplay& x, const QString& shotPath,
+                                    const QProcess& program, int ms) {
+  const QRgb lavender = qRgb(230, 230, 250);
+  bool seen = false;
+  bool gone = false;
+  PollUntil(
+      [&] {
+        const QImage image = x.Screenshot(shotPath);
+        if (image.isNull()) return false;
+        const bool shown = CountColour(image, lavender) > 2000;
+        seen = seen || shown;
+        gone = seen && !shown;
+        return gone || program.state() != QProcess::Running;
+      },
+      ms);
+  return gone && program.state() == QProcess::Running;
+}
+
 // The first of `tools` that is not installed; null when all are.
 inline const char* MissingTool(std::initializer_list<const char*> tools) {
   for (const char* tool : tools)

@@ -1,0 +1,86 @@
+#pragma once
+// For the round trips of the program's files: before a file is read back, every setting is
+// given a value other than the one saved, so that a field the reader drops keeps a value
+// the test sees as wrong (a reader that keeps what was there would pass with the defaults).
+#include <QString>
+
+#include "core/mirrors.h"
+#include "core/state.h"
+
+namespace test_support {
+
+// Another value that every menu of the setting still has an item for.
+inline short OtherThan(short saved) { return saved == 0 ? 1 : 0; }
+inline QString OtherThan(const QString& saved) {
+  return saved == QLatin1String("/before") ? QStringLiteral("/earlier") : QStringLiteral("/before");
+}
+
+// Every setting the settings and slideshow files hold, set to another value than in `saved`,
+// and the menus and boxes that show them made to show it.
+inline void SetEveryFileSettingOtherThan(const core::ShowSettings& saved) {
+  core::ShowSettings& s = core::Settings();
+  s.SlideIntervalSeconds = saved.SlideIntervalSeconds == 1 ? 2 : 1;
+  s.SlideIntervalMs = s.SlideIntervalSeconds * 1000;
+  for (short core::ShowSettings::*f : {
+           &core::ShowSettings::RepeatOff,
+           &core::ShowSettings::RandomOrderOff,
+           &core::ShowSettings::AlwaysFullScreenOff,
+           &core::ShowSettings::PictureLoadMode,
+           &core::ShowSettings::PicturePosition,
+           &core::ShowSettings::PictureSizeMode,
+           &core::ShowSettings::SizeAdjustMode,
+           &core::ShowSettings::OverlayMode,
+           &core::ShowSettings::OverlayBackColorIndex,
+           &core::ShowSettings::TextMacroOff,
+           &core::ShowSettings::TextOriginScreen,
+           &core::ShowSettings::ErrorEntryAutoRemove,
+           &core::ShowSettings::ContinueStart,
+           &core::ShowSettings::FullStartConfirmOff,
+           &core::ShowSettings::SecondInstanceOff,
+           &core::ShowSettings::AutoStartOff,
+           &core::ShowSettings::ControlBoxOff,
+           &core::ShowSettings::ControlBoxAtBottom,
+           &core::ShowSettings::UserMacroHeaderOff,
+           &core::ShowSettings::DisplayEffect,
+           &core::ShowSettings::EraseEffect,
+           &core::ShowSettings::DisplayEffectSpeed,
+           &core::ShowSettings::EraseEffectSpeed,
+           &core::ShowSettings::DisplaySlitCount,
+           &core::ShowSettings::EraseSlitCount,
+           &core::ShowSettings::DisplayMosaicCount,
+           &core::ShowSettings::EraseMosaicCount,
+           &core::ShowSettings::EffectSpeedFixed,
+           &core::ShowSettings::EffectSpeedCorrection,
+           &core::ShowSettings::MosaicDelayAdjust,
+           &core::ShowSettings::SoundMode,
+           &core::ShowSettings::WavSyncOff,
+           &core::ShowSettings::LinkedSoundAfterText,
+           &core::ShowSettings::MidiWithLinkedWav,
+           &core::ShowSettings::Mp3WithLinkedWav,
+           &core::ShowSettings::CdTrackOrder,
+           &core::ShowSettings::CdTrackRepeatOff,
+           &core::ShowSettings::CdWithLinkedWavOff,
+           &core::ShowSettings::StopShowAtCdProgramEnd,
+           &core::ShowSettings::VolumeAttenuationSetting,
+           &core::ShowSettings::SoundListInSlideshowFile,
+           &core::ShowSettings::SoundListFromSelection,
+           &core::ShowSettings::SoundListWithLinkedWav,
+           &core::ShowSettings::DblClickPicture,
+           &core::ShowSettings::DblClickRecord,
+           &core::ShowSettings::DblClickWallpaper,
+           &core::ShowSettings::DblClickText,
+           &core::ShowSettings::DblClickSlideshow,
+       }) {
+    s.*f = OtherThan(saved.*f);
+    core::RefreshMirror(&(s.*f));
+  }
+  for (QString core::ShowSettings::*f :
+       {&core::ShowSettings::DefaultSoundFile, &core::ShowSettings::RepeatWavFile,
+        &core::ShowSettings::RepeatMidiFile, &core::ShowSettings::RepeatMp3File,
+        &core::ShowSettings::CdStartTrack}) {
+    s.*f = OtherThan(saved.*f);
+    core::RefreshMirror(&(s.*f));
+  }
+}
+
+}  // namespace test_support
