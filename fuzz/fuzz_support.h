@@ -21,6 +21,7 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/fonts.h"
+#include "platform/startprogram.h"
 #include "schedule/form9.h"
 #include "sound/form10.h"
 
@@ -59,9 +60,14 @@ inline core::ShowSettings& StartSettings() {
   return *settings;
 }
 
+// Mutated macro lines and button links name programs: none is ever started, each start
+// is only recorded. Every target sets this first, whatever it reads.
+inline void StartNoPrograms() { platform::UseProgramStandIn(); }
+
 // Starts Qt as the tests do. Dialogs are answered by a script that nobody reads, and the
 // ends of the program are recorded instead of ending the process.
 inline void StartProgram(int* argc, char*** argv) {
+  StartNoPrograms();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QuietMessages);
   Folders& dirs = Dirs();

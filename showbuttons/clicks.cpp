@@ -3,7 +3,6 @@
 #include "showbuttons/clicks.h"
 
 #include <QFileInfo>
-#include <QProcess>
 
 #include "core/form1.h"
 #include "core/state.h"
@@ -41,7 +40,7 @@ void StartLinkedProgram(const QString& link) {
   bool started = false;
   if (QFileInfo(program).isFile()) {
     // The link names the program itself, blanks and all; no shell sees it.
-    started = QProcess::startDetached(program, {}, LinkFolder(program));
+    started = platform::StartProgramFile(program, LinkFolder(program));
   } else {
     // Not a file: a program name with its arguments.
     started = platform::StartProgram(program, CurrentPictureFolder());
