@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <mutex>
 #include <new>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,8 +38,17 @@ void InitMagick() {
   });
 }
 
+// ImageMagick reads the plain raster formats through a stream of ours, closed by us: the
+// file is never all in memory at once, and no character of its name is read as one of
+// ImageMagick's file name rules. The coders that hand an embedded picture to another
+// coder (CALS, WPG, PICT, ...) would hand it the same stream: they get the bytes in memory.
+bool StreamsFormat(const QString& format) {
+  static const QSet<QString> kPlain = {"PSD", "PCX", "DCX", "SUN", "TGA"};
+  return kPlain.contains(format);
+}
+
 // The whole file in memory once, handed to ImageMagick without a copy.
-bool LoadBlob(const QString& path, Magick::Blob* blob, QByteArray* head) {
+bool LoadBlob(const QString& path, Magick::Blob* blob) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
   const qint64 size = file.size();
@@ -49,10 +59,16 @@ bool LoadBlob(const QString& path, Magick::Blob* blob, QByteArray* head) {
     delete[] bytes;
     return false;
   }
-  *head = QByteArray(bytes, static_cast<qsizetype>(std::min<qint64>(size, 4096)));
   blob->updateNoCopy(bytes, static_cast<size_t>(size), Magick::Blob::NewAllocator);
   return true;
 }
+
+struct Stream {
+  std::FILE* file = nullptr;
+  ~Stream() {
+    if (file) std::fclose(file);
+  }
+};
 
 // Suffix to ImageMagick format name, for the formats we hand to ImageMagick.
 const QHash<QString, QString>& MagickFormats() {
@@ -119,8 +135,7 @@ QString ResolveFormat(const QByteArray& data, const QString& suffix) {
   return format;
 }
 
-void PrepareRead(Magick::Image& image, const QString& format, int page) {
-  image.magick(format.toStdString());
+void PrepareRead(Magick::Image& image, int page) {
   image.subImage(page > 0 ? page : 0);
   image.subRange(1);
 }
@@ -163,29 +178,48 @@ bool IsMagickSuffix(const QString& suffix) { return MagickFormats().contains(suf
 // Reads (or only pings) the picture file into `image`; false when ImageMagick cannot.
 static bool OpenWithMagick(const QString& path, const QString& suffix, int page, bool pingOnly,
                            Magick::Image& image) {
-  Magick::Blob blob;
-  QByteArray head;
-  if (!LoadBlob(path, &blob, &head)) return false;
-  const QString format = ResolveFormat(head, suffix);
-  if (format.isEmpty()) return false;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QString format = ResolveFormat(file.read(4096), suffix);
+  if (format.isEmpty() || file.size() == 0) return false;
   struct AfterMagick {
     ~AfterMagick() { ResetTiffHandlers(); }
   } after;
   InitMagick();
+  const bool streamed = StreamsFormat(format);
+  Magick::Blob blob;
+  if (!streamed && !LoadBlob(path, &blob)) return false;
   // A warning (a damaged tail, an unknown tag) still leaves a usable picture.
   const auto attempt = [&](bool ping) {
+    Stream stream;
+    if (streamed) {
+      stream.file = std::fopen(QFile::encodeName(path).constData(), "rb");
+      if (!stream.file) return false;
+    }
+    bool ok = true;
     try {
-      PrepareRead(image, format, page);
-      if (ping) {
-        image.ping(blob);
+      PrepareRead(image, page);
+      if (streamed) {
+        image.imageInfo()->file = stream.file;
+        if (ping) {
+          image.ping(format.toStdString() + ":");
+        } else {
+          image.read(format.toStdString() + ":");
+        }
       } else {
-        image.read(blob);
+        image.magick(format.toStdString());
+        if (ping) {
+          image.ping(blob);
+        } else {
+          image.read(blob);
+        }
       }
     } catch (const Magick::Warning&) {
     } catch (const Magick::Exception&) {
-      return false;
+      ok = false;
     }
-    return true;
+    image.imageInfo()->file = nullptr;
+    return ok;
   };
   // The header's size first: a few bytes can declare a picture of gigabytes.
   if (!attempt(true)) return false;
