@@ -87,12 +87,12 @@ inline void StartProgram(int* argc, char*** argv) {
   StartSettings() = core::Settings();
 }
 
-// Shared state and the list windows as a fresh start has them, the main window kept.
+// Shared state as a fresh start has it. The main window and the list windows are kept:
+// the readers load the list windows as the program does, and building them again for
+// every input took nine tenths of a run (under the sanitizers some 600 ms an input against
+// 40). Their lists are the master lists, which the reset empties.
 inline void FreshState() {
   core::form1();
-  if (auto* w = listeditor::Form3IfLoaded()) w->Unload();
-  if (auto* w = schedule::Form9IfLoaded()) w->Unload();
-  if (auto* w = sound::Form10IfLoaded()) w->Unload();
   platform::DestroyPendingNow();
   core::ResetAllState();
   core::Settings() = StartSettings();
