@@ -233,7 +233,7 @@ struct ShowRun {
 // Starts the program on `show`, waits until the screen is mostly `colour`, reads its peak
 // memory, ends it with SIGTERM (a log-off) and reads the settings it saved.
 ShowRun ShowUntil(const QTemporaryDir& dataHome, const QString& appFolder, const QString& show,
-              QRgb colour) {
+                  QRgb colour) {
   ShowRun run;
   VirtualDisplay x;
   if (!x.Start()) {
