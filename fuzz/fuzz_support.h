@@ -64,9 +64,9 @@ inline core::ShowSettings& StartSettings() {
 // is only recorded. Every target sets this first, whatever it reads.
 inline void StartNoPrograms() { platform::UseProgramStandIn(); }
 
-// Starts Qt as the tests do. Dialogs are answered by a script that nobody reads, and the
-// ends of the program are recorded instead of ending the process.
-inline void StartProgram(int* argc, char*** argv) {
+// Qt on the offscreen platform with the scratch folders, dialogs answered by a script that
+// nobody reads, and no main window: enough for a reader that needs no window.
+inline void StartQt(int* argc, char*** argv) {
   StartNoPrograms();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QuietMessages);
@@ -75,6 +75,13 @@ inline void StartProgram(int* argc, char*** argv) {
   QDir().mkpath(dirs.App());
   QDir().mkpath(dirs.Docs());
   new QApplication(*argc, *argv);
+  Dialogs();
+}
+
+// Starts Qt as the tests do, with the main window. The ends of the program are recorded
+// instead of ending the process.
+inline void StartProgram(int* argc, char*** argv) {
+  StartQt(argc, argv);
   mainwindow::Register();
   platform::InstallFontSubstitutions();
   Dialogs();

@@ -218,26 +218,29 @@ DeclaredPicture BmpSize(Reader& r, qint64 offset = 0, bool icon = false) {
   return Sized(width, height);
 }
 
-// Windows icons and cursors: every picture in the file, a bitmap or a PNG.
+// Windows icons and cursors: every picture in the file, a PNG or a bitmap with the 40-byte
+// header icons use. Not known when no entry holds one (a Targa file starts with the same
+// four bytes as a cursor).
 DeclaredPicture IconSize(Reader& r) {
   const QByteArray head = r.At(0, 6);
   if (head.isEmpty()) return {};
   const int count = std::min<int>(static_cast<int>(Le16(head, 4)), 256);
-  DeclaredPicture d = Sized(0, 0);
+  DeclaredPicture d;
   for (int i = 0; i < count; ++i) {
     const QByteArray entry = r.At(6 + 16 * i, 16);
     if (entry.isEmpty()) break;
     const qint64 offset = Le32(entry, 12);
+    if (offset < 6 + 16 * count) continue;
     const QByteArray sig = r.At(offset, 8);
     if (sig.isEmpty()) continue;
     DeclaredPicture one;
     if (sig.startsWith("\x89PNG")) {
       const QByteArray ihdr = r.At(offset + 16, 8);
       if (!ihdr.isEmpty()) one = Sized(Be32(ihdr, 0), Be32(ihdr, 4));
-    } else {
+    } else if (Le32(sig, 0) == 40) {
       one = BmpSize(r, offset, true);
     }
-    if (one.known && one.width * one.height > d.width * d.height) d = one;
+    if (one.known && (!d.known || one.width * one.height > d.width * d.height)) d = one;
   }
   return d;
 }

@@ -43,7 +43,7 @@ void InitMagick() {
 // ImageMagick's file name rules. The coders that hand an embedded picture to another
 // coder (CALS, WPG, PICT, ...) would hand it the same stream: they get the bytes in memory.
 bool StreamsFormat(const QString& format) {
-  static const QSet<QString> kPlain = {"PSD", "PCX", "DCX", "SUN", "TGA"};
+  static const QSet<QString> kPlain = {"PSD", "PCX", "DCX", "SUN"};
   return kPlain.contains(format);
 }
 
