@@ -5,6 +5,7 @@
 #include "platform/exif.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::StartNoPrograms();
   qInstallMessageHandler(fuzz::QuietMessages);
   new QCoreApplication(*argc, *argv);
   return 0;

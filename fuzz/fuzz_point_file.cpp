@@ -7,7 +7,7 @@
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  fuzz::StartProgram(argc, argv);
+  fuzz::StartQt(argc, argv);  // the reader needs no window
   return 0;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/fonts.h"
+#include "platform/startprogram.h"
 #include "schedule/form9.h"
 #include "sound/form10.h"
 
@@ -59,9 +60,14 @@ inline core::ShowSettings& StartSettings() {
   return *settings;
 }
 
-// Starts Qt as the tests do. Dialogs are answered by a script that nobody reads, and the
-// ends of the program are recorded instead of ending the process.
-inline void StartProgram(int* argc, char*** argv) {
+// Mutated macro lines and button links name programs: none is ever started, each start
+// is only recorded. Every target sets this first, whatever it reads.
+inline void StartNoPrograms() { platform::UseProgramStandIn(); }
+
+// Qt on the offscreen platform with the scratch folders, dialogs answered by a script that
+// nobody reads, and no main window: enough for a reader that needs no window.
+inline void StartQt(int* argc, char*** argv) {
+  StartNoPrograms();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QuietMessages);
   Folders& dirs = Dirs();
@@ -69,6 +75,13 @@ inline void StartProgram(int* argc, char*** argv) {
   QDir().mkpath(dirs.App());
   QDir().mkpath(dirs.Docs());
   new QApplication(*argc, *argv);
+  Dialogs();
+}
+
+// Starts Qt as the tests do, with the main window. The ends of the program are recorded
+// instead of ending the process.
+inline void StartProgram(int* argc, char*** argv) {
+  StartQt(argc, argv);
   mainwindow::Register();
   platform::InstallFontSubstitutions();
   Dialogs();
@@ -81,12 +94,12 @@ inline void StartProgram(int* argc, char*** argv) {
   StartSettings() = core::Settings();
 }
 
-// Shared state and the list windows as a fresh start has them, the main window kept.
+// Shared state as a fresh start has it. The main window and the list windows are kept:
+// the readers load the list windows as the program does, and building them again for
+// every input took nine tenths of a run (under the sanitizers some 600 ms an input against
+// 40). Their lists are the master lists, which the reset empties.
 inline void FreshState() {
   core::form1();
-  if (auto* w = listeditor::Form3IfLoaded()) w->Unload();
-  if (auto* w = schedule::Form9IfLoaded()) w->Unload();
-  if (auto* w = sound::Form10IfLoaded()) w->Unload();
   platform::DestroyPendingNow();
   core::ResetAllState();
   core::Settings() = StartSettings();

@@ -60,6 +60,7 @@ QStringList ReadLines(const QString& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::StartNoPrograms();
   qInstallMessageHandler(fuzz::QuietMessages);
   new QCoreApplication(*argc, *argv);
   return 0;

@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QThreadPool>
 #include <QTransform>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -37,12 +38,6 @@ void RequireFile(const QString& path) {
     throw VbError(kErrFileNotFound, QStringLiteral("File not found: %1").arg(path),
                   QStringLiteral("ImagingControl"));
   }
-}
-
-QByteArray ReadAllBytes(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
 }
 
 // The first bytes of a file, enough to tell its format by its signature.
@@ -97,7 +92,7 @@ QImage ReadWithQt(const QString& path, int page) {
   reader.setAllocationLimit(kAllocationLimitMb);
   if (page > 0 && !reader.jumpToImage(page)) return {};
   // The header's size first: a few bytes can declare a picture of gigabytes.
-  const QSize size = reader.size();
+  const QSize size = ReaderSize(reader);
   if (size.isValid() && !WithinPixelBound(size.width(), size.height(), kMaxDecodedPixels))
     return {};
   QImage image;
@@ -105,18 +100,30 @@ QImage ReadWithQt(const QString& path, int page) {
   return image;
 }
 
-// Reads any supported picture; throws VbError when none of the decoders can.
+// Reads any supported picture whole; throws VbError when none of the decoders can. The
+// size the header declares is read before anything is decoded.
 QImage ReadPicture(const QString& path, int page) {
   RequireFile(path);
+  if (!HeaderAllows(path, page, kMaxDecodedPixels)) ThrowUnreadable(path);
   const QString suffix = QFileInfo(path).suffix().toLower();
   QImage image;
+  if (page == 0 && IsJpegData(ReadHead(path, 4))) {
+    // libjpeg through Qt would hold a progressive file's coefficients unpacked and
+    // unbounded.
+    bool handled = false;
+    image = DecodeJpegFileReduced(path, INT_MAX, INT_MAX, &handled);
+    if (handled) {
+      if (image.isNull()) ThrowUnreadable(path);
+      return image;
+    }
+  }
   if (IsMagickSuffix(suffix)) {
-    image = ReadWithMagick(ReadAllBytes(path), suffix, page);
+    image = ReadWithMagick(path, suffix, page);
     if (image.isNull()) image = ReadWithQt(path, page);
   } else {
     image = ReadWithQt(path, page);
     // A picture with a misleading name, or a format only ImageMagick knows.
-    if (image.isNull()) image = ReadWithMagick(ReadAllBytes(path), suffix, page);
+    if (image.isNull()) image = ReadWithMagick(path, suffix, page);
   }
   if (image.isNull()) ThrowUnreadable(path);
   return image;
@@ -226,6 +233,7 @@ void ImagingControl::LoadImageFileScaled(const QString& path, int maxWidth, int 
                   QStringLiteral("ImagingControl"));
   }
   RequireFile(path);
+  if (!HeaderAllows(path, 0, kMaxReducedPixels)) ThrowUnreadable(path);
   QImage image;
   int srcW = 0, srcH = 0;
   const QByteArray head = ReadHead(path, 8);
@@ -233,13 +241,18 @@ void ImagingControl::LoadImageFileScaled(const QString& path, int maxWidth, int 
     QImageReader header(path);
     header.setAutoTransform(false);
     const QSize size = header.size();
-    if (size.isValid() && !WithinPixelBound(size.width(), size.height(), kMaxReducedJpegPixels))
+    if (size.isValid() && !WithinPixelBound(size.width(), size.height(), kMaxReducedPixels))
       ThrowUnreadable(path);
     if (size.isValid()) {
       srcW = size.width();
       srcH = size.height();
       const QSize fit = FitWithin(srcW, srcH, maxWidth, maxHeight);
-      if (fit != size) image = DecodeJpegFileReduced(path, fit.width(), fit.height());
+      if (fit != size) {
+        bool handled = false;
+        image = DecodeJpegFileReduced(path, fit.width(), fit.height(), &handled);
+        // Refused for its scans or its coefficients: a whole decode would cost more.
+        if (handled && image.isNull()) ThrowUnreadable(path);
+      }
     }
   } else if ((IsPngData(head) || IsTiffData(head) || IsBmpData(head)) &&
              !IsMagickSuffix(QFileInfo(path).suffix().toLower())) {
@@ -260,11 +273,37 @@ void ImagingControl::LoadImageFileScaled(const QString& path, int maxWidth, int 
                       : DecodeTiffReduced(path, fit.width(), fit.height());
       }
     }
+  } else if (IsMagickSuffix(QFileInfo(path).suffix().toLower())) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    ImageFileInfo pinged;
+    if (PingWithMagick(path, suffix, 0, &pinged)) {
+      const QSize fit = FitWithin(pinged.width, pinged.height, maxWidth, maxHeight);
+      image = ReadWithMagick(path, suffix, 0, fit.width(), fit.height());
+      srcW = pinged.width;
+      srcH = pinged.height;
+      if (image.isNull()) ThrowUnreadable(path);
+    }
   }
   if (image.isNull()) {
     image = ReadPicture(path, 0);
     srcW = image.width();
     srcH = image.height();
+  }
+  if (image.size() == QSize(srcW, srcH)) {
+    // Decoded whole: averaged down a band at a time before the smooth scaling, which
+    // would first make a 32-bit copy of the whole picture.
+    const QSize fit = FitWithin(srcW, srcH, maxWidth, maxHeight);
+    const QImage whole = image;
+    QImage reduced = ReduceRows(
+        srcW, srcH, fit.width(), fit.height(), [&whole, srcW](int y, int rows, uchar* rgba) {
+          const QImage band = whole.copy(0, y, srcW, rows).convertToFormat(QImage::Format_RGBA8888);
+          if (band.isNull()) return false;
+          for (int r = 0; r < rows; ++r)
+            std::memcpy(rgba + static_cast<size_t>(r) * srcW * 4, band.constScanLine(r),
+                        static_cast<size_t>(srcW) * 4);
+          return true;
+        });
+    if (!reduced.isNull()) image = reduced;
   }
   const QSize fit = FitWithin(srcW, srcH, maxWidth, maxHeight);
   if (image.size() != fit) {
@@ -277,6 +316,8 @@ void ImagingControl::LoadImageFileScaled(const QString& path, int maxWidth, int 
 
 ImageFileInfo ImagingControl::QueryImageFile(const QString& path, int page) const {
   RequireFile(path);
+  // Before any reader sees the file: Qt's unpacks a PNG's side data with its header.
+  if (!HeaderAllows(path, page, kMaxReducedPixels)) ThrowUnreadable(path);
   ImageFileInfo info;
   const QString suffix = QFileInfo(path).suffix().toLower();
   if (!IsMagickSuffix(suffix)) {
@@ -295,7 +336,7 @@ ImageFileInfo ImagingControl::QueryImageFile(const QString& path, int page) cons
       return info;
     }
   }
-  if (!PingWithMagick(ReadAllBytes(path), suffix, page, &info)) {
+  if (!PingWithMagick(path, suffix, page, &info)) {
     // Some formats only tell their size once decoded.
     const QImage image = ReadPicture(path, page);
     info.width = image.width();

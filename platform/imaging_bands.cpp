@@ -216,7 +216,7 @@ QImage DecodePngReduced(const QString& path, int minWidth, int minHeight) {
   const int k =
       ReductionFor(static_cast<int>(width), static_cast<int>(height), minWidth, minHeight);
   // Small reductions gain little.
-  const bool reduced = k >= 2 && WithinPixelBound(width, height, kMaxReducedJpegPixels);
+  const bool reduced = k >= 2 && WithinPixelBound(width, height, kMaxReducedPixels);
   const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
   if (reduced) {
     png_set_expand(png);
@@ -271,7 +271,7 @@ QImage DecodeBmpReduced(const QString& path, int minWidth, int minHeight) {
   // unused); the old core header, palettes, RLE and bit fields are decoded whole.
   if (u32(14) < 40 || u16(26) != 1 || (bits != 24 && bits != 32) || u32(30) != 0) return {};
   const qint64 height = rawHeight < 0 ? -rawHeight : rawHeight;
-  if (width < 1 || height < 1 || !WithinPixelBound(width, height, kMaxReducedJpegPixels)) return {};
+  if (width < 1 || height < 1 || !WithinPixelBound(width, height, kMaxReducedPixels)) return {};
   const int k =
       ReductionFor(static_cast<int>(width), static_cast<int>(height), minWidth, minHeight);
   if (k < 2) return {};
@@ -300,6 +300,23 @@ QImage DecodeBmpReduced(const QString& path, int minWidth, int minHeight) {
   return reducer.Take();
 }
 
+QImage ReduceRows(int width, int height, int minWidth, int minHeight,
+                  const std::function<bool(int y, int rows, uchar* rgba)>& fetch) {
+  const int k = ReductionFor(width, height, minWidth, minHeight);
+  if (k < 2) return {};
+  BlockReducer reducer(width, height, k);
+  if (!reducer.Valid()) return {};
+  // About 16 MB of rows at a time, a whole number of blocks.
+  const int band = std::clamp((4 << 20) / std::max(width, 1) / k * k, k, std::max(k, height));
+  std::vector<uchar> rows(static_cast<size_t>(width) * 4 * static_cast<size_t>(band));
+  for (int y = 0; y < height; y += band) {
+    const int n = std::min(band, height - y);
+    if (!fetch(y, n, rows.data())) return {};
+    for (int r = 0; r < n; ++r) reducer.AddRow(&rows[static_cast<size_t>(r) * width * 4], false);
+  }
+  return reducer.Take();
+}
+
 QImage DecodeTiffReduced(const QString& path, int minWidth, int minHeight) {
   ResetTiffHandlers();
   TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "rm");
@@ -308,7 +325,7 @@ QImage DecodeTiffReduced(const QString& path, int minWidth, int minHeight) {
   uint32_t width = 0, height = 0;
   TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
   TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
-  if (!WithinPixelBound(width, height, kMaxReducedJpegPixels)) return {};
+  if (!WithinPixelBound(width, height, kMaxReducedPixels)) return {};
   const int k =
       ReductionFor(static_cast<int>(width), static_cast<int>(height), minWidth, minHeight);
   if (k < 2) return {};

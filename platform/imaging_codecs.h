@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <cstddef>
+#include <functional>
 
 #include "platform/imaging.h"
 
@@ -12,8 +14,26 @@ namespace platform::imaging_detail {
 // The largest picture decoded whole: a show of 1920 x 1080 has no use for more, and a
 // file of a few bytes can declare far more.
 constexpr long long kMaxDecodedPixels = 100'000'000;
-// JPEGs are decoded at down to 1/8 of each side for a show: 64 times as many.
-constexpr long long kMaxReducedJpegPixels = 64 * kMaxDecodedPixels;
+// The largest picture a show reads reduced (a JPEG at down to 1/8 of each side, PNG, TIFF
+// and BMP a band of rows at a time): its decoding time grows with it, and a few hundred
+// bytes can declare it.
+constexpr long long kMaxReducedPixels = 4 * kMaxDecodedPixels;
+
+// What a picture file's header declares, read before any pixel is decoded: the canvas
+// that its frames need (known false when the format is not one read here, or the header
+// is cut), and whether its compressed side data (a PNG's text and colour profile, which
+// the readers unpack with the header) would unpack to more than 16 MB.
+struct DeclaredPicture {
+  bool known = false;
+  long long width = 0;
+  long long height = 0;
+  bool excessive = false;
+};
+DeclaredPicture ReadDeclaredPicture(const QString& path, int page);
+
+// False when the header declares a canvas of more than `bound` pixels (or none), or
+// excessive side data; true when it is within or not known here.
+bool HeaderAllows(const QString& path, int page, long long bound);
 
 inline bool WithinPixelBound(long long width, long long height, long long bound) {
   return width > 0 && height > 0 && width * height <= bound;
@@ -25,13 +45,27 @@ void ResetTiffHandlers();
 // True for file name suffixes (lower case) that ImageMagick reads better than Qt.
 bool IsMagickSuffix(const QString& suffix);
 
+// What ImageMagick may hold in memory; a larger picture goes through a temporary file.
+constexpr unsigned long long kMagickMemoryBytes = 128ull << 20;
+
 // Decodes with ImageMagick. suffix (the file's, lower case) names the format for those
-// without a signature; any other suffix lets ImageMagick decide from the content. A warning still
-// yields the picture. Returns a null image when ImageMagick cannot read it.
-QImage ReadWithMagick(const QByteArray& data, const QString& suffix, int page);
+// without a signature; any other suffix lets ImageMagick decide from the content. A warning
+// still yields the picture. With a minimum size, a picture at least twice as large is
+// averaged down a band of rows at a time to the largest whole reduction that still covers
+// it (opaque RGB32). Returns a null image when ImageMagick cannot read it.
+QImage ReadWithMagick(const QString& path, const QString& suffix, int page, int minWidth = 0,
+                      int minHeight = 0);
 
 // Size, depth and format without decoding; false when ImageMagick cannot read it.
-bool PingWithMagick(const QByteArray& data, const QString& suffix, int page, ImageFileInfo* info);
+bool PingWithMagick(const QString& path, const QString& suffix, int page, ImageFileInfo* info);
+
+// Averages a picture of width x height down by the largest whole k that still covers
+// minWidth x minHeight, fetching it a band of rows at a time: fetch(y, rows, rgba) fills
+// rows x width pixels of r g b a bytes (not premultiplied) and returns false on a fault.
+// Transparent parts are laid over white. Null when no reduction of at least 2 covers the
+// size, or on a fault.
+QImage ReduceRows(int width, int height, int minWidth, int minHeight,
+                  const std::function<bool(int y, int rows, uchar* rgba)>& fetch);
 
 // Reduces an opaque picture to at most `colors` colours with an optimised palette.
 QImage QuantizeToIndexed(const QImage& picture, int colors, bool dither);
@@ -48,8 +82,17 @@ bool IsJpegData(const QByteArray& data);
 QImage DecodeJpegReduced(const QByteArray& data, int minWidth, int minHeight);
 
 // The same straight from the file, so that its bytes are never all in memory at once.
-// Big-endian hosts are not supported (the pixels come as B G R X).
-QImage DecodeJpegFileReduced(const QString& path, int minWidth, int minHeight);
+// Big-endian hosts are not supported (the pixels come as B G R X). A file of several scans
+// keeps its coefficients packed, within kMaxJpegCoefficientBytes, and its scans may read
+// each block 16 times on average: a file beyond either is refused (null), as is one
+// declaring more than kMaxReducedPixels. *handled (when given) is false for the colour
+// spaces it leaves to Qt (CMYK); a null picture it handled is one to refuse. A minimum of
+// INT_MAX decodes the whole picture.
+QImage DecodeJpegFileReduced(const QString& path, int minWidth, int minHeight,
+                             bool* handled = nullptr);
+
+// The packed coefficients of one picture: about 150 megapixels of a photograph.
+constexpr std::size_t kMaxJpegCoefficientBytes = std::size_t{128} << 20;
 
 // Decodes a PNG (an interlaced one pass by pass), a TIFF or an uncompressed 24- or 32-bit
 // BMP a band of rows at a time, averaging blocks of k x k pixels with the largest whole k

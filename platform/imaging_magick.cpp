@@ -3,13 +3,17 @@
 #include <Magick++.h>
 #include <tiffio.h>
 
+#include <QFile>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QSet>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <new>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/imaging_codecs.h"
 
@@ -20,13 +24,51 @@ void InitMagick() {
   static std::once_flag once;
   std::call_once(once, [] {
     Magick::InitializeMagick(nullptr);
-    // A second line behind the pixel bound: no decode may take gigabytes.
-    Magick::ResourceLimits::area(static_cast<MagickCore::MagickSizeType>(kMaxDecodedPixels) * 4);
-    Magick::ResourceLimits::memory(512ull << 20);
-    Magick::ResourceLimits::map(1024ull << 20);
-    Magick::ResourceLimits::disk(0);
+    // Before the first read, a second line behind the pixel bound. ImageMagick keeps a
+    // picture at 8 bytes a pixel: up to kMagickMemoryBytes in memory, a larger one in a
+    // temporary file that is read and written, never mapped, so that it costs disk, not
+    // the process's memory. The system's policy may lower any of these (Debian's: 16000
+    // pixels a side, 128 megapixels, 1 GiB of disk).
+    Magick::ResourceLimits::width(65535);
+    Magick::ResourceLimits::height(65535);
+    Magick::ResourceLimits::area(static_cast<MagickCore::MagickSizeType>(kMaxDecodedPixels));
+    Magick::ResourceLimits::memory(kMagickMemoryBytes);
+    Magick::ResourceLimits::map(0);
+    Magick::ResourceLimits::disk(1ull << 30);
   });
 }
+
+// ImageMagick reads the plain raster formats through a stream of ours, closed by us: the
+// file is never all in memory at once, and no character of its name is read as one of
+// ImageMagick's file name rules. The coders that hand an embedded picture to another
+// coder (CALS, WPG, PICT, ...) would hand it the same stream: they get the bytes in memory.
+bool StreamsFormat(const QString& format) {
+  static const QSet<QString> kPlain = {"PSD", "PCX", "DCX", "SUN"};
+  return kPlain.contains(format);
+}
+
+// The whole file in memory once, handed to ImageMagick without a copy.
+bool LoadBlob(const QString& path, Magick::Blob* blob) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const qint64 size = file.size();
+  if (size <= 0) return false;
+  auto* bytes = new (std::nothrow) char[static_cast<size_t>(size)];
+  if (!bytes) return false;
+  if (file.read(bytes, size) != size) {
+    delete[] bytes;
+    return false;
+  }
+  blob->updateNoCopy(bytes, static_cast<size_t>(size), Magick::Blob::NewAllocator);
+  return true;
+}
+
+struct Stream {
+  std::FILE* file = nullptr;
+  ~Stream() {
+    if (file) std::fclose(file);
+  }
+};
 
 // Suffix to ImageMagick format name, for the formats we hand to ImageMagick.
 const QHash<QString, QString>& MagickFormats() {
@@ -93,8 +135,7 @@ QString ResolveFormat(const QByteArray& data, const QString& suffix) {
   return format;
 }
 
-void PrepareRead(Magick::Image& image, const QString& format, int page) {
-  image.magick(format.toStdString());
+void PrepareRead(Magick::Image& image, int page) {
   image.subImage(page > 0 ? page : 0);
   image.subRange(1);
 }
@@ -134,30 +175,51 @@ void ResetTiffHandlers() {
 
 bool IsMagickSuffix(const QString& suffix) { return MagickFormats().contains(suffix); }
 
-// Reads (or only pings) the picture in `data` into `image`; false when ImageMagick cannot.
-static bool OpenWithMagick(const QByteArray& data, const QString& suffix, int page, bool pingOnly,
+// Reads (or only pings) the picture file into `image`; false when ImageMagick cannot.
+static bool OpenWithMagick(const QString& path, const QString& suffix, int page, bool pingOnly,
                            Magick::Image& image) {
-  const QString format = ResolveFormat(data, suffix);
-  if (data.isEmpty() || format.isEmpty()) return false;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QString format = ResolveFormat(file.read(4096), suffix);
+  if (format.isEmpty() || file.size() == 0) return false;
   struct AfterMagick {
     ~AfterMagick() { ResetTiffHandlers(); }
   } after;
   InitMagick();
-  const Magick::Blob blob(data.constData(), static_cast<size_t>(data.size()));
+  const bool streamed = StreamsFormat(format);
+  Magick::Blob blob;
+  if (!streamed && !LoadBlob(path, &blob)) return false;
   // A warning (a damaged tail, an unknown tag) still leaves a usable picture.
   const auto attempt = [&](bool ping) {
+    Stream stream;
+    if (streamed) {
+      stream.file = std::fopen(QFile::encodeName(path).constData(), "rb");
+      if (!stream.file) return false;
+    }
+    bool ok = true;
     try {
-      PrepareRead(image, format, page);
-      if (ping) {
-        image.ping(blob);
+      PrepareRead(image, page);
+      if (streamed) {
+        image.imageInfo()->file = stream.file;
+        if (ping) {
+          image.ping(format.toStdString() + ":");
+        } else {
+          image.read(format.toStdString() + ":");
+        }
       } else {
-        image.read(blob);
+        image.magick(format.toStdString());
+        if (ping) {
+          image.ping(blob);
+        } else {
+          image.read(blob);
+        }
       }
     } catch (const Magick::Warning&) {
     } catch (const Magick::Exception&) {
-      return false;
+      ok = false;
     }
-    return true;
+    image.imageInfo()->file = nullptr;
+    return ok;
   };
   // The header's size first: a few bytes can declare a picture of gigabytes.
   if (!attempt(true)) return false;
@@ -165,9 +227,10 @@ static bool OpenWithMagick(const QByteArray& data, const QString& suffix, int pa
   return pingOnly || attempt(false);
 }
 
-QImage ReadWithMagick(const QByteArray& data, const QString& suffix, int page) {
+QImage ReadWithMagick(const QString& path, const QString& suffix, int page, int minWidth,
+                      int minHeight) {
   Magick::Image image;
-  if (!OpenWithMagick(data, suffix, page, false, image)) return {};
+  if (!OpenWithMagick(path, suffix, page, false, image)) return {};
   try {
     const int w = static_cast<int>(image.columns());
     const int h = static_cast<int>(image.rows());
@@ -178,31 +241,42 @@ QImage ReadWithMagick(const QByteArray& data, const QString& suffix, int page) {
     }
     const MagickCore::ImageType type = image.type();
     const bool alpha = image.matte();
-    QImage argb(w, h, QImage::Format_ARGB32);
-    if (argb.isNull()) return {};
-    image.write(0, 0, w, h, kPixelMap, Magick::CharPixel, argb.bits());
-    if (alpha) return argb;
-    QImage rgb = argb.convertToFormat(QImage::Format_RGB32);
-    switch (type) {
-      case MagickCore::BilevelType:
-        return rgb.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
-      case MagickCore::GrayscaleType:
-        return rgb.convertToFormat(QImage::Format_Grayscale8);
-      case MagickCore::PaletteType: {
-        QImage indexed = ToIndexedExact(rgb);
-        return indexed.isNull() ? rgb : indexed;
-      }
-      default:
-        return rgb;
+    if (minWidth > 0 && minHeight > 0) {
+      // For a show: averaged down a band of rows at a time, never held whole as 32 bits.
+      QImage reduced = ReduceRows(w, h, minWidth, minHeight, [&](int y, int rows, uchar* rgba) {
+        image.write(0, y, static_cast<size_t>(w), static_cast<size_t>(rows), "RGBA",
+                    Magick::CharPixel, rgba);
+        return true;
+      });
+      if (!reduced.isNull()) return reduced;
     }
+    if (!alpha && (type == MagickCore::BilevelType || type == MagickCore::GrayscaleType)) {
+      QImage grey(w, h, QImage::Format_Grayscale8);
+      if (grey.isNull()) return {};
+      // Row by row: a Grayscale8 row is padded to 4 bytes.
+      for (int y = 0; y < h; ++y)
+        image.write(0, y, static_cast<size_t>(w), 1, "I", Magick::CharPixel, grey.scanLine(y));
+      if (type == MagickCore::BilevelType)
+        return grey.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+      return grey;
+    }
+    // Opaque pictures come with an alpha of 255, as RGB32 wants its unused byte.
+    QImage out(w, h, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (out.isNull()) return {};
+    image.write(0, 0, w, h, kPixelMap, Magick::CharPixel, out.bits());
+    if (!alpha && type == MagickCore::PaletteType) {
+      QImage indexed = ToIndexedExact(out);
+      if (!indexed.isNull()) return indexed;
+    }
+    return out;
   } catch (const Magick::Exception&) {
     return {};
   }
 }
 
-bool PingWithMagick(const QByteArray& data, const QString& suffix, int page, ImageFileInfo* info) {
+bool PingWithMagick(const QString& path, const QString& suffix, int page, ImageFileInfo* info) {
   Magick::Image image;
-  if (!OpenWithMagick(data, suffix, page, true, image)) return false;
+  if (!OpenWithMagick(path, suffix, page, true, image)) return false;
   try {
     if (image.columns() == 0 || image.rows() == 0) return false;
     info->width = static_cast<int>(image.columns());

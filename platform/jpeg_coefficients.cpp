@@ -19,7 +19,8 @@ static_assert(DCTSIZE2 == 64 && sizeof(JCOEF) == 2, "a block is 64 two-byte coef
 
 // One whole-image coefficient array. Each block row is kept packed on its own: per block a
 // 64-bit mask of the non-zero coefficients, then those coefficients in natural order, one
-// byte each where they fit. A null row is all zeros. The rows libjpeg last asked for are kept
+// byte each where they fit. A null row is all zeros, and a row of zeros is kept so: a cut
+// file leaves most rows without a single coefficient. The rows libjpeg last asked for are kept
 // expanded in `slots`.
 struct JpegCoefficientStore::Array {
   Array* next;
@@ -95,6 +96,7 @@ JpegCoefficientStore* JpegCoefficientStore::Of(j_common_ptr info) {
 }
 
 void* JpegCoefficientStore::Allocate(j_common_ptr info, std::size_t bytes) {
+  if (bytes > limit_ || held_ > limit_ - bytes) ERREXIT1(info, JERR_OUT_OF_MEMORY, 1);
   void* block = std::malloc(bytes == 0 ? 1 : bytes);
   if (!block) ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
   held_ += bytes;
@@ -196,9 +198,11 @@ void JpegCoefficientStore::Realize(j_common_ptr info) {
 
 void JpegCoefficientStore::PackRow(j_common_ptr info, Array* a, JDIMENSION row, JBLOCKROW blocks) {
   unsigned char* out = scratch_;
+  std::uint64_t any = 0;
   for (JDIMENSION b = 0; b < a->blocksPerRow; ++b) {
     const JCOEF* c = blocks[b];
     std::uint64_t mask = NonZeroMask(c);
+    any |= mask;
     std::memcpy(out, &mask, sizeof(mask));
     out += sizeof(mask);
     while (mask) {
@@ -213,8 +217,14 @@ void JpegCoefficientStore::PackRow(j_common_ptr info, Array* a, JDIMENSION row, 
       mask &= mask - 1;
     }
   }
+  if (any == 0) {
+    Release(a->packed[row], a->packedBytes[row]);
+    a->packed[row] = nullptr;
+    a->packedBytes[row] = 0;
+    return;
+  }
   const std::size_t bytes = static_cast<std::size_t>(out - scratch_);
-  if (bytes != a->packedBytes[row]) {
+  if (bytes != a->packedBytes[row] || !a->packed[row]) {
     Release(a->packed[row], a->packedBytes[row]);
     a->packed[row] = nullptr;
     a->packedBytes[row] = 0;

@@ -25,6 +25,10 @@ class JpegCoefficientStore {
   // The store must outlive the object or its jpeg_destroy_decompress.
   void Attach(j_decompress_ptr info);
 
+  // The most the store may hold at once; an allocation beyond it fails the decode as libjpeg
+  // fails when out of memory. Unlimited until set.
+  void SetLimit(std::size_t bytes) { limit_ = bytes; }
+
   // Bytes held now, and the most held at once (packed rows plus expanded windows).
   std::size_t HeldBytes() const { return held_; }
   std::size_t PeakBytes() const { return peak_; }
@@ -53,6 +57,7 @@ class JpegCoefficientStore {
   std::size_t held_ = 0;
   std::size_t peak_ = 0;
   std::size_t full_ = 0;
+  std::size_t limit_ = static_cast<std::size_t>(-1);
   unsigned char* scratch_ = nullptr;  // one packed row's worst case
   std::size_t scratchBytes_ = 0;
   void (*realize_)(j_common_ptr) = nullptr;

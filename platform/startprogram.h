@@ -2,6 +2,7 @@
 // Starting another program from a command line that a user wrote (macro lines, picture
 // buttons). No shell ever sees the text: it is split into the program and its arguments
 // by the quoting rules of a command line and started directly.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -16,5 +17,25 @@ QStringList SplitCommandLine(const QString& commandLine);
 // program is looked up in the search path. The program runs in `folder` when that folder
 // exists. Returns false when there is no program or it cannot be started.
 bool StartProgram(const QString& commandLine, const QString& folder);
+
+// Starts the program file `program` itself, with no arguments, in `folder` (when that
+// folder exists). False when it cannot be started.
+bool StartProgramFile(const QString& program, const QString& folder);
+
+// A start as the stand-in recorded it.
+struct StartedProgram {
+  QString program;
+  QStringList arguments;
+  QString folder;
+};
+
+// For the test and fuzz harnesses: from now on no program is started; every start is
+// recorded instead and answered as a real start would be (false when the program is not
+// found or not executable). A program inside `realUnder` (a test's own scripts in its
+// scratch folder) is still started for real; empty: none is.
+void UseProgramStandIn(const QString& realUnder = {});
+// The starts recorded since the stand-in was set or last cleared (the latest 1000).
+QList<StartedProgram> StartedPrograms();
+void ClearStartedPrograms();
 
 }  // namespace platform

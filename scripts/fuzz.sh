@@ -30,6 +30,11 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
+# The targets' scratch files on a memory file system: every save the readers round-trip
+# ends in an fsync, which on a disk cost most of a run (the EXIF target went from 160 to
+# 11,000 runs a second, the point file's from 77 to 650).
+if [ -z "${FUZZ_TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then FUZZ_TMPDIR=/dev/shm; fi
+[ -n "${FUZZ_TMPDIR:-}" ] && export TMPDIR="$FUZZ_TMPDIR"
 
 run_one() {
   local t=$1 work="$RUNS/$1"

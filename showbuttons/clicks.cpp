@@ -3,7 +3,6 @@
 #include "showbuttons/clicks.h"
 
 #include <QFileInfo>
-#include <QProcess>
 
 #include "core/form1.h"
 #include "core/state.h"
@@ -15,6 +14,7 @@
 #include "platform/form.h"
 #include "platform/mediaplayer.h"
 #include "platform/picturebox.h"
+#include "platform/startprogram.h"
 #include "showbuttons/button_controls.h"
 
 namespace showbuttons {
@@ -39,7 +39,7 @@ QString LinkFolder(const QString& link) {
 // and a link that names no file is never split into a program and arguments.
 void StartLinkedProgram(const QString& link) {
   const QString program = link.trimmed();
-  if (!QProcess::startDetached(program, {}, LinkFolder(program)))
+  if (!platform::StartProgramFile(program, LinkFolder(program)))
     qCWarning(lcButtons) << "picture button: could not start" << program;
 }
 

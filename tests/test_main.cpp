@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
+#include "platform/startprogram.h"
 #include "platform/swallowed.h"
 
 namespace {
@@ -65,6 +67,9 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::AddGlobalTestEnvironment(new ForgetShardingInChildren);
   platform::Application app(argc, argv);
+  // No test starts a program of the machine: starts are recorded, and only the scripts a
+  // test wrote into its scratch folder run.
+  platform::UseProgramStandIn(QDir::tempPath());
   // An error that escapes a handler is a fault of the product's code.
   platform::SetEscapedErrorRule([](const QString& what) {
     ADD_FAILURE() << "an error escaped a handler: " << what.toStdString();

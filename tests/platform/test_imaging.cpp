@@ -248,6 +248,124 @@ TEST_F(ImagingTest, TinyFilesDeclaringHugePicturesAreRefusedAsUnreadable) {
   }
 }
 
+// A Windows bitmap header of `headerSize` bytes (40, 108 for V4, 124 for V5) declaring
+// width x height (negative: rows top down) with a palette of `colours`, `data` after it.
+QByteArray Bmp(int headerSize, qint32 width, qint32 height, int bits, int compression,
+               const QByteArray& data, int colours = 0) {
+  QByteArray info = Le32(quint32(headerSize)) + Le32(quint32(width)) + Le32(quint32(height)) +
+                    Le16(1) + Le16(bits) + Le32(quint32(compression)) + Le32(0) + Le32(2835) +
+                    Le32(2835) + Le32(quint32(colours)) + Le32(0);
+  info += QByteArray(headerSize - info.size(), '\0');
+  const QByteArray palette =
+      bits <= 8 ? QByteArray(4 * (colours ? colours : 1 << bits), '\x40') : QByteArray();
+  const int offset = 14 + headerSize + int(palette.size());
+  return "BM" + Le32(quint32(offset + data.size())) + Le32(0) + Le32(quint32(offset)) + info +
+         palette + data;
+}
+
+// Each of these declares a picture of more than 100 megapixels in a file of a few hundred
+// bytes, in a way the readers' own size check did not see (rows stored top down, a frame
+// larger than its screen, an icon's bitmap): every way in refuses it before decoding.
+TEST_F(ImagingTest, EveryHeaderIsReadBeforeAnythingIsDecoded) {
+  const QByteArray gifFrame = "GIF89a" + Le16(16) + Le16(16) + QByteArray("\0\0\0", 3) + "," +
+                              Le16(0) + Le16(0) + Le16(12000) + Le16(12000) +
+                              QByteArray("\0\x02\x02\x44\x01\0;", 7);
+  const QByteArray iconBitmap = Bmp(40, 12000, 2 * 12000, 8, 0, QByteArray(64, '\x11')).mid(14);
+  const QByteArray icon = QByteArrayLiteral("\0\0\1\0\1\0") + QByteArray(1, 0) + QByteArray(1, 0) +
+                          QByteArray(6, '\0') + Le32(quint32(iconBitmap.size())) + Le32(22) +
+                          iconBitmap;
+  const QByteArray psd = "8BPS" + Le16(0x0100) + QByteArray(6, '\0') + Le16(0x0300) + Be32(11000) +
+                         Be32(11000) + Le16(0x0800) + Le16(0x0300) + QByteArray(64, '\0');
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      // The 162 bytes of a V4 header declaring 520 x 262,152, stored top down.
+      {"v4-top-down.bmp", Bmp(108, 520, -262152, 8, 0, {}, 10)},
+      {"v4-top-down-24.bmp", Bmp(108, 520, -262152, 24, 0, QByteArray(40, '\x55'))},
+      {"v5-rle8-top-down.bmp", Bmp(124, 520, -262152, 8, 1, QByteArrayLiteral("\0\1"))},
+      {"v5-rle4.bmp", Bmp(124, 20000, 20000, 4, 2, QByteArrayLiteral("\0\1"))},
+      {"core.bmp", "BM" + Le32(40) + Le32(0) + Le32(26) + Le32(12) + Le16(65535) + Le16(65535) +
+                       Le16(1) + Le16(24) + QByteArray(16, '\0')},
+      {"frame.gif", gifFrame},
+      {"icon.ico", icon},
+      {"huge.psd", psd},
+  };
+  ASSERT_EQ(cases[0].bytes.size(), 162);
+  ASSERT_TRUE(Quadrants(8, 8).save(Path("good.png")));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WriteBytes(Path(c.name), c.bytes));
+    lead.LoadImageFile(Path("good.png"));
+    EXPECT_EQ(ErrorNumberOf([&] { lead.LoadImageFile(Path(c.name)); }), platform::kErrImageFormat);
+    EXPECT_EQ(ErrorNumberOf([&] { lead.LoadImageFileScaled(Path(c.name), 1920, 1080); }),
+              platform::kErrImageFormat);
+    EXPECT_EQ(lead.ImageWidth(), 8);  // the held picture stays
+  }
+  // The same headers within the bound still read.
+  ASSERT_TRUE(
+      WriteBytes(Path("small-top-down.bmp"), Bmp(108, 4, -2, 24, 0, QByteArray(2 * 12, '\x7f'))));
+  lead.LoadImageFile(Path("small-top-down.bmp"));
+  EXPECT_EQ(lead.ImagePicture().size(), QSize(4, 2));
+}
+
+// Qt's reader unpacks a PNG's compressed text and colour profile while it reads the
+// header: a few kilobytes of them can unpack to gigabytes. Beyond 16 MB the picture is
+// refused, at its size query too; a little text is no matter.
+TEST_F(ImagingTest, PngsWhoseSideDataUnpacksBeyondItsBoundAreRefused) {
+  const QByteArray ihdr = PngChunk("IHDR", Be32(8) + Be32(8) + QByteArray("\x08\x02\0\0\0", 5));
+  QByteArray pixels;
+  for (int y = 0; y < 8; ++y) pixels += '\0' + QByteArray(8 * 3, '\x20');
+  const QByteArray idat = PngChunk("IDAT", qCompress(pixels).mid(4));
+  const QByteArray zeros = qCompress(QByteArray(6 << 20, ' '), 9).mid(4);  // a zlib stream
+  auto zTxt = [&](const char* key) {
+    return PngChunk("zTXt", QByteArray(key) + '\0' + '\0' + zeros);
+  };
+  auto iTxt = [&](const char* key) {
+    return PngChunk("iTXt", QByteArray(key) + '\0' + '\1' + '\0' + '\0' + '\0' + zeros);
+  };
+  const QByteArray sig = "\x89PNG\r\n\x1a\n";
+  const QByteArray end = PngChunk("IEND", {});
+  const QByteArray bomb = sig + ihdr + zTxt("a") + iTxt("b") + idat + zTxt("c") + end;
+  const QByteArray fine = sig + ihdr + zTxt("a") + idat + end;
+  ASSERT_LT(bomb.size(), 100000);
+  ASSERT_TRUE(WriteBytes(Path("bomb.png"), bomb));
+  ASSERT_TRUE(WriteBytes(Path("fine.png"), fine));
+  EXPECT_EQ(ErrorNumberOf([&] { lead.QueryImageFile(Path("bomb.png")); }),
+            platform::kErrImageFormat);
+  EXPECT_EQ(ErrorNumberOf([&] { lead.LoadImageFile(Path("bomb.png")); }),
+            platform::kErrImageFormat);
+  EXPECT_EQ(ErrorNumberOf([&] { lead.LoadImageFileScaled(Path("bomb.png"), 4, 4); }),
+            platform::kErrImageFormat);
+  lead.LoadImageFile(Path("fine.png"));
+  EXPECT_EQ(lead.ImagePicture().size(), QSize(8, 8));
+}
+
+// ImageMagick keeps a picture at 8 bytes a pixel; above its memory limit the picture goes
+// through a temporary file. A 36-megapixel PSD (above the 256 MiB of Debian's policy)
+// reads, reduced for a show and whole.
+TEST_F(ImagingTest, ALargePsdReadsThroughImageMagicksTemporaryFile) {
+  QImage picture(6000, 6000, QImage::Format_RGB32);
+  {
+    QPainter p(&picture);
+    p.fillRect(0, 0, 3000, 6000, QColor(200, 30, 30));
+    p.fillRect(3000, 0, 3000, 6000, QColor(30, 30, 200));
+  }
+  WriteWithMagick(picture, Path("big.psd"), "PSD");
+  picture = QImage();
+  const platform::ImageFileInfo info = lead.QueryImageFile(Path("big.psd"));
+  EXPECT_EQ(info.width, 6000);
+  EXPECT_EQ(info.height, 6000);
+  lead.LoadImageFileScaled(Path("big.psd"), 1000, 1000);
+  ASSERT_EQ(lead.ImagePicture().size(), QSize(1000, 1000));
+  EXPECT_EQ(lead.SourceWidth(), 6000);
+  EXPECT_TRUE(Near(lead.ImagePicture().pixel(100, 500), qRgb(200, 30, 30), 2));
+  EXPECT_TRUE(Near(lead.ImagePicture().pixel(900, 500), qRgb(30, 30, 200), 2));
+  lead.LoadImageFile(Path("big.psd"));
+  ASSERT_EQ(lead.ImagePicture().size(), QSize(6000, 6000));
+  EXPECT_TRUE(Near(lead.ImagePicture().pixel(5999, 5999), qRgb(30, 30, 200), 2));
+}
+
 TEST_F(ImagingTest, BrokenTiffsAfterATiffSignatureAreReportedNotFatal) {
   // Each used to reach ImageMagick's TIFF coder, whose libtiff handlers then aborted the
   // process at the next TIFF error.

@@ -19,8 +19,10 @@
 // After <cstdio>: jpeglib.h uses FILE and size_t without including their headers.
 #include <jpeglib.h>
 
+#include "platform/imaging.h"
 #include "platform/imaging_codecs.h"
 #include "platform/jpeg_coefficients.h"
+#include "platform/vberror.h"
 
 using platform::imaging_detail::DecodeJpegFileReduced;
 using platform::imaging_detail::JpegCoefficientStore;
@@ -261,6 +263,95 @@ TEST(JpegCoefficientsTest, BrokenLaterScanFailsAndFreesEverything) {
   EXPECT_FALSE(Decode(data, 4, &store).ok);
   EXPECT_GT(store.PeakBytes(), 0u);
   EXPECT_EQ(store.HeldBytes(), 0u);
+}
+
+// A small progressive 4:4:4 file whose frame header is made to declare width x height,
+// cut after its first `scans` scans: a few hundred bytes claiming a large picture.
+QByteArray ClaimingLarge(int width, int height, std::size_t scans) {
+  QByteArray data = WriteWithLibjpeg(Photo(64, 64), false, 1, 1);
+  const qsizetype sof = data.indexOf(QByteArray("\xFF\xC2", 2));
+  if (sof < 0) return {};
+  data[sof + 5] = char(height >> 8);
+  data[sof + 6] = char(height & 0xFF);
+  data[sof + 7] = char(width >> 8);
+  data[sof + 8] = char(width & 0xFF);
+  const auto all = ScanData(data);
+  if (all.size() < scans) return {};
+  return data.left(all[scans - 1].second);
+}
+
+bool WriteFile(const QString& path, const QByteArray& data) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+// Rows that no scan gave a coefficient are kept as nothing: a file cut after its first
+// scan holds next to nothing for its size, and decodes as libjpeg decodes it.
+TEST(JpegCoefficientsTest, RowsWithoutCoefficientsTakeNoMemory) {
+  const QByteArray data = ClaimingLarge(512, 32768, 1);
+  ASSERT_FALSE(data.isEmpty());
+  ASSERT_LT(data.size(), 1000);
+  const std::size_t blocks = 3 * (512 / 8) * (32768 / 8);
+  JpegCoefficientStore store;
+  const Decoded packed = Decode(data, 1, &store);
+  ASSERT_TRUE(packed.ok);
+  EXPECT_EQ(packed.width, 64);
+  EXPECT_EQ(packed.height, 4096);
+  // Less than one byte a block (a mask for each would be eight).
+  EXPECT_LT(store.PeakBytes(), blocks);
+  ExpectSameDecode(data, 1, "cut after its first scan");
+}
+
+// Scans that each read every block of a component cost time however few bytes they take:
+// beyond 16 readings of each block on average the file is refused; a few extra scans are
+// no matter. The store's limit refuses a picture whose coefficients take more.
+TEST(JpegCoefficientsTest, FilesOfEndlessScansOrTooManyCoefficientsAreRefused) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QByteArray start = ClaimingLarge(2000, 2000, 2);
+  ASSERT_FALSE(start.isEmpty());
+  // An AC scan of the first component with no data: SOS, then the next marker.
+  const QByteArray emptyScan("\xFF\xDA\x00\x08\x01\x01\x00\x01\x3F\x00", 10);
+  const QByteArray few = start + emptyScan.repeated(8) + QByteArray("\xFF\xD9", 2);
+  const QByteArray endless = start + emptyScan.repeated(1000) + QByteArray("\xFF\xD9", 2);
+  ASSERT_LT(endless.size(), 12000);
+  ASSERT_TRUE(WriteFile(dir.filePath("few.jpg"), few));
+  ASSERT_TRUE(WriteFile(dir.filePath("endless.jpg"), endless));
+  EXPECT_EQ(DecodeJpegFileReduced(dir.filePath("few.jpg"), 250, 250).size(), QSize(250, 250));
+  EXPECT_TRUE(DecodeJpegFileReduced(dir.filePath("endless.jpg"), 250, 250).isNull());
+  platform::ImagingControl lead;
+  for (const bool scaled : {true, false}) {
+    try {
+      if (scaled) {
+        lead.LoadImageFileScaled(dir.filePath("endless.jpg"), 250, 250);
+      } else {
+        lead.LoadImageFile(dir.filePath("endless.jpg"));
+      }
+      ADD_FAILURE() << "the file of endless scans was read";
+    } catch (const platform::VbError& e) {
+      EXPECT_EQ(e.Number(), platform::kErrImageFormat);
+    }
+  }
+
+  JpegCoefficientStore store;
+  store.SetLimit(64 << 10);
+  EXPECT_FALSE(Decode(WriteWithQt(Photo(640, 480)), 4, &store).ok);
+  EXPECT_EQ(store.HeldBytes(), 0u);
+}
+
+// A few hundred bytes declaring 30000 x 30000 (900 megapixels, more than a show reads even
+// at 1/8) are refused from the header, before any decoding.
+TEST(JpegCoefficientsTest, AProgressiveFileDeclaringTooLargeAPictureIsRefused) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(WriteFile(dir.filePath("huge.jpg"), ClaimingLarge(30000, 30000, 1)));
+  platform::ImagingControl lead;
+  try {
+    lead.LoadImageFileScaled(dir.filePath("huge.jpg"), 1920, 1080);
+    ADD_FAILURE() << "a picture of 900 megapixels was read";
+  } catch (const platform::VbError& e) {
+    EXPECT_EQ(e.Number(), platform::kErrImageFormat);
+  }
 }
 
 // The program's own decoder: the picture of a whole and of a cut progressive file.

@@ -46,4 +46,34 @@ TEST(StartProgram, AProgramBesideThePictureStartsWithItsArguments) {
   EXPECT_TRUE(platform::StartProgram("true", dir.path()));
 }
 
+// Under the tests (and the fuzz targets) a start is recorded; a program of the machine
+// never runs, only a script a test wrote into its scratch folder.
+TEST(StartProgram, TheStandInRecordsEveryStartAndRunsNoProgramOfTheMachine) {
+  QTemporaryDir dir;
+  const QString made = dir.filePath("made");
+  platform::ClearStartedPrograms();
+  EXPECT_TRUE(platform::StartProgram("touch " + made, dir.path()));
+  EXPECT_TRUE(platform::StartProgramFile("/bin/touch", dir.path()));
+  EXPECT_FALSE(platform::StartProgram("no-such-program-42 x", dir.path()));
+  const QList<platform::StartedProgram> started = platform::StartedPrograms();
+  ASSERT_EQ(started.size(), 3);
+  EXPECT_EQ(started[0].program, "touch");
+  EXPECT_EQ(started[0].arguments, QStringList({made}));
+  EXPECT_EQ(started[0].folder, dir.path());
+  EXPECT_EQ(started[1].program, "/bin/touch");
+  EXPECT_TRUE(started[1].arguments.isEmpty());
+  EXPECT_EQ(started[2].program, "no-such-program-42");
+  // A real start of touch would have made the file by the time a script in the scratch
+  // folder, started after it, has run.
+  QFile script(dir.filePath("Done.sh"));
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write("#!/bin/sh\n: > \"$0.ran\"\n");
+  script.close();
+  script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+  EXPECT_TRUE(platform::StartProgram("Done.sh", dir.path()));
+  ASSERT_TRUE(
+      test_support::WaitFor([&] { return QFile::exists(dir.filePath("Done.sh.ran")); }, 30000));
+  EXPECT_FALSE(QFile::exists(made));
+}
+
 }  // namespace

@@ -1,0 +1,333 @@
+// End to end: the real program shows a slideshow of hostile picture files, each a few
+// hundred bytes or kilobytes declaring a picture of gigabytes, or costing minutes, and one
+// good picture. Each hostile slide is an unreadable picture (the list loses it, as the
+// automatic removal of read errors does), the good one is shown, and the program's peak
+// memory stays below 400 MB. A large picture ImageMagick reads is shown within the same
+// bound.
+#include <Magick++.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+
+// After <cstdio>: jpeglib.h uses FILE and size_t without including their headers.
+#include <jpeglib.h>
+
+#include "core/settings_file.h"
+#include "core/slideshow_file.h"
+#include "core/state.h"
+#include "listeditor/form3.h"
+#include "tests/support/earlier_run.h"
+#include "tests/support/files.h"
+#include "tests/support/virtual_display.h"
+
+namespace {
+
+using test_support::AppFolderIn;
+using test_support::MissingTool;
+using test_support::PollUntil;
+using test_support::ProgramEnvironment;
+using test_support::StartProgram;
+using test_support::VirtualDisplay;
+
+constexpr long long kMemoryBoundKb = 400 * 1000;
+const QRgb kGood = qRgb(30, 200, 60);
+
+bool Near(QRgb a, QRgb b) {
+  return std::abs(qRed(a) - qRed(b)) < 10 && std::abs(qGreen(a) - qGreen(b)) < 10 &&
+         std::abs(qBlue(a) - qBlue(b)) < 10;
+}
+
+double Covered(const QImage& image, QRgb c) {
+  int in = 0, all = 0;
+  for (int y = 0; y < image.height(); y += 8)
+    for (int x = 0; x < image.width(); x += 8, ++all) in += Near(image.pixel(x, y), c) ? 1 : 0;
+  return all ? double(in) / all : 0;
+}
+
+// The process's peak resident memory (VmHWM, kB); -1 when it cannot be read.
+long long PeakMemoryKb(qint64 pid) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+  }
+  return -1;
+}
+
+QByteArray Le16(int v) {
+  QByteArray b(2, '\0');
+  b[0] = char(v & 0xFF);
+  b[1] = char((v >> 8) & 0xFF);
+  return b;
+}
+QByteArray Le32(quint32 v) { return Le16(int(v & 0xFFFF)) + Le16(int(v >> 16)); }
+QByteArray Be32(quint32 v) {
+  QByteArray b = Le32(v);
+  std::reverse(b.begin(), b.end());
+  return b;
+}
+
+QByteArray PngChunk(const QByteArray& type, const QByteArray& data) {
+  quint32 crc = 0xFFFFFFFFu;
+  for (const char c : type + data) {
+    crc ^= static_cast<quint8>(c);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return Be32(static_cast<quint32>(data.size())) + type + data + Be32(~crc);
+}
+
+// 162 bytes: a V4 header declaring 520 x 262,152 pixels of 8 bits, rows top down, a
+// palette of ten colours and no pixels.
+QByteArray TallBitmap() {
+  QByteArray info = Le32(108) + Le32(520) + Le32(quint32(-262152)) + Le16(1) + Le16(8) + Le32(0) +
+                    Le32(0) + Le32(2835) + Le32(2835) + Le32(10) + Le32(0);
+  info += QByteArray(108 - info.size(), '\0');
+  return "BM" + Le32(162) + Le32(0) + Le32(162) + info + QByteArray(40, '\x40');
+}
+
+// An 8 x 8 PNG whose compressed text unpacks to 24 MB, in some 70 KB.
+QByteArray TextBombPng() {
+  QByteArray pixels;
+  for (int y = 0; y < 8; ++y) pixels += '\0' + QByteArray(8 * 3, '\x20');
+  const QByteArray zeros = qCompress(QByteArray(6 << 20, ' '), 9).mid(4);
+  QByteArray png =
+      "\x89PNG\r\n\x1a\n" + PngChunk("IHDR", Be32(8) + Be32(8) + QByteArray("\x08\x02\0\0\0", 5));
+  for (const char* key : {"a", "b", "c", "d"})
+    png += PngChunk("zTXt", QByteArray(key) + '\0' + '\0' + zeros);
+  return png + PngChunk("IDAT", qCompress(pixels).mid(4)) + PngChunk("IEND", {});
+}
+
+// A GIF of a 16 x 16 screen whose one frame is 12000 x 12000.
+QByteArray WideFrameGif() {
+  return "GIF89a" + Le16(16) + Le16(16) + QByteArray("\0\0\0", 3) + "," + Le16(0) + Le16(0) +
+         Le16(12000) + Le16(12000) + QByteArray("\0\x02\x02\x44\x01\0;", 7);
+}
+
+struct JpegFailure {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+};
+void JpegExit(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1);
+}
+
+// A progressive 4:4:4 file of 16 x 16 grey blocks from libjpeg.
+QByteArray SmallProgressiveJpeg() {
+  QImage source(16, 16, QImage::Format_RGB32);
+  source.fill(qRgb(128, 128, 128));
+  jpeg_compress_struct info;
+  JpegFailure failure;
+  info.err = jpeg_std_error(&failure.manager);
+  failure.manager.error_exit = JpegExit;
+  unsigned char* bytes = nullptr;
+  unsigned long size = 0;
+  if (setjmp(failure.jump) != 0) {
+    jpeg_destroy_compress(&info);
+    std::free(bytes);
+    return {};
+  }
+  jpeg_create_compress(&info);
+  jpeg_mem_dest(&info, &bytes, &size);
+  info.image_width = 16;
+  info.image_height = 16;
+  info.input_components = 4;
+  info.in_color_space = JCS_EXT_BGRX;
+  jpeg_set_defaults(&info);
+  info.comp_info[0].h_samp_factor = 1;
+  info.comp_info[0].v_samp_factor = 1;
+  jpeg_simple_progression(&info);
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row = source.scanLine(static_cast<int>(info.next_scanline));
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  QByteArray data(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
+  std::free(bytes);
+  return data;
+}
+
+// The small file made to declare width x height and cut after its first `scans` scans.
+QByteArray ClaimingJpeg(int width, int height, int scans) {
+  QByteArray data = SmallProgressiveJpeg();
+  const qsizetype sof = data.indexOf(QByteArray("\xFF\xC2", 2));
+  if (sof < 0) return {};
+  data[sof + 5] = char(height >> 8);
+  data[sof + 6] = char(height & 0xFF);
+  data[sof + 7] = char(width >> 8);
+  data[sof + 8] = char(width & 0xFF);
+  // The end of scan `scans`: past its header, the first marker that is no restart.
+  qsizetype sos = sof;
+  for (int i = 0; i < scans; ++i) {
+    sos = data.indexOf(QByteArray("\xFF\xDA", 2), sos + 2);
+    if (sos < 0) return {};
+  }
+  qsizetype end =
+      sos + 2 + (static_cast<uchar>(data[sos + 2]) << 8) + static_cast<uchar>(data[sos + 3]);
+  while (end + 1 < data.size()) {
+    const uchar next = static_cast<uchar>(data[end + 1]);
+    if (static_cast<uchar>(data[end]) == 0xFF && next != 0 && (next < 0xD0 || next > 0xD7)) break;
+    ++end;
+  }
+  return data.left(end);
+}
+
+// 65500 x 65500 (4:4:4) cut after its first scan: some 250 bytes.
+QByteArray HugeFirstScanJpeg() { return ClaimingJpeg(65500, 65500, 1); }
+
+// 20000 x 20000 with a thousand AC scans of the first component that hold no data.
+QByteArray EndlessScansJpeg() {
+  const QByteArray emptyScan("\xFF\xDA\x00\x08\x01\x01\x00\x01\x3F\x00", 10);
+  return ClaimingJpeg(20000, 20000, 2) + emptyScan.repeated(1000) + QByteArray("\xFF\xD9", 2);
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// A screen-sized picture of the good colour.
+QString GoodPicture(const QTemporaryDir& dataHome) {
+  QImage picture(VirtualDisplay::kWidth, VirtualDisplay::kHeight, QImage::Format_RGB32);
+  picture.fill(kGood);
+  const QString path = dataHome.path() + QStringLiteral("/good.png");
+  return picture.save(path) ? path : QString();
+}
+
+// The slideshow file of `slides`, full screen, read errors removed without asking.
+QString MakeShow(const QTemporaryDir& dataHome, const QString& appFolder,
+                 const QStringList& slides) {
+  core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
+  s.SlideIntervalSeconds = 1;
+  s.AlwaysFullScreenOff = 0;
+  s.PictureSizeMode = 0;
+  s.ErrorEntryAutoRemove = 1;
+  s.RepeatOff = 0;
+  core::SaveSettingsFile();
+  for (const QString& path : slides) {
+    listeditor::form3().List1.AddItem(path);
+    listeditor::form3().List2.AddItem(QString(30, QLatin1Char(' ')));
+  }
+  QString show = dataHome.path() + QStringLiteral("/pictures.kvz");
+  core::SaveSlideshowFile(show);
+  if (auto* editor = listeditor::Form3IfLoaded()) editor->Unload();
+  core::ResetAllState();
+  return show;
+}
+
+struct ShowRun {
+  long long peakKb = -1;
+  QByteArray settings;  // autstart.dat as the program left it
+  bool shown = false;
+};
+
+// Starts the program on `show`, waits until the screen is mostly `colour`, reads its peak
+// memory, ends it with SIGTERM (a log-off) and reads the settings it saved.
+ShowRun ShowUntil(const QTemporaryDir& dataHome, const QString& appFolder, const QString& show,
+                  QRgb colour) {
+  ShowRun run;
+  VirtualDisplay x;
+  if (!x.Start()) {
+    ADD_FAILURE() << "no virtual display";
+    return run;
+  }
+  const QProcessEnvironment env = ProgramEnvironment(x.Display(), dataHome.path());
+  QProcess program;
+  if (!StartProgram(program, QStringLiteral(SLIDESHOW_BIN), env, {show})) {
+    ADD_FAILURE() << "the program did not start";
+    return run;
+  }
+  const QString shot = dataHome.path() + QStringLiteral("/shot.png");
+  run.shown = PollUntil(
+      [&] {
+        const QImage image = x.Screenshot(shot);
+        return program.state() != QProcess::Running ||
+               (!image.isNull() && Covered(image, colour) > 0.9);
+      },
+      test_support::kHangMs);
+  run.shown = run.shown && program.state() == QProcess::Running;
+  run.peakKb = PeakMemoryKb(program.processId());
+  program.terminate();
+  if (!program.waitForFinished(test_support::kHangMs)) {
+    program.kill();
+    program.waitForFinished(5000);
+  }
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  run.settings = test_support::ReadBytes(appFolder + QStringLiteral("autstart.dat"));
+  return run;
+}
+
+TEST(EndToEndPictures, HostileFilesAreUnreadablePicturesAndCostLittleMemory) {
+  if (const char* tool = MissingTool({"Xvfb", "import"}))
+    GTEST_SKIP() << tool << " is not installed";
+  QTemporaryDir dataHome;
+  const QString appFolder = AppFolderIn(dataHome);
+  ASSERT_FALSE(appFolder.isEmpty());
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } hostile[] = {
+      {"tall.bmp", TallBitmap()},        {"text.png", TextBombPng()},
+      {"frame.gif", WideFrameGif()},     {"first-scan.jpg", HugeFirstScanJpeg()},
+      {"scans.jpg", EndlessScansJpeg()},
+  };
+  QStringList slides;
+  for (const auto& h : hostile) {
+    ASSERT_FALSE(h.bytes.isEmpty()) << h.name;
+    ASSERT_LT(h.bytes.size(), 100000) << h.name;
+    const QString path = dataHome.path() + QLatin1Char('/') + QLatin1String(h.name);
+    ASSERT_TRUE(WriteBytes(path, h.bytes)) << h.name;
+    slides << path;
+  }
+  ASSERT_EQ(hostile[0].bytes.size(), 162);
+  const QString good = GoodPicture(dataHome);
+  ASSERT_FALSE(good.isEmpty());
+  slides << good;
+  const QString show = MakeShow(dataHome, appFolder, slides);
+
+  const ShowRun run = ShowUntil(dataHome, appFolder, show, kGood);
+  EXPECT_TRUE(run.shown) << "the good picture after the hostile ones was never shown";
+  ASSERT_GT(run.peakKb, 0);
+  EXPECT_LT(run.peakKb, kMemoryBoundKb) << "peak memory " << run.peakKb << " kB";
+  // Each hostile slide was an unreadable picture: removed from the list the program saved.
+  ASSERT_FALSE(run.settings.isEmpty());
+  EXPECT_TRUE(run.settings.contains("good.png"));
+  for (const auto& h : hostile) EXPECT_FALSE(run.settings.contains(h.name)) << h.name;
+}
+
+// A 6000 x 6000 PSD (36 megapixels, above the 256 MiB that Debian's policy lets
+// ImageMagick hold in memory) is shown, not refused, within the same bound.
+TEST(EndToEndPictures, ALargePsdIsShownWithinTheMemoryBound) {
+  if (const char* tool = MissingTool({"Xvfb", "import"}))
+    GTEST_SKIP() << tool << " is not installed";
+  QTemporaryDir dataHome;
+  const QString appFolder = AppFolderIn(dataHome);
+  ASSERT_FALSE(appFolder.isEmpty());
+  const QString psd = dataHome.path() + QStringLiteral("/large.psd");
+  {
+    Magick::InitializeMagick(nullptr);
+    Magick::Image image(Magick::Geometry(6000, 6000),
+                        Magick::ColorRGB(30 / 255.0, 200 / 255.0, 60 / 255.0));
+    image.magick("PSD");
+    image.write(psd.toStdString());
+  }
+  ASSERT_TRUE(QFile::exists(psd));
+  const QString show = MakeShow(dataHome, appFolder, {psd});
+
+  const ShowRun run = ShowUntil(dataHome, appFolder, show, kGood);
+  EXPECT_TRUE(run.shown) << "the PSD was not shown";
+  ASSERT_GT(run.peakKb, 0);
+  EXPECT_LT(run.peakKb, kMemoryBoundKb) << "peak memory " << run.peakKb << " kB";
+  EXPECT_TRUE(run.settings.contains("large.psd"));
+}
+
+}  // namespace
