@@ -45,8 +45,22 @@ run+=(env -i PATH="$PATH" LANG="${LANG:-C.UTF-8}" HOME="$home" XDG_DATA_HOME="$h
 [ -n "${UBSAN_OPTIONS:-}" ] && run+=(UBSAN_OPTIONS="$UBSAN_OPTIONS")
 
 # The binaries, and the test sources their fixtures and lists are read from, must be
-# reachable for the user.
-if ! "${run[@]}" test -x "${binaries[0]}" -a -r "$(pwd)/tests/swallowed_expected.txt"; then
+# reachable for the user. Run as root in a tree below a closed folder (a clone in /root),
+# the folders above get the search bit for others: enough to pass through, not to list.
+reachable() { "${run[@]}" test -x "${binaries[0]}" -a -r "$(pwd)/tests/swallowed_expected.txt"; }
+if ! reachable && [ "$(id -u)" = 0 ]; then
+  for top in "$build" "$(pwd)"; do
+    d=$top
+    while [ "$d" != / ]; do
+      if [ "$(stat -c %A "$d" | cut -c10)" != x ] && [ "$(stat -c %A "$d" | cut -c10)" != t ]; then
+        echo "test-unprivileged: letting uid $user pass through $d (chmod o+x)"
+        chmod o+x "$d"
+      fi
+      d=$(dirname "$d")
+    done
+  done
+fi
+if ! reachable; then
   echo "test-unprivileged: uid $user cannot reach $build or $(pwd)/tests; make the" \
     "folders above them readable (chmod o+rx)" >&2
   exit 1
