@@ -1,7 +1,9 @@
 // The six outline operations and the cut-out point file reader.
 #include "showbuttons/shapes.h"
 
+#include <QPolygonF>
 #include <cmath>
+#include <utility>
 
 #include "core/common.h"
 #include "core/state.h"
@@ -32,8 +34,7 @@ void HideBothCopies(int n) {
   Step("hide window copy", [n] { WindowCopy(n).SetVisible(false); });
 }
 
-void SetOutline(int n, const QPolygon& points) {
-  const QRegion region = OutlineRegion(points);
+void SetOutline(int n, const QRegion& region) {
   CopyInUse(n).setMask(region.isEmpty() ? NothingShown() : region);
 }
 
@@ -42,7 +43,7 @@ template <class Points>
 void ApplyGeometricShape(int n, Points points) {
   HideBothCopies(n);
   const platform::PictureBox& show = ShowCopy(n);
-  SetOutline(n, points(ClientWidth(show), ClientHeight(show)));
+  SetOutline(n, OutlineRegion(points(ClientWidth(show), ClientHeight(show))));
 }
 
 }  // namespace
@@ -88,6 +89,66 @@ QPolygon HeartPoints(double w, double h) {
 
 QRegion OutlineRegion(const QPolygon& points) { return QRegion(points, Qt::WindingFill); }
 
+QRegion OutlineRegion(const QPolygon& points, const QRect& within) {
+  // A frame one pixel outside the rectangle: edges laid along it change no pixel inside.
+  const int left = within.left() - 1, top = within.top() - 1;
+  const int right = within.right() + 2, bottom = within.bottom() + 2;
+  if (points.isEmpty() ||
+      QRect(QPoint(left, top), QPoint(right, bottom)).contains(points.boundingRect()))
+    return OutlineRegion(points) & QRegion(within);
+
+  // The outline cut to the frame one side at a time: what lies beyond a side runs along
+  // it instead, which keeps every pixel inside wound as often as before.
+  QPolygonF outline(points);
+  auto clip = [&outline](auto inside, auto cross) {
+    QPolygonF kept;
+    kept.reserve(outline.size() + 4);
+    for (qsizetype i = 0; i < outline.size(); ++i) {
+      const QPointF& a = outline[i];
+      const QPointF& b = outline[(i + 1) % outline.size()];
+      const bool aIn = inside(a), bIn = inside(b);
+      if (aIn) kept << a;
+      if (aIn != bIn) kept << cross(a, b);
+    }
+    outline = std::move(kept);
+  };
+  auto atX = [](const QPointF& a, const QPointF& b, double x) {
+    return QPointF(x, a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()));
+  };
+  auto atY = [](const QPointF& a, const QPointF& b, double y) {
+    return QPointF(a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()), y);
+  };
+  clip([&](const QPointF& p) { return p.x() >= left; },
+       [&](const QPointF& a, const QPointF& b) { return atX(a, b, left); });
+  clip([&](const QPointF& p) { return p.x() <= right; },
+       [&](const QPointF& a, const QPointF& b) { return atX(a, b, right); });
+  clip([&](const QPointF& p) { return p.y() >= top; },
+       [&](const QPointF& a, const QPointF& b) { return atY(a, b, top); });
+  clip([&](const QPointF& p) { return p.y() <= bottom; },
+       [&](const QPointF& a, const QPointF& b) { return atY(a, b, bottom); });
+
+  // Whole pixels; a run of points along one side of the frame comes down to its ends.
+  auto onOneSide = [&](const QPoint& a, const QPoint& b, const QPoint& c) {
+    for (int x : {left, right})
+      if (a.x() == x && b.x() == x && c.x() == x) return true;
+    for (int y : {top, bottom})
+      if (a.y() == y && b.y() == y && c.y() == y) return true;
+    return false;
+  };
+  QPolygon cut;
+  cut.reserve(outline.size());
+  for (const QPointF& p : outline) {
+    const QPoint q(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
+    if (!cut.isEmpty() && cut.back() == q) continue;
+    if (cut.size() >= 2 && onOneSide(cut[cut.size() - 2], cut.back(), q))
+      cut.back() = q;
+    else
+      cut << q;
+  }
+  if (cut.size() < 3) return {};
+  return OutlineRegion(cut) & QRegion(within);
+}
+
 void ApplyRectangleShape(int n) { ApplyGeometricShape(n, RectanglePoints); }
 void ApplyEllipseShape(int n) { ApplyGeometricShape(n, EllipsePoints); }
 void ApplyDiamondShape(int n) { ApplyGeometricShape(n, DiamondPoints); }
@@ -109,7 +170,9 @@ void ApplyPolygonShape(int n, const QString& cutoutPointFile) {
   b.PicButtonShapeBottoms[n] = polygon.bottom;
   if (polygon.points.size() < 3)
     qCWarning(lcButtons) << "cut-out outline of fewer than three points:" << cutoutPointFile;
-  SetOutline(n, polygon.points);
+  // Cut to the control: a point file may reach far beyond it, and only the part on the
+  // control is ever seen.
+  SetOutline(n, OutlineRegion(polygon.points, CopyInUse(n).rect()));
 }
 
 }  // namespace showbuttons

@@ -220,5 +220,18 @@ TEST_F(RotatedText, ATextTooLongToCountDrawsNothing) {
   EXPECT_EQ(Drawn(Preview()), 0);
 }
 
+// Text whose turned box is far larger than the surface is drawn where it meets it.
+TEST_F(RotatedText, ATextFarLargerThanTheSurfaceIsDrawnWhereItMeetsIt) {
+  for (int angle : {0, 45}) {
+    SetUp();
+    Run({"CurrentX=10", "CurrentY=100",
+         QStringLiteral("TEXTOUT(999,0,%1,\"%2\")").arg(angle).arg(QString(16000, QChar(0x25A0)))});
+    for (platform::PictureBox* box : {&P2(), &Preview()}) {
+      const int all = box->Image().width() * box->Image().height();
+      EXPECT_GT(Drawn(*box), all / 10) << angle;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace macro_test
