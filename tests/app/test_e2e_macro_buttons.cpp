@@ -84,7 +84,7 @@ QString MakeShow(const QTemporaryDir& dataHome, const QString& appFolder, const 
     listeditor::form3().List1.AddItem(path);
     listeditor::form3().List2.AddItem(QString(30, QLatin1Char(' ')));
   }
-  const QString show = dataHome.path() + QStringLiteral("/buttons.kvz");
+  QString show = dataHome.path() + QStringLiteral("/buttons.kvz");
   core::SaveSlideshowFile(show);
   if (auto* editor = listeditor::Form3IfLoaded()) editor->Unload();
   core::ResetAllState();

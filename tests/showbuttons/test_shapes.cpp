@@ -181,23 +181,26 @@ TEST(ButtonShapes, AnOutlineCutToItsButtonHoldsTheSamePixelsThere) {
   EXPECT_GT(cut, 150);  // most outlines reached beyond the button
 }
 
-// A point file whose points lie anywhere in the 16-bit range gives its button an outline
-// within the button.
+// A point file whose points lie far beyond its button, up to anywhere in the 16-bit
+// range (a crafted file of the most points a file may hold), outlines only the button.
 TEST_F(ButtonsTest, APointFileFarBeyondItsButtonOutlinesOnlyTheButton) {
+  const struct { int points, reach; } files[] = {{40, 1000}, {core::kMaxCutoutPoints, 32768}};
   QRandomGenerator random(37);
-  QStringList lines = {"KVZ_PICTYPE_DATA"};
-  for (int i = 0; i < 300; ++i)
-    lines << QStringLiteral("%1,%2")
-                 .arg(static_cast<int>(random.bounded(65536)) - 32768)
-                 .arg(static_cast<int>(random.bounded(65536)) - 32768);
-  Show(8).SetPicture(QImage(40, 30, QImage::Format_RGB32));
-  Show(8).resize(40, 30);
-  showbuttons::ApplyPolygonShape(8, PointFile(QStringLiteral("far.dat"), lines));
-  // (A button left with nothing shown has the one pixel outside its corner as its mask.)
-  const QRegion beyond =
-      Show(8).mask().subtracted(QRegion(0, 0, 40, 30)).subtracted(QRegion(-1, -1, 1, 1));
-  EXPECT_TRUE(beyond.isEmpty()) << beyond.boundingRect().width() << "x"
-                                << beyond.boundingRect().height();
+  for (const auto& f : files) {
+    QStringList lines = {"KVZ_PICTYPE_DATA"};
+    for (int i = 0; i < f.points; ++i)
+      lines << QStringLiteral("%1,%2")
+                   .arg(static_cast<int>(random.bounded(2 * f.reach)) - f.reach)
+                   .arg(static_cast<int>(random.bounded(2 * f.reach)) - f.reach);
+    Show(8).SetPicture(QImage(40, 30, QImage::Format_RGB32));
+    Show(8).resize(40, 30);
+    showbuttons::ApplyPolygonShape(8, PointFile(QStringLiteral("far.dat"), lines));
+    // (A button left with nothing shown has the one pixel outside its corner as its mask.)
+    const QRegion beyond =
+        Show(8).mask().subtracted(QRegion(0, 0, 40, 30)).subtracted(QRegion(-1, -1, 1, 1));
+    ASSERT_TRUE(beyond.isEmpty()) << f.points << " points: " << beyond.boundingRect().width() << "x"
+                                  << beyond.boundingRect().height() << " beyond";
+  }
 }
 
 }  // namespace
