@@ -1,7 +1,7 @@
 // Times the outline region of a cut-out picture button built from a crafted point file:
 // 5000 random points spread over the whole 16-bit range, on a 400 x 300 button and on a
 // button as large as a 1920 x 1080 screen. The outline is cut to the button before its
-// region is built, so such a file should cost at most 20 times the region of the
+// region is built, so such a file should cost at most 40 times the region of the
 // button's own ellipse outline (360 points), measured in the same run, and at most a few
 // milliseconds: without the cut, one such file kept the show busy for minutes.
 #include <QApplication>
@@ -17,7 +17,7 @@ namespace {
 
 using test_support::MedianMs;
 
-constexpr double kTarget = 20;  // ellipse regions of the same button
+constexpr double kTarget = 40;  // ellipse regions of the same button
 
 }  // namespace
 

@@ -46,6 +46,82 @@ void ApplyGeometricShape(int n, Points points) {
   SetOutline(n, OutlineRegion(points(ClientWidth(show), ClientHeight(show))));
 }
 
+// A stretch of an outline that only runs along the frame winds the pixels inside by how
+// far round it goes, nothing else: it comes down to its ends and the corners it passes.
+// Left as they were, thousands of such stretches (a crafted point file's) each cross every
+// row of the region. An outline wholly on the frame gives one point when it winds round
+// the frame, none when it does not.
+QPolygon MergeFrameRuns(const QPolygon& cut, const QRect& frame) {
+  const int left = frame.left(), top = frame.top(), right = frame.right(), bottom = frame.bottom();
+  const long long w = right - left, h = bottom - top, perimeter = 2 * (w + h);
+  // Clockwise from the top-left corner.
+  auto along = [&](const QPoint& p) -> long long {
+    if (p.y() == top) return p.x() - left;
+    if (p.x() == right) return w + (p.y() - top);
+    if (p.y() == bottom) return w + h + (right - p.x());
+    return 2 * w + h + (bottom - p.y());
+  };
+  auto onFrame = [&](const QPoint& a, const QPoint& b) {
+    return (a.x() == left && b.x() == left) || (a.x() == right && b.x() == right) ||
+           (a.y() == top && b.y() == top) || (a.y() == bottom && b.y() == bottom);
+  };
+  auto step = [&](const QPoint& a, const QPoint& b) {
+    long long d = along(b) - along(a);
+    if (d > perimeter / 2) d -= perimeter;
+    if (d < -perimeter / 2) d += perimeter;
+    return d;
+  };
+  const qsizetype n = cut.size();
+  qsizetype start = -1;
+  long long whole = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    const QPoint& a = cut[(i + n - 1) % n];
+    if (!onFrame(a, cut[i])) {
+      start = i;
+      break;
+    }
+    whole += step(a, cut[i]);
+  }
+  if (start < 0) return whole != 0 ? QPolygon({frame.topLeft()}) : QPolygon();
+
+  const QPoint corners[4] = {frame.topLeft(), frame.topRight(), frame.bottomRight(),
+                             frame.bottomLeft()};
+  const long long cornerAt[4] = {0, w, w + h, 2 * w + h};
+  auto at = [&](qsizetype k) -> const QPoint& { return cut[(start + k) % n]; };
+  QPolygon merged;
+  merged.reserve(n);
+  qsizetype i = 0;
+  while (i < n) {
+    merged << at(i);
+    long long d = 0;
+    qsizetype j = i;
+    // The segment that closes the outline is no frame run (that is where it starts).
+    while (j + 1 < n && onFrame(at(j), at(j + 1))) {
+      d += step(at(j), at(j + 1));
+      ++j;
+    }
+    if (j == i) {
+      ++i;
+      continue;
+    }
+    // The corners passed on the way, in order.
+    const long long from = along(at(i));
+    for (long long turn = 0;; turn += (d > 0 ? 1 : -1)) {
+      bool beyond = false;
+      for (int c = 0; c < 4; ++c) {
+        const int k = d > 0 ? c : 3 - c;
+        const long long pos = cornerAt[k] + turn * perimeter;
+        const bool passed = d > 0 ? pos > from && pos < from + d : pos < from && pos > from + d;
+        if (passed) merged << corners[k];
+        if (d > 0 ? pos >= from + d : pos <= from + d) beyond = true;
+      }
+      if (beyond) break;
+    }
+    i = j;
+  }
+  return merged;
+}
+
 }  // namespace
 
 QPolygon RectanglePoints(double w, double h) {
@@ -146,7 +222,10 @@ QRegion OutlineRegion(const QPolygon& points, const QRect& within) {
       cut << q;
   }
   if (cut.size() < 3) return {};
-  return OutlineRegion(cut) & QRegion(within);
+  const QPolygon merged = MergeFrameRuns(cut, QRect(QPoint(left, top), QPoint(right, bottom)));
+  if (merged.isEmpty()) return {};
+  if (merged.size() == 1) return QRegion(within);  // wound round the whole frame
+  return OutlineRegion(merged) & QRegion(within);
 }
 
 void ApplyRectangleShape(int n) { ApplyGeometricShape(n, RectanglePoints); }

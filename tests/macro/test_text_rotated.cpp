@@ -222,9 +222,11 @@ TEST_F(RotatedText, ATextTooLongToCountDrawsNothing) {
 
 // Text whose turned box is far larger than the surface is drawn where it meets it.
 TEST_F(RotatedText, ATextFarLargerThanTheSurfaceIsDrawnWhereItMeetsIt) {
-  for (int angle : {0, 45}) {
+  // The cell's top-left corner where the first block covers most of the surface.
+  const struct { int angle, y; } cases[] = {{0, -400}, {45, 100}};
+  for (const auto& [angle, y] : cases) {
     SetUp();
-    Run({"CurrentX=10", "CurrentY=100",
+    Run({"CurrentX=10", QStringLiteral("CurrentY=%1").arg(y),
          QStringLiteral("TEXTOUT(999,0,%1,\"%2\")").arg(angle).arg(QString(16000, QChar(0x25A0)))});
     for (platform::PictureBox* box : {&P2(), &Preview()}) {
       const int all = box->Image().width() * box->Image().height();
