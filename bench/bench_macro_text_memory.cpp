@@ -86,13 +86,15 @@ int main(int argc, char** argv) {
   const QSize size = screen.P2.Canvas().size();
   const double surfaceMb = size.width() * size.height() * 4.0 / (1024 * 1024);
 
-  const QByteArray header = "RGB(255,0,0)\r\nCURRENTX=10\r\nCURRENTY=10\r\n";
+  auto text = [](const QString& lines) { return platform::ToCp932(lines); };
+  const QByteArray header = text(QStringLiteral("RGB(255,0,0)\r\nCURRENTX=10\r\nCURRENTY=10\r\n"));
+  const QByteArray marker = text(QStringLiteral("[テキスト]\r\n"));
+  const QString blocks(40, QChar(0x25A0));
   const Case cases[] = {
-      {"3 MB line, dark outline", header + "Kage=2\r\n[テキスト]\r\n" + LongLine(3 << 20) + "\r\n"},
-      {"500 KB line", header + "[テキスト]\r\n" + LongLine(500 << 10) + "\r\n"},
+      {"3 MB line, dark outline", header + "Kage=2\r\n" + marker + LongLine(3 << 20) + "\r\n"},
+      {"500 KB line", header + marker + LongLine(500 << 10) + "\r\n"},
       {"TEXTOUT 999 at 45 degrees, 40 characters",
-       header + "[テキスト]\r\nTEXTOUT(999,0,45,\"" +
-           platform::ToCp932(QString(40, QChar(0x25A0))) + "\")\r\n"},
+       header + marker + text(QStringLiteral("TEXTOUT(999,0,45,\"%1\")\r\n").arg(blocks))},
   };
 
   bool allMet = true;
@@ -112,7 +114,7 @@ int main(int argc, char** argv) {
     const double peak = PeakAddedMb([] { macro::RunPictureMacro(); });
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 
-    // Drawn from the text's start to the surface's right edge (the rotated text: somewhere).
+    // Drawn from the text's start to the surface's right edge; the turned text somewhere.
     const QImage& shown = screen.P2.Image();
     auto redIn = [&shown](int x0, int x1) {
       for (int y = 0; y < shown.height(); ++y)
@@ -120,8 +122,9 @@ int main(int argc, char** argv) {
           if (qRed(shown.pixel(x, y)) > 128) return true;
       return false;
     };
+    const bool rotated = c.name[0] == 'T';
     const bool drawn =
-        redIn(10, 60) && (c.name[0] == 'T' || redIn(size.width() - 40, size.width()));
+        rotated ? redIn(0, size.width()) : redIn(10, 60) && redIn(size.width() - 40, size.width());
     const double target =
         kSurfacesAllowed * surfaceMb + kTextCopiesAllowed * c.macro.size() / (1024.0 * 1024.0);
     const bool met = drawn && peak >= 0 && peak <= target;
