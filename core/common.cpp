@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <limits>
 #include <locale>
 #include <sstream>
 
@@ -135,7 +136,14 @@ double SafeVal(const QString& text) {
   try {
     return StandardVal(text);
   } catch (const VbError&) {
+  }
+  try {
     return RebuildNumberFromDigits(text);
+  } catch (const VbError&) {
+    // More digits than a double holds: the largest number of the text's sign, which every
+    // caller clamps to its own range.
+    const double largest = std::numeric_limits<double>::max();
+    return text.contains(u'-') ? -largest : largest;
   }
 }
 

@@ -8,8 +8,9 @@
 
 namespace core {
 
-// The numeric value of a text, never failing on the text: the standard numeric
-// reading, and only when that overflows, the number rebuilt from the text's digits.
+// The numeric value of a text, never failing: the standard numeric reading, and only
+// when that overflows, the number rebuilt from the text's digits; digits too many even
+// for that give the largest double of the text's sign.
 double SafeVal(const QString& text);
 
 // The standard numeric reading: blanks, tabs and line feeds are ignored anywhere; a

@@ -1,6 +1,9 @@
 // The interpreter's frame: the gate, the start state, reading the file a character at a
 // time, the keyword chain, the text section, the end of the file and the exit path.
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include "core/form1.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "engine/form1_show.h"
 #include "engine/slidescreen.h"
 #include "macro/macro.h"
 #include "macro/macro_state.h"
@@ -54,6 +58,36 @@ void MacroWait(Going going) {
     platform::Sleep(20);
   } while (going() && !ShowGone());
 }
+
+// While the choice wait runs with "LOCK" on and no button up that leads somewhere, nothing
+// the viewer does could end it: Esc, wherever it is pressed, then stops the show as the
+// show screen's own Esc does (in the main window, as STOP does).
+class LockedChoiceEscape : public QObject {
+ public:
+  LockedChoiceEscape() { QCoreApplication::instance()->installEventFilter(this); }
+  ~LockedChoiceEscape() override { QCoreApplication::instance()->removeEventFilter(this); }
+  LockedChoiceEscape(const LockedChoiceEscape&) = delete;
+  LockedChoiceEscape& operator=(const LockedChoiceEscape&) = delete;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress ||
+        static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+      return QObject::eventFilter(watched, event);
+    core::RunFlags& f = core::Flags();
+    const auto& up = core::TheServices().ChoiceButtonsUp;
+    if (f.OperationLocked != 1 || f.WaitingForChoice != 1 || (up && up()))
+      return QObject::eventFilter(watched, event);
+    qCInfo(lcMacro) << "Esc ends a locked choice wait with no button to choose";
+    f.OperationLocked = 0;
+    if (f.FullScreenShowActive == 1) {
+      if (engine::Slidescreen* screen = engine::SlidescreenIfLoaded()) screen->Unload();
+    } else {
+      engine::Command3_Click();
+    }
+    return true;
+  }
+};
 
 QString MacroFileName() {
   const QString path = core::Lists().SlidePaths[core::Lists().CurrentSlideIndex];
@@ -292,12 +326,11 @@ void ReadAndRun() {
 
   SetLineLeftEdge();
   if (core::Flags().WaitingForChoice == 1) {
-    // A wait with no button left to answer it would never end (and "LOCK" leaves no way
-    // out): it lasts only while a button that leads somewhere is up.
-    MacroWait([] {
-      const auto& up = core::TheServices().ChoiceButtonsUp;
-      return core::Flags().WaitingForChoice == 1 && (!up || up());
-    });
+    // Held until a choice, the show's stop or the closing of its screen, also with no
+    // button up (a bare "MENU" holds the slide); Esc is the way out that "LOCK" would
+    // otherwise take away.
+    const LockedChoiceEscape escape;
+    MacroWait([] { return core::Flags().WaitingForChoice == 1; });
     if (core::Flags().JumpRequested == 1) EnterExitPath();
   }
   CloseFile();

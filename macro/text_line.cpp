@@ -20,7 +20,9 @@ void DrawMacroTextLine() {
   const double x2 = p2.CurrentX(), y2 = p2.CurrentY();
   const double x1 = p1.CurrentX(), y1 = p1.CurrentY();
   const QColor textColour = platform::VbColor(core::Surfaces().TextColor);
-  const QString& line = m.MacroLine;
+  // The line a button keyword leaves, a single line feed, ends a row as a carriage return
+  // does: buttons placed on successive lines stand a row apart.
+  const QString line = m.MacroLine == QLatin1String("\n") ? QStringLiteral("\r") : m.MacroLine;
 
   if (m.KageMode == 1) {
     const QPoint shadow(static_cast<int>(m.ZureX), static_cast<int>(m.ZureY));

@@ -82,7 +82,8 @@ TextOutArgs ReadTextOutLine(const QString& line, const QString& upper) {
 namespace {
 
 // Draws the text once at every offset from the box's drawing position (rounded to whole
-// pixels): laid out and turned once, then laid down at each offset.
+// pixels): laid out and turned once, then laid down at each offset. Only the characters
+// whose cells can reach the surface are laid out, and the stamp is cut to the surface.
 void DrawOn(platform::PictureBox& box, const QFont& style, short height, short width,
             short escapement, const QString& text, std::span<const QPoint> offsets) {
   if (text.isEmpty() || offsets.empty()) return;
@@ -93,36 +94,49 @@ void DrawOn(platform::PictureBox& box, const QFont& style, short height, short w
   turn.rotate(-escapement / 10.0);  // counter-clockwise on the screen
   // Glyphs may reach beyond the advance and the cell (italics, underline).
   const double margin = std::ceil(fm.height() / 2) + 2;
-  const QRectF cell(-margin, -margin, fm.horizontalAdvance(text) + 2 * margin,
+  const QPoint origin = box.ToPixels(box.CurrentX(), box.CurrentY());
+  const QRect reachable = Reachable(canvas, Spread(offsets));
+
+  // The reachable part of the surface seen from the text's own, unturned axis.
+  const QRectF seen = turn.inverted().mapRect(QRectF(reachable.translated(-origin)));
+  if (seen.bottom() < -margin || seen.top() > fm.height() + margin) return;
+  const VisiblePart part =
+      FindVisiblePart(text, fm, seen.left() - margin, seen.right() + margin, false);
+  if (part.to <= part.from) return;
+  const QString piece = text.mid(part.from, part.to - part.from);
+  const QRectF cell(part.x - margin, -margin, fm.horizontalAdvance(piece) + 2 * margin,
                     fm.height() + 2 * margin);
   const QRectF turned = turn.mapRect(cell);
   const int bx = static_cast<int>(std::floor(turned.left()));
   const int by = static_cast<int>(std::floor(turned.top()));
-  const int bw = static_cast<int>(std::ceil(turned.right())) - bx + 1;
-  const int bh = static_cast<int>(std::ceil(turned.bottom())) - by + 1;
+  const QRect whole(origin.x() + bx, origin.y() + by,
+                    static_cast<int>(std::ceil(turned.right())) - bx + 1,
+                    static_cast<int>(std::ceil(turned.bottom())) - by + 1);
+  const QRect stampRect = whole & reachable;
+  if (stampRect.isEmpty()) return;
 
-  QImage stamp(bw, bh, QImage::Format_ARGB32_Premultiplied);
+  QImage stamp(stampRect.size(), QImage::Format_ARGB32_Premultiplied);
+  if (stamp.isNull()) return;
   stamp.setDotsPerMeterX(canvas.dotsPerMeterX());
   stamp.setDotsPerMeterY(canvas.dotsPerMeterY());
   stamp.fill(Qt::transparent);
   {
     QPainter p(&stamp);
     p.setRenderHint(QPainter::Antialiasing);
-    p.translate(-bx, -by);
+    p.translate(origin - stampRect.topLeft());
     p.setTransform(turn, true);
     p.setFont(font);
     p.setPen(box.ForeColor());
     // (0, 0) is the top-left corner of the first character cell.
-    p.drawText(QPointF(0, fm.ascent()), text);
+    p.drawText(QPointF(part.x, fm.ascent()), piece);
   }
 
-  const QPoint at = box.ToPixels(box.CurrentX(), box.CurrentY()) + QPoint(bx, by);
   QRect dirty;
   {
     QPainter p(&canvas);
     for (const QPoint& o : offsets) {
-      p.drawImage(at + o, stamp);
-      dirty |= QRect(at + o, stamp.size());
+      p.drawImage(stampRect.topLeft() + o, stamp);
+      dirty |= QRect(stampRect.topLeft() + o, stamp.size()) & canvas.rect();
     }
   }
   box.Invalidate(dirty);

@@ -2,8 +2,10 @@
 // What every control shares: colours in the original's forms, key and mouse codes,
 // and geometry in the units of the control's container (twips on a window,
 // the scale mode of a picture box).
+#include <QApplication>
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QPoint>
 #include <QWidget>
 #include <algorithm>
@@ -145,6 +147,18 @@ class ControlBase : public W {
     for (auto role : {QPalette::Window, QPalette::Button, QPalette::Base}) p.setColor(role, c);
     this->setPalette(p);
     this->setAutoFillBackground(true);
+  }
+
+  // The platform's own font and colours for this kind of control, kept whatever its
+  // container is given later: a picture box's text font and colour are for what is drawn
+  // on it, not for the push buttons placed on it.
+  void UseStandardLook() {
+    QFont f = QApplication::font(this);
+    f.setResolveMask(QFont::AllPropertiesResolved);
+    this->setFont(f);
+    QPalette p = QApplication::palette(this);
+    p.setResolveMask(~QPalette::ResolveMask(0));
+    this->setPalette(p);
   }
 
   QString Tag() const { return tag_; }

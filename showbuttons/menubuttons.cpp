@@ -1,10 +1,14 @@
 // "MENU1" .. "MENU5" and the clicks of the ten menu buttons.
 #include "showbuttons/menubuttons.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include "core/common.h"
 #include "core/form1.h"
 #include "core/state.h"
 #include "engine/slidescreen.h"
+#include "engine/surfaces.h"
 #include "macro/macro_state.h"
 #include "platform/controls.h"
 #include "platform/events.h"
@@ -40,16 +44,36 @@ QString TrimBlanks(const QString& text) {
   return text.mid(from, to - from);
 }
 
+// Copies back onto P2 the area of the current picture (PictureMemDC) under `pixels`. The
+// picture memory holds only the picture: beyond it, the area comes from the background
+// copy, which holds what the surface shows around the picture.
+void RestorePictureUnder(const QRect& pixels) {
+  RepairFromBackground(pixels);
+  const QImage& picture = engine::PictureMemDCImage();
+  if (picture.isNull()) return;
+  const core::SurfaceState& s = core::Surfaces();
+  const QPoint corner(s.PictureLeft, s.PictureTop);
+  platform::PictureBox& p2 = engine::slidescreen().P2;
+  QImage& canvas = p2.Canvas();
+  const QRect r = pixels & QRect(corner, picture.size()) & canvas.rect();
+  if (r.isEmpty()) return;
+  {
+    QPainter painter(&canvas);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(r.topLeft(), picture, r.translated(-corner));
+  }
+  p2.Invalidate(r);
+}
+
 void PlaceMenuButton(int n, const MenuArgs& args, double textLeft) {
   core::ButtonSlots& b = core::Buttons();
-  // The old image on the show screen gives way to what lies under it in the background
-  // copy (the picture memory covers only the picture).
+  // The old image on the show screen gives way to the picture that lay under it.
   if (b.MenuButtonsShown[n] == 1 && core::Flags().FullScreenShowActive == 1) {
     Step("erase old menu button", [n] {
       platform::CommandButton& show = ShowMenu(n);
       show.SetVisible(false);
       platform::DoEvents();
-      RepairFromBackground(PixelRect(show));
+      RestorePictureUnder(PixelRect(show));
     });
   }
   Step("window menu position", [n, textLeft] {
@@ -72,12 +96,14 @@ void PlaceMenuButton(int n, const MenuArgs& args, double textLeft) {
   Step("show window menu", [n, &args] {
     platform::CommandButton& button = WindowMenu(n);
     button.setCursor(HandCursor());
+    button.UseStandardLook();
     button.SetCaption(args.caption);
     button.SetVisible(true);
   });
   Step("show show menu", [n, &args] {
     platform::CommandButton& button = ShowMenu(n);
     button.setCursor(HandCursor());
+    button.UseStandardLook();
     button.SetCaption(args.caption);
     button.SetVisible(true);
     button.raise();

@@ -4,6 +4,7 @@
 // outline is the control's mask, so the parts outside it are neither drawn nor clickable
 // and the slide shows through.
 #include <QPolygon>
+#include <QRect>
 #include <QRegion>
 #include <QString>
 
@@ -21,6 +22,10 @@ QPolygon HeartPoints(double w, double h);  // 461 points: two lobes and the tip
 
 // One polygon, winding fill: the star's centre and the heart's overlapping lobes are solid.
 QRegion OutlineRegion(const QPolygon& points);
+// The same region within `within` only, built from the outline cut to a frame just
+// around it, so that its cost is bounded by the rectangle however far the points reach.
+// Points beyond the frame move the edges they end inside by less than half a pixel.
+QRegion OutlineRegion(const QPolygon& points, const QRect& within);
 
 // The outline operations for slot n. Each hides both copies of the slot and gives the
 // outline, computed from the show copy's size, to the copy of the surface in use.

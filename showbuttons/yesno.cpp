@@ -33,6 +33,7 @@ void PlacePair(platform::CommandButton& yes, platform::CommandButton& no, int le
   for (platform::CommandButton* b : {&yes, &no}) {
     b->resize(kAnswerWidth, kAnswerHeight);
     b->setCursor(HandCursor());
+    b->UseStandardLook();
   }
   MoveWidgetToPixels(yes, left, top);
   MoveWidgetToPixels(no, left + yes.width() + kAnswerGap, top);

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -84,14 +85,13 @@ INSTANTIATE_TEST_SUITE_P(Texts, RebuildTest,
                                            NumberCase{"12-3", -123}, NumberCase{"1E400", 1400},
                                            NumberCase{"x", 0}, NumberCase{"0.5", 0.5}));
 
-TEST(SafeVal, TooManyDigitsEvenForTheRebuildRaisesError6) {
-  const QString digits = "1E" + QString(400, '9');
-  try {
-    core::SafeVal(digits);
-    ADD_FAILURE() << "no error";
-  } catch (const platform::VbError& e) {
-    EXPECT_EQ(e.Number(), platform::kErrOverflow);
-  }
+// Never an error: digits too many even for the rebuild give the largest double of the
+// text's sign, for the caller to clamp.
+TEST(SafeVal, TooManyDigitsEvenForTheRebuildGiveTheLargestNumberOfTheirSign) {
+  const double largest = std::numeric_limits<double>::max();
+  EXPECT_EQ(core::SafeVal("1E" + QString(400, '9')), largest);
+  EXPECT_EQ(core::SafeVal(QString(309, '9')), largest);
+  EXPECT_EQ(core::SafeVal("-" + QString(400, '7') + ".5"), -largest);
 }
 
 TEST(DigitValue, OnlyTheTenAsciiDigits) {

@@ -224,16 +224,18 @@ TEST_F(MacroTest, AJumpDuringALineWaitLeavesThroughTheExitPath) {
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 2);
 }
 
+// The viewer's act comes only once the line has armed the wait: posted from the line's
+// handler, it can run no earlier than the wait's own event processing.
 TEST_F(MacroTest, TheChoiceWaitAtTheEndLeadsToTheExitPathOnlyOnAJump) {
   for (int jump = 0; jump < 2; ++jump) {
     SetUp();
-    Handle(55, [] {
+    Handle(55, [jump] {
       core::Flags().WaitingForChoice = 1;
       macro::ConsumeLine();
-    });
-    QTimer::singleShot(50, [jump] {
-      core::Flags().JumpRequested = static_cast<short>(jump);
-      core::Flags().WaitingForChoice = 0;
+      QTimer::singleShot(0, [jump] {
+        core::Flags().JumpRequested = static_cast<short>(jump);
+        core::Flags().WaitingForChoice = 0;
+      });
     });
     Run({"MENU1=(1,1,1)"});
     EXPECT_EQ(core::Flags().MacroExitedEarly, jump);
@@ -245,10 +247,10 @@ TEST_F(MacroTest, AClosedShowScreenEndsTheChoiceWaitWithoutTheExitPath) {
   Handle(55, [] {
     core::Flags().WaitingForChoice = 1;
     macro::ConsumeLine();
-  });
-  QTimer::singleShot(50, [] {
-    core::Flags().JumpRequested = 0;
-    core::Flags().ShowScreenClosed = 1;
+    QTimer::singleShot(0, [] {
+      core::Flags().JumpRequested = 0;
+      core::Flags().ShowScreenClosed = 1;
+    });
   });
   Run({"MENU1=(1,1,1)"});
   EXPECT_EQ(core::Flags().WaitingForChoice, 1);

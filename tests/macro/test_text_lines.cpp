@@ -2,6 +2,7 @@
 // shadows, outlines, rows and what keyword lines leave undrawn.
 #include <QProcess>
 
+#include "macro/text_draw.h"
 #include "tests/macro/macro_fixture.h"
 
 namespace macro_test {
@@ -156,6 +157,28 @@ TEST_F(MacroTest, ALineOfTheLargestOutlineIsTheSameAsOneOfTheSmallestOnTop) {
   EXPECT_NEAR(inner.top(), plain.top(), 1);
   EXPECT_NEAR(inner.right(), plain.right(), 1);
   EXPECT_NEAR(inner.bottom(), plain.bottom(), 1);
+}
+
+// A line far wider than any picture is drawn from its start and cut at the surface's
+// edge, however long; the drawing position still moves past the whole text.
+TEST_F(MacroTest, ALineFarWiderThanTheSurfaceIsDrawnCutAtItsEdge) {
+  const QString blocks(300000, QChar(0x25A0));
+  Run({"FontSize=100", "RGB(255,0,0)", "CurrentX=10", "CurrentY=5", "[テキスト]", blocks});
+  for (platform::PictureBox* box : {&P2(), &Preview()}) {
+    const QRect red = Bounds(*box, kRed, 10);
+    ASSERT_FALSE(red.isEmpty()) << "nothing drawn";
+    EXPECT_GE(red.left(), 10);
+    EXPECT_LT(red.left(), 40);
+    // Cut at the edge: the last block drawn reaches it (less the gap beside a block).
+    const double block =
+        QFontMetricsF(box->font(), &box->Canvas()).horizontalAdvance(blocks.left(1));
+    EXPECT_GE(red.right(), box->Image().width() - 1 - block);
+  }
+  P2().SetCurrentX(10);
+  macro::DrawTextAt(P2(), blocks);
+  const double advance =
+      QFontMetricsF(P2().font(), &P2().Canvas()).horizontalAdvance(blocks.left(1));
+  EXPECT_NEAR(P2().CurrentX(), 10 + 3e5 * advance, 3e5 * advance * 1e-4);
 }
 
 }  // namespace

@@ -220,5 +220,20 @@ TEST_F(RotatedText, ATextTooLongToCountDrawsNothing) {
   EXPECT_EQ(Drawn(Preview()), 0);
 }
 
+// Text whose turned box is far larger than the surface is drawn where it meets it.
+TEST_F(RotatedText, ATextFarLargerThanTheSurfaceIsDrawnWhereItMeetsIt) {
+  // The cell's top-left corner where the first block covers most of the surface.
+  const struct { int angle, y; } cases[] = {{0, -400}, {45, 100}};
+  for (const auto& [angle, y] : cases) {
+    SetUp();
+    Run({"CurrentX=10", QStringLiteral("CurrentY=%1").arg(y),
+         QStringLiteral("TEXTOUT(999,0,%1,\"%2\")").arg(angle).arg(QString(16000, QChar(0x25A0)))});
+    for (platform::PictureBox* box : {&P2(), &Preview()}) {
+      const int all = box->Image().width() * box->Image().height();
+      EXPECT_GT(Drawn(*box), all / 10) << angle;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace macro_test

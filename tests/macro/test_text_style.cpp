@@ -211,5 +211,28 @@ TEST_F(MacroTest, ClsOnTheFullScreenBringsBackTheCleanPicture) {
   EXPECT_EQ(At(P3(), 5, 5), clean);
 }
 
+// A number of more digits than a double holds is clamped like any number out of range,
+// and the macro goes on with its next line.
+TEST_F(MacroTest, NumbersTooLongForADoubleAreClampedAndTheMacroGoesOn) {
+  const QString nines(400, QLatin1Char('9'));
+  const struct {
+    QString line;
+    QColor colour;  // of the text colour or of the drawn text
+  } cases[] = {
+      {"RGB(" + nines + ",-" + nines + ",7)", QColor(255, 0, 7)},
+      {"GRAD(0,0,0," + nines + ",-" + nines + ",0,\"■\")", QColor(255, 0, 0)},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    Run({"FontSize=14", c.line, "Kage=2"});
+    if (c.line.startsWith(QLatin1String("RGB")))
+      EXPECT_EQ(TextColour(), c.colour);
+    else
+      EXPECT_FALSE(Bounds(P2(), c.colour, 2).isEmpty()) << "the gradient text is not drawn";
+    EXPECT_EQ(M().KageMode, 2) << "the macro stopped at " << c.line.left(4).toStdString();
+    TearDown();
+  }
+}
+
 }  // namespace
 }  // namespace macro_test

@@ -3,7 +3,11 @@
 // macro button at the next slide, with the show surface whole again under them.
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <utility>
 
 #include "core/services.h"
 #include "showbuttons/clicks.h"
@@ -131,22 +135,105 @@ TEST_F(PictureClickTest, AJumpOutOfTheIndexRangeKeepsTheIndexAndStillEndsTheChoi
   EXPECT_EQ(NextSlide(), 6);
 }
 
-TEST_F(PictureClickTest, TheChoiceWaitEndsWhenNoButtonThatLeadsSomewhereIsLeft) {
-  // Placed and taken away again, or placed without a jump or a link: nothing to click
-  // would end the wait, and "LOCK" is on.
+// Counts the passes of the event loop that the macro's waits make while a run lasts and,
+// at chosen passes, does what a viewer would.
+class Passes {
+ public:
+  explicit Passes(std::function<void(int pass)> at) : at_(std::move(at)) {
+    timer_.setInterval(0);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { at_(++count_); });
+    timer_.start();
+  }
+  int Count() const { return count_; }
+
+ private:
+  std::function<void(int)> at_;
+  QTimer timer_;
+  int count_ = 0;
+};
+
+void PressEscape(QWidget& w) {
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(&w, &press);
+}
+
+// A "MENU" line with nothing to click, or a button taken away again or leading nowhere:
+// the slide is held at the end of the macro until the show stops.
+TEST_F(PictureClickTest, TheChoiceWaitHoldsTheSlideWithNoButtonToChoose) {
   const QStringList macros[] = {
-      {R"(PICPB01(2,"b.png"))", R"(PICPB01(0,""))"},
-      {R"(PICPB01(0,"b.png"))", "MENU"},
       {"MENU"},
       {"MENU7(1,Seven)"},
+      {R"(PICPB01(2,"b.png"))", R"(PICPB01(0,""))"},
+      {R"(PICPB01(0,"b.png"))", "MENU"},
   };
-  for (const QStringList& lines : macros) {
+  for (int full = 1; full >= 0; --full) {
+    for (const QStringList& lines : macros) {
+      SetUp();
+      core::Flags().OperationLocked = 0;
+      core::Flags().FullScreenShowActive = static_cast<short>(full);
+      const std::string what = lines.join(" | ").toStdString() + (full ? " (show)" : " (window)");
+      bool heldWaiting = false;
+      Passes passes([&heldWaiting](int pass) {
+        if (pass == 50) {
+          heldWaiting = core::Flags().WaitingForChoice == 1;
+          core::Flags().ShowStopped = 1;
+        }
+      });
+      Run(lines);
+      EXPECT_GE(passes.Count(), 50) << what << ": the wait ended by itself";
+      EXPECT_TRUE(heldWaiting) << what;
+      EXPECT_EQ(core::Flags().MacroExitedEarly, 0) << what;
+      EXPECT_EQ(NextSlide(), 6) << what;
+      TearDown();
+    }
+  }
+}
+
+// Under "LOCK" nothing else could end that wait: Esc stops the show there, on the show
+// screen as in the main window.
+TEST_F(PictureClickTest, UnderLockEscEndsAWaitWithNoButtonToChoose) {
+  for (int full = 1; full >= 0; --full) {
     SetUp();
-    Run(lines);
-    EXPECT_EQ(core::Flags().MacroExitedEarly, 0) << lines.join(" | ").toStdString();
-    EXPECT_EQ(NextSlide(), 6);
+    core::Flags().FullScreenShowActive = static_cast<short>(full);
+    QWidget& focus = full ? static_cast<QWidget&>(engine::slidescreen().P2)
+                          : static_cast<QWidget&>(core::form1());
+    bool waitingBeforeEsc = false;
+    Passes passes([&](int pass) {
+      if (pass == 20) {
+        waitingBeforeEsc = core::Flags().WaitingForChoice == 1;
+        PressEscape(focus);
+      }
+      if (pass == 2000) core::Flags().ShowStopped = 1;  // a hang detector, not a timing
+    });
+    Run({"LOCK=1", "MENU"});
+    EXPECT_TRUE(waitingBeforeEsc) << full;
+    EXPECT_LT(passes.Count(), 2000) << full << ": Esc did not end the wait";
+    EXPECT_EQ(core::Flags().ShowStopped, 1) << full;
+    EXPECT_EQ(core::Flags().OperationLocked, 0) << full;
+    EXPECT_EQ(core::Flags().MacroExitedEarly, 0) << full;
     TearDown();
   }
+}
+
+// With a button to choose, "LOCK" keeps Esc from ending the show; the button still jumps.
+TEST_F(PictureClickTest, UnderLockEscLeavesAWaitWithAButtonToChoose) {
+  bool escPressed = false;
+  ClickWhenUp([&escPressed]() -> QWidget* {
+    QWidget& menu = engine::slidescreen().menu1;
+    if (!Up(&menu)) return nullptr;
+    if (!escPressed) {
+      PressEscape(engine::slidescreen().P2);
+      escPressed = true;
+      return nullptr;  // clicked on a later pass
+    }
+    return &menu;
+  });
+  Run({"LOCK=1", "MENU1(2,Go)"});
+  EXPECT_TRUE(escPressed);
+  EXPECT_EQ(core::Flags().ShowScreenClosed, 0);
+  EXPECT_EQ(core::Flags().ShowStopped, 0);
+  EXPECT_EQ(core::Flags().MacroExitedEarly, 1);
+  EXPECT_EQ(NextSlide(), 7);
 }
 
 class ClearTest : public ButtonsTest {};

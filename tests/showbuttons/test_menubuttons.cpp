@@ -1,6 +1,11 @@
 // Menu buttons: the jump and caption of a "MENU" line, where both copies of a button go,
 // the wait at the end of the file, the jump of a click on either surface, and a button
 // placed again on the show screen.
+#include <QApplication>
+#include <map>
+#include <string>
+
+#include "engine/surfaces.h"
 #include "showbuttons/menubuttons.h"
 #include "tests/showbuttons/clicks_fixture.h"
 
@@ -70,16 +75,81 @@ TEST_F(MenuTest, AMenuLinePlacesBothCopiesAtTheTextPositionAndArmsTheChoice) {
   EXPECT_EQ(ShowMenu(3).Caption(), "Far");
 }
 
-TEST_F(MenuTest, PlacedAgainOnTheShowScreenItsOldPlaceShowsTheBackgroundCopy) {
+// The old place shows the picture that lay under the button (the picture memory), and
+// the background copy where the button stood beyond the picture.
+TEST_F(MenuTest, PlacedAgainOnTheShowScreenItsOldPlaceShowsThePicture) {
+  const QColor kPicture(40, 60, 230);
+  QImage picture(100, 100, QImage::Format_RGB32);
+  picture.fill(kPicture);
+  engine::SelectPictureDC(picture);
+  core::Surfaces().PictureLeft = 5;
+  core::Surfaces().PictureTop = 5;
   macro::State().TextLeft = 10;
   P2().SetCurrentY(10);
   Line("MENU2(1,First)");
   P2().SetCurrentY(120);
   Line("MENU2(1,Again)");
-  EXPECT_TRUE(Near(At(P2(), 10, 10), kYellow));
+  engine::ReleasePictureDC();
+  EXPECT_TRUE(Near(At(P2(), 10, 10), kPicture));
+  EXPECT_TRUE(Near(At(P2(), 104, 34), kPicture));
+  EXPECT_TRUE(Near(At(P2(), 105, 34), kYellow));  // beyond the picture
   EXPECT_TRUE(Near(At(P2(), 154, 34), kYellow));
   EXPECT_TRUE(Near(At(P2(), 155, 35), kBack));
   EXPECT_EQ(showbuttons::PixelRect(ShowMenu(2)).topLeft(), QPoint(10, 120));
+}
+
+// Lines of the text section: each button line ends its row, so the next button stands a
+// row lower on either surface.
+TEST_F(MenuTest, MenuLinesInTheTextSectionPutTheirButtonsARowApart) {
+  QRect show1, show2, window1, window2;
+  ClickWhenUp([&]() -> QWidget* {
+    show1 = showbuttons::PixelRect(ShowMenu(1));
+    show2 = showbuttons::PixelRect(ShowMenu(2));
+    window1 = showbuttons::PixelRect(WindowMenu(1));
+    window2 = showbuttons::PixelRect(WindowMenu(2));
+    return Up(&ShowMenu(2)) ? &ShowMenu(2) : nullptr;
+  });
+  Run({"LineSpace=4", "[テキスト]", "MENU1(1,One)", "MENU2(2,Two)"});
+  ASSERT_EQ(core::Flags().MacroExitedEarly, 1);
+  EXPECT_NEAR(show2.top() - show1.top(), macro_test::RowHeight(P2()) + 4, 1);
+  EXPECT_NEAR(window2.top() - window1.top(), macro_test::RowHeight(Preview()) + 4, 1);
+  EXPECT_GE(show2.top(), show1.bottom());  // no overlap
+}
+
+// The captions of the menu and Yes/No buttons are dark on the light button face in the
+// platform's own button font, whatever text font and colour the macro gave the surface.
+TEST_F(MenuTest, CaptionsKeepThePlatformsButtonLookWhateverTheTextStyle) {
+  auto darkOnFace = [](QWidget& button) {
+    const QImage face = button.grab().toImage();
+    int dark = 0;
+    for (int y = 4; y < face.height() - 4; ++y)
+      for (int x = 4; x < face.width() - 4; ++x)
+        if (qGray(face.pixel(x, y)) < 100) ++dark;
+    return dark;
+  };
+  core::Flags().FullScreenShowActive = 0;  // both surfaces get their buttons all the same
+  std::map<std::string, int> dark;
+  std::map<std::string, double> points;
+  ClickWhenUp([&]() -> QWidget* {
+    engine::Slidescreen& s = engine::slidescreen();
+    core::Form1& f = core::form1();
+    const std::pair<const char*, platform::CommandButton*> buttons[] = {
+        {"show menu", &s.menu1},  {"window menu", &f.menu1},   {"show Yes", &s.Command1},
+        {"show No", &s.Command2}, {"window Yes", &f.Command8}, {"window No", &f.Command9}};
+    if (!Up(&f.Command9)) return nullptr;
+    for (const auto& [name, button] : buttons) {
+      dark[name] = darkOnFace(*button);
+      points[name] = button->font().pointSizeF();
+    }
+    return &f.Command8;
+  });
+  Run({"QBColor=15", "FontSize=40", "FontBold=1", "[テキスト]", "MENU1(1,Next)", "YESNOPB(2,3)"});
+  ASSERT_EQ(dark.size(), 6u);
+  const double standard = QApplication::font(&engine::slidescreen().menu1).pointSizeF();
+  for (const auto& [name, count] : dark) {
+    EXPECT_GT(count, 8) << name << ": no dark caption pixels on the button face";
+    EXPECT_EQ(points[name], standard) << name;
+  }
 }
 
 TEST_F(MenuTest, AClickJumpsByTheButtonsJumpOnBothSurfaces) {

@@ -175,13 +175,15 @@ TEST_F(ButtonsTest, AButtonIsPlacedAtTheTextPositionOnBothSurfaces) {
 }
 
 // In the text section a "PICPB" line leaves a line feed, which is drawn as a line of its
-// own: it adds the line space.
+// own: it ends its row and adds the line space.
 TEST_F(ButtonsTest, InTheTextSectionAButtonLineCountsAsALine) {
   Picture(QStringLiteral("b.png"), 40, 30);
   Run({"LINESPACE=10", "[テキスト]", R"(PICPB01(0,"b.png"))", R"(PICPB02(0,"b.png"))"});
   EXPECT_EQ(ShowAt(1), QPoint(0, 0));
-  EXPECT_EQ(ShowAt(2), QPoint(0, 10));
-  EXPECT_EQ(WindowAt(2), QPoint(0, 10));
+  EXPECT_EQ(ShowAt(2).x(), 0);
+  EXPECT_NEAR(ShowAt(2).y(), macro_test::RowHeight(P2()) + 10, 1);
+  EXPECT_EQ(WindowAt(2).x(), 0);
+  EXPECT_NEAR(WindowAt(2).y(), macro_test::RowHeight(Preview()) + 10, 1);
 }
 
 TEST_F(ButtonsTest, FileNamesKeepTheirCaseAndAreFoundWhateverCaseTheMacroUses) {

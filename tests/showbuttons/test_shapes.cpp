@@ -1,5 +1,6 @@
 // The outlines: their points, which pixels their regions hold, the cut-out point file
 // reader and which control gets the outline.
+#include <QRandomGenerator>
 #include <QRegion>
 
 #include "showbuttons/shapes.h"
@@ -153,6 +154,53 @@ TEST_F(ButtonsTest, AShortPointFileLeavesNothingOfTheButton) {
   EXPECT_TRUE((mask & QRegion(0, 0, 50, 50)).isEmpty());
   EXPECT_EQ(core::Buttons().PicButtonShapeLefts[7], 5);
   EXPECT_EQ(core::Buttons().PicButtonShapeBottoms[7], 40);
+}
+
+// Cut to its button, an outline holds the same pixels there as the whole outline does.
+// Edges that run straight or at 45 degrees cross the cut on whole pixels, so the two
+// agree exactly.
+TEST(ButtonShapes, AnOutlineCutToItsButtonHoldsTheSamePixelsThere) {
+  const QRect button(0, 0, 40, 30);
+  QRandomGenerator random(7);
+  const QPoint steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+  int cut = 0;
+  for (int round = 0; round < 200; ++round) {
+    QPolygon points;
+    QPoint at(static_cast<int>(random.bounded(40)), static_cast<int>(random.bounded(30)));
+    points << at;
+    for (int i = 0; i < 12; ++i) {
+      at += steps[random.bounded(8)] * static_cast<int>(random.bounded(1, 1500));
+      points << at;
+    }
+    points << QPoint(points.first().x(), at.y());  // closed straight down or up
+    if (!button.adjusted(-1, -1, 1, 1).contains(points.boundingRect())) ++cut;
+    EXPECT_EQ(showbuttons::OutlineRegion(points, button),
+              showbuttons::OutlineRegion(points) & QRegion(button))
+        << "round " << round;
+  }
+  EXPECT_GT(cut, 150);  // most outlines reached beyond the button
+}
+
+// A point file whose points lie far beyond its button, up to anywhere in the 16-bit
+// range (a crafted file of the most points a file may hold), outlines only the button.
+TEST_F(ButtonsTest, APointFileFarBeyondItsButtonOutlinesOnlyTheButton) {
+  const struct { int points, reach; } files[] = {{40, 1000}, {core::kMaxCutoutPoints, 32768}};
+  QRandomGenerator random(37);
+  for (const auto& f : files) {
+    QStringList lines = {"KVZ_PICTYPE_DATA"};
+    for (int i = 0; i < f.points; ++i)
+      lines << QStringLiteral("%1,%2")
+                   .arg(static_cast<int>(random.bounded(2 * f.reach)) - f.reach)
+                   .arg(static_cast<int>(random.bounded(2 * f.reach)) - f.reach);
+    Show(8).SetPicture(QImage(40, 30, QImage::Format_RGB32));
+    Show(8).resize(40, 30);
+    showbuttons::ApplyPolygonShape(8, PointFile(QStringLiteral("far.dat"), lines));
+    // (A button left with nothing shown has the one pixel outside its corner as its mask.)
+    const QRegion beyond =
+        Show(8).mask().subtracted(QRegion(0, 0, 40, 30)).subtracted(QRegion(-1, -1, 1, 1));
+    ASSERT_TRUE(beyond.isEmpty()) << f.points << " points: " << beyond.boundingRect().width() << "x"
+                                  << beyond.boundingRect().height() << " beyond";
+  }
 }
 
 }  // namespace
