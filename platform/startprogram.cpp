@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include "platform/filelookup.h"
+
 namespace platform {
 
 QStringList SplitCommandLine(const QString& commandLine) {
@@ -16,8 +18,8 @@ bool StartProgram(const QString& commandLine, const QString& folder) {
   QString program = args.takeFirst();
   if (program.isEmpty()) return false;
   const bool folderExists = !folder.isEmpty() && QFileInfo(folder).isDir();
-  if (!program.contains(QLatin1Char('/')) && folderExists) {
-    const QString beside = QDir(folder).filePath(program);
+  if (!QDir::isAbsolutePath(program) && folderExists) {
+    const QString beside = FindInFolder(program, folder);
     if (QFileInfo(beside).isFile()) program = beside;
   }
   return QProcess::startDetached(program, args, folderExists ? folder : QString());
