@@ -91,7 +91,7 @@ TEST(EndToEnd, ASoundListWithAMissingFileLetsTheShowGoOnWithoutAMessage) {
     listeditor::form3().List1.AddItem(path);
     listeditor::form3().List2.AddItem(QString(30, QLatin1Char(' ')));
   }
-  const QString show = dataHome.path() + QStringLiteral("/list.kvz");
+  QString show = dataHome.path() + QStringLiteral("/list.kvz");
   core::SaveSlideshowFile(show);
   ASSERT_TRUE(QFile::exists(show));
   if (auto* editor = listeditor::Form3IfLoaded()) editor->Unload();
