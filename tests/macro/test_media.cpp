@@ -77,7 +77,7 @@ TEST_F(MediaTest, PlayWavPlaysTheNamedFileBesideThePictureWhateverTheCase) {
   // Shows are written on file systems that ignore case; a folder in the name is taken
   // from the picture's folder, not the working folder.
   for (const char* line : {"PlayWav(\"Bell.wav\",0)   // a bell", "PLAYWAV(\"BELL.WAV\",0)",
-                           "PLAYWAV(\"bell.wav\",2)", "PLAYWAV(\"sub/TICK.wav\",0)"}) {
+                           "PLAYWAV(\"bell.wav\",2)", "PLAYWAV(\"Sub/TICK.wav\",0)"}) {
     Run({line});
     EXPECT_TRUE(platform::EffectSoundPlaying()) << line;
     Run({"STOPWAV"});
