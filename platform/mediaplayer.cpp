@@ -3,11 +3,13 @@
 #include <QAudio>
 #include <QAudioOutput>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMediaPlayer>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QVideoWidget>
@@ -65,8 +67,27 @@ QList<QObject*>& LeftBehind() {
 
 int MediaPlayer::LoadingLeftBehind() { return static_cast<int>(LeftBehind().size()); }
 
+// At the program's end the loads still under way are let finish, and the players left
+// behind are deleted: a pipeline still loading at exit may use the audio device while
+// its library shuts down.
+void MediaPlayer::SettleLeftBehind() {
+  QElapsedTimer clock;
+  clock.start();
+  while (!LeftBehind().isEmpty() && clock.elapsed() < 5000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(5);
+  }
+  QCoreApplication::sendPostedEvents();  // the queued deletions
+}
+
 MediaPlayer::MediaPlayer(QObject* parent) : QObject(parent) {
   InitMediaBackend();
+  static bool settleAtEnd = false;
+  if (!settleAtEnd && QCoreApplication::instance()) {
+    settleAtEnd = true;
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &SettleLeftBehind);
+    qAddPostRoutine(&SettleLeftBehind);
+  }
 
   ended_timer_ = new QTimer(this);
   ended_timer_->setSingleShot(true);

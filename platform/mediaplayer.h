@@ -81,6 +81,9 @@ class MediaPlayer : public QObject {
   // Players left behind that are still loading (in all players together); each is
   // deleted once its load has finished or failed.
   static int LoadingLeftBehind();
+  // Waits a little for those loads to end and deletes what was left behind; runs by
+  // itself when the program ends.
+  static void SettleLeftBehind();
 
   // Shows the video in `widget` (nullptr: audio only). Clicks and key presses on
   // the widget are reported through Clicked and KeyPressed.
@@ -111,7 +114,7 @@ class MediaPlayer : public QObject {
   void OnMediaStatus(int status);
   void OnError(const QString& text);
 
-  Session* current_ = nullptr;     // the file set last; null before it and after a stop
+  Session* current_ = nullptr;     // the player of the file set last; null when none is
   int video_held_ = 0;             // players left behind that still hold the video widget
   bool start_pending_ = false;     // a movie waits for the previous one to let the widget go
   QTimer* ended_timer_ = nullptr;  // media ended -> stopped
