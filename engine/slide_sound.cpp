@@ -8,6 +8,7 @@
 #include "core/form1.h"
 #include "core/state.h"
 #include "platform/events.h"
+#include "platform/filelookup.h"
 #include "platform/mediaplayer.h"
 #include "sound/background_sound.h"
 #include "sound/cd_audio.h"
@@ -16,7 +17,14 @@ namespace engine {
 
 namespace {
 
-bool FileExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+bool FileExists(const QString& path) {
+  return !path.isEmpty() && QFileInfo(platform::FindIgnoringCase(path)).isFile();
+}
+
+// The slide's linked sound of that extension, in the case its file has.
+QString LinkedFile(const QString& stem, const char* extension) {
+  return platform::FindIgnoringCase(stem + QLatin1String(extension));
+}
 
 // START enabled means no show runs: PAUSE, STOP or the end of the show enabled it.
 bool StartButtonEnabled() { return core::form1().Command1.Enabled(); }
@@ -130,7 +138,7 @@ void StartMovieSounds() {
   const core::ShowSettings& s = core::Settings();
   const QString stem = CurrentSlideStem();
   if (s.SoundMode == 1) {
-    snd.SlideWavFile = stem + QStringLiteral("wav");
+    snd.SlideWavFile = LinkedFile(stem, "wav");
     if (FileExists(snd.SlideWavFile)) {
       sound::StopShowMedia();
       sound::StartBackgroundSound();
@@ -139,7 +147,7 @@ void StartMovieSounds() {
   if (LinkedWavOnPlayer2Mode() || (s.SoundMode == 2 && s.CdWithLinkedWavOff == 0)) {
     PlayLinkedWavOnPlayer2();
     if (s.SoundMode == 9) {
-      snd.SlideMusicFile = stem + QStringLiteral("mp3");
+      snd.SlideMusicFile = LinkedFile(stem, "mp3");
       snd.KeepPlayer2Running = 1;
       if (FileExists(snd.SlideMusicFile)) {
         sound::StopShowMedia();
@@ -216,7 +224,7 @@ void StartPictureSounds() {
 
 void PlayLinkedWavOnPlayer2() {
   core::SoundState& snd = core::Sound();
-  snd.SlideWavFile = CurrentSlideStem() + QStringLiteral("wav");
+  snd.SlideWavFile = LinkedFile(CurrentSlideStem(), "wav");
   bool readable = core::TestFileReadable(snd.SlideWavFile) == 1;
   if (!readable && DefaultSoundMayReplace()) {
     snd.SlideWavFile = DefaultSoundPath();
@@ -242,13 +250,13 @@ void StartLinkedOrCommonSound() {
   const QString stem = CurrentSlideStem();
   QString candidate;
   if (mode == 1 || wavWithCd) {
-    snd.SlideWavFile = stem + QStringLiteral("wav");
+    snd.SlideWavFile = LinkedFile(stem, "wav");
     candidate = snd.SlideWavFile;
   } else if (mode == 5) {
-    snd.SlideMusicFile = stem + QStringLiteral("mid");
+    snd.SlideMusicFile = LinkedFile(stem, "mid");
     candidate = snd.SlideMusicFile;
   } else if (mode == 9) {
-    snd.SlideMusicFile = stem + QStringLiteral("mp3");
+    snd.SlideMusicFile = LinkedFile(stem, "mp3");
     snd.KeepPlayer2Running = 1;
     candidate = snd.SlideMusicFile;
   } else {

@@ -10,6 +10,7 @@
 #include "macro/show_commands.h"
 #include "platform/effectsound.h"
 #include "platform/events.h"
+#include "platform/filelookup.h"
 #include "platform/form.h"
 #include "platform/mediaplayer.h"
 #include "platform/startprogram.h"
@@ -41,9 +42,9 @@ FileModeArg FileAndModeOfLine() {
   return arg;
 }
 
-// A name without a folder lies beside the picture.
+// A relative name lies under the picture's folder, its case as the file system has it.
 QString InPictureFolder(const QString& name) {
-  return name.contains(QLatin1Char('/')) ? name : CurrentPictureFolder() + name;
+  return platform::FindInFolder(name, CurrentPictureFolder());
 }
 
 bool PlayerSoundMode(short mode) {

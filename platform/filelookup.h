@@ -14,4 +14,14 @@ enum class FileLookup {
 
 FileLookup LookUpFile(const QString& path);
 
+// The file a show names, found as a file system that ignores case would find it (shows
+// are written on such systems): `path` itself when it exists, else the one file in its
+// folder whose name matches ignoring case; of several, the first in name order. Only the
+// file name's case is looked past, not the folders'. Unchanged when nothing matches.
+QString FindIgnoringCase(const QString& path);
+
+// A name that a macro line or a list gives: an absolute path as it stands, anything
+// else ("bell.wav", "sub/x.wav", "../x/prog") under `folder`; then FindIgnoringCase.
+QString FindInFolder(const QString& name, const QString& folder);
+
 }  // namespace platform

@@ -1,6 +1,13 @@
 #pragma once
 // A media player in the shape of the embedded player control the program's windows
 // use: set the file, play, stop, close, volume 0..100 and a numeric play state.
+//
+// Each file is loaded on a QMediaPlayer of its own. While GStreamer prerolls a file,
+// its streaming thread runs the backend's pad-added handler, which takes locks that
+// any state change made from this thread (stop, a new source, deletion) also takes:
+// touching a player whose file is still loading can freeze both threads. So a loading
+// player is never touched. A new file gets a new one at once, and the player left
+// behind is stopped and deleted once its load has finished or failed.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -71,6 +78,13 @@ class MediaPlayer : public QObject {
   // True once the file set by the last Play has really started sounding or showing.
   bool PlaybackBegun() const { return begun_; }
 
+  // Players left behind that are still loading (in all players together); each is
+  // deleted once its load has finished or failed.
+  static int LoadingLeftBehind();
+  // Waits a little for those loads to end and deletes what was left behind; runs by
+  // itself when the program ends.
+  static void SettleLeftBehind();
+
   // Shows the video in `widget` (nullptr: audio only). Clicks and key presses on
   // the widget are reported through Clicked and KeyPressed.
   void SetVideoOutput(QVideoWidget* widget);
@@ -87,13 +101,22 @@ class MediaPlayer : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  class Session;
+  void StartSession();
+  void Retire(bool now = false);
+  static void FinishRetired(Session* session, bool now);
+  static void DeleteSoon(Session* session);
+  static bool LoadEnded(Session* session, bool playable);
+  static void OnSessionStatus(Session* session, int status);
+  static void OnSessionError(Session* session, const QString& text);
   void SetState(int state);
   void Fail(const QString& why);
   void OnMediaStatus(int status);
   void OnError(const QString& text);
 
-  QMediaPlayer* player_ = nullptr;
-  QAudioOutput* audio_ = nullptr;
+  Session* current_ = nullptr;     // the player of the file set last; null when none is
+  int video_held_ = 0;             // players left behind that still hold the video widget
+  bool start_pending_ = false;     // a movie waits for the previous one to let the widget go
   QTimer* ended_timer_ = nullptr;  // media ended -> stopped
   QTimer* start_timer_ = nullptr;  // gives up on a file that never starts
   QPointer<QObject> video_;        // the video widget watched for clicks and keys

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "platform/filelookup.h"
+
 namespace platform {
 
 namespace {
@@ -62,8 +64,8 @@ bool StartProgram(const QString& commandLine, const QString& folder) {
   QString program = args.takeFirst();
   if (program.isEmpty()) return false;
   const bool folderExists = !folder.isEmpty() && QFileInfo(folder).isDir();
-  if (!program.contains(QLatin1Char('/')) && folderExists) {
-    const QString beside = QDir(folder).filePath(program);
+  if (!QDir::isAbsolutePath(program) && folderExists) {
+    const QString beside = FindInFolder(program, folder);
     if (QFileInfo(beside).isFile()) program = beside;
   }
   return Launch(program, args, folderExists ? folder : QString());

@@ -12,10 +12,10 @@ namespace platform {
 // (a tripled quote is a literal one), nothing else is special.
 QStringList SplitCommandLine(const QString& commandLine);
 
-// Starts the command line's program detached, with the window of its own. A program
-// name without "/" that names a file in `folder` is started from there; otherwise the
-// program is looked up in the search path. The program runs in `folder` when that folder
-// exists. Returns false when there is no program or it cannot be started.
+// Starts the command line's program detached, with the window of its own. A relative
+// program name that names a file under `folder` (its case looked past, FindInFolder) is
+// started from there; otherwise the program is looked up in the search path. The program runs in
+// `folder` when that folder exists. Returns false when there is no program or it cannot be started.
 bool StartProgram(const QString& commandLine, const QString& folder);
 
 // Starts the program file `program` itself, with no arguments, in `folder` (when that

@@ -10,6 +10,7 @@
 #include "core/form1.h"
 #include "core/state.h"
 #include "engine/slidescreen.h"
+#include "platform/filelookup.h"
 #include "platform/picturebox.h"
 
 Q_LOGGING_CATEGORY(lcButtons, "slideshow.buttons")
@@ -100,18 +101,9 @@ QString CurrentPictureFolder() {
 }
 
 QString CompleteFileName(const QString& name) {
-  return ResolveCase(name.contains(QLatin1Char('/')) ? name : CurrentPictureFolder() + name);
+  return platform::FindInFolder(name, CurrentPictureFolder());
 }
 
-QString ResolveCase(const QString& path) {
-  const QFileInfo info(path);
-  if (info.exists() || info.fileName().isEmpty()) return path;
-  const QDir dir = info.dir();
-  const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-  for (const QString& entry : entries) {
-    if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0) return dir.filePath(entry);
-  }
-  return path;
-}
+QString ResolveCase(const QString& path) { return platform::FindIgnoringCase(path); }
 
 }  // namespace showbuttons

@@ -51,10 +51,10 @@ bool Step(const char* what, const std::function<void()>& step);
 
 // The folder of the current slide's picture with its separator ("" when it has none).
 QString CurrentPictureFolder();
-// A path that names no file, looked up again without regard to case in its folder: the
-// macros were written for a file system that ignores case. Unchanged when nothing matches.
+// A path that names no file, looked up again without regard to case in its folder
+// (platform::FindIgnoringCase, the lookup every name of a macro line goes through).
 QString ResolveCase(const QString& path);
-// A name without a separator is taken from the current picture's folder (ResolveCase).
+// A relative name is taken under the current picture's folder (platform::FindInFolder).
 QString CompleteFileName(const QString& name);
 
 }  // namespace showbuttons

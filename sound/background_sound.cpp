@@ -10,6 +10,7 @@
 #include "core/state.h"
 #include "platform/dialogs.h"
 #include "platform/effectsound.h"
+#include "platform/filelookup.h"
 #include "platform/vberror.h"
 #include "sound/form10.h"
 
@@ -47,6 +48,18 @@ QString NextSoundListEntry() {
   if (lists.SoundListPosition >= editor.List1.ListCount()) lists.SoundListPosition = 0;
   lists.SoundListPosition = static_cast<short>(lists.SoundListPosition + 1);
   return lists.SoundListEntries[lists.SoundListPosition];
+}
+
+// The next entry whose file is there: an entry whose file is gone is passed over
+// without a word, at most once round the list, so a list of none but missing files
+// ends on one of them and stays silent. Entry 0 (nothing selected) stays the choice.
+QString NextPresentSoundListEntry() {
+  QString entry = NextSoundListEntry();
+  if (core::Lists().SoundListPosition == 0) return entry;
+  const int entries = form10().List1.ListCount();
+  for (int tried = 1; tried < entries && !FileExists(platform::FindIgnoringCase(entry)); ++tried)
+    entry = NextSoundListEntry();
+  return entry;
 }
 
 // A start that found no playable file. The mode's message names the file (none for an
@@ -110,7 +123,7 @@ void Start(bool listRetry) {
   if (mode == 6 && !movie && snd.ListTestPlayActive == 0) {
     listChoice = true;
     if (!listRetry) snd.SoundListFailuresInRow = 0;
-    if (!TryStep([&file] { file = NextSoundListEntry(); })) file.clear();
+    if (!TryStep([&file] { file = NextPresentSoundListEntry(); })) file.clear();
   }
   if (mode == 8) file = s.RepeatMp3File;
   if (snd.ListTestPlayActive == 1) file = snd.ListTestPlayFile;
@@ -119,9 +132,16 @@ void Start(bool listRetry) {
 
   snd.SlideWavFile.clear();
   snd.SlideMusicFile.clear();
+  file = platform::FindIgnoringCase(file);
 
   // A test play of a missing file stays silent: its window reports it.
   const bool testPlay = snd.ListTestPlayActive == 1 || snd.RecorderTestPlayActive == 1;
+  if (listChoice && core::Lists().SoundListPosition != 0 && !FileExists(file)) {
+    // No entry of the list is there: the show goes on in silence, and no later slide
+    // tries the list again until the sound is started anew.
+    snd.SoundStarted = 0;
+    return;
+  }
   if (!FileExists(file)) {
     if (listChoice || (!file.isEmpty() && !testPlay)) StartFailed(file, listChoice, !testPlay);
     return;

@@ -1,10 +1,14 @@
 // The slide player's sound routines with real players: what each mode plays at the show
 // start and at a picture, the linked WAV on the second player, the wait for a linked
 // sound, the fades, the movie's sounds, the looping modes and the CD supervision.
+#include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <ostream>
+#include <random>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "engine/form1_show.h"
@@ -226,6 +230,93 @@ TEST_F(SlideSound, TheWaitWatchesTheSecondPlayerWhereTheLinkedWavPlaysThere) {
   StateLog log(Player2());
   EXPECT_FALSE(engine::WaitForLinkedSound());
   EXPECT_TRUE(log.Saw(platform::kPlayStateMediaEnded));
+}
+
+// A picture's linked sounds are found whatever the case of their names, as on the file
+// system that ignores case the show was made on.
+TEST_F(SlideSound, TheLinkedSoundsAreFoundWhateverTheCaseOfTheirNames) {
+  Slide(1, QStringLiteral("Pic1.JPG"));
+  const QString wav = Wav("pic1.WAV", 2000);
+  const QString mp3 = Mp3("PIC1.mp3");
+  core::Settings().SoundMode = 9;
+  engine::StartPictureSounds();
+  EXPECT_EQ(Player1().URL(), mp3);
+  EXPECT_EQ(Player2().URL(), wav);
+  sound::StopShowMedia();
+  core::Settings().SoundMode = 1;
+  engine::StartPictureSounds();
+  EXPECT_EQ(Player1().URL(), wav);
+  EXPECT_TRUE(dialogs_.Calls().empty());
+}
+
+// Files started, stopped and replaced on both of the show's players a thousand times at
+// random moments, half of them with no events between (a file is then often still
+// loading when the next call comes). Nothing may hang, and the players still play.
+TEST_F(SlideSound, ThePlayersBearAThousandStartsStopsAndNewFilesAtRandomMoments) {
+  core::ShowSettings& s = core::Settings();
+  core::SoundState& snd = core::Sound();
+  Slide(1, QStringLiteral("pic1.jpg"));
+  Wav("pic1.wav", 150);
+  const QStringList repeats = {Wav("r1.wav", 80), Wav("r2.wav", 400), Mp3("r3.mp3")};
+  std::mt19937 random(36);
+  auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int i = 0; i < 1000; ++i) {
+    switch (pick(6)) {
+      case 0:  // the picture's WAV on the second player
+        engine::PlayLinkedWavOnPlayer2();
+        break;
+      case 1:  // the one-file mode on the first player
+        s.SoundMode = 3;
+        s.RepeatWavFile = repeats[pick(static_cast<int>(repeats.size()))];
+        sound::StopShowMedia();
+        sound::StartBackgroundSound();
+        break;
+      case 2:
+        sound::StopShowMedia();
+        break;
+      case 3:
+        (pick(2) ? Player1() : Player2()).Stop();
+        break;
+      case 4: {  // a new file straight onto a player
+        platform::MediaPlayer& p = pick(2) ? Player1() : Player2();
+        p.SetAutoStart(pick(2) == 0);
+        p.SetURL(repeats[pick(static_cast<int>(repeats.size()))]);
+        break;
+      }
+      default:
+        (pick(2) ? Player1() : Player2()).Play();
+        break;
+    }
+    snd.MediaPlaying = 1;
+    const int pause = pick(21);
+    if (pick(2)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+    } else {
+      QElapsedTimer t;
+      t.start();
+      do platform::DoEvents();
+      while (t.elapsed() < pause);
+    }
+  }
+
+  // Both players still play a file to its end.
+  sound::StopShowMedia();
+  StateLog log1(Player1());
+  StateLog log2(Player2());
+  s.SoundMode = 3;
+  s.RepeatWavFile = repeats[0];
+  sound::StartBackgroundSound();
+  engine::PlayLinkedWavOnPlayer2();
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        return log1.Saw(platform::kPlayStateMediaEnded) && log2.Saw(platform::kPlayStateMediaEnded);
+      },
+      30000));
+  EXPECT_TRUE(Player1().Error().isEmpty()) << Player1().Error().toStdString();
+  EXPECT_TRUE(Player2().Error().isEmpty()) << Player2().Error().toStdString();
+  // What was left behind loading has been let go.
+  EXPECT_TRUE(WaitFor([] { return platform::MediaPlayer::LoadingLeftBehind() == 0; }, 30000));
+  EXPECT_TRUE(dialogs_.Calls().empty());
 }
 
 TEST_F(SlideSound, TheSoundListFadesOutBeforeAMovieAndGoesOnAtTheNextPicture) {

@@ -1,6 +1,7 @@
 // Sound, movie and program commands: the file and mode argument, effect sounds from the
 // picture's folder, the sound mode with its menus, the volume, the fade and its pacing,
 // movies in their three modes, and programs started without a shell.
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 #include <vector>
@@ -69,16 +70,22 @@ TEST_F(MediaTest, TheFileAndModeArgumentNeverFails) {
   }
 }
 
-TEST_F(MediaTest, PlayWavPlaysTheNamedFileBesideThePictureInItsOwnCase) {
+TEST_F(MediaTest, PlayWavPlaysTheNamedFileBesideThePictureWhateverTheCase) {
   test_support::WriteToneWav(File("Bell.wav"), 4000);
-  Run({"PlayWav(\"Bell.wav\",0)   // a bell"});
-  EXPECT_TRUE(platform::EffectSoundPlaying());
-  Run({"STOPWAV"});
-  EXPECT_FALSE(platform::EffectSoundPlaying());
-  // The upper-cased name is another file here; mode 3 plays nothing.
-  Run({"PLAYWAV(\"BELL.WAV\",0)"});
-  EXPECT_FALSE(platform::EffectSoundPlaying());
+  ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("Sub")));
+  test_support::WriteToneWav(File("Sub/Tick.wav"), 4000);
+  // Shows are written on file systems that ignore case; a folder in the name is taken
+  // from the picture's folder, not the working folder.
+  for (const char* line : {"PlayWav(\"Bell.wav\",0)   // a bell", "PLAYWAV(\"BELL.WAV\",0)",
+                           "PLAYWAV(\"bell.wav\",2)", "PLAYWAV(\"Sub/TICK.wav\",0)"}) {
+    Run({line});
+    EXPECT_TRUE(platform::EffectSoundPlaying()) << line;
+    Run({"STOPWAV"});
+    EXPECT_FALSE(platform::EffectSoundPlaying()) << line;
+  }
   Run({"PLAYWAV(\"Bell.wav\",3)"});
+  EXPECT_FALSE(platform::EffectSoundPlaying());
+  Run({"PLAYWAV(\"Gone.wav\",0)"});
   EXPECT_FALSE(platform::EffectSoundPlaying());
   // A full path is taken as it is.
   Run({"PLAYWAV(\"" + File("Bell.wav") + "\")"});
@@ -340,6 +347,9 @@ TEST_F(MovieTest, ModeTwoLoopsAndOtherModesOnlyGiveThePlayerTheFile) {
   // A bare name is the picture's folder's file, in its own case.
   EXPECT_EQ(engine::form24().WindowsMediaPlayer1.URL(), File("Clip.mp4"));
   EXPECT_FALSE(engine::form24().isVisible());
+  // Found whatever the case of the name.
+  Run({"MOVIE(\"CLIP.MP4\",5)"});
+  EXPECT_EQ(engine::form24().WindowsMediaPlayer1.URL(), File("Clip.mp4"));
 }
 
 // A program that writes the arguments it was given, one a line, beside itself.
@@ -369,6 +379,14 @@ TEST_F(MediaTest, ShellStartsTheProgramWithItsArgumentsAndNoShell) {
   EXPECT_FALSE(QFile::exists(File("Made")));
   EXPECT_EQ(M().KageMode, 2);
   EXPECT_EQ(M().ErrorsIgnored, 0);
+}
+
+TEST_F(MediaTest, ShellFindsTheProgramUnderThePicturesFolderWhateverTheCase) {
+  ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("Tools")));
+  const QString args = WriteArgumentRecorder(File("Tools/Rec.sh"));
+  Run({"SHELL \"Tools/rec.SH one\"", "KAGE=2"});
+  ASSERT_TRUE(test_support::WaitFor([&] { return ReadLines(args).size() == 1; }, kHangMs));
+  EXPECT_EQ(ReadLines(args), QStringList({"one"}));
 }
 
 TEST_F(MediaTest, ShellWithoutACommandOrAProgramDoesNothing) {

@@ -202,13 +202,34 @@ TEST_F(MediaPlayerTest, SettingAnotherUrlReleasesThePreviousFile) {
   EXPECT_TRUE(WaitUntil([&] { return !ProcessHoldsFile(Path("one.wav")); }, kHangMs));
 }
 
+// Files set one after another with no events between, so each comes while the one
+// before is still loading: the last plays to its end, and every file left behind is let
+// go once its load is over.
+TEST_F(MediaPlayerTest, ANewFileWhileThePreviousStillLoadsPlaysAndThePreviousIsReleased) {
+  for (const char* name : {"a.wav", "b.wav", "c.wav"}) WriteToneWav(Path(name), 2000);
+  WriteToneWav(Path("last.wav"), 200);
+  MediaPlayer p;
+  p.SetURL(Path("a.wav"));
+  p.SetURL(Path("b.wav"));
+  p.Stop();
+  p.SetURL(Path("c.wav"));
+  p.Close();
+  p.SetAutoStart(false);
+  p.SetURL(Path("last.wav"));
+  EXPECT_EQ(PlayAndWatch(p, kHangMs), (std::vector<int>{3, 8, 1}));
+  EXPECT_TRUE(p.Error().isEmpty());
+  EXPECT_TRUE(WaitUntil([&] { return MediaPlayer::LoadingLeftBehind() == 0; }, kHangMs));
+  for (const char* name : {"a.wav", "b.wav", "c.wav"})
+    EXPECT_TRUE(WaitUntil([&] { return !ProcessHoldsFile(Path(name)); }, kHangMs)) << name;
+}
+
 TEST_F(MediaPlayerTest, VolumeFollowsAtOnceAndIsClamped) {
   WriteToneWav(Path("v.wav"), 2000);
   MediaPlayer p;
-  auto* out = p.findChild<QAudioOutput*>();
-  ASSERT_NE(out, nullptr);
   p.SetURL(Path("v.wav"));
   ASSERT_TRUE(WaitUntil([&] { return p.PlaybackBegun(); }, kHangMs));
+  auto* out = p.findChild<QAudioOutput*>();
+  ASSERT_NE(out, nullptr);
 
   const struct { int set, read; } cases[] = {{100, 100}, {75, 75}, {0, 0}, {-2, 0}, {150, 100}};
   for (const auto& c : cases) {

@@ -72,6 +72,8 @@ class SoundTest : public ::testing::Test {
     Player1().Close();
     Player2().Close();
     platform::DestroyPendingNow();
+    // No file still loading on a player left behind outlasts the case.
+    platform::MediaPlayer::SettleLeftBehind();
   }
 
   QString File(const QString& name) const { return dir_.filePath(name); }

@@ -194,36 +194,38 @@ TEST_F(SoundList, AMovieSlideTakesNoEntry) {
   EXPECT_EQ(core::Lists().SoundListPosition, 1);
 }
 
-TEST_F(SoundList, AMissingEntryIsReportedAndSkippedAtTheNextSlide) {
-  const QStringList list = {File("gone.wav"), Wav("2.wav"), Wav("3.wav")};
+// A list entry whose file is gone is passed over without a word, at once: the next
+// entry plays and the list goes on from there.
+TEST_F(SoundList, AMissingEntryIsPassedOverWithoutAWord) {
+  const QStringList list = {File("gone.wav"), Wav("2.wav"), File("gone3.mid"), Wav("4.wav")};
   SetList(list);
-  EXPECT_TRUE(Next().isEmpty());
-  ASSERT_EQ(dialogs_.Calls().size(), 1u);
-  EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("WAV.MIDリストファイル読込エラー"));
-  EXPECT_EQ(dialogs_.Calls()[0].text,
-            list[0] + QStringLiteral(
-                          "\r\nファイルが読み込めません。\r\nWAV.MIDリストを確認して下さい。"));
-  EXPECT_EQ(dialogs_.Calls()[0].icon, platform::vbExclamation);
-  EXPECT_EQ(core::Sound().SoundStarted, 0);
-  ASSERT_EQ(core::Sound().SoundListRestartPending, 1);
-
-  sound::StopShowMedia();
-  sound::RetrySoundList();
-  EXPECT_EQ(Player1().URL(), list[1]);
+  QStringList played;
+  for (int i = 0; i < 3; ++i) played << Next();
+  EXPECT_EQ(played, (QStringList{list[1], list[3], list[1]}));
+  EXPECT_TRUE(dialogs_.Calls().empty());
+  EXPECT_EQ(core::Sound().SoundStarted, 1);
   EXPECT_EQ(core::Sound().SoundListRestartPending, 0);
 }
 
-TEST_F(SoundList, OnePassWithoutAPlayableEntryStops) {
-  SetList({File("gone1.mp3"), File("gone2.mid")});
+// With no entry's file left the show goes on in silence: no message, and nothing makes
+// a later slide try the list again.
+TEST_F(SoundList, AListOfMissingFilesStaysSilent) {
+  SetList({File("gone1.mp3"), File("gone2.mid"), File("gone3.wav")});
   sound::StartBackgroundSound();
-  EXPECT_EQ(core::Sound().SoundListRestartPending, 1);
-  sound::RetrySoundList();
+  EXPECT_TRUE(Player1().URL().isEmpty());
+  EXPECT_TRUE(dialogs_.Calls().empty());
+  EXPECT_EQ(core::Sound().SoundStarted, 0);
   EXPECT_EQ(core::Sound().SoundListRestartPending, 0);
-  EXPECT_EQ(Titles().size(), 2);
+  // One pass round the list: the position is back where it began.
+  EXPECT_EQ(core::Lists().SoundListPosition, 3);
+}
 
-  // A new start (not a retry) tries the list afresh.
-  sound::StartBackgroundSound();
-  EXPECT_EQ(core::Sound().SoundListRestartPending, 1);
+// Entries are found as on the file system that ignores case the list was made on.
+TEST_F(SoundList, AnEntryIsFoundWhateverTheCaseOfItsName) {
+  const QString wav = Wav("Song.wav");
+  SetList({File("SONG.WAV")});
+  EXPECT_EQ(Next(), wav);
+  EXPECT_TRUE(dialogs_.Calls().empty());
 }
 
 TEST_F(SoundList, AnEmptyListStaysSilent) {
@@ -290,11 +292,9 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, MissingFile,
     ::testing::Values(MissingCase{3, "WAVファイル読込エラー", "WAV再生を確認して下さい。"},
                       MissingCase{4, "MIDIファイル読込エラー", "MIDI再生を確認して下さい。"},
-                      MissingCase{6, "WAV.MIDリストファイル読込エラー",
-                                  "WAV.MIDリストを確認して下さい。"},
                       MissingCase{8, "MP3ファイル読込エラー", "MP3再生を確認して下さい。"},
-                      MissingCase{1, nullptr, nullptr}, MissingCase{5, nullptr, nullptr},
-                      MissingCase{9, nullptr, nullptr}));
+                      MissingCase{6, nullptr, nullptr}, MissingCase{1, nullptr, nullptr},
+                      MissingCase{5, nullptr, nullptr}, MissingCase{9, nullptr, nullptr}));
 
 TEST_F(SoundTest, TheSameLinkedFileIsNotStartedTwiceInARow) {
   core::Settings().SoundMode = 1;
