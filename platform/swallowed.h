@@ -1,11 +1,22 @@
 #pragma once
 // What a swallowed error does once logged (LogSwallowed, platform/vberror.h). The program
 // only logs it; the tests make it fail a test that does not expect it.
+#include <QString>
 #include <exception>
 #include <functional>
 
 namespace platform {
 
-void SetSwallowedErrorRule(std::function<void(const char* step, const std::exception& error)> rule);
+struct SwallowedError {
+  QString place;    // "core/list_file.cpp:86": where in the source it was swallowed
+  QString step;     // the label the place gave
+  int number;       // the error number, 0 for an error that is not one of ours
+  QString message;  // what the error says
+};
+
+// "core/list_file.cpp:86" for a place in the program's source.
+QString SourcePlace(const char* file, int line);
+
+void SetSwallowedErrorRule(std::function<void(const SwallowedError&)> rule);
 
 }  // namespace platform

@@ -7,23 +7,35 @@ namespace platform {
 Q_LOGGING_CATEGORY(lcSwallowed, "slideshow.swallowed", QtWarningMsg)
 
 namespace {
-std::function<void(const char*, const std::exception&)>& SwallowedRule() {
-  static std::function<void(const char*, const std::exception&)> rule;
+std::function<void(const SwallowedError&)>& SwallowedRule() {
+  static std::function<void(const SwallowedError&)> rule;
   return rule;
 }
 }  // namespace
 
-void SetSwallowedErrorRule(std::function<void(const char*, const std::exception&)> rule) {
+QString SourcePlace(const char* file, int line) {
+  // The compiler gives the path it was handed; the part from the source tree's top on is
+  // the same on every machine.
+  QString path = QString::fromUtf8(file);
+  static const QString top = QStringLiteral(SLIDESHOW_SOURCE_DIR "/");
+  if (path.startsWith(top)) path.remove(0, top.size());
+  return QStringLiteral("%1:%2").arg(path).arg(line);
+}
+
+void SetSwallowedErrorRule(std::function<void(const SwallowedError&)> rule) {
   SwallowedRule() = std::move(rule);
 }
 
-void LogSwallowed(const char* step, const std::exception& error) {
+void LogSwallowed(const char* step, const std::exception& error, const char* file, int line) {
   const auto* vb = dynamic_cast<const VbError*>(&error);
+  SwallowedError swallowed{SourcePlace(file, line), QString::fromUtf8(step), vb ? vb->Number() : 0,
+                           QString::fromUtf8(error.what())};
   if (vb)
-    qCInfo(lcSwallowed, "%s: error %d %s", step, vb->Number(), error.what());
+    qCInfo(lcSwallowed, "%s %s: error %d %s", qUtf8Printable(swallowed.place), step, vb->Number(),
+           error.what());
   else
-    qCInfo(lcSwallowed, "%s: %s", step, error.what());
-  if (SwallowedRule()) SwallowedRule()(step, error);
+    qCInfo(lcSwallowed, "%s %s: %s", qUtf8Printable(swallowed.place), step, error.what());
+  if (SwallowedRule()) SwallowedRule()(swallowed);
 }
 
 }  // namespace platform

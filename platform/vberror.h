@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <stdexcept>
+#include <string>
 
 namespace platform {
 
@@ -56,29 +57,38 @@ inline int CLng(double v) {
 }
 
 // Errors that a step swallows: silent in normal use, shown with the rule
-// "slideshow.swallowed.info=true" (QT_LOGGING_RULES).
+// "slideshow.swallowed.info=true" (QT_LOGGING_RULES). Each line names the place in the
+// source that swallowed it ("engine/slideplayer.cpp:120"), so the label may stay short:
+// `file` and `line` default to the caller's (clang 14's library has no source_location).
 Q_DECLARE_LOGGING_CATEGORY(lcSwallowed)
-void LogSwallowed(const char* step, const std::exception& error);
+void LogSwallowed(const char* step, const std::exception& error,
+                  const char* file = __builtin_FILE(), int line = __builtin_LINE());
 
 // Runs each step; a step that throws (VbError or any std::exception) is skipped
 // and the next one runs.
-inline void RunStepsIgnoringErrors(std::initializer_list<std::function<void()>> steps) {
+inline void RunStepsIgnoringErrors(std::initializer_list<std::function<void()>> steps,
+                                   const char* file = __builtin_FILE(),
+                                   int line = __builtin_LINE()) {
+  int index = 0;
   for (const auto& step : steps) {
+    ++index;
     try {
       step();
     } catch (const std::exception& e) {
-      LogSwallowed("step", e);
+      const std::string label = "step " + std::to_string(index);
+      LogSwallowed(label.c_str(), e, file, line);
     }
   }
 }
 
 // Runs one step with its errors ignored; returns false when it failed.
-inline bool TryStep(const std::function<void()>& step) {
+inline bool TryStep(const std::function<void()>& step, const char* file = __builtin_FILE(),
+                    int line = __builtin_LINE()) {
   try {
     step();
     return true;
   } catch (const std::exception& e) {
-    LogSwallowed("step", e);
+    LogSwallowed("step", e, file, line);
     return false;
   }
 }

@@ -27,10 +27,7 @@ cmake --build build-asan -j "$(nproc)"
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS=print_stacktrace=1
   cd build-asan
-  # The sanitizers make the program several times slower; on a loaded machine a test that
-  # counts the steps of an effect between two events can miss once, so a failed shard runs
-  # a second time. The first stage has no such second chance.
-  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 900 \
-    --repeat until-pass:2
+  # No second chance: a test that fails once has found a fault, in the program or the test.
+  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 900
 )
 bash scripts/fuzz.sh

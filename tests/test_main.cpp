@@ -26,35 +26,41 @@ class ForgetShardingInChildren : public ::testing::Environment {
     qunsetenv("GTEST_SHARD_INDEX");
   }
 };
-// The tests that expect a step of the product to swallow an error (tests/
-// swallowed_expected.txt, one "Suite.Name" a line). In any other test a swallowed error
-// fails the test. SLIDESHOW_LIST_SWALLOWED=1 prints the tests that swallow one instead.
-QSet<QString> ExpectedSwallowers() {
-  QSet<QString> names;
+// The swallowed errors the tests expect (tests/swallowed_expected.txt): a test, the place in
+// the source that swallows and the error number, one a line. Any other swallowed error fails
+// the test it happens in, even a listed test's at another place or with another number.
+// SLIDESHOW_LIST_SWALLOWED=1 prints each swallowed error as a line of that file instead.
+QString SwallowedKey(const QString& test, const platform::SwallowedError& error) {
+  return QStringLiteral("%1 %2 %3").arg(test, error.place).arg(error.number);
+}
+
+QSet<QString> ExpectedSwallowed() {
+  QSet<QString> keys;
   QFile file(QStringLiteral(SWALLOWED_EXPECTED));
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return names;
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return keys;
   while (!file.atEnd()) {
-    const QString line = QString::fromUtf8(file.readLine()).trimmed();
-    if (!line.isEmpty() && !line.startsWith(QLatin1Char('#'))) names.insert(line);
+    const QString line = QString::fromUtf8(file.readLine()).simplified();
+    if (!line.isEmpty() && !line.startsWith(QLatin1Char('#'))) keys.insert(line);
   }
-  return names;
+  return keys;
 }
 
 void FailOnUnexpectedSwallowedErrors() {
-  static const QSet<QString> expected = ExpectedSwallowers();
+  static const QSet<QString> expected = ExpectedSwallowed();
   static const bool listing = qEnvironmentVariableIntValue("SLIDESHOW_LIST_SWALLOWED") == 1;
-  platform::SetSwallowedErrorRule([](const char* step, const std::exception& error) {
+  platform::SetSwallowedErrorRule([](const platform::SwallowedError& error) {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     if (!test) return;  // outside a test
     const QString name = QStringLiteral("%1.%2").arg(QString::fromUtf8(test->test_suite_name()),
                                                      QString::fromUtf8(test->name()));
-    if (expected.contains(name)) return;
+    const QString key = SwallowedKey(name, error);
+    if (expected.contains(key)) return;
     if (listing) {
-      std::printf("SWALLOWED-IN %s\n", qUtf8Printable(name));
+      std::printf("SWALLOWED-IN %s\n", qUtf8Printable(key));
       return;
     }
-    ADD_FAILURE() << "a step swallowed an error the test does not expect: " << step << ": "
-                  << error.what();
+    ADD_FAILURE() << "a step swallowed an error the test does not expect (" << qUtf8Printable(key)
+                  << "): " << qUtf8Printable(error.step) << ": " << qUtf8Printable(error.message);
   });
 }
 
