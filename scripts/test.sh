@@ -11,6 +11,8 @@ bash scripts/build.sh
 # Every C++ file as clang-format makes it.
 bash scripts/check-format.sh
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 600)
+# The cases that need a user whom permissions apply to: root reads and writes everything.
+bash scripts/test-unprivileged.sh build
 [ "${CHECKED_BUILD:-1}" = 1 ] || exit 0
 
 echo "==== checked build: AddressSanitizer, UndefinedBehaviorSanitizer, fuzz targets"
