@@ -4,15 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/settings_file.h"
@@ -20,6 +19,7 @@
 #include "core/state.h"
 #include "engine/effects.h"
 #include "listeditor/form3.h"
+#include "platform/cp932.h"
 #include "tests/support/earlier_run.h"
 #include "tests/support/files.h"
 #include "tests/support/virtual_display.h"
@@ -128,6 +128,33 @@ bool MidEffect(const Shot& shot) {
   return shot.top >= 0 && shot.bottom != shot.top && shot.covered > 0.05;
 }
 
+// Where the second slide's macro writes its mark, and whether a screenshot shows it: white
+// squares on the second slide's colour.
+constexpr int kMarkX = 100, kMarkY = 100;
+bool ShowsMark(const Shot& shot) {
+  if (shot.image.isNull() || shot.top != 1 || shot.bottom != 1) return false;
+  for (int y = kMarkY; y < kMarkY + 60; ++y)
+    for (int x = kMarkX; x < kMarkX + 200; ++x) {
+      const QRgb p = shot.image.pixel(x, y);
+      if (qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200) return true;
+    }
+  return false;
+}
+
+// Runs xdotool with `args` on the program's display; its output, or nothing when it failed.
+std::optional<QByteArray> XDo(const QProcessEnvironment& env, const QStringList& args) {
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral("xdotool"), args);
+  if (!p.waitForFinished(test_support::kHangMs) || p.exitStatus() != QProcess::NormalExit ||
+      p.exitCode() != 0) {
+    std::fprintf(stderr, "xdotool %s: %s\n", qPrintable(args.join(QLatin1Char(' '))),
+                 p.readAllStandardError().constData());
+    return std::nullopt;
+  }
+  return p.readAllStandardOutput();
+}
+
 TEST(EndToEnd, FullScreenShowWithEffectsEndsWithEsc) {
   if (const char* tool = MissingTool({"Xvfb", "import", "xdotool"}))
     GTEST_SKIP() << tool << " is not installed";
@@ -135,8 +162,25 @@ TEST(EndToEnd, FullScreenShowWithEffectsEndsWithEsc) {
   QTemporaryDir dataHome;
   const QString appFolder = AppFolderIn(dataHome);
   ASSERT_FALSE(appFolder.isEmpty());
-  const QString show = MakeThreeSlideShow(dataHome, appFolder);
+  const QString show = MakeThreeSlideShow(dataHome, appFolder, true);
   ASSERT_TRUE(QFile::exists(show));
+  // While a slide is being prepared and wiped in, the pointer is the hourglass and Esc only
+  // stops the effect. The second slide's macro runs once its wipe is over and the arrow is
+  // back: it keeps the slide up for a minute and marks it, so the mark tells the test that
+  // the show now takes Esc. The first slide stays up long enough for slow screenshots.
+  {
+    QFile macro(dataHome.path() + QStringLiteral("/slide1.txt"));
+    ASSERT_TRUE(macro.open(QIODevice::WriteOnly));
+    macro.write("INTERVAL=10\r\n");
+  }
+  {
+    QFile macro(dataHome.path() + QStringLiteral("/slide2.txt"));
+    ASSERT_TRUE(macro.open(QIODevice::WriteOnly));
+    macro.write(platform::ToCp932(
+        QStringLiteral("INTERVAL=60\r\nCURRENTX=%1\r\nCURRENTY=%2\r\n[テキスト]\r\n■■■■\r\n")
+            .arg(kMarkX)
+            .arg(kMarkY)));
+  }
 
   VirtualDisplay x;
   ASSERT_TRUE(x.Start());
@@ -149,49 +193,41 @@ TEST(EndToEnd, FullScreenShowWithEffectsEndsWithEsc) {
   const Screenshots shots_{x, env, dataHome.path() + QStringLiteral("/shot.png")};
   auto screenshot = [&] { return shots_.Take(); };
   std::vector<Shot> shots;
-  QElapsedTimer clock;
-  clock.start();
-  bool sawMidEffect = false;
+  bool sawMidEffect = false, sawMark = false;
   QSet<int> slidesSeen;
-  while (clock.elapsed() < 25000 && program.state() == QProcess::Running) {
-    Shot shot = screenshot();
-    if (shot.image.isNull()) continue;
-    if (MidEffect(shot)) {
-      if (!sawMidEffect) shot.image.save(dataHome.path() + QStringLiteral("/mid-effect.png"));
-      sawMidEffect = true;
-    }
-    if (shot.covered > 0.95 && shot.top >= 0 && shot.top == shot.bottom)
-      slidesSeen.insert(shot.top);
-    shots.push_back(std::move(shot));
-    if (sawMidEffect && slidesSeen.size() >= 2) break;
-  }
+  PollUntil(
+      [&] {
+        if (program.state() != QProcess::Running) return true;
+        Shot shot = screenshot();
+        if (shot.image.isNull()) return false;
+        if (MidEffect(shot)) {
+          if (!sawMidEffect) shot.image.save(dataHome.path() + QStringLiteral("/mid-effect.png"));
+          sawMidEffect = true;
+        }
+        if (shot.covered > 0.95 && shot.top >= 0 && shot.top == shot.bottom)
+          slidesSeen.insert(shot.top);
+        sawMark = ShowsMark(shot);
+        shots.push_back(std::move(shot));
+        return sawMidEffect && sawMark;
+      },
+      test_support::kHangMs);
   ASSERT_EQ(program.state(), QProcess::Running);
   EXPECT_TRUE(sawMidEffect) << "no screenshot caught a picture being wiped in";
-  EXPECT_GE(slidesSeen.size(), 2) << "the show did not get past its first slide";
   EXPECT_TRUE(slidesSeen.contains(0)) << "the first slide was never shown whole";
+  ASSERT_TRUE(sawMark) << "the second slide never showed its macro's mark";
   // The show window covers the whole screen: no main window beside it.
   const auto full =
       std::find_if(shots.begin(), shots.end(), [](const Shot& s) { return s.covered > 0.95; });
   ASSERT_NE(full, shots.end());
   EXPECT_EQ(full->image.size(), QSize(kScreenWidth, kScreenHeight));
 
-  // Esc on the show window ends the show: the main window comes back. Under load the
-  // focus can fail to settle before xdotool gives up, so it tries again.
-  auto pressEscape = [&] {
-    QProcess key;
-    key.setProcessEnvironment(env);
-    key.start(QStringLiteral("xdotool"),
-              {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Slide Screen$"),
-               QStringLiteral("windowfocus"), QStringLiteral("--sync"), QStringLiteral("key"),
-               QStringLiteral("Escape")});
-    const bool ok = key.waitForFinished(test_support::kHangMs) &&
-                    key.exitStatus() == QProcess::NormalExit && key.exitCode() == 0;
-    if (!ok) std::fprintf(stderr, "xdotool: %s\n", key.readAllStandardError().constData());
-    return ok;
-  };
-  // What the user sees afterwards is the test: an attempt may fail once the window is gone.
-  for (int attempt = 0; attempt < 3 && !pressEscape(); ++attempt) {
-  }
+  // The show window took the keyboard when it was shown: the user presses Esc, nothing else.
+  const std::optional<QByteArray> focused =
+      XDo(env, {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")});
+  ASSERT_TRUE(focused.has_value());
+  EXPECT_EQ(focused->trimmed(), QByteArray("Slide Screen"));
+  ASSERT_TRUE(XDo(env, {QStringLiteral("key"), QStringLiteral("Escape")}).has_value());
+
   // The main window, not a bare screen: it has more than two colours once it has painted.
   auto colourCount = [](const QImage& image) {
     QSet<QRgb> colours;
@@ -205,7 +241,7 @@ TEST(EndToEnd, FullScreenShowWithEffectsEndsWithEsc) {
         after = screenshot();
         return !after.image.isNull() && after.covered < 0.5 && colourCount(after.image) >= 3;
       },
-      15000))
+      test_support::kHangMs))
       << "the show window is still up after Esc, or the main window did not paint";
   EXPECT_EQ(program.state(), QProcess::Running);
 
