@@ -19,6 +19,9 @@ QString SourcePlace(const char* file, int line) {
   QString path = QString::fromUtf8(file);
   static const QString top = QStringLiteral(SLIDESHOW_SOURCE_DIR "/");
   if (path.startsWith(top)) path.remove(0, top.size());
+  // A compiler handed a path relative to the build folder ("../core/x.cpp", as a compiler
+  // cache hands it) names the same file.
+  while (path.startsWith(QLatin1String("../"))) path.remove(0, 3);
   return QStringLiteral("%1:%2").arg(path).arg(line);
 }
 
