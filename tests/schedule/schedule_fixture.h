@@ -1,11 +1,13 @@
 #pragma once
 // The schedule editor as a test opens it: the main window with fresh shared state, the
-// slide list editor's lists holding the case's slides, the editor loaded over them, dialogs
-// answered by a script and a fixed clock.
+// slide list editor's lists holding the case's slides (picture files made in the case's own
+// folder), the editor loaded over them, dialogs answered by a script and a fixed clock.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -62,15 +64,32 @@ class ScheduleEditorTest : public ::testing::Test {
     dialogs.reset();
   }
 
-  // A picture file in the case's folder.
+  // A picture file in the case's folder; the name may hold folders, which are made.
   QString Picture(const QString& name, QColor colour = Qt::red, int w = 40, int h = 30) {
     const QString path = dir.filePath(name);
+    EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path())) << path.toStdString();
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(colour);
     EXPECT_TRUE(image.save(path, name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ? "JPEG"
                                  : name.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive)
                                      ? "BMP"
                                      : "PNG"));
+    return path;
+  }
+
+  // Picture files with these names, their full paths in the same order.
+  QStringList Pictures(const QStringList& names) {
+    QStringList paths;
+    for (const QString& name : names) paths << Picture(name);
+    return paths;
+  }
+
+  // An empty file in the case's folder: a movie or a text the editor only lists.
+  QString File(const QString& name) {
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path())) << path.toStdString();
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
     return path;
   }
 
@@ -118,6 +137,14 @@ class ScheduleEditorTest : public ::testing::Test {
 
   // Runs `action` once the next modal window or box is up.
   static void WhenShown(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
+
+  // Runs `action` once the next modal window is up and its activation has run: a window
+  // queues its activation as it shows, and what is queued after that runs after it.
+  static void WhenActivated(std::function<void()> action) {
+    WhenShown([action = std::move(action)]() mutable {
+      QMetaObject::invokeMethod(qApp, std::move(action), Qt::QueuedConnection);
+    });
+  }
 
   QStringList Messages() const {
     QStringList texts;

@@ -36,13 +36,14 @@ class ScheduleEntryTest : public ScheduleEditorTest {
  public:
   void SetUp() override {
     ScheduleEditorTest::SetUp();
-    SetSlides({"/p/1.jpg", "/p/2.jpg", "/p/3.jpg", "/p/4.jpg", "/p/5.jpg"},
-              {Rec("2024/05/01", "08:00"), Rec(""), Rec(""), Rec(""), Rec("")});
+    p = Pictures({"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg"});
+    SetSlides(p, {Rec("2024/05/01", "08:00"), Rec(""), Rec(""), Rec(""), Rec("")});
     Open();
   }
   static Form22& E() { return schedule::form22(); }
   static QString Cell(int r, int c) { return E().MSFlexGrid1.TextMatrix(r, c); }
   static void Key(int code) { E().MSFlexGrid1_KeyDown(code, 0); }
+  QStringList p;  // the rows' pictures
 };
 
 TEST_F(ScheduleEntryTest, EnterWritesTheTimeIntoEveryTimeColumnOfTheSelection) {
@@ -110,13 +111,13 @@ TEST_F(ScheduleEntryTest, DoubleClickOnATimeWritesOnlyTheCurrentColumnAlsoUpward
 TEST_F(ScheduleEntryTest, DeleteEmptiesDatesAndTimesButNeverThePath) {
   Select(1, 1, 1, 5);
   Key(46);
-  EXPECT_EQ(Rows()[0], QStringLiteral("/p/1.jpg||||"));
+  EXPECT_EQ(Rows()[0], p[0] + "||||");
 
   // Inside columns 0 and 1 nothing is emptied, but the grid counts as edited.
   E().ScheduleChanged = 0;
   Select(2, 0, 3, 1);
   Key(46);
-  EXPECT_EQ(Rows()[1], QStringLiteral("/p/2.jpg|          |     |          |     "));
+  EXPECT_EQ(Rows()[1], p[1] + "|          |     |          |     ");
   EXPECT_EQ(E().ScheduleChanged, -1);
 }
 
@@ -156,8 +157,7 @@ TEST_F(ScheduleEntryTest, DateDialogOkWritesItsDayIntoTheSelectionAndKeepsIt) {
 
   // The next showing starts at the kept day; 削除 empties and forgets it.
   Select(2, 4, 2, 4);
-  WhenShown([] {
-    platform::DoEvents();  // its activation
+  WhenActivated([] {
     schedule::Form21& d = schedule::form21();
     EXPECT_EQ(d.Calendar1.Value(), QDate(2024, 7, 20));
     EXPECT_TRUE(d.Command3.Enabled());
@@ -267,7 +267,7 @@ TEST_F(ScheduleEntryTest, DatesAndTimesKeepTheirFormUnderAnotherLocale) {
   dialogs->AnswerText(QStringLiteral("7:05"));
   Key(13);
   QLocale::setDefault(QLocale::c());
-  EXPECT_EQ(Rows()[1], QStringLiteral("/p/2.jpg|2024/05/09|07:05|2024/05/09|     "));
+  EXPECT_EQ(Rows()[1], p[1] + "|2024/05/09|07:05|2024/05/09|     ");
 }
 
 }  // namespace

@@ -238,20 +238,21 @@ TEST_F(ScheduleFilesTest, OpenShowsTheFileAndCommitsIt) {
 TEST_F(ScheduleFilesTest, AviRowsNeverShiftPathsAgainstSchedules) {
   SetSlides({});
   Open();
-  E().MSFlexGrid1_OLEDragDrop(true, {a, "/movies/clip.avi", b});
+  const QString clip = File("movies/clip.avi");
+  E().MSFlexGrid1_OLEDragDrop(true, {a, clip, b});
   platform::Grid& g = E().MSFlexGrid1;
   g.SetTextMatrix(1, 2, "2024/01/01");
   g.SetTextMatrix(2, 2, "2024/02/02");
   g.SetTextMatrix(3, 2, "2024/03/03");
   const QString file = dir.filePath("avi.kvz");
   SaveAs(file);
-  EXPECT_EQ(Committed(2), "/movies/clip.avi|2024/02/02      |                ");
+  EXPECT_EQ(Committed(2), clip + "|2024/02/02      |                ");
 
   OpenFile(file);
   EXPECT_EQ(Rows(), (QStringList{a + "|2024/01/01|     |          |     ",
                                  b + "|2024/03/03|     |          |     "}));
   EXPECT_EQ(Committed(1), a + "|2024/01/01      |                ");
-  EXPECT_EQ(Committed(2), "/movies/clip.avi|2024/02/02      |                ");
+  EXPECT_EQ(Committed(2), clip + "|2024/02/02      |                ");
   EXPECT_EQ(Committed(3), b + "|2024/03/03      |                ");
 
   // Saving the grid again commits what it holds, each path with its own schedule.

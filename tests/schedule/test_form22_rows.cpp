@@ -19,25 +19,33 @@ class ScheduleRowsTest : public ScheduleEditorTest {
     for (const QString& row : Rows()) paths << row.section(QLatin1Char('|'), 0, 0);
     return paths;
   }
+  // Five pictures p[0..4] with a show-from date each.
   void Five() {
-    SetSlides({"/p/1.jpg", "/p/2.jpg", "/p/3.jpg", "/p/4.jpg", "/p/5.jpg"},
-              {Rec("2024/01/01"), Rec("2024/02/02"), Rec("2024/03/03"), Rec("2024/04/04"),
-               Rec("2024/05/05")});
+    p = Pictures({"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg"});
+    SetSlides(p, {Rec("2024/01/01"), Rec("2024/02/02"), Rec("2024/03/03"), Rec("2024/04/04"),
+                  Rec("2024/05/05")});
     Open();
   }
+  // The paths of Five()'s pictures by their numbers, in this order.
+  QStringList P(std::initializer_list<int> numbers) const {
+    QStringList paths;
+    for (int n : numbers) paths << p[n - 1];
+    return paths;
+  }
+  QStringList p;
 };
 
 TEST_F(ScheduleRowsTest, UpAndDownMoveTheCurrentRowWithItsSchedule) {
   Five();
   Select(3, 2, 5, 2);
   E().Command5_Click();
-  EXPECT_EQ(Paths(), (QStringList{"/p/1.jpg", "/p/3.jpg", "/p/2.jpg", "/p/4.jpg", "/p/5.jpg"}));
-  EXPECT_EQ(Rows()[1], QStringLiteral("/p/3.jpg|2024/03/03|     |          |     "));
+  EXPECT_EQ(Paths(), P({1, 3, 2, 4, 5}));
+  EXPECT_EQ(Rows()[1], p[2] + "|2024/03/03|     |          |     ");
   EXPECT_EQ(E().MSFlexGrid1.Row(), 2);
   EXPECT_EQ(E().ScheduleChanged, -1);
   E().Command6_Click();
   E().Command6_Click();
-  EXPECT_EQ(Paths(), (QStringList{"/p/1.jpg", "/p/2.jpg", "/p/4.jpg", "/p/3.jpg", "/p/5.jpg"}));
+  EXPECT_EQ(Paths(), P({1, 2, 4, 3, 5}));
   EXPECT_EQ(E().MSFlexGrid1.Row(), 4);
 }
 
@@ -47,34 +55,35 @@ TEST_F(ScheduleRowsTest, UpOnTheFirstRowAndDownOnTheLastDoNothing) {
   E().Command5_Click();
   Select(5, 1, 5, 1);
   E().Command6_Click();
-  EXPECT_EQ(Paths(), (QStringList{"/p/1.jpg", "/p/2.jpg", "/p/3.jpg", "/p/4.jpg", "/p/5.jpg"}));
+  EXPECT_EQ(Paths(), P({1, 2, 3, 4, 5}));
   EXPECT_EQ(E().ScheduleChanged, 0);
 }
 
 struct RemoveCase {
   const char* name;
   int row, rowSel;
-  QStringList left;
+  std::initializer_list<int> left;  // the numbers of the pictures left
   int current;
 };
 
 TEST_F(ScheduleRowsTest, RemoveTakesTheSelectedRowsAndKeepsOne) {
   const RemoveCase cases[] = {
-      {"one row", 2, 2, {"/p/1.jpg", "/p/3.jpg", "/p/4.jpg", "/p/5.jpg"}, 2},
-      {"downwards", 2, 4, {"/p/1.jpg", "/p/5.jpg"}, 2},
-      {"upwards", 4, 2, {"/p/1.jpg", "/p/5.jpg"}, 2},
-      {"to the end", 4, 5, {"/p/1.jpg", "/p/2.jpg", "/p/3.jpg"}, 3},
-      {"everything: the last selected row stays", 1, 5, {"/p/5.jpg"}, 1},
+      {"one row", 2, 2, {1, 3, 4, 5}, 2},
+      {"downwards", 2, 4, {1, 5}, 2},
+      {"upwards", 4, 2, {1, 5}, 2},
+      {"to the end", 4, 5, {1, 2, 3}, 3},
+      {"everything: the last selected row stays", 1, 5, {5}, 1},
   };
   for (const RemoveCase& c : cases) {
     Five();
     Select(c.row, 1, c.rowSel, 5);
     E().Command7_Click();
-    EXPECT_EQ(Paths(), c.left) << c.name;
+    const QStringList left = P(c.left);
+    EXPECT_EQ(Paths(), left) << c.name;
     EXPECT_EQ(E().MSFlexGrid1.Row(), c.current) << c.name;
     EXPECT_EQ(E().MSFlexGrid1.RowSel(), c.current) << c.name << ": collapsed";
     EXPECT_EQ(E().ScheduleChanged, -1) << c.name;
-    EXPECT_EQ(E().PreviewedPath, c.left[c.current - 1]) << c.name;
+    EXPECT_EQ(E().PreviewedPath, left[c.current - 1]) << c.name;
     E().ScheduleChanged = 0;
     E().Unload();
     platform::DestroyPendingNow();
@@ -83,10 +92,11 @@ TEST_F(ScheduleRowsTest, RemoveTakesTheSelectedRowsAndKeepsOne) {
 }
 
 TEST_F(ScheduleRowsTest, RemoveOnASingleRowKeepsItButMarksTheEdit) {
-  SetSlides({"/p/only.jpg"});
+  const QString only = Picture("only.jpg");
+  SetSlides({only});
   Open();
   E().Command7_Click();
-  EXPECT_EQ(Paths(), QStringList{"/p/only.jpg"});
+  EXPECT_EQ(Paths(), QStringList{only});
   EXPECT_EQ(E().ScheduleChanged, -1);
 }
 
@@ -130,7 +140,7 @@ TEST_F(ScheduleRowsTest, TidyOfOnlyMissingFilesKeepsTheLastRow) {
 }
 
 TEST_F(ScheduleRowsTest, TidyAnsweredNoOnlyCollapsesTheSelection) {
-  SetSlides({dir.filePath("x.png"), dir.filePath("y.png")});
+  SetSlides(Pictures({"x.png", "y.png"}));
   Open();
   Select(1, 1, 2, 1);
   dialogs->Answer(platform::vbNo);
@@ -141,10 +151,13 @@ TEST_F(ScheduleRowsTest, TidyAnsweredNoOnlyCollapsesTheSelection) {
 }
 
 TEST_F(ScheduleRowsTest, SortOrdersByFullPathKeepingEachSchedule) {
-  SetSlides({"C:/b/a.jpg", "C:/a/z.jpg", "/p/Zebra.jpg", "/p/apple.jpg", "/p/x,y.jpg", "/p/x.jpg",
-             "/p/x.jpg"},
-            {Rec("2024/01/01", "9:05"), Rec(""), Rec(""), Rec(""), Rec("2024/02/02"),
-             Rec("2024/09/09"), Rec("2024/03/03")});
+  // By character codes over the whole path: the separator after "p" before the "i" of
+  // "pics", a/z.jpg before b/a.jpg, capitals before small letters, a comma before a dot.
+  const QStringList path = Pictures(
+      {"pics/b/a.jpg", "pics/a/z.jpg", "p/Zebra.jpg", "p/apple.jpg", "p/x,y.jpg", "p/x.jpg"});
+  const QString& x = path[5];
+  SetSlides(path + QStringList{x}, {Rec("2024/01/01", "9:05"), Rec(""), Rec(""), Rec(""),
+                                    Rec("2024/02/02"), Rec("2024/09/09"), Rec("2024/03/03")});
   Open();
   E().MSFlexGrid1.SetTextMatrix(4, 2, "");  // an emptied cell comes back as blanks
   dialogs->Answer(platform::vbYes);
@@ -154,13 +167,13 @@ TEST_F(ScheduleRowsTest, SortOrdersByFullPathKeepingEachSchedule) {
             QStringLiteral("スライドリストをソートしますか?\n\r"
                            "(スライドリスト 画像ファイル名でソートします。)"));
   EXPECT_EQ(Rows(), (QStringList{
-                        "/p/Zebra.jpg|          |     |          |     ",
-                        "/p/apple.jpg|          |     |          |     ",
-                        "/p/x,y.jpg|2024/02/02|     |          |     ",
-                        "/p/x.jpg|2024/03/03|     |          |     ",
-                        "/p/x.jpg|2024/09/09|     |          |     ",
-                        "C:/a/z.jpg|          |     |          |     ",
-                        "C:/b/a.jpg|2024/01/01|09:05|          |     ",
+                        path[2] + "|          |     |          |     ",
+                        path[3] + "|          |     |          |     ",
+                        path[4] + "|2024/02/02|     |          |     ",
+                        x + "|2024/03/03|     |          |     ",
+                        x + "|2024/09/09|     |          |     ",
+                        path[1] + "|          |     |          |     ",
+                        path[0] + "|2024/01/01|09:05|          |     ",
                     }));
   EXPECT_EQ(E().ScheduleChanged, -1);
 }
@@ -170,7 +183,7 @@ TEST_F(ScheduleRowsTest, SortAnsweredNoChangesNothing) {
   E().MSFlexGrid1.SetRow(5);
   dialogs->Answer(platform::vbNo);
   E().Command9_Click();
-  EXPECT_EQ(Paths().first(), "/p/1.jpg");
+  EXPECT_EQ(Paths(), P({1, 2, 3, 4, 5}));
   EXPECT_EQ(E().ScheduleChanged, 0);
 }
 

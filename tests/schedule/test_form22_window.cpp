@@ -10,7 +10,8 @@ using schedule::Form22;
 TEST_F(ScheduleEditorTest,
        ScheduleButtonOpensTheEditorOverTheListAndClosingBringsTheMainWindowBack) {
   schedule::RegisterServices();
-  SetSlides({"/p/a.jpg", "/p/b.jpg"}, {Rec("2024/05/01", "09:30", "2024/06/01", "18:00")});
+  const QStringList p = Pictures({"a.jpg", "b.jpg"});
+  SetSlides(p, {Rec("2024/05/01", "09:30", "2024/06/01", "18:00")});
   core::Form1& main = core::form1();
   main.Show();
   main.Command11.DoClick();
@@ -18,8 +19,8 @@ TEST_F(ScheduleEditorTest,
   EXPECT_TRUE(schedule::form22().Visible());
   EXPECT_FALSE(main.Visible());
   EXPECT_EQ(schedule::form22().Caption(), QStringLiteral("スライド・スケジュール"));
-  EXPECT_EQ(Rows(), (QStringList{"/p/a.jpg|2024/05/01|09:30|2024/06/01|18:00",
-                                 "/p/b.jpg|          |     |          |     "}));
+  EXPECT_EQ(Rows(), (QStringList{p[0] + "|2024/05/01|09:30|2024/06/01|18:00",
+                                 p[1] + "|          |     |          |     "}));
   EXPECT_EQ(platform::ScreenMousePointer(), 0);
 
   schedule::form22().Command2.DoClick();
@@ -29,8 +30,8 @@ TEST_F(ScheduleEditorTest,
 }
 
 TEST_F(ScheduleEditorTest, GridColumnsCaptionsAndRowsFromTheLists) {
-  SetSlides({"/p/a.jpg", "/p/b.png", "/p/c.mp4"},
-            {Rec("", "08:15"), Rec("2024/05/01", "9:05"), QString()});
+  const QStringList p = {Picture("a.jpg"), Picture("b.png"), File("c.mp4")};
+  SetSlides(p, {Rec("", "08:15"), Rec("2024/05/01", "9:05"), QString()});
   Form22& e = Open();
   platform::Grid& g = e.MSFlexGrid1;
   EXPECT_EQ(g.Cols(), 6);
@@ -42,9 +43,9 @@ TEST_F(ScheduleEditorTest, GridColumnsCaptionsAndRowsFromTheLists) {
   for (int c : {0, 2, 3, 4, 5}) EXPECT_NEAR(g.ColWidth(c), widths[w++], 15) << c;
   // A time alone keeps blanks for its date; a record too short still fills every cell with
   // blanks.
-  EXPECT_EQ(Rows(), (QStringList{"/p/a.jpg|          |08:15|          |     ",
-                                 "/p/b.png|2024/05/01|09:05|          |     ",
-                                 "/p/c.mp4|          |     |          |     "}));
+  EXPECT_EQ(Rows(), (QStringList{p[0] + "|          |08:15|          |     ",
+                                 p[1] + "|2024/05/01|09:05|          |     ",
+                                 p[2] + "|          |     |          |     "}));
   EXPECT_EQ(e.ScheduleChanged, 0);
   EXPECT_TRUE(e.Check1.Value() == 1);
 }
@@ -78,7 +79,8 @@ TEST_F(ScheduleEditorTest, WindowSnapsToItsLeastSizeAndWidensItsGrid) {
 }
 
 TEST_F(ScheduleEditorTest, CloseAsksOnlyAfterAnEditAndNoKeepsEveryEdit) {
-  SetSlides({"/p/a.jpg", "/p/b.jpg"});
+  const QStringList p = Pictures({"a.jpg", "b.jpg"});
+  SetSlides(p);
   Form22& e = Open();
   e.MSFlexGrid1.SetRow(2);
   e.Command5.DoClick();  // ↑: an edit
@@ -92,7 +94,7 @@ TEST_F(ScheduleEditorTest, CloseAsksOnlyAfterAnEditAndNoKeepsEveryEdit) {
   EXPECT_EQ(dialogs->Calls()[0].buttons, platform::vbYesNo);
   ASSERT_NE(schedule::Form22IfLoaded(), nullptr);
   EXPECT_EQ(e.ScheduleChanged, -1);
-  EXPECT_EQ(Rows()[0], QStringLiteral("/p/b.jpg|          |     |          |     "));
+  EXPECT_EQ(Rows()[0], p[1] + "|          |     |          |     ");
 
   // The close box asks the same question.
   dialogs->Answer(platform::vbNo);
@@ -115,34 +117,39 @@ class ScheduleDropTest : public ScheduleEditorTest {
 };
 
 TEST_F(ScheduleDropTest, AppendTakesOnlyPicturesAndMoviesOfTheNamedKinds) {
-  SetSlides({"/p/first.jpg"});
+  const QString first = Picture("first.jpg");
+  SetSlides({first});
   Form22& e = Open();
-  Drop({"/d/a.jpg", "/d/b.txt", "/d/c.jpeg", "/d/d.Mov"});
-  EXPECT_EQ(Rows(), (QStringList{"/p/first.jpg|          |     |          |     ", "/d/a.jpg||||",
-                                 "/d/d.Mov||||"}));
+  const QString a = Picture("d/a.jpg");
+  const QString movie = File("d/d.Mov");
+  Drop({a, File("d/b.txt"), Picture("d/c.jpeg"), movie});
+  EXPECT_EQ(Rows(), (QStringList{first + "|          |     |          |     ", a + "||||",
+                                 movie + "||||"}));
   EXPECT_EQ(e.ScheduleChanged, -1);
   EXPECT_EQ(e.PreviewedPath, QString()) << "the next preview draws again";
 }
 
 TEST_F(ScheduleDropTest, InsertPutsTheFilesBeforeTheCurrentRow) {
-  SetSlides({"/p/1.jpg", "/p/2.jpg", "/p/3.jpg", "/p/4.jpg"});
+  const QStringList p = Pictures({"1.jpg", "2.jpg", "3.jpg", "4.jpg"});
+  const QStringList d = Pictures({"d/x.png", "d/y.bmp"});
+  SetSlides(p);
   Form22& e = Open();
   e.Check2.SetValue(1);
   e.MSFlexGrid1.SetRow(3);
-  Drop({"/d/x.png", "/d/y.bmp"});
+  Drop(d);
   QStringList paths;
   for (const QString& row : Rows()) paths << row.section(QLatin1Char('|'), 0, 0);
-  EXPECT_EQ(paths,
-            (QStringList{"/p/1.jpg", "/p/2.jpg", "/d/x.png", "/d/y.bmp", "/p/3.jpg", "/p/4.jpg"}));
+  EXPECT_EQ(paths, (QStringList{p[0], p[1], d[0], d[1], p[2], p[3]}));
 }
 
 TEST_F(ScheduleDropTest, AnEmptyGridTakesTheFilesAsItsFirstRowsInEitherMode) {
+  const QStringList d = Pictures({"d/1.jpg", "d/2.jpg", "d/3.jpg"});
   for (int insert : {0, 1}) {
     SetSlides({});
     Form22& e = Open();
     e.Check2.SetValue(insert);
-    Drop({"/d/1.jpg", "/d/2.jpg", "/d/3.jpg"});
-    EXPECT_EQ(Rows(), (QStringList{"/d/1.jpg||||", "/d/2.jpg||||", "/d/3.jpg||||"})) << insert;
+    Drop(d);
+    EXPECT_EQ(Rows(), (QStringList{d[0] + "||||", d[1] + "||||", d[2] + "||||"})) << insert;
     e.ScheduleChanged = 0;
     e.Unload();
     platform::DestroyPendingNow();
@@ -152,20 +159,19 @@ TEST_F(ScheduleDropTest, AnEmptyGridTakesTheFilesAsItsFirstRowsInEitherMode) {
 TEST_F(ScheduleDropTest, AnEmptyOnlyRowIsFilledAndAFilledOneKept) {
   SetSlides({""});
   Open();
-  Drop({"/d/1.jpg", "/d/2.jpg"});
-  EXPECT_EQ(Rows(), (QStringList{"/d/1.jpg|          |     |          |     ", "/d/2.jpg||||"}));
+  const QStringList d = Pictures({"d/1.jpg", "d/2.jpg"});
+  Drop(d);
+  EXPECT_EQ(Rows(), (QStringList{d[0] + "|          |     |          |     ", d[1] + "||||"}));
 }
 
 TEST_F(ScheduleDropTest, FilesBeyondTheSlideLimitAreRefused) {
-  QStringList many;
-  for (int i = 0; i < schedule::kScheduleRowLimit - 1; ++i)
-    many << QStringLiteral("/p/%1.jpg").arg(i);
-  SetSlides(many);
+  // One picture standing in every row but the last the list can take.
+  SetSlides(QStringList(schedule::kScheduleRowLimit - 1, Picture("p.jpg")));
   Form22& e = Open();
-  Drop({"/d/last.jpg", "/d/over.jpg"});
+  const QString last = Picture("d/last.jpg");
+  Drop({last, Picture("d/over.jpg")});
   EXPECT_EQ(e.MSFlexGrid1.Rows() - 1, schedule::kScheduleRowLimit);
-  EXPECT_EQ(e.MSFlexGrid1.TextMatrix(schedule::kScheduleRowLimit, 1),
-            QStringLiteral("/d/last.jpg"));
+  EXPECT_EQ(e.MSFlexGrid1.TextMatrix(schedule::kScheduleRowLimit, 1), last);
   EXPECT_EQ(Messages(), QStringList{"これ以上登録できません"});
 }
 
