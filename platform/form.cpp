@@ -142,7 +142,7 @@ void Form::closeEvent(QCloseEvent* e) {
     hide();
     return;
   }
-  Raise(this, "Form_QueryUnload", [this] { UnloadWith(vbFormControlMenu); });
+  Raise(this, "Unload", [this] { UnloadWith(vbFormControlMenu); });
 }
 
 void Form::showEvent(QShowEvent* e) {

@@ -52,6 +52,19 @@ class ListWindow : public Form {
   ListBox List1{this};
 };
 
+class ClickWindow : public Form {
+  Q_OBJECT
+
+ public:
+  explicit ClickWindow(std::function<void()> onClick) : onClick_(std::move(onClick)) {
+    SetClientSize(3000, 2000);
+  }
+  void Form_Click() override { onClick_(); }
+
+ private:
+  std::function<void()> onClick_;
+};
+
 class MenuWindow : public Form {
   Q_OBJECT
 
@@ -122,6 +135,20 @@ TEST_F(EscapedErrorTest, AFailedClickInAListIsReportedOnceAndTheNextClickRuns) {
   EXPECT_EQ(window.List1.ListIndex(), 1) << "the choice itself stands";
 
   ClickAt(rows, second);
+  EXPECT_EQ(runs_, 2);
+  EXPECT_EQ(reported_.size(), 1);
+}
+
+TEST_F(EscapedErrorTest, AFailedClickOnAWindowIsReportedOnceAndTheNextClickRuns) {
+  ClickWindow window(FailingOnce());
+  window.Load();
+  window.show();
+
+  ClickAt(window.Client());
+  ASSERT_EQ(reported_.size(), 1);
+  EXPECT_EQ(reported_[0], QStringLiteral("ClickWindow Form_Click: error 53 File not found"));
+
+  ClickAt(window.Client());
   EXPECT_EQ(runs_, 2);
   EXPECT_EQ(reported_.size(), 1);
 }
