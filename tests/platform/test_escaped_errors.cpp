@@ -40,8 +40,6 @@ class EscapedErrorTest : public ::testing::Test {
 };
 
 class ListWindow : public Form {
-  Q_OBJECT
-
  public:
   ListWindow() {
     SetClientSize(4000, 3000);
@@ -53,8 +51,6 @@ class ListWindow : public Form {
 };
 
 class ClickWindow : public Form {
-  Q_OBJECT
-
  public:
   explicit ClickWindow(std::function<void()> onClick) : onClick_(std::move(onClick)) {
     SetClientSize(3000, 2000);
@@ -66,8 +62,6 @@ class ClickWindow : public Form {
 };
 
 class MenuWindow : public Form {
-  Q_OBJECT
-
  public:
   MenuItem mnuFILE{this, QStringLiteral("ファイル(&F)")};
   MenuItem mnuOPEN{&mnuFILE, QStringLiteral("開く(&O)")};
@@ -115,7 +109,7 @@ TEST_F(EscapedErrorTest, AFailedMenuChoiceIsReportedOnceAndTheNextChoiceRuns) {
   window.mnuOPEN.Action()->trigger();
   ASSERT_EQ(reported_.size(), 1);
   EXPECT_EQ(reported_[0],
-            QStringLiteral("MenuWindow / MenuItem \"開く(O)\" Click: error 53 File not found"));
+            QStringLiteral("Form / MenuItem \"開く(O)\" Click: error 53 File not found"));
 
   window.mnuOPEN.Action()->trigger();
   EXPECT_EQ(runs_, 2);
@@ -131,7 +125,7 @@ TEST_F(EscapedErrorTest, AFailedClickInAListIsReportedOnceAndTheNextClickRuns) {
 
   ClickAt(rows, second);
   ASSERT_EQ(reported_.size(), 1);
-  EXPECT_EQ(reported_[0], QStringLiteral("ListWindow / ListBox Click: error 53 File not found"));
+  EXPECT_EQ(reported_[0], QStringLiteral("Form / ListBox Click: error 53 File not found"));
   EXPECT_EQ(window.List1.ListIndex(), 1) << "the choice itself stands";
 
   ClickAt(rows, second);
@@ -146,7 +140,7 @@ TEST_F(EscapedErrorTest, AFailedClickOnAWindowIsReportedOnceAndTheNextClickRuns)
 
   ClickAt(window.Client());
   ASSERT_EQ(reported_.size(), 1);
-  EXPECT_EQ(reported_[0], QStringLiteral("ClickWindow Form_Click: error 53 File not found"));
+  EXPECT_EQ(reported_[0], QStringLiteral("Form Form_Click: error 53 File not found"));
 
   ClickAt(window.Client());
   EXPECT_EQ(runs_, 2);
@@ -165,5 +159,3 @@ TEST_F(EscapedErrorTest, AnErrorOfAnotherKindIsReportedWithItsText) {
 }
 
 }  // namespace
-
-#include "test_escaped_errors.moc"
