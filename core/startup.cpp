@@ -24,6 +24,7 @@
 #include "core/state.h"
 #include "platform/appfolder.h"
 #include "platform/form.h"
+#include "platform/raise.h"
 
 namespace core {
 
@@ -236,7 +237,7 @@ void InstallTerminationSignalHandlers() {
   QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
     char byte;
     [[maybe_unused]] ssize_t n = ::read(g_signalFds[1], &byte, 1);
-    CloseMainWindowForSignal();
+    platform::Raise("termination signal", [] { CloseMainWindowForSignal(); });
   });
   struct sigaction action {};
   action.sa_handler = OnTerminationSignal;

@@ -99,39 +99,36 @@ Form23::Form23() {
   Text1.setLineWrapMode(QPlainTextEdit::NoWrap);
   LayOut();
 
-  auto on = [this](auto signalOwner, auto signal, const char* what, auto handler) {
-    connect(signalOwner, signal, this, [what, handler] { Guarded(what, handler); });
-  };
   using platform::CommandButton;
-  on(&Command1, &CommandButton::Click, "クリア", [this] { Command1_Click(); });
-  on(&Command2, &CommandButton::Click, "閉じる", [this] { Command2_Click(); });
-  on(&Command3, &CommandButton::Click, "マクロ生成", [this] { Command3_Click(); });
-  on(&Command4, &CommandButton::Click, "コピー", [this] { Command4_Click(); });
-  on(&Command5, &CommandButton::Click, "開く", [this] { Command5_Click(); });
-  on(&Command6, &CommandButton::Click, "↑", [this] { Command6_Click(); });
-  on(&Command7, &CommandButton::Click, "↓", [this] { Command7_Click(); });
-  on(&Command8, &CommandButton::Click, "→", [this] { Command8_Click(); });
-  on(&Command9, &CommandButton::Click, "←", [this] { Command9_Click(); });
-  on(&Command10, &CommandButton::Click, "大", [this] { Command10_Click(); });
-  on(&Command11, &CommandButton::Click, "小", [this] { Command11_Click(); });
-  on(&Command12, &CommandButton::Click, "BK", [this] { Command12_Click(); });
-  on(&Command13, &CommandButton::Click, "四角", [this] { Command13_Click(); });
-  on(&Command14, &CommandButton::Click, "円", [this] { Command14_Click(); });
-  on(&Combo1, &platform::ComboBox::Click, "slot", [this] { Combo1_Click(); });
-  on(&HScroll1, &platform::ScrollBar::Change, "scroll", [this] { HScroll1_Change(); });
-  on(&VScroll1, &platform::ScrollBar::Change, "scroll", [this] { VScroll1_Change(); });
-  on(&Picture1, &platform::PictureBox::Click, "plot", [this] {
+  connect(&Command1, &CommandButton::Click, this, [this] { Command1_Click(); });
+  connect(&Command2, &CommandButton::Click, this, [this] { Command2_Click(); });
+  connect(&Command3, &CommandButton::Click, this, [this] { Command3_Click(); });
+  connect(&Command4, &CommandButton::Click, this, [this] { Command4_Click(); });
+  connect(&Command5, &CommandButton::Click, this, [this] { Command5_Click(); });
+  connect(&Command6, &CommandButton::Click, this, [this] { Command6_Click(); });
+  connect(&Command7, &CommandButton::Click, this, [this] { Command7_Click(); });
+  connect(&Command8, &CommandButton::Click, this, [this] { Command8_Click(); });
+  connect(&Command9, &CommandButton::Click, this, [this] { Command9_Click(); });
+  connect(&Command10, &CommandButton::Click, this, [this] { Command10_Click(); });
+  connect(&Command11, &CommandButton::Click, this, [this] { Command11_Click(); });
+  connect(&Command12, &CommandButton::Click, this, [this] { Command12_Click(); });
+  connect(&Command13, &CommandButton::Click, this, [this] { Command13_Click(); });
+  connect(&Command14, &CommandButton::Click, this, [this] { Command14_Click(); });
+  connect(&Combo1, &platform::ComboBox::Click, this, [this] { Combo1_Click(); });
+  connect(&HScroll1, &platform::ScrollBar::Change, this, [this] { HScroll1_Change(); });
+  connect(&VScroll1, &platform::ScrollBar::Change, this, [this] { VScroll1_Change(); });
+  connect(&Picture1, &platform::PictureBox::Click, this, [this] {
     // A press past the limit plots nothing; the user is told why.
     if (!Picture1_Click())
       platform::MsgBox(QStringLiteral("これ以上登録できません"), platform::vbOKOnly, kCaption);
   });
   connect(&Picture1, &platform::PictureBox::MouseDown, this,
           [this](int button, int shift, double x, double y) {
-            Guarded("mouse down", [&] { Picture1_MouseDown(button, shift, x, y); });
+            Picture1_MouseDown(button, shift, x, y);
           });
   connect(&Picture1, &platform::PictureBox::MouseMove, this,
           [this](int button, int shift, double x, double y) {
-            Guarded("mouse move", [&] { Picture1_MouseMove(button, shift, x, y); });
+            Picture1_MouseMove(button, shift, x, y);
           });
 }
 

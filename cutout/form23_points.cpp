@@ -105,7 +105,7 @@ void Form23::Command5_Click() {
   PlotEdited = 1;
   // The slot follows the file's name (cat_Pb05.dat: slot 5) when it names one.
   ComboClickSuppressed = 1;
-  Guarded("slot of the opened file", [&] {
+  platform::TryStep([&] {
     bool ok = false;
     const int slot = chosen->mid(chosen->size() - 6, 2).toInt(&ok);
     if (ok && slot >= 0 && slot < Combo1.ListCount()) Combo1.SetListIndex(slot);

@@ -1,28 +1,15 @@
 #pragma once
 // What the cut-out window's files share: names of the prepared copies, the fitted size,
-// the scaling of an outline, and the guard around every handler Qt calls.
+// and the scaling of an outline.
 #include <QPointF>
 #include <QSize>
 #include <QString>
-#include <exception>
 #include <vector>
-
-#include "platform/vberror.h"
 
 namespace cutout {
 
 // The window's design caption; the point file's path follows it after a "-".
 inline QString WindowCaption() { return QStringLiteral("画像切取マクロ生成"); }
-
-// Runs a handler; an error it lets through is logged, never passed into Qt's event loop.
-template <class F>
-void Guarded(const char* what, F&& handler) {
-  try {
-    handler();
-  } catch (const std::exception& e) {
-    platform::LogSwallowed(what, e);
-  }
-}
 
 // The path with the extension of its file name (from its last ".") replaced by `extension`,
 // or `extension` added when the name has none: "x.jpeg" -> "x.jpg", not "x..jpg".

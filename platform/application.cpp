@@ -1,5 +1,13 @@
 #include "platform/application.h"
 
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <utility>
+
+#include "platform/form.h"
+#include "platform/menu.h"
+#include "platform/timer.h"
 #include "platform/vberror.h"
 
 namespace platform {
@@ -10,6 +18,64 @@ namespace {
 std::function<void(const QString&)>& Rule() {
   static std::function<void(const QString&)> rule;
   return rule;
+}
+
+QString ClassName(const QObject* o) {
+  const QString name = QLatin1String(o->metaObject()->className());
+  return name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
+}
+
+// What tells a control from its neighbours: its name when it has one, else its caption.
+QString Label(const QObject* o) {
+  if (!o->objectName().isEmpty()) return o->objectName();
+  QString caption;
+  if (const auto* b = qobject_cast<const QAbstractButton*>(o))
+    caption = b->text();
+  else if (const auto* l = qobject_cast<const QLabel*>(o))
+    caption = l->text();
+  else if (const auto* g = qobject_cast<const QGroupBox*>(o))
+    caption = g->title();
+  else if (const auto* m = qobject_cast<const MenuItem*>(o))
+    caption = m->Caption();
+  else if (const auto* t = qobject_cast<const Timer*>(o))
+    return QStringLiteral("%1 ms").arg(t->Interval());
+  caption.remove(QLatin1Char('&'));
+  return caption.isEmpty() ? QString() : QStringLiteral("\"%1\"").arg(caption.left(40));
+}
+
+// The window a control belongs to (a menu item's through its action's menus).
+const Form* WindowOf(const QObject* o) {
+  if (const auto* m = qobject_cast<const MenuItem*>(o)) o = m->Action();
+  for (; o; o = o->parent())
+    if (const auto* f = qobject_cast<const Form*>(o)) return f;
+  return nullptr;
+}
+
+QString Place(const QObject* source, const char* event) {
+  if (!source)
+    return QStringLiteral("%1 of a control its handler destroyed").arg(QLatin1String(event));
+  QStringList parts;
+  const Form* window = WindowOf(source);
+  if (window && window != source) parts << ClassName(window) + QStringLiteral(" /");
+  parts << ClassName(source);
+  const QString label = Label(source);
+  if (!label.isEmpty()) parts << label;
+  parts << QLatin1String(event);
+  return parts.join(QLatin1Char(' '));
+}
+
+void Report(const QString& where, const std::exception* error) {
+  QString what;
+  if (const auto* vb = dynamic_cast<const VbError*>(error))
+    what = QStringLiteral("%1: error %2 %3")
+               .arg(where)
+               .arg(vb->Number())
+               .arg(QString::fromStdString(vb->what()));
+  else
+    what = QStringLiteral("%1: %2").arg(
+        where, error ? QString::fromStdString(error->what()) : QStringLiteral("unknown error"));
+  qCWarning(lcEscaped, "%s", qUtf8Printable(what));
+  if (Rule()) Rule()(what);
 }
 }  // namespace
 
@@ -26,23 +92,17 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   return true;
 }
 
-void SetEscapedErrorRule(std::function<void(const QString& what)> rule) {
-  Rule() = std::move(rule);
+std::function<void(const QString& what)> SetEscapedErrorRule(
+    std::function<void(const QString& what)> rule) {
+  return std::exchange(Rule(), std::move(rule));
 }
 
 void HandleEscapedError(const char* where, const std::exception* error) {
-  QString what;
-  if (const auto* vb = dynamic_cast<const VbError*>(error))
-    what = QStringLiteral("%1: error %2 %3")
-               .arg(QLatin1String(where))
-               .arg(vb->Number())
-               .arg(QString::fromStdString(vb->what()));
-  else
-    what = QStringLiteral("%1: %2").arg(
-        QLatin1String(where),
-        error ? QString::fromStdString(error->what()) : QStringLiteral("unknown error"));
-  qCWarning(lcEscaped, "%s", qUtf8Printable(what));
-  if (Rule()) Rule()(what);
+  Report(QString::fromUtf8(where), error);
+}
+
+void HandleEscapedError(const QObject* source, const char* event, const std::exception* error) {
+  Report(Place(source, event), error);
 }
 
 }  // namespace platform

@@ -1,11 +1,14 @@
 #pragma once
-// The application object with the program's last-resort boundary: an error escaping a
-// handler that Qt calls (a timer, a click, a key, a menu action, an activation) never
-// crosses the event loop. It is logged (category "slideshow.escaped") and the run's rule
-// for it applies; the event counts as handled.
+// The application object with the program's last-resort boundary. Handlers are guarded
+// where they are raised (Raise, platform/raise.h); an error escaping any other code that
+// Qt calls for an event still never crosses the event loop. Either way it is logged
+// (category "slideshow.escaped") and the run's rule for it applies; the event counts as
+// handled.
 #include <QApplication>
 #include <QLoggingCategory>
 #include <functional>
+
+#include "platform/raise.h"
 
 namespace platform {
 
@@ -18,10 +21,8 @@ class Application : public QApplication {
 };
 
 // What an escaped error does once logged. The program's rule: it goes on, as after a
-// failed step. Tests make it fail the running test.
-void SetEscapedErrorRule(std::function<void(const QString& what)> rule);
-
-// The boundary itself, for handlers called outside an event (a queued call run by hand).
-void HandleEscapedError(const char* where, const std::exception* error);
+// failed step. Tests make it fail the running test. Returns the rule it replaces.
+std::function<void(const QString& what)> SetEscapedErrorRule(
+    std::function<void(const QString& what)> rule);
 
 }  // namespace platform

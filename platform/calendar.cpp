@@ -28,16 +28,16 @@ Calendar::Calendar(QWidget* parent) : ControlBase(parent) {
   view_ = findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
   shownYear_ = yearShown();
   connect(this, &QCalendarWidget::clicked, this, [this](QDate) {
-    if (!fromCode_) emit Click();
+    if (!fromCode_) Raise(this, "Click", [this] { emit Click(); });
   });
   connect(this, &QCalendarWidget::currentPageChanged, this, [this](int year, int) {
     const bool newYear = year != shownYear_;
     shownYear_ = year;
     if (fromCode_) return;
     if (newYear)
-      emit NewYear();
+      Raise(this, "NewYear", [this] { emit NewYear(); });
     else
-      emit NewMonth();
+      Raise(this, "NewMonth", [this] { emit NewMonth(); });
   });
 }
 

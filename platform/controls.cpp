@@ -22,7 +22,7 @@ void EmitMouse(QWidget* w, QMouseEvent* e, Signal&& emitter) {
 CommandButton::CommandButton(QWidget* parent, const QString& caption) : ControlBase(parent) {
   setText(caption);
   setAutoDefault(false);
-  connect(this, &QPushButton::clicked, this, &CommandButton::Click);
+  connect(this, &QPushButton::clicked, this, &CommandButton::DoClick);
 }
 
 // ---- Label -----------------------------------------------------------------------
@@ -68,20 +68,26 @@ void Label::SetAlignment(int alignment) {
 }
 
 void Label::mousePressEvent(QMouseEvent* e) {
-  EmitMouse(this, e, [this](int b, int s, double x, double y) { emit MouseDown(b, s, x, y); });
+  EmitMouse(this, e, [this](int b, int s, double x, double y) {
+    Raise(this, "MouseDown", [&] { emit MouseDown(b, s, x, y); });
+  });
 }
 
 void Label::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit Click();
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+    Raise(this, "Click", [this] { emit Click(); });
 }
 
-void Label::mouseDoubleClickEvent(QMouseEvent*) { emit DblClick(); }
+void Label::mouseDoubleClickEvent(QMouseEvent*) {
+  Raise(this, "DblClick", [this] { emit DblClick(); });
+}
 
 // ---- CheckBox --------------------------------------------------------------------
 
 CheckBox::CheckBox(QWidget* parent, const QString& caption) : ControlBase(parent) {
   setText(caption);
-  connect(this, &QCheckBox::clicked, this, &CheckBox::Click);
+  connect(this, &QCheckBox::clicked, this,
+          [this] { Raise(this, "Click", [this] { emit Click(); }); });
 }
 
 int CheckBox::Value() const {
@@ -102,7 +108,7 @@ void CheckBox::SetValue(int v) {
   setCheckState(v == vbChecked  ? Qt::Checked
                 : v == vbGrayed ? Qt::PartiallyChecked
                                 : Qt::Unchecked);
-  emit Click();
+  Raise(this, "Click", [this] { emit Click(); });
 }
 
 // ---- OptionButton ----------------------------------------------------------------
@@ -120,7 +126,7 @@ OptionButton::OptionButton(QWidget* parent, const QString& caption) : ControlBas
       other->setChecked(false);
       other->fromCode_ = false;
     }
-    if (!fromCode_) emit Click();
+    if (!fromCode_) Raise(this, "Click", [this] { emit Click(); });
   });
 }
 
@@ -134,7 +140,7 @@ void OptionButton::SetValue(bool v) {
   fromCode_ = true;
   setChecked(v);
   fromCode_ = false;
-  if (v) emit Click();
+  if (v) Raise(this, "Click", [this] { emit Click(); });
 }
 
 // ---- TextBox ---------------------------------------------------------------------
@@ -142,7 +148,8 @@ void OptionButton::SetValue(bool v) {
 TextBox::TextBox(QWidget* parent, const QString& text) : ControlBase(parent) {
   setMaxLength(65535);
   setText(text);
-  connect(this, &QLineEdit::textChanged, this, &TextBox::Change);
+  connect(this, &QLineEdit::textChanged, this,
+          [this] { Raise(this, "Change", [this] { emit Change(); }); });
 }
 
 void TextBox::SetText(const QString& t) {
@@ -158,12 +165,12 @@ void TextBox::SetMaxLength(int n) {
 void TextBox::keyPressEvent(QKeyEvent* e) {
   int code = VbKeyCode(e->key());
   if (code != 0) {
-    emit KeyDown(code, VbShiftState(e->modifiers()));
+    Raise(this, "KeyDown", [&] { emit KeyDown(code, VbShiftState(e->modifiers())); });
     if (code == 0) return;
   }
   if (e->text().size() == 1) {
     int ascii = e->text().at(0).unicode();
-    emit KeyPress(ascii);
+    Raise(this, "KeyPress", [&] { emit KeyPress(ascii); });
     if (ascii == 0) return;
     if (ascii != e->text().at(0).unicode()) {
       QKeyEvent changed(e->type(), e->key(), e->modifiers(), QString(QChar(ascii)));
@@ -176,17 +183,18 @@ void TextBox::keyPressEvent(QKeyEvent* e) {
 
 void TextBox::focusInEvent(QFocusEvent* e) {
   QLineEdit::focusInEvent(e);
-  emit GotFocus();
+  Raise(this, "GotFocus", [this] { emit GotFocus(); });
 }
 
 void TextBox::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
-  emit LostFocus();
+  Raise(this, "LostFocus", [this] { emit LostFocus(); });
 }
 
 MultiLineTextBox::MultiLineTextBox(QWidget* parent, const QString& text) : ControlBase(parent) {
   setPlainText(text);
-  connect(this, &QPlainTextEdit::textChanged, this, &MultiLineTextBox::Change);
+  connect(this, &QPlainTextEdit::textChanged, this,
+          [this] { Raise(this, "Change", [this] { emit Change(); }); });
 }
 
 void MultiLineTextBox::SetText(const QString& t) {
@@ -202,9 +210,10 @@ Frame::Frame(QWidget* parent, const QString& caption) : ControlBase(parent) { se
 ComboBox::ComboBox(QWidget* parent, bool editable) : ControlBase(parent) {
   setEditable(editable);
   setInsertPolicy(QComboBox::NoInsert);
-  connect(this, &QComboBox::activated, this, [this](int) { emit Click(); });
+  connect(this, &QComboBox::activated, this,
+          [this](int) { Raise(this, "Click", [this] { emit Click(); }); });
   connect(this, &QComboBox::editTextChanged, this, [this](const QString&) {
-    if (!settingFromCode_) emit Change();
+    if (!settingFromCode_) Raise(this, "Change", [this] { emit Change(); });
   });
 }
 
@@ -245,7 +254,7 @@ void ComboBox::SetListIndex(int index) {
   settingFromCode_ = true;
   setCurrentIndex(index);
   settingFromCode_ = false;
-  emit Click();
+  Raise(this, "Click", [this] { emit Click(); });
 }
 
 void ComboBox::SetText(const QString& t) {
@@ -263,8 +272,10 @@ void ComboBox::SetText(const QString& t) {
 ScrollBar::ScrollBar(QWidget* parent, Qt::Orientation orientation) : ControlBase(parent) {
   setOrientation(orientation);
   setRange(0, 32767);
-  connect(this, &QScrollBar::valueChanged, this, &ScrollBar::Change);
-  connect(this, &QScrollBar::sliderMoved, this, &ScrollBar::Scroll);
+  connect(this, &QScrollBar::valueChanged, this,
+          [this] { Raise(this, "Change", [this] { emit Change(); }); });
+  connect(this, &QScrollBar::sliderMoved, this,
+          [this] { Raise(this, "Scroll", [this] { emit Scroll(); }); });
 }
 
 void ScrollBar::SetValue(int v) {
@@ -301,13 +312,18 @@ void ImageBox::paintEvent(QPaintEvent*) {
 }
 
 void ImageBox::mousePressEvent(QMouseEvent* e) {
-  EmitMouse(this, e, [this](int b, int s, double x, double y) { emit MouseDown(b, s, x, y); });
+  EmitMouse(this, e, [this](int b, int s, double x, double y) {
+    Raise(this, "MouseDown", [&] { emit MouseDown(b, s, x, y); });
+  });
 }
 
 void ImageBox::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit Click();
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+    Raise(this, "Click", [this] { emit Click(); });
 }
 
-void ImageBox::mouseDoubleClickEvent(QMouseEvent*) { emit DblClick(); }
+void ImageBox::mouseDoubleClickEvent(QMouseEvent*) {
+  Raise(this, "DblClick", [this] { emit DblClick(); });
+}
 
 }  // namespace platform

@@ -39,7 +39,9 @@ class CommandButton : public ControlBase<QPushButton> {
   QString Caption() const { return text(); }
   void SetCaption(const QString& c) { setText(c); }
   // Raises Click as a press would (the original's Value = True).
-  void DoClick() { emit Click(); }
+  void DoClick() {
+    Raise(this, "Click", [this] { emit Click(); });
+  }
 
  signals:
   void Click();

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/raise.h"
 #include "platform/twips.h"
 #include "platform/vberror.h"
 

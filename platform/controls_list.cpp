@@ -93,8 +93,10 @@ void ListBox::Setup() {
           [this](const QModelIndex& current) {
             if (syncing_ == 0) listIndex_ = current.isValid() ? current.row() : -1;
           });
-  connect(this, &QListView::clicked, this, [this](const QModelIndex&) { emit Click(); });
-  connect(this, &QListView::doubleClicked, this, [this](const QModelIndex&) { emit DblClick(); });
+  connect(this, &QListView::clicked, this,
+          [this](const QModelIndex&) { Raise(this, "Click", [this] { emit Click(); }); });
+  connect(this, &QListView::doubleClicked, this,
+          [this](const QModelIndex&) { Raise(this, "DblClick", [this] { emit DblClick(); }); });
   if (model_ != &ownModel_) {
     if (auto* form = qobject_cast<Form*>(window()))
       connect(form, &Form::Unloaded, this, [this] { model_->Clear(); });
@@ -201,7 +203,7 @@ void ListBox::SetListIndex(int index) {
     scrollTo(model_->index(index));
   }
   --syncing_;
-  emit Click();
+  Raise(this, "Click", [this] { emit Click(); });
 }
 
 bool ListBox::Selected(int index) const {
@@ -260,22 +262,22 @@ void ListBox::SetOLEDropMode(int mode) {
 void ListBox::keyPressEvent(QKeyEvent* e) {
   int code = VbKeyCode(e->key());
   if (code != 0) {
-    emit KeyDown(code, VbShiftState(e->modifiers()));
+    Raise(this, "KeyDown", [&] { emit KeyDown(code, VbShiftState(e->modifiers())); });
     if (code == 0) return;
   }
   const int before = listIndex_;
   QListView::keyPressEvent(e);
-  if (listIndex_ != before) emit Click();
+  if (listIndex_ != before) Raise(this, "Click", [this] { emit Click(); });
 }
 
 void ListBox::focusInEvent(QFocusEvent* e) {
   QListView::focusInEvent(e);
-  emit GotFocus();
+  Raise(this, "GotFocus", [this] { emit GotFocus(); });
 }
 
 void ListBox::focusOutEvent(QFocusEvent* e) {
   QListView::focusOutEvent(e);
-  emit LostFocus();
+  Raise(this, "LostFocus", [this] { emit LostFocus(); });
 }
 
 void ListBox::dragEnterEvent(QDragEnterEvent* e) {
@@ -301,7 +303,7 @@ void ListBox::dropEvent(QDropEvent* e) {
   for (const QUrl& u : e->mimeData()->urls())
     if (u.isLocalFile()) paths << u.toLocalFile();
   e->acceptProposedAction();
-  if (!paths.isEmpty()) emit OLEDragDrop(paths);
+  if (!paths.isEmpty()) Raise(this, "OLEDragDrop", [&] { emit OLEDragDrop(paths); });
 }
 
 }  // namespace platform

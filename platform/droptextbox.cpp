@@ -50,7 +50,7 @@ void DropTextBox::dropEvent(QDropEvent* e) {
   for (const QUrl& u : e->mimeData()->urls())
     if (u.isLocalFile()) paths << u.toLocalFile();
   e->acceptProposedAction();
-  emit OLEDragDrop(paths);
+  Raise(this, "OLEDragDrop", [&] { emit OLEDragDrop(paths); });
 }
 
 }  // namespace platform

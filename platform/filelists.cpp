@@ -85,7 +85,7 @@ DriveListBox::DriveListBox(QWidget* parent) : ControlBase(parent) {
   setEditable(false);
   Fill();
   connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) {
-    if (!settingFromCode_) emit Change();
+    if (!settingFromCode_) Raise(this, "Change", [this] { emit Change(); });
   });
 }
 
@@ -196,7 +196,7 @@ DirListBox::DirListBox(QWidget* parent) : ControlBase(parent), model_(new DirLis
             const int index = current.row() - Ancestors();
             if (index == listIndex_) return;
             listIndex_ = index;
-            emit Click();
+            Raise(this, "Click", [this] { emit Click(); });
           });
   connect(this, &QListView::doubleClicked, this,
           [this](const QModelIndex& index) { OpenRow(index.row()); });
@@ -265,7 +265,7 @@ void DirListBox::SetPath(const QString& path) {
     throw;
   }
   DriveFolders().insert(DriveOfPath(p), p);
-  if (p != before) emit Change();
+  if (p != before) Raise(this, "Change", [this] { emit Change(); });
 }
 
 void DirListBox::SetListIndex(int index) {
@@ -278,7 +278,7 @@ void DirListBox::SetListIndex(int index) {
   selectionModel()->setCurrentIndex(model_->index(row), QItemSelectionModel::ClearAndSelect);
   scrollTo(model_->index(row));
   syncing_ = false;
-  emit Click();
+  Raise(this, "Click", [this] { emit Click(); });
 }
 
 void DirListBox::Refresh() { Rebuild(); }
@@ -311,13 +311,15 @@ FileListBox::FileListBox(QWidget* parent) : ControlBase(parent), model_(new List
           [this](const QModelIndex& current) {
             if (syncing_ || !current.isValid() || current.row() == listIndex_) return;
             listIndex_ = current.row();
-            emit Click();
+            Raise(this, "Click", [this] { emit Click(); });
           });
   connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
     // A click on the file that was chosen already chooses it again.
-    if (index.row() == chosenAtPress_ && index.row() == listIndex_) emit Click();
+    if (index.row() == chosenAtPress_ && index.row() == listIndex_)
+      Raise(this, "Click", [this] { emit Click(); });
   });
-  connect(this, &QListView::doubleClicked, this, [this](const QModelIndex&) { emit DblClick(); });
+  connect(this, &QListView::doubleClicked, this,
+          [this](const QModelIndex&) { Raise(this, "DblClick", [this] { emit DblClick(); }); });
   path_ = NormalFolderPath(QDir::currentPath());
   TryStep([this] { Reread(); });
 }
@@ -353,7 +355,7 @@ void FileListBox::SetPath(const QString& path) {
     path_ = before;
     throw;
   }
-  if (p != before) emit PathChange();
+  if (p != before) Raise(this, "PathChange", [this] { emit PathChange(); });
 }
 
 void FileListBox::SetFileName(const QString& text) {
@@ -372,7 +374,7 @@ void FileListBox::SetPattern(const QString& pattern) {
   if (pattern == pattern_) return;
   pattern_ = pattern;
   Reread();
-  emit PatternChange();
+  Raise(this, "PatternChange", [this] { emit PatternChange(); });
 }
 
 QString FileListBox::List(int index) const {
@@ -385,7 +387,7 @@ void FileListBox::SetListIndex(int index) {
     throw VbError(kErrInvalidPropertyValue, QStringLiteral("ListIndex"));
   if (index == listIndex_) return;
   SelectRow(index);
-  emit Click();
+  Raise(this, "Click", [this] { emit Click(); });
 }
 
 void FileListBox::SelectRow(int row) {

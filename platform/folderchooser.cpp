@@ -28,7 +28,7 @@ QString CleanFolder(const QString& path) {
 DriveChooser::DriveChooser(QWidget* parent) : ControlBase(parent) {
   Refresh();
   connect(this, &QComboBox::currentIndexChanged, this, [this] {
-    if (!fromCode_) emit Change();
+    if (!fromCode_) Raise(this, "Change", [this] { emit Change(); });
   });
 }
 
@@ -68,7 +68,7 @@ void DriveChooser::SetDrive(const QString& path) {
   const bool changed = index != currentIndex();
   setCurrentIndex(index);
   fromCode_ = false;
-  if (changed) emit Change();
+  if (changed) Raise(this, "Change", [this] { emit Change(); });
 }
 
 // ---- folder list --------------------------------------------------------------------------
@@ -87,7 +87,7 @@ void FolderChooser::SetPath(const QString& path) {
   const bool changed = clean != path_;
   path_ = clean;
   Fill();
-  if (changed) emit Change();
+  if (changed) Raise(this, "Change", [this] { emit Change(); });
 }
 
 QStringList FolderChooser::Entries() const {

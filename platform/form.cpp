@@ -37,14 +37,18 @@ class FormClient : public QWidget, public ControlContainer {
   void paintEvent(QPaintEvent*) override { owner_->QueuePaint(); }
   void mousePressEvent(QMouseEvent* e) override {
     const double u = UnitsPerPixel();
-    owner_->Form_MouseDown(VbMouseButton(e->button()), VbShiftState(e->modifiers()),
-                           e->position().x() * u, e->position().y() * u);
+    Raise(owner_, "Form_MouseDown", [&] {
+      owner_->Form_MouseDown(VbMouseButton(e->button()), VbShiftState(e->modifiers()),
+                             e->position().x() * u, e->position().y() * u);
+    });
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-      owner_->Form_Click();
+      Raise(owner_, "Form_Click", [this] { owner_->Form_Click(); });
   }
-  void mouseDoubleClickEvent(QMouseEvent*) override { owner_->Form_DblClick(); }
+  void mouseDoubleClickEvent(QMouseEvent*) override {
+    Raise(owner_, "Form_DblClick", [this] { owner_->Form_DblClick(); });
+  }
 
  private:
   Form* owner_;
@@ -138,18 +142,22 @@ void Form::closeEvent(QCloseEvent* e) {
     hide();
     return;
   }
-  UnloadWith(vbFormControlMenu);
+  Raise(this, "Unload", [this] { UnloadWith(vbFormControlMenu); });
 }
 
 void Form::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   LayoutClient();
-  if (!e->spontaneous()) QMetaObject::invokeMethod(this, &Form::FireActivate, Qt::QueuedConnection);
+  if (!e->spontaneous())
+    QMetaObject::invokeMethod(
+        this, [this] { Raise(this, "Form_Activate", [this] { FireActivate(); }); },
+        Qt::QueuedConnection);
 }
 
 void Form::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
-  if (e->type() == QEvent::ActivationChange && isActiveWindow()) FireActivate();
+  if (e->type() == QEvent::ActivationChange && isActiveWindow())
+    Raise(this, "Form_Activate", [this] { FireActivate(); });
 }
 
 void Form::FireActivate() {
@@ -167,7 +175,7 @@ void Form::QueuePaint() {
       this,
       [this] {
         paintQueued_ = false;
-        if (loaded_ && !closed_) Form_Paint();
+        if (loaded_ && !closed_) Raise(this, "Form_Paint", [this] { Form_Paint(); });
       },
       Qt::QueuedConnection);
 }
@@ -246,7 +254,7 @@ void Form::SetClientSize(double widthTwips, double heightTwips) {
 void Form::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   LayoutClient();
-  if (loaded_ && !closed_) Form_Resize();
+  if (loaded_ && !closed_) Raise(this, "Form_Resize", [this] { Form_Resize(); });
 }
 
 // ---- look and state -------------------------------------------------------------
@@ -299,12 +307,12 @@ void Form::SetKeyPreview(bool on) {
 
 bool Form::HandleKey(QKeyEvent* e) {
   int code = VbKeyCode(e->key());
-  Form_KeyDown(code, VbShiftState(e->modifiers()));
+  Raise(this, "Form_KeyDown", [&] { Form_KeyDown(code, VbShiftState(e->modifiers())); });
   if (code == 0 && VbKeyCode(e->key()) != 0) return true;
   const QString text = e->text();
   if (text.size() == 1) {
     int ascii = text.at(0).unicode();
-    Form_KeyPress(ascii);
+    Raise(this, "Form_KeyPress", [&] { Form_KeyPress(ascii); });
     if (ascii == 0) return true;
   }
   return false;

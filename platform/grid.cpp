@@ -140,7 +140,7 @@ void Grid::SetCurrent(int row, int col, int rowSel, int colSel) {
     const int shownRow = rowSel != row ? rowSel : row_;
     scrollTo(model()->index(shownRow - 1, colSel_));
   }
-  if (moved) emit EnterCell();
+  if (moved) Raise(this, "EnterCell", [this] { emit EnterCell(); });
 }
 
 void Grid::Paint() {
@@ -261,7 +261,7 @@ void Grid::mouseDoubleClickEvent(QMouseEvent* e) {
   const auto [row, col] = CellAt(e->position().toPoint());
   if (row < 0) return;
   if (row != row_ || col != col_) SetCurrent(row, col, row, col);
-  emit DblClick();
+  Raise(this, "DblClick", [this] { emit DblClick(); });
 }
 
 void Grid::keyPressEvent(QKeyEvent* e) {
@@ -269,7 +269,7 @@ void Grid::keyPressEvent(QKeyEvent* e) {
   const int shift = VbShiftState(e->modifiers());
   const int pressed = code;
   QPointer<Grid> self(this);
-  emit KeyDown(code, shift);
+  Raise(this, "KeyDown", [&] { emit KeyDown(code, shift); });
   if (!self) return;
   if (code == 0 && pressed != 0) return;
   if (Rows() < 2) return;
@@ -321,7 +321,7 @@ void Grid::keyPressEvent(QKeyEvent* e) {
 void Grid::focusInEvent(QFocusEvent* e) {
   QTableWidget::focusInEvent(e);
   Paint();
-  emit GotFocus();
+  Raise(this, "GotFocus", [this] { emit GotFocus(); });
 }
 
 // ---- drops -----------------------------------------------------------------------------------
@@ -349,7 +349,7 @@ void Grid::dropEvent(QDropEvent* e) {
       if (url.isLocalFile()) paths << url.toLocalFile();
   }
   e->acceptProposedAction();
-  emit OLEDragDrop(hasFiles, paths);
+  Raise(this, "OLEDragDrop", [&] { emit OLEDragDrop(hasFiles, paths); });
 }
 
 }  // namespace platform

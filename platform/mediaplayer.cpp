@@ -14,6 +14,8 @@
 #include <QUrl>
 #include <QVideoWidget>
 
+#include "platform/raise.h"
+
 namespace platform {
 
 namespace {
@@ -335,7 +337,7 @@ QWidget* MediaPlayer::CreateVideoWidget(QWidget* parent) {
 bool MediaPlayer::eventFilter(QObject* watched, QEvent* event) {
   if (watched == video_) {
     if (event->type() == QEvent::MouseButtonRelease) {
-      emit Clicked();
+      Raise(this, "Clicked", [this] { emit Clicked(); });
     } else if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
       int ascii = 0;
@@ -346,7 +348,7 @@ bool MediaPlayer::eventFilter(QObject* watched, QEvent* event) {
       } else if (!key->text().isEmpty()) {
         ascii = key->text().at(0).unicode();
       }
-      if (ascii != 0) emit KeyPressed(ascii);
+      if (ascii != 0) Raise(this, "KeyPressed", [&] { emit KeyPressed(ascii); });
     }
   }
   return QObject::eventFilter(watched, event);
@@ -355,7 +357,7 @@ bool MediaPlayer::eventFilter(QObject* watched, QEvent* event) {
 void MediaPlayer::SetState(int state) {
   if (state_ == state) return;
   state_ = state;
-  emit PlayStateChanged(state);
+  Raise(this, "PlayStateChanged", [&] { emit PlayStateChanged(state); });
 }
 
 void MediaPlayer::Fail(const QString& why) {

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 
 #include "platform/form.h"
+#include "platform/raise.h"
 #include "platform/vberror.h"
 
 namespace platform {
@@ -13,7 +14,8 @@ MenuItem::MenuItem(Form* form, const QString& caption) : form_(form) {
   QMenuBar* bar = form->MenuBar();
   menu_ = new QMenu(caption, bar);
   action_ = bar->addMenu(menu_);
-  connect(menu_, &QMenu::aboutToShow, this, &MenuItem::Click);
+  connect(menu_, &QMenu::aboutToShow, this,
+          [this] { Raise(this, "Click", [this] { emit Click(); }); });
   form->LayoutClient();
 }
 
@@ -49,7 +51,7 @@ QMenu* MenuItem::SubMenu() {
 void MenuItem::Triggered() {
   // The original never ticks an item by itself; only Checked does.
   if (action_->isCheckable()) action_->setChecked(checked_);
-  emit Click();
+  Raise(this, "Click", [this] { emit Click(); });
 }
 
 QString MenuItem::Caption() const { return action_ ? action_->text() : QString(); }
@@ -84,7 +86,7 @@ void MenuItem::SetVisible(bool on) {
 void MenuItem::DoClick() {
   if (!action_ || !action_->isEnabled() || !action_->isVisible()) return;
   if (form_ || menu_)
-    emit Click();
+    Raise(this, "Click", [this] { emit Click(); });
   else
     action_->trigger();
 }

@@ -186,7 +186,7 @@ void PictureBox::resizeEvent(QResizeEvent* e) {
   QFrame::resizeEvent(e);
   ResizeCanvas();
   update();
-  emit Resize();
+  Raise(this, "Resize", [this] { emit Resize(); });
 }
 
 // ---- drawing --------------------------------------------------------------------------
@@ -336,34 +336,42 @@ void PictureBox::PaintPicture(const QImage& image, double x, double y, double w,
 // ---- events ------------------------------------------------------------------------
 
 template <class Signal>
-void PictureBox::EmitMouse(QMouseEvent* e, Signal signal) {
+void PictureBox::EmitMouse(QMouseEvent* e, Signal signal, const char* event) {
   const QPointF at = e->position() - contentsRect().topLeft();
   const double u = UnitsPerPixel();
   const int button =
       e->type() == QEvent::MouseMove ? VbMouseButton(e->buttons()) : VbMouseButton(e->button());
-  (this->*signal)(button, VbShiftState(e->modifiers()), at.x() * u, at.y() * u);
+  Raise(this, event,
+        [&] { (this->*signal)(button, VbShiftState(e->modifiers()), at.x() * u, at.y() * u); });
 }
 
-void PictureBox::mousePressEvent(QMouseEvent* e) { EmitMouse(e, &PictureBox::MouseDown); }
+void PictureBox::mousePressEvent(QMouseEvent* e) {
+  EmitMouse(e, &PictureBox::MouseDown, "MouseDown");
+}
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* e) {
-  EmitMouse(e, &PictureBox::MouseUp);
-  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit Click();
+  EmitMouse(e, &PictureBox::MouseUp, "MouseUp");
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+    Raise(this, "Click", [this] { emit Click(); });
 }
 
-void PictureBox::mouseMoveEvent(QMouseEvent* e) { EmitMouse(e, &PictureBox::MouseMove); }
+void PictureBox::mouseMoveEvent(QMouseEvent* e) {
+  EmitMouse(e, &PictureBox::MouseMove, "MouseMove");
+}
 
-void PictureBox::mouseDoubleClickEvent(QMouseEvent*) { emit DblClick(); }
+void PictureBox::mouseDoubleClickEvent(QMouseEvent*) {
+  Raise(this, "DblClick", [this] { emit DblClick(); });
+}
 
 void PictureBox::keyPressEvent(QKeyEvent* e) {
   int code = VbKeyCode(e->key());
   if (code != 0) {
-    emit KeyDown(code, VbShiftState(e->modifiers()));
+    Raise(this, "KeyDown", [&] { emit KeyDown(code, VbShiftState(e->modifiers())); });
     if (code == 0) return;
   }
   if (e->text().size() == 1) {
     int ascii = e->text().at(0).unicode();
-    emit KeyPress(ascii);
+    Raise(this, "KeyPress", [&] { emit KeyPress(ascii); });
   }
   QFrame::keyPressEvent(e);
 }

@@ -133,7 +133,7 @@ class PictureBox : public ControlBase<QFrame>, public ControlContainer {
   void FillBackground(QImage& image, const QRect& spared = QRect()) const;
   QColor DrawColor(const std::optional<QColor>& c) const { return c ? *c : ForeColor(); }
   template <class Signal>
-  void EmitMouse(QMouseEvent* e, Signal signal);
+  void EmitMouse(QMouseEvent* e, Signal signal, const char* event);
 
   mutable QImage canvas_;
   mutable bool backgroundPending_ = false;

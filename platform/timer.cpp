@@ -7,7 +7,8 @@ namespace platform {
 Timer::Timer(QObject* parent, int interval, bool enabled)
     : QObject(parent), interval_(interval), enabled_(enabled) {
   timer_.setTimerType(Qt::PreciseTimer);
-  connect(&timer_, &QTimer::timeout, this, &Timer::Tick);
+  connect(&timer_, &QTimer::timeout, this,
+          [this] { Raise(this, "Tick", [this] { emit Tick(); }); });
   if (interval_ < 0 || interval_ > 65535) throw VbError(kErrInvalidPropertyValue, "Interval");
   Rearm();
 }

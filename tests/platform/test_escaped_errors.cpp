@@ -1,0 +1,161 @@
+// An error a handler lets through stops at the control that raised the event: it is
+// reported once, naming the window, the control and the event, and the next event still
+// reaches its handler.
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QStringList>
+#include <functional>
+
+#include "platform/application.h"
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "platform/menu.h"
+#include "tests/support/input.h"
+
+using namespace platform;
+using test_support::ClickAt;
+
+namespace {
+
+class EscapedErrorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = SetEscapedErrorRule([this](const QString& what) { reported_ << what; });
+  }
+  void TearDown() override { SetEscapedErrorRule(std::move(previous_)); }
+
+  // A handler that fails on its first run only, as a handler meeting a bad file would.
+  std::function<void()> FailingOnce() {
+    return [this] {
+      if (++runs_ == 1) throw VbError(53, QStringLiteral("File not found"));
+    };
+  }
+
+  int runs_ = 0;
+  QStringList reported_;
+
+ private:
+  std::function<void(const QString&)> previous_;
+};
+
+class ListWindow : public Form {
+ public:
+  ListWindow() {
+    SetClientSize(4000, 3000);
+    List1.Move(120, 120, 3000, 2000);
+    List1.AddItem(QStringLiteral("桜.jpg"));
+    List1.AddItem(QStringLiteral("海.jpg"));
+  }
+  ListBox List1{this};
+};
+
+class ClickWindow : public Form {
+ public:
+  explicit ClickWindow(std::function<void()> onClick) : onClick_(std::move(onClick)) {
+    SetClientSize(3000, 2000);
+  }
+  void Form_Click() override { onClick_(); }
+
+ private:
+  std::function<void()> onClick_;
+};
+
+class MenuWindow : public Form {
+ public:
+  MenuItem mnuFILE{this, QStringLiteral("ファイル(&F)")};
+  MenuItem mnuOPEN{&mnuFILE, QStringLiteral("開く(&O)")};
+};
+
+TEST_F(EscapedErrorTest, AFailedClickOfAButtonIsReportedOnceAndTheNextClickRuns) {
+  Form window;
+  window.SetClientSize(3000, 2000);
+  CommandButton button(&window, QStringLiteral("START"));
+  button.Move(120, 120, 1200, 495);
+  QObject::connect(&button, &CommandButton::Click, FailingOnce());
+  window.show();
+
+  ClickAt(&button);
+  ASSERT_EQ(reported_.size(), 1);
+  EXPECT_EQ(reported_[0],
+            QStringLiteral("Form / CommandButton \"START\" Click: error 53 File not found"));
+
+  ClickAt(&button);
+  EXPECT_EQ(runs_, 2) << "the button still reaches its handler";
+  EXPECT_EQ(reported_.size(), 1);
+}
+
+TEST_F(EscapedErrorTest, AFailedTimerTickIsReportedOnceAndTheTimerTicksOn) {
+  Form window;
+  Timer timer(&window, 1, true);
+  QEventLoop loop;
+  const auto failing = FailingOnce();
+  QObject::connect(&timer, &Timer::Tick, [&] {
+    failing();
+    if (runs_ == 2) loop.quit();
+  });
+  loop.exec();
+
+  EXPECT_EQ(runs_, 2);
+  ASSERT_EQ(reported_.size(), 1);
+  EXPECT_EQ(reported_[0], QStringLiteral("Form / Timer 1 ms Tick: error 53 File not found"));
+  EXPECT_TRUE(timer.IsRunning());
+}
+
+TEST_F(EscapedErrorTest, AFailedMenuChoiceIsReportedOnceAndTheNextChoiceRuns) {
+  MenuWindow window;
+  QObject::connect(&window.mnuOPEN, &MenuItem::Click, FailingOnce());
+
+  window.mnuOPEN.Action()->trigger();
+  ASSERT_EQ(reported_.size(), 1);
+  EXPECT_EQ(reported_[0],
+            QStringLiteral("Form / MenuItem \"開く(O)\" Click: error 53 File not found"));
+
+  window.mnuOPEN.Action()->trigger();
+  EXPECT_EQ(runs_, 2);
+  EXPECT_EQ(reported_.size(), 1);
+}
+
+TEST_F(EscapedErrorTest, AFailedClickInAListIsReportedOnceAndTheNextClickRuns) {
+  ListWindow window;
+  QObject::connect(&window.List1, &ListBox::Click, FailingOnce());
+  window.show();
+  QWidget* rows = window.List1.viewport();
+  const QPointF second = window.List1.visualRect(window.List1.model()->index(1, 0)).center();
+
+  ClickAt(rows, second);
+  ASSERT_EQ(reported_.size(), 1);
+  EXPECT_EQ(reported_[0], QStringLiteral("Form / ListBox Click: error 53 File not found"));
+  EXPECT_EQ(window.List1.ListIndex(), 1) << "the choice itself stands";
+
+  ClickAt(rows, second);
+  EXPECT_EQ(runs_, 2);
+  EXPECT_EQ(reported_.size(), 1);
+}
+
+TEST_F(EscapedErrorTest, AFailedClickOnAWindowIsReportedOnceAndTheNextClickRuns) {
+  ClickWindow window(FailingOnce());
+  window.Load();
+  window.show();
+
+  ClickAt(window.Client());
+  ASSERT_EQ(reported_.size(), 1);
+  EXPECT_EQ(reported_[0], QStringLiteral("Form Form_Click: error 53 File not found"));
+
+  ClickAt(window.Client());
+  EXPECT_EQ(runs_, 2);
+  EXPECT_EQ(reported_.size(), 1);
+}
+
+TEST_F(EscapedErrorTest, AnErrorOfAnotherKindIsReportedWithItsText) {
+  Form window;
+  CheckBox box(&window, QStringLiteral("音"));
+  QObject::connect(&box, &CheckBox::Click, [] { throw std::runtime_error("disk full"); });
+
+  box.SetValue(vbChecked);
+  ASSERT_EQ(reported_.size(), 1);
+  EXPECT_EQ(reported_[0], QStringLiteral("Form / CheckBox \"音\" Click: disk full"));
+  EXPECT_EQ(box.Value(), vbChecked);
+}
+
+}  // namespace
