@@ -7,6 +7,7 @@
 #include <locale>
 #include <sstream>
 
+#include "core/services.h"
 #include "core/state.h"
 #include "platform/vberror.h"
 
@@ -36,11 +37,6 @@ double ReadRadixNumber(const QString& s, int pos, int radix) {
   }
   if (value <= 0xFFFF) return static_cast<qint16>(static_cast<quint16>(value));
   return static_cast<qint32>(static_cast<quint32>(value));
-}
-
-std::function<void()>& TextViewerCloser() {
-  static std::function<void()> closer;
-  return closer;
 }
 
 bool IsCp932LeadByte(uchar b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
@@ -193,14 +189,12 @@ void CloseTextViewer() {
   if (paths.NotepadTextPath.isEmpty()) return;
   paths.NotepadTextPath.clear();
   try {
-    if (TextViewerCloser()) TextViewerCloser()();
+    Windows().CloseTextViewerWindow();
     paths.NotepadTaskId = 0;
   } catch (...) {
     // The viewer was already gone: only the path is forgotten.
   }
 }
-
-void SetTextViewerCloser(std::function<void()> closer) { TextViewerCloser() = std::move(closer); }
 
 int CompareStrings(const QString& a, const QString& b, int mode) {
   return a.compare(b, mode == 0 ? Qt::CaseSensitive : Qt::CaseInsensitive);

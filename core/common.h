@@ -44,12 +44,10 @@ bool IsJpegFile(const QString& path);
 // Forgets the WAV handed to the sound recorder (the recorder itself stays open).
 void ForgetSoundRecorder();
 
-// Closes the text viewer that shows a picture's macro file, when one is open.
-// NotepadTextPath is emptied in any case; NotepadTaskId becomes 0 when the close worked.
+// Closes the text viewer that shows a picture's macro file, when one is open (through
+// Windows().CloseTextViewerWindow). NotepadTextPath is emptied in any case; NotepadTaskId
+// becomes 0 when the close worked.
 void CloseTextViewer();
-
-// The routine that closes the built-in text viewer (installed by the viewer's window).
-void SetTextViewerCloser(std::function<void()> closer);
 
 // <0, 0, >0 as a compares with b: mode 0 by character codes, any other mode as text
 // without regard to case.

@@ -272,11 +272,10 @@ struct ShowSettings;
 struct SettingMenu {
   short ShowSettings::*setting;
   platform::MenuArray Form1::*menu;
-  short startValue;  // the value start-up gives it (-1: start-up leaves it)
 };
 // Every show setting that has a choice menu. The main window ticks its menus from it when
-// it is built (following the settings through core/mirrors.h); start-up gives the
-// settings their first values from it; the files' readers refresh the settings they read.
+// it is built (following the settings through core/mirrors.h); start-up ticks the values it
+// gives (core/start_values.h); the files' readers refresh the settings they read.
 const std::vector<SettingMenu>& SettingMenus();
 
 }  // namespace core

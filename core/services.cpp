@@ -35,6 +35,7 @@ Services StandIns() {
   s.ShowButtonClick = [](ShowButton, int) {};
   // Yes: the choice wait then ends only by its flags.
   s.ChoiceButtonsUp = [] { return true; };
+  s.ButtonKeywordLine = [](ButtonKeyword) { return false; };
   s.SelectedSlidePath = [] { return QString(); };
   s.DeleteLinkedWav = standin::Nothing;
   s.DeleteLinkedMp3 = standin::Nothing;
@@ -72,6 +73,7 @@ WindowCalls& Windows() {
     c->ClearShowTicker = standin::Nothing;
     c->CloseMovieWindow = standin::Nothing;
     c->ResetShowSurfaceForOverlay = standin::Nothing;
+    c->CloseTextViewerWindow = standin::Nothing;
     return c;
   }();
   return *calls;

@@ -18,6 +18,16 @@ enum class ShowButton {
   WindowNo,       // Form1.Command9
 };
 
+// The macro keywords of the show-screen buttons, rows of the interpreter's keyword chain.
+enum class ButtonKeyword {
+  PicPbData,  // PICPBDATA
+  PicPbType,  // PICPBTYPE
+  PicPb,      // PICPB
+  MovPb,      // MOVPB
+  Menu,       // MENU
+  YesNoPb,    // YESNOPB
+};
+
 struct Services {
   // Runs the current slide's picture macro file (the stand-in runs nothing).
   std::function<void()> RunPictureMacro;
@@ -42,6 +52,9 @@ struct Services {
   // Whether a button that leads somewhere is up, so a choice can still come (the
   // stand-in says yes: the choice wait then ends only by its flags).
   std::function<bool()> ChoiceButtonsUp;
+  // Carries out the current macro line of a button keyword; false when nobody does (the
+  // stand-in): the interpreter then takes the line as recognised and consumes it.
+  std::function<bool(ButtonKeyword keyword)> ButtonKeywordLine;
 
   // The slide list window's selected row (Form3.List1.List(Form3.List1.ListIndex)); the
   // stand-in has none ("").
@@ -94,6 +107,9 @@ struct WindowCalls {
   std::function<void()> CloseMovieWindow;
   // The full-screen show surface P2 cleared with the background of the overlay mode.
   std::function<void()> ResetShowSurfaceForOverlay;
+  // The built-in text viewer (NotepadTaskId) closed as its close box would close it; it
+  // raises when the viewer is gone already (the stand-in closes nothing).
+  std::function<void()> CloseTextViewerWindow;
 };
 WindowCalls& Windows();
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/lists.h"
+#include "core/start_values.h"
 
 namespace core {
 namespace {
@@ -59,32 +60,7 @@ void ClearButtonSlots() {
   b.PicButtonShape = 0;
 }
 
-void ResetShowOptions() {
-  ShowSettings& s = Settings();
-  s.AutoStartOff = 0;
-  s.DisplayEffect = 0;
-  s.DisplayEffectSpeed = -30;
-  s.EraseEffect = 0;
-  s.EraseEffectSpeed = -30;
-  s.DisplaySlitCount = 0;
-  s.EraseSlitCount = 0;
-  s.EffectSpeedCorrection = 0;
-  s.CdTrackRepeatOff = 0;
-  s.DisplayMosaicCount = 0;
-  s.EraseMosaicCount = 0;
-  s.DblClickPicture = 1;
-  s.MosaicDelayAdjust = 0;
-  s.DblClickRecord = 0;
-  s.DblClickWallpaper = 0;
-  s.DblClickText = 0;
-  s.TextMacroOff = 0;
-  s.WavSyncOff = 0;
-  s.RepeatOff = 0;
-  s.SoundMode = 0;
-  s.LinkAutoStart = 0;
-  s.LinkRepeat = 0;
-  s.LinkKeepAtEnd = 0;
-}
+void ResetShowOptions() { GiveSettingDefaults(Defaults::LoadReset); }
 
 QString ScheduleAddMoment(const QString& record) {
   return Mid(record, 1, 10) + QLatin1Char(' ') + Mid(record, 11, 5);

@@ -338,7 +338,8 @@ MonitorTable& Monitors();
 // Puts every value back to its zero value, as at process start (tests use it).
 void ResetAllState();
 
-// The option values that Form1's load resets before it applies its defaults.
+// The option values that Form1's load resets before it applies its defaults (the first
+// column of the defaults in core/start_values).
 void ResetShowOptions();
 
 // Empties every button slot (0 … 62) and the shape of the picture buttons placed next.

@@ -3,6 +3,7 @@
 
 #include "core/form1.h"
 #include "core/services.h"
+#include "core/start_values.h"
 #include "core/state.h"
 #include "engine/fullscreen_start.h"
 #include "engine/slideplayer.h"
@@ -124,23 +125,12 @@ void Command1_Click() {
 
   // Show-start values.
   platform::SetScreenMousePointer(kPointerBusy);
-  media.SlideWavFile.clear();
-  lists.SoundListStartTaken = 0;
-  s.LineSpace = 0;
-  TakeScheduleMoment();
-  s.BorderColorIndex = 0;
-  flags.SkipEraseEffect = 0;
-  s.Borderless = 0;
-  s.OverlayBackColorHex.clear();
-  media.SlideMusicFile.clear();
-  media.VolumeAttenuation = s.VolumeAttenuationSetting;
-  s.PictureScale = 0;
-  media.SoundFadedOut = 0;
-  media.FadeOutRestartPending = 0;
+  // A fixed picture position stays: unlike the full-screen starts, START keeps it.
+  core::GiveShowStartValues(
+      {.beginsShow = true, .forgetsChoiceAndSlideWav = true, .resetsBorderColor = true});
+  // What only START gives of the show-start values.
   flags.PlayStarted = 1;
   media.MovieSoundRestartPending = 0;
-  flags.WaitingForChoice = 0;
-  flags.ShowStopped = 0;
   flags.ShowEndRequested = 0;
   media.SoundPaused = 0;
   surfaces.PictureLeft = 0;

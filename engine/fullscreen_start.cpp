@@ -8,13 +8,13 @@
 #include "core/monitors.h"
 #include "core/services.h"
 #include "core/slideshow_file.h"
+#include "core/start_values.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "engine/effects.h"
 #include "engine/picture_prep.h"
 #include "engine/slidescreen.h"
 #include "engine/surfaces.h"
-#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
 #include "platform/random.h"
@@ -29,31 +29,6 @@ namespace {
 
 constexpr int kPointerDefault = 0;
 constexpr int kPointerBusy = 13;  // arrow with hourglass
-
-// The values a full-screen start resets; the window's activation sets the rest.
-void SetShowStartValues() {
-  core::ShowSettings& s = core::Settings();
-  core::RunFlags& flags = core::Flags();
-  core::SoundState& sound = core::Sound();
-  core::ListState& lists = core::Lists();
-  sound.FadeOutRestartPending = 0;
-  sound.SoundFadedOut = 0;
-  flags.ShowStopped = 0;
-  flags.WaitingForChoice = 0;
-  lists.ScheduleDateText = platform::Date().toString(QStringLiteral("yyyy/MM/dd"));
-  lists.ScheduleNow = platform::Now();
-  s.BorderColorIndex = 0;
-  flags.SkipEraseEffect = 0;
-  s.LineSpace = 0;
-  s.PicturePositionFixed = 0;
-  sound.SlideMusicFile.clear();
-  sound.VolumeAttenuation = s.VolumeAttenuationSetting;
-  s.PictureScale = 0;
-  s.OverlayBackColorHex.clear();
-  s.Borderless = 0;
-  lists.SoundListStartTaken = 0;
-  sound.SlideWavFile.clear();
-}
 
 // Target size (twips) of the carried-over picture for PictureSizeMode on a monitor of
 // w x h twips; false for 調整なし (no target).
@@ -158,7 +133,11 @@ void FullScreenStart() {
   core::Form1& f1 = core::form1();
   TryStep([] { SetFileMenusEnabled(false); });
   TryStep([&] { f1.Timer1.SetEnabled(false); });
-  SetShowStartValues();
+  // The window's activation sets the rest of what a show start needs.
+  core::GiveShowStartValues({.beginsShow = true,
+                             .forgetsChoiceAndSlideWav = true,
+                             .resetsBorderColor = true,
+                             .releasesPicturePosition = true});
 
   const core::TwipsRect monitor = core::MonitorRectTwips(core::MainMonitorIndex());
   ShowFullScreenWindow();

@@ -11,6 +11,7 @@
 #include "core/lists.h"
 #include "core/monitors.h"
 #include "core/services.h"
+#include "core/start_values.h"
 #include "core/state.h"
 #include "engine/effects.h"
 #include "engine/form24.h"
@@ -19,7 +20,6 @@
 #include "engine/slidescreen.h"
 #include "engine/slidescreen2.h"
 #include "engine/surfaces.h"
-#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/form.h"
@@ -330,14 +330,6 @@ short RandomSlideIndex(double r, int slideCount) {
   return static_cast<short>(std::clamp(index, 1, slideCount));
 }
 
-void TakeScheduleMoment() {
-  core::ListState& lists = core::Lists();
-  QDateTime now = platform::Now();
-  now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-  lists.ScheduleDateText = now.date().toString(QStringLiteral("yyyy/MM/dd"));
-  lists.ScheduleNow = now;
-}
-
 bool StartButtonEnabled() {
   core::Form1* f1 = core::Form1IfLoaded();
   return f1 && f1->Command1.Enabled();
@@ -356,7 +348,7 @@ void ShowCurrentSlide() {
 
   // Schedule: every slide of one pass through the list is tested against the moment of
   // its first slide.
-  if (lists.ScheduleDateText.isEmpty() || lists.CurrentSlideIndex == 1) TakeScheduleMoment();
+  if (lists.ScheduleDateText.isEmpty() || lists.CurrentSlideIndex == 1) core::TakeScheduleMoment();
   // A random pass tests the slide it takes, once it has taken it.
   const bool randomPass = RandomPass();
   if (!randomPass && OutsideSchedule(lists.CurrentSlideIndex)) {

@@ -37,10 +37,6 @@ bool OutsideSchedule(int index);
 // 1 when the list is empty.
 short RandomSlideIndex(double r, int slideCount);
 
-// Takes the moment the schedule compares with: ScheduleDateText = today "YYYY/MM/DD",
-// ScheduleNow = now, to the second.
-void TakeScheduleMoment();
-
 // True while START is enabled, that is while no show runs (stepping by hand, paused or
 // stopped). The pass's waits give the slide up when it becomes true.
 bool StartButtonEnabled();

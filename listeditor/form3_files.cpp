@@ -4,6 +4,7 @@
 #include "core/form1.h"
 #include "core/settings_file.h"
 #include "core/slideshow_file.h"
+#include "core/start_values.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "listeditor/form3.h"
@@ -19,8 +20,6 @@ using core::ListState;
 using core::Paths;
 using core::PathState;
 using core::RunFlags;
-using core::Settings;
-using core::ShowSettings;
 using core::Sound;
 
 namespace {
@@ -40,60 +39,7 @@ std::optional<QString> AskSlideshowSavePath(const QString& title) {
 
 // Every setting back to the value of a new slide list.
 void ResetSettingsForNewList() {
-  ShowSettings& s = Settings();
-  s.SlideIntervalSeconds = 3;
-  s.RepeatOff = 0;
-  s.RandomOrderOff = 1;
-  s.SoundMode = 6;
-  s.DefaultSoundFile = QStringLiteral("*.wav");
-  s.RepeatWavFile.clear();
-  s.RepeatMidiFile.clear();
-  s.RepeatMp3File.clear();
-  s.DisplayEffect = 9;
-  s.EraseEffect = 9;
-  s.DisplayEffectSpeed = -30;
-  s.EraseEffectSpeed = -30;
-  s.EffectSpeedFixed = 0;
-  s.EffectSpeedCorrection = 5;
-  s.DisplaySlitCount = 10;
-  s.EraseSlitCount = 10;
-  s.DisplayMosaicCount = 20;
-  s.EraseMosaicCount = 20;
-  s.OverlayMode = 0;
-  s.OverlayBackColorIndex = 0;
-  s.PictureSizeMode = 0;
-  s.SizeAdjustMode = 0;
-  s.PicturePosition = 0;
-  s.TextMacroOff = 0;
-  s.TextOriginScreen = 0;
-  s.WavSyncOff = 0;
-  s.LinkedSoundAfterText = 0;
-  s.CdTrackOrder = 0;
-  s.CdStartTrack = QStringLiteral("1");
-  s.CdTrackRepeatOff = 1;
-  s.CdWithLinkedWavOff = 1;
-  s.StopShowAtCdProgramEnd = 0;
-  s.MidiWithLinkedWav = 0;
-  s.Mp3WithLinkedWav = 0;
-  s.SoundListInSlideshowFile = 1;
-  s.SoundListWithLinkedWav = 1;
-  s.VolumeAttenuationSetting = 0;
-  s.AutoStartOff = 1;
-  s.ContinueStart = 0;
-  s.AlwaysFullScreenOff = 1;
-  s.FullStartConfirmOff = 1;
-  s.ControlBoxOff = 0;
-  s.ErrorEntryAutoRemove = 0;
-  s.SecondInstanceOff = 0;
-  s.UserMacroHeaderOff = 1;
-  s.PictureLoadMode = 0;
-  s.LinkAutoStart = 0;
-  s.LinkRepeat = 1;
-  s.DblClickPicture = 1;
-  s.DblClickRecord = 1;
-  s.DblClickWallpaper = 0;
-  s.DblClickText = 0;
-  s.DblClickSlideshow = 0;
+  core::GiveSettingDefaults(core::Defaults::NewList);
 
   PathState& paths = Paths();
   paths.LinkedFilesInFolder = 0;

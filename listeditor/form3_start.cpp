@@ -6,9 +6,9 @@
 #include "core/form1.h"
 #include "core/form15.h"
 #include "core/services.h"
+#include "core/start_values.h"
 #include "core/state.h"
 #include "engine/fullscreen_start.h"
-#include "engine/slideplayer.h"
 #include "engine/slidescreen.h"
 #include "engine/surfaces.h"
 #include "listeditor/form3.h"
@@ -41,27 +41,17 @@ bool CommitAndChooseStart(Form3& w) {
 
 void Form3::Command21_Click() {
   if (!CommitAndChooseStart(*this)) return;
-  core::ListState& lists = core::Lists();
-  core::ShowSettings& s = core::Settings();
-  core::SoundState& media = core::Sound();
+  const core::ShowSettings& s = core::Settings();
   core::RunFlags& flags = core::Flags();
-  s.LineSpace = 0;
-  lists.SoundListStartTaken = 0;
-  s.PicturePositionFixed = 0;
-  media.SlideMusicFile.clear();
-  media.VolumeAttenuation = s.VolumeAttenuationSetting;
-  s.PictureScale = 0;
-  s.OverlayBackColorHex.clear();
-  s.Borderless = 0;
-  flags.SlideInProgress = 0;
-  flags.SkipEraseEffect = core::IsMovieName(List1.List(lists.ChosenStartSlide)) ? 1 : 0;
+  // The question wait, the slide's WAV and the border colour are left to the show
+  // window's activation.
+  core::GiveShowStartValues(
+      {.beginsShow = true,
+       .releasesPicturePosition = true,
+       .clearsSlideOnScreen = true,
+       .beginsWithMovie = core::IsMovieName(List1.List(core::Lists().ChosenStartSlide))});
   core::form1().Timer1.SetEnabled(false);
-  media.FadeOutRestartPending = 0;
-  media.SoundFadedOut = 0;
-  flags.ShowStopped = 0;
-  flags.ShowScreenHasPicture = 0;
   flags.StartedFromListEditor = 1;
-  engine::TakeScheduleMoment();
   platform::DoEvents();
   // Over the main window's monitor, its own top included; the activation starts the show.
   engine::ShowFullScreenWindow();
@@ -76,27 +66,14 @@ void Form3::Command21_Click() {
 
 void Form3::Command22_Click() {
   if (!CommitAndChooseStart(*this)) return;
-  core::ListState& lists = core::Lists();
-  core::ShowSettings& s = core::Settings();
-  core::SoundState& media = core::Sound();
   core::RunFlags& flags = core::Flags();
   flags.StartedFromListEditor = 1;
-  engine::TakeScheduleMoment();
+  core::TakeScheduleMoment();
   platform::DoEvents();
   core::form1().Command1_Click();
   // What the first slide's macro set is undone before the slide timer shows the next.
-  lists.StartAtChosenSlide = 0;
-  flags.ShowScreenHasPicture = 0;
-  media.FadeOutRestartPending = 0;
-  media.SoundFadedOut = 0;
-  media.SlideMusicFile.clear();
-  media.VolumeAttenuation = s.VolumeAttenuationSetting;
-  s.PictureScale = 0;
-  s.OverlayBackColorHex.clear();
-  s.Borderless = 0;
-  flags.SlideInProgress = 0;
-  s.BorderColorIndex = 0;
-  flags.SkipEraseEffect = 0;
+  core::Lists().StartAtChosenSlide = 0;
+  core::GiveShowStartValues({.resetsBorderColor = true, .clearsSlideOnScreen = true});
 }
 
 void Form3::Command23_Click() { sound::form10().ShowModal(); }

@@ -109,6 +109,13 @@ void SetLineLeftEdge() {
 
 void CommentLine() { ConsumeLine(); }
 
+// A keyword of the show-screen buttons, carried out by their owner through core's services;
+// without one the line is recognised and consumed.
+template <core::ButtonKeyword keyword>
+void ButtonKeywordLine() {
+  if (!core::TheServices().ButtonKeywordLine(keyword)) ConsumeLine();
+}
+
 QStringList P(std::initializer_list<const char16_t*> prefixes) {
   QStringList list;
   for (const char16_t* p : prefixes) list.append(QString::fromUtf16(p));
@@ -138,8 +145,8 @@ std::vector<KeywordRow>& Rows() {
       {18, P({u"SOUNDSET"}), SoundSetCommand},
       {19, P({u"LOOP"}), LoopCommand},
       {20, P({u"ENDLOOP"}), EndLoopCommand},
-      {21, P({u"PICPBDATA"}), nullptr},
-      {22, P({u"PICPBTYPE"}), nullptr},
+      {21, P({u"PICPBDATA"}), ButtonKeywordLine<core::ButtonKeyword::PicPbData>},
+      {22, P({u"PICPBTYPE"}), ButtonKeywordLine<core::ButtonKeyword::PicPbType>},
       {23, P({u"GRAD"}), GradLine},
       {24, P({u"STOPWAV"}), StopWavCommand},
       {25, P({u"KSPSET"}), KspSetCommand},
@@ -156,8 +163,8 @@ std::vector<KeywordRow>& Rows() {
       {36, P({u"SOUNDEND"}), SoundEndCommand},
       {37, P({u"PLAYWAV"}), ExecPlayWavCommand},
       {38, P({u"SLEEP"}), SleepCommand},
-      {39, P({u"PICPB"}), nullptr},
-      {40, P({u"MOVPB"}), nullptr},
+      {39, P({u"PICPB"}), ButtonKeywordLine<core::ButtonKeyword::PicPb>},
+      {40, P({u"MOVPB"}), ButtonKeywordLine<core::ButtonKeyword::MovPb>},
       {41, P({u"SCREENXY"}), ScreenXYCommand},
       {42, P({u"BIT"}), BitCommand},
       {43, P({u"REVERSE"}), ReverseCommand},
@@ -172,12 +179,12 @@ std::vector<KeywordRow>& Rows() {
       {52, P({u"OVERLAP"}), OverlapCommand},
       {53, P({u"WINSTATE"}), WinStateCommand},
       {54, P({u"SIZECTRL"}), SizeCtrlCommand},
-      {55, P({u"MENU"}), nullptr},
+      {55, P({u"MENU"}), ButtonKeywordLine<core::ButtonKeyword::Menu>},
       {56, P({u"LOCK"}), LockCommand},
       {57, P({u"END"}), EndCommand},
       {58, P({u"DELAY"}), DelayCommand},
       {59, P({u"SKIP"}), SkipCommand},
-      {60, P({u"YESNOPB"}), nullptr},
+      {60, P({u"YESNOPB"}), ButtonKeywordLine<core::ButtonKeyword::YesNoPb>},
       {61, P({u"FONTITALIC"}), FontItalicCommand},
       {62, P({u"FONTBOLD"}), FontBoldCommand},
       {63, P({u"FONTUNDERLINE"}), FontUnderlineCommand},

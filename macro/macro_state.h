@@ -79,8 +79,8 @@ std::span<const KeywordRow> KeywordTable();
 // run: for tests and timing programs.
 void CarryOutLine(const QString& line);
 
-// Gives a row its handler and returns the one it had (keywords built elsewhere fill
-// their rows this way).
+// Gives a row its handler and returns the one it had (tests put their own in). The
+// show-screen buttons' keywords reach their owner through core's services instead.
 std::function<void()> SetKeywordHandler(int row, std::function<void()> handler);
 
 // ---- text style commands -------------------------------------------------------------------

@@ -31,9 +31,6 @@ MainWindow::MainWindow() {
   engine::ConnectShowHandlers(*this);
   // 画面全体: the full-screen start (Command4_Click).
   connect(&Command4, &platform::CommandButton::Click, this, [] { engine::FullScreenStart(); });
-  // The text viewer is closed as its close box would close it; a viewer that is gone
-  // already raises an error, so that CloseTextViewer keeps its task id.
-  SetTextViewerCloser([] { platform::CloseTextEditor(Paths().NotepadTaskId); });
 }
 
 namespace {
@@ -72,6 +69,9 @@ void MainWindow::Form_Activate() {
 
 void Register() {
   Windows().MakeMainWindow = []() -> Form1* { return new MainWindow; };
+  // The text viewer is closed as its close box would close it; a viewer that is gone
+  // already raises an error, so that CloseTextViewer keeps its task id.
+  Windows().CloseTextViewerWindow = [] { platform::CloseTextEditor(Paths().NotepadTaskId); };
   engine::RegisterWindowCalls();
   sound::RegisterWindowCalls();
   listeditor::RegisterWindowCalls();

@@ -13,6 +13,7 @@
 #include "core/settings_file.h"
 #include "core/slideshow_file.h"
 #include "core/soundlist_file.h"
+#include "core/start_values.h"
 #include "core/state.h"
 #include "engine/fullscreen_start.h"
 #include "engine/slidescreen.h"
@@ -98,29 +99,14 @@ void MainWindow::ClearTheRunAndTheButtons() {
   Label1.SetCaption(QString());
 }
 
-// Start-up defaults: the settings with a menu each with its tick, then the others.
+// Start-up defaults, each setting with a choice menu with its tick.
 void MainWindow::GiveTheStartValues() {
-  ShowSettings& s = Settings();
-  for (const SettingMenu& row : SettingMenus()) {
-    if (row.startValue < 0) continue;
-    s.*row.setting = row.startValue;
-    (this->*row.menu)[row.startValue].SetChecked(true);
-  }
-  s.DefaultSoundFile = QStringLiteral("*.wav");
+  GiveSettingDefaults(Defaults::StartUp, this);
 
   platform::Randomize();
 
   Paths().GeneratedMacroText.clear();
   Flags().OperationLocked = 0;
-  s.SlideIntervalSeconds = 3;
-  s.DisplayEffectSpeed = -30;
-  s.EraseEffectSpeed = -30;
-  s.DisplaySlitCount = 10;
-  s.EraseSlitCount = 10;
-  s.EffectSpeedCorrection = 5;
-  s.DisplayMosaicCount = 10;
-  s.EraseMosaicCount = 10;
-  s.CdStartTrack = QStringLiteral("1");
   Sound().LastCdPosition.clear();
 }
 

@@ -1,5 +1,5 @@
-// The button keywords join the macro interpreter's chain at start-up; the clicks of the
-// buttons and the clearing before each slide reach us through core's services.
+// The button keywords, the clicks of the buttons and the clearing before each slide reach
+// us through core's services, filled at start-up.
 #include "core/services.h"
 #include "core/state.h"
 #include "engine/slidescreen.h"
@@ -14,14 +14,6 @@
 
 namespace showbuttons {
 namespace {
-
-// Rows of the keyword chain.
-constexpr int kRowPicPbData = 21;
-constexpr int kRowPicPbType = 22;
-constexpr int kRowPicPb = 39;
-constexpr int kRowMovPb = 40;
-constexpr int kRowMenu = 55;
-constexpr int kRowYesNo = 60;
 
 void FocusShowSurfaceInUse() {
   if (core::Flags().FullScreenShowActive == 1) FocusShowSurface();
@@ -43,6 +35,30 @@ void MenuLine() {
 }
 
 void YesNoLine() { ExecYesNoCommand(macro::State().TextLeft); }
+
+bool KeywordLine(core::ButtonKeyword keyword) {
+  switch (keyword) {
+    case core::ButtonKeyword::PicPbData:
+      PicPbDataLine();
+      break;
+    case core::ButtonKeyword::PicPbType:
+      ExecPicPbTypeCommand();
+      break;
+    case core::ButtonKeyword::PicPb:
+      PicPbLine();
+      break;
+    case core::ButtonKeyword::MovPb:
+      ExecMovePicButton();
+      break;
+    case core::ButtonKeyword::Menu:
+      MenuLine();
+      break;
+    case core::ButtonKeyword::YesNoPb:
+      YesNoLine();
+      break;
+  }
+  return true;
+}
 
 void ButtonClick(core::ShowButton button, int index) {
   switch (button) {
@@ -70,13 +86,8 @@ void ButtonClick(core::ShowButton button, int index) {
 }  // namespace
 
 void RegisterServices() {
-  macro::SetKeywordHandler(kRowPicPbData, PicPbDataLine);
-  macro::SetKeywordHandler(kRowPicPbType, ExecPicPbTypeCommand);
-  macro::SetKeywordHandler(kRowPicPb, PicPbLine);
-  macro::SetKeywordHandler(kRowMovPb, ExecMovePicButton);
-  macro::SetKeywordHandler(kRowMenu, MenuLine);
-  macro::SetKeywordHandler(kRowYesNo, YesNoLine);
   core::Services& s = core::TheServices();
+  s.ButtonKeywordLine = KeywordLine;
   s.ClearShowControls = ClearShowControls;
   s.ShowButtonClick = ButtonClick;
   s.ChoiceButtonsUp = ChoiceButtonsUp;

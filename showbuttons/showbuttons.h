@@ -4,9 +4,9 @@
 
 namespace showbuttons {
 
-// Gives the macro interpreter's keyword table the handlers of "PICPBDATA", "PICPBTYPE",
-// "PICPB", "MOVPB", "MENU" and "YESNOPB", and core's services the button clicks, the
-// clearing before each slide and the test of the choice wait.
+// Gives core's services the lines of the keywords "PICPBDATA", "PICPBTYPE", "PICPB",
+// "MOVPB", "MENU" and "YESNOPB", the button clicks, the clearing before each slide and the
+// test of the choice wait.
 void RegisterServices();
 
 }  // namespace showbuttons

@@ -7,11 +7,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <random>
 #include <vector>
 
 #include "core/common.h"
+#include "core/services.h"
 #include "core/state.h"
 #include "tests/support/files.h"
 #include "tests/support/permissions.h"
@@ -180,11 +182,17 @@ TEST_F(FileTestsTest, IsJpegFileOfWhatCannotBeReadIsFalse) {
 
 class ExitRoutinesTest : public ::testing::Test {
  protected:
-  void SetUp() override { core::ResetAllState(); }
+  void SetUp() override {
+    core::ResetAllState();
+    closer_ = core::Windows().CloseTextViewerWindow;
+  }
   void TearDown() override {
-    core::SetTextViewerCloser(nullptr);
+    core::Windows().CloseTextViewerWindow = closer_;
     core::ResetAllState();
   }
+
+ private:
+  std::function<void()> closer_;
 };
 
 TEST_F(ExitRoutinesTest, ForgetSoundRecorderEmptiesThePath) {
@@ -197,7 +205,7 @@ TEST_F(ExitRoutinesTest, ForgetSoundRecorderEmptiesThePath) {
 
 TEST_F(ExitRoutinesTest, CloseTextViewerClosesTheViewerOfAMacroFile) {
   int closed = 0;
-  core::SetTextViewerCloser([&] { ++closed; });
+  core::Windows().CloseTextViewerWindow = [&] { ++closed; };
   core::Paths().NotepadTextPath = "/p/a.txt";
   core::Paths().NotepadTaskId = 12;
   core::CloseTextViewer();
@@ -208,7 +216,7 @@ TEST_F(ExitRoutinesTest, CloseTextViewerClosesTheViewerOfAMacroFile) {
 
 TEST_F(ExitRoutinesTest, CloseTextViewerLeavesAViewerOfAHelpTextOpen) {
   int closed = 0;
-  core::SetTextViewerCloser([&] { ++closed; });
+  core::Windows().CloseTextViewerWindow = [&] { ++closed; };
   core::Paths().NotepadTaskId = 12;  // a help text: no macro file path
   core::CloseTextViewer();
   EXPECT_EQ(closed, 0);
@@ -216,7 +224,7 @@ TEST_F(ExitRoutinesTest, CloseTextViewerLeavesAViewerOfAHelpTextOpen) {
 }
 
 TEST_F(ExitRoutinesTest, CloseTextViewerThatFailsStillForgetsThePath) {
-  core::SetTextViewerCloser([] { throw platform::VbError(5, "gone"); });
+  core::Windows().CloseTextViewerWindow = [] { throw platform::VbError(5, "gone"); };
   core::Paths().NotepadTextPath = "/p/a.txt";
   core::Paths().NotepadTaskId = 12;
   EXPECT_NO_THROW(core::CloseTextViewer());

@@ -61,6 +61,27 @@ TEST_F(FullScreenStartTest, WithoutAShowItOnlyPlacesAndShowsTheWindow) {
   EXPECT_EQ(P2At(Screen().width() / 2, Screen().height() / 2), qRgb(0, 0, 0));
 }
 
+// What a macro of an earlier show left is given back; the schedule's moment is taken to the
+// second with its date from the same reading, as every start takes it.
+TEST_F(FullScreenStartTest, WithoutAShowItGivesTheShowStartValues) {
+  SetSlides(MakePictures(3));
+  platform::SetTestNow(QDateTime(QDate(2024, 5, 10), QTime(23, 59, 59, 700)));
+  core::Settings().PicturePositionFixed = 1;
+  core::Settings().BorderColorIndex = 3;
+  core::Settings().LineSpace = 40;
+  core::Flags().WaitingForChoice = 1;
+  core::Sound().SlideWavFile = QStringLiteral("/p/a.wav");
+  engine::FullScreenStart();
+
+  EXPECT_EQ(core::Lists().ScheduleDateText, QStringLiteral("2024/05/10"));
+  EXPECT_EQ(core::Lists().ScheduleNow, QDateTime(QDate(2024, 5, 10), QTime(23, 59, 59)));
+  EXPECT_EQ(core::Settings().PicturePositionFixed, 0);
+  EXPECT_EQ(core::Settings().BorderColorIndex, 0);
+  EXPECT_EQ(core::Settings().LineSpace, 0);
+  EXPECT_EQ(core::Flags().WaitingForChoice, 0);
+  EXPECT_TRUE(core::Sound().SlideWavFile.isEmpty());
+}
+
 TEST_F(FullScreenStartTest, TheAutomaticStartPlaysAtTheUsersVolume) {
   SetSlides(MakePictures(1));
   core::Settings().VolumeAttenuationSetting = 400;

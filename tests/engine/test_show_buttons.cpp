@@ -176,6 +176,23 @@ TEST_F(ShowButtonsTest, StartPositionFollowsTheStartOptions) {
   }
 }
 
+// Unlike the full-screen starts, START keeps a fixed picture position; what else an earlier
+// show's macro left it gives back.
+TEST_F(ShowButtonsTest, StartKeepsAFixedPicturePositionAndGivesBackTheRest) {
+  SetSlides(MakeSlides(2));
+  core::Settings().PicturePositionFixed = 1;
+  core::Settings().BorderColorIndex = 3;
+  core::Settings().LineSpace = 40;
+  core::Flags().WaitingForChoice = 1;
+  engine::Command1_Click();
+  EXPECT_EQ(PreviewSlide(), 1);
+  EXPECT_EQ(core::Settings().PicturePositionFixed, 1);
+  EXPECT_EQ(core::Settings().BorderColorIndex, 0);
+  EXPECT_EQ(core::Settings().LineSpace, 0);
+  EXPECT_EQ(core::Flags().WaitingForChoice, 0);
+  engine::Command3_Click();
+}
+
 TEST_F(ShowButtonsTest, StartPastTheEndRepeatsOrStops) {
   SetSlides(MakeSlides(2));
   for (short repeatOff : {0, 1}) {

@@ -132,6 +132,27 @@ TEST_F(StartTest, FullScreenSkipsTheEraseEffectForAMovieRow) {
   }
 }
 
+// The full-screen start releases a fixed picture position and forgets the slide on screen,
+// but leaves the border colour, the question wait and the slide's WAV to the show window's
+// activation.
+TEST_F(StartTest, FullScreenGivesItsOwnShowStartValues) {
+  ThreeRows();
+  core::Settings().PicturePositionFixed = 1;
+  core::Settings().BorderColorIndex = 3;
+  core::Flags().ShowScreenHasPicture = 1;
+  core::Flags().WaitingForChoice = 1;
+  core::Sound().SlideWavFile = QStringLiteral("/p/a.wav");
+  // Only the start's own steps: its activation is left in the queue.
+  Editor().Command21_Click();
+  EXPECT_EQ(core::Settings().PicturePositionFixed, 0);
+  EXPECT_EQ(core::Flags().ShowScreenHasPicture, 0);
+  EXPECT_EQ(core::Settings().BorderColorIndex, 3);
+  EXPECT_EQ(core::Flags().WaitingForChoice, 1);
+  EXPECT_EQ(core::Sound().SlideWavFile, QStringLiteral("/p/a.wav"));
+  test_support::CloseShowWindows();
+  platform::DoEvents();
+}
+
 TEST_F(StartTest, AnEmptyListStartsNothing) {
   listeditor::Form3& w = OpenEditor();
   w.Command22.DoClick();

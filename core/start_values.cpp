@@ -1,0 +1,164 @@
+#include "core/start_values.h"
+
+#include <limits>
+
+#include "core/form1.h"
+#include "core/state.h"
+#include "platform/clock.h"
+
+namespace core {
+
+void TakeScheduleMoment() {
+  ListState& lists = Lists();
+  QDateTime now = platform::Now();
+  now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+  lists.ScheduleDateText = now.date().toString(QStringLiteral("yyyy/MM/dd"));
+  lists.ScheduleNow = now;
+}
+
+void GiveShowStartValues(const ShowStartOptions& options) {
+  ShowSettings& s = Settings();
+  RunFlags& flags = Flags();
+  SoundState& sound = Sound();
+  ListState& lists = Lists();
+
+  sound.SlideMusicFile.clear();
+  sound.VolumeAttenuation = s.VolumeAttenuationSetting;
+  s.PictureScale = 0;
+  s.OverlayBackColorHex.clear();
+  s.Borderless = 0;
+  sound.FadeOutRestartPending = 0;
+  sound.SoundFadedOut = 0;
+  flags.SkipEraseEffect = options.beginsWithMovie ? 1 : 0;
+
+  if (options.beginsShow) {
+    TakeScheduleMoment();
+    s.LineSpace = 0;
+    lists.SoundListStartTaken = 0;
+    flags.ShowStopped = 0;
+  }
+  if (options.forgetsChoiceAndSlideWav) {
+    flags.WaitingForChoice = 0;
+    sound.SlideWavFile.clear();
+  }
+  if (options.resetsBorderColor) s.BorderColorIndex = 0;
+  if (options.releasesPicturePosition) s.PicturePositionFixed = 0;
+  if (options.clearsSlideOnScreen) {
+    flags.SlideInProgress = 0;
+    flags.ShowScreenHasPicture = 0;
+  }
+}
+
+namespace {
+
+constexpr short kLeave = std::numeric_limits<short>::min();  // this caller leaves it
+
+struct DefaultRow {
+  short ShowSettings::*setting;
+  short loadReset;
+  short startUp;
+  short newList;
+};
+
+using S = ShowSettings;
+
+// Each caller's value in one row: where the columns differ, the difference is meant.
+// The load's reset is undone by the start-up defaults except where start-up leaves the
+// setting (the double-click options, MosaicDelayAdjust and the three link options).
+// A new list brings the mosaic counts to 20 where start-up gives 10.
+const DefaultRow kDefaultRows[] = {
+    // setting, then its value at the load's reset, at start-up, for a new list
+    {&S::PictureLoadMode, kLeave, 0, 0},
+    {&S::EffectSpeedFixed, kLeave, 0, 0},
+    {&S::AlwaysFullScreenOff, kLeave, 1, 1},
+    {&S::PicturePosition, kLeave, 0, 0},
+    {&S::OverlayBackColorIndex, kLeave, 0, 0},
+    {&S::ContinueStart, kLeave, 0, 0},
+    {&S::SecondInstanceOff, kLeave, 0, 0},
+    {&S::FullStartConfirmOff, kLeave, 0, 1},  // a new list: no full-screen start notice
+    {&S::CdWithLinkedWavOff, kLeave, 1, 1},
+    {&S::RepeatOff, 0, 0, 0},
+    {&S::SoundMode, 0, 7, 6},  // start-up: none; a new list: the sound list
+    {&S::AutoStartOff, 0, 1, 1},
+    {&S::ControlBoxOff, kLeave, 1, 0},  // a new list shows the control box
+    {&S::SizeAdjustMode, kLeave, 1, 0},
+    {&S::DisplayEffect, 0, 9, 9},
+    {&S::LinkedSoundAfterText, kLeave, 1, 0},
+    {&S::ErrorEntryAutoRemove, kLeave, 0, 0},
+    {&S::RandomOrderOff, kLeave, 1, 1},
+    {&S::CdTrackOrder, kLeave, 0, 0},
+    {&S::OverlayMode, kLeave, 0, 0},
+    {&S::PictureSizeMode, kLeave, 0, 0},
+    {&S::EraseEffect, 0, 9, 9},
+    {&S::CdTrackRepeatOff, 0, 1, 1},
+    {&S::TextMacroOff, 0, 1, 0},  // start-up: text macros off; a new list runs them
+    {&S::WavSyncOff, 0, 1, 0},
+    {&S::DisplayEffectSpeed, -30, -30, -30},
+    {&S::EraseEffectSpeed, -30, -30, -30},
+    {&S::DisplaySlitCount, 0, 10, 10},
+    {&S::EraseSlitCount, 0, 10, 10},
+    {&S::EffectSpeedCorrection, 0, 5, 5},
+    {&S::DisplayMosaicCount, 0, 10, 20},
+    {&S::EraseMosaicCount, 0, 10, 20},
+    {&S::MosaicDelayAdjust, 0, kLeave, kLeave},
+    {&S::TextOriginScreen, kLeave, kLeave, 0},
+    {&S::StopShowAtCdProgramEnd, kLeave, kLeave, 0},
+    {&S::MidiWithLinkedWav, kLeave, kLeave, 0},
+    {&S::Mp3WithLinkedWav, kLeave, kLeave, 0},
+    {&S::SoundListInSlideshowFile, kLeave, kLeave, 1},
+    {&S::SoundListWithLinkedWav, kLeave, kLeave, 1},
+    {&S::VolumeAttenuationSetting, kLeave, kLeave, 0},
+    {&S::UserMacroHeaderOff, kLeave, kLeave, 1},
+    {&S::LinkAutoStart, 0, kLeave, 0},
+    {&S::LinkRepeat, 0, kLeave, 1},
+    {&S::LinkKeepAtEnd, 0, kLeave, kLeave},
+    {&S::DblClickPicture, 1, kLeave, 1},
+    {&S::DblClickRecord, 0, kLeave, 1},
+    {&S::DblClickWallpaper, 0, kLeave, 0},
+    {&S::DblClickText, 0, kLeave, 0},
+    {&S::DblClickSlideshow, kLeave, kLeave, 0},
+};
+
+short DefaultOf(const DefaultRow& row, Defaults which) {
+  switch (which) {
+    case Defaults::LoadReset:
+      return row.loadReset;
+    case Defaults::StartUp:
+      return row.startUp;
+    case Defaults::NewList:
+      return row.newList;
+  }
+  return kLeave;
+}
+
+}  // namespace
+
+void GiveSettingDefaults(Defaults which, Form1* tickMenusOf) {
+  ShowSettings& s = Settings();
+  for (const DefaultRow& row : kDefaultRows) {
+    const short value = DefaultOf(row, which);
+    if (value != kLeave) s.*row.setting = value;
+  }
+  // The values that are no 16-bit option: start-up and a new list give the same.
+  if (which != Defaults::LoadReset) {
+    s.SlideIntervalSeconds = 3;
+    s.DefaultSoundFile = QStringLiteral("*.wav");
+    s.CdStartTrack = QStringLiteral("1");
+  }
+  if (which == Defaults::NewList) {
+    s.RepeatWavFile.clear();
+    s.RepeatMidiFile.clear();
+    s.RepeatMp3File.clear();
+  }
+
+  if (!tickMenusOf) return;
+  for (const SettingMenu& menu : SettingMenus()) {
+    for (const DefaultRow& row : kDefaultRows) {
+      if (row.setting != menu.setting) continue;
+      const short value = DefaultOf(row, which);
+      if (value != kLeave) (tickMenusOf->*menu.menu)[value].SetChecked(true);
+    }
+  }
+}
+
+}  // namespace core
