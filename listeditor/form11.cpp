@@ -12,7 +12,7 @@
 #include "engine/slidescreen.h"
 #include "engine/surfaces.h"
 #include "listeditor/form3.h"
-#include "listeditor/form5.h"
+#include "listeditor/four_up_view.h"
 #include "listeditor/picture_tools.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
@@ -124,9 +124,9 @@ void Form11::Form_Activate() {
       [this] { Text1.SetText(DestinationText()); },
       [this] {
         // The cell's thumbnail, fitted into 0.7 of the frame and centred in it.
-        Form5* view = Form5IfLoaded();
+        FourUpView* view = FourUpViewIfLoaded();
         if (!view) return;
-        const platform::ImageBox& cell = view->Image1(FourUp().FourUpClickedCell);
+        const platform::ImageBox& cell = view->cellImages(FourUp().FourUpClickedCell);
         const double boxW = 0.7 * Frame1.Width();
         const double boxH = 0.7 * Frame1.Height();
         const double iw = cell.Width(), ih = cell.Height();
@@ -271,7 +271,7 @@ void Form11::Command3_Click() {
   cmlock();
   platform::SetScreenMousePointer(kPointerHourglass);
   platform::ClearClipboard();
-  if (Form5* view = Form5IfLoaded())
+  if (FourUpView* view = FourUpViewIfLoaded())
     platform::SetClipboardPicture(view->CellFullPicture(FourUp().FourUpClickedCell));
   Hide();
   platform::SetScreenMousePointer(kPointerDefault);
@@ -282,7 +282,7 @@ void Form11::Command5_Click() {
   const QString refused = QStringLiteral("壁紙が設定できません");
   try {
     platform::SetScreenMousePointer(kPointerHourglass);
-    Form5* view = Form5IfLoaded();
+    FourUpView* view = FourUpViewIfLoaded();
     const QImage picture = view ? view->CellFullPicture(FourUp().FourUpClickedCell) : QImage();
     const QString file = core::Paths().AppFolder + QStringLiteral("wallp.bmp");
     if (!platform::SavePicture(picture, file))
@@ -310,7 +310,7 @@ void Form11::Command6_Click() {
   platform::RunStepsIgnoringErrors({
       [this] { Hide(); },
       [] {
-        if (Form5* view = Form5IfLoaded()) view->Hide();
+        if (FourUpView* view = FourUpViewIfLoaded()) view->Hide();
       },
       [&lists] {
         const FourUpState& fu = FourUp();
@@ -333,7 +333,7 @@ void Form11::Command6_Click() {
 
 void Form11::Command7_Click() {
   Hide();
-  if (Form5* view = Form5IfLoaded()) view->Hide();
+  if (FourUpView* view = FourUpViewIfLoaded()) view->Hide();
   core::Form1& main = core::form1();
   main.Show();
   core::ListState& lists = core::Lists();

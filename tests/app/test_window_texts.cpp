@@ -25,8 +25,8 @@
 #include "listeditor/form16.h"
 #include "listeditor/form18.h"
 #include "listeditor/form3.h"
-#include "listeditor/form5.h"
 #include "listeditor/form7.h"
+#include "listeditor/four_up_view.h"
 #include "listeditor/picture_tools.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -148,7 +148,7 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
       {[]() -> platform::Form& { return core::form1(); }, true},
       {[]() -> platform::Form& { return sound::form2(); }, true},
       {[]() -> platform::Form& { return listeditor::form3(); }, true},
-      {[]() -> platform::Form& { return listeditor::form5(); }, true},
+      {[]() -> platform::Form& { return listeditor::fourUpView(); }, true},
       {[]() -> platform::Form& { return listeditor::form7(); }, true},
       {[]() -> platform::Form& { return sound::form8(); }, true},
       {[]() -> platform::Form& { return schedule::form9(); }, true},
