@@ -1,8 +1,8 @@
 #include "listeditor/linked_services.h"
 
 #include "core/services.h"
+#include "listeditor/double_click_window.h"
 #include "listeditor/form12.h"
-#include "listeditor/form7.h"
 
 namespace listeditor {
 
@@ -10,7 +10,7 @@ void RegisterLinkedFileServices() {
   core::Services& s = core::TheServices();
   s.ShowLinkedFilesFolderWindow = [] { form12().ShowModal(); };
   s.UnloadLinkedFileWindows = [] {
-    if (Form7* window = Form7IfLoaded()) window->Unload();
+    if (DoubleClickWindow* window = DoubleClickWindowIfLoaded()) window->Unload();
     if (Form12* window = Form12IfLoaded()) window->Unload();
   };
 }

@@ -20,12 +20,12 @@
 #include "engine/form24.h"
 #include "engine/slidescreen.h"
 #include "engine/slidescreen2.h"
+#include "listeditor/double_click_window.h"
 #include "listeditor/form11.h"
 #include "listeditor/form12.h"
 #include "listeditor/form16.h"
 #include "listeditor/form18.h"
 #include "listeditor/form3.h"
-#include "listeditor/form7.h"
 #include "listeditor/four_up_view.h"
 #include "listeditor/picture_tools.h"
 #include "platform/controls.h"
@@ -149,7 +149,7 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
       {[]() -> platform::Form& { return sound::form2(); }, true},
       {[]() -> platform::Form& { return listeditor::form3(); }, true},
       {[]() -> platform::Form& { return listeditor::fourUpView(); }, true},
-      {[]() -> platform::Form& { return listeditor::form7(); }, true},
+      {[]() -> platform::Form& { return listeditor::doubleClickWindow(); }, true},
       {[]() -> platform::Form& { return sound::form8(); }, true},
       {[]() -> platform::Form& { return schedule::form9(); }, true},
       {[]() -> platform::Form& { return sound::form10(); }, true},
