@@ -10,7 +10,7 @@
 #include "core/form4.h"
 #include "core/monitors.h"
 #include "core/state.h"
-#include "listeditor/form11.h"
+#include "listeditor/copy_move_dialog.h"
 #include "listeditor/form3.h"
 #include "listeditor/picture_tools.h"
 #include "platform/dialogs.h"
@@ -178,7 +178,7 @@ void FourUpView::Form_Unload(int& cancel) {
   core::Flags().FourUpViewOpen = 0;
   imgcls();
   ClearCellPictures();
-  if (Form11* dialog = Form11IfLoaded()) dialog->Hide();
+  if (CopyMoveDialog* dialog = CopyMoveDialogIfLoaded()) dialog->Hide();
   core::Form1* main = core::Form1IfLoaded();
   if (main && !main->ShuttingDown()) main->Show();
 }
@@ -188,7 +188,7 @@ void FourUpView::Form_Unload(int& cancel) {
 namespace {
 
 void HideCopyDialog() {
-  if (Form11* dialog = Form11IfLoaded()) dialog->Hide();
+  if (CopyMoveDialog* dialog = CopyMoveDialogIfLoaded()) dialog->Hide();
 }
 
 // 前ページ and 先頭.
@@ -378,9 +378,9 @@ void FourUpView::onCellImageMouseDown(int index, int button, int shift, double x
   if (drawTimer.Enabled()) return;  // the page is still being drawn
   FourUpState& fu = FourUp();
   fu.FourUpChosenCell = 0;
-  Form11& dialog = form11();
+  CopyMoveDialog& dialog = copyMoveDialog();
   dialog.Unlock();
-  dialog.Image1.SetPicture(QImage());
+  dialog.previewImage.SetPicture(QImage());
   fu.FourUpClickedCell = static_cast<short>(index);
   const QString path = SlideAt(fu.FourUpPageOffset + index);
   if (path.isEmpty()) return;

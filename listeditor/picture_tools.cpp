@@ -8,7 +8,7 @@
 #include "core/form1.h"
 #include "core/services.h"
 #include "core/state.h"
-#include "listeditor/form11.h"
+#include "listeditor/copy_move_dialog.h"
 #include "listeditor/form16.h"
 #include "listeditor/form3.h"
 #include "listeditor/four_up_view.h"
@@ -83,7 +83,7 @@ void RegisterPictureToolServices() {
   };
   services.OpenFourUpView = mnuICHI_Click;
   services.UnloadPictureToolDialogs = [] {
-    if (Form11* dialog = Form11IfLoaded()) dialog->Unload();
+    if (CopyMoveDialog* dialog = CopyMoveDialogIfLoaded()) dialog->Unload();
     if (Form16* conversion = Form16IfLoaded()) conversion->Unload();
   };
 }

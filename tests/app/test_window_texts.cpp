@@ -20,8 +20,8 @@
 #include "engine/form24.h"
 #include "engine/slidescreen.h"
 #include "engine/slidescreen2.h"
+#include "listeditor/copy_move_dialog.h"
 #include "listeditor/double_click_window.h"
-#include "listeditor/form11.h"
 #include "listeditor/form12.h"
 #include "listeditor/form16.h"
 #include "listeditor/form18.h"
@@ -153,7 +153,7 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
       {[]() -> platform::Form& { return sound::form8(); }, true},
       {[]() -> platform::Form& { return schedule::form9(); }, true},
       {[]() -> platform::Form& { return sound::form10(); }, true},
-      {[]() -> platform::Form& { return listeditor::form11(); }, true},
+      {[]() -> platform::Form& { return listeditor::copyMoveDialog(); }, true},
       {[]() -> platform::Form& { return listeditor::form12(); }, true},
       {[]() -> platform::Form& { return sound::form13(); }, true},
       {[]() -> platform::Form& { return sound::form14(); }, true},

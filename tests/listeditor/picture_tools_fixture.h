@@ -18,7 +18,7 @@
 #include "core/form1.h"
 #include "core/services.h"
 #include "core/state.h"
-#include "listeditor/form11.h"
+#include "listeditor/copy_move_dialog.h"
 #include "listeditor/form16.h"
 #include "listeditor/form3.h"
 #include "listeditor/four_up_view.h"
@@ -103,7 +103,7 @@ class PictureToolsTest : public ::testing::Test {
   }
 
   static void CloseTools() {
-    if (auto* w = listeditor::Form11IfLoaded()) w->Unload();
+    if (auto* w = listeditor::CopyMoveDialogIfLoaded()) w->Unload();
     if (auto* w = listeditor::Form16IfLoaded()) w->Unload();
     if (auto* w = listeditor::FourUpViewIfLoaded()) w->Unload();
     platform::DestroyPendingNow();
@@ -167,10 +167,10 @@ class PictureToolsTest : public ::testing::Test {
 
   // A left click on a cell, with `act` run on the copy dialog once it is up and activated.
   static void LeftClickThen(listeditor::FourUpView& view, int cell,
-                            const std::function<void(listeditor::Form11&)>& act) {
+                            const std::function<void(listeditor::CopyMoveDialog&)>& act) {
     bool ran = false;
     QTimer::singleShot(0, [&] {
-      listeditor::Form11& dialog = listeditor::form11();
+      listeditor::CopyMoveDialog& dialog = listeditor::copyMoveDialog();
       WaitFor([&dialog] { return dialog.isVisible(); }, 3000);
       platform::DoEvents();
       platform::DoEvents();

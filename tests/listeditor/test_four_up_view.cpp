@@ -134,13 +134,13 @@ TEST_F(FourUpTest, EachCellShowsItsPictureOrSaysWhyNot) {
   QTimer guard;
   guard.setInterval(2000);
   QObject::connect(&guard, &QTimer::timeout, [] {
-    if (auto* d = listeditor::Form11IfLoaded()) d->Hide();
+    if (auto* d = listeditor::CopyMoveDialogIfLoaded()) d->Hide();
   });
   guard.start();
   view.onCellImageMouseDown(3, 1, 0, 0, 0);
   view.onCellImageMouseDown(4, 1, 0, 0, 0);
   EXPECT_EQ(listeditor::FourUp().FourUpChosenCell, 0);
-  EXPECT_FALSE(listeditor::form11().isVisible());
+  EXPECT_FALSE(listeditor::copyMoveDialog().isVisible());
 }
 
 TEST_F(FourUpTest, ClicksWhileAPageIsDrawnAreIgnored) {
@@ -309,9 +309,9 @@ TEST_F(FourUpTest, AMoveFromTheViewPutsTheNewPathIntoBothLists) {
   view.onNextPageClicked();
   ASSERT_TRUE(WaitForPage(view));
   const QByteArray bytes = ReadBytes(paths[5]);
-  LeftClickThen(view, 2, [this](listeditor::Form11& dialog) {
-    dialog.Dir1.SetPath(dst_.path());
-    dialog.Command4_Click();
+  LeftClickThen(view, 2, [this](listeditor::CopyMoveDialog& dialog) {
+    dialog.folderList.SetPath(dst_.path());
+    dialog.onMoveClicked();
   });
   const QString moved = dst_.filePath(QStringLiteral("p6.png"));
   EXPECT_TRUE(dialogs_.Calls().empty());
@@ -329,7 +329,7 @@ TEST_F(FourUpTest, TheClipboardGetsThePictureAtItsOwnSize) {
   FourUpView& view = OpenView();
   EXPECT_LT(view.cellImages(1).Picture().width(), 1200);  // the cell holds a reduced picture
   platform::ClearClipboard();
-  LeftClickThen(view, 1, [](listeditor::Form11& dialog) { dialog.Command3_Click(); });
+  LeftClickThen(view, 1, [](listeditor::CopyMoveDialog& dialog) { dialog.onClipboardClicked(); });
   EXPECT_EQ(platform::ClipboardPicture().size(), QSize(1200, 900));
 }
 
@@ -341,7 +341,8 @@ TEST_F(FourUpTest, TheFullScreenStartBeginsAtTheChosenSlide) {
   view.onNextPageClicked();
   ASSERT_TRUE(WaitForPage(view));
   ASSERT_EQ(listeditor::FourUp().FourUpPageOffset, 8);
-  LeftClickThen(view, 3, [](listeditor::Form11& dialog) { dialog.Command6_Click(); });
+  LeftClickThen(view, 3,
+                [](listeditor::CopyMoveDialog& dialog) { dialog.onFullScreenShowClicked(); });
   EXPECT_EQ(core::Lists().ChosenStartSlide, 10);
   EXPECT_FALSE(view.isVisible());
   EXPECT_EQ(core::Flags().FourUpViewOpen, 1);  // hidden, not closed

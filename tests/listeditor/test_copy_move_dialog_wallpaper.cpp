@@ -31,7 +31,7 @@ TEST_F(WallpaperTest, ThePictureAtItsOwnSizeBecomesTheWallpaper) {
     if (c.toolStatus >= 0) tools.Add(QStringLiteral("gsettings"), c.toolStatus);
     listeditor::FourUpView& view = OpenView();
     dialogs_.ClearCalls();
-    LeftClickThen(view, 1, [](listeditor::Form11& dialog) { dialog.Command5_Click(); });
+    LeftClickThen(view, 1, [](listeditor::CopyMoveDialog& dialog) { dialog.onWallpaperClicked(); });
     const QString file = core::Paths().AppFolder + QStringLiteral("wallp.bmp");
     QImageReader written(file);
     EXPECT_EQ(written.format(), "bmp");
