@@ -22,11 +22,11 @@
 #include "engine/slidescreen2.h"
 #include "listeditor/copy_move_dialog.h"
 #include "listeditor/double_click_window.h"
-#include "listeditor/form12.h"
 #include "listeditor/form16.h"
 #include "listeditor/form18.h"
 #include "listeditor/form3.h"
 #include "listeditor/four_up_view.h"
+#include "listeditor/linked_folder_window.h"
 #include "listeditor/picture_tools.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -154,7 +154,7 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
       {[]() -> platform::Form& { return schedule::form9(); }, true},
       {[]() -> platform::Form& { return sound::form10(); }, true},
       {[]() -> platform::Form& { return listeditor::copyMoveDialog(); }, true},
-      {[]() -> platform::Form& { return listeditor::form12(); }, true},
+      {[]() -> platform::Form& { return listeditor::linkedFolderWindow(); }, true},
       {[]() -> platform::Form& { return sound::form13(); }, true},
       {[]() -> platform::Form& { return sound::form14(); }, true},
       {[]() -> platform::Form& { return core::form15(); }, true},
