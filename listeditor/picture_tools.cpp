@@ -8,8 +8,8 @@
 #include "core/form1.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "listeditor/conversion_copy_window.h"
 #include "listeditor/copy_move_dialog.h"
-#include "listeditor/form16.h"
 #include "listeditor/form3.h"
 #include "listeditor/four_up_view.h"
 #include "platform/dialogs.h"
@@ -64,7 +64,7 @@ void OpenConversionCopy() {
                      platform::vbExclamation, QStringLiteral("変換コピー選択エラー"));
     return;
   }
-  form16().ShowModal();
+  conversionCopyWindow().ShowModal();
 }
 
 void RegisterPictureToolServices() {
@@ -84,7 +84,7 @@ void RegisterPictureToolServices() {
   services.OpenFourUpView = mnuICHI_Click;
   services.UnloadPictureToolDialogs = [] {
     if (CopyMoveDialog* dialog = CopyMoveDialogIfLoaded()) dialog->Unload();
-    if (Form16* conversion = Form16IfLoaded()) conversion->Unload();
+    if (ConversionCopyWindow* conversion = ConversionCopyWindowIfLoaded()) conversion->Unload();
   };
 }
 

@@ -20,9 +20,9 @@
 #include "engine/form24.h"
 #include "engine/slidescreen.h"
 #include "engine/slidescreen2.h"
+#include "listeditor/conversion_copy_window.h"
 #include "listeditor/copy_move_dialog.h"
 #include "listeditor/double_click_window.h"
-#include "listeditor/form16.h"
 #include "listeditor/form18.h"
 #include "listeditor/form3.h"
 #include "listeditor/four_up_view.h"
@@ -158,7 +158,7 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
       {[]() -> platform::Form& { return sound::form13(); }, true},
       {[]() -> platform::Form& { return sound::form14(); }, true},
       {[]() -> platform::Form& { return core::form15(); }, true},
-      {[]() -> platform::Form& { return listeditor::form16(); }, true},
+      {[]() -> platform::Form& { return listeditor::conversionCopyWindow(); }, true},
       {[]() -> platform::Form& { return sound::form17(); }, true},
       {[]() -> platform::Form& { return listeditor::form18(); }, true},
       {[]() -> platform::Form& { return sound::form19(); }, true},

@@ -18,8 +18,8 @@
 #include "core/form1.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "listeditor/conversion_copy_window.h"
 #include "listeditor/copy_move_dialog.h"
-#include "listeditor/form16.h"
 #include "listeditor/form3.h"
 #include "listeditor/four_up_view.h"
 #include "listeditor/picture_tools.h"
@@ -104,7 +104,7 @@ class PictureToolsTest : public ::testing::Test {
 
   static void CloseTools() {
     if (auto* w = listeditor::CopyMoveDialogIfLoaded()) w->Unload();
-    if (auto* w = listeditor::Form16IfLoaded()) w->Unload();
+    if (auto* w = listeditor::ConversionCopyWindowIfLoaded()) w->Unload();
     if (auto* w = listeditor::FourUpViewIfLoaded()) w->Unload();
     platform::DestroyPendingNow();
   }
