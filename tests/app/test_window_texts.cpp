@@ -23,11 +23,11 @@
 #include "listeditor/conversion_copy_window.h"
 #include "listeditor/copy_move_dialog.h"
 #include "listeditor/double_click_window.h"
-#include "listeditor/form18.h"
 #include "listeditor/form3.h"
 #include "listeditor/four_up_view.h"
 #include "listeditor/linked_folder_window.h"
 #include "listeditor/picture_tools.h"
+#include "listeditor/search_type_chooser.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
@@ -160,7 +160,7 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
       {[]() -> platform::Form& { return core::form15(); }, true},
       {[]() -> platform::Form& { return listeditor::conversionCopyWindow(); }, true},
       {[]() -> platform::Form& { return sound::form17(); }, true},
-      {[]() -> platform::Form& { return listeditor::form18(); }, true},
+      {[]() -> platform::Form& { return listeditor::searchTypeChooser(); }, true},
       {[]() -> platform::Form& { return sound::form19(); }, true},
       {[]() -> platform::Form& { return sound::form20(); }, true},
       {[]() -> platform::Form& { return schedule::form21(); }, true},
