@@ -21,7 +21,7 @@
 #include <cstdio>
 
 #include "core/state.h"
-#include "listeditor/form16.h"
+#include "listeditor/conversion_copy_window.h"
 #include "listeditor/form3.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/dialogs.h"
@@ -114,11 +114,11 @@ int main(int argc, char** argv) {
     editor.List2.AddItem(QString(30, u' '));
     editor.List1.SetSelected(i, true);
   }
-  listeditor::Form16& window = listeditor::form16();
-  window.JPEG.SetValue(true);
-  window.Check2(1).SetValue(1);
-  window.Check1.SetValue(1);
-  window.Text1.SetText(ours);
+  listeditor::ConversionCopyWindow& window = listeditor::conversionCopyWindow();
+  window.jpegOption.SetValue(true);
+  window.shrinkChecks(1).SetValue(1);
+  window.overwriteAllCheck.SetValue(1);
+  window.destinationBox.SetText(ours);
 
   auto convertAll = [&] {
     for (const QString& file : files) {
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
 
   double oursBest = 1e9, theirsBest = 1e9;
   for (int round = 0; round < kRounds; ++round) {
-    oursBest = std::min(oursBest, SecondsOf([&] { window.Command1_Click(); }));
+    oursBest = std::min(oursBest, SecondsOf([&] { window.onConvertClicked(); }));
     theirsBest = std::min(theirsBest, SecondsOf(convertAll));
   }
 

@@ -15,8 +15,8 @@
 #include <cstdio>
 
 #include "core/state.h"
-#include "listeditor/form18.h"
 #include "listeditor/form3.h"
+#include "listeditor/search_type_chooser.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "tests/support/timing.h"
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     w.List1.Clear();
     w.List2.Clear();
     // The chooser opens with BMP, JPG, PNG and the movies ticked; "検索開始".
-    QTimer::singleShot(0, [] { listeditor::form18().Command3.DoClick(); });
+    QTimer::singleShot(0, [] { listeditor::searchTypeChooser().searchButton.DoClick(); });
     const double ms = Ms([&] { w.Command8_Click(); });
     found = w.List1.ListCount();
     return ms;

@@ -9,8 +9,8 @@
 #include "core/orientation.h"
 #include "core/state.h"
 #include "engine/form24.h"
+#include "listeditor/double_click_window.h"
 #include "listeditor/form3.h"
-#include "listeditor/form7.h"
 #include "listeditor/picture_macro.h"
 #include "listeditor/sound_services.h"
 #include "platform/dialogs.h"
@@ -73,7 +73,7 @@ void Form3::Image1_Click() {
 }
 
 void Form3::List1_DblClick() {
-  form7();
+  doubleClickWindow();
   for (platform::CommandButton* b : {&Command17, &Command16, &Command18, &Command19, &Command20})
     b->SetEnabled(false);
   bool handled = false;
@@ -148,13 +148,13 @@ void Form3::List1_DblClick() {
     // Over the main window's monitor, its own top included, as the show window is.
     const core::TwipsRect monitor = core::MonitorRectTwips(core::MainMonitorIndex());
     const QImage picture = FittedPicture(path, monitor);
-    Form7& window = form7();
+    DoubleClickWindow& window = doubleClickWindow();
     window.Move(monitor.Left, monitor.Top, monitor.Width, monitor.Height);
     window.Show();
     const int w = platform::PixelsToTwipsX(picture.width());
     const int h = platform::PixelsToTwipsY(picture.height());
-    window.Picture1.Move((monitor.Width - w) / 2.0, (monitor.Height - h) / 2.0, w, h);
-    window.Picture1.SetPicture(picture);
+    window.slidePicture.Move((monitor.Width - w) / 2.0, (monitor.Height - h) / 2.0, w, h);
+    window.slidePicture.SetPicture(picture);
     platform::SetScreenMousePointer(0);
   } catch (const std::exception& e) {
     platform::LogSwallowed("double-click picture", e);

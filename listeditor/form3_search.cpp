@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "core/state.h"
-#include "listeditor/form18.h"
 #include "listeditor/form3.h"
+#include "listeditor/search_type_chooser.h"
 #include "platform/folderwalk.h"
 #include "platform/vberror.h"
 
@@ -42,7 +42,7 @@ void Form3::FlushSearchFinds() {
 void Form3::Command8_Click() {
   platform::RunListSearch(*this, searchFinds_, SearchRunning, true, ListFullStop,
                           {kNoDescent, kSlidePatterns, "picture search"}, [] {
-                            form18().ShowModal();
+                            searchTypeChooser().ShowModal();
                             return core::Paths().SearchPattern;
                           });
 }

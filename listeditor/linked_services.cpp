@@ -1,17 +1,17 @@
 #include "listeditor/linked_services.h"
 
 #include "core/services.h"
-#include "listeditor/form12.h"
-#include "listeditor/form7.h"
+#include "listeditor/double_click_window.h"
+#include "listeditor/linked_folder_window.h"
 
 namespace listeditor {
 
 void RegisterLinkedFileServices() {
   core::Services& s = core::TheServices();
-  s.ShowLinkedFilesFolderWindow = [] { form12().ShowModal(); };
+  s.ShowLinkedFilesFolderWindow = [] { linkedFolderWindow().ShowModal(); };
   s.UnloadLinkedFileWindows = [] {
-    if (Form7* window = Form7IfLoaded()) window->Unload();
-    if (Form12* window = Form12IfLoaded()) window->Unload();
+    if (DoubleClickWindow* window = DoubleClickWindowIfLoaded()) window->Unload();
+    if (LinkedFolderWindow* window = LinkedFolderWindowIfLoaded()) window->Unload();
   };
 }
 

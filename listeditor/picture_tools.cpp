@@ -8,10 +8,10 @@
 #include "core/form1.h"
 #include "core/services.h"
 #include "core/state.h"
-#include "listeditor/form11.h"
-#include "listeditor/form16.h"
+#include "listeditor/conversion_copy_window.h"
+#include "listeditor/copy_move_dialog.h"
 #include "listeditor/form3.h"
-#include "listeditor/form5.h"
+#include "listeditor/four_up_view.h"
 #include "platform/dialogs.h"
 
 namespace listeditor {
@@ -45,13 +45,13 @@ void mnuICHI_Click() {
   }
   core::Form1& main = core::form1();
   if (!main.Command6.Enabled() || flags.ShowRunning != 0 || FourUpSlideCount() < 1) return;
-  Form5& view = form5();
+  FourUpView& view = fourUpView();
   view.Show();
   main.Hide();
   if (flags.FourUpViewOpen == 0) {
-    view.Command1.SetEnabled(false);
-    view.Command3.SetEnabled(false);
-    if (FourUpSlideCount() > 4) view.Command1.SetEnabled(true);
+    view.nextPageButton.SetEnabled(false);
+    view.previousPageButton.SetEnabled(false);
+    if (FourUpSlideCount() > 4) view.nextPageButton.SetEnabled(true);
   }
 }
 
@@ -64,27 +64,27 @@ void OpenConversionCopy() {
                      platform::vbExclamation, QStringLiteral("変換コピー選択エラー"));
     return;
   }
-  form16().ShowModal();
+  conversionCopyWindow().ShowModal();
 }
 
 void RegisterPictureToolServices() {
   core::Services& services = core::TheServices();
   services.CloseFourUpView = [] {
-    if (Form5* view = Form5IfLoaded()) {
-      view->Command2_Click();
+    if (FourUpView* view = FourUpViewIfLoaded()) {
+      view->onCloseClicked();
     } else {
       core::Flags().FourUpViewOpen = 0;
       core::form1().Show();
     }
   };
   services.UnloadFourUpView = [] {
-    if (Form5* view = Form5IfLoaded()) view->Unload();
+    if (FourUpView* view = FourUpViewIfLoaded()) view->Unload();
     core::Flags().FourUpViewOpen = 0;
   };
   services.OpenFourUpView = mnuICHI_Click;
   services.UnloadPictureToolDialogs = [] {
-    if (Form11* dialog = Form11IfLoaded()) dialog->Unload();
-    if (Form16* conversion = Form16IfLoaded()) conversion->Unload();
+    if (CopyMoveDialog* dialog = CopyMoveDialogIfLoaded()) dialog->Unload();
+    if (ConversionCopyWindow* conversion = ConversionCopyWindowIfLoaded()) conversion->Unload();
   };
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The picture tools around the slide list: the four-up view (Form5), its copy and move
-// dialog (Form11) and the conversion copy (Form16). What they hand one another, and the
-// entry points the main window and the slide list window call.
+// The picture tools around the slide list: the four-up view (FourUpView), its copy and move
+// dialog (CopyMoveDialog) and the conversion copy (ConversionCopyWindow). What they hand one
+// another, and the entry points the main window and the slide list window call.
 #include <QString>
 
 namespace listeditor {

@@ -20,14 +20,14 @@
 #include "engine/form24.h"
 #include "engine/slidescreen.h"
 #include "engine/slidescreen2.h"
-#include "listeditor/form11.h"
-#include "listeditor/form12.h"
-#include "listeditor/form16.h"
-#include "listeditor/form18.h"
+#include "listeditor/conversion_copy_window.h"
+#include "listeditor/copy_move_dialog.h"
+#include "listeditor/double_click_window.h"
 #include "listeditor/form3.h"
-#include "listeditor/form5.h"
-#include "listeditor/form7.h"
+#include "listeditor/four_up_view.h"
+#include "listeditor/linked_folder_window.h"
 #include "listeditor/picture_tools.h"
+#include "listeditor/search_type_chooser.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
@@ -148,19 +148,19 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
       {[]() -> platform::Form& { return core::form1(); }, true},
       {[]() -> platform::Form& { return sound::form2(); }, true},
       {[]() -> platform::Form& { return listeditor::form3(); }, true},
-      {[]() -> platform::Form& { return listeditor::form5(); }, true},
-      {[]() -> platform::Form& { return listeditor::form7(); }, true},
+      {[]() -> platform::Form& { return listeditor::fourUpView(); }, true},
+      {[]() -> platform::Form& { return listeditor::doubleClickWindow(); }, true},
       {[]() -> platform::Form& { return sound::form8(); }, true},
       {[]() -> platform::Form& { return schedule::form9(); }, true},
       {[]() -> platform::Form& { return sound::form10(); }, true},
-      {[]() -> platform::Form& { return listeditor::form11(); }, true},
-      {[]() -> platform::Form& { return listeditor::form12(); }, true},
+      {[]() -> platform::Form& { return listeditor::copyMoveDialog(); }, true},
+      {[]() -> platform::Form& { return listeditor::linkedFolderWindow(); }, true},
       {[]() -> platform::Form& { return sound::form13(); }, true},
       {[]() -> platform::Form& { return sound::form14(); }, true},
       {[]() -> platform::Form& { return core::form15(); }, true},
-      {[]() -> platform::Form& { return listeditor::form16(); }, true},
+      {[]() -> platform::Form& { return listeditor::conversionCopyWindow(); }, true},
       {[]() -> platform::Form& { return sound::form17(); }, true},
-      {[]() -> platform::Form& { return listeditor::form18(); }, true},
+      {[]() -> platform::Form& { return listeditor::searchTypeChooser(); }, true},
       {[]() -> platform::Form& { return sound::form19(); }, true},
       {[]() -> platform::Form& { return sound::form20(); }, true},
       {[]() -> platform::Form& { return schedule::form21(); }, true},

@@ -7,8 +7,8 @@
 
 #include "core/services.h"
 #include "form3_fixture.h"
-#include "listeditor/form12.h"
-#include "listeditor/form7.h"
+#include "listeditor/double_click_window.h"
+#include "listeditor/linked_folder_window.h"
 #include "listeditor/linked_services.h"
 #include "listeditor/sound_services.h"
 #include "platform/texteditor.h"
@@ -26,8 +26,8 @@ class LinkedTest : public Form3Test {
   }
 
   void TearDown() override {
-    if (auto* w = listeditor::Form7IfLoaded()) w->Unload();
-    if (auto* w = listeditor::Form12IfLoaded()) w->Unload();
+    if (auto* w = listeditor::DoubleClickWindowIfLoaded()) w->Unload();
+    if (auto* w = listeditor::LinkedFolderWindowIfLoaded()) w->Unload();
     if (auto* w = sound::Form20IfLoaded()) w->Unload();
     CloseTextWindows();
     platform::DestroyPendingNow();

@@ -18,10 +18,10 @@
 #include "core/form1.h"
 #include "core/services.h"
 #include "core/state.h"
-#include "listeditor/form11.h"
-#include "listeditor/form16.h"
+#include "listeditor/conversion_copy_window.h"
+#include "listeditor/copy_move_dialog.h"
 #include "listeditor/form3.h"
-#include "listeditor/form5.h"
+#include "listeditor/four_up_view.h"
 #include "listeditor/picture_tools.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
@@ -103,9 +103,9 @@ class PictureToolsTest : public ::testing::Test {
   }
 
   static void CloseTools() {
-    if (auto* w = listeditor::Form11IfLoaded()) w->Unload();
-    if (auto* w = listeditor::Form16IfLoaded()) w->Unload();
-    if (auto* w = listeditor::Form5IfLoaded()) w->Unload();
+    if (auto* w = listeditor::CopyMoveDialogIfLoaded()) w->Unload();
+    if (auto* w = listeditor::ConversionCopyWindowIfLoaded()) w->Unload();
+    if (auto* w = listeditor::FourUpViewIfLoaded()) w->Unload();
     platform::DestroyPendingNow();
   }
 
@@ -152,25 +152,25 @@ class PictureToolsTest : public ::testing::Test {
   }
 
   // Opens the four-up view from the menu and waits until its first page is drawn.
-  static listeditor::Form5& OpenView() {
+  static listeditor::FourUpView& OpenView() {
     listeditor::mnuICHI_Click();
-    listeditor::Form5& view = listeditor::form5();
+    listeditor::FourUpView& view = listeditor::fourUpView();
     EXPECT_TRUE(WaitForPage(view));
     return view;
   }
 
-  static bool WaitForPage(listeditor::Form5& view) {
+  static bool WaitForPage(listeditor::FourUpView& view) {
     return WaitFor([&view] {
-      return core::Flags().FourUpViewOpen == 1 && view.CellsDrawn == 4 && !view.Timer1.Enabled();
+      return core::Flags().FourUpViewOpen == 1 && view.CellsDrawn == 4 && !view.drawTimer.Enabled();
     });
   }
 
   // A left click on a cell, with `act` run on the copy dialog once it is up and activated.
-  static void LeftClickThen(listeditor::Form5& view, int cell,
-                            const std::function<void(listeditor::Form11&)>& act) {
+  static void LeftClickThen(listeditor::FourUpView& view, int cell,
+                            const std::function<void(listeditor::CopyMoveDialog&)>& act) {
     bool ran = false;
     QTimer::singleShot(0, [&] {
-      listeditor::Form11& dialog = listeditor::form11();
+      listeditor::CopyMoveDialog& dialog = listeditor::copyMoveDialog();
       WaitFor([&dialog] { return dialog.isVisible(); }, 3000);
       platform::DoEvents();
       platform::DoEvents();
@@ -178,7 +178,7 @@ class PictureToolsTest : public ::testing::Test {
       ran = true;
       if (dialog.isVisible()) dialog.Hide();
     });
-    view.Image1_MouseDown(cell, 1, 0, 0, 0);
+    view.onCellImageMouseDown(cell, 1, 0, 0, 0);
     EXPECT_TRUE(ran);
   }
 

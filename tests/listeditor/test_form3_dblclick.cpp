@@ -15,7 +15,7 @@
 namespace form3_test {
 namespace {
 
-using listeditor::Form7;
+using listeditor::DoubleClickWindow;
 
 class DblClickTest : public LinkedTest {
  protected:
@@ -28,11 +28,11 @@ class DblClickTest : public LinkedTest {
     s.DblClickSlideshow = show;
   }
   static void FreshWindow() {
-    if (Form7* w = listeditor::Form7IfLoaded()) w->Unload();
+    if (DoubleClickWindow* w = listeditor::DoubleClickWindowIfLoaded()) w->Unload();
     platform::DestroyPendingNow();
   }
   static bool WindowShown() {
-    Form7* w = listeditor::Form7IfLoaded();
+    DoubleClickWindow* w = listeditor::DoubleClickWindowIfLoaded();
     return w && w->isVisible();
   }
   // The file state of a linked file before the case.
@@ -179,19 +179,25 @@ TEST_F(DblClickTest, TheOptionsChooseTheWindowsButtons) {
     EXPECT_TRUE(Calls().empty());
     EXPECT_EQ(WindowShown(), c.window);
     if (!c.window) continue;
-    Form7& f = *listeditor::Form7IfLoaded();
-    platform::CommandButton* buttons[] = {&f.Command1, &f.Command2, &f.Command3,
-                                          &f.Command4, &f.Command5, &f.Command6,
-                                          &f.Command7, &f.Command8, &f.Command9};
+    DoubleClickWindow& f = *listeditor::DoubleClickWindowIfLoaded();
+    platform::CommandButton* buttons[] = {&f.recordButton,
+                                          &f.deleteSoundButton,
+                                          &f.temporaryWallpaperButton,
+                                          &f.permanentWallpaperButton,
+                                          &f.makeTextButton,
+                                          &f.deleteTextButton,
+                                          &f.fullScreenShowButton,
+                                          &f.windowShowButton,
+                                          &f.linkSoundButton};
     std::vector<int> shown;
     for (int i = 0; i < 9; ++i)
       if (buttons[i]->isVisible()) shown.push_back(i + 1);
     EXPECT_EQ(shown, c.buttons);
-    EXPECT_FALSE(f.Label1.isVisible());
-    EXPECT_FALSE(f.Label2.isVisible());
+    EXPECT_FALSE(f.linkedSoundLabel.isVisible());
+    EXPECT_FALSE(f.linkedTextLabel.isVisible());
     // A click on the picture closes the window.
-    f.Picture1_Click();
-    EXPECT_EQ(listeditor::Form7IfLoaded(), nullptr);
+    f.onSlidePictureClicked();
+    EXPECT_EQ(listeditor::DoubleClickWindowIfLoaded(), nullptr);
   }
 }
 
@@ -230,14 +236,14 @@ TEST_F(DblClickTest, APictureIsFittedToTheMainWindowsMonitorAndCentred) {
     core::Settings().SizeAdjustMode = c.sizeAdjust;
     WithRows({c.path}).List1_DblClick();
     ASSERT_TRUE(WindowShown());
-    Form7& f = *listeditor::Form7IfLoaded();
+    DoubleClickWindow& f = *listeditor::DoubleClickWindowIfLoaded();
     EXPECT_EQ(f.Left(), monitor.Left);
     EXPECT_EQ(f.Top(), monitor.Top);
     EXPECT_EQ(f.Width(), monitor.Width);
     EXPECT_EQ(f.Height(), monitor.Height);
-    EXPECT_EQ(f.Picture1.Picture().size(), QSize(c.w, c.h));
-    EXPECT_NEAR(f.Picture1.x(), (mw - c.w) / 2, 1);
-    EXPECT_NEAR(f.Picture1.y(), (mh - c.h) / 2, 1);
+    EXPECT_EQ(f.slidePicture.Picture().size(), QSize(c.w, c.h));
+    EXPECT_NEAR(f.slidePicture.x(), (mw - c.w) / 2, 1);
+    EXPECT_NEAR(f.slidePicture.y(), (mh - c.h) / 2, 1);
     // The imaging control keeps the fitted picture for the permanent wallpaper.
     EXPECT_EQ(core::form4().Lead1.ImagePicture().size(), QSize(c.w, c.h));
     EXPECT_EQ(platform::ScreenMousePointer(), 0);
@@ -319,14 +325,14 @@ TEST_F(DblClickTest, ClosingRemovesOnlyTheUntouchedTemplate) {
     listeditor::Form3& w = WithRows({picture});
     w.List1_DblClick();
     ASSERT_TRUE(WindowShown());
-    Form7& f = *listeditor::Form7IfLoaded();
+    DoubleClickWindow& f = *listeditor::DoubleClickWindowIfLoaded();
     // The indicator follows whether the WAV opens.
-    EXPECT_EQ(f.Label1.isVisible(), c.state != State::kNone && c.state != State::kFolder);
+    EXPECT_EQ(f.linkedSoundLabel.isVisible(), c.state != State::kNone && c.state != State::kFolder);
     w.Command16.SetEnabled(true);
     w.Command17.SetEnabled(true);
     core::Paths().RecordingWavPath = wav;
     f.Form_Click();
-    EXPECT_EQ(listeditor::Form7IfLoaded(), nullptr);
+    EXPECT_EQ(listeditor::DoubleClickWindowIfLoaded(), nullptr);
     EXPECT_EQ(QFileInfo::exists(wav), c.kept);
     EXPECT_FALSE(w.Command16.Enabled());
     EXPECT_FALSE(w.Command17.Enabled());
@@ -341,30 +347,30 @@ TEST_F(DblClickTest, TheWindowsSoundAndTextButtonsFollowTheFiles) {
   Options(0, 1, 0, 1, 0);
   test_support::WriteBytes(wav, Recording());
   WithRows({picture}).List1_DblClick();
-  Form7& f = *listeditor::Form7IfLoaded();
-  EXPECT_TRUE(f.Command2.isVisible());
-  EXPECT_FALSE(f.Command6.isVisible());
+  DoubleClickWindow& f = *listeditor::DoubleClickWindowIfLoaded();
+  EXPECT_TRUE(f.deleteSoundButton.isVisible());
+  EXPECT_FALSE(f.deleteTextButton.isVisible());
 
-  f.Command5_Click();  // テキスト作成
+  f.onMakeTextClicked();  // テキスト作成
   EXPECT_TRUE(QFileInfo::exists(txt));
-  EXPECT_TRUE(f.Label2.isVisible());
-  EXPECT_TRUE(f.Command6.isVisible());
+  EXPECT_TRUE(f.linkedTextLabel.isVisible());
+  EXPECT_TRUE(f.deleteTextButton.isVisible());
   EXPECT_EQ(TextWindows().size(), 1u);
 
   Answer(platform::vbYes);
-  f.Command6_Click();  // テキスト削除: the text window is closed first
+  f.onDeleteTextClicked();  // テキスト削除: the text window is closed first
   EXPECT_FALSE(QFileInfo::exists(txt));
-  EXPECT_FALSE(f.Command6.isVisible());
+  EXPECT_FALSE(f.deleteTextButton.isVisible());
   EXPECT_TRUE(TextWindows().empty());
 
   Answer(platform::vbYes);
-  f.Command2_Click();  // 連動音削除
+  f.onDeleteSoundClicked();  // 連動音削除
   EXPECT_FALSE(QFileInfo::exists(wav));
-  EXPECT_FALSE(f.Command2.isVisible());
-  EXPECT_FALSE(f.Label1.isVisible());
+  EXPECT_FALSE(f.deleteSoundButton.isVisible());
+  EXPECT_FALSE(f.linkedSoundLabel.isVisible());
 
   CloseRecorderWhenShown();
-  f.Command1_Click();
+  f.onRecordClicked();
   EXPECT_TRUE(recorderShown_);
   EXPECT_EQ(core::Sound().RecordFromDblClickWindow, 1);
 }
@@ -380,13 +386,13 @@ TEST_F(DblClickTest, WallpaperButtonsGoThroughTheDesktopsTool) {
   test_support::FakeTools::SetDesktop("KDE");
   tools.Add(QStringLiteral("plasma-apply-wallpaperimage"));
   WithRows({bmp}).List1_DblClick();
-  Form7& f = *listeditor::Form7IfLoaded();
+  DoubleClickWindow& f = *listeditor::DoubleClickWindowIfLoaded();
 
   Answer(platform::vbNo);
-  f.Command3_Click();
+  f.onTemporaryWallpaperClicked();
   EXPECT_TRUE(tools.Calls().isEmpty());
   Answer(platform::vbYes);
-  f.Command3_Click();
+  f.onTemporaryWallpaperClicked();
   EXPECT_EQ(tools.Calls(), QStringList{QStringLiteral("plasma-apply-wallpaperimage ") + bmp});
   EXPECT_EQ(Calls()[1].text, bmp + QStringLiteral("\r\nの壁紙に一時変更しますか ?"));
   EXPECT_EQ(Calls()[1].title, QStringLiteral("壁紙一時変更"));
@@ -394,7 +400,7 @@ TEST_F(DblClickTest, WallpaperButtonsGoThroughTheDesktopsTool) {
   tools.ClearCalls();
   dialogs_->ClearCalls();
   Answer(platform::vbYes);
-  f.Command4_Click();
+  f.onPermanentWallpaperClicked();
   EXPECT_EQ(Titles(), QStringList{QStringLiteral("壁紙定常変更")});
   EXPECT_EQ(tools.Calls(), QStringList{QStringLiteral("plasma-apply-wallpaperimage ") + wallp});
   EXPECT_EQ(QImage(wallp).size(), QSize(120, 90));
@@ -408,7 +414,7 @@ TEST_F(DblClickTest, WallpaperButtonsGoThroughTheDesktopsTool) {
     if (status > 0) none.Add(QStringLiteral("plasma-apply-wallpaperimage"), status);
     dialogs_->ClearCalls();
     Answer(platform::vbYes);
-    f.Command4_Click();
+    f.onPermanentWallpaperClicked();
     ASSERT_EQ(Calls().size(), 2u);
     EXPECT_EQ(Calls()[1].text, QStringLiteral("壁紙が設定できません"));
     EXPECT_EQ(Calls()[1].icon, 0);
@@ -420,7 +426,7 @@ TEST_F(DblClickTest, WallpaperButtonsGoThroughTheDesktopsTool) {
   tools.ClearCalls();
   dialogs_->ClearCalls();
   Answer(platform::vbYes);
-  f.Command4_Click();
+  f.onPermanentWallpaperClicked();
   EXPECT_TRUE(tools.Calls().isEmpty());
   ASSERT_EQ(Calls().size(), 2u);
   EXPECT_EQ(Calls()[1].text, QStringLiteral("壁紙が設定できません"));
@@ -432,7 +438,7 @@ TEST_F(DblClickTest, ATemporaryWallpaperWantsABitmapName) {
   const QString jpg = Picture(QStringLiteral("a.jpg"), 1);
   Options(1, 0, 1, 0, 0);
   WithRows({jpg}).List1_DblClick();
-  listeditor::Form7IfLoaded()->Command3_Click();
+  listeditor::DoubleClickWindowIfLoaded()->onTemporaryWallpaperClicked();
   ASSERT_EQ(Calls().size(), 1u);
   EXPECT_EQ(Calls()[0].text, jpg + QStringLiteral("\r\nこのファイルは壁紙にできません。"));
   EXPECT_EQ(Calls()[0].icon, platform::vbExclamation);
@@ -445,8 +451,8 @@ TEST_F(DblClickTest, ShowButtonsStartAtTheDoubleClickedSlide) {
   Options(1, 0, 0, 0, 1);
   OpenEditor();
   WithRows(paths, 1).List1_DblClick();
-  listeditor::Form7IfLoaded()->Command8_Click();
-  EXPECT_EQ(listeditor::Form7IfLoaded(), nullptr);
+  listeditor::DoubleClickWindowIfLoaded()->onWindowShowClicked();
+  EXPECT_EQ(listeditor::DoubleClickWindowIfLoaded(), nullptr);
   EXPECT_EQ(core::Paths().CurrentSlideFileName, QStringLiteral("two.png"));
   EXPECT_EQ(core::Lists().StartAtChosenSlide, 0);
   EXPECT_EQ(core::Lists().SlideEndIndex, 4);
@@ -458,7 +464,7 @@ TEST_F(DblClickTest, ShowButtonsStartAtTheDoubleClickedSlide) {
   core::Paths().CurrentSlideFileName.clear();
   OpenEditor();
   WithRows(paths, 2).List1_DblClick();
-  listeditor::Form7IfLoaded()->Command7_Click();
+  listeditor::DoubleClickWindowIfLoaded()->onFullScreenShowClicked();
   engine::Slidescreen* screen = engine::SlidescreenIfLoaded();
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->isVisible());

@@ -10,7 +10,7 @@
 
 #include "core/slideshow_file.h"
 #include "form3_fixture.h"
-#include "listeditor/form18.h"
+#include "listeditor/search_type_chooser.h"
 #include "platform/cp932.h"
 
 namespace form3_test {
@@ -37,7 +37,7 @@ class ListNamesTest : public Form3Test {
       ASSERT_TRUE(MakeFileNamed(native, name)) << name.toStdString();
   }
   void TearDown() override {
-    if (auto* c = listeditor::Form18IfLoaded()) c->Unload();
+    if (auto* c = listeditor::SearchTypeChooserIfLoaded()) c->Unload();
     Form3Test::TearDown();
     // The temporary folder's removal does not see a name that is not UTF-8.
     ::unlink((QFile::encodeName(folder_) + "/bad\xFF\xFE.png").constData());
@@ -84,7 +84,7 @@ TEST_F(ListNamesTest, EveryWayInRefusesTheNamesAListFileCannotHoldAndTakesTheRes
       {"一括選択", [](listeditor::Form3& w) { w.Command3.DoClick(); }, true, false},
       {"検索",
        [](listeditor::Form3& w) {
-         QTimer::singleShot(0, [] { listeditor::form18().Command3.DoClick(); });
+         QTimer::singleShot(0, [] { listeditor::searchTypeChooser().searchButton.DoClick(); });
          w.Command8.DoClick();
        },
        true, true},

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "form3_fixture.h"
-#include "listeditor/form18.h"
+#include "listeditor/search_type_chooser.h"
 
 namespace form3_test {
 namespace {
@@ -24,17 +24,17 @@ class SearchTest : public Form3Test {
     }
   }
   void TearDown() override {
-    if (auto* c = listeditor::Form18IfLoaded()) c->Unload();
+    if (auto* c = listeditor::SearchTypeChooserIfLoaded()) c->Unload();
     Form3Test::TearDown();
   }
 
   // "検索" with the chooser answered: `choose` ticks boxes and presses a button.
-  static void Search(const std::function<void(listeditor::Form18&)>& choose) {
-    QTimer::singleShot(0, [choose] { choose(listeditor::form18()); });
+  static void Search(const std::function<void(listeditor::SearchTypeChooser&)>& choose) {
+    QTimer::singleShot(0, [choose] { choose(listeditor::searchTypeChooser()); });
     Editor().Command8.DoClick();
   }
   static void SearchWithOpeningTypes() {
-    Search([](listeditor::Form18& c) { c.Command3.DoClick(); });
+    Search([](listeditor::SearchTypeChooser& c) { c.searchButton.DoClick(); });
   }
   QStringList Found() const {
     QStringList names;
@@ -62,7 +62,7 @@ TEST_F(SearchTest, DeepestAndLastFoldersFirstTheStartFolderLast) {
   EXPECT_EQ(w.File1.Pattern(), listeditor::kSlidePatterns);
   EXPECT_EQ(w.Dir1.Path(), root_);
   EXPECT_TRUE(Calls().empty());
-  EXPECT_EQ(listeditor::Form18IfLoaded(), nullptr);
+  EXPECT_EQ(listeditor::SearchTypeChooserIfLoaded(), nullptr);
 }
 
 TEST_F(SearchTest, TheChooserMakesThePatternInBoxOrder) {
@@ -70,32 +70,32 @@ TEST_F(SearchTest, TheChooserMakesThePatternInBoxOrder) {
   w.Dir1.SetPath(root_);
   const struct {
     const char* what;
-    std::function<void(listeditor::Form18&)> choose;
+    std::function<void(listeditor::SearchTypeChooser&)> choose;
     const char* pattern;
     int found;
   } cases[] = {
       {"only AVI",
-       [](listeditor::Form18& c) {
-         c.Command2.DoClick();
-         c.Check1(22).SetValue(1);
-         c.Command3.DoClick();
+       [](listeditor::SearchTypeChooser& c) {
+         c.clearButton.DoClick();
+         c.typeChecks(22).SetValue(1);
+         c.searchButton.DoClick();
        },
        "*.AVI", 1},
       {"all types",
-       [](listeditor::Form18& c) {
-         c.Command1.DoClick();
-         c.Command3.DoClick();
+       [](listeditor::SearchTypeChooser& c) {
+         c.selectAllButton.DoClick();
+         c.searchButton.DoClick();
        },
        "*.BMP;*.JPG;*.JFF;*.JTF;*.TIF;*.TGA;*.PCX;*.CAL;*.MAC;*.IMG;*.MSP;*.WPG;*.RAS;*.PCT;*.PCD;"
        "*.EPS;*.PSD;*.CMP;*.PNG;*.MP4;*.WMV;*.MOV;*.AVI",
        7},
       {"nothing ticked",
-       [](listeditor::Form18& c) {
-         c.Command2.DoClick();
-         c.Command3.DoClick();
+       [](listeditor::SearchTypeChooser& c) {
+         c.clearButton.DoClick();
+         c.searchButton.DoClick();
        },
        "", 0},
-      {"cancelled", [](listeditor::Form18& c) { c.Command4.DoClick(); }, "", 0},
+      {"cancelled", [](listeditor::SearchTypeChooser& c) { c.cancelButton.DoClick(); }, "", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -104,7 +104,7 @@ TEST_F(SearchTest, TheChooserMakesThePatternInBoxOrder) {
     Search(c.choose);
     EXPECT_EQ(core::Paths().SearchPattern, QString::fromLatin1(c.pattern));
     EXPECT_EQ(w.List1.ListCount(), c.found);
-    EXPECT_EQ(listeditor::Form18IfLoaded(), nullptr);
+    EXPECT_EQ(listeditor::SearchTypeChooserIfLoaded(), nullptr);
   }
 }
 

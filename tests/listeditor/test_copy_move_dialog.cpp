@@ -15,7 +15,7 @@
 namespace picture_tools_test {
 namespace {
 
-using listeditor::Form11;
+using listeditor::CopyMoveDialog;
 
 enum class Target {
   kNewName,            // another folder, a name of the user's own
@@ -51,14 +51,14 @@ class CopyMoveTest : public PictureToolsTest {
   }
 
   // The dialog shown as the four-up view shows it for the first cell of page one.
-  Form11& OpenDialog(const QString& source) {
+  CopyMoveDialog& OpenDialog(const QString& source) {
     SetSlides({source, src_.filePath(QStringLiteral("other.jpg"))});
     listeditor::FourUpState& fu = listeditor::FourUp();
     fu.FourUpPageOffset = 0;
     fu.FourUpClickedCell = 1;
     fu.FourUpChosenCell = 1;
     fu.CopySourcePath = source;
-    Form11& dialog = listeditor::form11();
+    CopyMoveDialog& dialog = listeditor::copyMoveDialog();
     dialog.Unlock();
     dialog.Show();
     WaitFor([&dialog] { return dialog.isVisible(); }, 3000);
@@ -146,10 +146,10 @@ TEST_F(CopyMoveTest, EveryTargetKeepsTheSourceUnlessTheMoveIsComplete) {
     dialogs_.ClearCalls();
     if (c.target == Target::kExistingYes) dialogs_.Answer(platform::vbYes);
     if (c.target == Target::kExistingNo) dialogs_.Answer(platform::vbNo);
-    Form11& dialog = OpenDialog(source);
-    dialog.Dir1.SetPath(targetFolder);
-    dialog.Text1.SetText(dest);
-    c.move ? dialog.Command4_Click() : dialog.Command1_Click();
+    CopyMoveDialog& dialog = OpenDialog(source);
+    dialog.folderList.SetPath(targetFolder);
+    dialog.destinationBox.SetText(dest);
+    c.move ? dialog.onMoveClicked() : dialog.onCopyClicked();
 
     EXPECT_FALSE(dialog.isVisible());
     const QString verb = c.move ? QStringLiteral("移動") : QStringLiteral("コピー");
@@ -241,11 +241,11 @@ TEST_F(CopyMoveTest, AMoveWhoseSourceStaysListsTheCompleteCopyAndSaysSo) {
   if (!keep.On()) GTEST_SKIP() << "this file system keeps no immutable attribute";
   const QString dest = disk.Path(QStringLiteral("pic.jpg"));
 
-  Form11& dialog = OpenDialog(source);
-  dialog.Dir1.SetPath(disk.Path());
-  dialog.Text1.SetText(dest);
+  CopyMoveDialog& dialog = OpenDialog(source);
+  dialog.folderList.SetPath(disk.Path());
+  dialog.destinationBox.SetText(dest);
   dialogs_.ClearCalls();
-  dialog.Command4_Click();
+  dialog.onMoveClicked();
 
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(ReadBytes(dest), original_);
@@ -266,10 +266,10 @@ TEST_F(CopyMoveTest, TheRootAndTheHomeFoldersAreRefusedAndTheDialogStaysUsable) 
     for (bool move : {false, true}) {
       SCOPED_TRACE(folder.toStdString() + (move ? " move" : " copy"));
       if (!QFileInfo(folder).isDir()) continue;
-      Form11& dialog = OpenDialog(source);
-      dialog.Dir1.SetPath(folder);
+      CopyMoveDialog& dialog = OpenDialog(source);
+      dialog.folderList.SetPath(folder);
       dialogs_.ClearCalls();
-      move ? dialog.Command4_Click() : dialog.Command1_Click();
+      move ? dialog.onMoveClicked() : dialog.onCopyClicked();
       ASSERT_EQ(dialogs_.Calls().size(), 1u);
       EXPECT_EQ(dialogs_.Calls()[0].title, move ? QStringLiteral("移動先フォルダ未選択")
                                                 : QStringLiteral("コピー先フォルダ未選択"));
@@ -280,8 +280,8 @@ TEST_F(CopyMoveTest, TheRootAndTheHomeFoldersAreRefusedAndTheDialogStaysUsable) 
                : QStringLiteral("\r\nこのフォルダへはコピーできません。\r\nコピー先フォルダを選択し"
                                 "てください。"));
       EXPECT_TRUE(dialog.isVisible());
-      EXPECT_TRUE(dialog.Command1.Enabled());
-      EXPECT_TRUE(dialog.Text1.Enabled());
+      EXPECT_TRUE(dialog.copyButton.Enabled());
+      EXPECT_TRUE(dialog.destinationBox.Enabled());
       EXPECT_EQ(ReadBytes(source), original_);
       dialog.Hide();
     }
@@ -292,15 +292,15 @@ TEST_F(CopyMoveTest, TheDestinationFollowsTheFolderAndNamesAreKeptAsTheyAre) {
   const QString source = MakeSource(src_.path());
   const QString sub = dst_.filePath(QStringLiteral("My Pictures"));
   ASSERT_TRUE(QDir().mkpath(sub));
-  Form11& dialog = OpenDialog(source);
+  CopyMoveDialog& dialog = OpenDialog(source);
   EXPECT_EQ(dialog.Caption(), QStringLiteral("pic.jpg"));
-  dialog.Dir1.SetPath(sub);
-  EXPECT_EQ(dialog.Text1.Text(), sub + QStringLiteral("/pic.jpg"));
+  dialog.folderList.SetPath(sub);
+  EXPECT_EQ(dialog.destinationBox.Text(), sub + QStringLiteral("/pic.jpg"));
   // A name differing from the source only in letter case is another file here.
   const QString dest = sub + QStringLiteral("/IMG_01.JPG");
   // A bare name typed in goes into the chosen folder.
-  dialog.Text1.SetText(QStringLiteral("IMG_01.JPG"));
-  dialog.Command4_Click();
+  dialog.destinationBox.SetText(QStringLiteral("IMG_01.JPG"));
+  dialog.onMoveClicked();
   EXPECT_TRUE(dialogs_.Calls().empty());
   EXPECT_EQ(EditorPaths().value(0), dest);
   EXPECT_EQ(CommittedPaths().value(0), dest);
@@ -309,10 +309,10 @@ TEST_F(CopyMoveTest, TheDestinationFollowsTheFolderAndNamesAreKeptAsTheyAre) {
 
 TEST_F(CopyMoveTest, AnEmptyDestinationIsRefused) {
   const QString source = MakeSource(src_.path());
-  Form11& dialog = OpenDialog(source);
-  dialog.Dir1.SetPath(dst_.path());
-  dialog.Text1.SetText(QString());
-  dialog.Command1_Click();
+  CopyMoveDialog& dialog = OpenDialog(source);
+  dialog.folderList.SetPath(dst_.path());
+  dialog.destinationBox.SetText(QString());
+  dialog.onCopyClicked();
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].text, QStringLiteral("コピーできません。"));
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("コピーエラー"));

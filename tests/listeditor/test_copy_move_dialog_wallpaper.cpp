@@ -29,9 +29,9 @@ TEST_F(WallpaperTest, ThePictureAtItsOwnSizeBecomesTheWallpaper) {
     test_support::FakeTools tools;
     test_support::FakeTools::SetDesktop("GNOME");
     if (c.toolStatus >= 0) tools.Add(QStringLiteral("gsettings"), c.toolStatus);
-    listeditor::Form5& view = OpenView();
+    listeditor::FourUpView& view = OpenView();
     dialogs_.ClearCalls();
-    LeftClickThen(view, 1, [](listeditor::Form11& dialog) { dialog.Command5_Click(); });
+    LeftClickThen(view, 1, [](listeditor::CopyMoveDialog& dialog) { dialog.onWallpaperClicked(); });
     const QString file = core::Paths().AppFolder + QStringLiteral("wallp.bmp");
     QImageReader written(file);
     EXPECT_EQ(written.format(), "bmp");
@@ -49,7 +49,7 @@ TEST_F(WallpaperTest, ThePictureAtItsOwnSizeBecomesTheWallpaper) {
       EXPECT_EQ(dialogs_.Calls()[0].icon, 0);
     }
     EXPECT_EQ(platform::ScreenMousePointer(), 0);
-    view.Command2_Click();
+    view.onCloseClicked();
     platform::DestroyPendingNow();
     QFile::remove(file);
   }

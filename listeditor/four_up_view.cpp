@@ -1,6 +1,6 @@
 // The four-up view: pages of four cells drawn one per timer tick, the page buttons, and the
 // deletion of a slide's file by a right click.
-#include "listeditor/form5.h"
+#include "listeditor/four_up_view.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +10,7 @@
 #include "core/form4.h"
 #include "core/monitors.h"
 #include "core/state.h"
-#include "listeditor/form11.h"
+#include "listeditor/copy_move_dialog.h"
 #include "listeditor/form3.h"
 #include "listeditor/picture_tools.h"
 #include "platform/dialogs.h"
@@ -79,47 +79,49 @@ CellPlacement FitCell(int cell, long long widthTwips, long long heightTwips) {
 
 int FourUpSlideCount() { return form3().List1.ListCount(); }
 
-Form5::Form5() {
+FourUpView::FourUpView() {
   SetCaption(QStringLiteral("４画面表示（画像左クリック：コピー他、画像右クリック：削除）"));
   SetClientSize(7884, 6360);
   SetBackColor(platform::RGB(128, 128, 128));
   DrawFrames();
 
-  Command2.Move(240, 75, 975, 420);
-  Command4.Move(1320, 75, 975, 420);
-  Command3.Move(2400, 75, 975, 420);
-  Command1.Move(3480, 75, 975, 420);
-  Command5.Move(4560, 75, 975, 420);
-  Label2.Move(5640, 150, 2175, 375);
-  Label2.SetBackStyle(0);
-  Label2.SetForeColor(Qt::white);
+  closeButton.Move(240, 75, 975, 420);
+  firstPageButton.Move(1320, 75, 975, 420);
+  previousPageButton.Move(2400, 75, 975, 420);
+  nextPageButton.Move(3480, 75, 975, 420);
+  lastPageButton.Move(4560, 75, 975, 420);
+  pageLabel.Move(5640, 150, 2175, 375);
+  pageLabel.SetBackStyle(0);
+  pageLabel.SetForeColor(Qt::white);
   for (int k = 1; k <= 4; ++k) {
-    image1_[k] = std::make_unique<platform::ImageBox>(this);
-    image1_[k]->SetStretch(true);
+    cellImages_[k] = std::make_unique<platform::ImageBox>(this);
+    cellImages_[k]->SetStretch(true);
     const CellPlacement home = FitCell(k, kCellBoxWidth, kCellBoxHeight);
-    image1_[k]->Move(home.Left, home.Top, 3015, 2265);
-    label1_[k] = std::make_unique<platform::Label>(this, QStringLiteral("Label1"));
-    label1_[k]->Move((k == 1 || k == 3) ? 360 : 4200, (k <= 2) ? 720 : 3600, 3372, 372);
-    label1_[k]->SetVisible(false);
-    connect(image1_[k].get(), &platform::ImageBox::MouseDown, this,
+    cellImages_[k]->Move(home.Left, home.Top, 3015, 2265);
+    failureLabels_[k] = std::make_unique<platform::Label>(this);
+    failureLabels_[k]->Move((k == 1 || k == 3) ? 360 : 4200, (k <= 2) ? 720 : 3600, 3372, 372);
+    failureLabels_[k]->SetVisible(false);
+    connect(cellImages_[k].get(), &platform::ImageBox::MouseDown, this,
             [this, k](int button, int shift, double x, double y) {
-              Image1_MouseDown(k, button, shift, x, y);
+              onCellImageMouseDown(k, button, shift, x, y);
             });
-    connect(label1_[k].get(), &platform::Label::Click, this, [this, k] { Label1_Click(k); });
+    connect(failureLabels_[k].get(), &platform::Label::Click, this,
+            [this, k] { onFailureLabelClicked(k); });
   }
 
-  connect(&Command1, &platform::CommandButton::Click, this, &Form5::Command1_Click);
-  connect(&Command2, &platform::CommandButton::Click, this, &Form5::Command2_Click);
-  connect(&Command3, &platform::CommandButton::Click, this, &Form5::Command3_Click);
-  connect(&Command4, &platform::CommandButton::Click, this, &Form5::Command4_Click);
-  connect(&Command5, &platform::CommandButton::Click, this, &Form5::Command5_Click);
-  connect(&Timer1, &platform::Timer::Tick, this, &Form5::Timer1_Timer);
+  connect(&nextPageButton, &platform::CommandButton::Click, this, &FourUpView::onNextPageClicked);
+  connect(&closeButton, &platform::CommandButton::Click, this, &FourUpView::onCloseClicked);
+  connect(&previousPageButton, &platform::CommandButton::Click, this,
+          &FourUpView::onPreviousPageClicked);
+  connect(&firstPageButton, &platform::CommandButton::Click, this, &FourUpView::onFirstPageClicked);
+  connect(&lastPageButton, &platform::CommandButton::Click, this, &FourUpView::onLastPageClicked);
+  connect(&drawTimer, &platform::Timer::Tick, this, &FourUpView::onTick);
 }
 
 // Each cell sits in a sunken frame of 2-pixel lines: dark on the top and left, light grey
 // on the bottom and right. The lines are thin controls, so that the window's own surface
 // stays uncovered and its painting is seen.
-void Form5::DrawFrames() {
+void FourUpView::DrawFrames() {
   const QColor dark = platform::RGB(64, 64, 64);
   const QColor light = platform::RGB(192, 192, 192);
   constexpr int kLine = 2 * platform::TwipsPerPixelX;
@@ -143,40 +145,40 @@ void Form5::DrawFrames() {
   }
 }
 
-void Form5::Form_Load() {
+void FourUpView::Form_Load() {
   Move((platform::ScreenWidth() - Width()) / 2.0, (platform::ScreenHeight() - Height()) / 2.0);
-  Timer1.SetEnabled(false);
-  Command1.SetEnabled(false);
-  Command3.SetEnabled(false);
-  Command4.SetEnabled(false);
-  Command5.SetEnabled(false);
+  drawTimer.SetEnabled(false);
+  nextPageButton.SetEnabled(false);
+  previousPageButton.SetEnabled(false);
+  firstPageButton.SetEnabled(false);
+  lastPageButton.SetEnabled(false);
   TryStep([this] { core::CentreOnMainMonitor(this); });
 }
 
 // The first painting draws page 1; later ones (uncovering, showing again) keep the page.
-void Form5::Form_Paint() {
+void FourUpView::Form_Paint() {
   core::RunFlags& flags = core::Flags();
   if (flags.FourUpViewOpen == 1) return;
   ClearCellPictures();
   platform::SetScreenMousePointer(kPointerHourglass);
   FourUp().FourUpPageOffset = 0;
-  Timer1.SetEnabled(true);
+  drawTimer.SetEnabled(true);
   UpdatePageLabel();
   flags.FourUpViewOpen = 1;
   if (FourUpSlideCount() > 4) {
-    Command1.SetEnabled(true);
-    Command5.SetEnabled(true);
+    nextPageButton.SetEnabled(true);
+    lastPageButton.SetEnabled(true);
   }
   platform::SetScreenMousePointer(kPointerDefault);
 }
 
-void Form5::Form_Unload(int& cancel) {
+void FourUpView::Form_Unload(int& cancel) {
   cancel = 0;
   platform::SetScreenMousePointer(kPointerDefault);
   core::Flags().FourUpViewOpen = 0;
   imgcls();
   ClearCellPictures();
-  if (Form11* dialog = Form11IfLoaded()) dialog->Hide();
+  if (CopyMoveDialog* dialog = CopyMoveDialogIfLoaded()) dialog->Hide();
   core::Form1* main = core::Form1IfLoaded();
   if (main && !main->ShuttingDown()) main->Show();
 }
@@ -186,25 +188,25 @@ void Form5::Form_Unload(int& cancel) {
 namespace {
 
 void HideCopyDialog() {
-  if (Form11* dialog = Form11IfLoaded()) dialog->Hide();
+  if (CopyMoveDialog* dialog = CopyMoveDialogIfLoaded()) dialog->Hide();
 }
 
 // 前ページ and 先頭.
-void EnableBack(Form5& view, bool on) {
-  view.Command3.SetEnabled(on);
-  view.Command4.SetEnabled(on);
+void EnableBack(FourUpView& view, bool on) {
+  view.previousPageButton.SetEnabled(on);
+  view.firstPageButton.SetEnabled(on);
 }
 
 // 次ページ and 最後.
-void EnableForward(Form5& view, bool on) {
-  view.Command1.SetEnabled(on);
-  view.Command5.SetEnabled(on);
+void EnableForward(FourUpView& view, bool on) {
+  view.nextPageButton.SetEnabled(on);
+  view.lastPageButton.SetEnabled(on);
 }
 
 }  // namespace
 
 // 次ページ
-void Form5::Command1_Click() {
+void FourUpView::onNextPageClicked() {
   platform::SetScreenMousePointer(kPointerHourglass);
   FourUpState& fu = FourUp();
   const int n = FourUpSlideCount();
@@ -215,7 +217,7 @@ void Form5::Command1_Click() {
 }
 
 // 前ページ
-void Form5::Command3_Click() {
+void FourUpView::onPreviousPageClicked() {
   FourUpState& fu = FourUp();
   const int n = FourUpSlideCount();
   if (fu.FourUpPageOffset > 0) fu.FourUpPageOffset = static_cast<short>(fu.FourUpPageOffset - 4);
@@ -226,7 +228,7 @@ void Form5::Command3_Click() {
 }
 
 // 先頭
-void Form5::Command4_Click() {
+void FourUpView::onFirstPageClicked() {
   platform::SetScreenMousePointer(kPointerHourglass);
   const int n = FourUpSlideCount();
   FourUp().FourUpPageOffset = 0;
@@ -237,7 +239,7 @@ void Form5::Command4_Click() {
 }
 
 // 最後
-void Form5::Command5_Click() {
+void FourUpView::onLastPageClicked() {
   platform::SetScreenMousePointer(kPointerHourglass);
   const int n = FourUpSlideCount();
   FourUp().FourUpPageOffset = static_cast<short>(n > 0 ? (n - 1) / 4 * 4 : 0);
@@ -246,51 +248,51 @@ void Form5::Command5_Click() {
   ShowNewPage();
 }
 
-void Form5::ShowNewPage() {
-  Timer1.SetEnabled(true);
+void FourUpView::ShowNewPage() {
+  drawTimer.SetEnabled(true);
   imgcls();
   UpdatePageLabel();
   platform::SetScreenMousePointer(kPointerDefault);
   HideCopyDialog();
 }
 
-void Form5::UpdatePageLabel() {
+void FourUpView::UpdatePageLabel() {
   const int offset = FourUp().FourUpPageOffset;
   const int n = FourUpSlideCount();
   const int first = offset + 1;
   const int last = offset + 4 < n ? offset + 4 : n;
-  Label2.SetCaption(QStringLiteral(" %1/%2～ %3/%2").arg(first).arg(n).arg(last));
+  pageLabel.SetCaption(QStringLiteral(" %1/%2～ %3/%2").arg(first).arg(n).arg(last));
   CellsDrawn = 0;
 }
 
 // ---- drawing ------------------------------------------------------------------------------
 
-void Form5::Timer1_Timer() {
+void FourUpView::onTick() {
   if (CellsDrawn > 3) {
     platform::SetScreenMousePointer(kPointerDefault);
-    Timer1.SetEnabled(false);
+    drawTimer.SetEnabled(false);
     return;
   }
   platform::SetScreenMousePointer(kPointerHourglass);
   ++CellsDrawn;
   const int k = CellsDrawn;
-  Label1(k).SetVisible(false);
+  failureLabels(k).SetVisible(false);
   const QString path = SlideAt(FourUp().FourUpPageOffset + k);
   if (path.isEmpty()) {
-    Image1(k).SetPicture(QImage());
+    cellImages(k).SetPicture(QImage());
     return;
   }
   DrawCell(k, path);
 }
 
-void Form5::DrawCell(int k, const QString& path) {
+void FourUpView::DrawCell(int k, const QString& path) {
   if (ForSystemLoader(path)) {
     try {
       QSize natural;
       buffer_ = platform::LoadPicture(path, kCellDecodeBox, &natural);
       bufferSize_ = natural;
       PlaceCell(k, buffer_, natural);
-      Label1(k).SetCaption(QString());
+      failureLabels(k).SetCaption(QString());
       return;
     } catch (const std::exception& e) {
       // A JPEG or bitmap the system loader refuses is tried once with the imaging control.
@@ -306,49 +308,49 @@ void Form5::DrawCell(int k, const QString& path) {
     bufferSize_ = QSize(lead.SourceWidth(), lead.SourceHeight());
     CellPictures[static_cast<size_t>(k)] = buffer_;
     PlaceCell(k, buffer_, bufferSize_);
-    Label1(k).SetCaption(QString());
+    failureLabels(k).SetCaption(QString());
   } catch (const std::exception& e) {
     platform::LogSwallowed("four-up view: imaging control", e);
     MarkCellFailed(k, path);
   }
 }
 
-void Form5::PlaceCell(int k, const QImage& picture, QSize natural) {
+void FourUpView::PlaceCell(int k, const QImage& picture, QSize natural) {
   const CellPlacement p =
       FitCell(k, static_cast<long long>(natural.width()) * platform::TwipsPerPixelX,
               static_cast<long long>(natural.height()) * platform::TwipsPerPixelX);
-  Image1(k).SetPicture(picture);
-  Image1(k).Move(p.Left, p.Top, p.Width, p.Height);
+  cellImages(k).SetPicture(picture);
+  cellImages(k).Move(p.Left, p.Top, p.Width, p.Height);
 }
 
-void Form5::MarkCellFailed(int k, const QString& path) {
-  Image1(k).SetPicture(QImage());
-  Image1(k).SetWidth(3015);
-  Image1(k).SetHeight(2265);
+void FourUpView::MarkCellFailed(int k, const QString& path) {
+  cellImages(k).SetPicture(QImage());
+  cellImages(k).SetWidth(3015);
+  cellImages(k).SetHeight(2265);
   buffer_ = QImage();
   bufferSize_ = QSize();
-  Label1(k).SetCaption(core::IsMovieName(path) ? kMovieCaption : kReadErrorCaption);
-  Label1(k).SetVisible(true);
+  failureLabels(k).SetCaption(core::IsMovieName(path) ? kMovieCaption : kReadErrorCaption);
+  failureLabels(k).SetVisible(true);
 }
 
-void Form5::imgcls() {
+void FourUpView::imgcls() {
   // Pictures free themselves here: emptying is all there is to release.
   for (int k = 1; k <= 4; ++k) {
-    Image1(k).SetPicture(QImage());
+    cellImages(k).SetPicture(QImage());
     CellPictures[static_cast<size_t>(k)] = QImage();
   }
   buffer_ = QImage();
   bufferSize_ = QSize();
 }
 
-void Form5::ClearCellPictures() {
-  for (int k = 1; k <= 4; ++k) Image1(k).SetPicture(QImage());
+void FourUpView::ClearCellPictures() {
+  for (int k = 1; k <= 4; ++k) cellImages(k).SetPicture(QImage());
   buffer_ = QImage();
   bufferSize_ = QSize();
 }
 
-QImage Form5::CellFullPicture(int k) const {
-  const QImage shown = image1_.at(static_cast<size_t>(k))->Picture();
+QImage FourUpView::CellFullPicture(int k) const {
+  const QImage shown = cellImages_.at(static_cast<size_t>(k))->Picture();
   const QString path = SlideAt(FourUp().FourUpPageOffset + k);
   if (path.isEmpty()) return shown;
   if (ForSystemLoader(path)) {
@@ -371,19 +373,19 @@ QImage Form5::CellFullPicture(int k) const {
 
 // ---- clicks -------------------------------------------------------------------------------
 
-void Form5::Image1_MouseDown(int index, int button, int shift, double x, double y) {
+void FourUpView::onCellImageMouseDown(int index, int button, int shift, double x, double y) {
   (void)shift, (void)x, (void)y;
-  if (Timer1.Enabled()) return;  // the page is still being drawn
+  if (drawTimer.Enabled()) return;  // the page is still being drawn
   FourUpState& fu = FourUp();
   fu.FourUpChosenCell = 0;
-  Form11& dialog = form11();
+  CopyMoveDialog& dialog = copyMoveDialog();
   dialog.Unlock();
-  dialog.Image1.SetPicture(QImage());
+  dialog.previewImage.SetPicture(QImage());
   fu.FourUpClickedCell = static_cast<short>(index);
   const QString path = SlideAt(fu.FourUpPageOffset + index);
   if (path.isEmpty()) return;
   if (button == 1) {
-    const QString caption = Label1(index).Caption();
+    const QString caption = failureLabels(index).Caption();
     if (caption == kMovieCaption || caption == kReadErrorCaption) return;
     fu.CopySourcePath = path;
     fu.FourUpChosenCell = static_cast<short>(index);
@@ -393,7 +395,7 @@ void Form5::Image1_MouseDown(int index, int button, int shift, double x, double 
   }
 }
 
-void Form5::DeleteSlide(int k) {
+void FourUpView::DeleteSlide(int k) {
   HideCopyDialog();
   FourUpState& fu = FourUp();
   core::ListState& lists = core::Lists();
@@ -449,10 +451,10 @@ void Form5::DeleteSlide(int k) {
   }
 
   if (fu.FourUpPageOffset + 4 >= FourUpSlideCount()) {
-    Command1.SetEnabled(false);
-    Command5.SetEnabled(false);
+    nextPageButton.SetEnabled(false);
+    lastPageButton.SetEnabled(false);
   }
-  Timer1.SetEnabled(true);
+  drawTimer.SetEnabled(true);
   imgcls();
   UpdatePageLabel();
   platform::SetScreenMousePointer(kPointerDefault);
@@ -470,7 +472,7 @@ void Form5::DeleteSlide(int k) {
 
 // ---- ending -------------------------------------------------------------------------------
 
-void Form5::Command2_Click() {
+void FourUpView::onCloseClicked() {
   CellsDrawn = 4;  // a tick still due only stops the timer
   core::Flags().FourUpViewOpen = 0;
   ClearCellPictures();
@@ -481,13 +483,13 @@ void Form5::Command2_Click() {
 }
 
 namespace {
-platform::FormSlot<Form5>& Form5Slot() {
-  static platform::FormSlot<Form5> slot;
+platform::FormSlot<FourUpView>& FourUpViewSlot() {
+  static platform::FormSlot<FourUpView> slot;
   return slot;
 }
 }  // namespace
 
-Form5& form5() { return Form5Slot().Get(); }
-Form5* Form5IfLoaded() { return Form5Slot().IfLoaded(); }
+FourUpView& fourUpView() { return FourUpViewSlot().Get(); }
+FourUpView* FourUpViewIfLoaded() { return FourUpViewSlot().IfLoaded(); }
 
 }  // namespace listeditor

@@ -7,97 +7,97 @@
 namespace form3_test {
 namespace {
 
-using listeditor::Form12;
+using listeditor::LinkedFolderWindow;
 
-class Form12Test : public LinkedTest {
+class LinkedFolderTest : public LinkedTest {
  protected:
-  static Form12& Open() {
-    if (Form12* w = listeditor::Form12IfLoaded()) w->Unload();
+  static LinkedFolderWindow& Open() {
+    if (LinkedFolderWindow* w = listeditor::LinkedFolderWindowIfLoaded()) w->Unload();
     platform::DestroyPendingNow();
-    return listeditor::form12();
+    return listeditor::linkedFolderWindow();
   }
 };
 
-TEST_F(Form12Test, TheStandardShowsTheUsersFolderAndKeepsTheLinkedFilesBesideThePictures) {
+TEST_F(LinkedFolderTest, TheStandardShowsTheUsersFolderAndKeepsTheLinkedFilesBesideThePictures) {
   if (!QFileInfo(QStringLiteral("/home")).isDir()) GTEST_SKIP() << "no /home";
   core::Paths().LinkedFilesInFolder = 0;
   core::Paths().LinkedFilesFolder = QString();
-  Form12& w = Open();
+  LinkedFolderWindow& w = Open();
   EXPECT_EQ(w.Caption(), QStringLiteral("画像連動ファイル(WAV,MID,MP3,TXT)のフォルダ指定"));
-  EXPECT_EQ(w.Check1.Value(), 1);
-  EXPECT_EQ(w.Text1.Text(), QStringLiteral("/home"));
-  EXPECT_FALSE(w.Text1.Enabled());
-  EXPECT_FALSE(w.Dir1.Enabled());
-  EXPECT_FALSE(w.Drive1.Enabled());
-  w.Command1_Click();
-  EXPECT_EQ(listeditor::Form12IfLoaded(), nullptr);
+  EXPECT_EQ(w.sameFolderCheck.Value(), 1);
+  EXPECT_EQ(w.folderBox.Text(), QStringLiteral("/home"));
+  EXPECT_FALSE(w.folderBox.Enabled());
+  EXPECT_FALSE(w.folderList.Enabled());
+  EXPECT_FALSE(w.driveList.Enabled());
+  w.onOkClicked();
+  EXPECT_EQ(listeditor::LinkedFolderWindowIfLoaded(), nullptr);
   EXPECT_EQ(core::Paths().LinkedFilesInFolder, 0);
   EXPECT_EQ(core::Paths().LinkedFilesFolder, QStringLiteral("/home"));
   EXPECT_TRUE(Calls().empty());
 }
 
-TEST_F(Form12Test, AChosenOrTypedFolderIsStoredWithoutItsTrailingSeparator) {
+TEST_F(LinkedFolderTest, AChosenOrTypedFolderIsStoredWithoutItsTrailingSeparator) {
   QTemporaryDir sound;
   core::Paths().LinkedFilesInFolder = 1;
   core::Paths().LinkedFilesFolder = sound.path();
-  Form12& w = Open();
-  EXPECT_EQ(w.Check1.Value(), 0);
-  EXPECT_EQ(w.Text1.Text(), sound.path());
-  EXPECT_TRUE(w.Dir1.Enabled());
+  LinkedFolderWindow& w = Open();
+  EXPECT_EQ(w.sameFolderCheck.Value(), 0);
+  EXPECT_EQ(w.folderBox.Text(), sound.path());
+  EXPECT_TRUE(w.folderList.Enabled());
   QDir(sound.path()).mkdir(QStringLiteral("sub"));
-  w.Dir1.SetPath(sound.filePath(QStringLiteral("sub")));
-  EXPECT_EQ(w.Text1.Text(), sound.filePath(QStringLiteral("sub")));
-  w.Command1_Click();
+  w.folderList.SetPath(sound.filePath(QStringLiteral("sub")));
+  EXPECT_EQ(w.folderBox.Text(), sound.filePath(QStringLiteral("sub")));
+  w.onOkClicked();
   EXPECT_EQ(core::Paths().LinkedFilesInFolder, 1);
   EXPECT_EQ(core::Paths().LinkedFilesFolder, sound.filePath(QStringLiteral("sub")));
 
-  Form12& again = Open();
-  again.Text1.SetText(QStringLiteral("/media/stick/"));
-  again.Command1_Click();
+  LinkedFolderWindow& again = Open();
+  again.folderBox.SetText(QStringLiteral("/media/stick/"));
+  again.onOkClicked();
   EXPECT_EQ(core::Paths().LinkedFilesFolder, QStringLiteral("/media/stick"));
   EXPECT_EQ(core::Paths().LinkedFilesInFolder, 1);
 
   // Cancel keeps both.
-  Form12& third = Open();
-  third.Check1.SetValue(1);
-  third.Text1.SetText(QStringLiteral("/elsewhere"));
-  third.Command2_Click();
+  LinkedFolderWindow& third = Open();
+  third.sameFolderCheck.SetValue(1);
+  third.folderBox.SetText(QStringLiteral("/elsewhere"));
+  third.onCancelClicked();
   EXPECT_EQ(core::Paths().LinkedFilesFolder, QStringLiteral("/media/stick"));
   EXPECT_EQ(core::Paths().LinkedFilesInFolder, 1);
   EXPECT_TRUE(Calls().empty());
 }
 
-TEST_F(Form12Test, TheRootAndTheUsersFolderAreRefused) {
+TEST_F(LinkedFolderTest, TheRootAndTheUsersFolderAreRefused) {
   for (const char* folder : {"/", "/home"}) {
     SCOPED_TRACE(folder);
     if (!QFileInfo(QString::fromLatin1(folder)).isDir()) continue;
     core::Paths().LinkedFilesInFolder = 0;
     core::Paths().LinkedFilesFolder = QStringLiteral("/kept");
-    Form12& w = Open();
-    w.Check1.SetValue(0);
-    EXPECT_TRUE(w.Dir1.Enabled());
-    w.Dir1.SetPath(QString::fromLatin1(folder));
+    LinkedFolderWindow& w = Open();
+    w.sameFolderCheck.SetValue(0);
+    EXPECT_TRUE(w.folderList.Enabled());
+    w.folderList.SetPath(QString::fromLatin1(folder));
     dialogs_->ClearCalls();
-    w.Command1_Click();
+    w.onOkClicked();
     ASSERT_EQ(Calls().size(), 1u);
     EXPECT_EQ(Calls()[0].title, QStringLiteral("フォルダ未指定"));
     EXPECT_EQ(Calls()[0].text,
               QStringLiteral("\r\nこのフォルダは指定できません。\r\n"
                              "再度チェックを外し、別のフォルダを指定してください。"));
-    EXPECT_EQ(listeditor::Form12IfLoaded(), &w);
-    EXPECT_EQ(w.Check1.Value(), 1);
-    EXPECT_FALSE(w.Dir1.Enabled());
+    EXPECT_EQ(listeditor::LinkedFolderWindowIfLoaded(), &w);
+    EXPECT_EQ(w.sameFolderCheck.Value(), 1);
+    EXPECT_FALSE(w.folderList.Enabled());
     EXPECT_EQ(core::Paths().LinkedFilesInFolder, 0);
     EXPECT_EQ(core::Paths().LinkedFilesFolder, QStringLiteral("/kept"));
   }
 }
 
-TEST_F(Form12Test, TheMainWindowsMenuOpensItModally) {
+TEST_F(LinkedFolderTest, TheMainWindowsMenuOpensItModally) {
   bool modal = false;
   QTimer::singleShot(0, [&modal] {
-    Form12* w = listeditor::Form12IfLoaded();
+    LinkedFolderWindow* w = listeditor::LinkedFolderWindowIfLoaded();
     modal = w && w->isVisible() && w->isModal();
-    if (w) w->Command2_Click();
+    if (w) w->onCancelClicked();
   });
   core::form1().mnuRENF.DoClick();
   EXPECT_TRUE(modal);

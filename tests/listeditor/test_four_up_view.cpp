@@ -9,7 +9,7 @@
 namespace picture_tools_test {
 namespace {
 
-using listeditor::Form5;
+using listeditor::FourUpView;
 
 class FourUpTest : public PictureToolsTest {
  protected:
@@ -25,15 +25,15 @@ class FourUpTest : public PictureToolsTest {
     bool next, last, previous, first;
     bool operator==(const Buttons&) const = default;
   };
-  static Buttons Enabled(Form5& view) {
-    return {view.Command1.Enabled(), view.Command5.Enabled(), view.Command3.Enabled(),
-            view.Command4.Enabled()};
+  static Buttons Enabled(FourUpView& view) {
+    return {view.nextPageButton.Enabled(), view.lastPageButton.Enabled(),
+            view.previousPageButton.Enabled(), view.firstPageButton.Enabled()};
   }
 };
 
 TEST_F(FourUpTest, PagesAndTheirButtons) {
   struct Step {
-    void (Form5::*button)();  // nullptr: the first painting
+    void (FourUpView::*button)();  // nullptr: the first painting
     const char* label;
     Buttons buttons;  // next, last, previous, first
   };
@@ -46,34 +46,34 @@ TEST_F(FourUpTest, PagesAndTheirButtons) {
       {4, {{nullptr, " 1/4～ 4/4", {false, false, false, false}}}},
       {5,
        {{nullptr, " 1/5～ 4/5", {true, true, false, false}},
-        {&Form5::Command5_Click, " 5/5～ 5/5", {false, false, true, true}}}},
-      {8, {{&Form5::Command5_Click, " 5/8～ 8/8", {false, false, true, true}}}},
-      {9, {{&Form5::Command5_Click, " 9/9～ 9/9", {false, false, true, true}}}},
+        {&FourUpView::onLastPageClicked, " 5/5～ 5/5", {false, false, true, true}}}},
+      {8, {{&FourUpView::onLastPageClicked, " 5/8～ 8/8", {false, false, true, true}}}},
+      {9, {{&FourUpView::onLastPageClicked, " 9/9～ 9/9", {false, false, true, true}}}},
       {10,
-       {{&Form5::Command1_Click, " 5/10～ 8/10", {true, true, true, true}},
-        {&Form5::Command1_Click, " 9/10～ 10/10", {false, false, true, true}},
-        {&Form5::Command3_Click, " 5/10～ 8/10", {true, true, true, true}},
-        {&Form5::Command4_Click, " 1/10～ 4/10", {true, true, false, false}}}},
+       {{&FourUpView::onNextPageClicked, " 5/10～ 8/10", {true, true, true, true}},
+        {&FourUpView::onNextPageClicked, " 9/10～ 10/10", {false, false, true, true}},
+        {&FourUpView::onPreviousPageClicked, " 5/10～ 8/10", {true, true, true, true}},
+        {&FourUpView::onFirstPageClicked, " 1/10～ 4/10", {true, true, false, false}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slides);
     SetSlides(MakeSlides(c.slides));
-    Form5& view = OpenView();
+    FourUpView& view = OpenView();
     for (const Step& step : c.steps) {
       SCOPED_TRACE(step.label);
       if (step.button) {
         (view.*step.button)();
         ASSERT_TRUE(WaitForPage(view));
       }
-      EXPECT_EQ(view.Label2.Caption(), QString::fromUtf8(step.label));
+      EXPECT_EQ(view.pageLabel.Caption(), QString::fromUtf8(step.label));
       EXPECT_TRUE(Enabled(view) == step.buttons);
-      EXPECT_TRUE(view.Command2.Enabled());
+      EXPECT_TRUE(view.closeButton.Enabled());
       // Cells past the end of the list stay empty.
       const int first = listeditor::FourUp().FourUpPageOffset + 1;
       for (int k = 1; k <= 4; ++k)
-        EXPECT_EQ(view.Image1(k).Picture().isNull(), first + k - 1 > c.slides) << k;
+        EXPECT_EQ(view.cellImages(k).Picture().isNull(), first + k - 1 > c.slides) << k;
     }
-    view.Command2_Click();
+    view.onCloseClicked();
     platform::DestroyPendingNow();
     EXPECT_EQ(core::Flags().FourUpViewOpen, 0);
   }
@@ -109,24 +109,24 @@ TEST_F(FourUpTest, EachCellShowsItsPictureOrSaysWhyNot) {
   const QString broken = src_.filePath(QStringLiteral("broken.png"));
   test_support::WriteBytes(broken, "\x89PNG but nothing else");
   SetSlides({wide, misnamed, movie, broken});
-  Form5& view = OpenView();
+  FourUpView& view = OpenView();
 
   // The wide picture fills the width of cell 1, the tall one the height of cell 2.
-  EXPECT_FALSE(view.Image1(1).Picture().isNull());
-  EXPECT_NEAR(view.Image1(1).Width(), 3557, 15);
-  EXPECT_NEAR(view.Image1(1).Height(), 1780, 15);
-  EXPECT_FALSE(view.Image1(2).Picture().isNull());
-  EXPECT_NEAR(view.Image1(2).Height(), 2670, 15);
-  EXPECT_NEAR(view.Image1(2).Width(), 1332, 15);
-  EXPECT_FALSE(view.Label1(1).Visible());
-  EXPECT_FALSE(view.Label1(2).Visible());
-  EXPECT_EQ(view.Label1(3).Caption(), QStringLiteral("動画ファイル"));
-  EXPECT_TRUE(view.Label1(3).Visible());
-  EXPECT_EQ(view.Label1(4).Caption(), QStringLiteral("読込みエラー"));
-  EXPECT_TRUE(view.Label1(4).Visible());
+  EXPECT_FALSE(view.cellImages(1).Picture().isNull());
+  EXPECT_NEAR(view.cellImages(1).Width(), 3557, 15);
+  EXPECT_NEAR(view.cellImages(1).Height(), 1780, 15);
+  EXPECT_FALSE(view.cellImages(2).Picture().isNull());
+  EXPECT_NEAR(view.cellImages(2).Height(), 2670, 15);
+  EXPECT_NEAR(view.cellImages(2).Width(), 1332, 15);
+  EXPECT_FALSE(view.failureLabels(1).Visible());
+  EXPECT_FALSE(view.failureLabels(2).Visible());
+  EXPECT_EQ(view.failureLabels(3).Caption(), QStringLiteral("動画ファイル"));
+  EXPECT_TRUE(view.failureLabels(3).Visible());
+  EXPECT_EQ(view.failureLabels(4).Caption(), QStringLiteral("読込みエラー"));
+  EXPECT_TRUE(view.failureLabels(4).Visible());
   for (int k : {3, 4}) {
-    EXPECT_TRUE(view.Image1(k).Picture().isNull());
-    EXPECT_NEAR(view.Image1(k).Width(), 3015, 15);
+    EXPECT_TRUE(view.cellImages(k).Picture().isNull());
+    EXPECT_NEAR(view.cellImages(k).Width(), 3015, 15);
   }
 
   // A left click on a failed cell or a movie opens nothing (were the dialog to open, the
@@ -134,22 +134,22 @@ TEST_F(FourUpTest, EachCellShowsItsPictureOrSaysWhyNot) {
   QTimer guard;
   guard.setInterval(2000);
   QObject::connect(&guard, &QTimer::timeout, [] {
-    if (auto* d = listeditor::Form11IfLoaded()) d->Hide();
+    if (auto* d = listeditor::CopyMoveDialogIfLoaded()) d->Hide();
   });
   guard.start();
-  view.Image1_MouseDown(3, 1, 0, 0, 0);
-  view.Image1_MouseDown(4, 1, 0, 0, 0);
+  view.onCellImageMouseDown(3, 1, 0, 0, 0);
+  view.onCellImageMouseDown(4, 1, 0, 0, 0);
   EXPECT_EQ(listeditor::FourUp().FourUpChosenCell, 0);
-  EXPECT_FALSE(listeditor::form11().isVisible());
+  EXPECT_FALSE(listeditor::copyMoveDialog().isVisible());
 }
 
 TEST_F(FourUpTest, ClicksWhileAPageIsDrawnAreIgnored) {
   SetSlides(MakeSlides(6));
-  Form5& view = OpenView();
-  view.Command1_Click();  // the next page starts drawing
-  ASSERT_TRUE(view.Timer1.Enabled());
+  FourUpView& view = OpenView();
+  view.onNextPageClicked();  // the next page starts drawing
+  ASSERT_TRUE(view.drawTimer.Enabled());
   listeditor::FourUp().FourUpClickedCell = 0;
-  view.Image1_MouseDown(1, 2, 0, 0, 0);
+  view.onCellImageMouseDown(1, 2, 0, 0, 0);
   EXPECT_TRUE(dialogs_.Calls().empty());
   EXPECT_EQ(listeditor::FourUp().FourUpClickedCell, 0);
   ASSERT_TRUE(WaitForPage(view));
@@ -166,10 +166,10 @@ TEST_F(FourUpTest, DeletingASlideTakesItsFileAndItsRowAndKeepsTheOthersSchedules
   };
   const QStringList paths = MakeSlides(5);
   SetSlides(paths, records);
-  Form5& view = OpenView();
+  FourUpView& view = OpenView();
 
   dialogs_.Answer(platform::vbYes);
-  view.Image1_MouseDown(2, 2, 0, 0, 0);
+  view.onCellImageMouseDown(2, 2, 0, 0, 0);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].text, paths[1] + QStringLiteral("\r\nのファイルを削除しますか ?"));
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("p2.png の削除"));
@@ -192,8 +192,8 @@ TEST_F(FourUpTest, DeletingASlideTakesItsFileAndItsRowAndKeepsTheOthersSchedules
   EXPECT_EQ(lists.LastShownSlideIndex, 0);
   // The same page is drawn again from the shorter list.
   ASSERT_TRUE(WaitForPage(view));
-  EXPECT_EQ(view.Label2.Caption(), QStringLiteral(" 1/4～ 4/4"));
-  EXPECT_FALSE(view.Command1.Enabled());
+  EXPECT_EQ(view.pageLabel.Caption(), QStringLiteral(" 1/4～ 4/4"));
+  EXPECT_FALSE(view.nextPageButton.Enabled());
 }
 
 TEST_F(FourUpTest, AFailedOrDeclinedDeletionChangesNothing) {
@@ -223,11 +223,11 @@ TEST_F(FourUpTest, AFailedOrDeclinedDeletionChangesNothing) {
       paths << MakePicture(QDir(folder).filePath(QStringLiteral("d%1.png").arg(i)), 40, 30, "PNG");
     if (c.readOnly) ASSERT_TRUE(disk->MakeReadOnly());
     SetSlides(paths);
-    Form5& view = OpenView();
+    FourUpView& view = OpenView();
     if (c.removeFirst) QFile::remove(paths[0]);
     dialogs_.ClearCalls();
     dialogs_.Answer(c.answer);
-    view.Image1_MouseDown(1, 2, 0, 0, 0);
+    view.onCellImageMouseDown(1, 2, 0, 0, 0);
     if (c.failureMessage) {
       ASSERT_EQ(dialogs_.Calls().size(), 2u);
       EXPECT_EQ(dialogs_.Calls()[1].text, QStringLiteral("ファイルが削除できません。"));
@@ -239,35 +239,35 @@ TEST_F(FourUpTest, AFailedOrDeclinedDeletionChangesNothing) {
     EXPECT_EQ(EditorPaths(), paths);
     EXPECT_EQ(CommittedPaths(), paths);
     EXPECT_EQ(platform::ScreenMousePointer(), 0);
-    view.Command2_Click();
+    view.onCloseClicked();
     platform::DestroyPendingNow();
   }
 }
 
 TEST_F(FourUpTest, DeletingTheOnlySlideOfTheLastPageLeavesThatPageEmpty) {
   SetSlides(MakeSlides(9));
-  Form5& view = OpenView();
-  view.Command5_Click();
+  FourUpView& view = OpenView();
+  view.onLastPageClicked();
   ASSERT_TRUE(WaitForPage(view));
   dialogs_.Answer(platform::vbYes);
-  view.Image1_MouseDown(1, 2, 0, 0, 0);
+  view.onCellImageMouseDown(1, 2, 0, 0, 0);
   ASSERT_TRUE(WaitForPage(view));
-  EXPECT_EQ(view.Label2.Caption(), QStringLiteral(" 9/8～ 8/8"));
-  EXPECT_FALSE(view.Command1.Enabled());
-  EXPECT_FALSE(view.Command5.Enabled());
-  EXPECT_TRUE(view.Command3.Enabled());
-  EXPECT_TRUE(view.Command4.Enabled());
-  EXPECT_TRUE(view.Image1(1).Picture().isNull());
+  EXPECT_EQ(view.pageLabel.Caption(), QStringLiteral(" 9/8～ 8/8"));
+  EXPECT_FALSE(view.nextPageButton.Enabled());
+  EXPECT_FALSE(view.lastPageButton.Enabled());
+  EXPECT_TRUE(view.previousPageButton.Enabled());
+  EXPECT_TRUE(view.firstPageButton.Enabled());
+  EXPECT_TRUE(view.cellImages(1).Picture().isNull());
 }
 
 TEST_F(FourUpTest, DeletingTheLastSlideSaysSoAndDisablesTheShowButtons) {
   SetSlides(MakeSlides(1));
-  Form5& view = OpenView();
+  FourUpView& view = OpenView();
   core::Form1& main = core::form1();
   main.Command1.SetEnabled(true);
   main.Command4.SetEnabled(true);
   dialogs_.Answer(platform::vbYes);
-  view.Image1_MouseDown(1, 2, 0, 0, 0);
+  view.onCellImageMouseDown(1, 2, 0, 0, 0);
   ASSERT_EQ(dialogs_.Calls().size(), 2u);
   EXPECT_EQ(dialogs_.Calls()[1].text,
             QStringLiteral("スライドリストに　画像ファイルが見つかりません。"));
@@ -289,14 +289,14 @@ TEST_F(FourUpTest, TheMenuRefusesWhileAnEditorIsOpenAndTheFileMenuClosesTheView)
   ASSERT_EQ(Titles(), QStringList({QStringLiteral("４画面表示"), QStringLiteral("４画面表示")}));
   EXPECT_EQ(dialogs_.Calls()[0].text, QStringLiteral("ファイル選択を終了させてから行って下さい。"));
   EXPECT_EQ(dialogs_.Calls()[1].text, QStringLiteral("ＫＶＺリンクを終了させてから行って下さい。"));
-  EXPECT_EQ(listeditor::Form5IfLoaded(), nullptr);
+  EXPECT_EQ(listeditor::FourUpViewIfLoaded(), nullptr);
 
-  Form5& view = OpenView();
+  FourUpView& view = OpenView();
   EXPECT_FALSE(core::form1().isVisible());
   // The file menu's New and Open close the view through the services.
   core::TheServices().CloseFourUpView();
   platform::DestroyPendingNow();
-  EXPECT_EQ(listeditor::Form5IfLoaded(), nullptr);
+  EXPECT_EQ(listeditor::FourUpViewIfLoaded(), nullptr);
   EXPECT_EQ(core::Flags().FourUpViewOpen, 0);
   EXPECT_TRUE(core::form1().isVisible());
   (void)view;
@@ -305,13 +305,13 @@ TEST_F(FourUpTest, TheMenuRefusesWhileAnEditorIsOpenAndTheFileMenuClosesTheView)
 TEST_F(FourUpTest, AMoveFromTheViewPutsTheNewPathIntoBothLists) {
   QStringList paths = MakeSlides(6);
   SetSlides(paths);
-  Form5& view = OpenView();
-  view.Command1_Click();
+  FourUpView& view = OpenView();
+  view.onNextPageClicked();
   ASSERT_TRUE(WaitForPage(view));
   const QByteArray bytes = ReadBytes(paths[5]);
-  LeftClickThen(view, 2, [this](listeditor::Form11& dialog) {
-    dialog.Dir1.SetPath(dst_.path());
-    dialog.Command4_Click();
+  LeftClickThen(view, 2, [this](listeditor::CopyMoveDialog& dialog) {
+    dialog.folderList.SetPath(dst_.path());
+    dialog.onMoveClicked();
   });
   const QString moved = dst_.filePath(QStringLiteral("p6.png"));
   EXPECT_TRUE(dialogs_.Calls().empty());
@@ -326,22 +326,23 @@ TEST_F(FourUpTest, AMoveFromTheViewPutsTheNewPathIntoBothLists) {
 TEST_F(FourUpTest, TheClipboardGetsThePictureAtItsOwnSize) {
   const QString big = MakePicture(src_.filePath(QStringLiteral("big.jpg")), 1200, 900);
   SetSlides({big});
-  Form5& view = OpenView();
-  EXPECT_LT(view.Image1(1).Picture().width(), 1200);  // the cell holds a reduced picture
+  FourUpView& view = OpenView();
+  EXPECT_LT(view.cellImages(1).Picture().width(), 1200);  // the cell holds a reduced picture
   platform::ClearClipboard();
-  LeftClickThen(view, 1, [](listeditor::Form11& dialog) { dialog.Command3_Click(); });
+  LeftClickThen(view, 1, [](listeditor::CopyMoveDialog& dialog) { dialog.onClipboardClicked(); });
   EXPECT_EQ(platform::ClipboardPicture().size(), QSize(1200, 900));
 }
 
 TEST_F(FourUpTest, TheFullScreenStartBeginsAtTheChosenSlide) {
   SetSlides(MakeSlides(12));
-  Form5& view = OpenView();
-  view.Command1_Click();
+  FourUpView& view = OpenView();
+  view.onNextPageClicked();
   ASSERT_TRUE(WaitForPage(view));
-  view.Command1_Click();
+  view.onNextPageClicked();
   ASSERT_TRUE(WaitForPage(view));
   ASSERT_EQ(listeditor::FourUp().FourUpPageOffset, 8);
-  LeftClickThen(view, 3, [](listeditor::Form11& dialog) { dialog.Command6_Click(); });
+  LeftClickThen(view, 3,
+                [](listeditor::CopyMoveDialog& dialog) { dialog.onFullScreenShowClicked(); });
   EXPECT_EQ(core::Lists().ChosenStartSlide, 10);
   EXPECT_FALSE(view.isVisible());
   EXPECT_EQ(core::Flags().FourUpViewOpen, 1);  // hidden, not closed

@@ -22,34 +22,34 @@ struct CellPlacement {
 };
 CellPlacement FitCell(int cell, long long widthTwips, long long heightTwips);
 
-class Form5 : public platform::Form {
+class FourUpView : public platform::Form {
   Q_OBJECT
 
  public:
-  Form5();
+  FourUpView();
 
-  platform::CommandButton Command2{this, QStringLiteral("終了")};
-  platform::CommandButton Command4{this, QStringLiteral("先頭")};
-  platform::CommandButton Command3{this, QStringLiteral("前ページ")};
-  platform::CommandButton Command1{this, QStringLiteral("次ページ")};
-  platform::CommandButton Command5{this, QStringLiteral("最後")};
-  platform::Label Label2{this};  // page label " 1/10～ 4/10"
-  // Image1(1..4): the cells; Label1(1..4): a cell's failure label.
-  platform::ImageBox& Image1(int k) { return *image1_.at(static_cast<size_t>(k)); }
-  platform::Label& Label1(int k) { return *label1_.at(static_cast<size_t>(k)); }
-  platform::Timer Timer1{this, 100, false};  // draws one cell per tick
+  platform::CommandButton closeButton{this, QStringLiteral("終了")};
+  platform::CommandButton firstPageButton{this, QStringLiteral("先頭")};
+  platform::CommandButton previousPageButton{this, QStringLiteral("前ページ")};
+  platform::CommandButton nextPageButton{this, QStringLiteral("次ページ")};
+  platform::CommandButton lastPageButton{this, QStringLiteral("最後")};
+  platform::Label pageLabel{this};  // " 1/10～ 4/10"
+  // cellImages(1..4): the cells; failureLabels(1..4): a cell's failure label.
+  platform::ImageBox& cellImages(int k) { return *cellImages_.at(static_cast<size_t>(k)); }
+  platform::Label& failureLabels(int k) { return *failureLabels_.at(static_cast<size_t>(k)); }
+  platform::Timer drawTimer{this, 100, false};  // draws one cell per tick
 
   void Form_Load() override;
   void Form_Paint() override;
   void Form_Unload(int& cancel) override;
-  void Command1_Click();  // 次ページ
-  void Command2_Click();  // 終了
-  void Command3_Click();  // 前ページ
-  void Command4_Click();  // 先頭
-  void Command5_Click();  // 最後
-  void Timer1_Timer();
-  void Image1_MouseDown(int index, int button, int shift, double x, double y);
-  void Label1_Click(int index) { (void)index; }
+  void onNextPageClicked();      // 次ページ
+  void onCloseClicked();         // 終了
+  void onPreviousPageClicked();  // 前ページ
+  void onFirstPageClicked();     // 先頭
+  void onLastPageClicked();      // 最後
+  void onTick();
+  void onCellImageMouseDown(int index, int button, int shift, double x, double y);
+  void onFailureLabelClicked(int index) { (void)index; }
   // Releases and empties the four cell pictures and the buffer.
   void imgcls();
 
@@ -71,17 +71,17 @@ class Form5 : public platform::Form {
   void DrawFrames();
 
   std::array<std::unique_ptr<platform::Label>, 16> frameLines_;  // the cells' sunken frames
-  std::array<std::unique_ptr<platform::ImageBox>, 5> image1_;
-  std::array<std::unique_ptr<platform::Label>, 5> label1_;
+  std::array<std::unique_ptr<platform::ImageBox>, 5> cellImages_;
+  std::array<std::unique_ptr<platform::Label>, 5> failureLabels_;
   // CellPictures(1..4): a cell's picture when it came through the imaging control.
   std::array<QImage, 6> CellPictures;
-  // The buffer Form6.Picture1 of the design: the picture in hand, and the file's own size.
+  // The picture in hand, and the file's own size.
   QImage buffer_;
   QSize bufferSize_;
 };
 
-Form5& form5();
-Form5* Form5IfLoaded();
+FourUpView& fourUpView();
+FourUpView* FourUpViewIfLoaded();
 
 // Slide count N of the view: the rows of the slide list window's path list.
 int FourUpSlideCount();

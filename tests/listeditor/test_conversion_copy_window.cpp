@@ -10,7 +10,7 @@
 namespace picture_tools_test {
 namespace {
 
-using listeditor::Form16;
+using listeditor::ConversionCopyWindow;
 
 TEST(ConversionFit, PicturesShrinkIntoTheBoxAndAreNeverEnlarged) {
   struct Case {
@@ -45,16 +45,17 @@ class ConversionTest : public PictureToolsTest {
   }
 
   // The window opened on the slide list with the given rows selected, the destination set.
-  Form16& Open(const QStringList& paths, const QList<int>& selected, const QString& folder) {
+  ConversionCopyWindow& Open(const QStringList& paths, const QList<int>& selected,
+                             const QString& folder) {
     SetSlides(paths);
     listeditor::Form3& editor = listeditor::form3();
     for (int i : selected) editor.List1.SetSelected(i, true);
-    Form16& w = listeditor::form16();
+    ConversionCopyWindow& w = listeditor::conversionCopyWindow();
     w.Show();
     WaitFor([&w] { return w.isVisible(); }, 3000);
     platform::DoEvents();
     platform::DoEvents();
-    w.Text1.SetText(folder);
+    w.destinationBox.SetText(folder);
     return w;
   }
 
@@ -69,7 +70,7 @@ TEST_F(ConversionTest, SizesFormatsAndTurnsOfAMixedList) {
     const char* format;  // how the source is written
     int w, h;
     int orientation;     // EXIF orientation of a JPEG source (0: none)
-    const char* option;  // "BMP", "JPEG", "PNG", "nasi"
+    const char* option;  // "BMP", "JPEG", "PNG", "none"
     int shrink;          // -1 none, 0 the 1280x720 box, 1 the 1920x1080 box
     const char* written;
     QByteArray readFormat;
@@ -83,7 +84,7 @@ TEST_F(ConversionTest, SizesFormatsAndTurnsOfAMixedList) {
       {"e.jpg", "JPEG", 800, 600, 0, "JPEG", 1, "e.jpg", "jpeg", {800, 600}},
       {"f.jpg", "JPEG", 1000, 3000, 0, "BMP", 0, "f.bmp", "bmp", {240, 720}},
       {"g.jpg", "JPEG", 640, 480, 3, "PNG", -1, "g.png", "png", {640, 480}},
-      {"h.jpg", "JPEG", 1200, 900, 8, "nasi", 0, "h.jpg", "jpeg", {1200, 900}},
+      {"h.jpg", "JPEG", 1200, 900, 8, "none", 0, "h.jpg", "jpeg", {1200, 900}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
@@ -99,26 +100,26 @@ TEST_F(ConversionTest, SizesFormatsAndTurnsOfAMixedList) {
     test_support::WriteBytes(movie, "movie");
     const QString gone = src_.filePath(QStringLiteral("gone.jpg"));
     const QString unselected = MakePicture(src_.filePath(QStringLiteral("z.png")), 20, 20, "PNG");
-    Form16& w = Open({movie, src, gone, unselected}, {0, 1, 2}, to.path());
+    ConversionCopyWindow& w = Open({movie, src, gone, unselected}, {0, 1, 2}, to.path());
     const QString option = QString::fromUtf8(c.option);
-    if (option == u"BMP") w.BMP.SetValue(true);
-    if (option == u"JPEG") w.JPEG.SetValue(true);
-    if (option == u"PNG") w.PNG.SetValue(true);
-    if (option == u"nasi") w.nasi.SetValue(true);
-    w.Check2(0).SetValue(c.shrink == 0 ? 1 : 0);
-    w.Check2(1).SetValue(c.shrink == 1 ? 1 : 0);
+    if (option == u"BMP") w.bmpOption.SetValue(true);
+    if (option == u"JPEG") w.jpegOption.SetValue(true);
+    if (option == u"PNG") w.pngOption.SetValue(true);
+    if (option == u"none") w.noConversionOption.SetValue(true);
+    w.shrinkChecks(0).SetValue(c.shrink == 0 ? 1 : 0);
+    w.shrinkChecks(1).SetValue(c.shrink == 1 ? 1 : 0);
     dialogs_.ClearCalls();
-    w.Command1_Click();
+    w.onConvertClicked();
 
     EXPECT_TRUE(dialogs_.Calls().empty());
     EXPECT_EQ(Names(to.path()), QStringList{QString::fromUtf8(c.written)});
-    EXPECT_EQ(w.Label6.Caption(), QStringLiteral("コピー進捗： 1"));
+    EXPECT_EQ(w.progressLabel.Caption(), QStringLiteral("コピー進捗： 1"));
     const QString out = Out(to, c.written);
     QImageReader reader(out);
     reader.setAutoTransform(false);
     EXPECT_EQ(reader.format(), c.readFormat);
     EXPECT_EQ(reader.size(), c.size);
-    if (option == u"nasi") {
+    if (option == u"none") {
       EXPECT_EQ(ReadBytes(out), ReadBytes(src));  // copied as it is
       continue;
     }
@@ -130,8 +131,8 @@ TEST_F(ConversionTest, SizesFormatsAndTurnsOfAMixedList) {
                                                 : QPoint(result.width() / 2, 5);
     EXPECT_GT(qRed(result.pixel(redSide)), 180);
     EXPECT_LT(qBlue(result.pixel(redSide)), 80);
-    EXPECT_TRUE(w.Command1.Enabled());
-    EXPECT_FALSE(w.Command3.Visible());
+    EXPECT_TRUE(w.convertButton.Enabled());
+    EXPECT_FALSE(w.stopButton.Visible());
   }
 }
 
@@ -142,15 +143,16 @@ TEST_F(ConversionTest, StopAsksAndEndsAfterThePictureInHand) {
     QStringList paths;
     for (int i = 1; i <= 3; ++i)
       paths << MakePicture(src_.filePath(QStringLiteral("s%1.png").arg(i)), 64, 48, "PNG");
-    Form16& w = Open(paths, {0, 1, 2}, to.path());
-    w.PNG.SetValue(true);
+    ConversionCopyWindow& w = Open(paths, {0, 1, 2}, to.path());
+    w.pngOption.SetValue(true);
     // "中止" pressed while the second picture is in hand.
-    QMetaObject::Connection stop = QObject::connect(&w.Text2, &platform::TextBox::Change, &w, [&w] {
-      if (w.Text2.Text() == u"s2.png") w.Command3_Click();
-    });
+    QMetaObject::Connection stop =
+        QObject::connect(&w.sourceBox, &platform::TextBox::Change, &w, [&w] {
+          if (w.sourceBox.Text() == u"s2.png") w.onStopClicked();
+        });
     dialogs_.ClearCalls();
     dialogs_.Answer(answer);
-    w.Command1_Click();
+    w.onConvertClicked();
     QObject::disconnect(stop);
     ASSERT_EQ(dialogs_.Calls().size(), 1u);
     EXPECT_EQ(dialogs_.Calls()[0].text, QStringLiteral("変換コピーを中止しますか ?"));
@@ -182,24 +184,24 @@ TEST_F(ConversionTest, ASourceIsNeverWrittenOverItself) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Form16& w = Open({bmp, jpg}, {0, 1}, c.folder);
-    w.Check1.SetValue(1);  // even with "すべて上書き"
-    c.unchanged ? w.nasi.SetValue(true) : w.BMP.SetValue(true);
-    w.Label6.SetCaption(QString());
+    ConversionCopyWindow& w = Open({bmp, jpg}, {0, 1}, c.folder);
+    w.overwriteAllCheck.SetValue(1);  // even with "すべて上書き"
+    c.unchanged ? w.noConversionOption.SetValue(true) : w.bmpOption.SetValue(true);
+    w.progressLabel.SetCaption(QString());
     dialogs_.ClearCalls();
-    w.Command1_Click();
+    w.onConvertClicked();
     EXPECT_EQ(ReadBytes(bmp), bmpBytes);
     EXPECT_EQ(ReadBytes(jpg), jpgBytes);
     EXPECT_TRUE(dialogs_.Calls().empty());
     // The JPEG becomes a new BMP beside it; the BMP itself is passed over uncounted.
     if (c.unchanged) {
-      EXPECT_TRUE(w.Label6.Caption().isEmpty());
+      EXPECT_TRUE(w.progressLabel.Caption().isEmpty());
     } else {
-      EXPECT_EQ(w.Label6.Caption(), QStringLiteral("コピー進捗： 1"));
+      EXPECT_EQ(w.progressLabel.Caption(), QStringLiteral("コピー進捗： 1"));
       EXPECT_EQ(QImageReader(src_.filePath(QStringLiteral("other.bmp"))).format(), "bmp");
     }
-    w.Check1.SetValue(0);
-    w.Command2_Click();
+    w.overwriteAllCheck.SetValue(0);
+    w.onCloseClicked();
   }
 }
 
@@ -228,12 +230,12 @@ TEST_F(ConversionTest, AnotherSelectedPictureIsNeverWrittenOver) {
     const QString other = MakePicture(from.filePath(QStringLiteral("a.png")), 30, 20, "PNG");
     const QString next = MakePicture(from.filePath(QStringLiteral("b.png")), 30, 20, "PNG");
     const QByteArray photoBytes = ReadBytes(photo);
-    Form16& w = Open({photo, other, next}, {0, 1, 2}, folder);
-    w.JPEG.SetValue(true);
-    w.Check1.SetValue(c.overwriteAll);
+    ConversionCopyWindow& w = Open({photo, other, next}, {0, 1, 2}, folder);
+    w.jpegOption.SetValue(true);
+    w.overwriteAllCheck.SetValue(c.overwriteAll);
     dialogs_.ClearCalls();
     dialogs_.Answer(c.answer);
-    w.Command1_Click();
+    w.onConvertClicked();
     EXPECT_EQ(ReadBytes(photo), photoBytes);
     ASSERT_EQ(dialogs_.Calls().size(), 1u);
     EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("コピー"));
@@ -241,8 +243,8 @@ TEST_F(ConversionTest, AnotherSelectedPictureIsNeverWrittenOver) {
               photo + QStringLiteral("\r\nこのファイルは選択された変換元の画像です。\r\n"
                                      "上書きせずに次へ進みます。\r\n\r\n継続しますか ?"));
     EXPECT_EQ(QFileInfo::exists(folder + QStringLiteral("/b.jpg")), c.goesOn);
-    w.Check1.SetValue(0);
-    w.Command2_Click();
+    w.overwriteAllCheck.SetValue(0);
+    w.onCloseClicked();
   }
 }
 
@@ -265,12 +267,12 @@ TEST_F(ConversionTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test_support::WriteBytes(dest, old);
-    Form16& w = Open({src}, {0}, dst_.path());
-    w.JPEG.SetValue(true);
-    w.Check1.SetValue(c.overwriteAll ? 1 : 0);
+    ConversionCopyWindow& w = Open({src}, {0}, dst_.path());
+    w.jpegOption.SetValue(true);
+    w.overwriteAllCheck.SetValue(c.overwriteAll ? 1 : 0);
     dialogs_.ClearCalls();
     dialogs_.Answer(c.answer);
-    w.Command1_Click();
+    w.onConvertClicked();
     ASSERT_EQ(dialogs_.Calls().size(), c.questions);
     if (c.questions) {
       EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("コピー"));
@@ -279,7 +281,7 @@ TEST_F(ConversionTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
           dest + QStringLiteral("\r\nこのファイルはすでに存在します。\r\n\r\n上書きしますか ?"));
     }
     EXPECT_EQ(ReadBytes(dest) == old, !c.replaced);
-    w.Command2_Click();
+    w.onCloseClicked();
   }
 }
 
@@ -288,22 +290,22 @@ TEST_F(ConversionTest, RefusedAndUnwritableDestinations) {
   for (const QString& folder :
        {QStringLiteral("/"), QStringLiteral("/home"), QStringLiteral("/home/")}) {
     SCOPED_TRACE(folder.toStdString());
-    Form16& w = Open({src}, {0}, folder);
+    ConversionCopyWindow& w = Open({src}, {0}, folder);
     dialogs_.ClearCalls();
-    w.Command1_Click();
+    w.onConvertClicked();
     ASSERT_EQ(dialogs_.Calls().size(), 1u);
     EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("コピー先フォルダ未選択"));
     EXPECT_EQ(dialogs_.Calls()[0].text,
               QStringLiteral("\r\nこのフォルダ直下へは変換コピーできません。\r\nコピー先フォルダを"
                              "選択してください。"));
-    EXPECT_TRUE(w.Command1.Enabled());
-    EXPECT_TRUE(w.Text1.Enabled());
+    EXPECT_TRUE(w.convertButton.Enabled());
+    EXPECT_TRUE(w.destinationBox.Enabled());
   }
   // A folder that is not there ends the run with the message that names the file.
   const QString missing = dst_.filePath(QStringLiteral("no such folder"));
-  Form16& w = Open({src}, {0}, missing);
+  ConversionCopyWindow& w = Open({src}, {0}, missing);
   dialogs_.ClearCalls();
-  w.Command1_Click();
+  w.onConvertClicked();
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("変換コピーエラー"));
   EXPECT_EQ(
@@ -331,12 +333,12 @@ TEST_F(ConversionTest, PicturesThatCannotBeConvertedAskWhetherToGoOn) {
   };
   for (const Case& c : cases) {
     QTemporaryDir to;
-    Form16& w = Open({fake, broken, good}, {0, 1, 2}, to.path());
-    w.BMP.SetValue(true);
+    ConversionCopyWindow& w = Open({fake, broken, good}, {0, 1, 2}, to.path());
+    w.bmpOption.SetValue(true);
     dialogs_.ClearCalls();
     dialogs_.Answer(c.firstAnswer);
     dialogs_.Answer(platform::vbYes);
-    w.Command1_Click();
+    w.onConvertClicked();
     ASSERT_EQ(dialogs_.Calls().size(), c.questions);
     EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("変換コピーエラー"));
     EXPECT_EQ(dialogs_.Calls()[0].text,
@@ -352,11 +354,11 @@ TEST_F(ConversionTest, AJpegThatCannotBeReadAsksAndTheRunGoesOn) {
   ASSERT_TRUE(unreadable.Made());
   const QString good = MakePicture(src_.filePath(QStringLiteral("good.png")), 30, 20, "PNG");
   QTemporaryDir to;
-  Form16& w = Open({secret, good}, {0, 1}, to.path());
-  w.BMP.SetValue(true);
+  ConversionCopyWindow& w = Open({secret, good}, {0, 1}, to.path());
+  w.bmpOption.SetValue(true);
   dialogs_.ClearCalls();
   dialogs_.Answer(platform::vbYes);
-  w.Command1_Click();
+  w.onConvertClicked();
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("変換コピーエラー"));
   EXPECT_EQ(dialogs_.Calls()[0].text,
@@ -370,10 +372,10 @@ TEST_F(ConversionTest, AFullDiskKeepsNoPartFileAndAsks) {
   if (!disk.Mounted()) GTEST_SKIP() << "mounting a small file system needs root";
   disk.Fill();
   const QString src = MakePicture(src_.filePath(QStringLiteral("big.png")), 600, 400, "PNG");
-  Form16& w = Open({src}, {0}, disk.Path());
-  w.BMP.SetValue(true);
+  ConversionCopyWindow& w = Open({src}, {0}, disk.Path());
+  w.bmpOption.SetValue(true);
   dialogs_.Answer(platform::vbNo);
-  w.Command1_Click();
+  w.onConvertClicked();
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("変換コピーエラー"));
   EXPECT_EQ(Names(disk.Path()), QStringList{QStringLiteral("filler")});
@@ -382,31 +384,32 @@ TEST_F(ConversionTest, AFullDiskKeepsNoPartFileAndAsks) {
 TEST_F(ConversionTest, MoviesAndMissingFilesAloneEndTheRunQuietly) {
   const QString movie = src_.filePath(QStringLiteral("m.MOV"));
   test_support::WriteBytes(movie, "movie");
-  Form16& w = Open({movie, src_.filePath(QStringLiteral("gone.png"))}, {0, 1}, dst_.path());
-  w.Label6.SetCaption(QStringLiteral("before"));
-  w.Command1_Click();
+  ConversionCopyWindow& w =
+      Open({movie, src_.filePath(QStringLiteral("gone.png"))}, {0, 1}, dst_.path());
+  w.progressLabel.SetCaption(QStringLiteral("before"));
+  w.onConvertClicked();
   EXPECT_TRUE(dialogs_.Calls().empty());
-  EXPECT_EQ(w.Label6.Caption(), QStringLiteral("before"));
+  EXPECT_EQ(w.progressLabel.Caption(), QStringLiteral("before"));
   EXPECT_TRUE(Names(dst_.path()).isEmpty());
 }
 
 TEST_F(ConversionTest, TheWindowsOptionsFollowOneAnother) {
-  Form16& w =
+  ConversionCopyWindow& w =
       Open({MakePicture(src_.filePath(QStringLiteral("o.png")), 8, 8, "PNG")}, {0}, dst_.path());
-  EXPECT_TRUE(w.JPEG.Value());
-  EXPECT_EQ(w.Label5.Caption(), QStringLiteral("1"));
-  w.Check2(0).SetValue(1);
-  w.Check2(1).SetValue(1);
-  EXPECT_EQ(w.Check2(0).Value(), 0);
-  w.nasi.SetValue(true);
-  EXPECT_FALSE(w.JPEG.Value());
-  EXPECT_FALSE(w.Check2(0).Visible());
-  EXPECT_FALSE(w.Check2(1).Visible());
-  w.PNG.SetValue(true);
-  EXPECT_TRUE(w.Check2(1).Visible());
-  EXPECT_EQ(w.Check2(1).Value(), 1);
-  w.Dir1.SetPath(src_.path());
-  EXPECT_EQ(w.Text1.Text(), src_.path());
+  EXPECT_TRUE(w.jpegOption.Value());
+  EXPECT_EQ(w.selectedCountLabel.Caption(), QStringLiteral("1"));
+  w.shrinkChecks(0).SetValue(1);
+  w.shrinkChecks(1).SetValue(1);
+  EXPECT_EQ(w.shrinkChecks(0).Value(), 0);
+  w.noConversionOption.SetValue(true);
+  EXPECT_FALSE(w.jpegOption.Value());
+  EXPECT_FALSE(w.shrinkChecks(0).Visible());
+  EXPECT_FALSE(w.shrinkChecks(1).Visible());
+  w.pngOption.SetValue(true);
+  EXPECT_TRUE(w.shrinkChecks(1).Visible());
+  EXPECT_EQ(w.shrinkChecks(1).Value(), 1);
+  w.folderList.SetPath(src_.path());
+  EXPECT_EQ(w.destinationBox.Text(), src_.path());
 }
 
 TEST_F(ConversionTest, TheSlideListButtonNeedsASelection) {
@@ -418,7 +421,7 @@ TEST_F(ConversionTest, TheSlideListButtonNeedsASelection) {
       dialogs_.Calls()[0].text,
       QStringLiteral(
           "ファイルが選択されておりません。\r\nスライドリストをドラッグし、選択して下さい。"));
-  EXPECT_EQ(listeditor::Form16IfLoaded(), nullptr);
+  EXPECT_EQ(listeditor::ConversionCopyWindowIfLoaded(), nullptr);
 }
 
 }  // namespace

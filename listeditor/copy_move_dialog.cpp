@@ -1,6 +1,6 @@
 // The copy and move dialog: the destination choosers, copy and move with their checks, the
 // clipboard, the wallpaper and the two show starts at the chosen slide.
-#include "listeditor/form11.h"
+#include "listeditor/copy_move_dialog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,7 +12,7 @@
 #include "engine/slidescreen.h"
 #include "engine/surfaces.h"
 #include "listeditor/form3.h"
-#include "listeditor/form5.h"
+#include "listeditor/four_up_view.h"
 #include "listeditor/picture_tools.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
@@ -78,133 +78,140 @@ int ChosenSlidePosition() {
 
 }  // namespace
 
-Form11::Form11() {
+CopyMoveDialog::CopyMoveDialog() {
   SetCaption(QStringLiteral("画像のコピー"));
   SetClientSize(6984, 3312);
-  Label1.Move(120, 120, 3495, 255);  // its whole text in today's fonts
-  Text1.Move(120, 360, 4815, 270);
-  Dir1.Move(120, 720, 2895, 1710);
-  Drive1.Move(120, 2640, 2895, 300);
-  Command1.Move(3240, 720, 1695, 495);
-  Command4.Move(3240, 1320, 1695, 495);
-  Command3.Move(3240, 1920, 1695, 495);
-  Command6.Move(3240, 2520, 1695, 495);
-  Frame1.Move(5040, 120, 1695, 1095);
-  Image1.SetStretch(true);
-  Command5.Move(5040, 1320, 1695, 495);
-  Command2.Move(5040, 1920, 1695, 495);
-  Command7.Move(5040, 2520, 1695, 495);
+  promptLabel.Move(120, 120, 3495, 255);  // its whole text in today's fonts
+  destinationBox.Move(120, 360, 4815, 270);
+  folderList.Move(120, 720, 2895, 1710);
+  driveList.Move(120, 2640, 2895, 300);
+  copyButton.Move(3240, 720, 1695, 495);
+  moveButton.Move(3240, 1320, 1695, 495);
+  clipboardButton.Move(3240, 1920, 1695, 495);
+  fullScreenShowButton.Move(3240, 2520, 1695, 495);
+  pictureFrame.Move(5040, 120, 1695, 1095);
+  previewImage.SetStretch(true);
+  wallpaperButton.Move(5040, 1320, 1695, 495);
+  cancelButton.Move(5040, 1920, 1695, 495);
+  windowShowButton.Move(5040, 2520, 1695, 495);
 
-  connect(&Dir1, &platform::FolderChooser::Change, this, &Form11::Dir1_Change);
-  connect(&Drive1, &platform::DriveChooser::Change, this, &Form11::Drive1_Change);
-  connect(&Command1, &platform::CommandButton::Click, this, &Form11::Command1_Click);
-  connect(&Command2, &platform::CommandButton::Click, this, &Form11::Command2_Click);
-  connect(&Command3, &platform::CommandButton::Click, this, &Form11::Command3_Click);
-  connect(&Command4, &platform::CommandButton::Click, this, &Form11::Command4_Click);
-  connect(&Command5, &platform::CommandButton::Click, this, &Form11::Command5_Click);
-  connect(&Command6, &platform::CommandButton::Click, this, &Form11::Command6_Click);
-  connect(&Command7, &platform::CommandButton::Click, this, &Form11::Command7_Click);
+  connect(&folderList, &platform::FolderChooser::Change, this,
+          &CopyMoveDialog::onFolderListChanged);
+  connect(&driveList, &platform::DriveChooser::Change, this, &CopyMoveDialog::onDriveListChanged);
+  connect(&copyButton, &platform::CommandButton::Click, this, &CopyMoveDialog::onCopyClicked);
+  connect(&cancelButton, &platform::CommandButton::Click, this, &CopyMoveDialog::onCancelClicked);
+  connect(&clipboardButton, &platform::CommandButton::Click, this,
+          &CopyMoveDialog::onClipboardClicked);
+  connect(&moveButton, &platform::CommandButton::Click, this, &CopyMoveDialog::onMoveClicked);
+  connect(&wallpaperButton, &platform::CommandButton::Click, this,
+          &CopyMoveDialog::onWallpaperClicked);
+  connect(&fullScreenShowButton, &platform::CommandButton::Click, this,
+          &CopyMoveDialog::onFullScreenShowClicked);
+  connect(&windowShowButton, &platform::CommandButton::Click, this,
+          &CopyMoveDialog::onWindowShowClicked);
 }
 
-void Form11::Form_Load() {
+void CopyMoveDialog::Form_Load() {
   platform::RunStepsIgnoringErrors({
       [this] {
         Move((platform::ScreenWidth() - Width()) / 2.0,
              (platform::ScreenHeight() - Height()) / 2.0);
       },
-      [this] { Dir1.SetPath(FirstDestinationFolder()); },
-      [this] { Drive1.SetDrive(Dir1.Path()); },
+      [this] { folderList.SetPath(FirstDestinationFolder()); },
+      [this] { driveList.SetDrive(folderList.Path()); },
   });
 }
 
-void Form11::Form_Activate() {
+void CopyMoveDialog::Form_Activate() {
   const QString source = FourUp().CopySourcePath;
   platform::RunStepsIgnoringErrors({
       [this, &source] { SetCaption(ListedName(source)); },
-      [this] { Text1.SetText(DestinationText()); },
+      [this] { destinationBox.SetText(DestinationText()); },
       [this] {
         // The cell's thumbnail, fitted into 0.7 of the frame and centred in it.
-        Form5* view = Form5IfLoaded();
+        FourUpView* view = FourUpViewIfLoaded();
         if (!view) return;
-        const platform::ImageBox& cell = view->Image1(FourUp().FourUpClickedCell);
-        const double boxW = 0.7 * Frame1.Width();
-        const double boxH = 0.7 * Frame1.Height();
+        const platform::ImageBox& cell = view->cellImages(FourUp().FourUpClickedCell);
+        const double boxW = 0.7 * pictureFrame.Width();
+        const double boxH = 0.7 * pictureFrame.Height();
         const double iw = cell.Width(), ih = cell.Height();
         if (iw <= 0 || ih <= 0) return;
         const double r = iw / ih > boxW / boxH ? boxW / iw : boxH / ih;
         const int w = static_cast<int>(iw * r);
         const int h = static_cast<int>(ih * r);
-        Image1.SetPicture(cell.Picture());
-        Image1.Move((Frame1.Width() - w) / 2.0, (Frame1.Height() - h) / 2.0 + 60, w, h);
+        previewImage.SetPicture(cell.Picture());
+        previewImage.Move((pictureFrame.Width() - w) / 2.0, (pictureFrame.Height() - h) / 2.0 + 60,
+                          w, h);
       },
       [this] {
-        Command3.SetEnabled(true);
-        Command5.SetEnabled(true);
+        clipboardButton.SetEnabled(true);
+        wallpaperButton.SetEnabled(true);
       },
       [this] { core::CentreOnMainMonitor(this); },
   });
 }
 
-void Form11::Form_Paint() {
-  TryStep([this] { Command2.SetFocus(); });
+void CopyMoveDialog::Form_Paint() {
+  TryStep([this] { cancelButton.SetFocus(); });
 }
 
-void Form11::Form_Unload(int& cancel) {
+void CopyMoveDialog::Form_Unload(int& cancel) {
   cancel = 0;
-  Image1.SetPicture(QImage());
+  previewImage.SetPicture(QImage());
 }
 
-QString Form11::DestinationText() const {
-  QString folder = Dir1.Path();
+QString CopyMoveDialog::DestinationText() const {
+  QString folder = folderList.Path();
   if (!folder.endsWith(u'/')) folder += u'/';
   return folder + ListedName(FourUp().CopySourcePath);
 }
 
-void Form11::Dir1_Change() { Text1.SetText(DestinationText()); }
+void CopyMoveDialog::onFolderListChanged() { destinationBox.SetText(DestinationText()); }
 
-void Form11::Drive1_Change() {
+void CopyMoveDialog::onDriveListChanged() {
   if (restoringDrive_) return;
   try {
-    Dir1.SetPath(Drive1.Drive());
+    folderList.SetPath(driveList.Drive());
   } catch (const std::exception& e) {
     // A drive that cannot be opened: the drive list goes back to the folder's drive.
     platform::LogSwallowed("copy dialog: drive", e);
     restoringDrive_ = true;
-    TryStep([this] { Drive1.SetDrive(Dir1.Path()); });
+    TryStep([this] { driveList.SetDrive(folderList.Path()); });
     restoringDrive_ = false;
   }
 }
 
-void Form11::cmlock() {
-  for (platform::CommandButton* b :
-       {&Command1, &Command2, &Command3, &Command4, &Command5, &Command6, &Command7})
+void CopyMoveDialog::cmlock() {
+  for (platform::CommandButton* b : {&copyButton, &cancelButton, &clipboardButton, &moveButton,
+                                     &wallpaperButton, &fullScreenShowButton, &windowShowButton})
     b->SetEnabled(false);
-  Text1.SetEnabled(false);
+  destinationBox.SetEnabled(false);
 }
 
-void Form11::Unlock() {
-  for (platform::CommandButton* b :
-       {&Command1, &Command2, &Command3, &Command4, &Command5, &Command6, &Command7})
+void CopyMoveDialog::Unlock() {
+  for (platform::CommandButton* b : {&copyButton, &cancelButton, &clipboardButton, &moveButton,
+                                     &wallpaperButton, &fullScreenShowButton, &windowShowButton})
     b->SetEnabled(true);
-  Text1.SetEnabled(true);
+  destinationBox.SetEnabled(true);
 }
 
 // ---- copy and move ------------------------------------------------------------------------
 
-void Form11::Command1_Click() { CopyOrMove(false); }
-void Form11::Command4_Click() { CopyOrMove(true); }
+void CopyMoveDialog::onCopyClicked() { CopyOrMove(false); }
+void CopyMoveDialog::onMoveClicked() { CopyOrMove(true); }
 
-void Form11::CopyOrMove(bool move) {
+void CopyMoveDialog::CopyOrMove(bool move) {
   const ActionTexts t = move ? MoveTexts() : CopyTexts();
-  if (IsRefusedDestination(Dir1.Path())) {
+  if (IsRefusedDestination(folderList.Path())) {
     platform::MsgBox(t.folderText, platform::vbExclamation, t.folderTitle);
     return;
   }
   cmlock();
   const QString source = FourUp().CopySourcePath;
-  QString dest = Text1.Text();
+  QString dest = destinationBox.Text();
   // A bare name typed into the destination goes into the chosen folder.
-  if (!dest.isEmpty() && QFileInfo(dest).isRelative()) dest = QDir(Dir1.Path()).filePath(dest);
+  if (!dest.isEmpty() && QFileInfo(dest).isRelative())
+    dest = QDir(folderList.Path()).filePath(dest);
   auto finish = [this] {
     platform::SetScreenMousePointer(kPointerDefault);
     Hide();
@@ -267,22 +274,22 @@ void Form11::CopyOrMove(bool move) {
 
 // ---- clipboard, wallpaper, cancel ---------------------------------------------------------
 
-void Form11::Command3_Click() {
+void CopyMoveDialog::onClipboardClicked() {
   cmlock();
   platform::SetScreenMousePointer(kPointerHourglass);
   platform::ClearClipboard();
-  if (Form5* view = Form5IfLoaded())
+  if (FourUpView* view = FourUpViewIfLoaded())
     platform::SetClipboardPicture(view->CellFullPicture(FourUp().FourUpClickedCell));
   Hide();
   platform::SetScreenMousePointer(kPointerDefault);
 }
 
-void Form11::Command5_Click() {
+void CopyMoveDialog::onWallpaperClicked() {
   cmlock();
   const QString refused = QStringLiteral("壁紙が設定できません");
   try {
     platform::SetScreenMousePointer(kPointerHourglass);
-    Form5* view = Form5IfLoaded();
+    FourUpView* view = FourUpViewIfLoaded();
     const QImage picture = view ? view->CellFullPicture(FourUp().FourUpClickedCell) : QImage();
     const QString file = core::Paths().AppFolder + QStringLiteral("wallp.bmp");
     if (!platform::SavePicture(picture, file))
@@ -296,21 +303,21 @@ void Form11::Command5_Click() {
   Hide();
 }
 
-void Form11::Command2_Click() {
+void CopyMoveDialog::onCancelClicked() {
   cmlock();
-  Image1.SetPicture(QImage());
+  previewImage.SetPicture(QImage());
   platform::SetScreenMousePointer(kPointerDefault);
   Hide();
 }
 
 // ---- show starts at the chosen slide --------------------------------------------------------
 
-void Form11::Command6_Click() {
+void CopyMoveDialog::onFullScreenShowClicked() {
   core::ListState& lists = core::Lists();
   platform::RunStepsIgnoringErrors({
       [this] { Hide(); },
       [] {
-        if (Form5* view = Form5IfLoaded()) view->Hide();
+        if (FourUpView* view = FourUpViewIfLoaded()) view->Hide();
       },
       [&lists] {
         const FourUpState& fu = FourUp();
@@ -331,9 +338,9 @@ void Form11::Command6_Click() {
   });
 }
 
-void Form11::Command7_Click() {
+void CopyMoveDialog::onWindowShowClicked() {
   Hide();
-  if (Form5* view = Form5IfLoaded()) view->Hide();
+  if (FourUpView* view = FourUpViewIfLoaded()) view->Hide();
   core::Form1& main = core::form1();
   main.Show();
   core::ListState& lists = core::Lists();
@@ -347,13 +354,13 @@ void Form11::Command7_Click() {
 }
 
 namespace {
-platform::FormSlot<Form11>& Form11Slot() {
-  static platform::FormSlot<Form11> slot;
+platform::FormSlot<CopyMoveDialog>& CopyMoveDialogSlot() {
+  static platform::FormSlot<CopyMoveDialog> slot;
   return slot;
 }
 }  // namespace
 
-Form11& form11() { return Form11Slot().Get(); }
-Form11* Form11IfLoaded() { return Form11Slot().IfLoaded(); }
+CopyMoveDialog& copyMoveDialog() { return CopyMoveDialogSlot().Get(); }
+CopyMoveDialog* CopyMoveDialogIfLoaded() { return CopyMoveDialogSlot().IfLoaded(); }
 
 }  // namespace listeditor

@@ -1,6 +1,6 @@
 // The double-click window: its buttons from the double-click options, the indicators of
 // the linked WAV and macro text, and its closing.
-#include "listeditor/form7.h"
+#include "listeditor/double_click_window.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,115 +36,120 @@ QString CurrentRow() { return SelectedSlidePath(); }
 
 }  // namespace
 
-Form7::Form7() {
+DoubleClickWindow::DoubleClickWindow() {
   SetCaption(QStringLiteral("ｽﾗｲﾄﾞﾘｽﾄﾀﾞﾌﾞﾙｸﾘｯｸ"));
   SetBorderless(true);
-  Command1.Move(360, 360, 1455, 615);
-  Command5.Move(3480, 360, 1455, 615);
-  Command4.Move(5040, 360, 1455, 615);
-  Command7.Move(6600, 360, 1935, 615);
-  Command2.Move(360, 1080, 1455, 615);
-  Command6.Move(3480, 1080, 1455, 615);
-  Command3.Move(5040, 1080, 1455, 615);
-  Command8.Move(6600, 1080, 1935, 615);
-  Command9.Move(1920, 360, 1455, 615);
-  Command9.SetVisible(false);
+  recordButton.Move(360, 360, 1455, 615);
+  makeTextButton.Move(3480, 360, 1455, 615);
+  permanentWallpaperButton.Move(5040, 360, 1455, 615);
+  fullScreenShowButton.Move(6600, 360, 1935, 615);
+  deleteSoundButton.Move(360, 1080, 1455, 615);
+  deleteTextButton.Move(3480, 1080, 1455, 615);
+  temporaryWallpaperButton.Move(5040, 1080, 1455, 615);
+  windowShowButton.Move(6600, 1080, 1935, 615);
+  linkSoundButton.Move(1920, 360, 1455, 615);
+  linkSoundButton.SetVisible(false);
   // The indicators under their delete buttons, readable on the black window.
-  Label1.Move(360, 1740, 1455, 255);
-  Label2.Move(3480, 1740, 1455, 255);
-  for (platform::Label* l : {&Label1, &Label2}) {
+  linkedSoundLabel.Move(360, 1740, 1455, 255);
+  linkedTextLabel.Move(3480, 1740, 1455, 255);
+  for (platform::Label* l : {&linkedSoundLabel, &linkedTextLabel}) {
     l->SetBackColor(Qt::black);
     l->SetForeColor(Qt::yellow);
     l->SetVisible(false);
   }
   // The buttons stay in front of the picture.
-  Picture1.lower();
+  slidePicture.lower();
 
   using platform::CommandButton;
-  connect(&Command1, &CommandButton::Click, this, &Form7::Command1_Click);
-  connect(&Command2, &CommandButton::Click, this, &Form7::Command2_Click);
-  connect(&Command3, &CommandButton::Click, this, &Form7::Command3_Click);
-  connect(&Command4, &CommandButton::Click, this, &Form7::Command4_Click);
-  connect(&Command5, &CommandButton::Click, this, &Form7::Command5_Click);
-  connect(&Command6, &CommandButton::Click, this, &Form7::Command6_Click);
-  connect(&Command7, &CommandButton::Click, this, &Form7::Command7_Click);
-  connect(&Command8, &CommandButton::Click, this, &Form7::Command8_Click);
-  connect(&Command9, &CommandButton::Click, this, &Form7::Command9_Click);
-  connect(&Picture1, &platform::PictureBox::Click, this, &Form7::Picture1_Click);
+  connect(&recordButton, &CommandButton::Click, this, &DoubleClickWindow::onRecordClicked);
+  connect(&deleteSoundButton, &CommandButton::Click, this,
+          &DoubleClickWindow::onDeleteSoundClicked);
+  connect(&temporaryWallpaperButton, &CommandButton::Click, this,
+          &DoubleClickWindow::onTemporaryWallpaperClicked);
+  connect(&permanentWallpaperButton, &CommandButton::Click, this,
+          &DoubleClickWindow::onPermanentWallpaperClicked);
+  connect(&makeTextButton, &CommandButton::Click, this, &DoubleClickWindow::onMakeTextClicked);
+  connect(&deleteTextButton, &CommandButton::Click, this, &DoubleClickWindow::onDeleteTextClicked);
+  connect(&fullScreenShowButton, &CommandButton::Click, this,
+          &DoubleClickWindow::onFullScreenShowClicked);
+  connect(&windowShowButton, &CommandButton::Click, this, &DoubleClickWindow::onWindowShowClicked);
+  connect(&linkSoundButton, &CommandButton::Click, this, &DoubleClickWindow::onLinkSoundClicked);
+  connect(&slidePicture, &platform::PictureBox::Click, this,
+          &DoubleClickWindow::onSlidePictureClicked);
 }
 
-void Form7::SetRecordButtons() {
+void DoubleClickWindow::SetRecordButtons() {
   if (core::Settings().DblClickRecord == 1) {
-    Offer(Command1, true);
+    Offer(recordButton, true);
     RefreshLinkedSoundState();
   } else {
-    Offer(Command1, false);
-    Offer(Command2, false);
-    Offer(Command9, false);
+    Offer(recordButton, false);
+    Offer(deleteSoundButton, false);
+    Offer(linkSoundButton, false);
   }
 }
 
-void Form7::Form_Load() {
+void DoubleClickWindow::Form_Load() {
   const core::ShowSettings& s = core::Settings();
   const QString path = CurrentRow();
   SetRecordButtons();
   if (s.DblClickText == 1) {
-    Offer(Command5, true);
+    Offer(makeTextButton, true);
     RefreshLinkedTextState();
   } else {
-    Offer(Command5, false);
-    Offer(Command6, false);
+    Offer(makeTextButton, false);
+    Offer(deleteTextButton, false);
   }
   if (s.DblClickWallpaper == 1) {
-    Offer(Command4, true);
+    Offer(permanentWallpaperButton, true);
     // The temporary wallpaper takes the slide's own file: bitmaps only.
-    Offer(Command3, path.right(3) == QLatin1String("bmp"));
+    Offer(temporaryWallpaperButton, path.right(3) == QLatin1String("bmp"));
   } else {
-    Offer(Command3, false);
-    Offer(Command4, false);
+    Offer(temporaryWallpaperButton, false);
+    Offer(permanentWallpaperButton, false);
   }
-  Offer(Command7, s.DblClickSlideshow == 1);
-  Offer(Command8, s.DblClickSlideshow == 1);
+  Offer(fullScreenShowButton, s.DblClickSlideshow == 1);
+  Offer(windowShowButton, s.DblClickSlideshow == 1);
   SetBackColor(Qt::black);
   Move(0, 0, platform::ScreenWidth(), platform::ScreenHeight());
-  Picture1.SetBackColor(Qt::black);
-  Picture1.Move(0, 0, platform::ScreenWidth(), platform::ScreenHeight());
+  slidePicture.SetBackColor(Qt::black);
+  slidePicture.Move(0, 0, platform::ScreenWidth(), platform::ScreenHeight());
 }
 
-void Form7::Form_Paint() { SetRecordButtons(); }
+void DoubleClickWindow::Form_Paint() { SetRecordButtons(); }
 
-void Form7::Form_Click() { Unload(); }
+void DoubleClickWindow::Form_Click() { Unload(); }
 
-void Form7::Picture1_Click() { Unload(); }
+void DoubleClickWindow::onSlidePictureClicked() { Unload(); }
 
-void Form7::RefreshLinkedSoundState() {
+void DoubleClickWindow::RefreshLinkedSoundState() {
   QFile wav(SelectedLinkedName(QStringLiteral(".wav")));
   const bool opens = !wav.fileName().isEmpty() && wav.open(QIODevice::ReadOnly);
-  Label1.SetVisible(opens);
-  Offer(Command2, opens);
+  linkedSoundLabel.SetVisible(opens);
+  Offer(deleteSoundButton, opens);
 }
 
-void Form7::RefreshLinkedTextState() {
+void DoubleClickWindow::RefreshLinkedTextState() {
   const QString text = SelectedLinkedName(QStringLiteral(".txt"));
   const bool found = !text.isEmpty() && QFileInfo(text).isFile();
-  Label2.SetVisible(found);
-  Offer(Command6, found);
+  linkedTextLabel.SetVisible(found);
+  Offer(deleteTextButton, found);
 }
 
-void Form7::Command1_Click() {
+void DoubleClickWindow::onRecordClicked() {
   platform::TryStep([] { core::ForgetSoundRecorder(); });
   core::Sound().RecordFromDblClickWindow = 1;
   sound::form20().ShowModal();
   RefreshLinkedSoundState();
 }
 
-void Form7::Command2_Click() {
+void DoubleClickWindow::onDeleteSoundClicked() {
   platform::TryStep([] { core::ForgetSoundRecorder(); });
-  if (Label1.Visible()) DeleteLinkedWav();
+  if (linkedSoundLabel.Visible()) DeleteLinkedWav();
   RefreshLinkedSoundState();
 }
 
-void Form7::Command3_Click() {
+void DoubleClickWindow::onTemporaryWallpaperClicked() {
   const QString path = CurrentRow();
   const QString title = QStringLiteral("壁紙一時変更");
   if (path.right(3) != QLatin1String("bmp")) {
@@ -157,26 +162,26 @@ void Form7::Command3_Click() {
     SetWallpaperTemporary();
 }
 
-void Form7::Command4_Click() {
+void DoubleClickWindow::onPermanentWallpaperClicked() {
   if (platform::MsgBox(CurrentRow() + kCrLf + QStringLiteral("の壁紙に定常変更しますか ?"),
                        platform::vbYesNo | platform::vbQuestion,
                        QStringLiteral("壁紙定常変更")) != platform::vbNo)
     SetWallpaperPermanent();
 }
 
-void Form7::Command5_Click() {
+void DoubleClickWindow::onMakeTextClicked() {
   platform::TryStep([] { core::CloseTextViewer(); });
   EditPictureMacroFile();
   RefreshLinkedTextState();
 }
 
-void Form7::Command6_Click() {
+void DoubleClickWindow::onDeleteTextClicked() {
   platform::TryStep([] { core::CloseTextViewer(); });
-  if (Label2.Visible()) DeletePictureMacroFile();
+  if (linkedTextLabel.Visible()) DeletePictureMacroFile();
   RefreshLinkedTextState();
 }
 
-void Form7::Command7_Click() {
+void DoubleClickWindow::onFullScreenShowClicked() {
   Unload();
   Form3& list = form3();
   list.Command1_Click();
@@ -199,7 +204,7 @@ void Form7::Command7_Click() {
   });
 }
 
-void Form7::Command8_Click() {
+void DoubleClickWindow::onWindowShowClicked() {
   Unload();
   Form3& list = form3();
   list.Command1_Click();
@@ -211,13 +216,13 @@ void Form7::Command8_Click() {
   core::Flags().ShowScreenHasPicture = 0;
 }
 
-void Form7::Command9_Click() {}
+void DoubleClickWindow::onLinkSoundClicked() {}
 
-void Form7::Form_Unload(int& cancel) {
+void DoubleClickWindow::Form_Unload(int& cancel) {
   cancel = 0;
   platform::RunStepsIgnoringErrors({
       [] { core::form4().Picture1.ClearPicture(); },
-      [this] { Picture1.ClearPicture(); },
+      [this] { slidePicture.ClearPicture(); },
       [] { core::ForgetSoundRecorder(); },
       [] { core::CloseTextViewer(); },
       // Only the empty template goes: a recording, or a file that merely cannot be read
@@ -238,13 +243,13 @@ void Form7::Form_Unload(int& cancel) {
 }
 
 namespace {
-platform::FormSlot<Form7>& Form7Slot() {
-  static platform::FormSlot<Form7> slot;
+platform::FormSlot<DoubleClickWindow>& DoubleClickWindowSlot() {
+  static platform::FormSlot<DoubleClickWindow> slot;
   return slot;
 }
 }  // namespace
 
-Form7& form7() { return Form7Slot().Get(); }
-Form7* Form7IfLoaded() { return Form7Slot().IfLoaded(); }
+DoubleClickWindow& doubleClickWindow() { return DoubleClickWindowSlot().Get(); }
+DoubleClickWindow* DoubleClickWindowIfLoaded() { return DoubleClickWindowSlot().IfLoaded(); }
 
 }  // namespace listeditor

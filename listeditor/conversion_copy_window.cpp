@@ -1,5 +1,5 @@
 // The conversion copy window: its options and the run over the selected slides.
-#include "listeditor/form16.h"
+#include "listeditor/conversion_copy_window.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -86,162 +86,174 @@ QString ConvertedName(const QString& name, const QString& extension) {
   return (dot > 0 ? name.left(dot) : name) + extension;
 }
 
-Form16::Form16() {
+ConversionCopyWindow::ConversionCopyWindow() {
   SetCaption(QStringLiteral("選択画像の一括変換コピー"));
   SetClientSize(7320, 4920);
-  check2_[0] = std::make_unique<platform::CheckBox>(this, QStringLiteral("縮小（1280×720）"));
-  check2_[1] = std::make_unique<platform::CheckBox>(this, QStringLiteral("縮小（1920×1080）"));
+  shrinkChecks_[0] = std::make_unique<platform::CheckBox>(this, QStringLiteral("縮小（1280×720）"));
+  shrinkChecks_[1] =
+      std::make_unique<platform::CheckBox>(this, QStringLiteral("縮小（1920×1080）"));
 
-  Label1.Move(120, 120, 7000, 255);
-  Text1.Move(120, 420, 5000, 300);
-  Dir1.Move(120, 780, 3000, 2040);
-  Drive1.Move(120, 2880, 3000, 300);
-  Label4.Move(3360, 840, 1440, 255);
-  Label5.Move(4860, 840, 720, 255);
-  Frame1.Move(3360, 1200, 1800, 1560);
-  BMP.Move(150, 300, 1500, 255);
-  JPEG.Move(150, 600, 1500, 255);
-  PNG.Move(150, 900, 1500, 255);
-  nasi.Move(150, 1200, 1500, 255);
+  promptLabel.Move(120, 120, 7000, 255);
+  destinationBox.Move(120, 420, 5000, 300);
+  folderList.Move(120, 780, 3000, 2040);
+  driveList.Move(120, 2880, 3000, 300);
+  selectedTitleLabel.Move(3360, 840, 1440, 255);
+  selectedCountLabel.Move(4860, 840, 720, 255);
+  formatFrame.Move(3360, 1200, 1800, 1560);
+  bmpOption.Move(150, 300, 1500, 255);
+  jpegOption.Move(150, 600, 1500, 255);
+  pngOption.Move(150, 900, 1500, 255);
+  noConversionOption.Move(150, 1200, 1500, 255);
   // Wide enough for "縮小（1920×1080）" in today's fonts.
-  Check2(0).Move(5200, 1260, 2100, 255);
-  Check2(1).Move(5200, 1620, 2100, 255);
-  Check1.Move(5200, 2040, 2100, 255);
-  Label7.Move(3360, 2880, 3900, 255);
-  Command1.Move(120, 3360, 1800, 495);
-  Command3.Move(2040, 3360, 1200, 495);
-  Command2.Move(5460, 3360, 1695, 495);
-  Label2.Move(120, 4020, 840, 255);
-  Label3.Move(1020, 4020, 840, 255);
-  Text2.Move(1920, 3990, 5235, 300);
-  Label6.Move(120, 4440, 5000, 255);
+  shrinkChecks(0).Move(5200, 1260, 2100, 255);
+  shrinkChecks(1).Move(5200, 1620, 2100, 255);
+  overwriteAllCheck.Move(5200, 2040, 2100, 255);
+  movieNoteLabel.Move(3360, 2880, 3900, 255);
+  convertButton.Move(120, 3360, 1800, 495);
+  stopButton.Move(2040, 3360, 1200, 495);
+  closeButton.Move(5460, 3360, 1695, 495);
+  runningLabel.Move(120, 4020, 840, 255);
+  sourceTitleLabel.Move(1020, 4020, 840, 255);
+  sourceBox.Move(1920, 3990, 5235, 300);
+  progressLabel.Move(120, 4440, 5000, 255);
 
-  connect(&Dir1, &platform::FolderChooser::Change, this, &Form16::Dir1_Change);
-  connect(&Drive1, &platform::DriveChooser::Change, this, &Form16::Drive1_Change);
-  connect(&BMP, &platform::OptionButton::Click, this, &Form16::BMP_Click);
-  connect(&JPEG, &platform::OptionButton::Click, this, &Form16::JPEG_Click);
-  connect(&PNG, &platform::OptionButton::Click, this, &Form16::PNG_Click);
-  connect(&nasi, &platform::OptionButton::Click, this, &Form16::nasi_Click);
+  connect(&folderList, &platform::FolderChooser::Change, this,
+          &ConversionCopyWindow::onFolderListChanged);
+  connect(&driveList, &platform::DriveChooser::Change, this,
+          &ConversionCopyWindow::onDriveListChanged);
+  connect(&bmpOption, &platform::OptionButton::Click, this,
+          &ConversionCopyWindow::onBmpOptionClicked);
+  connect(&jpegOption, &platform::OptionButton::Click, this,
+          &ConversionCopyWindow::onJpegOptionClicked);
+  connect(&pngOption, &platform::OptionButton::Click, this,
+          &ConversionCopyWindow::onPngOptionClicked);
+  connect(&noConversionOption, &platform::OptionButton::Click, this,
+          &ConversionCopyWindow::onNoConversionOptionClicked);
   for (int i = 0; i < 2; ++i)
-    connect(&Check2(i), &platform::CheckBox::Click, this, [this, i] { Check2_Click(i); });
-  connect(&Command1, &platform::CommandButton::Click, this, &Form16::Command1_Click);
-  connect(&Command2, &platform::CommandButton::Click, this, &Form16::Command2_Click);
-  connect(&Command3, &platform::CommandButton::Click, this, &Form16::Command3_Click);
+    connect(&shrinkChecks(i), &platform::CheckBox::Click, this,
+            [this, i] { onShrinkCheckClicked(i); });
+  connect(&convertButton, &platform::CommandButton::Click, this,
+          &ConversionCopyWindow::onConvertClicked);
+  connect(&closeButton, &platform::CommandButton::Click, this,
+          &ConversionCopyWindow::onCloseClicked);
+  connect(&stopButton, &platform::CommandButton::Click, this, &ConversionCopyWindow::onStopClicked);
 }
 
-void Form16::Form_Load() {
+void ConversionCopyWindow::Form_Load() {
   platform::RunStepsIgnoringErrors({
       [this] {
         Move((platform::ScreenWidth() - Width()) / 2.0,
              (platform::ScreenHeight() - Height()) / 2.0);
       },
-      [this] { JPEG.SetValue(true); },
-      [this] { ChooseFormat(JPEG); },
+      [this] { jpegOption.SetValue(true); },
+      [this] { ChooseFormat(jpegOption); },
       [this] {
-        Text2.SetText(QString());
-        Text2.SetVisible(false);
-        Label2.SetVisible(false);
-        Label3.SetVisible(false);
-        Command1.SetEnabled(true);
-        Command2.SetEnabled(true);
-        Command3.SetVisible(false);
+        sourceBox.SetText(QString());
+        sourceBox.SetVisible(false);
+        runningLabel.SetVisible(false);
+        sourceTitleLabel.SetVisible(false);
+        convertButton.SetEnabled(true);
+        closeButton.SetEnabled(true);
+        stopButton.SetVisible(false);
       },
-      [this] { Check1.SetValue(0); },
-      [this] { Check2(0).SetValue(0); },
-      [this] { Check2(1).SetValue(0); },
-      [this] { Dir1.SetPath(FirstDestinationFolder()); },
-      [this] { Drive1.SetDrive(Dir1.Path()); },
+      [this] { overwriteAllCheck.SetValue(0); },
+      [this] { shrinkChecks(0).SetValue(0); },
+      [this] { shrinkChecks(1).SetValue(0); },
+      [this] { folderList.SetPath(FirstDestinationFolder()); },
+      [this] { driveList.SetDrive(folderList.Path()); },
   });
 }
 
-void Form16::Form_Activate() {
+void ConversionCopyWindow::Form_Activate() {
   platform::RunStepsIgnoringErrors({
-      [this] { Label5.SetCaption(QString::number(form3().List1.SelCount())); },
-      [this] { Text1.SetText(Dir1.Path()); },
+      [this] { selectedCountLabel.SetCaption(QString::number(form3().List1.SelCount())); },
+      [this] { destinationBox.SetText(folderList.Path()); },
       [this] { core::CentreOnMainMonitor(this); },
   });
 }
 
 // Closing the window by its close box during a run asks to stop, as "中止" does.
-void Form16::Form_QueryUnload(int& cancel, int unloadMode) {
-  if (unloadMode == platform::vbFormControlMenu && !Command1.Enabled()) {
+void ConversionCopyWindow::Form_QueryUnload(int& cancel, int unloadMode) {
+  if (unloadMode == platform::vbFormControlMenu && !convertButton.Enabled()) {
     ConversionActive = 0;
     cancel = 1;
   }
 }
 
-void Form16::Form_Unload(int& cancel) {
+void ConversionCopyWindow::Form_Unload(int& cancel) {
   cancel = 0;
   ConversionActive = 0;
-  Lead1.ReleaseImage();
+  imaging.ReleaseImage();
 }
 
-void Form16::Dir1_Change() { Text1.SetText(Dir1.Path()); }
+void ConversionCopyWindow::onFolderListChanged() { destinationBox.SetText(folderList.Path()); }
 
-void Form16::Drive1_Change() {
+void ConversionCopyWindow::onDriveListChanged() {
   if (restoringDrive_) return;
   try {
-    Dir1.SetPath(Drive1.Drive());
+    folderList.SetPath(driveList.Drive());
   } catch (const std::exception& e) {
     platform::LogSwallowed("conversion copy: drive", e);
     restoringDrive_ = true;
-    TryStep([this] { Drive1.SetDrive(Dir1.Path()); });
+    TryStep([this] { driveList.SetDrive(folderList.Path()); });
     restoringDrive_ = false;
   }
 }
 
-void Form16::ChooseFormat(platform::OptionButton& chosen) {
-  for (platform::OptionButton* option : {&BMP, &JPEG, &PNG, &nasi}) {
+void ConversionCopyWindow::ChooseFormat(platform::OptionButton& chosen) {
+  for (platform::OptionButton* option :
+       {&bmpOption, &jpegOption, &pngOption, &noConversionOption}) {
     if (option != &chosen) option->SetValue(false);
   }
   if (!chosen.Value()) chosen.SetValue(true);
-  const bool converting = &chosen != &nasi;
-  Check2(0).SetVisible(converting);
-  Check2(1).SetVisible(converting);
+  const bool converting = &chosen != &noConversionOption;
+  shrinkChecks(0).SetVisible(converting);
+  shrinkChecks(1).SetVisible(converting);
 }
 
-void Form16::BMP_Click() { ChooseFormat(BMP); }
-void Form16::JPEG_Click() { ChooseFormat(JPEG); }
-void Form16::PNG_Click() { ChooseFormat(PNG); }
-void Form16::nasi_Click() { ChooseFormat(nasi); }
+void ConversionCopyWindow::onBmpOptionClicked() { ChooseFormat(bmpOption); }
+void ConversionCopyWindow::onJpegOptionClicked() { ChooseFormat(jpegOption); }
+void ConversionCopyWindow::onPngOptionClicked() { ChooseFormat(pngOption); }
+void ConversionCopyWindow::onNoConversionOptionClicked() { ChooseFormat(noConversionOption); }
 
-void Form16::Check2_Click(int index) {
-  if (Check2(index).Value() == 1) Check2(1 - index).SetValue(0);
+void ConversionCopyWindow::onShrinkCheckClicked(int index) {
+  if (shrinkChecks(index).Value() == 1) shrinkChecks(1 - index).SetValue(0);
 }
 
-void Form16::Command2_Click() {
+void ConversionCopyWindow::onCloseClicked() {
   platform::SetScreenMousePointer(kPointerDefault);
-  Label6.SetCaption(QString());
+  progressLabel.SetCaption(QString());
   Hide();
 }
 
-void Form16::Command3_Click() { ConversionActive = 0; }
+void ConversionCopyWindow::onStopClicked() { ConversionActive = 0; }
 
-void Form16::RestoreWindow() {
-  Text2.SetText(QString());
-  Text2.SetVisible(false);
-  Label2.SetVisible(false);
-  Label3.SetVisible(false);
-  Command1.SetEnabled(true);
-  Command2.SetEnabled(true);
-  Command3.SetVisible(false);
-  TryStep([this] { Command2.SetFocus(); });
-  Text1.SetEnabled(true);
-  for (platform::OptionButton* option : {&BMP, &JPEG, &PNG, &nasi}) option->SetEnabled(true);
+void ConversionCopyWindow::RestoreWindow() {
+  sourceBox.SetText(QString());
+  sourceBox.SetVisible(false);
+  runningLabel.SetVisible(false);
+  sourceTitleLabel.SetVisible(false);
+  convertButton.SetEnabled(true);
+  closeButton.SetEnabled(true);
+  stopButton.SetVisible(false);
+  TryStep([this] { closeButton.SetFocus(); });
+  destinationBox.SetEnabled(true);
+  for (platform::OptionButton* option : {&bmpOption, &jpegOption, &pngOption, &noConversionOption})
+    option->SetEnabled(true);
   ConversionActive = 0;
 }
 
-void Form16::PreparePicture(const QString& src) {
+void ConversionCopyWindow::PreparePicture(const QString& src) {
   const int turn = UprightTurn(core::GetExifOrientation(src));
   const bool quarter = turn == 9000 || turn == -9000;
   QSize box;
-  if (Check2(0).Value() == 1) {
+  if (shrinkChecks(0).Value() == 1) {
     box = QSize(1280, 720);
-  } else if (Check2(1).Value() == 1) {
+  } else if (shrinkChecks(1).Value() == 1) {
     box = QSize(1920, 1080);
   }
   auto turnUpright = [this, turn] {
-    if (turn != 0) Lead1.RotateImage(turn, true, Qt::white);
+    if (turn != 0) imaging.RotateImage(turn, true, Qt::white);
   };
   // The shrunk size as the picture stands once turned, given as the file stores it.
   auto storedTarget = [&](int storedW, int storedH) {
@@ -253,7 +265,7 @@ void Form16::PreparePicture(const QString& src) {
   QSize stored;
   if (!box.isEmpty()) {
     try {
-      const platform::ImageFileInfo info = Lead1.QueryImageFile(src);
+      const platform::ImageFileInfo info = imaging.QueryImageFile(src);
       stored = QSize(info.width, info.height);
     } catch (const std::exception& e) {
       platform::LogSwallowed("conversion copy: size", e);
@@ -261,11 +273,11 @@ void Form16::PreparePicture(const QString& src) {
   }
   if (box.isEmpty() || !stored.isValid() || stored.isEmpty() ||
       storedTarget(stored.width(), stored.height()) == stored) {
-    Lead1.LoadImageFile(src, 0, 0);
+    imaging.LoadImageFile(src, 0, 0);
     if (!box.isEmpty()) {
-      const QSize target = storedTarget(Lead1.ImageWidth(), Lead1.ImageHeight());
-      if (target != QSize(Lead1.ImageWidth(), Lead1.ImageHeight()))
-        Lead1.ResizeImage(target.width(), target.height(), 0);
+      const QSize target = storedTarget(imaging.ImageWidth(), imaging.ImageHeight());
+      if (target != QSize(imaging.ImageWidth(), imaging.ImageHeight()))
+        imaging.ResizeImage(target.width(), target.height(), 0);
     }
     turnUpright();
     return;
@@ -274,27 +286,28 @@ void Form16::PreparePicture(const QString& src) {
   // turned after it has been shrunk, which moves far fewer pixels. Quarter turns move
   // pixels exactly, so the order does not change the result.
   const QSize wanted = storedTarget(stored.width(), stored.height());
-  Lead1.LoadImageFileScaled(src, wanted.width(), wanted.height());
-  const QSize target = storedTarget(Lead1.SourceWidth(), Lead1.SourceHeight());
-  if (target != QSize(Lead1.ImageWidth(), Lead1.ImageHeight()))
-    Lead1.ResizeImage(target.width(), target.height(), 0);
+  imaging.LoadImageFileScaled(src, wanted.width(), wanted.height());
+  const QSize target = storedTarget(imaging.SourceWidth(), imaging.SourceHeight());
+  if (target != QSize(imaging.ImageWidth(), imaging.ImageHeight()))
+    imaging.ResizeImage(target.width(), target.height(), 0);
   turnUpright();
 }
 
-void Form16::Command1_Click() {
+void ConversionCopyWindow::onConvertClicked() {
   ConversionActive = 1;
-  Command1.SetEnabled(false);
-  Command2.SetEnabled(false);
-  Command3.SetVisible(true);
-  Label2.SetVisible(true);
-  Label3.SetVisible(true);
-  Text2.SetVisible(true);
-  Text1.SetEnabled(false);
-  for (platform::OptionButton* option : {&BMP, &JPEG, &PNG, &nasi}) option->SetEnabled(false);
+  convertButton.SetEnabled(false);
+  closeButton.SetEnabled(false);
+  stopButton.SetVisible(true);
+  runningLabel.SetVisible(true);
+  sourceTitleLabel.SetVisible(true);
+  sourceBox.SetVisible(true);
+  destinationBox.SetEnabled(false);
+  for (platform::OptionButton* option : {&bmpOption, &jpegOption, &pngOption, &noConversionOption})
+    option->SetEnabled(false);
 
   QString dest;
   try {
-    const QString folder = Text1.Text();
+    const QString folder = destinationBox.Text();
     if (IsRefusedDestination(folder)) {
       platform::MsgBox(QStringLiteral("\r\nこのフォルダ直下へは変換コピーできません。\r\n"
                                       "コピー先フォルダを選択してください。"),
@@ -303,10 +316,10 @@ void Form16::Command1_Click() {
       platform::SetScreenMousePointer(kPointerDefault);
       return;
     }
-    const bool unchanged = nasi.Value();
+    const bool unchanged = noConversionOption.Value();
     OutputFormat format{QStringLiteral(".jpg"), platform::kImageFileJpeg, 24, 10};
-    if (BMP.Value()) format = {QStringLiteral(".bmp"), platform::kImageFileBmp, 24, 1};
-    if (PNG.Value()) format = {QStringLiteral(".png"), platform::kImageFilePng, 8, 1};
+    if (bmpOption.Value()) format = {QStringLiteral(".bmp"), platform::kImageFileBmp, 24, 1};
+    if (pngOption.Value()) format = {QStringLiteral(".png"), platform::kImageFilePng, 8, 1};
 
     int count = 0;
     Form3& editor = form3();
@@ -331,7 +344,7 @@ void Form16::Command1_Click() {
       if (core::IsMovieName(src)) continue;
       const QString name = ListedName(src);
       if (name.isEmpty()) continue;
-      Text2.SetText(name);
+      sourceBox.SetText(name);
       platform::DoEvents();
 
       dest = folder + (folder.endsWith(u'/') ? QString() : QStringLiteral("/")) +
@@ -344,12 +357,12 @@ void Form16::Command1_Click() {
         continue;
       }
       ++count;
-      Label6.SetCaption(QStringLiteral("コピー進捗： %1").arg(count));
+      progressLabel.SetCaption(QStringLiteral("コピー進捗： %1").arg(count));
       if (!platform::FolderWritable(folder)) {
         throw platform::VbError(platform::kErrPathFileAccess,
                                 QStringLiteral("No folder to write in: %1").arg(folder));
       }
-      if (Check1.Value() != 1 && QFileInfo::exists(dest)) {
+      if (overwriteAllCheck.Value() != 1 && QFileInfo::exists(dest)) {
         const int answer = platform::MsgBox(
             dest + QStringLiteral("\r\nこのファイルはすでに存在します。\r\n\r\n上書きしますか ?"),
             platform::vbYesNo | platform::vbQuestion, QStringLiteral("コピー"));
@@ -365,7 +378,8 @@ void Form16::Command1_Click() {
       } else {
         try {
           PreparePicture(src);
-          written = Lead1.SaveImageFile(dest, format.code, format.bits, format.quality, false) == 0;
+          written =
+              imaging.SaveImageFile(dest, format.code, format.bits, format.quality, false) == 0;
         } catch (const platform::VbError& e) {
           // A picture that cannot be read is one failed entry, not a fault of the folder.
           if (e.Number() != platform::kErrImageFormat && e.Number() != platform::kErrFileNotFound &&
@@ -373,14 +387,14 @@ void Form16::Command1_Click() {
             throw;
           platform::LogSwallowed("conversion copy: picture", e);
         }
-        Lead1.ReleaseImage();
+        imaging.ReleaseImage();
       }
       if (!written && !AskToContinue(dest)) break;
       platform::DoEvents();
     }
   } catch (const std::exception& e) {
     platform::LogSwallowed("conversion copy", e);
-    Lead1.ReleaseImage();
+    imaging.ReleaseImage();
     platform::MsgBox(
         dest + QStringLiteral(
                    "\r\n変換コピーできません。\r\n\r\nコピー先フォルダを変更してください。"),
@@ -393,13 +407,15 @@ void Form16::Command1_Click() {
 }
 
 namespace {
-platform::FormSlot<Form16>& Form16Slot() {
-  static platform::FormSlot<Form16> slot;
+platform::FormSlot<ConversionCopyWindow>& ConversionCopyWindowSlot() {
+  static platform::FormSlot<ConversionCopyWindow> slot;
   return slot;
 }
 }  // namespace
 
-Form16& form16() { return Form16Slot().Get(); }
-Form16* Form16IfLoaded() { return Form16Slot().IfLoaded(); }
+ConversionCopyWindow& conversionCopyWindow() { return ConversionCopyWindowSlot().Get(); }
+ConversionCopyWindow* ConversionCopyWindowIfLoaded() {
+  return ConversionCopyWindowSlot().IfLoaded();
+}
 
 }  // namespace listeditor
