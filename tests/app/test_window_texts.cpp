@@ -34,7 +34,7 @@
 #include "platform/form.h"
 #include "schedule/form21.h"
 #include "schedule/form22.h"
-#include "schedule/form9.h"
+#include "schedule/link_list_editor.h"
 #include "sound/form10.h"
 #include "sound/form13.h"
 #include "sound/form14.h"
@@ -151,7 +151,7 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
       {[]() -> platform::Form& { return listeditor::form5(); }, true},
       {[]() -> platform::Form& { return listeditor::form7(); }, true},
       {[]() -> platform::Form& { return sound::form8(); }, true},
-      {[]() -> platform::Form& { return schedule::form9(); }, true},
+      {[]() -> platform::Form& { return schedule::linkListEditor(); }, true},
       {[]() -> platform::Form& { return sound::form10(); }, true},
       {[]() -> platform::Form& { return listeditor::form11(); }, true},
       {[]() -> platform::Form& { return listeditor::form12(); }, true},

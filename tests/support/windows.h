@@ -15,7 +15,7 @@
 #include "platform/events.h"
 #include "schedule/form21.h"
 #include "schedule/form22.h"
-#include "schedule/form9.h"
+#include "schedule/link_list_editor.h"
 #include "sound/form10.h"
 #include "sound/form13.h"
 #include "sound/form14.h"
@@ -70,7 +70,7 @@ inline void CloseAllWindows() {
   // Closing the slide list window asks nothing of a test that left it painted.
   core::Flags().SlideListEditorShown = 0;
   if (auto* w = listeditor::Form3IfLoaded()) w->Unload();
-  if (auto* w = schedule::Form9IfLoaded()) w->Unload();
+  if (auto* w = schedule::LinkListEditorIfLoaded()) w->Unload();
   if (auto* w = sound::Form10IfLoaded()) w->Unload();
   if (auto* w = core::Form4IfLoaded()) w->Unload();
   platform::DestroyPendingNow();
