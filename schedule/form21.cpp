@@ -4,7 +4,7 @@
 
 #include "core/monitors.h"
 #include "platform/clock.h"
-#include "schedule/form22.h"
+#include "schedule/schedule_editor.h"
 
 namespace schedule {
 
@@ -21,8 +21,8 @@ Form21::Form21() {
 }
 
 void Form21::EnableDelete() {
-  const Form22* editor = Form22IfLoaded();
-  Command3.SetEnabled(editor && !CellEmpty(editor->MSFlexGrid1.Text()));
+  const ScheduleEditor* editor = ScheduleEditorIfLoaded();
+  Command3.SetEnabled(editor && !CellEmpty(editor->scheduleGrid.Text()));
 }
 
 void Form21::Form_Load() {
@@ -42,8 +42,8 @@ void Form21::Form_Activate() {
 }
 
 void Form21::Command1_Click() {
-  if (Form22* editor = Form22IfLoaded()) {
-    platform::Grid& g = editor->MSFlexGrid1;
+  if (ScheduleEditor* editor = ScheduleEditorIfLoaded()) {
+    platform::Grid& g = editor->scheduleGrid;
     const auto [top, bottom] = editor->SelectedRows();
     if (top >= 1)
       for (int r = top; r <= bottom; ++r) g.SetTextMatrix(r, g.Col(), Calendar1.ValueText());
@@ -54,8 +54,8 @@ void Form21::Command1_Click() {
 void Form21::Command2_Click() { Hide(); }
 
 void Form21::Command3_Click() {
-  if (Form22* editor = Form22IfLoaded()) {
-    platform::Grid& g = editor->MSFlexGrid1;
+  if (ScheduleEditor* editor = ScheduleEditorIfLoaded()) {
+    platform::Grid& g = editor->scheduleGrid;
     const auto [top, bottom] = editor->SelectedRows();
     if (top >= 1)
       for (int r = top; r <= bottom; ++r) g.SetTextMatrix(r, g.Col(), QString());

@@ -33,8 +33,8 @@
 #include "platform/events.h"
 #include "platform/form.h"
 #include "schedule/form21.h"
-#include "schedule/form22.h"
 #include "schedule/link_list_editor.h"
+#include "schedule/schedule_editor.h"
 #include "sound/form10.h"
 #include "sound/form13.h"
 #include "sound/form14.h"
@@ -164,7 +164,7 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
       {[]() -> platform::Form& { return sound::form19(); }, true},
       {[]() -> platform::Form& { return sound::form20(); }, true},
       {[]() -> platform::Form& { return schedule::form21(); }, true},
-      {[]() -> platform::Form& { return schedule::form22(); }, true},
+      {[]() -> platform::Form& { return schedule::scheduleEditor(); }, true},
       {[]() -> platform::Form& { return cutout::form23(); }, true},
       {[]() -> platform::Form& { return core::form4(); }, false},
       {[]() -> platform::Form& { return engine::form24(); }, false},

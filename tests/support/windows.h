@@ -14,8 +14,8 @@
 #include "platform/appfolder.h"
 #include "platform/events.h"
 #include "schedule/form21.h"
-#include "schedule/form22.h"
 #include "schedule/link_list_editor.h"
+#include "schedule/schedule_editor.h"
 #include "sound/form10.h"
 #include "sound/form13.h"
 #include "sound/form14.h"
@@ -57,7 +57,7 @@ inline void CloseAllWindows() {
   if (auto* w = sound::Form19IfLoaded()) w->Unload();
   if (auto* w = sound::Form20IfLoaded()) w->Unload();
   if (auto* w = core::Form15IfLoaded()) w->Unload();
-  if (auto* w = schedule::Form22IfLoaded()) {
+  if (auto* w = schedule::ScheduleEditorIfLoaded()) {
     w->ScheduleChanged = 0;  // no close question
     w->Unload();
   }
