@@ -13,7 +13,7 @@
 #include "listeditor/form3.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "schedule/form21.h"
+#include "schedule/date_dialog.h"
 
 namespace schedule {
 
@@ -247,7 +247,7 @@ void ScheduleEditor::Form_QueryUnload(int& cancel, int /*unloadMode*/) {
 
 void ScheduleEditor::Form_Unload(int& cancel) {
   cancel = 0;
-  if (Form21* dialog = Form21IfLoaded()) platform::TryStep([dialog] { dialog->Unload(); });
+  if (DateDialog* dialog = DateDialogIfLoaded()) platform::TryStep([dialog] { dialog->Unload(); });
   core::Form1* main = core::Form1IfLoaded();
   if (main && !main->ShuttingDown()) main->Show();
 }

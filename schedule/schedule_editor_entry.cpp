@@ -5,7 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "schedule/form21.h"
+#include "schedule/date_dialog.h"
 #include "schedule/schedule_editor.h"
 
 namespace schedule {
@@ -106,7 +106,7 @@ void ScheduleEditor::onCalendarNewMonth() { CalendarsReset = 0; }
 
 void ScheduleEditor::ShowDateDialog() {
   QPointer<ScheduleEditor> self(this);
-  form21().ShowModal();
+  dateDialog().ShowModal();
   if (self) ScheduleChanged = -1;
 }
 

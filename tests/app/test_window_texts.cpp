@@ -32,7 +32,7 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/form.h"
-#include "schedule/form21.h"
+#include "schedule/date_dialog.h"
 #include "schedule/link_list_editor.h"
 #include "schedule/schedule_editor.h"
 #include "sound/form10.h"
@@ -163,7 +163,7 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
       {[]() -> platform::Form& { return listeditor::form18(); }, true},
       {[]() -> platform::Form& { return sound::form19(); }, true},
       {[]() -> platform::Form& { return sound::form20(); }, true},
-      {[]() -> platform::Form& { return schedule::form21(); }, true},
+      {[]() -> platform::Form& { return schedule::dateDialog(); }, true},
       {[]() -> platform::Form& { return schedule::scheduleEditor(); }, true},
       {[]() -> platform::Form& { return cutout::form23(); }, true},
       {[]() -> platform::Form& { return core::form4(); }, false},

@@ -24,7 +24,7 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/form.h"
-#include "schedule/form21.h"
+#include "schedule/date_dialog.h"
 #include "schedule/schedule_editor.h"
 #include "tests/support/show_setup.h"
 #include "tests/support/windows.h"
@@ -56,7 +56,7 @@ class ScheduleEditorTest : public ::testing::Test {
       w->ScheduleChanged = 0;
       w->Unload();
     }
-    if (auto* w = schedule::Form21IfLoaded()) w->Unload();
+    if (auto* w = schedule::DateDialogIfLoaded()) w->Unload();
     platform::DestroyPendingNow();
     platform::ClearTestNow();
     core::ResetAllState();

@@ -124,13 +124,13 @@ TEST_F(ScheduleEntryTest, DeleteEmptiesDatesAndTimesButNeverThePath) {
 TEST_F(ScheduleEntryTest, ShiftDoesNothingAndOtherKeysInADateColumnOpenTheDialog) {
   Select(1, 2, 1, 2);
   Key(16);
-  EXPECT_EQ(schedule::Form21IfLoaded(), nullptr);
+  EXPECT_EQ(schedule::DateDialogIfLoaded(), nullptr);
   for (int code : {13, 40, 65}) {
     E().ScheduleChanged = 0;
     bool shown = false;
     WhenShown([&shown] {
-      shown = schedule::form21().Visible();
-      schedule::form21().Command2.DoClick();
+      shown = schedule::dateDialog().Visible();
+      schedule::dateDialog().cancelButton.DoClick();
     });
     Key(code);
     EXPECT_TRUE(shown) << code;
@@ -142,32 +142,32 @@ TEST_F(ScheduleEntryTest, ShiftDoesNothingAndOtherKeysInADateColumnOpenTheDialog
 TEST_F(ScheduleEntryTest, DateDialogOkWritesItsDayIntoTheSelectionAndKeepsIt) {
   Select(4, 4, 2, 4);  // drawn upwards: all three rows are written
   WhenShown([] {
-    schedule::Form21& d = schedule::form21();
+    schedule::DateDialog& d = schedule::dateDialog();
     EXPECT_EQ(d.Caption(), QStringLiteral("日付入力"));
-    EXPECT_EQ(d.Calendar1.Value(), QDate(2024, 5, 10)) << "today at its first showing";
-    EXPECT_FALSE(d.Command3.Enabled()) << "削除 on an empty cell";
-    d.Calendar1.SetValue(QDate(2024, 7, 20));
-    d.Command1.DoClick();
+    EXPECT_EQ(d.calendar.Value(), QDate(2024, 5, 10)) << "today at its first showing";
+    EXPECT_FALSE(d.deleteButton.Enabled()) << "削除 on an empty cell";
+    d.calendar.SetValue(QDate(2024, 7, 20));
+    d.okButton.DoClick();
   });
   E().onScheduleGridDoubleClicked();
   for (int r = 2; r <= 4; ++r) EXPECT_EQ(Cell(r, 4), QStringLiteral("2024/07/20")) << r;
   EXPECT_EQ(Cell(5, 4), QStringLiteral("          "));
-  ASSERT_NE(schedule::Form21IfLoaded(), nullptr);
-  EXPECT_FALSE(schedule::form21().Visible());
+  ASSERT_NE(schedule::DateDialogIfLoaded(), nullptr);
+  EXPECT_FALSE(schedule::dateDialog().Visible());
 
   // The next showing starts at the kept day; 削除 empties and forgets it.
   Select(2, 4, 2, 4);
   WhenActivated([] {
-    schedule::Form21& d = schedule::form21();
-    EXPECT_EQ(d.Calendar1.Value(), QDate(2024, 7, 20));
-    EXPECT_TRUE(d.Command3.Enabled());
-    d.Command3.DoClick();
+    schedule::DateDialog& d = schedule::dateDialog();
+    EXPECT_EQ(d.calendar.Value(), QDate(2024, 7, 20));
+    EXPECT_TRUE(d.deleteButton.Enabled());
+    d.deleteButton.DoClick();
   });
   E().onScheduleGridDoubleClicked();
   EXPECT_EQ(Cell(2, 4), QString());
   EXPECT_EQ(Cell(3, 4), QStringLiteral("2024/07/20"));
   platform::DestroyPendingNow();
-  EXPECT_EQ(schedule::Form21IfLoaded(), nullptr);
+  EXPECT_EQ(schedule::DateDialogIfLoaded(), nullptr);
 }
 
 TEST_F(ScheduleEntryTest, ACalendarDayGoesIntoTheDateColumnsOfTheSelection) {

@@ -13,7 +13,7 @@
 #include "listeditor/form3.h"
 #include "platform/appfolder.h"
 #include "platform/events.h"
-#include "schedule/form21.h"
+#include "schedule/date_dialog.h"
 #include "schedule/link_list_editor.h"
 #include "schedule/schedule_editor.h"
 #include "sound/form10.h"
@@ -61,7 +61,7 @@ inline void CloseAllWindows() {
     w->ScheduleChanged = 0;  // no close question
     w->Unload();
   }
-  if (auto* w = schedule::Form21IfLoaded()) w->Unload();
+  if (auto* w = schedule::DateDialogIfLoaded()) w->Unload();
   if (core::Form1* f = core::Form1IfLoaded()) {
     // A window loaded by another test's fixture writes into the data folder too.
     if (core::Paths().AppFolder.isEmpty()) core::Paths().AppFolder = platform::AppFolderPath();
