@@ -254,7 +254,7 @@ void ScheduleEditor::Form_Unload(int& cancel) {
 
 // ---- commit ----------------------------------------------------------------------------------
 
-void ScheduleEditor::s_set() {
+void ScheduleEditor::CommitEditorLists() {
   core::ListState& lists = core::Lists();
   core::RunFlags& flags = core::Flags();
   lists.CurrentSlideIndex = 0;
@@ -335,7 +335,7 @@ void ScheduleEditor::onScheduleGridDropped(bool hasFiles, const QStringList& pat
   }
   NumberRows();
   if (g.Rows() > 1) ShowSchedulePreview(g.TextMatrix(g.Row(), kColPath));
-  set_cal();
+  ShowRowOnCalendars();
   ScheduleChanged = -1;
   PreviewedPath.clear();
 }

@@ -58,7 +58,7 @@ class ScheduleEditor : public platform::Form {
   void Form_Unload(int& cancel) override;
   void onScheduleGridDropped(bool hasFiles, const QStringList& paths);
   // Commits the slide list editor's lists into the slide arrays.
-  void s_set();
+  void CommitEditorLists();
 
   // ---- preview (schedule_editor_preview.cpp) ----
   void ShowSchedulePreview(const QString& path);
@@ -66,7 +66,7 @@ class ScheduleEditor : public platform::Form {
   void onPreviewCheckClicked();
 
   // ---- date and time entry (schedule_editor_entry.cpp) ----
-  void set_cal();
+  void ShowRowOnCalendars();
   void onScheduleGridEnterCell();
   void onScheduleGridGotFocus();
   void onScheduleGridDoubleClicked();

@@ -1,6 +1,6 @@
 // Date and time entry in the schedule grid: the two calendars, the date dialog, the time
-// input box, the Delete key, and set_cal, which keeps the calendars on the current row's
-// date.
+// input box, the Delete key, and ShowRowOnCalendars, which keeps the calendars on the
+// current row's date.
 #include <QPointer>
 
 #include "platform/clock.h"
@@ -23,7 +23,7 @@ constexpr int kKeyDelete = 46;
 
 // ---- the calendars follow the current cell ----------------------------------------------------
 
-void ScheduleEditor::set_cal() {
+void ScheduleEditor::ShowRowOnCalendars() {
   platform::Grid& g = scheduleGrid;
   const int col = g.Col();
   const int dateCol = col <= kColAddTime ? kColAddDate : kColDelDate;
@@ -74,7 +74,7 @@ void ScheduleEditor::ShowHint() {
 void ScheduleEditor::onScheduleGridEnterCell() {
   platform::Grid& g = scheduleGrid;
   if (g.Rows() > 1 && g.Row() >= 1) ShowSchedulePreview(g.TextMatrix(g.Row(), kColPath));
-  set_cal();
+  ShowRowOnCalendars();
   ShowHint();
 }
 

@@ -56,7 +56,7 @@ void ScheduleEditor::SaveThroughEditor(bool distribution) {
     editor.Label4.SetCaption(formerCount);
     return;
   }
-  s_set();
+  CommitEditorLists();
   ScheduleChanged = 0;
 }
 
@@ -120,7 +120,7 @@ void ScheduleEditor::onOpenClicked() {
         [this, &g] { ShowSchedulePreview(g.TextMatrix(1, kColPath)); },
     });
   }
-  platform::TryStep([this] { set_cal(); });
+  platform::TryStep([this] { ShowRowOnCalendars(); });
 }
 
 void ScheduleEditor::onCloseClicked() {

@@ -65,7 +65,7 @@ void ScheduleEditor::CommonEnding() {
       [this, &g] {
         if (g.Rows() > 1) ShowSchedulePreview(g.TextMatrix(g.Row(), kColPath));
       },
-      [this] { set_cal(); },
+      [this] { ShowRowOnCalendars(); },
   });
   ScheduleChanged = -1;
 }

@@ -1,5 +1,6 @@
 // Date and time entry in the schedule grid: typed times, the time box over a selection,
-// Delete, the date dialog, the calendars' days, set_cal and the hint, whatever the locale.
+// Delete, the date dialog, the calendars' days, ShowRowOnCalendars and the hint, whatever the
+// locale.
 #include <QLocale>
 
 #include "schedule_editor_fixture.h"
@@ -200,7 +201,7 @@ struct CalCase {
   QDate nextMonthDate;        // the next-month calendar's date afterwards (invalid: not checked)
 };
 
-TEST_F(ScheduleEntryTest, SetCalShowsTheRowsDateOnTheCalendarOfItsMonth) {
+TEST_F(ScheduleEntryTest, ShowRowOnCalendarsPutsTheRowsDateOnTheCalendarOfItsMonth) {
   platform::SetTestNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
   const CalCase cases[] = {
       {"this month", "2024/12/24", 3, true, false, QDate(2025, 1, 15)},
@@ -215,7 +216,7 @@ TEST_F(ScheduleEntryTest, SetCalShowsTheRowsDateOnTheCalendarOfItsMonth) {
     E().nextMonthCalendar.SetValue(QDate(2025, 1, 15));
     E().scheduleGrid.SetTextMatrix(3, 2, c.cellDate);
     Select(3, c.col, 3, c.col);
-    E().set_cal();
+    E().ShowRowOnCalendars();
     EXPECT_EQ(!E().thisMonthCalendar.ValueIsNull(), c.thisMonth) << c.name;
     EXPECT_EQ(!E().nextMonthCalendar.ValueIsNull(), c.nextMonth) << c.name;
     if (c.nextMonthDate.isValid())
@@ -226,7 +227,7 @@ TEST_F(ScheduleEntryTest, SetCalShowsTheRowsDateOnTheCalendarOfItsMonth) {
 
 TEST_F(ScheduleEntryTest, CellsWithoutDateResetTheCalendarsOnlyAfterSomethingHappened) {
   Select(2, 2, 2, 2);  // no date: the calendars are reset
-  E().set_cal();
+  E().ShowRowOnCalendars();
   EXPECT_EQ(E().CalendarsReset, 1);
   EXPECT_EQ(E().thisMonthCalendar.Value(), QDate(2024, 5, 10));
   EXPECT_EQ(E().nextMonthCalendar.Value(), QDate(2024, 6, 10));
@@ -236,12 +237,12 @@ TEST_F(ScheduleEntryTest, CellsWithoutDateResetTheCalendarsOnlyAfterSomethingHap
   E().onCalendarNewMonth();
   EXPECT_EQ(E().CalendarsReset, 0);
   Select(3, 2, 3, 2);
-  E().set_cal();
+  E().ShowRowOnCalendars();
   EXPECT_EQ(E().thisMonthCalendar.Value(), QDate(2024, 5, 10));
   EXPECT_EQ(E().CalendarsReset, 1);
   E().thisMonthCalendar.SetValue(QDate(2024, 9, 1));  // changed from code only: left alone
   Select(4, 2, 4, 2);
-  E().set_cal();
+  E().ShowRowOnCalendars();
   EXPECT_EQ(E().thisMonthCalendar.Value(), QDate(2024, 9, 1));
 }
 

@@ -185,7 +185,7 @@ TEST_F(ScheduleEditorTest, CommitOfAnEmptyListDisablesTheShowButtons) {
   for (auto* b : {&main.Command1, &main.Command2, &main.Command3, &main.Command4})
     b->SetEnabled(true);
   ScheduleEditor& e = Open();
-  e.s_set();
+  e.CommitEditorLists();
   EXPECT_EQ(core::Lists().SlideEndIndex, 1);
   for (auto* b : {&main.Command1, &main.Command2, &main.Command3, &main.Command4})
     EXPECT_FALSE(b->Enabled());
