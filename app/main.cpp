@@ -16,7 +16,7 @@
 #include "platform/fonts.h"
 #include "platform/imaging.h"
 #include "platform/mediaplayer.h"
-#include "schedule/form22.h"
+#include "schedule/schedule_editor.h"
 #include "showbuttons/showbuttons.h"
 
 int main(int argc, char** argv) {

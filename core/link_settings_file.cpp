@@ -31,7 +31,7 @@ QString LinkSettingsFilePath() { return AppDataFolder() + QLatin1String(kLinkSet
 void SaveLinkSettingsFile() {
   const ShowSettings& s = Settings();
   Windows().LoadLinkList();
-  const QStringList& entries = Form9List1().Items();
+  const QStringList& entries = LinkEditorList().Items();
   SaveListFile(LinkSettingsFilePath(), [&](platform::VbFile& file) {
     file.PrintLine(QLatin1String(kLinkSettingsFileTag));
     file.PrintNumber(s.LinkAutoStart);
@@ -86,9 +86,9 @@ void LoadLinkSettingsFile() {
   paths.LinkListFilePath = read.listFilePath;
 
   ListState& lists = Lists();
-  QStringList items = Form9List1().Items();
+  QStringList items = LinkEditorList().Items();
   items += read.entries;
-  Form9List1().Reset(items);
+  LinkEditorList().Reset(items);
   for (int i = 0; i < read.entries.size(); ++i) lists.LinkListEntries[i + 1] = read.entries[i];
   if (!paths.LinkListFilePath.isEmpty()) editors.NameLinkListFile(paths.LinkListFilePath);
 }

@@ -69,7 +69,7 @@ void ReadLinkEntries(const QString& path, const QString& folder, LinkRead& read)
 // The editor's list and the link table take the entries.
 void PutLinkEntries(const QStringList& entries) {
   Windows().LoadLinkList();
-  Form9List1().Reset(entries);
+  LinkEditorList().Reset(entries);
   ListState& lists = Lists();
   lists.LinkListEntries.Erase();
   for (int i = 0; i < entries.size(); ++i) lists.LinkListEntries[i + 1] = entries[i];
@@ -83,7 +83,7 @@ void SaveLinkListFile(QString& path) {
   WindowCalls& editors = Windows();
   editors.LoadLinkList();
   const bool saved = SaveListFile(path, [&](platform::VbFile& file) {
-    const QStringList& entries = Form9List1().Items();
+    const QStringList& entries = LinkEditorList().Items();
     file.PrintLine(QLatin1String(kLinkListFileTag));
     file.PrintLine(StoredPathItem(path, distribution));
     file.PrintNumber(entries.size());

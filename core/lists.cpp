@@ -21,7 +21,7 @@ platform::ListBoxModel& Form3List2() {
   return Kept(model);
 }
 
-platform::ListBoxModel& Form9List1() {
+platform::ListBoxModel& LinkEditorList() {
   static platform::ListBoxModel* model = nullptr;
   return Kept(model);
 }
@@ -33,7 +33,7 @@ platform::ListBoxModel& Form10List1() {
 
 void ClearMasterLists() {
   for (platform::ListBoxModel* model :
-       {&Form3List1(), &Form3List2(), &Form9List1(), &Form10List1()})
+       {&Form3List1(), &Form3List2(), &LinkEditorList(), &Form10List1()})
     if (model->Count() > 0) model->Clear();
 }
 

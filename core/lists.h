@@ -11,8 +11,8 @@ namespace core {
 platform::ListBoxModel& Form3List1();
 // Form3.List2: the schedule record of each slide; the slide list window's hidden list.
 platform::ListBoxModel& Form3List2();
-// Form9.List1: the slideshow files in play order; the link-list editor "ＫＶＺリンク" shows it.
-platform::ListBoxModel& Form9List1();
+// LinkListEditor.linkList: the slideshow files in play order; "ＫＶＺリンク" shows it.
+platform::ListBoxModel& LinkEditorList();
 // Form10.List1: the WAV, MIDI and MP3 paths; the sound list editor "BGMリスト" shows it.
 platform::ListBoxModel& Form10List1();
 

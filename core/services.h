@@ -84,12 +84,12 @@ struct WindowCalls {
   std::function<Form1*()> MakeMainWindow;
   // The editors the files' readers load, as a reference to a window's list box loads it.
   std::function<void()> LoadSlideList;  // the slide list window (Form3)
-  std::function<void()> LoadLinkList;   // the link-list editor (Form9)
+  std::function<void()> LoadLinkList;   // the link-list editor (LinkListEditor)
   std::function<void()> LoadSoundList;  // the sound list editor (Form10)
   std::function<void()> ShowSlideList;  // Form3.Show
-  std::function<void()> ShowLinkList;   // Form9.Show
+  std::function<void()> ShowLinkList;   // LinkListEditor.Show
   // The file menu's "新規作成" in the link-list editor: its list emptied, the editor closed
-  // (Form9.Command4, then Command2).
+  // (LinkListEditor.clearAllButton, then closeButton).
   std::function<void()> NewLinkList;
   // The slide list window's linked-text buttons (Form3.Command16, Command17) off.
   std::function<void()> DisableSlideTextButtons;

@@ -83,7 +83,7 @@ void BuildLinkTable() {
   lists.LinkEndIndex = 0;
   lists.LinkListEntries.Erase();
   Windows().LoadLinkList();
-  const QStringList& links = Form9List1().Items();
+  const QStringList& links = LinkEditorList().Items();
   for (int i = 1; i <= links.size(); ++i) {
     lists.LinkListEntries[i] = links.at(i - 1);
     lists.LinkEndIndex = static_cast<short>(lists.LinkEndIndex + 1);

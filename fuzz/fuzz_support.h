@@ -22,7 +22,7 @@
 #include "platform/events.h"
 #include "platform/fonts.h"
 #include "platform/startprogram.h"
-#include "schedule/form9.h"
+#include "schedule/link_list_editor.h"
 #include "sound/form10.h"
 
 namespace fuzz {

@@ -13,7 +13,7 @@
 #include "listeditor/form3.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/form.h"
-#include "schedule/form9.h"
+#include "schedule/link_list_editor.h"
 #include "sound/background_sound.h"
 #include "sound/cd_audio.h"
 #include "sound/form10.h"
@@ -76,7 +76,7 @@ void MainWindow::Form_Unload(int& cancel) {
       [] { UnloadIfLoaded(Form4IfLoaded()); },
       [] { TheServices().UnloadFourUpView(); },
       [] { UnloadIfLoaded(sound::Form8IfLoaded()); },
-      [] { UnloadIfLoaded(schedule::Form9IfLoaded()); },
+      [] { UnloadIfLoaded(schedule::LinkListEditorIfLoaded()); },
       [] { UnloadIfLoaded(sound::Form10IfLoaded()); },
       [] { TheServices().UnloadPictureToolDialogs(); },
       [] { UnloadIfLoaded(sound::Form13IfLoaded()); },

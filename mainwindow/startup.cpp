@@ -23,7 +23,7 @@
 #include "platform/appfolder.h"
 #include "platform/form.h"
 #include "platform/random.h"
-#include "schedule/form9.h"
+#include "schedule/link_list_editor.h"
 
 namespace mainwindow {
 
@@ -187,7 +187,7 @@ void MainWindow::StartOrShow() {
     Lists().SlideEndIndex = static_cast<short>(slideCount + 1);
   }
 
-  const int linkCount = schedule::form9().List1.ListCount();
+  const int linkCount = schedule::linkListEditor().linkList.ListCount();
   if (LinkTableWanted(linkCount, s.LinkAutoStart, flags.CmdLineMode))
     TryStep([] { BuildLinkTable(); });
 

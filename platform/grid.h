@@ -14,7 +14,7 @@
 //   grid.SetCols(6);
 //   grid.SetRows(n + 1);
 //   grid.SetTextMatrix(1, 1, path);
-//   connect(&grid, &platform::Grid::EnterCell, this, &Form22::MSFlexGrid1_EnterCell);
+//   connect(&grid, &platform::Grid::EnterCell, this, &ScheduleEditor::onScheduleGridEnterCell);
 #include <QStringList>
 #include <QTableWidget>
 

@@ -2,8 +2,8 @@
 
 namespace schedule {
 
-// Fills core's window calls (core/services.h) that the link-list editor (form9_mirrors.cpp)
-// answers.
+// Fills core's window calls (core/services.h) that the link-list editor
+// (link_list_editor_mirrors.cpp) answers.
 void RegisterWindowCalls();
 
 }  // namespace schedule

@@ -32,9 +32,9 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/form.h"
-#include "schedule/form21.h"
-#include "schedule/form22.h"
-#include "schedule/form9.h"
+#include "schedule/date_dialog.h"
+#include "schedule/link_list_editor.h"
+#include "schedule/schedule_editor.h"
 #include "sound/form10.h"
 #include "sound/form13.h"
 #include "sound/form14.h"
@@ -151,7 +151,7 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
       {[]() -> platform::Form& { return listeditor::fourUpView(); }, true},
       {[]() -> platform::Form& { return listeditor::doubleClickWindow(); }, true},
       {[]() -> platform::Form& { return sound::form8(); }, true},
-      {[]() -> platform::Form& { return schedule::form9(); }, true},
+      {[]() -> platform::Form& { return schedule::linkListEditor(); }, true},
       {[]() -> platform::Form& { return sound::form10(); }, true},
       {[]() -> platform::Form& { return listeditor::copyMoveDialog(); }, true},
       {[]() -> platform::Form& { return listeditor::linkedFolderWindow(); }, true},
@@ -163,8 +163,8 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
       {[]() -> platform::Form& { return listeditor::searchTypeChooser(); }, true},
       {[]() -> platform::Form& { return sound::form19(); }, true},
       {[]() -> platform::Form& { return sound::form20(); }, true},
-      {[]() -> platform::Form& { return schedule::form21(); }, true},
-      {[]() -> platform::Form& { return schedule::form22(); }, true},
+      {[]() -> platform::Form& { return schedule::dateDialog(); }, true},
+      {[]() -> platform::Form& { return schedule::scheduleEditor(); }, true},
       {[]() -> platform::Form& { return cutout::form23(); }, true},
       {[]() -> platform::Form& { return core::form4(); }, false},
       {[]() -> platform::Form& { return engine::form24(); }, false},

@@ -14,7 +14,7 @@
 #include "platform/cp932.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
-#include "schedule/form9.h"
+#include "schedule/link_list_editor.h"
 #include "tests/support/list_files.h"
 #include "tests/support/program_files.h"
 
@@ -31,14 +31,14 @@ const QString kUnsuitable = QStringLiteral("このファイル名は適合しま
 
 class LinkFilesTest : public test_support::ProgramFilesTest {
  protected:
-  schedule::Form9& Editor() { return schedule::form9(); }
+  schedule::LinkListEditor& Editor() { return schedule::linkListEditor(); }
 };
 
 // ---- link-list files ----------------------------------------------------------------------------
 
 TEST_F(LinkFilesTest, SavedLinkListOpensAgain) {
   const QStringList entries = {"/旅行/春.kvz", "/旅行/夏/海.kvz", "/作品/展示.kvz"};
-  Editor().List1.SetItems(entries);
+  Editor().linkList.SetItems(entries);
   QString path = Folder() + "連続";
   core::SaveLinkListFile(path);
   EXPECT_EQ(path, Folder() + "連続.usl");
@@ -49,18 +49,18 @@ TEST_F(LinkFilesTest, SavedLinkListOpensAgain) {
   EXPECT_EQ(Paths().LinkListFileName, "連続.usl");
   EXPECT_EQ(Editor().Caption(), "ＫＶＺリンク - " + path);
 
-  Editor().List1.Clear();
+  Editor().linkList.Clear();
   Paths().LinkListFilePath.clear();
   core::LoadLinkListFile(path);
   EXPECT_TRUE(dialogs_.Calls().empty());
-  EXPECT_EQ(Editor().List1.Items(), entries);
+  EXPECT_EQ(Editor().linkList.Items(), entries);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Lists().LinkListEntries[i + 1], entries[i]);
   EXPECT_EQ(Paths().LinkListFilePath, path);
   EXPECT_EQ(Editor().Caption(), "ＫＶＺリンク - " + path);
 }
 
 TEST_F(LinkFilesTest, DistributionSaveStoresFileNamesThatOpenBesideTheList) {
-  Editor().List1.SetItems({"/旅行/春.kvz", "/別の/夏.kvz", ""});
+  Editor().linkList.SetItems({"/旅行/春.kvz", "/別の/夏.kvz", ""});
   Paths().DistributionSave = 1;
   QString path = Folder() + "配布.usl";
   core::SaveLinkListFile(path);
@@ -71,7 +71,7 @@ TEST_F(LinkFilesTest, DistributionSaveStoresFileNamesThatOpenBesideTheList) {
   ASSERT_TRUE(QFile::copy(path, copy));
   Paths().OpenedFileFolder = other.path() + '/';
   core::LoadLinkListFile(copy);
-  EXPECT_EQ(Editor().List1.Items(),
+  EXPECT_EQ(Editor().linkList.Items(),
             QStringList({other.path() + "/春.kvz", other.path() + "/夏.kvz", other.path() + '/'}));
 }
 
@@ -80,12 +80,12 @@ TEST_F(LinkFilesTest, EveryAcceptedFirstLineOpens) {
                             "Xpic2",    "Xpic31", " 1pic3167", "1pic3167,more"};
   for (const char* tag : accepted) {
     SCOPED_TRACE(tag);
-    Editor().List1.Clear();
+    Editor().linkList.Clear();
     const QString path = Folder() + "ok.usl";
     WriteLines(path, {QString::fromLatin1(tag), "/old/ok.usl", " 2 ", "一.kvz", "/絶対/二.kvz"});
     core::LoadLinkListFile(path);
     EXPECT_TRUE(dialogs_.Calls().empty());
-    EXPECT_EQ(Editor().List1.Items(), QStringList({Folder() + "一.kvz", "/絶対/二.kvz"}));
+    EXPECT_EQ(Editor().linkList.Items(), QStringList({Folder() + "一.kvz", "/絶対/二.kvz"}));
   }
 }
 
@@ -115,7 +115,7 @@ TEST_F(LinkFilesTest, RefusedLinkListWarnsAndKeepsWhatWasReadBeforeTheFailure) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.name);
-    Editor().List1.SetItems(before);
+    Editor().linkList.SetItems(before);
     Editor().SetCaption("ＫＶＺリンク - /前/list.usl");
     Paths().LinkListFilePath = "/前/list.usl";
     Paths().LinkListFileName = "list.usl";
@@ -129,7 +129,7 @@ TEST_F(LinkFilesTest, RefusedLinkListWarnsAndKeepsWhatWasReadBeforeTheFailure) {
     EXPECT_EQ(dialogs_.Calls()[0].title, "ファイルを開く");
     EXPECT_EQ(dialogs_.Calls()[0].text, path + "\r\n" + kUnsuitable);
     EXPECT_EQ(dialogs_.Calls()[0].icon, platform::vbExclamation);
-    EXPECT_EQ(Editor().List1.Items(), c.kept);
+    EXPECT_EQ(Editor().linkList.Items(), c.kept);
     EXPECT_EQ(Lists().LinkListEntries[1], c.kept.value(0));
     EXPECT_EQ(Lists().LinkListEntries[core::kLinkArrayUpper], c.kept.value(1009));
     EXPECT_EQ(Paths().LinkListFileName, c.storedName.isEmpty() ? "list.usl" : c.storedName);
@@ -147,12 +147,12 @@ TEST_F(LinkFilesTest, RefusedLinkListWarnsAndKeepsWhatWasReadBeforeTheFailure) {
 }
 
 TEST_F(LinkFilesTest, FailedLinkListSaveKeepsTheOldFile) {
-  Editor().List1.SetItems({"/旅行/春.kvz"});
+  Editor().linkList.SetItems({"/旅行/春.kvz"});
   QString path = Folder() + "keep.usl";
   core::SaveLinkListFile(path);
   const QByteArray old = ReadBytes(path);
   Paths().LinkListFilePath = "/前/list.usl";
-  Editor().List1.SetItems({QString::fromUtf8("/旅行/\xF0\x9F\x8C\xB8.kvz")});
+  Editor().linkList.SetItems({QString::fromUtf8("/旅行/\xF0\x9F\x8C\xB8.kvz")});
   core::SaveLinkListFile(path);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, "ファイルの保存");
@@ -168,7 +168,7 @@ TEST_F(LinkFilesTest, LinkOptionsAndListSurviveASaveAndALoad) {
   Settings().LinkRepeat = 0;
   Settings().LinkKeepAtEnd = 1;
   Paths().LinkListFilePath = "/リンク/いつもの.usl";
-  Editor().List1.SetItems({"/旅行/春.kvz", "/旅行/夏.kvz"});
+  Editor().linkList.SetItems({"/旅行/春.kvz", "/旅行/夏.kvz"});
   core::SaveLinkSettingsFile();
   EXPECT_TRUE(dialogs_.Calls().empty());
   EXPECT_EQ(ReadLines(core::LinkSettingsFilePath()),
@@ -189,18 +189,18 @@ TEST_F(LinkFilesTest, LinkOptionsAndListSurviveASaveAndALoad) {
   EXPECT_EQ(Settings().LinkAutoStart, 1);
   EXPECT_EQ(Settings().LinkRepeat, 0);
   EXPECT_EQ(Settings().LinkKeepAtEnd, 1);
-  EXPECT_EQ(Editor().Check1.Value(), 1);
-  EXPECT_EQ(Editor().Check2.Value(), 0);
-  EXPECT_EQ(Editor().Check3.Value(), 1);
+  EXPECT_EQ(Editor().autoStartCheck.Value(), 1);
+  EXPECT_EQ(Editor().repeatCheck.Value(), 0);
+  EXPECT_EQ(Editor().keepAtEndCheck.Value(), 1);
   EXPECT_EQ(Paths().LinkListFilePath, "/リンク/いつもの.usl");
   EXPECT_EQ(Editor().Caption(), "ＫＶＺリンク - /リンク/いつもの.usl");
-  EXPECT_EQ(Editor().List1.Items(), QStringList({"/旅行/春.kvz", "/旅行/夏.kvz"}));
+  EXPECT_EQ(Editor().linkList.Items(), QStringList({"/旅行/春.kvz", "/旅行/夏.kvz"}));
   EXPECT_EQ(Lists().LinkListEntries[2], "/旅行/夏.kvz");
   EXPECT_TRUE(dialogs_.Calls().empty());  // no notice for the auto-start box at start-up
 }
 
 TEST_F(LinkFilesTest, EmptyLinkSettingsAndBareNames) {
-  Editor().List1.Clear();
+  Editor().linkList.Clear();
   core::SaveLinkSettingsFile();
   EXPECT_EQ(ReadLines(core::LinkSettingsFilePath()),
             QStringList({"KVZV3", " 0 ", " 0 ", " 0 ", "", " 0 "}));
@@ -209,7 +209,7 @@ TEST_F(LinkFilesTest, EmptyLinkSettingsAndBareNames) {
   WriteLines(core::LinkSettingsFilePath(),
              {"KVZV3", " 0 ", " 1 ", " 0 ", "", " 1 ", "名前だけ.kvz"});
   core::LoadLinkSettingsFile();
-  EXPECT_EQ(Editor().List1.Items(), QStringList({Paths().AppFolder + "名前だけ.kvz"}));
+  EXPECT_EQ(Editor().linkList.Items(), QStringList({Paths().AppFolder + "名前だけ.kvz"}));
   EXPECT_EQ(Lists().LinkListEntries[1], Paths().AppFolder + "名前だけ.kvz");
   EXPECT_EQ(Editor().Caption(), captionBefore);
   EXPECT_EQ(Settings().LinkRepeat, 1);
@@ -227,14 +227,14 @@ TEST_F(LinkFilesTest, LinkSettingsFileThatIsNotOursIsIgnored) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Editor().List1.Clear();
+    Editor().linkList.Clear();
     WriteLines(core::LinkSettingsFilePath(), c.lines);
     core::LoadLinkSettingsFile();
     EXPECT_TRUE(dialogs_.Calls().empty());
     EXPECT_EQ(Settings().LinkAutoStart, 0);
-    EXPECT_EQ(Editor().Check1.Value(), 0);
+    EXPECT_EQ(Editor().autoStartCheck.Value(), 0);
     EXPECT_EQ(Paths().LinkListFilePath, "");
-    EXPECT_EQ(Editor().List1.ListCount(), 0);
+    EXPECT_EQ(Editor().linkList.ListCount(), 0);
   }
 }
 

@@ -29,7 +29,7 @@ class FileMenuTest : public MenusTest {
     slides.List1.AddItem(QStringLiteral("/pics/b.jpg"));
     slides.List2.AddItem(QString(30, QChar(u' ')));
     sound::form10().List1.AddItem(QStringLiteral("/music/a.mp3"));
-    schedule::form9().List1.AddItem(QStringLiteral("/shows/one.kvz"));
+    schedule::linkListEditor().linkList.AddItem(QStringLiteral("/shows/one.kvz"));
   }
   QTemporaryDir dir_;
 };
@@ -37,7 +37,7 @@ class FileMenuTest : public MenusTest {
 TEST_F(FileMenuTest, NewAnsweredNoThreeTimesCommitsEveryListAgain) {
   core::Form1& f = Main();
   FillEditors();
-  schedule::form9().Show();
+  schedule::linkListEditor().Show();
   Script({No(), No(), No()});
   listeditor::mnuNEW_Click(f);
 
@@ -51,7 +51,7 @@ TEST_F(FileMenuTest, NewAnsweredNoThreeTimesCommitsEveryListAgain) {
   EXPECT_EQ(lists.SoundListEntries[1], QStringLiteral("/music/a.mp3"));
   EXPECT_EQ(lists.LinkEndIndex, 2);
   EXPECT_EQ(lists.LinkListEntries[1], QStringLiteral("/shows/one.kvz"));
-  EXPECT_FALSE(schedule::form9().Visible());
+  EXPECT_FALSE(schedule::linkListEditor().Visible());
   EXPECT_TRUE(f.Visible());
   EXPECT_TRUE(f.Command1.Enabled());
   EXPECT_EQ(core::Settings().SoundMode, 7);  // the settings were not reset
@@ -76,7 +76,7 @@ TEST_F(FileMenuTest, NewAnsweredYesResetsTheListsAndEverySetting) {
   EXPECT_EQ(dialogs_.Pending(), 0);
   EXPECT_EQ(listeditor::form3().List1.ListCount(), 0);
   EXPECT_EQ(sound::form10().List1.ListCount(), 0);
-  EXPECT_EQ(schedule::form9().List1.ListCount(), 0);
+  EXPECT_EQ(schedule::linkListEditor().linkList.ListCount(), 0);
   const core::ListState& lists = core::Lists();
   EXPECT_EQ(lists.SlideEndIndex, 1);
   EXPECT_EQ(lists.SoundListCount, 0);
@@ -279,7 +279,7 @@ TEST_F(FileMenuTest, LinkListItemOpensTheEditorOnlyWhenTheSlideListButtonIsUsabl
     core::Flags().FourUpViewOpen = 1;
     listeditor::mnuURU_Click(f);
     EXPECT_EQ(core::Flags().FourUpViewOpen, 0);
-    EXPECT_EQ(schedule::Form9IfLoaded() && schedule::form9().Visible(), c.opens);
+    EXPECT_EQ(schedule::LinkListEditorIfLoaded() && schedule::linkListEditor().Visible(), c.opens);
     EXPECT_EQ(core::Flags().LinkEditorOpen, c.opens ? 1 : 0);
     EXPECT_EQ(f.Visible(), !c.opens);
   }

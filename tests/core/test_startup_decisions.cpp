@@ -5,7 +5,7 @@
 #include "core/startup.h"
 #include "core/state.h"
 #include "platform/events.h"
-#include "schedule/form9.h"
+#include "schedule/link_list_editor.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ class LinkTableTest : public ::testing::Test {
  protected:
   void SetUp() override { core::ResetAllState(); }
   void TearDown() override {
-    if (auto* w = schedule::Form9IfLoaded()) w->Unload();
+    if (auto* w = schedule::LinkListEditorIfLoaded()) w->Unload();
     platform::DestroyPendingNow();
     core::ResetAllState();
   }
@@ -74,8 +74,8 @@ class LinkTableTest : public ::testing::Test {
 TEST_F(LinkTableTest, CopiesTheEditorsListAndReplacesTheOldTable) {
   core::ListState& lists = core::Lists();
   lists.LinkListEntries[3] = QStringLiteral("/old/c.kvz");  // left from an earlier table
-  schedule::form9().List1.AddItem(QStringLiteral("/shows/a.kvz"));
-  schedule::form9().List1.AddItem(QStringLiteral("/shows/b.kvz"));
+  schedule::linkListEditor().linkList.AddItem(QStringLiteral("/shows/a.kvz"));
+  schedule::linkListEditor().linkList.AddItem(QStringLiteral("/shows/b.kvz"));
 
   core::BuildLinkTable();
 

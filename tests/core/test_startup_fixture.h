@@ -19,7 +19,7 @@
 #include "platform/appfolder.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
-#include "schedule/form9.h"
+#include "schedule/link_list_editor.h"
 #include "sound/form10.h"
 #include "tests/support/wait.h"
 #include "tests/support/windows.h"

@@ -179,9 +179,9 @@ TEST_F(StartupTest, CommandLineLinkListBuildsTheLinkTableAndStartsByItself) {
   const QString path = platform::AppFolderPath() + QStringLiteral("run.usl");
   {
     Start();
-    schedule::Form9& links = schedule::form9();
-    links.List1.AddItem(QStringLiteral("/shows/one.kvz"));
-    links.List1.AddItem(QStringLiteral("/shows/two.kvz"));
+    schedule::LinkListEditor& links = schedule::linkListEditor();
+    links.linkList.AddItem(QStringLiteral("/shows/one.kvz"));
+    links.linkList.AddItem(QStringLiteral("/shows/two.kvz"));
     QString saved = path;
     core::SaveLinkListFile(saved);
   }
@@ -372,7 +372,7 @@ TEST_F(StartupTest, EndMenuWritesTheThreeSettingsFilesInOrderThenEnds) {
   // The other windows went with it.
   EXPECT_EQ(listeditor::Form3IfLoaded(), nullptr);
   EXPECT_EQ(core::Form4IfLoaded(), nullptr);
-  EXPECT_EQ(schedule::Form9IfLoaded(), nullptr);
+  EXPECT_EQ(schedule::LinkListEditorIfLoaded(), nullptr);
   EXPECT_EQ(sound::Form10IfLoaded(), nullptr);
 }
 

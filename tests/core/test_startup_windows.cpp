@@ -139,19 +139,19 @@ TEST_F(EditorWindowTest, SlideListAsksToSaveOnlyWhenShownWithSlides) {
 TEST_F(EditorWindowTest, LinkEditorLoadsItsBoxesAndTakesItsCaptionFromTheFile) {
   core::Settings().LinkAutoStart = 1;
   core::Settings().LinkRepeat = 1;
-  schedule::Form9& editor = schedule::form9();
-  EXPECT_EQ(editor.Check1.Value(), 1);
-  EXPECT_EQ(editor.Check2.Value(), 1);
+  schedule::LinkListEditor& editor = schedule::linkListEditor();
+  EXPECT_EQ(editor.autoStartCheck.Value(), 1);
+  EXPECT_EQ(editor.repeatCheck.Value(), 1);
   EXPECT_TRUE(dialogs_.Calls().empty());  // not on screen: no notice
   EXPECT_EQ(editor.Caption(),
             QStringLiteral("ＫＶＺリンク（＊．ｋｖｚ ファイルを選択して下さい）"));
   EXPECT_EQ(schedule::LinkEditorCaption(QStringLiteral("/shows/all.usl")),
             QStringLiteral("ＫＶＺリンク - /shows/all.usl"));
 
-  editor.Check1.SetValue(0);
+  editor.autoStartCheck.SetValue(0);
   EXPECT_EQ(core::Settings().LinkAutoStart, 0);
   core::Flags().LinkEditorShown = 1;
-  editor.Check1.SetValue(1);
+  editor.autoStartCheck.SetValue(1);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("ＫＶＺリンクオートスタートあり"));
 }

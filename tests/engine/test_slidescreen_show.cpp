@@ -10,7 +10,7 @@
 #include "core/common.h"
 #include "engine/fullscreen_start.h"
 #include "engine/surfaces.h"
-#include "schedule/form9.h"
+#include "schedule/link_list_editor.h"
 #include "test_slidescreen_fixture.h"
 
 namespace {
@@ -385,7 +385,7 @@ TEST_F(SlidescreenShowTest, UnloadEndsTheShowOrLetsItGoOn) {
     const char* name;
     std::function<void()> set;
     bool ends;
-    const char* back;  // the window shown afterwards: "Form1", "Form3" or "Form9"
+    const char* back;  // the window shown afterwards: "Form1", "Form3" or "LinkListEditor"
   };
   const std::vector<Case> cases = {
       {"a show of the main window, always-full-screen off", [] {}, false, "Form1"},
@@ -393,7 +393,8 @@ TEST_F(SlidescreenShowTest, UnloadEndsTheShowOrLetsItGoOn) {
       {"started from the slide list editor", [] { core::Flags().StartedFromListEditor = 1; }, true,
        "Form3"},
       {"a link run", [] { core::Lists().LinkRunActive = 1; }, true, "Form1"},
-      {"one file of the link list", [] { core::Lists().LinkSingleFileRun = 1; }, true, "Form9"},
+      {"one file of the link list", [] { core::Lists().LinkSingleFileRun = 1; }, true,
+       "LinkListEditor"},
       {"the control box's stop", [] { core::Flags().UnloadEndsShow = 1; }, true, "Form1"},
       {"the first slide ended the show", [] { engine::slidescreen().EndShowOnClose = 1; }, true,
        "Form1"},
@@ -408,7 +409,7 @@ TEST_F(SlidescreenShowTest, UnloadEndsTheShowOrLetsItGoOn) {
     core::Lists().LinkSingleFileRun = 0;
     core::Settings().AlwaysFullScreenOff = 1;
     listeditor::form3().Hide();
-    schedule::form9().Hide();
+    schedule::linkListEditor().Hide();
     core::form1().Picture1.ClearPicture();
     Start();
     Screen().Picture1(5).SetVisible(true);
@@ -455,14 +456,15 @@ TEST_F(SlidescreenShowTest, UnloadEndsTheShowOrLetsItGoOn) {
       EXPECT_EQ(preview.pixel(preview.width() / 2, preview.height() / 2), SlideColour(1).rgb());
     }
     ASSERT_TRUE(WaitFor([&] {
-      const bool f3 = listeditor::form3().isVisible(), f9 = schedule::form9().isVisible();
-      return std::string(c.back) == "Form3"   ? f3 && !f1.isVisible()
-             : std::string(c.back) == "Form9" ? f9
-                                              : f1.isVisible() && !f3 && !f9;
+      const bool f3 = listeditor::form3().isVisible(),
+                 linkEditor = schedule::linkListEditor().isVisible();
+      return std::string(c.back) == "Form3"            ? f3 && !f1.isVisible()
+             : std::string(c.back) == "LinkListEditor" ? linkEditor
+                                                       : f1.isVisible() && !f3 && !linkEditor;
     }));
   }
   listeditor::form3().Hide();
-  schedule::form9().Hide();
+  schedule::linkListEditor().Hide();
 }
 
 TEST_F(SlidescreenShowTest, NoRefitWithoutSizeAdjustment) {

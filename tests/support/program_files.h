@@ -17,7 +17,7 @@
 #include "platform/appfolder.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
-#include "schedule/form9.h"
+#include "schedule/link_list_editor.h"
 #include "sound/form10.h"
 
 namespace test_support {
@@ -30,7 +30,7 @@ class ProgramFilesTest : public ::testing::Test {
     core::Flags().TitlePanelDone = 1;
     core::form1();  // the main window stays for the whole run
     if (auto* w = listeditor::Form3IfLoaded()) w->Unload();
-    if (auto* w = schedule::Form9IfLoaded()) w->Unload();
+    if (auto* w = schedule::LinkListEditorIfLoaded()) w->Unload();
     if (auto* w = sound::Form10IfLoaded()) w->Unload();
     platform::DestroyPendingNow();
     core::ResetAllState();

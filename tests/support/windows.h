@@ -13,9 +13,9 @@
 #include "listeditor/form3.h"
 #include "platform/appfolder.h"
 #include "platform/events.h"
-#include "schedule/form21.h"
-#include "schedule/form22.h"
-#include "schedule/form9.h"
+#include "schedule/date_dialog.h"
+#include "schedule/link_list_editor.h"
+#include "schedule/schedule_editor.h"
 #include "sound/form10.h"
 #include "sound/form13.h"
 #include "sound/form14.h"
@@ -57,11 +57,11 @@ inline void CloseAllWindows() {
   if (auto* w = sound::Form19IfLoaded()) w->Unload();
   if (auto* w = sound::Form20IfLoaded()) w->Unload();
   if (auto* w = core::Form15IfLoaded()) w->Unload();
-  if (auto* w = schedule::Form22IfLoaded()) {
+  if (auto* w = schedule::ScheduleEditorIfLoaded()) {
     w->ScheduleChanged = 0;  // no close question
     w->Unload();
   }
-  if (auto* w = schedule::Form21IfLoaded()) w->Unload();
+  if (auto* w = schedule::DateDialogIfLoaded()) w->Unload();
   if (core::Form1* f = core::Form1IfLoaded()) {
     // A window loaded by another test's fixture writes into the data folder too.
     if (core::Paths().AppFolder.isEmpty()) core::Paths().AppFolder = platform::AppFolderPath();
@@ -70,7 +70,7 @@ inline void CloseAllWindows() {
   // Closing the slide list window asks nothing of a test that left it painted.
   core::Flags().SlideListEditorShown = 0;
   if (auto* w = listeditor::Form3IfLoaded()) w->Unload();
-  if (auto* w = schedule::Form9IfLoaded()) w->Unload();
+  if (auto* w = schedule::LinkListEditorIfLoaded()) w->Unload();
   if (auto* w = sound::Form10IfLoaded()) w->Unload();
   if (auto* w = core::Form4IfLoaded()) w->Unload();
   platform::DestroyPendingNow();

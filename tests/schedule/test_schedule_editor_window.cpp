@@ -1,11 +1,11 @@
 // The schedule editor's window: the way in from the main window, the grid built from the
 // slide list, the layout rule, the close question, the file drop and the commit.
-#include "schedule_fixture.h"
+#include "schedule_editor_fixture.h"
 
 namespace {
 
 using namespace schedule_test;
-using schedule::Form22;
+using schedule::ScheduleEditor;
 
 TEST_F(ScheduleEditorTest,
        ScheduleButtonOpensTheEditorOverTheListAndClosingBringsTheMainWindowBack) {
@@ -15,25 +15,25 @@ TEST_F(ScheduleEditorTest,
   core::Form1& main = core::form1();
   main.Show();
   main.Command11.DoClick();
-  ASSERT_NE(schedule::Form22IfLoaded(), nullptr);
-  EXPECT_TRUE(schedule::form22().Visible());
+  ASSERT_NE(schedule::ScheduleEditorIfLoaded(), nullptr);
+  EXPECT_TRUE(schedule::scheduleEditor().Visible());
   EXPECT_FALSE(main.Visible());
-  EXPECT_EQ(schedule::form22().Caption(), QStringLiteral("スライド・スケジュール"));
+  EXPECT_EQ(schedule::scheduleEditor().Caption(), QStringLiteral("スライド・スケジュール"));
   EXPECT_EQ(Rows(), (QStringList{p[0] + "|2024/05/01|09:30|2024/06/01|18:00",
                                  p[1] + "|          |     |          |     "}));
   EXPECT_EQ(platform::ScreenMousePointer(), 0);
 
-  schedule::form22().Command2.DoClick();
+  schedule::scheduleEditor().closeButton.DoClick();
   EXPECT_TRUE(dialogs->Calls().empty()) << "nothing edited: no question";
-  EXPECT_EQ(schedule::Form22IfLoaded(), nullptr);
+  EXPECT_EQ(schedule::ScheduleEditorIfLoaded(), nullptr);
   EXPECT_TRUE(main.Visible());
 }
 
 TEST_F(ScheduleEditorTest, GridColumnsCaptionsAndRowsFromTheLists) {
   const QStringList p = {Picture("a.jpg"), Picture("b.png"), File("c.mp4")};
   SetSlides(p, {Rec("", "08:15"), Rec("2024/05/01", "9:05"), QString()});
-  Form22& e = Open();
-  platform::Grid& g = e.MSFlexGrid1;
+  ScheduleEditor& e = Open();
+  platform::Grid& g = e.scheduleGrid;
   EXPECT_EQ(g.Cols(), 6);
   EXPECT_EQ(g.Rows(), 4);
   const QStringList captions = {"", "画像ファイル", "追加日", "追加時間", "削除日", "削除時間"};
@@ -47,17 +47,17 @@ TEST_F(ScheduleEditorTest, GridColumnsCaptionsAndRowsFromTheLists) {
                                  p[1] + "|2024/05/01|09:05|          |     ",
                                  p[2] + "|          |     |          |     "}));
   EXPECT_EQ(e.ScheduleChanged, 0);
-  EXPECT_TRUE(e.Check1.Value() == 1);
+  EXPECT_TRUE(e.previewCheck.Value() == 1);
 }
 
 TEST_F(ScheduleEditorTest, AnEmptyListGivesTheCaptionRowOnly) {
-  Form22& e = Open();
-  EXPECT_EQ(e.MSFlexGrid1.Rows(), 1);
-  EXPECT_EQ(e.MSFlexGrid1.Row(), 0);
+  ScheduleEditor& e = Open();
+  EXPECT_EQ(e.scheduleGrid.Rows(), 1);
+  EXPECT_EQ(e.scheduleGrid.Row(), 0);
 }
 
 TEST_F(ScheduleEditorTest, WindowSnapsToItsLeastSizeAndWidensItsGrid) {
-  Form22& e = Open();
+  ScheduleEditor& e = Open();
   e.SetWidth(9000);
   e.SetHeight(5000);
   platform::DoEvents();
@@ -65,34 +65,35 @@ TEST_F(ScheduleEditorTest, WindowSnapsToItsLeastSizeAndWidensItsGrid) {
   EXPECT_EQ(e.Height(), 9600);
   e.Move(0, 0, 18000, 11000);
   platform::DoEvents();
-  EXPECT_NEAR(e.MSFlexGrid1.Width(), 18000 - 4530, 15);
-  EXPECT_NEAR(e.MSFlexGrid1.Height(), 11000 - 1400, 15);
-  EXPECT_NEAR(e.MSFlexGrid1.ColWidth(1), 18000 - 9865, 15);
-  for (const platform::CommandButton* b : {&e.Command1, &e.Command5, &e.Command8, &e.Command2})
+  EXPECT_NEAR(e.scheduleGrid.Width(), 18000 - 4530, 15);
+  EXPECT_NEAR(e.scheduleGrid.Height(), 11000 - 1400, 15);
+  EXPECT_NEAR(e.scheduleGrid.ColWidth(1), 18000 - 9865, 15);
+  for (const platform::CommandButton* b :
+       {&e.saveButton, &e.upButton, &e.tidyButton, &e.closeButton})
     EXPECT_NEAR(b->Top(), 11000 - 1160, 15);
-  EXPECT_NEAR(e.Check2.Top(), 11000 - 1160 + 112, 15);
-  EXPECT_NEAR(e.Frame1.Left(), 18000 - 4305, 15);
-  EXPECT_NEAR(e.Calendar2.Left(), 18000 - 4305, 15);
-  EXPECT_NEAR(e.Label1.Left(), 18000 - 4185, 15);
-  EXPECT_GE(e.Label2.Left(), e.MSFlexGrid1.Left() + e.MSFlexGrid1.Width())
+  EXPECT_NEAR(e.insertModeCheck.Top(), 11000 - 1160 + 112, 15);
+  EXPECT_NEAR(e.previewFrame.Left(), 18000 - 4305, 15);
+  EXPECT_NEAR(e.nextMonthCalendar.Left(), 18000 - 4305, 15);
+  EXPECT_NEAR(e.fileNameLabel.Left(), 18000 - 4185, 15);
+  EXPECT_GE(e.hintLabel.Left(), e.scheduleGrid.Left() + e.scheduleGrid.Width())
       << "the hint stays beside the grid";
 }
 
 TEST_F(ScheduleEditorTest, CloseAsksOnlyAfterAnEditAndNoKeepsEveryEdit) {
   const QStringList p = Pictures({"a.jpg", "b.jpg"});
   SetSlides(p);
-  Form22& e = Open();
-  e.MSFlexGrid1.SetRow(2);
-  e.Command5.DoClick();  // ↑: an edit
+  ScheduleEditor& e = Open();
+  e.scheduleGrid.SetRow(2);
+  e.upButton.DoClick();  // ↑: an edit
   dialogs->Answer(platform::vbNo);
-  e.Command2.DoClick();
+  e.closeButton.DoClick();
   ASSERT_EQ(dialogs->Calls().size(), 1u);
   EXPECT_EQ(dialogs->Calls()[0].text,
             QStringLiteral("スライド・スケジュールを保存せずに終了しますか ?"));
   EXPECT_EQ(dialogs->Calls()[0].title, QStringLiteral("終了確認"));
   EXPECT_EQ(dialogs->Calls()[0].icon, platform::vbQuestion);
   EXPECT_EQ(dialogs->Calls()[0].buttons, platform::vbYesNo);
-  ASSERT_NE(schedule::Form22IfLoaded(), nullptr);
+  ASSERT_NE(schedule::ScheduleEditorIfLoaded(), nullptr);
   EXPECT_EQ(e.ScheduleChanged, -1);
   EXPECT_EQ(Rows()[0], p[1] + "|          |     |          |     ");
 
@@ -100,12 +101,12 @@ TEST_F(ScheduleEditorTest, CloseAsksOnlyAfterAnEditAndNoKeepsEveryEdit) {
   dialogs->Answer(platform::vbNo);
   e.close();
   EXPECT_EQ(dialogs->Calls().size(), 2u);
-  EXPECT_TRUE(schedule::Form22IfLoaded() && !e.IsClosed());
+  EXPECT_TRUE(schedule::ScheduleEditorIfLoaded() && !e.IsClosed());
 
   dialogs->Answer(platform::vbYes);
-  e.Command2.DoClick();
+  e.closeButton.DoClick();
   EXPECT_EQ(dialogs->Calls().size(), 3u) << "asked once";
-  EXPECT_EQ(schedule::Form22IfLoaded(), nullptr);
+  EXPECT_EQ(schedule::ScheduleEditorIfLoaded(), nullptr);
   EXPECT_TRUE(core::form1().Visible());
 }
 
@@ -113,13 +114,15 @@ TEST_F(ScheduleEditorTest, CloseAsksOnlyAfterAnEditAndNoKeepsEveryEdit) {
 
 class ScheduleDropTest : public ScheduleEditorTest {
  public:
-  void Drop(const QStringList& paths) { schedule::form22().MSFlexGrid1_OLEDragDrop(true, paths); }
+  void Drop(const QStringList& paths) {
+    schedule::scheduleEditor().onScheduleGridDropped(true, paths);
+  }
 };
 
 TEST_F(ScheduleDropTest, AppendTakesOnlyPicturesAndMoviesOfTheNamedKinds) {
   const QString first = Picture("first.jpg");
   SetSlides({first});
-  Form22& e = Open();
+  ScheduleEditor& e = Open();
   const QString a = Picture("d/a.jpg");
   const QString movie = File("d/d.Mov");
   Drop({a, File("d/b.txt"), Picture("d/c.jpeg"), movie});
@@ -133,9 +136,9 @@ TEST_F(ScheduleDropTest, InsertPutsTheFilesBeforeTheCurrentRow) {
   const QStringList p = Pictures({"1.jpg", "2.jpg", "3.jpg", "4.jpg"});
   const QStringList d = Pictures({"d/x.png", "d/y.bmp"});
   SetSlides(p);
-  Form22& e = Open();
-  e.Check2.SetValue(1);
-  e.MSFlexGrid1.SetRow(3);
+  ScheduleEditor& e = Open();
+  e.insertModeCheck.SetValue(1);
+  e.scheduleGrid.SetRow(3);
   Drop(d);
   QStringList paths;
   for (const QString& row : Rows()) paths << row.section(QLatin1Char('|'), 0, 0);
@@ -146,8 +149,8 @@ TEST_F(ScheduleDropTest, AnEmptyGridTakesTheFilesAsItsFirstRowsInEitherMode) {
   const QStringList d = Pictures({"d/1.jpg", "d/2.jpg", "d/3.jpg"});
   for (int insert : {0, 1}) {
     SetSlides({});
-    Form22& e = Open();
-    e.Check2.SetValue(insert);
+    ScheduleEditor& e = Open();
+    e.insertModeCheck.SetValue(insert);
     Drop(d);
     EXPECT_EQ(Rows(), (QStringList{d[0] + "||||", d[1] + "||||", d[2] + "||||"})) << insert;
     e.ScheduleChanged = 0;
@@ -167,11 +170,11 @@ TEST_F(ScheduleDropTest, AnEmptyOnlyRowIsFilledAndAFilledOneKept) {
 TEST_F(ScheduleDropTest, FilesBeyondTheSlideLimitAreRefused) {
   // One picture standing in every row but the last the list can take.
   SetSlides(QStringList(schedule::kScheduleRowLimit - 1, Picture("p.jpg")));
-  Form22& e = Open();
+  ScheduleEditor& e = Open();
   const QString last = Picture("d/last.jpg");
   Drop({last, Picture("d/over.jpg")});
-  EXPECT_EQ(e.MSFlexGrid1.Rows() - 1, schedule::kScheduleRowLimit);
-  EXPECT_EQ(e.MSFlexGrid1.TextMatrix(schedule::kScheduleRowLimit, 1), last);
+  EXPECT_EQ(e.scheduleGrid.Rows() - 1, schedule::kScheduleRowLimit);
+  EXPECT_EQ(e.scheduleGrid.TextMatrix(schedule::kScheduleRowLimit, 1), last);
   EXPECT_EQ(Messages(), QStringList{"これ以上登録できません"});
 }
 
@@ -181,8 +184,8 @@ TEST_F(ScheduleEditorTest, CommitOfAnEmptyListDisablesTheShowButtons) {
   core::Form1& main = core::form1();
   for (auto* b : {&main.Command1, &main.Command2, &main.Command3, &main.Command4})
     b->SetEnabled(true);
-  Form22& e = Open();
-  e.s_set();
+  ScheduleEditor& e = Open();
+  e.CommitEditorLists();
   EXPECT_EQ(core::Lists().SlideEndIndex, 1);
   for (auto* b : {&main.Command1, &main.Command2, &main.Command3, &main.Command4})
     EXPECT_FALSE(b->Enabled());

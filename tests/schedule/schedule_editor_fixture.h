@@ -24,8 +24,8 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/form.h"
-#include "schedule/form21.h"
-#include "schedule/form22.h"
+#include "schedule/date_dialog.h"
+#include "schedule/schedule_editor.h"
 #include "tests/support/show_setup.h"
 #include "tests/support/windows.h"
 
@@ -52,11 +52,11 @@ class ScheduleEditorTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (auto* w = schedule::Form22IfLoaded()) {
+    if (auto* w = schedule::ScheduleEditorIfLoaded()) {
       w->ScheduleChanged = 0;
       w->Unload();
     }
-    if (auto* w = schedule::Form21IfLoaded()) w->Unload();
+    if (auto* w = schedule::DateDialogIfLoaded()) w->Unload();
     platform::DestroyPendingNow();
     platform::ClearTestNow();
     core::ResetAllState();
@@ -106,8 +106,8 @@ class ScheduleEditorTest : public ::testing::Test {
   }
 
   // The editor loaded over the lists and shown.
-  schedule::Form22& Open() {
-    schedule::Form22& e = schedule::form22();
+  schedule::ScheduleEditor& Open() {
+    schedule::ScheduleEditor& e = schedule::scheduleEditor();
     e.Show();
     platform::DoEvents();
     return e;
@@ -115,7 +115,7 @@ class ScheduleEditorTest : public ::testing::Test {
 
   // The grid's rows as "path|c2|c3|c4|c5" texts, from row 1; column 0 checked to number them.
   static QStringList Rows() {
-    platform::Grid& g = schedule::form22().MSFlexGrid1;
+    platform::Grid& g = schedule::scheduleEditor().scheduleGrid;
     QStringList rows;
     for (int r = 1; r < g.Rows(); ++r) {
       EXPECT_EQ(g.TextMatrix(r, 0), QString::number(r)) << "row number of row " << r;
@@ -128,7 +128,7 @@ class ScheduleEditorTest : public ::testing::Test {
 
   // Current row and the corner, as a user selects rows top..bottom (or upwards).
   static void Select(int row, int col, int rowSel, int colSel) {
-    platform::Grid& g = schedule::form22().MSFlexGrid1;
+    platform::Grid& g = schedule::scheduleEditor().scheduleGrid;
     g.SetCol(col);
     g.SetRow(row);
     g.SetRowSel(rowSel);

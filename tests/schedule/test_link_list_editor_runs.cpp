@@ -5,7 +5,7 @@
 #include "engine/fullscreen_start.h"
 #include "engine/slidescreen.h"
 #include "engine/slidetimer.h"
-#include "schedule/form9.h"
+#include "schedule/link_list_editor.h"
 #include "tests/engine/test_slidescreen_fixture.h"
 #include "tests/support/list_files.h"
 
@@ -19,7 +19,7 @@ class LinkRunTest : public ShowWindowTest {
  protected:
   void SetUp() override {
     ShowWindowTest::SetUp();
-    if (auto* w = schedule::Form9IfLoaded()) w->Unload();
+    if (auto* w = schedule::LinkListEditorIfLoaded()) w->Unload();
     platform::DestroyPendingNow();
     core::Flags().LinkEditorShown = 0;
     core::Settings().LinkRepeat = 0;
@@ -27,11 +27,11 @@ class LinkRunTest : public ShowWindowTest {
   }
   void TearDown() override {
     core::Flags().LinkEditorShown = 0;
-    if (auto* w = schedule::Form9IfLoaded()) w->Unload();
+    if (auto* w = schedule::LinkListEditorIfLoaded()) w->Unload();
     ShowWindowTest::TearDown();
   }
 
-  static schedule::Form9& Editor() { return schedule::form9(); }
+  static schedule::LinkListEditor& Editor() { return schedule::linkListEditor(); }
   static bool ScreenUp() {
     return engine::SlidescreenIfLoaded() != nullptr && engine::slidescreen().isVisible();
   }
@@ -42,7 +42,7 @@ class LinkRunTest : public ShowWindowTest {
                                SaveShow("two.kvz", MakePictures(1, "b")),
                                SaveShow("three.kvz", MakePictures(2, "c"))};
     SetSlides({});
-    Editor().List1.SetItems(files);
+    Editor().linkList.SetItems(files);
     return files;
   }
 
@@ -60,15 +60,15 @@ class LinkRunTest : public ShowWindowTest {
 TEST_F(LinkRunTest, StartCommitsAndAsksBeforeTheRun) {
   // An empty list: no question, no show, an empty link table.
   core::Lists().LinkListEntries[1] = "/old.kvz";
-  Editor().Command1.DoClick();
+  Editor().startButton.DoClick();
   EXPECT_TRUE(dialogs_->Calls().empty());
   EXPECT_EQ(core::Lists().LinkEndIndex, 1);
   EXPECT_TRUE(core::Lists().LinkListEntries[1].isEmpty());
 
   // Answered No: the list stays committed, nothing starts.
-  Editor().List1.SetItems({"/a.kvz", "/b.kvz", "/c.kvz"});
+  Editor().linkList.SetItems({"/a.kvz", "/b.kvz", "/c.kvz"});
   dialogs_->Answer(platform::vbNo);
-  Editor().Command1.DoClick();
+  Editor().startButton.DoClick();
   ASSERT_EQ(dialogs_->Calls().size(), 1u);
   EXPECT_EQ(
       dialogs_->Calls()[0].text,
@@ -88,11 +88,11 @@ TEST_F(LinkRunTest, StartPlaysTheFilesInTurnWithAndWithoutRepetition) {
     core::Flags().ShowRunning = 0;
     core::Lists().CurrentSlideIndex = 0;
     ThreeShows();
-    Editor().Check2.SetValue(repeat);
+    Editor().repeatCheck.SetValue(repeat);
     core::form1().Hide();
     Editor().Show();
     dialogs_->Answer(platform::vbYes);
-    Editor().Command1.DoClick();
+    Editor().startButton.DoClick();
     EXPECT_FALSE(Editor().isVisible());
     EXPECT_EQ(core::Lists().LinkRunActive, 1);
     EXPECT_EQ(core::Lists().LinkSingleFileRun, 0);
@@ -115,7 +115,7 @@ TEST_F(LinkRunTest, StartPlaysTheFilesInTurnWithAndWithoutRepetition) {
     ASSERT_TRUE(WaitFor([] { return core::form1().isVisible(); }));
     EXPECT_FALSE(Editor().isVisible());
     EXPECT_EQ(core::Lists().LinkRunActive, 0);
-    EXPECT_EQ(Editor().List1.ListCount(), 3);
+    EXPECT_EQ(Editor().linkList.ListCount(), 3);
   }
 }
 
@@ -123,8 +123,8 @@ TEST_F(LinkRunTest, OneFilePlaysAloneAndTheEditorComesBack) {
   const QStringList files = ThreeShows();
   core::form1().Hide();
   Editor().Show();
-  Editor().List1.SetListIndex(1);
-  Editor().Command13.DoClick();
+  Editor().linkList.SetListIndex(1);
+  Editor().runSelectedButton.DoClick();
   EXPECT_EQ(core::Paths().OpenedFileFolder, dir_.path() + "/");
   EXPECT_EQ(core::Lists().LinkSingleFileRun, 1);
   EXPECT_EQ(core::Lists().LinkRunActive, 0);
@@ -137,7 +137,7 @@ TEST_F(LinkRunTest, OneFilePlaysAloneAndTheEditorComesBack) {
   engine::slidescreen().Unload();
   ASSERT_TRUE(WaitFor([] { return Editor().isVisible(); }));
   EXPECT_FALSE(core::form1().isVisible());
-  EXPECT_EQ(Editor().List1.Items(), files);
+  EXPECT_EQ(Editor().linkList.Items(), files);
 }
 
 TEST_F(LinkRunTest, ARefusedSingleFileIsNotStarted) {
@@ -145,10 +145,10 @@ TEST_F(LinkRunTest, ARefusedSingleFileIsNotStarted) {
   ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
   bad.write("nothing\r\n");
   bad.close();
-  Editor().List1.SetItems({bad.fileName()});
+  Editor().linkList.SetItems({bad.fileName()});
   Editor().Show();
-  Editor().List1.SetListIndex(0);
-  Editor().List1_DblClick();
+  Editor().linkList.SetListIndex(0);
+  Editor().onLinkListDoubleClicked();
   const auto warning = dialogs_->CallsOf(DialogKind::kMsgBox);
   ASSERT_EQ(warning.size(), 1u);
   EXPECT_EQ(warning[0].title, "ファイルを開く");
@@ -161,20 +161,20 @@ TEST_F(LinkRunTest, ARefusedSingleFileIsNotStarted) {
 }
 
 TEST_F(LinkRunTest, SingleRunsNeedOneSelectedEntry) {
-  Editor().List1.SetItems({"/a.kvz", "/b.kvz"});
+  Editor().linkList.SetItems({"/a.kvz", "/b.kvz"});
   for (const QList<int>& rows : {QList<int>{}, QList<int>{0, 1}}) {
     dialogs_->ClearCalls();
-    for (int i = 0; i < 2; ++i) Editor().List1.SetSelected(i, rows.contains(i));
-    Editor().Command13.DoClick();
+    for (int i = 0; i < 2; ++i) Editor().linkList.SetSelected(i, rows.contains(i));
+    Editor().runSelectedButton.DoClick();
     ASSERT_EQ(dialogs_->Calls().size(), 1u);
     EXPECT_EQ(dialogs_->Calls()[0].text, "リストから１項目だけ選んで行ってください。");
     EXPECT_EQ(dialogs_->Calls()[0].title, "選択実行不可");
     EXPECT_FALSE(ScreenUp());
   }
   // A double-click on an empty list plays nothing.
-  Editor().List1.Clear();
+  Editor().linkList.Clear();
   dialogs_->ClearCalls();
-  Editor().List1_DblClick();
+  Editor().onLinkListDoubleClicked();
   EXPECT_TRUE(dialogs_->Calls().empty());
   EXPECT_FALSE(ScreenUp());
 }
@@ -191,14 +191,14 @@ TEST_F(LinkRunTest, AFullListOpensAndIsCommittedWhole) {
       list, QStringList{"1pic3167", list, QStringLiteral(" %1 ").arg(entries.size())} + entries);
   core::LoadLinkListFile(list);
   EXPECT_TRUE(dialogs_->Calls().empty());
-  ASSERT_EQ(Editor().List1.Items(), entries);
+  ASSERT_EQ(Editor().linkList.Items(), entries);
 
-  for (platform::CommandButton* command : {&Editor().Command1, &Editor().Command2}) {
+  for (platform::CommandButton* command : {&Editor().startButton, &Editor().closeButton}) {
     SCOPED_TRACE(command->Caption().toStdString());
     core::Lists().LinkEndIndex = 0;
     core::Lists().LinkListEntries.Erase();
     // "START" asks; answered No, the list is committed all the same.
-    if (command == &Editor().Command1) dialogs_->Answer(platform::vbNo);
+    if (command == &Editor().startButton) dialogs_->Answer(platform::vbNo);
     command->DoClick();
     EXPECT_EQ(core::Lists().LinkEndIndex, core::kLinkArrayUpper + 1);
     EXPECT_EQ(core::Lists().LinkListEntries[1], entries.first());
@@ -207,12 +207,12 @@ TEST_F(LinkRunTest, AFullListOpensAndIsCommittedWhole) {
 }
 
 TEST_F(LinkRunTest, EndCommitsAndGoesBackToTheMainWindow) {
-  Editor().List1.SetItems({"/a.kvz", "/b.kvz", "/c.kvz"});
+  Editor().linkList.SetItems({"/a.kvz", "/b.kvz", "/c.kvz"});
   core::Lists().LinkSingleFileRun = 1;
   core::Flags().LinkEditorOpen = 1;
   core::form1().Hide();
   Editor().Show();
-  Editor().Command2.DoClick();
+  Editor().closeButton.DoClick();
   EXPECT_EQ(core::Lists().LinkEndIndex, 4);
   EXPECT_EQ(core::Lists().LinkListEntries[1], "/a.kvz");
   EXPECT_EQ(core::Lists().LinkListEntries[3], "/c.kvz");

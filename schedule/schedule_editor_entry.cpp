@@ -1,12 +1,12 @@
 // Date and time entry in the schedule grid: the two calendars, the date dialog, the time
-// input box, the Delete key, and set_cal, which keeps the calendars on the current row's
-// date.
+// input box, the Delete key, and ShowRowOnCalendars, which keeps the calendars on the
+// current row's date.
 #include <QPointer>
 
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "schedule/form21.h"
-#include "schedule/form22.h"
+#include "schedule/date_dialog.h"
+#include "schedule/schedule_editor.h"
 
 namespace schedule {
 
@@ -23,8 +23,8 @@ constexpr int kKeyDelete = 46;
 
 // ---- the calendars follow the current cell ----------------------------------------------------
 
-void Form22::set_cal() {
-  platform::Grid& g = MSFlexGrid1;
+void ScheduleEditor::ShowRowOnCalendars() {
+  platform::Grid& g = scheduleGrid;
   const int col = g.Col();
   const int dateCol = col <= kColAddTime ? kColAddDate : kColDelDate;
   const QString t = g.Rows() > 1 && g.Row() >= 1 ? g.TextMatrix(g.Row(), dateCol) : QString();
@@ -33,56 +33,57 @@ void Form22::set_cal() {
     const QDate date = platform::DateFromText(t);
     const QDate today = platform::Date();
     if (date.isValid() && date.year() == today.year() && date.month() == today.month()) {
-      Calendar1.SetValue(date);
-      Calendar1.SetValueIsNull(false);
-      Calendar2.SetValueIsNull(true);
+      thisMonthCalendar.SetValue(date);
+      thisMonthCalendar.SetValueIsNull(false);
+      nextMonthCalendar.SetValueIsNull(true);
     } else {
-      Calendar1.SetValueIsNull(true);
+      thisMonthCalendar.SetValueIsNull(true);
       const int nextMonth = today.month() == 12 ? 1 : today.month() + 1;
-      if (date.isValid() && date.month() == nextMonth && date.year() == Calendar2.Value().year()) {
-        Calendar2.SetValue(date);
-        Calendar2.SetValueIsNull(false);
+      if (date.isValid() && date.month() == nextMonth &&
+          date.year() == nextMonthCalendar.Value().year()) {
+        nextMonthCalendar.SetValue(date);
+        nextMonthCalendar.SetValueIsNull(false);
       } else {
-        Calendar2.SetValueIsNull(true);
+        nextMonthCalendar.SetValueIsNull(true);
       }
     }
     CalendarsReset = 0;
   } else if (CalendarsReset == 0) {
     const QDate today = platform::Date();
-    Calendar1.SetValue(today);
-    Calendar2.SetValue(today);
-    Calendar2.NextMonth();
-    Calendar1.SetValueIsNull(true);
-    Calendar2.SetValueIsNull(true);
+    thisMonthCalendar.SetValue(today);
+    nextMonthCalendar.SetValue(today);
+    nextMonthCalendar.NextMonth();
+    thisMonthCalendar.SetValueIsNull(true);
+    nextMonthCalendar.SetValueIsNull(true);
     CalendarsReset = 1;
   }
   // The grid takes the keys again; a hidden window has nothing to focus.
   if (g.isVisible() && g.isEnabled() && !g.hasFocus()) g.SetFocus();
 }
 
-void Form22::ShowHint() {
-  const int col = MSFlexGrid1.Col();
+void ScheduleEditor::ShowHint() {
+  const int col = scheduleGrid.Col();
   if (IsDateCol(col))
-    Label2.SetCaption(QStringLiteral("↓日付をクリックしてください"));
+    hintLabel.SetCaption(QStringLiteral("↓日付をクリックしてください"));
   else if (IsTimeCol(col))
-    Label2.SetCaption(QStringLiteral("Enterキーを押してください"));
+    hintLabel.SetCaption(QStringLiteral("Enterキーを押してください"));
   else
-    Label2.SetCaption(QString());
+    hintLabel.SetCaption(QString());
 }
 
-void Form22::MSFlexGrid1_EnterCell() {
-  platform::Grid& g = MSFlexGrid1;
+void ScheduleEditor::onScheduleGridEnterCell() {
+  platform::Grid& g = scheduleGrid;
   if (g.Rows() > 1 && g.Row() >= 1) ShowSchedulePreview(g.TextMatrix(g.Row(), kColPath));
-  set_cal();
+  ShowRowOnCalendars();
   ShowHint();
 }
 
-void Form22::MSFlexGrid1_GotFocus() { MSFlexGrid1_EnterCell(); }
+void ScheduleEditor::onScheduleGridGotFocus() { onScheduleGridEnterCell(); }
 
 // ---- a day clicked -----------------------------------------------------------------------------
 
-void Form22::CalendarClicked(platform::Calendar& calendar) {
-  platform::Grid& g = MSFlexGrid1;
+void ScheduleEditor::CalendarClicked(platform::Calendar& calendar) {
+  platform::Grid& g = scheduleGrid;
   const int firstCol = std::max(kColAddDate, std::min(g.Col(), g.ColSel()));
   const int lastCol = std::max(g.Col(), g.ColSel());
   const auto [top, bottom] = SelectedRows();
@@ -97,20 +98,20 @@ void Form22::CalendarClicked(platform::Calendar& calendar) {
   CalendarsReset = 0;
 }
 
-void Form22::Calendar1_Click() { CalendarClicked(Calendar1); }
-void Form22::Calendar2_Click() { CalendarClicked(Calendar2); }
-void Form22::Calendar_NewMonth() { CalendarsReset = 0; }
+void ScheduleEditor::onThisMonthCalendarClicked() { CalendarClicked(thisMonthCalendar); }
+void ScheduleEditor::onNextMonthCalendarClicked() { CalendarClicked(nextMonthCalendar); }
+void ScheduleEditor::onCalendarNewMonth() { CalendarsReset = 0; }
 
 // ---- the date dialog and the time box ----------------------------------------------------------
 
-void Form22::ShowDateDialog() {
-  QPointer<Form22> self(this);
-  form21().ShowModal();
+void ScheduleEditor::ShowDateDialog() {
+  QPointer<ScheduleEditor> self(this);
+  dateDialog().ShowModal();
   if (self) ScheduleChanged = -1;
 }
 
-bool Form22::EnterTime(const std::vector<int>& cols, int top, int bottom) {
-  platform::Grid& g = MSFlexGrid1;
+bool ScheduleEditor::EnterTime(const std::vector<int>& cols, int top, int bottom) {
+  platform::Grid& g = scheduleGrid;
   const bool addTime = g.Col() == kColAddTime;
   const QString answer = platform::InputBox(
       addTime ? QStringLiteral("追加時間を入力してください。(0000～2359)")
@@ -125,8 +126,8 @@ bool Form22::EnterTime(const std::vector<int>& cols, int top, int bottom) {
   return true;
 }
 
-void Form22::MSFlexGrid1_DblClick() {
-  platform::Grid& g = MSFlexGrid1;
+void ScheduleEditor::onScheduleGridDoubleClicked() {
+  platform::Grid& g = scheduleGrid;
   if (g.Rows() < 2) return;
   if (IsDateCol(g.Col())) {
     ShowDateDialog();
@@ -136,8 +137,8 @@ void Form22::MSFlexGrid1_DblClick() {
   }
 }
 
-void Form22::MSFlexGrid1_KeyDown(int& keyCode, int /*shift*/) {
-  platform::Grid& g = MSFlexGrid1;
+void ScheduleEditor::onScheduleGridKeyDown(int& keyCode, int /*shift*/) {
+  platform::Grid& g = scheduleGrid;
   if (keyCode == kKeyShift) return;
   if (g.Rows() < 2) return;
   const int firstCol = std::max(kColAddDate, std::min(g.Col(), g.ColSel()));

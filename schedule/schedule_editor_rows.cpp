@@ -8,7 +8,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/filelookup.h"
-#include "schedule/form22.h"
+#include "schedule/schedule_editor.h"
 
 namespace schedule {
 
@@ -33,8 +33,8 @@ std::optional<QDateTime> UntilMoment(const QString& date, const QString& time) {
 
 }  // namespace
 
-void Form22::SwapRowContents(int a, int b) {
-  platform::Grid& g = MSFlexGrid1;
+void ScheduleEditor::SwapRowContents(int a, int b) {
+  platform::Grid& g = scheduleGrid;
   for (int c = kColPath; c <= kColDelTime; ++c) {
     const QString t = g.TextMatrix(a, c);
     g.SetTextMatrix(a, c, g.TextMatrix(b, c));
@@ -42,16 +42,16 @@ void Form22::SwapRowContents(int a, int b) {
   }
 }
 
-void Form22::Command5_Click() {
-  platform::Grid& g = MSFlexGrid1;
+void ScheduleEditor::onUpClicked() {
+  platform::Grid& g = scheduleGrid;
   if (g.Row() <= 1) return;
   SwapRowContents(g.Row(), g.Row() - 1);
   g.SetRow(g.Row() - 1);
   ScheduleChanged = -1;
 }
 
-void Form22::Command6_Click() {
-  platform::Grid& g = MSFlexGrid1;
+void ScheduleEditor::onDownClicked() {
+  platform::Grid& g = scheduleGrid;
   if (g.Row() <= 0 || g.Row() >= g.Rows() - 1) return;
   SwapRowContents(g.Row(), g.Row() + 1);
   g.SetRow(g.Row() + 1);
@@ -59,20 +59,20 @@ void Form22::Command6_Click() {
 }
 
 // Preview, calendars and the mark of an edit, after a command changed the rows.
-void Form22::CommonEnding() {
-  platform::Grid& g = MSFlexGrid1;
+void ScheduleEditor::CommonEnding() {
+  platform::Grid& g = scheduleGrid;
   platform::RunStepsIgnoringErrors({
       [this, &g] {
         if (g.Rows() > 1) ShowSchedulePreview(g.TextMatrix(g.Row(), kColPath));
       },
-      [this] { set_cal(); },
+      [this] { ShowRowOnCalendars(); },
   });
   ScheduleChanged = -1;
 }
 
 // Removes the selected rows, whichever way the selection was drawn; one row always stays.
-void Form22::Command7_Click() {
-  platform::Grid& g = MSFlexGrid1;
+void ScheduleEditor::onRemoveSelectedClicked() {
+  platform::Grid& g = scheduleGrid;
   platform::RunStepsIgnoringErrors({
       [this, &g] {
         if (g.Rows() - 1 <= 1) return;
@@ -89,8 +89,8 @@ void Form22::Command7_Click() {
   CommonEnding();
 }
 
-void Form22::Command8_Click() {
-  platform::Grid& g = MSFlexGrid1;
+void ScheduleEditor::onTidyClicked() {
+  platform::Grid& g = scheduleGrid;
   platform::TryStep([&g] { g.SetRowSel(g.Row()); });
   if (platform::MsgBox(QStringLiteral("スライドリストを最適状態にしますか?\n\r"
                                       "(削除日時が過ぎたファイル及び読込不可のファイルをリストから"
@@ -124,8 +124,8 @@ void Form22::Command8_Click() {
   platform::SetScreenMousePointer(kDefaultPointer);
 }
 
-void Form22::Command9_Click() {
-  platform::Grid& g = MSFlexGrid1;
+void ScheduleEditor::onSortClicked() {
+  platform::Grid& g = scheduleGrid;
   platform::TryStep([&g] { g.SetRowSel(g.Row()); });
   if (platform::MsgBox(QStringLiteral("スライドリストをソートしますか?\n\r"
                                       "(スライドリスト 画像ファイル名でソートします。)"),

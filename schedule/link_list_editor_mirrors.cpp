@@ -3,7 +3,7 @@
 #include "core/mirrors.h"
 #include "core/services.h"
 #include "core/state.h"
-#include "schedule/form9.h"
+#include "schedule/link_list_editor.h"
 #include "schedule/register.h"
 
 namespace schedule {
@@ -15,21 +15,23 @@ void Mirror(QObject* window, platform::CheckBox& box, short& setting) {
 
 }  // namespace
 
-void Form9::JoinSettingMirrors() {
+void LinkListEditor::JoinSettingMirrors() {
   core::ShowSettings& s = core::Settings();
-  Mirror(this, Check1, s.LinkAutoStart);
-  Mirror(this, Check2, s.LinkRepeat);
-  Mirror(this, Check3, s.LinkKeepAtEnd);
+  Mirror(this, autoStartCheck, s.LinkAutoStart);
+  Mirror(this, repeatCheck, s.LinkRepeat);
+  Mirror(this, keepAtEndCheck, s.LinkKeepAtEnd);
 }
 
 void RegisterWindowCalls() {
   core::WindowCalls& e = core::Windows();
-  e.LoadLinkList = [] { form9(); };
-  e.ShowLinkList = [] { form9().Show(); };
-  e.NameLinkListFile = [](const QString& path) { form9().SetCaption(LinkEditorCaption(path)); };
+  e.LoadLinkList = [] { linkListEditor(); };
+  e.ShowLinkList = [] { linkListEditor().Show(); };
+  e.NameLinkListFile = [](const QString& path) {
+    linkListEditor().SetCaption(LinkEditorCaption(path));
+  };
   e.NewLinkList = [] {
-    form9().Command4_Click();
-    form9().Command2_Click();
+    linkListEditor().onClearAllClicked();
+    linkListEditor().onCloseClicked();
   };
 }
 

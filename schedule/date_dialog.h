@@ -7,32 +7,32 @@
 
 namespace schedule {
 
-class Form21 : public platform::Form {
+class DateDialog : public platform::Form {
   Q_OBJECT
 
  public:
-  Form21();
+  DateDialog();
 
-  platform::Calendar Calendar1{this};
-  platform::CommandButton Command1{this, QStringLiteral("OK")};
-  platform::CommandButton Command2{this, QStringLiteral("キャンセル")};
-  platform::CommandButton Command3{this, QStringLiteral("削除")};
+  platform::Calendar calendar{this};
+  platform::CommandButton okButton{this, QStringLiteral("OK")};
+  platform::CommandButton cancelButton{this, QStringLiteral("キャンセル")};
+  platform::CommandButton deleteButton{this, QStringLiteral("削除")};
 
   void Form_Load() override;
   void Form_Activate() override;
   // "OK": the calendar's day into the selected rows of the grid's current column.
-  void Command1_Click();
+  void onOkClicked();
   // "キャンセル": hides the dialog.
-  void Command2_Click();
+  void onCancelClicked();
   // "削除": empties the selected rows of the current column; the next showing starts at
   // today again.
-  void Command3_Click();
+  void onDeleteClicked();
 
  private:
   void EnableDelete();
 };
 
-Form21& form21();
-Form21* Form21IfLoaded();
+DateDialog& dateDialog();
+DateDialog* DateDialogIfLoaded();
 
 }  // namespace schedule

@@ -5,14 +5,14 @@
 #include "engine/effects.h"
 #include "engine/slideplayer.h"
 #include "engine/surfaces.h"
-#include "schedule_fixture.h"
+#include "schedule_editor_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/list_files.h"
 
 namespace {
 
 using namespace schedule_test;
-using schedule::Form22;
+using schedule::ScheduleEditor;
 using test_support::ReadBytes;
 using test_support::ReadLines;
 
@@ -24,14 +24,14 @@ class ScheduleFilesTest : public ScheduleEditorTest {
     b = Picture("b.png", Qt::green);
     c = Picture("c.bmp", Qt::blue);
   }
-  static Form22& E() { return schedule::form22(); }
+  static ScheduleEditor& E() { return schedule::scheduleEditor(); }
   void SaveAs(const QString& path) {
     dialogs->AnswerText(path);
-    E().Command1.DoClick();
+    E().saveButton.DoClick();
   }
   void OpenFile(const QString& path) {
     dialogs->AnswerText(path);
-    E().Command3.DoClick();
+    E().openButton.DoClick();
   }
   // Committed slide i: path, show-from and show-until moments.
   static QString Committed(int i) {
@@ -44,7 +44,7 @@ class ScheduleFilesTest : public ScheduleEditorTest {
 TEST_F(ScheduleFilesTest, SaveWritesTheGridAndOpenBringsItBackByteForByte) {
   SetSlides({a, b, c});
   Open();
-  platform::Grid& g = E().MSFlexGrid1;
+  platform::Grid& g = E().scheduleGrid;
   g.SetTextMatrix(1, 2, "2024/05/01");
   g.SetTextMatrix(1, 3, "09:30");
   g.SetTextMatrix(2, 4, "2024/06/30");
@@ -69,7 +69,7 @@ TEST_F(ScheduleFilesTest, SaveWritesTheGridAndOpenBringsItBackByteForByte) {
   EXPECT_EQ(core::Lists().SlideEndIndex, 4);
   EXPECT_TRUE(core::form1().Command1.Enabled());
   EXPECT_FALSE(editor.Visible());
-  EXPECT_TRUE(schedule::Form22IfLoaded() && E().Visible()) << "the editor stays open";
+  EXPECT_TRUE(schedule::ScheduleEditorIfLoaded() && E().Visible()) << "the editor stays open";
 
   // Opened again, the grid shows what was saved; saved again, the file is the same to the
   // byte once it has been through the reader (which brings the settings into their ranges).
@@ -91,28 +91,28 @@ TEST_F(ScheduleFilesTest, SaveWritesTheGridAndOpenBringsItBackByteForByte) {
 TEST_F(ScheduleFilesTest, ACancelledSaveChangesNothing) {
   SetSlides({a, b}, {Rec("2024/01/01"), Rec("")});
   Open();
-  E().MSFlexGrid1.SetRow(2);
-  E().Command5_Click();  // b above a
+  E().scheduleGrid.SetRow(2);
+  E().onUpClicked();  // b above a
   dialogs->AnswerCancel();
-  E().Command1.DoClick();
+  E().saveButton.DoClick();
   listeditor::Form3& editor = listeditor::form3();
   EXPECT_EQ(editor.List1.Items(), (QStringList{a, b}));
   EXPECT_EQ(editor.List2.Items()[0], Rec("2024/01/01"));
   EXPECT_EQ(Committed(1), a + "|2024/01/01      |                ");
   EXPECT_EQ(E().ScheduleChanged, -1) << "the edits are still unsaved";
   dialogs->Answer(platform::vbNo);
-  E().Command2.DoClick();
+  E().closeButton.DoClick();
   EXPECT_EQ(Messages().last(), QStringLiteral("スライド・スケジュールを保存せずに終了しますか ?"));
 }
 
 TEST_F(ScheduleFilesTest, AFailedSaveChangesNothing) {
   SetSlides({a}, {Rec("2024/01/01")});
   Open();
-  E().MSFlexGrid1.SetTextMatrix(1, 2, "2030/01/01");
+  E().scheduleGrid.SetTextMatrix(1, 2, "2030/01/01");
   E().ScheduleChanged = -1;
   // A folder that is not there: the save cannot be done.
   dialogs->AnswerText(dir.filePath("missing/x.kvz"));
-  E().Command1.DoClick();
+  E().saveButton.DoClick();
   EXPECT_TRUE(Messages().last().contains(QStringLiteral("このファイル名は適合しません。")));
   EXPECT_EQ(listeditor::form3().List2.Items(), QStringList{Rec("2024/01/01")});
   EXPECT_EQ(Committed(1), a + "|2024/01/01      |                ");
@@ -126,8 +126,8 @@ TEST_F(ScheduleFilesTest, AnEmptyGridSavedEmptiesTheListAndTurnsTheShowButtonsOf
     SCOPED_TRACE(distribution ? "配布保存" : "保存");
     SetSlides({a, b});
     Open();
-    platform::CommandButton* save = distribution ? &E().Command4 : &E().Command1;
-    E().MSFlexGrid1.SetRows(1);
+    platform::CommandButton* save = distribution ? &E().distributionSaveButton : &E().saveButton;
+    E().scheduleGrid.SetRows(1);
     E().ScheduleChanged = -1;
     core::Form1& main = core::form1();
     for (platform::CommandButton* button :
@@ -156,13 +156,13 @@ TEST_F(ScheduleFilesTest, DistributionSaveAsksAndWritesBareNames) {
   SetSlides({a, b});
   Open();
   dialogs->Answer(platform::vbNo);
-  E().Command4.DoClick();
+  E().distributionSaveButton.DoClick();
   EXPECT_TRUE(dialogs->CallsOf(platform::DialogKind::kSaveFile).empty());
 
   const QString file = dir.filePath("dist.kvz");
   dialogs->Answer(platform::vbYes);
   dialogs->AnswerText(file);
-  E().Command4.DoClick();
+  E().distributionSaveButton.DoClick();
   const QStringList lines = ReadLines(file);
   EXPECT_TRUE(lines.contains("a.jpg"));
   EXPECT_TRUE(lines.contains("b.png"));
@@ -174,22 +174,22 @@ TEST_F(ScheduleFilesTest, OpenAsksBeforeItReplacesEditsAndACancelChangesNothing)
   SetSlides({a});
   Open();
   core::Paths().OpenedFileFolder = "/before/";
-  E().MSFlexGrid1.SetTextMatrix(1, 2, "2024/09/09");
+  E().scheduleGrid.SetTextMatrix(1, 2, "2024/09/09");
   E().ScheduleChanged = -1;
 
   dialogs->Answer(platform::vbNo);
-  E().Command3.DoClick();
+  E().openButton.DoClick();
   EXPECT_EQ(dialogs->Calls().back().title, QStringLiteral("開く"));
   EXPECT_TRUE(dialogs->CallsOf(platform::DialogKind::kOpenFile).empty());
 
   dialogs->Answer(platform::vbYes);
   dialogs->AnswerCancel();
-  E().Command3.DoClick();
+  E().openButton.DoClick();
   ASSERT_EQ(dialogs->CallsOf(platform::DialogKind::kOpenFile).size(), 1u);
   EXPECT_EQ(dialogs->CallsOf(platform::DialogKind::kOpenFile)[0].title,
             QStringLiteral("スライドショー　ファイルを開く"));
   EXPECT_EQ(core::Paths().OpenedFileFolder, "/before/");
-  EXPECT_EQ(E().MSFlexGrid1.TextMatrix(1, 2), "2024/09/09");
+  EXPECT_EQ(E().scheduleGrid.TextMatrix(1, 2), "2024/09/09");
   EXPECT_EQ(E().ScheduleChanged, -1);
 }
 
@@ -201,7 +201,7 @@ TEST_F(ScheduleFilesTest, AFileThatCannotBeReadLeavesTheGridAsItWas) {
   core::Paths().OpenedFileFolder = "/before/";
   OpenFile(bad);
   EXPECT_TRUE(Messages().last().endsWith(QStringLiteral("このファイル名は適合しません。")));
-  EXPECT_EQ(E().MSFlexGrid1.Rows(), 3);
+  EXPECT_EQ(E().scheduleGrid.Rows(), 3);
   EXPECT_EQ(listeditor::form3().List1.Items(), (QStringList{a, b}));
   EXPECT_EQ(core::Lists().SlidePaths[2], b);
   EXPECT_EQ(core::Paths().OpenedFileFolder, "/before/");
@@ -221,7 +221,7 @@ TEST_F(ScheduleFilesTest, OpenShowsTheFileAndCommitsIt) {
   EXPECT_EQ(core::Paths().OpenedFileFolder, dir.path() + "/");
   EXPECT_EQ(Rows(), (QStringList{a + "|2024/05/01|     |          |     ",
                                  b + "|          |     |2024/05/31|23:00"}));
-  platform::Grid& g = E().MSFlexGrid1;
+  platform::Grid& g = E().scheduleGrid;
   EXPECT_EQ(g.Row(), 1);
   EXPECT_EQ(g.Col(), 1);
   EXPECT_EQ(E().PreviewedPath, a);
@@ -239,8 +239,8 @@ TEST_F(ScheduleFilesTest, AviRowsNeverShiftPathsAgainstSchedules) {
   SetSlides({});
   Open();
   const QString clip = File("movies/clip.avi");
-  E().MSFlexGrid1_OLEDragDrop(true, {a, clip, b});
-  platform::Grid& g = E().MSFlexGrid1;
+  E().onScheduleGridDropped(true, {a, clip, b});
+  platform::Grid& g = E().scheduleGrid;
   g.SetTextMatrix(1, 2, "2024/01/01");
   g.SetTextMatrix(2, 2, "2024/02/02");
   g.SetTextMatrix(3, 2, "2024/03/03");
@@ -267,15 +267,15 @@ TEST_F(ScheduleFilesTest, TheSavedShowShowsASlideOnlyInsideItsTimeWindow) {
   SetSlides({a, b});
   Open();
   Select(1, 2, 1, 4);
-  E().Calendar1.SetValue(QDate(2024, 5, 10));
-  E().Calendar1_Click();  // from and until 2024/05/10
+  E().thisMonthCalendar.SetValue(QDate(2024, 5, 10));
+  E().onThisMonthCalendarClicked();  // from and until 2024/05/10
   Select(1, 3, 1, 3);
   int enter = 13;
   dialogs->AnswerText("1000");
-  E().MSFlexGrid1_KeyDown(enter, 0);
+  E().onScheduleGridKeyDown(enter, 0);
   Select(1, 5, 1, 5);
   dialogs->AnswerText("14:00");
-  E().MSFlexGrid1_KeyDown(enter, 0);
+  E().onScheduleGridKeyDown(enter, 0);
   const QString file = dir.filePath("timed.kvz");
   SaveAs(file);
   ASSERT_TRUE(core::LoadSlideshowFile(file));

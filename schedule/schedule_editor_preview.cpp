@@ -6,7 +6,7 @@
 #include "core/state.h"
 #include "platform/imaging.h"
 #include "platform/picturefile.h"
-#include "schedule/form22.h"
+#include "schedule/schedule_editor.h"
 
 namespace schedule {
 
@@ -42,49 +42,49 @@ PreviewPlace FitPreview(double frameWidth, double frameHeight, double pw, double
   return place;
 }
 
-void Form22::ShowSchedulePreview(const QString& path) {
+void ScheduleEditor::ShowSchedulePreview(const QString& path) {
   if (path == PreviewedPath) return;
   PreviewedPath = path;
-  if (Check1.Value() != 1) return;
+  if (previewCheck.Value() != 1) return;
   platform::SetScreenMousePointer(kHourglass);
   try {
-    Label1.SetCaption(FoundFileName(path));
+    fileNameLabel.SetCaption(FoundFileName(path));
     const QString kind = path.right(3).toUpper();
     if (IsMovie(kind)) {
-      Picture1.SetPicture(
+      previewPicture.SetPicture(
           platform::LoadPicture(core::Paths().AppFolder + QStringLiteral("mp4.bmp")));
     } else if (kind == QLatin1String("JPG") || kind == QLatin1String("BMP")) {
-      Picture1.SetPicture(platform::LoadPicture(path));
+      previewPicture.SetPicture(platform::LoadPicture(path));
     } else {
       LoadPreviewByImaging(path);
     }
-    const QImage& picture = Picture1.Picture();
+    const QImage& picture = previewPicture.Picture();
     if (picture.isNull()) throw platform::VbError(platform::kErrImageNone, "No picture");
-    const PreviewPlace place =
-        FitPreview(Frame1.Width(), Frame1.Height(), picture.width() * platform::TwipsPerPixelX,
-                   picture.height() * platform::TwipsPerPixelY);
-    Image1.SetPicture(picture);
-    Image1.Move(place.left, place.top, place.width, place.height);
+    const PreviewPlace place = FitPreview(previewFrame.Width(), previewFrame.Height(),
+                                          picture.width() * platform::TwipsPerPixelX,
+                                          picture.height() * platform::TwipsPerPixelY);
+    previewImage.SetPicture(picture);
+    previewImage.Move(place.left, place.top, place.width, place.height);
   } catch (const std::exception& e) {
     platform::LogSwallowed("schedule preview", e);
-    Picture1.ClearPicture();
-    Image1.SetPicture(Picture1.Picture());
+    previewPicture.ClearPicture();
+    previewImage.SetPicture(previewPicture.Picture());
   }
   platform::SetScreenMousePointer(kDefaultPointer);
 }
 
-void Form22::LoadPreviewByImaging(const QString& path) {
+void ScheduleEditor::LoadPreviewByImaging(const QString& path) {
   core::Form4& work = core::form4();
   work.Picture1.ClearPicture();
   work.Lead1.LoadImageFile(path, 0, 0);
   if (work.Lead1.ImageBitsPerPixel() != 24) work.Lead1.SetColorResolution(24, 4, 0, 0);
-  Picture1.SetPicture(work.Lead1.ImagePicture());
+  previewPicture.SetPicture(work.Lead1.ImagePicture());
 }
 
-void Form22::Check1_Click() {
-  if (Check1.Value() != 0) return;
-  Picture1.ClearPicture();
-  Image1.SetPicture(Picture1.Picture());
+void ScheduleEditor::onPreviewCheckClicked() {
+  if (previewCheck.Value() != 0) return;
+  previewPicture.ClearPicture();
+  previewImage.SetPicture(previewPicture.Picture());
 }
 
 }  // namespace schedule

@@ -6,7 +6,7 @@
 #include "core/state.h"
 #include "listeditor/form3.h"
 #include "platform/dialogs.h"
-#include "schedule/form22.h"
+#include "schedule/schedule_editor.h"
 
 namespace schedule {
 
@@ -26,13 +26,13 @@ QString FolderWithSeparator(const QString& path) {
 // committed list and the edits as they were, so nothing counts as saved that was not. An
 // empty grid has nothing to write: the editor says so, and the empty list is committed
 // (the show buttons go off) as the grid shows it.
-void Form22::SaveThroughEditor(bool distribution) {
+void ScheduleEditor::SaveThroughEditor(bool distribution) {
   listeditor::Form3& editor = listeditor::form3();
   const QStringList formerPaths = editor.List1.Items();
   const QStringList formerRecords = editor.List2.Items();
   const QString formerCount = editor.Label4.Caption();
 
-  platform::Grid& g = MSFlexGrid1;
+  platform::Grid& g = scheduleGrid;
   QStringList paths, records;
   for (int i = 1; i < g.Rows(); ++i) {
     paths << g.TextMatrix(i, kColPath);
@@ -56,15 +56,15 @@ void Form22::SaveThroughEditor(bool distribution) {
     editor.Label4.SetCaption(formerCount);
     return;
   }
-  s_set();
+  CommitEditorLists();
   ScheduleChanged = 0;
 }
 
-void Form22::Command1_Click() { SaveThroughEditor(false); }
+void ScheduleEditor::onSaveClicked() { SaveThroughEditor(false); }
 
-void Form22::Command4_Click() { SaveThroughEditor(true); }
+void ScheduleEditor::onDistributionSaveClicked() { SaveThroughEditor(true); }
 
-void Form22::Command3_Click() {
+void ScheduleEditor::onOpenClicked() {
   // Opening replaces the grid: edits not saved yet are given up only when the user says so.
   if (ScheduleChanged == -1 &&
       platform::MsgBox(QStringLiteral("スライド・スケジュールは保存されていません。\r\n"
@@ -112,7 +112,7 @@ void Form22::Command3_Click() {
   core::Flags().SlideListEditorOpen = 0;
   // The grid now holds the file as it is: nothing is left to save.
   ScheduleChanged = 0;
-  platform::Grid& g = MSFlexGrid1;
+  platform::Grid& g = scheduleGrid;
   if (g.Rows() > 1) {
     platform::RunStepsIgnoringErrors({
         [&g] { g.SetCol(kColPath); },
@@ -120,10 +120,10 @@ void Form22::Command3_Click() {
         [this, &g] { ShowSchedulePreview(g.TextMatrix(1, kColPath)); },
     });
   }
-  platform::TryStep([this] { set_cal(); });
+  platform::TryStep([this] { ShowRowOnCalendars(); });
 }
 
-void Form22::Command2_Click() {
+void ScheduleEditor::onCloseClicked() {
   if (ScheduleChanged == -1) {
     if (platform::MsgBox(QStringLiteral("スライド・スケジュールを保存せずに終了しますか ?"),
                          platform::vbYesNo | platform::vbQuestion,

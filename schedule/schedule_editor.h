@@ -23,70 +23,70 @@ constexpr int kColDelTime = 5;  // "削除時間"
 constexpr int kGridCols = 6;
 constexpr int kScheduleRowLimit = 30000;  // the slide list's own limit
 
-class Form22 : public platform::Form {
+class ScheduleEditor : public platform::Form {
   Q_OBJECT
 
  public:
-  Form22();
+  ScheduleEditor();
 
-  platform::Grid MSFlexGrid1{this};
-  platform::Frame Frame1{this, QStringLiteral("画像")};
-  platform::ImageBox Image1{&Frame1};  // the preview, stretched into the frame
-  platform::Label Label1{this};        // file name of the previewed row
-  platform::CheckBox Check1{this, QStringLiteral("プレビューあり")};
-  platform::Label Label2{this};        // hint for the current column
-  platform::Calendar Calendar1{this};  // this month
-  platform::Calendar Calendar2{this};  // next month
-  platform::CommandButton Command8{this, QStringLiteral("リスト最適")};
-  platform::CommandButton Command9{this, QStringLiteral("ソート")};
-  platform::CommandButton Command7{this, QStringLiteral("選択取消")};
-  platform::CommandButton Command5{this, QStringLiteral("↑")};
-  platform::CommandButton Command6{this, QStringLiteral("↓")};
-  platform::CheckBox Check2{this,
-                            QStringLiteral("挿入")};  // dropped files go before the current row
-  platform::CommandButton Command3{this, QStringLiteral("開く")};
-  platform::CommandButton Command1{this, QStringLiteral("保存")};
-  platform::CommandButton Command4{this, QStringLiteral("配布保存")};
-  platform::CommandButton Command2{this, QStringLiteral("閉じる")};
-  platform::PictureBox Picture1{this};  // hidden holder of the previewed picture
+  platform::Grid scheduleGrid{this};
+  platform::Frame previewFrame{this, QStringLiteral("画像")};
+  platform::ImageBox previewImage{&previewFrame};  // the preview, stretched into the frame
+  platform::Label fileNameLabel{this};             // file name of the previewed row
+  platform::CheckBox previewCheck{this, QStringLiteral("プレビューあり")};
+  platform::Label hintLabel{this};  // hint for the current column
+  platform::Calendar thisMonthCalendar{this};
+  platform::Calendar nextMonthCalendar{this};
+  platform::CommandButton tidyButton{this, QStringLiteral("リスト最適")};
+  platform::CommandButton sortButton{this, QStringLiteral("ソート")};
+  platform::CommandButton removeSelectedButton{this, QStringLiteral("選択取消")};
+  platform::CommandButton upButton{this, QStringLiteral("↑")};
+  platform::CommandButton downButton{this, QStringLiteral("↓")};
+  // Dropped files go before the current row.
+  platform::CheckBox insertModeCheck{this, QStringLiteral("挿入")};
+  platform::CommandButton openButton{this, QStringLiteral("開く")};
+  platform::CommandButton saveButton{this, QStringLiteral("保存")};
+  platform::CommandButton distributionSaveButton{this, QStringLiteral("配布保存")};
+  platform::CommandButton closeButton{this, QStringLiteral("閉じる")};
+  platform::PictureBox previewPicture{this};  // hidden holder of the previewed picture
 
-  // ---- window and grid (form22.cpp) ----
+  // ---- window and grid (schedule_editor.cpp) ----
   void Form_Load() override;
   void Form_Activate() override;
   void Form_Resize() override;
   void Form_QueryUnload(int& cancel, int unloadMode) override;
   void Form_Unload(int& cancel) override;
-  void MSFlexGrid1_OLEDragDrop(bool hasFiles, const QStringList& paths);
+  void onScheduleGridDropped(bool hasFiles, const QStringList& paths);
   // Commits the slide list editor's lists into the slide arrays.
-  void s_set();
+  void CommitEditorLists();
 
-  // ---- preview (form22_preview.cpp) ----
+  // ---- preview (schedule_editor_preview.cpp) ----
   void ShowSchedulePreview(const QString& path);
   void LoadPreviewByImaging(const QString& path);
-  void Check1_Click();
+  void onPreviewCheckClicked();
 
-  // ---- date and time entry (form22_entry.cpp) ----
-  void set_cal();
-  void MSFlexGrid1_EnterCell();
-  void MSFlexGrid1_GotFocus();
-  void MSFlexGrid1_DblClick();
-  void MSFlexGrid1_KeyDown(int& keyCode, int shift);
-  void Calendar1_Click();
-  void Calendar2_Click();
-  void Calendar_NewMonth();
+  // ---- date and time entry (schedule_editor_entry.cpp) ----
+  void ShowRowOnCalendars();
+  void onScheduleGridEnterCell();
+  void onScheduleGridGotFocus();
+  void onScheduleGridDoubleClicked();
+  void onScheduleGridKeyDown(int& keyCode, int shift);
+  void onThisMonthCalendarClicked();
+  void onNextMonthCalendarClicked();
+  void onCalendarNewMonth();
 
-  // ---- files (form22_files.cpp) ----
-  void Command1_Click();  // 保存
-  void Command4_Click();  // 配布保存
-  void Command3_Click();  // 開く
-  void Command2_Click();  // 閉じる
+  // ---- files (schedule_editor_files.cpp) ----
+  void onSaveClicked();              // 保存
+  void onDistributionSaveClicked();  // 配布保存
+  void onOpenClicked();              // 開く
+  void onCloseClicked();             // 閉じる
 
-  // ---- row commands (form22_rows.cpp) ----
-  void Command5_Click();  // ↑
-  void Command6_Click();  // ↓
-  void Command7_Click();  // 選択取消
-  void Command8_Click();  // リスト最適
-  void Command9_Click();  // ソート
+  // ---- row commands (schedule_editor_rows.cpp) ----
+  void onUpClicked();              // ↑
+  void onDownClicked();            // ↓
+  void onRemoveSelectedClicked();  // 選択取消
+  void onTidyClicked();            // リスト最適
+  void onSortClicked();            // ソート
 
   // ---- the window's own values ----
   short ScheduleChanged = 0;  // -1: the grid was edited since it was loaded or saved
@@ -112,8 +112,8 @@ class Form22 : public platform::Form {
   void SwapRowContents(int a, int b);
 };
 
-Form22& form22();
-Form22* Form22IfLoaded();
+ScheduleEditor& scheduleEditor();
+ScheduleEditor* ScheduleEditorIfLoaded();
 
 // ---- rules of the grid's texts ----
 

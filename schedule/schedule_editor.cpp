@@ -1,6 +1,6 @@
 // The schedule editor's window: its layout, the grid built from the slide list editor's
 // lists, the file drop, the close question and the commit of the paths.
-#include "schedule/form22.h"
+#include "schedule/schedule_editor.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -13,7 +13,7 @@
 #include "listeditor/form3.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "schedule/form21.h"
+#include "schedule/date_dialog.h"
 
 namespace schedule {
 
@@ -92,64 +92,71 @@ std::optional<QString> TypedTime(const QString& answer) {
 
 // ---- window ----------------------------------------------------------------------------------
 
-Form22::Form22() {
+ScheduleEditor::ScheduleEditor() {
   SetCaption(QStringLiteral("スライド・スケジュール"));
   SetClientSize(kMinWidth - 120, kMinHeight - 420);
   const int w = kMinWidth;
   const int h = kMinHeight;
-  MSFlexGrid1.Move(120, 120, w - 4530, h - 1400);
-  Frame1.Move(w - 4305, 60, 3950, 2535);
-  Image1.SetStretch(true);
-  Image1.Move(0, 0, 0, 0);
-  Label1.Move(w - 4185, 2640, 3830, 255);
-  Check1.Move(w - 4305, 2925, 1935, 270);
-  Label2.Move(w - 4305, 3240, 3950, 255);
-  Calendar1.Move(w - 4305, 3540, 3950, 2400);
-  Calendar2.Move(w - 4305, 6000, 3950, 2400);
+  scheduleGrid.Move(120, 120, w - 4530, h - 1400);
+  previewFrame.Move(w - 4305, 60, 3950, 2535);
+  previewImage.SetStretch(true);
+  previewImage.Move(0, 0, 0, 0);
+  fileNameLabel.Move(w - 4185, 2640, 3830, 255);
+  previewCheck.Move(w - 4305, 2925, 1935, 270);
+  hintLabel.Move(w - 4305, 3240, 3950, 255);
+  thisMonthCalendar.Move(w - 4305, 3540, 3950, 2400);
+  nextMonthCalendar.Move(w - 4305, 6000, 3950, 2400);
   const int top = h - kButtonTopFromBottom;
-  Command8.Move(120, top, 1215, 495);
-  Command9.Move(1440, top, 1215, 495);
-  Command7.Move(2760, top, 1215, 495);
-  Command5.Move(4080, top, 615, 495);
-  Command6.Move(4800, top, 615, 495);
-  Check2.Move(5640, top + 112, 1095, 270);
-  Command3.Move(6960, top, 1215, 495);
-  Command1.Move(8280, top, 1215, 495);
-  Command4.Move(9600, top, 1215, 495);
-  Command2.Move(10920, top, 1215, 495);
-  Picture1.SetBorderStyle(0);
-  Picture1.SetVisible(false);
-  Check1.SetValue(1);
+  tidyButton.Move(120, top, 1215, 495);
+  sortButton.Move(1440, top, 1215, 495);
+  removeSelectedButton.Move(2760, top, 1215, 495);
+  upButton.Move(4080, top, 615, 495);
+  downButton.Move(4800, top, 615, 495);
+  insertModeCheck.Move(5640, top + 112, 1095, 270);
+  openButton.Move(6960, top, 1215, 495);
+  saveButton.Move(8280, top, 1215, 495);
+  distributionSaveButton.Move(9600, top, 1215, 495);
+  closeButton.Move(10920, top, 1215, 495);
+  previewPicture.SetBorderStyle(0);
+  previewPicture.SetVisible(false);
+  previewCheck.SetValue(1);
 
-  connect(&MSFlexGrid1, &platform::Grid::EnterCell, this, &Form22::MSFlexGrid1_EnterCell);
-  connect(&MSFlexGrid1, &platform::Grid::GotFocus, this, &Form22::MSFlexGrid1_GotFocus);
-  connect(&MSFlexGrid1, &platform::Grid::DblClick, this, &Form22::MSFlexGrid1_DblClick);
-  connect(&MSFlexGrid1, &platform::Grid::KeyDown, this, &Form22::MSFlexGrid1_KeyDown);
-  connect(&MSFlexGrid1, &platform::Grid::OLEDragDrop, this, &Form22::MSFlexGrid1_OLEDragDrop);
-  connect(&Calendar1, &platform::Calendar::Click, this, &Form22::Calendar1_Click);
-  connect(&Calendar2, &platform::Calendar::Click, this, &Form22::Calendar2_Click);
-  for (platform::Calendar* c : {&Calendar1, &Calendar2}) {
-    connect(c, &platform::Calendar::NewMonth, this, &Form22::Calendar_NewMonth);
-    connect(c, &platform::Calendar::NewYear, this, &Form22::Calendar_NewMonth);
+  connect(&scheduleGrid, &platform::Grid::EnterCell, this,
+          &ScheduleEditor::onScheduleGridEnterCell);
+  connect(&scheduleGrid, &platform::Grid::GotFocus, this, &ScheduleEditor::onScheduleGridGotFocus);
+  connect(&scheduleGrid, &platform::Grid::DblClick, this,
+          &ScheduleEditor::onScheduleGridDoubleClicked);
+  connect(&scheduleGrid, &platform::Grid::KeyDown, this, &ScheduleEditor::onScheduleGridKeyDown);
+  connect(&scheduleGrid, &platform::Grid::OLEDragDrop, this,
+          &ScheduleEditor::onScheduleGridDropped);
+  connect(&thisMonthCalendar, &platform::Calendar::Click, this,
+          &ScheduleEditor::onThisMonthCalendarClicked);
+  connect(&nextMonthCalendar, &platform::Calendar::Click, this,
+          &ScheduleEditor::onNextMonthCalendarClicked);
+  for (platform::Calendar* c : {&thisMonthCalendar, &nextMonthCalendar}) {
+    connect(c, &platform::Calendar::NewMonth, this, &ScheduleEditor::onCalendarNewMonth);
+    connect(c, &platform::Calendar::NewYear, this, &ScheduleEditor::onCalendarNewMonth);
   }
-  connect(&Check1, &platform::CheckBox::Click, this, &Form22::Check1_Click);
-  connect(&Command1, &platform::CommandButton::Click, this, &Form22::Command1_Click);
-  connect(&Command2, &platform::CommandButton::Click, this, &Form22::Command2_Click);
-  connect(&Command3, &platform::CommandButton::Click, this, &Form22::Command3_Click);
-  connect(&Command4, &platform::CommandButton::Click, this, &Form22::Command4_Click);
-  connect(&Command5, &platform::CommandButton::Click, this, &Form22::Command5_Click);
-  connect(&Command6, &platform::CommandButton::Click, this, &Form22::Command6_Click);
-  connect(&Command7, &platform::CommandButton::Click, this, &Form22::Command7_Click);
-  connect(&Command8, &platform::CommandButton::Click, this, &Form22::Command8_Click);
-  connect(&Command9, &platform::CommandButton::Click, this, &Form22::Command9_Click);
+  connect(&previewCheck, &platform::CheckBox::Click, this, &ScheduleEditor::onPreviewCheckClicked);
+  connect(&saveButton, &platform::CommandButton::Click, this, &ScheduleEditor::onSaveClicked);
+  connect(&closeButton, &platform::CommandButton::Click, this, &ScheduleEditor::onCloseClicked);
+  connect(&openButton, &platform::CommandButton::Click, this, &ScheduleEditor::onOpenClicked);
+  connect(&distributionSaveButton, &platform::CommandButton::Click, this,
+          &ScheduleEditor::onDistributionSaveClicked);
+  connect(&upButton, &platform::CommandButton::Click, this, &ScheduleEditor::onUpClicked);
+  connect(&downButton, &platform::CommandButton::Click, this, &ScheduleEditor::onDownClicked);
+  connect(&removeSelectedButton, &platform::CommandButton::Click, this,
+          &ScheduleEditor::onRemoveSelectedClicked);
+  connect(&tidyButton, &platform::CommandButton::Click, this, &ScheduleEditor::onTidyClicked);
+  connect(&sortButton, &platform::CommandButton::Click, this, &ScheduleEditor::onSortClicked);
 }
 
-void Form22::Form_Load() {
+void ScheduleEditor::Form_Load() {
   platform::TryStep([this] {
     Move((platform::ScreenWidth() - Width()) / 2.0, (platform::ScreenHeight() - Height()) / 2.0);
   });
   ScheduleChanged = 0;
-  platform::Grid& g = MSFlexGrid1;
+  platform::Grid& g = scheduleGrid;
   g.SetCols(kGridCols);
   g.SetRows(2);
   const int widths[kGridCols] = {600, 5000, 1200, 950, 1200, 950};
@@ -162,22 +169,22 @@ void Form22::Form_Load() {
   FillGridFromEditorLists();
   PreviewedPath.clear();
   const QDate today = platform::Date();
-  Calendar1.SetValue(today);
-  Calendar2.SetValue(today);
-  Calendar2.NextMonth();
-  Calendar1.SetValueIsNull(true);
-  Calendar2.SetValueIsNull(true);
+  thisMonthCalendar.SetValue(today);
+  nextMonthCalendar.SetValue(today);
+  nextMonthCalendar.NextMonth();
+  thisMonthCalendar.SetValueIsNull(true);
+  nextMonthCalendar.SetValueIsNull(true);
 }
 
 // The grid shows the master copy of the slide list: the editor's path list with its schedule
 // list item for item, so a path and its schedule never part. (AVI entries of an opened
 // slideshow file stay in the show's arrays and out of these two lists together.)
-void Form22::FillGridFromEditorLists() {
+void ScheduleEditor::FillGridFromEditorLists() {
   listeditor::Form3& editor = listeditor::form3();
   const QStringList& paths = editor.List1.Items();
   const QStringList& records = editor.List2.Items();
   const int n = static_cast<int>(paths.size());
-  platform::Grid& g = MSFlexGrid1;
+  platform::Grid& g = scheduleGrid;
   g.setUpdatesEnabled(false);
   g.SetRows(n + 1);
   for (int i = 1; i <= n; ++i) {
@@ -189,14 +196,14 @@ void Form22::FillGridFromEditorLists() {
   g.setUpdatesEnabled(true);
 }
 
-void Form22::Form_Activate() {
+void ScheduleEditor::Form_Activate() {
   platform::TryStep([this] {
     const QPoint p = core::CentredOnMainMonitor(Width(), Height());
     Move(p.x(), p.y());
   });
 }
 
-void Form22::Form_Resize() {
+void ScheduleEditor::Form_Resize() {
   platform::RunStepsIgnoringErrors({
       [this] {
         if (Height() < kMinHeight) SetHeight(kMinHeight);
@@ -204,30 +211,31 @@ void Form22::Form_Resize() {
       },
       [this] {
         const int top = Height() - kButtonTopFromBottom;
-        for (platform::CommandButton* b : {&Command1, &Command2, &Command3, &Command4, &Command5,
-                                           &Command6, &Command7, &Command8, &Command9})
+        for (platform::CommandButton* b :
+             {&saveButton, &closeButton, &openButton, &distributionSaveButton, &upButton,
+              &downButton, &removeSelectedButton, &tidyButton, &sortButton})
           b->SetTop(top);
-        Check2.SetTop(top + 112);
+        insertModeCheck.SetTop(top + 112);
       },
       [this] {
-        MSFlexGrid1.SetHeight(Height() - 1400);
-        MSFlexGrid1.SetWidth(Width() - 4530);
-        MSFlexGrid1.SetColWidth(kColPath, std::round(Width() - 9865.0));
+        scheduleGrid.SetHeight(Height() - 1400);
+        scheduleGrid.SetWidth(Width() - 4530);
+        scheduleGrid.SetColWidth(kColPath, std::round(Width() - 9865.0));
       },
       [this] {
         const int left = Width() - 4305;
-        Frame1.SetLeft(left);
-        Check1.SetLeft(left);
-        Calendar1.SetLeft(left);
-        Calendar2.SetLeft(left);
-        Label1.SetLeft(Width() - 4185);
+        previewFrame.SetLeft(left);
+        previewCheck.SetLeft(left);
+        thisMonthCalendar.SetLeft(left);
+        nextMonthCalendar.SetLeft(left);
+        fileNameLabel.SetLeft(Width() - 4185);
         // The hint moves with its column, so a wider window does not leave it over the grid.
-        Label2.SetLeft(left);
+        hintLabel.SetLeft(left);
       },
   });
 }
 
-void Form22::Form_QueryUnload(int& cancel, int /*unloadMode*/) {
+void ScheduleEditor::Form_QueryUnload(int& cancel, int /*unloadMode*/) {
   if (ScheduleChanged != -1) return;
   if (platform::MsgBox(kCloseQuestion, platform::vbYesNo | platform::vbQuestion, kCloseTitle) ==
       platform::vbYes) {
@@ -237,16 +245,16 @@ void Form22::Form_QueryUnload(int& cancel, int /*unloadMode*/) {
   }
 }
 
-void Form22::Form_Unload(int& cancel) {
+void ScheduleEditor::Form_Unload(int& cancel) {
   cancel = 0;
-  if (Form21* dialog = Form21IfLoaded()) platform::TryStep([dialog] { dialog->Unload(); });
+  if (DateDialog* dialog = DateDialogIfLoaded()) platform::TryStep([dialog] { dialog->Unload(); });
   core::Form1* main = core::Form1IfLoaded();
   if (main && !main->ShuttingDown()) main->Show();
 }
 
 // ---- commit ----------------------------------------------------------------------------------
 
-void Form22::s_set() {
+void ScheduleEditor::CommitEditorLists() {
   core::ListState& lists = core::Lists();
   core::RunFlags& flags = core::Flags();
   lists.CurrentSlideIndex = 0;
@@ -284,22 +292,22 @@ void Form22::s_set() {
 
 // ---- rows ------------------------------------------------------------------------------------
 
-std::pair<int, int> Form22::SelectedRows() const {
-  const int a = MSFlexGrid1.Row();
-  const int b = MSFlexGrid1.RowSel();
+std::pair<int, int> ScheduleEditor::SelectedRows() const {
+  const int a = scheduleGrid.Row();
+  const int b = scheduleGrid.RowSel();
   return {std::min(a, b), std::max(a, b)};
 }
 
-void Form22::NumberRows() {
-  platform::Grid& g = MSFlexGrid1;
+void ScheduleEditor::NumberRows() {
+  platform::Grid& g = scheduleGrid;
   for (int i = 1; i < g.Rows(); ++i) g.SetTextMatrix(i, kColNumber, QString::number(i));
 }
 
-void Form22::MSFlexGrid1_OLEDragDrop(bool hasFiles, const QStringList& paths) {
-  platform::Grid& g = MSFlexGrid1;
+void ScheduleEditor::onScheduleGridDropped(bool hasFiles, const QStringList& paths) {
+  platform::Grid& g = scheduleGrid;
   if (hasFiles) {
     // With no data row there is nothing to insert before: the files are appended.
-    const bool insert = Check2.Value() == 1 && g.Rows() > 1;
+    const bool insert = insertModeCheck.Value() == 1 && g.Rows() > 1;
     int base = insert ? g.Row() : g.Rows();
     int k = 0;
     bool refused = false;
@@ -327,7 +335,7 @@ void Form22::MSFlexGrid1_OLEDragDrop(bool hasFiles, const QStringList& paths) {
   }
   NumberRows();
   if (g.Rows() > 1) ShowSchedulePreview(g.TextMatrix(g.Row(), kColPath));
-  set_cal();
+  ShowRowOnCalendars();
   ScheduleChanged = -1;
   PreviewedPath.clear();
 }
@@ -335,18 +343,18 @@ void Form22::MSFlexGrid1_OLEDragDrop(bool hasFiles, const QStringList& paths) {
 // ---- accessor and service --------------------------------------------------------------------
 
 namespace {
-platform::FormSlot<Form22>& Form22Slot() {
-  static platform::FormSlot<Form22> slot;
+platform::FormSlot<ScheduleEditor>& ScheduleEditorSlot() {
+  static platform::FormSlot<ScheduleEditor> slot;
   return slot;
 }
 }  // namespace
 
-Form22& form22() { return Form22Slot().Get(); }
-Form22* Form22IfLoaded() { return Form22Slot().IfLoaded(); }
+ScheduleEditor& scheduleEditor() { return ScheduleEditorSlot().Get(); }
+ScheduleEditor* ScheduleEditorIfLoaded() { return ScheduleEditorSlot().IfLoaded(); }
 
 void RegisterServices() {
   core::TheServices().ShowScheduleEditor = [] {
-    Form22& editor = form22();
+    ScheduleEditor& editor = scheduleEditor();
     editor.Show();
     return editor.Loaded() && !editor.IsClosed();
   };

@@ -1,13 +1,14 @@
 // Date and time entry in the schedule grid: typed times, the time box over a selection,
-// Delete, the date dialog, the calendars' days, set_cal and the hint, whatever the locale.
+// Delete, the date dialog, the calendars' days, ShowRowOnCalendars and the hint, whatever the
+// locale.
 #include <QLocale>
 
-#include "schedule_fixture.h"
+#include "schedule_editor_fixture.h"
 
 namespace {
 
 using namespace schedule_test;
-using schedule::Form22;
+using schedule::ScheduleEditor;
 
 struct TimeCase {
   const char* typed;
@@ -40,9 +41,9 @@ class ScheduleEntryTest : public ScheduleEditorTest {
     SetSlides(p, {Rec("2024/05/01", "08:00"), Rec(""), Rec(""), Rec(""), Rec("")});
     Open();
   }
-  static Form22& E() { return schedule::form22(); }
-  static QString Cell(int r, int c) { return E().MSFlexGrid1.TextMatrix(r, c); }
-  static void Key(int code) { E().MSFlexGrid1_KeyDown(code, 0); }
+  static ScheduleEditor& E() { return schedule::scheduleEditor(); }
+  static QString Cell(int r, int c) { return E().scheduleGrid.TextMatrix(r, c); }
+  static void Key(int code) { E().onScheduleGridKeyDown(code, 0); }
   QStringList p;  // the rows' pictures
 };
 
@@ -60,7 +61,7 @@ TEST_F(ScheduleEntryTest, EnterWritesTheTimeIntoEveryTimeColumnOfTheSelection) {
     EXPECT_EQ(Cell(r, 4), QStringLiteral("          ")) << "date columns untouched";
   }
   EXPECT_EQ(Cell(5, 3), QStringLiteral("     "));
-  EXPECT_EQ(E().MSFlexGrid1.Row(), 2) << "a range keeps its row";
+  EXPECT_EQ(E().scheduleGrid.Row(), 2) << "a range keeps its row";
   EXPECT_EQ(E().ScheduleChanged, -1);
 }
 
@@ -71,13 +72,13 @@ TEST_F(ScheduleEntryTest, EnterOnOneRowMovesDownAndAnUnreadableTimeChangesNothin
   EXPECT_EQ(dialogs->Calls()[0].title, QStringLiteral("削除時間入力"));
   EXPECT_EQ(dialogs->Calls()[0].defaultText, QStringLiteral("     "));
   EXPECT_EQ(Cell(1, 5), QStringLiteral("18:00"));
-  EXPECT_EQ(E().MSFlexGrid1.Row(), 2);
+  EXPECT_EQ(E().scheduleGrid.Row(), 2);
 
   E().ScheduleChanged = 0;
   dialogs->AnswerText(QStringLiteral("2400"));
   Key(13);
   EXPECT_EQ(Cell(2, 5), QStringLiteral("     "));
-  EXPECT_EQ(E().MSFlexGrid1.Row(), 2);
+  EXPECT_EQ(E().scheduleGrid.Row(), 2);
   EXPECT_EQ(E().ScheduleChanged, 0);
   EXPECT_EQ(dialogs->CallsOf(platform::DialogKind::kMsgBox).size(), 0u) << "no message";
 
@@ -86,7 +87,7 @@ TEST_F(ScheduleEntryTest, EnterOnOneRowMovesDownAndAnUnreadableTimeChangesNothin
   dialogs->AnswerText(QStringLiteral("7:15"));
   Key(13);
   EXPECT_EQ(Cell(5, 3), QStringLiteral("07:15"));
-  EXPECT_EQ(E().MSFlexGrid1.Row(), 5);
+  EXPECT_EQ(E().scheduleGrid.Row(), 5);
 }
 
 TEST_F(ScheduleEntryTest, CancelOrAnEmptyAnswerRemovesTheTime) {
@@ -100,12 +101,12 @@ TEST_F(ScheduleEntryTest, CancelOrAnEmptyAnswerRemovesTheTime) {
 TEST_F(ScheduleEntryTest, DoubleClickOnATimeWritesOnlyTheCurrentColumnAlsoUpwards) {
   Select(4, 3, 2, 5);  // drawn upwards over both time columns
   dialogs->AnswerText(QStringLiteral("1200"));
-  E().MSFlexGrid1_DblClick();
+  E().onScheduleGridDoubleClicked();
   for (int r = 2; r <= 4; ++r) {
     EXPECT_EQ(Cell(r, 3), QStringLiteral("12:00")) << r;
     EXPECT_EQ(Cell(r, 5), QStringLiteral("     ")) << r;
   }
-  EXPECT_EQ(E().MSFlexGrid1.Row(), 4);
+  EXPECT_EQ(E().scheduleGrid.Row(), 4);
 }
 
 TEST_F(ScheduleEntryTest, DeleteEmptiesDatesAndTimesButNeverThePath) {
@@ -124,13 +125,13 @@ TEST_F(ScheduleEntryTest, DeleteEmptiesDatesAndTimesButNeverThePath) {
 TEST_F(ScheduleEntryTest, ShiftDoesNothingAndOtherKeysInADateColumnOpenTheDialog) {
   Select(1, 2, 1, 2);
   Key(16);
-  EXPECT_EQ(schedule::Form21IfLoaded(), nullptr);
+  EXPECT_EQ(schedule::DateDialogIfLoaded(), nullptr);
   for (int code : {13, 40, 65}) {
     E().ScheduleChanged = 0;
     bool shown = false;
     WhenShown([&shown] {
-      shown = schedule::form21().Visible();
-      schedule::form21().Command2.DoClick();
+      shown = schedule::dateDialog().Visible();
+      schedule::dateDialog().cancelButton.DoClick();
     });
     Key(code);
     EXPECT_TRUE(shown) << code;
@@ -142,52 +143,52 @@ TEST_F(ScheduleEntryTest, ShiftDoesNothingAndOtherKeysInADateColumnOpenTheDialog
 TEST_F(ScheduleEntryTest, DateDialogOkWritesItsDayIntoTheSelectionAndKeepsIt) {
   Select(4, 4, 2, 4);  // drawn upwards: all three rows are written
   WhenShown([] {
-    schedule::Form21& d = schedule::form21();
+    schedule::DateDialog& d = schedule::dateDialog();
     EXPECT_EQ(d.Caption(), QStringLiteral("日付入力"));
-    EXPECT_EQ(d.Calendar1.Value(), QDate(2024, 5, 10)) << "today at its first showing";
-    EXPECT_FALSE(d.Command3.Enabled()) << "削除 on an empty cell";
-    d.Calendar1.SetValue(QDate(2024, 7, 20));
-    d.Command1.DoClick();
+    EXPECT_EQ(d.calendar.Value(), QDate(2024, 5, 10)) << "today at its first showing";
+    EXPECT_FALSE(d.deleteButton.Enabled()) << "削除 on an empty cell";
+    d.calendar.SetValue(QDate(2024, 7, 20));
+    d.okButton.DoClick();
   });
-  E().MSFlexGrid1_DblClick();
+  E().onScheduleGridDoubleClicked();
   for (int r = 2; r <= 4; ++r) EXPECT_EQ(Cell(r, 4), QStringLiteral("2024/07/20")) << r;
   EXPECT_EQ(Cell(5, 4), QStringLiteral("          "));
-  ASSERT_NE(schedule::Form21IfLoaded(), nullptr);
-  EXPECT_FALSE(schedule::form21().Visible());
+  ASSERT_NE(schedule::DateDialogIfLoaded(), nullptr);
+  EXPECT_FALSE(schedule::dateDialog().Visible());
 
   // The next showing starts at the kept day; 削除 empties and forgets it.
   Select(2, 4, 2, 4);
   WhenActivated([] {
-    schedule::Form21& d = schedule::form21();
-    EXPECT_EQ(d.Calendar1.Value(), QDate(2024, 7, 20));
-    EXPECT_TRUE(d.Command3.Enabled());
-    d.Command3.DoClick();
+    schedule::DateDialog& d = schedule::dateDialog();
+    EXPECT_EQ(d.calendar.Value(), QDate(2024, 7, 20));
+    EXPECT_TRUE(d.deleteButton.Enabled());
+    d.deleteButton.DoClick();
   });
-  E().MSFlexGrid1_DblClick();
+  E().onScheduleGridDoubleClicked();
   EXPECT_EQ(Cell(2, 4), QString());
   EXPECT_EQ(Cell(3, 4), QStringLiteral("2024/07/20"));
   platform::DestroyPendingNow();
-  EXPECT_EQ(schedule::Form21IfLoaded(), nullptr);
+  EXPECT_EQ(schedule::DateDialogIfLoaded(), nullptr);
 }
 
 TEST_F(ScheduleEntryTest, ACalendarDayGoesIntoTheDateColumnsOfTheSelection) {
   Select(5, 1, 3, 5);  // whole rows, drawn upwards
-  E().Calendar2.SetValue(QDate(2024, 6, 3));
-  E().Calendar2_Click();
+  E().nextMonthCalendar.SetValue(QDate(2024, 6, 3));
+  E().onNextMonthCalendarClicked();
   for (int r = 3; r <= 5; ++r) {
     EXPECT_EQ(Cell(r, 2), QStringLiteral("2024/06/03")) << r;
     EXPECT_EQ(Cell(r, 4), QStringLiteral("2024/06/03")) << r;
     EXPECT_EQ(Cell(r, 3), QStringLiteral("     ")) << r;
   }
-  EXPECT_FALSE(E().Calendar2.ValueIsNull());
+  EXPECT_FALSE(E().nextMonthCalendar.ValueIsNull());
   EXPECT_EQ(E().ScheduleChanged, -1);
   EXPECT_EQ(E().CalendarsReset, 0);
 
   // Only time columns selected: nothing written, nothing marked.
   E().ScheduleChanged = 0;
   Select(2, 3, 2, 3);
-  E().Calendar1.SetValue(QDate(2024, 5, 20));
-  E().Calendar1_Click();
+  E().thisMonthCalendar.SetValue(QDate(2024, 5, 20));
+  E().onThisMonthCalendarClicked();
   EXPECT_EQ(Cell(2, 2), QStringLiteral("          "));
   EXPECT_EQ(E().ScheduleChanged, 0);
 }
@@ -196,11 +197,11 @@ struct CalCase {
   const char* name;
   QString cellDate;  // date in column 2 of the current row
   int col;
-  bool cal1, cal2;  // which calendar shows a selected day
-  QDate cal2Date;   // Calendar2's date afterwards (invalid: not checked)
+  bool thisMonth, nextMonth;  // which calendar shows a selected day
+  QDate nextMonthDate;        // the next-month calendar's date afterwards (invalid: not checked)
 };
 
-TEST_F(ScheduleEntryTest, SetCalShowsTheRowsDateOnTheCalendarOfItsMonth) {
+TEST_F(ScheduleEntryTest, ShowRowOnCalendarsPutsTheRowsDateOnTheCalendarOfItsMonth) {
   platform::SetTestNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
   const CalCase cases[] = {
       {"this month", "2024/12/24", 3, true, false, QDate(2025, 1, 15)},
@@ -211,37 +212,38 @@ TEST_F(ScheduleEntryTest, SetCalShowsTheRowsDateOnTheCalendarOfItsMonth) {
       {"impossible day", "2024/12/32", 2, false, false, QDate()},
   };
   for (const CalCase& c : cases) {
-    E().Calendar1.SetValue(QDate(2024, 12, 15));
-    E().Calendar2.SetValue(QDate(2025, 1, 15));
-    E().MSFlexGrid1.SetTextMatrix(3, 2, c.cellDate);
+    E().thisMonthCalendar.SetValue(QDate(2024, 12, 15));
+    E().nextMonthCalendar.SetValue(QDate(2025, 1, 15));
+    E().scheduleGrid.SetTextMatrix(3, 2, c.cellDate);
     Select(3, c.col, 3, c.col);
-    E().set_cal();
-    EXPECT_EQ(!E().Calendar1.ValueIsNull(), c.cal1) << c.name;
-    EXPECT_EQ(!E().Calendar2.ValueIsNull(), c.cal2) << c.name;
-    if (c.cal2Date.isValid()) EXPECT_EQ(E().Calendar2.Value(), c.cal2Date) << c.name;
+    E().ShowRowOnCalendars();
+    EXPECT_EQ(!E().thisMonthCalendar.ValueIsNull(), c.thisMonth) << c.name;
+    EXPECT_EQ(!E().nextMonthCalendar.ValueIsNull(), c.nextMonth) << c.name;
+    if (c.nextMonthDate.isValid())
+      EXPECT_EQ(E().nextMonthCalendar.Value(), c.nextMonthDate) << c.name;
     EXPECT_EQ(E().CalendarsReset, 0) << c.name;
   }
 }
 
 TEST_F(ScheduleEntryTest, CellsWithoutDateResetTheCalendarsOnlyAfterSomethingHappened) {
   Select(2, 2, 2, 2);  // no date: the calendars are reset
-  E().set_cal();
+  E().ShowRowOnCalendars();
   EXPECT_EQ(E().CalendarsReset, 1);
-  EXPECT_EQ(E().Calendar1.Value(), QDate(2024, 5, 10));
-  EXPECT_EQ(E().Calendar2.Value(), QDate(2024, 6, 10));
+  EXPECT_EQ(E().thisMonthCalendar.Value(), QDate(2024, 5, 10));
+  EXPECT_EQ(E().nextMonthCalendar.Value(), QDate(2024, 6, 10));
 
   // The user turns a month: an untouched state is not put back until a cell asks again.
-  E().Calendar1.SetValue(QDate(2024, 9, 1));
-  E().Calendar_NewMonth();
+  E().thisMonthCalendar.SetValue(QDate(2024, 9, 1));
+  E().onCalendarNewMonth();
   EXPECT_EQ(E().CalendarsReset, 0);
   Select(3, 2, 3, 2);
-  E().set_cal();
-  EXPECT_EQ(E().Calendar1.Value(), QDate(2024, 5, 10));
+  E().ShowRowOnCalendars();
+  EXPECT_EQ(E().thisMonthCalendar.Value(), QDate(2024, 5, 10));
   EXPECT_EQ(E().CalendarsReset, 1);
-  E().Calendar1.SetValue(QDate(2024, 9, 1));  // changed from code only: left alone
+  E().thisMonthCalendar.SetValue(QDate(2024, 9, 1));  // changed from code only: left alone
   Select(4, 2, 4, 2);
-  E().set_cal();
-  EXPECT_EQ(E().Calendar1.Value(), QDate(2024, 9, 1));
+  E().ShowRowOnCalendars();
+  EXPECT_EQ(E().thisMonthCalendar.Value(), QDate(2024, 9, 1));
 }
 
 TEST_F(ScheduleEntryTest, TheHintFollowsTheColumn) {
@@ -252,17 +254,17 @@ TEST_F(ScheduleEntryTest, TheHintFollowsTheColumn) {
                                            {4, "↓日付をクリックしてください"},
                                            {5, "Enterキーを押してください"}};
   for (const auto& [col, hint] : cases) {
-    E().MSFlexGrid1.SetCol(col);
-    EXPECT_EQ(E().Label2.Caption(), hint) << col;
+    E().scheduleGrid.SetCol(col);
+    EXPECT_EQ(E().hintLabel.Caption(), hint) << col;
   }
 }
 
 TEST_F(ScheduleEntryTest, DatesAndTimesKeepTheirFormUnderAnotherLocale) {
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   Select(2, 2, 2, 4);
-  E().Calendar1.SetValue(QDate(2024, 5, 9));
-  E().Calendar1_Click();
-  EXPECT_EQ(E().Calendar1.ValueText(), QStringLiteral("2024/05/09"));
+  E().thisMonthCalendar.SetValue(QDate(2024, 5, 9));
+  E().onThisMonthCalendarClicked();
+  EXPECT_EQ(E().thisMonthCalendar.ValueText(), QStringLiteral("2024/05/09"));
   Select(2, 3, 2, 3);
   dialogs->AnswerText(QStringLiteral("7:05"));
   Key(13);

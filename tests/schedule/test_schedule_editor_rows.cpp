@@ -3,16 +3,16 @@
 #include <QDir>
 #include <QFile>
 
-#include "schedule_fixture.h"
+#include "schedule_editor_fixture.h"
 
 namespace {
 
 using namespace schedule_test;
-using schedule::Form22;
+using schedule::ScheduleEditor;
 
 class ScheduleRowsTest : public ScheduleEditorTest {
  public:
-  static Form22& E() { return schedule::form22(); }
+  static ScheduleEditor& E() { return schedule::scheduleEditor(); }
   // The paths of the rows, in order.
   static QStringList Paths() {
     QStringList paths;
@@ -38,23 +38,23 @@ class ScheduleRowsTest : public ScheduleEditorTest {
 TEST_F(ScheduleRowsTest, UpAndDownMoveTheCurrentRowWithItsSchedule) {
   Five();
   Select(3, 2, 5, 2);
-  E().Command5_Click();
+  E().onUpClicked();
   EXPECT_EQ(Paths(), P({1, 3, 2, 4, 5}));
   EXPECT_EQ(Rows()[1], p[2] + "|2024/03/03|     |          |     ");
-  EXPECT_EQ(E().MSFlexGrid1.Row(), 2);
+  EXPECT_EQ(E().scheduleGrid.Row(), 2);
   EXPECT_EQ(E().ScheduleChanged, -1);
-  E().Command6_Click();
-  E().Command6_Click();
+  E().onDownClicked();
+  E().onDownClicked();
   EXPECT_EQ(Paths(), P({1, 2, 4, 3, 5}));
-  EXPECT_EQ(E().MSFlexGrid1.Row(), 4);
+  EXPECT_EQ(E().scheduleGrid.Row(), 4);
 }
 
 TEST_F(ScheduleRowsTest, UpOnTheFirstRowAndDownOnTheLastDoNothing) {
   Five();
   Select(1, 1, 1, 1);
-  E().Command5_Click();
+  E().onUpClicked();
   Select(5, 1, 5, 1);
-  E().Command6_Click();
+  E().onDownClicked();
   EXPECT_EQ(Paths(), P({1, 2, 3, 4, 5}));
   EXPECT_EQ(E().ScheduleChanged, 0);
 }
@@ -77,11 +77,11 @@ TEST_F(ScheduleRowsTest, RemoveTakesTheSelectedRowsAndKeepsOne) {
   for (const RemoveCase& c : cases) {
     Five();
     Select(c.row, 1, c.rowSel, 5);
-    E().Command7_Click();
+    E().onRemoveSelectedClicked();
     const QStringList left = P(c.left);
     EXPECT_EQ(Paths(), left) << c.name;
-    EXPECT_EQ(E().MSFlexGrid1.Row(), c.current) << c.name;
-    EXPECT_EQ(E().MSFlexGrid1.RowSel(), c.current) << c.name << ": collapsed";
+    EXPECT_EQ(E().scheduleGrid.Row(), c.current) << c.name;
+    EXPECT_EQ(E().scheduleGrid.RowSel(), c.current) << c.name << ": collapsed";
     EXPECT_EQ(E().ScheduleChanged, -1) << c.name;
     EXPECT_EQ(E().PreviewedPath, left[c.current - 1]) << c.name;
     E().ScheduleChanged = 0;
@@ -95,7 +95,7 @@ TEST_F(ScheduleRowsTest, RemoveOnASingleRowKeepsItButMarksTheEdit) {
   const QString only = Picture("only.jpg");
   SetSlides({only});
   Open();
-  E().Command7_Click();
+  E().onRemoveSelectedClicked();
   EXPECT_EQ(Paths(), QStringList{only});
   EXPECT_EQ(E().ScheduleChanged, -1);
 }
@@ -118,7 +118,7 @@ TEST_F(ScheduleRowsTest, TidyDropsGoneFilesAndPassedRowsButKeepsWhatItCannotLook
   Open();
   Select(3, 1, 6, 1);
   dialogs->Answer(platform::vbYes);
-  E().Command8_Click();
+  E().onTidyClicked();
   ASSERT_EQ(dialogs->Calls().size(), 1u);
   EXPECT_EQ(dialogs->Calls()[0].title, QStringLiteral("リスト最適"));
   EXPECT_EQ(
@@ -126,7 +126,7 @@ TEST_F(ScheduleRowsTest, TidyDropsGoneFilesAndPassedRowsButKeepsWhatItCannotLook
       QStringLiteral("スライドリストを最適状態にしますか?\n\r"
                      "(削除日時が過ぎたファイル及び読込不可のファイルをリストから消去します。)"));
   EXPECT_EQ(Paths(), (QStringList{there, unmounted, other, there, also}));
-  EXPECT_EQ(E().MSFlexGrid1.RowSel(), E().MSFlexGrid1.Row());
+  EXPECT_EQ(E().scheduleGrid.RowSel(), E().scheduleGrid.Row());
   EXPECT_EQ(E().ScheduleChanged, -1);
   EXPECT_EQ(platform::ScreenMousePointer(), 0);
 }
@@ -135,7 +135,7 @@ TEST_F(ScheduleRowsTest, TidyOfOnlyMissingFilesKeepsTheLastRow) {
   SetSlides({dir.filePath("x.png"), dir.filePath("y.png"), dir.filePath("z.png")});
   Open();
   dialogs->Answer(platform::vbYes);
-  E().Command8_Click();
+  E().onTidyClicked();
   EXPECT_EQ(Paths(), QStringList{dir.filePath("z.png")});
 }
 
@@ -144,9 +144,9 @@ TEST_F(ScheduleRowsTest, TidyAnsweredNoOnlyCollapsesTheSelection) {
   Open();
   Select(1, 1, 2, 1);
   dialogs->Answer(platform::vbNo);
-  E().Command8_Click();
+  E().onTidyClicked();
   EXPECT_EQ(Paths().size(), 2);
-  EXPECT_EQ(E().MSFlexGrid1.RowSel(), 1);
+  EXPECT_EQ(E().scheduleGrid.RowSel(), 1);
   EXPECT_EQ(E().ScheduleChanged, 0);
 }
 
@@ -159,9 +159,9 @@ TEST_F(ScheduleRowsTest, SortOrdersByFullPathKeepingEachSchedule) {
   SetSlides(path + QStringList{x}, {Rec("2024/01/01", "9:05"), Rec(""), Rec(""), Rec(""),
                                     Rec("2024/02/02"), Rec("2024/09/09"), Rec("2024/03/03")});
   Open();
-  E().MSFlexGrid1.SetTextMatrix(4, 2, "");  // an emptied cell comes back as blanks
+  E().scheduleGrid.SetTextMatrix(4, 2, "");  // an emptied cell comes back as blanks
   dialogs->Answer(platform::vbYes);
-  E().Command9_Click();
+  E().onSortClicked();
   EXPECT_EQ(dialogs->Calls()[0].title, QStringLiteral("ソート確認"));
   EXPECT_EQ(dialogs->Calls()[0].text,
             QStringLiteral("スライドリストをソートしますか?\n\r"
@@ -180,9 +180,9 @@ TEST_F(ScheduleRowsTest, SortOrdersByFullPathKeepingEachSchedule) {
 
 TEST_F(ScheduleRowsTest, SortAnsweredNoChangesNothing) {
   Five();
-  E().MSFlexGrid1.SetRow(5);
+  E().scheduleGrid.SetRow(5);
   dialogs->Answer(platform::vbNo);
-  E().Command9_Click();
+  E().onSortClicked();
   EXPECT_EQ(Paths(), P({1, 2, 3, 4, 5}));
   EXPECT_EQ(E().ScheduleChanged, 0);
 }

@@ -8,7 +8,7 @@
 #include "core/state.h"
 #include "platform/dialogs.h"
 #include "platform/vberror.h"
-#include "schedule/form9.h"
+#include "schedule/link_list_editor.h"
 
 namespace schedule {
 
@@ -56,7 +56,7 @@ void SaveWithDialog(const QString& title, short distribution) {
 
 }  // namespace
 
-void Form9::Command6_Click() {
+void LinkListEditor::onOpenClicked() {
   const std::optional<QString> chosen = platform::OpenFileDialog(
       QStringLiteral("ＫＶＺリンク　ファイルを開く"), kLinkListFilter, QStringLiteral("*.usl"));
   if (!chosen || chosen->isEmpty()) return;
@@ -69,13 +69,13 @@ void Form9::Command6_Click() {
   RefreshCount();
 }
 
-void Form9::Command7_Click() {
-  if (EmptyListRefusesSave(List1)) return;
+void LinkListEditor::onSaveClicked() {
+  if (EmptyListRefusesSave(linkList)) return;
   SaveWithDialog(QStringLiteral("ＫＶＺリンク　ファイルの保存"), 0);
 }
 
-void Form9::Command8_Click() {
-  if (EmptyListRefusesSave(List1)) return;
+void LinkListEditor::onDistributionSaveClicked() {
+  if (EmptyListRefusesSave(linkList)) return;
   const QString question =
       QStringList{
           QStringLiteral("配布用ＵＳＬファイルを作成しますか？"),

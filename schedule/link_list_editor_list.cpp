@@ -4,7 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/vberror.h"
-#include "schedule/form9.h"
+#include "schedule/link_list_editor.h"
 
 namespace schedule {
 
@@ -22,78 +22,80 @@ QString WithSeparator(const QString& folder) {
 
 }  // namespace
 
-void Form9::RefreshCount() { Label4.SetCaption(QString::number(List1.ListCount())); }
+void LinkListEditor::RefreshCount() {
+  countLabel.SetCaption(QString::number(linkList.ListCount()));
+}
 
-int Form9::SingleSelectedRow() const {
-  if (List1.SelCount() != 1) return -1;
-  for (int i = 0; i < List1.ListCount(); ++i)
-    if (List1.Selected(i)) return i;
+int LinkListEditor::SingleSelectedRow() const {
+  if (linkList.SelCount() != 1) return -1;
+  for (int i = 0; i < linkList.ListCount(); ++i)
+    if (linkList.Selected(i)) return i;
   return -1;
 }
 
-void Form9::AddLinkEntry(const QString& path) {
-  const int selected = Check4.Value() == 1 ? SingleSelectedRow() : -1;
+void LinkListEditor::AddLinkEntry(const QString& path) {
+  const int selected = insertModeCheck.Value() == 1 ? SingleSelectedRow() : -1;
   if (selected >= 0) {
     // In front of the selected entry, which stays selected and current.
-    List1.AddItem(path, selected);
-    if (List1.ListIndex() != selected + 1) List1.SetListIndex(selected + 1);
+    linkList.AddItem(path, selected);
+    if (linkList.ListIndex() != selected + 1) linkList.SetListIndex(selected + 1);
   } else {
-    List1.AddItem(path);
+    linkList.AddItem(path);
   }
   RefreshCount();
 }
 
-void Form9::ScrollListBy(int lines) {
+void LinkListEditor::ScrollListBy(int lines) {
   TryStep([this, lines] {
-    const int top = List1.TopIndex() + lines;
-    List1.SetTopIndex(qMin(top, List1.ListCount() - 1));
+    const int top = linkList.TopIndex() + lines;
+    linkList.SetTopIndex(qMin(top, linkList.ListCount() - 1));
   });
 }
 
-void Form9::File1_Click() {
+void LinkListEditor::onFileListClicked() {
   const QString title = QStringLiteral("ＫＶＺリンク");
-  const QString name = File1.FileName();
+  const QString name = fileList.FileName();
   if (name.isEmpty()) return;  // the choice was taken back
   if (ListFull()) {
     SayListFull(title);
     return;
   }
-  AddLinkEntry(WithSeparator(File1.Path()) + name);
+  AddLinkEntry(WithSeparator(fileList.Path()) + name);
   if (ListFull()) {
     SayListFull(title);
-  } else if (List1.ListCount() > 1) {
+  } else if (linkList.ListCount() > 1) {
     ScrollListBy(1);
   }
 }
 
-void Form9::Command3_Click() {
+void LinkListEditor::onAddAllClicked() {
   const QString title = QStringLiteral("ＫＶＺリンク");
   platform::DoEvents();
   if (ListFull()) {
     SayListFull(title);
     return;
   }
-  const QString folder = WithSeparator(Dir1.Path());
-  const int names = File1.ListCount();
-  const int topBefore = List1.TopIndex();
+  const QString folder = WithSeparator(folderList.Path());
+  const int names = fileList.ListCount();
+  const int topBefore = linkList.TopIndex();
   for (int i = 0; i < names; ++i) {
-    AddLinkEntry(folder + File1.List(i));
+    AddLinkEntry(folder + fileList.List(i));
     if (ListFull()) {
       SayListFull(title);
       return;
     }
   }
-  if (List1.ListCount() > 0) ScrollListBy(topBefore <= 0 ? names - 1 : names);
+  if (linkList.ListCount() > 0) ScrollListBy(topBefore <= 0 ? names - 1 : names);
   RefreshCount();
 }
 
-void Form9::List1_OLEDragDrop(const QStringList& paths) {
+void LinkListEditor::onLinkListDropped(const QStringList& paths) {
   const QString title = QStringLiteral("ＫＶＺリンクリスト");
   if (ListFull()) {
     SayListFull(title);
     return;
   }
-  const int topBefore = List1.TopIndex();
+  const int topBefore = linkList.TopIndex();
   for (const QString& path : paths) {
     if (path.right(3).toUpper() != QLatin1String("KVZ")) continue;
     AddLinkEntry(path);
@@ -103,20 +105,20 @@ void Form9::List1_OLEDragDrop(const QStringList& paths) {
     }
   }
   const int dropped = static_cast<int>(paths.size());
-  if (List1.ListCount() > 0) ScrollListBy(topBefore <= 0 ? dropped - 1 : dropped);
+  if (linkList.ListCount() > 0) ScrollListBy(topBefore <= 0 ? dropped - 1 : dropped);
   RefreshCount();
 }
 
-void Form9::List1_KeyDown(int& keyCode, int shift) {
+void LinkListEditor::onLinkListKeyDown(int& keyCode, int shift) {
   (void)shift;
   if (keyCode == platform::vbKeyInsert) {
-    Check4.SetValue(Check4.Value() == 1 ? 0 : 1);
+    insertModeCheck.SetValue(insertModeCheck.Value() == 1 ? 0 : 1);
   } else if (keyCode == platform::vbKeyDelete) {
-    Command5_Click();
+    onRemoveSelectedClicked();
   }
 }
 
-void Form9::Command11_Click() {
+void LinkListEditor::onUpClicked() {
   const int i = SingleSelectedRow();
   if (i < 0) {
     platform::MsgBox(QStringLiteral("リストから１項目だけ選んで行ってください。"),
@@ -125,48 +127,48 @@ void Form9::Command11_Click() {
   }
   if (i == 0) return;
   TryStep([this, i] {
-    const QString above = List1.List(i - 1);
-    List1.SetList(i - 1, List1.List(i));
-    List1.SetList(i, above);
-    List1.SetSelected(i, false);
-    List1.SetListIndex(i - 1);
-    List1.SetSelected(i - 1, true);
+    const QString above = linkList.List(i - 1);
+    linkList.SetList(i - 1, linkList.List(i));
+    linkList.SetList(i, above);
+    linkList.SetSelected(i, false);
+    linkList.SetListIndex(i - 1);
+    linkList.SetSelected(i - 1, true);
   });
 }
 
-void Form9::Command12_Click() {
+void LinkListEditor::onDownClicked() {
   const int i = SingleSelectedRow();
   if (i < 0) {
     platform::MsgBox(QStringLiteral("リストから１項目だけ選んで行ってください。"),
                      platform::vbExclamation, QStringLiteral("↓移動不可"));
     return;
   }
-  if (i == List1.ListCount() - 1) return;
+  if (i == linkList.ListCount() - 1) return;
   TryStep([this, i] {
-    const QString below = List1.List(i + 1);
-    List1.SetList(i + 1, List1.List(i));
-    List1.SetList(i, below);
-    List1.SetSelected(i, false);
-    List1.SetListIndex(i + 1);
-    List1.SetSelected(i + 1, true);
+    const QString below = linkList.List(i + 1);
+    linkList.SetList(i + 1, linkList.List(i));
+    linkList.SetList(i, below);
+    linkList.SetSelected(i, false);
+    linkList.SetListIndex(i + 1);
+    linkList.SetSelected(i + 1, true);
   });
 }
 
-void Form9::Command5_Click() {
-  for (int i = List1.ListCount() - 1; i >= 0; --i)
-    if (List1.Selected(i)) List1.RemoveItem(i);
+void LinkListEditor::onRemoveSelectedClicked() {
+  for (int i = linkList.ListCount() - 1; i >= 0; --i)
+    if (linkList.Selected(i)) linkList.RemoveItem(i);
   RefreshCount();
 }
 
-void Form9::Command4_Click() {
-  if (List1.ListCount() == 0) return;
+void LinkListEditor::onClearAllClicked() {
+  if (linkList.ListCount() == 0) return;
   if (platform::MsgBox(QStringLiteral("ＫＶＺリンクリストをすべて消去しますか ?"),
                        platform::vbQuestion | platform::vbYesNo,
                        QStringLiteral("一括取消")) != platform::vbYes) {
     return;
   }
-  List1.Clear();
-  Label4.SetCaption(QStringLiteral("0"));
+  linkList.Clear();
+  countLabel.SetCaption(QStringLiteral("0"));
   SetCaption(LinkEditorCaptionNoFile());
   core::Paths().LinkListFilePath.clear();
   core::Paths().LinkListFileName.clear();

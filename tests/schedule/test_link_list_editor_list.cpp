@@ -8,24 +8,24 @@
 
 #include "core/form1.h"
 #include "core/link_settings_file.h"
-#include "form9_fixture.h"
+#include "link_list_editor_fixture.h"
 #include "tests/support/wait.h"
 
 namespace {
 
-using form9_test::LinkEditorTest;
+using link_list_editor_test::LinkEditorTest;
 using platform::DialogCall;
 
 const QString kFull = QStringLiteral("これ以上登録できません");
 
 TEST_F(LinkEditorTest, BrowserClicksAddFilesInTheirOrder) {
   MakeFiles({"a.kvz", "b.kvz", "note.txt"});
-  EXPECT_EQ(Editor().File1.ListCount(), 2);  // only slideshow files are offered
+  EXPECT_EQ(Editor().fileList.ListCount(), 2);  // only slideshow files are offered
   ClickFile("b.kvz");
   ClickFile("a.kvz");
   ClickFile("b.kvz");  // the same file may stand twice
   EXPECT_EQ(Entries(), QStringList({PathOf("b.kvz"), PathOf("a.kvz"), PathOf("b.kvz")}));
-  EXPECT_EQ(Editor().Label4.Caption(), "3");
+  EXPECT_EQ(Editor().countLabel.Caption(), "3");
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
 
@@ -43,17 +43,17 @@ TEST_F(LinkEditorTest, TheEntryLimitHoldsForEveryWayOfAdding) {
       {"click at 999", 999, [](const QString&) { ClickFile("f00.kvz"); }, 999, 1, "ＫＶＺリンク"},
       {"click at 998", 998, [](const QString&) { ClickFile("f00.kvz"); }, 999, 1, "ＫＶＺリンク"},
       {"click at 997", 997, [](const QString&) { ClickFile("f00.kvz"); }, 998, 0, ""},
-      {"whole folder at 995", 995, [](const QString&) { Editor().Command3_Click(); }, 999, 1,
+      {"whole folder at 995", 995, [](const QString&) { Editor().onAddAllClicked(); }, 999, 1,
        "ＫＶＺリンク"},
-      {"whole folder at 999", 999, [](const QString&) { Editor().Command3_Click(); }, 999, 1,
+      {"whole folder at 999", 999, [](const QString&) { Editor().onAddAllClicked(); }, 999, 1,
        "ＫＶＺリンク"},
       {"drop at 998", 998,
        [](const QString& folder) {
-         Editor().List1_OLEDragDrop({folder + "x.kvz", folder + "y.kvz"});
+         Editor().onLinkListDropped({folder + "x.kvz", folder + "y.kvz"});
        },
        999, 1, "ＫＶＺリンクリスト"},
       {"drop at 999", 999,
-       [](const QString& folder) { Editor().List1_OLEDragDrop({folder + "x.kvz"}); }, 999, 1,
+       [](const QString& folder) { Editor().onLinkListDropped({folder + "x.kvz"}); }, 999, 1,
        "ＫＶＺリンクリスト"},
   };
   QStringList ten;
@@ -61,11 +61,11 @@ TEST_F(LinkEditorTest, TheEntryLimitHoldsForEveryWayOfAdding) {
   MakeFiles(ten);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Editor().List1.SetItems(Numbered(c.before));
+    Editor().linkList.SetItems(Numbered(c.before));
     dialogs_.ClearCalls();
     c.add(Folder());
-    EXPECT_EQ(Editor().List1.ListCount(), c.after);
-    if (c.after != c.before) EXPECT_EQ(Editor().Label4.Caption(), QString::number(c.after));
+    EXPECT_EQ(Editor().linkList.ListCount(), c.after);
+    if (c.after != c.before) EXPECT_EQ(Editor().countLabel.Caption(), QString::number(c.after));
     ASSERT_EQ(static_cast<int>(dialogs_.Calls().size()), c.messages);
     if (c.messages) {
       EXPECT_EQ(dialogs_.Calls()[0].text, kFull);
@@ -75,16 +75,16 @@ TEST_F(LinkEditorTest, TheEntryLimitHoldsForEveryWayOfAdding) {
     }
   }
   // The whole folder at 995 took the folder's first four files, in the browser's order.
-  Editor().List1.SetItems(Numbered(995));
-  Editor().Command3_Click();
+  Editor().linkList.SetItems(Numbered(995));
+  Editor().onAddAllClicked();
   EXPECT_EQ(Entries().mid(995), QStringList({PathOf("f00.kvz"), PathOf("f01.kvz"),
                                              PathOf("f02.kvz"), PathOf("f03.kvz")}));
 }
 
 TEST_F(LinkEditorTest, DropsTakeSlideshowFilesOnly) {
-  Editor().List1_OLEDragDrop({"/d/a.kvz", "/d/b.txt", "/d/c.KVZ"});
+  Editor().onLinkListDropped({"/d/a.kvz", "/d/b.txt", "/d/c.KVZ"});
   EXPECT_EQ(Entries(), QStringList({"/d/a.kvz", "/d/c.KVZ"}));
-  EXPECT_EQ(Editor().Label4.Caption(), "2");
+  EXPECT_EQ(Editor().countLabel.Caption(), "2");
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
 
@@ -104,16 +104,16 @@ TEST_F(LinkEditorTest, InsertModeAddsInFrontOfTheOneSelectedEntry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Editor().List1.SetItems({"/s/A.kvz", "/s/B.kvz", "/s/C.kvz"});
+    Editor().linkList.SetItems({"/s/A.kvz", "/s/B.kvz", "/s/C.kvz"});
     Select(c.selected);
-    Editor().Check4.SetValue(1);
+    Editor().insertModeCheck.SetValue(1);
     ClickFile("x.kvz");
     ClickFile("y.kvz");
     EXPECT_EQ(Entries(), c.expected);
     if (c.selected.size() == 1) {
       // The selection stays on the entry the files went in front of.
       EXPECT_EQ(SelectedRows(), QList<int>({3}));
-      EXPECT_EQ(Editor().List1.Text(), "/s/B.kvz");
+      EXPECT_EQ(Editor().linkList.Text(), "/s/B.kvz");
     }
   }
 }
@@ -138,10 +138,10 @@ TEST_F(LinkEditorTest, MovesNeedExactlyOneSelectedEntry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Editor().List1.SetItems(abc);
+    Editor().linkList.SetItems(abc);
     Select(c.selected);
     dialogs_.ClearCalls();
-    c.up ? Editor().Command11.DoClick() : Editor().Command12.DoClick();
+    c.up ? Editor().upButton.DoClick() : Editor().downButton.DoClick();
     EXPECT_EQ(Entries(), c.expected);
     EXPECT_EQ(SelectedRows(), c.selectedAfter);
     if (*c.refusal) {
@@ -156,22 +156,22 @@ TEST_F(LinkEditorTest, MovesNeedExactlyOneSelectedEntry) {
 }
 
 TEST_F(LinkEditorTest, RemovingTheSelectionAndTheKeys) {
-  platform::ListBox& list = Editor().List1;
+  platform::ListBox& list = Editor().linkList;
   list.SetItems({"1", "2", "3", "4", "5", "6"});
   Select({1, 4});
-  Editor().Command5.DoClick();
+  Editor().removeSelectedButton.DoClick();
   EXPECT_EQ(Entries(), QStringList({"1", "3", "4", "6"}));
-  EXPECT_EQ(Editor().Label4.Caption(), "4");
+  EXPECT_EQ(Editor().countLabel.Caption(), "4");
   Select({});
-  Editor().Command5.DoClick();
+  Editor().removeSelectedButton.DoClick();
   EXPECT_EQ(list.ListCount(), 4);
 
   // In the list, Insert toggles insert mode and Delete removes the selection.
   QKeyEvent insert(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
   QApplication::sendEvent(&list, &insert);
-  EXPECT_EQ(Editor().Check4.Value(), 1);
+  EXPECT_EQ(Editor().insertModeCheck.Value(), 1);
   QApplication::sendEvent(&list, &insert);
-  EXPECT_EQ(Editor().Check4.Value(), 0);
+  EXPECT_EQ(Editor().insertModeCheck.Value(), 0);
   Select({0});
   QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
   QApplication::sendEvent(&list, &del);
@@ -180,27 +180,27 @@ TEST_F(LinkEditorTest, RemovingTheSelectionAndTheKeys) {
 }
 
 TEST_F(LinkEditorTest, ClearingTheListAsksFirstAndForgetsTheFile) {
-  Editor().Command4_Click();  // empty: nothing is asked
+  Editor().onClearAllClicked();  // empty: nothing is asked
   EXPECT_TRUE(dialogs_.Calls().empty());
 
-  Editor().List1.SetItems({"/a.kvz", "/b.kvz"});
+  Editor().linkList.SetItems({"/a.kvz", "/b.kvz"});
   Editor().SetCaption(schedule::LinkEditorCaption("/l/x.usl"));
   core::Paths().LinkListFilePath = "/l/x.usl";
   core::Paths().LinkListFileName = "x.usl";
   core::Lists().LinkListEntries[1] = "/kept.kvz";
   dialogs_.Answer(platform::vbNo);
-  Editor().Command4.DoClick();
-  EXPECT_EQ(Editor().List1.ListCount(), 2);
+  Editor().clearAllButton.DoClick();
+  EXPECT_EQ(Editor().linkList.ListCount(), 2);
   EXPECT_EQ(core::Paths().LinkListFilePath, "/l/x.usl");
 
   dialogs_.Answer(platform::vbYes);
-  Editor().Command4.DoClick();
+  Editor().clearAllButton.DoClick();
   ASSERT_EQ(dialogs_.Calls().size(), 2u);
   EXPECT_EQ(dialogs_.Calls()[1].text, "ＫＶＺリンクリストをすべて消去しますか ?");
   EXPECT_EQ(dialogs_.Calls()[1].title, "一括取消");
   EXPECT_EQ(dialogs_.Calls()[1].icon, platform::vbQuestion);
-  EXPECT_EQ(Editor().List1.ListCount(), 0);
-  EXPECT_EQ(Editor().Label4.Caption(), "0");
+  EXPECT_EQ(Editor().linkList.ListCount(), 0);
+  EXPECT_EQ(Editor().countLabel.Caption(), "0");
   EXPECT_EQ(Editor().Caption(), schedule::LinkEditorCaptionNoFile());
   EXPECT_TRUE(core::Paths().LinkListFilePath.isEmpty());
   EXPECT_TRUE(core::Paths().LinkListFileName.isEmpty());
@@ -208,26 +208,26 @@ TEST_F(LinkEditorTest, ClearingTheListAsksFirstAndForgetsTheFile) {
 }
 
 TEST_F(LinkEditorTest, OptionsTakeEffectAtOnce) {
-  Editor().Check1.SetValue(1);  // not shown yet: no notice
+  Editor().autoStartCheck.SetValue(1);  // not shown yet: no notice
   EXPECT_EQ(core::Settings().LinkAutoStart, 1);
   EXPECT_TRUE(dialogs_.Calls().empty());
-  Editor().Check1.SetValue(0);
+  Editor().autoStartCheck.SetValue(0);
   core::Flags().LinkEditorShown = 1;
-  Editor().Check1.SetValue(1);
+  Editor().autoStartCheck.SetValue(1);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, "ＫＶＺリンクオートスタートあり");
-  Editor().Check1.SetValue(0);
+  Editor().autoStartCheck.SetValue(0);
   EXPECT_EQ(core::Settings().LinkAutoStart, 0);
-  Editor().Check2.SetValue(1);
+  Editor().repeatCheck.SetValue(1);
   EXPECT_EQ(core::Settings().LinkRepeat, 1);
-  Editor().Check2.SetValue(0);
+  Editor().repeatCheck.SetValue(0);
   EXPECT_EQ(core::Settings().LinkRepeat, 0);
-  EXPECT_FALSE(Editor().Check3.isVisibleTo(&Editor()));
+  EXPECT_FALSE(Editor().keepAtEndCheck.isVisibleTo(&Editor()));
 }
 
 TEST_F(LinkEditorTest, TheWindowKeepsItsSmallestSizeAndItsColumns) {
   // Twips land on whole pixels: 15 twips either way.
-  schedule::Form9& e = Editor();
+  schedule::LinkListEditor& e = Editor();
   e.Show();
   e.Move(e.Left(), e.Top(), 8000, 4000);
   platform::DoEvents();
@@ -238,22 +238,22 @@ TEST_F(LinkEditorTest, TheWindowKeepsItsSmallestSizeAndItsColumns) {
   const int w = e.Width();
   const int h = e.Height();
   EXPECT_NEAR(w, 12000, 15);
-  EXPECT_NEAR(e.Command1.Left(), w - 1670, 15);
-  EXPECT_NEAR(e.Command8.Left(), w - 1670, 15);
-  EXPECT_NEAR(e.Check1.Left(), w - 1490, 15);
-  EXPECT_NEAR(e.Command13.Top(), h - 1220, 15);
-  EXPECT_NEAR(e.List1.Width(), w - 4475, 15);
-  EXPECT_NEAR(e.List1.Height(), h - 1820, 15);
-  EXPECT_NEAR(e.File1.Height(), h - 3980, 15);
-  EXPECT_EQ(e.Dir1.Left(), 120);  // the browser column stays
+  EXPECT_NEAR(e.startButton.Left(), w - 1670, 15);
+  EXPECT_NEAR(e.distributionSaveButton.Left(), w - 1670, 15);
+  EXPECT_NEAR(e.autoStartCheck.Left(), w - 1490, 15);
+  EXPECT_NEAR(e.runSelectedButton.Top(), h - 1220, 15);
+  EXPECT_NEAR(e.linkList.Width(), w - 4475, 15);
+  EXPECT_NEAR(e.linkList.Height(), h - 1820, 15);
+  EXPECT_NEAR(e.fileList.Height(), h - 3980, 15);
+  EXPECT_EQ(e.folderList.Left(), 120);  // the browser column stays
 }
 
 TEST_F(LinkEditorTest, ShownUntilHiddenOrMinimised) {
-  schedule::Form9& e = Editor();
+  schedule::LinkListEditor& e = Editor();
   e.Show();
   ASSERT_TRUE(test_support::WaitFor([] { return core::Flags().LinkEditorShown == 1; }));
   // A message box of its own does not count as leaving the window.
-  e.Check1.SetValue(1);
+  e.autoStartCheck.SetValue(1);
   EXPECT_EQ(core::Flags().LinkEditorShown, 1);
   e.showMinimized();
   platform::DoEvents();
@@ -265,16 +265,16 @@ TEST_F(LinkEditorTest, ShownUntilHiddenOrMinimised) {
 }
 
 TEST_F(LinkEditorTest, TheCloseBoxKeepsTheListThroughARestart) {
-  schedule::Form9& e = Editor();
+  schedule::LinkListEditor& e = Editor();
   const QStringList shows = {"/旅/a.kvz", "/旅/b.kvz", "/旅/c.kvz"};
-  e.List1.SetItems(shows);
+  e.linkList.SetItems(shows);
   core::form1().Hide();
   e.Show();
   ASSERT_TRUE(test_support::WaitFor([] { return core::Flags().LinkEditorShown == 1; }));
   e.close();
   platform::DoEvents();
 
-  ASSERT_EQ(schedule::Form9IfLoaded(), &e);  // hidden, not unloaded
+  ASSERT_EQ(schedule::LinkListEditorIfLoaded(), &e);  // hidden, not unloaded
   EXPECT_FALSE(e.isVisible());
   EXPECT_TRUE(core::form1().isVisible());
   EXPECT_TRUE(dialogs_.Calls().empty());
@@ -290,12 +290,12 @@ TEST_F(LinkEditorTest, TheCloseBoxKeepsTheListThroughARestart) {
   EXPECT_EQ(Entries(), shows);
   Editor().Show();  // the count shows once the window paints
   ASSERT_TRUE(test_support::WaitFor([] { return core::Flags().LinkEditorShown == 1; }));
-  EXPECT_EQ(Editor().Label4.Caption(), "3");
+  EXPECT_EQ(Editor().countLabel.Caption(), "3");
 }
 
 TEST_F(LinkEditorTest, UnloadingAShownEditorAsksToSave) {
-  schedule::Form9& e = Editor();
-  e.List1.SetItems({"/a.kvz"});
+  schedule::LinkListEditor& e = Editor();
+  e.linkList.SetItems({"/a.kvz"});
   core::Flags().LinkEditorShown = 1;
   dialogs_.Answer(platform::vbNo);
   e.Unload();

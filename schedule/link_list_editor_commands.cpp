@@ -11,7 +11,7 @@
 #include "listeditor/form3.h"
 #include "platform/dialogs.h"
 #include "platform/vberror.h"
-#include "schedule/form9.h"
+#include "schedule/link_list_editor.h"
 
 namespace schedule {
 
@@ -41,8 +41,8 @@ void CommitLinkList(const platform::ListBox& list) {
   lists.LinkEndIndex = static_cast<short>(n + 1);
 }
 
-void Form9::Command1_Click() {
-  CommitLinkList(List1);
+void LinkListEditor::onStartClicked() {
+  CommitLinkList(linkList);
   core::ListState& lists = core::Lists();
   if (lists.LinkListEntries[1].isEmpty()) return;
   if (platform::MsgBox(QStringLiteral("ＫＶＺリンクをスタートしますか ?\r\n"
@@ -64,19 +64,19 @@ void Form9::Command1_Click() {
   flags.FullScreenShowActive = 1;
 }
 
-void Form9::Command13_Click() {
+void LinkListEditor::onRunSelectedClicked() {
   if (SingleSelectedRow() < 0) {
     platform::MsgBox(QStringLiteral("リストから１項目だけ選んで行ってください。"),
                      platform::vbExclamation, QStringLiteral("選択実行不可"));
     return;
   }
-  List1_DblClick();
+  onLinkListDoubleClicked();
 }
 
-void Form9::List1_DblClick() {
+void LinkListEditor::onLinkListDoubleClicked() {
   // No entry has the focus (an empty list): nothing to play.
-  const QString p = List1.Text();
-  if (List1.ListIndex() < 0 || p.isEmpty()) return;
+  const QString p = linkList.Text();
+  if (linkList.ListIndex() < 0 || p.isEmpty()) return;
   core::RunFlags& flags = core::Flags();
   core::ListState& lists = core::Lists();
   core::Paths().OpenedFileFolder = FolderOf(p);
@@ -107,9 +107,9 @@ void Form9::List1_DblClick() {
   flags.WaitingForChoice = 0;
 }
 
-void Form9::Command2_Click() {
+void LinkListEditor::onCloseClicked() {
   core::Lists().LinkSingleFileRun = 0;
-  CommitLinkList(List1);
+  CommitLinkList(linkList);
   TryStep([] { core::form1().Show(); });
   Hide();
   core::Flags().LinkEditorOpen = 0;

@@ -9,10 +9,10 @@
 
 #include "core/state.h"
 #include "platform/events.h"
-#include "schedule/form9.h"
+#include "schedule/link_list_editor.h"
 #include "tests/support/program_files.h"
 
-namespace form9_test {
+namespace link_list_editor_test {
 
 class LinkEditorTest : public test_support::ProgramFilesTest {
  protected:
@@ -23,12 +23,12 @@ class LinkEditorTest : public test_support::ProgramFilesTest {
   }
   void TearDown() override {
     core::Flags().LinkEditorShown = 0;
-    if (auto* w = schedule::Form9IfLoaded()) w->Unload();
+    if (auto* w = schedule::LinkListEditorIfLoaded()) w->Unload();
     platform::DestroyPendingNow();
     ProgramFilesTest::TearDown();
   }
 
-  static schedule::Form9& Editor() { return schedule::form9(); }
+  static schedule::LinkListEditor& Editor() { return schedule::linkListEditor(); }
 
   // Empty files with the given names in the case's folder; the browser shows the folder.
   void MakeFiles(const QStringList& names) {
@@ -36,34 +36,34 @@ class LinkEditorTest : public test_support::ProgramFilesTest {
       QFile f(PathOf(name));
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    Editor().Dir1.SetPath(dir_.path());
-    Editor().File1.Refresh();
+    Editor().folderList.SetPath(dir_.path());
+    Editor().fileList.Refresh();
   }
 
   // A click on a file of the browser.
   static void ClickFile(const QString& name) {
-    schedule::Form9& e = Editor();
-    for (int i = 0; i < e.File1.ListCount(); ++i) {
-      if (e.File1.List(i) != name) continue;
-      e.File1.SetListIndex(-1);
-      e.File1.SetListIndex(i);
+    schedule::LinkListEditor& e = Editor();
+    for (int i = 0; i < e.fileList.ListCount(); ++i) {
+      if (e.fileList.List(i) != name) continue;
+      e.fileList.SetListIndex(-1);
+      e.fileList.SetListIndex(i);
       return;
     }
     ADD_FAILURE() << "no file " << name.toStdString() << " in the browser";
   }
 
-  static QStringList Entries() { return Editor().List1.Items(); }
+  static QStringList Entries() { return Editor().linkList.Items(); }
 
   static QList<int> SelectedRows() {
     QList<int> rows;
-    for (int i = 0; i < Editor().List1.ListCount(); ++i)
-      if (Editor().List1.Selected(i)) rows << i;
+    for (int i = 0; i < Editor().linkList.ListCount(); ++i)
+      if (Editor().linkList.Selected(i)) rows << i;
     return rows;
   }
 
   // Exactly the given rows selected, the first of them current.
   static void Select(const QList<int>& rows) {
-    platform::ListBox& list = Editor().List1;
+    platform::ListBox& list = Editor().linkList;
     list.SetListIndex(-1);
     for (int i = 0; i < list.ListCount(); ++i) list.SetSelected(i, false);
     if (!rows.isEmpty()) list.SetListIndex(rows[0]);
@@ -79,4 +79,4 @@ class LinkEditorTest : public test_support::ProgramFilesTest {
   }
 };
 
-}  // namespace form9_test
+}  // namespace link_list_editor_test

@@ -3,12 +3,12 @@
 #include <QFile>
 
 #include "core/form4.h"
-#include "schedule_fixture.h"
+#include "schedule_editor_fixture.h"
 
 namespace {
 
 using namespace schedule_test;
-using schedule::Form22;
+using schedule::ScheduleEditor;
 
 struct FitCase {
   double pw, ph;
@@ -32,10 +32,10 @@ TEST(FitPreview, FitsIntoNineTenthsOfTheFrameAndCentres) {
 
 class SchedulePreviewTest : public ScheduleEditorTest {
  public:
-  static Form22& E() { return schedule::form22(); }
+  static ScheduleEditor& E() { return schedule::scheduleEditor(); }
   // The colour in the middle of what the preview shows; invalid when it shows nothing.
   static QColor Shown() {
-    const QImage& p = E().Image1.Picture();
+    const QImage& p = E().previewImage.Picture();
     return p.isNull() ? QColor() : p.pixelColor(p.width() / 2, p.height() / 2);
   }
 };
@@ -49,7 +49,7 @@ TEST_F(SchedulePreviewTest, EachKindGoesThroughItsLoaderAndMoviesShowThePlacehol
   ASSERT_TRUE(film.save(core::Paths().AppFolder + "mp4.bmp", "BMP"));
   SetSlides({jpg, png, jpeg, dir.filePath("clip.MoV")});
   Open();
-  E().Frame1.Move(E().Frame1.Left(), E().Frame1.Top(), 3950, 3015);
+  E().previewFrame.Move(E().previewFrame.Left(), E().previewFrame.Top(), 3950, 3015);
   E().PreviewedPath = "x";
 
   struct Row {
@@ -63,15 +63,15 @@ TEST_F(SchedulePreviewTest, EachKindGoesThroughItsLoaderAndMoviesShowThePlacehol
               {4, Qt::yellow, "", false}};  // the movie file is not there: no name
   for (const Row& r : rows) {
     core::form4().Lead1.ReleaseImage();
-    E().MSFlexGrid1.SetRow(r.row);
+    E().scheduleGrid.SetRow(r.row);
     EXPECT_EQ(Shown().rgb() & 0xF0F0F0, r.colour.rgb() & 0xF0F0F0) << r.row;
-    EXPECT_EQ(E().Label1.Caption(), r.label) << r.row;
+    EXPECT_EQ(E().fileNameLabel.Caption(), r.label) << r.row;
     EXPECT_EQ(core::form4().Lead1.HasImage(), r.throughImaging) << r.row;
   }
   // 40 x 30 pixels, wider than the box: fitted by width into the frame.
-  E().MSFlexGrid1.SetRow(1);
-  EXPECT_NEAR(E().Image1.Width(), 3555, 15);
-  EXPECT_NEAR(E().Image1.Height(), 2666, 15);
+  E().scheduleGrid.SetRow(1);
+  EXPECT_NEAR(E().previewImage.Width(), 3555, 15);
+  EXPECT_NEAR(E().previewImage.Height(), 2666, 15);
   EXPECT_EQ(platform::ScreenMousePointer(), 0);
 }
 
@@ -79,18 +79,18 @@ TEST_F(SchedulePreviewTest, OnlyANewPathRedrawsAndAMissingFileEmptiesThePreview)
   const QString a = Picture("a.png", Qt::red);
   SetSlides({a, dir.filePath("gone.png"), "ab"});
   Open();
-  E().MSFlexGrid1.SetRow(1);
-  E().MSFlexGrid1.SetCol(1);
+  E().scheduleGrid.SetRow(1);
+  E().scheduleGrid.SetCol(1);
   ASSERT_TRUE(Shown().isValid());
   QFile::remove(a);
-  E().MSFlexGrid1.SetCol(3);  // same row, same path: nothing loaded again
+  E().scheduleGrid.SetCol(3);  // same row, same path: nothing loaded again
   EXPECT_TRUE(Shown().isValid());
 
-  E().MSFlexGrid1.SetRow(2);
+  E().scheduleGrid.SetRow(2);
   EXPECT_FALSE(Shown().isValid());
-  EXPECT_EQ(E().Label1.Caption(), QString());
+  EXPECT_EQ(E().fileNameLabel.Caption(), QString());
   EXPECT_EQ(E().PreviewedPath, dir.filePath("gone.png"));
-  E().MSFlexGrid1.SetRow(3);  // a path of two characters
+  E().scheduleGrid.SetRow(3);  // a path of two characters
   EXPECT_FALSE(Shown().isValid());
   EXPECT_EQ(platform::ScreenMousePointer(), 0);
 }
@@ -100,19 +100,19 @@ TEST_F(SchedulePreviewTest, UntickedPreviewRecordsThePathAndDrawsNothing) {
   const QString b = Picture("b.png", Qt::green);
   SetSlides({a, b});
   Open();
-  E().MSFlexGrid1.SetRow(1);
+  E().scheduleGrid.SetRow(1);
   E().PreviewedPath.clear();
   E().ShowSchedulePreview(a);
   ASSERT_TRUE(Shown().isValid());
-  E().Check1.SetValue(0);
+  E().previewCheck.SetValue(0);
   EXPECT_FALSE(Shown().isValid()) << "unticking empties it";
-  E().MSFlexGrid1.SetRow(2);
+  E().scheduleGrid.SetRow(2);
   EXPECT_EQ(E().PreviewedPath, b);
   EXPECT_FALSE(Shown().isValid());
-  E().Check1.SetValue(1);
+  E().previewCheck.SetValue(1);
   E().ShowSchedulePreview(b);
   EXPECT_FALSE(Shown().isValid()) << "ticking draws nothing until another row";
-  E().MSFlexGrid1.SetRow(1);
+  E().scheduleGrid.SetRow(1);
   EXPECT_EQ(Shown().rgb() & 0xF0F0F0, QColor(Qt::red).rgb() & 0xF0F0F0);
 }
 
