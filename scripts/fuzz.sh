@@ -26,7 +26,7 @@ fi
 # nearly every input, and which would cost two thirds of the runs). The fast unwinder keeps
 # the runs quick; the system libraries the readers reach (fontconfig, PulseAudio, GLib)
 # show in the first frames it records.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:intercept_tls_get_addr=0}"  # see test.sh
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
