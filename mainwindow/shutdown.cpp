@@ -19,8 +19,8 @@
 #include "sound/form10.h"
 #include "sound/form13.h"
 #include "sound/form14.h"
-#include "sound/form2.h"
 #include "sound/form8.h"
+#include "sound/wav_file_chooser.h"
 
 namespace mainwindow {
 
@@ -69,7 +69,7 @@ void MainWindow::Form_Unload(int& cancel) {
 
   // The other windows, in this order; a window that is not loaded is left alone.
   platform::RunStepsIgnoringErrors({
-      [] { UnloadIfLoaded(sound::Form2IfLoaded()); },
+      [] { UnloadIfLoaded(sound::WavFileChooserIfLoaded()); },
       // The double-click window before the slide list window: its unload reads the row.
       [] { TheServices().UnloadLinkedFileWindows(); },
       [] { UnloadIfLoaded(listeditor::Form3IfLoaded()); },

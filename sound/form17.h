@@ -1,6 +1,6 @@
 #pragma once
 // The MP3 file chooser of sound mode 8, with "画像連動（ＷＡＶ）あり" (Mp3WithLinkedWav).
-#include "sound/form2.h"
+#include "sound/one_file_chooser.h"
 
 namespace sound {
 

@@ -15,8 +15,8 @@
 #include "sound/form13.h"
 #include "sound/form14.h"
 #include "sound/form17.h"
-#include "sound/form2.h"
 #include "sound/form8.h"
+#include "sound/wav_file_chooser.h"
 
 namespace sound {
 
@@ -59,7 +59,7 @@ bool StepsBeforeSoundMode(int index) {
       break;
     case 3:
       Sound().SoundPaused = 0;
-      TryStep([] { form2().ShowModal(); });
+      TryStep([] { wavFileChooser().ShowModal(); });
       break;
     case 4:
       Sound().SoundPaused = 0;

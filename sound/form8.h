@@ -1,6 +1,6 @@
 #pragma once
 // The MIDI file chooser of sound mode 4, with "画像連動（ＷＡＶ）あり" (MidiWithLinkedWav).
-#include "sound/form2.h"
+#include "sound/one_file_chooser.h"
 
 namespace sound {
 

@@ -40,9 +40,9 @@
 #include "sound/form14.h"
 #include "sound/form17.h"
 #include "sound/form19.h"
-#include "sound/form2.h"
 #include "sound/form20.h"
 #include "sound/form8.h"
+#include "sound/wav_file_chooser.h"
 
 namespace {
 
@@ -146,7 +146,7 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
   // shown, as they are loaded: their controls are placed by then).
   const std::vector<std::pair<std::function<platform::Form&()>, bool>> windows = {
       {[]() -> platform::Form& { return core::form1(); }, true},
-      {[]() -> platform::Form& { return sound::form2(); }, true},
+      {[]() -> platform::Form& { return sound::wavFileChooser(); }, true},
       {[]() -> platform::Form& { return listeditor::form3(); }, true},
       {[]() -> platform::Form& { return listeditor::form5(); }, true},
       {[]() -> platform::Form& { return listeditor::form7(); }, true},

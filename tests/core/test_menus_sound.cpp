@@ -23,12 +23,12 @@ void WhenShown(std::function<void()> action) { QTimer::singleShot(0, std::move(a
 
 void ActOnChooser(sound::OneFileChooser& w, InWindow act, const QString& text) {
   if (act == InWindow::kNothing) return;
-  if (!text.isEmpty()) w.Text1.SetText(text);
-  if (act == InWindow::kTickAndOk) w.Check1.SetValue(1);
+  if (!text.isEmpty()) w.pathBox.SetText(text);
+  if (act == InWindow::kTickAndOk) w.withLinkedWavCheck.SetValue(1);
   if (act == InWindow::kCancel)
-    w.Command1.DoClick();
+    w.cancelButton.DoClick();
   else
-    w.Command2.DoClick();
+    w.okButton.DoClick();
 }
 
 struct ModeCase {
@@ -55,7 +55,7 @@ TEST_P(SoundModeTest, ModeTicksEnablesAndAsks) {
   if (c.setup) c.setup();
   Script(c.replies);
   sound::OneFileChooser* chooser = nullptr;
-  if (c.index == 3) chooser = &sound::form2();
+  if (c.index == 3) chooser = &sound::wavFileChooser();
   if (c.index == 4) chooser = &sound::form8();
   if (c.index == 8) chooser = &sound::form17();
   if (chooser) {
@@ -76,7 +76,8 @@ TEST_P(SoundModeTest, ModeTicksEnablesAndAsks) {
   EXPECT_EQ(Titles(), c.titles);
   EXPECT_EQ(dialogs_.Pending(), 0);
   if (chooser)
-    EXPECT_EQ(sound::Form2IfLoaded() || sound::Form8IfLoaded() || sound::Form17IfLoaded(), false);
+    EXPECT_EQ(sound::WavFileChooserIfLoaded() || sound::Form8IfLoaded() || sound::Form17IfLoaded(),
+              false);
 }
 
 const QString kLinkedQuestion = QStringLiteral("効果音設定変更");
@@ -284,7 +285,8 @@ TEST_F(MenusTest, ChoosersStoreTheirFileOnOkOnly) {
   core::Form1& f = Main();
   core::ShowSettings& s = core::Settings();
   s.RepeatWavFile = QStringLiteral("/old.wav");
-  WhenShown([] { ActOnChooser(sound::form2(), InWindow::kCancel, QStringLiteral("/new.wav")); });
+  WhenShown(
+      [] { ActOnChooser(sound::wavFileChooser(), InWindow::kCancel, QStringLiteral("/new.wav")); });
   sound::mnuKOU_Click(f, 3);
   EXPECT_EQ(s.RepeatWavFile, QStringLiteral("/old.wav"));
 
@@ -293,8 +295,8 @@ TEST_F(MenusTest, ChoosersStoreTheirFileOnOkOnly) {
   sound::mnuKOU_Click(f, 4);
   EXPECT_EQ(s.RepeatMidiFile, QStringLiteral("/no/such.mid"));
   WhenShown([] {
-    sound::form17().Text1.SetText(QString());
-    sound::form17().Command2.DoClick();
+    sound::form17().pathBox.SetText(QString());
+    sound::form17().okButton.DoClick();
   });
   s.RepeatMp3File = QStringLiteral("/old.mp3");
   sound::mnuKOU_Click(f, 8);
@@ -314,13 +316,13 @@ TEST_F(MenusTest, ChooserShowsTheStoredFileAndBrowsesForAnother) {
   QStringList listed, subfolders;
   WhenShown([&] {
     sound::Form8& w = sound::form8();
-    shown = w.Text1.Text();
+    shown = w.pathBox.Text();
     // Choosing a folder shows its MIDI files, whatever the case of their names.
-    w.Dir1.SetPath(dir.path());
-    for (int i = 0; i < w.File1.ListCount(); ++i) listed << w.File1.List(i);
-    for (int i = 0; i < w.Dir1.ListCount(); ++i) subfolders << w.Dir1.List(i);
-    w.File1.SetListIndex(1);
-    w.Command2.DoClick();
+    w.folderList.SetPath(dir.path());
+    for (int i = 0; i < w.fileList.ListCount(); ++i) listed << w.fileList.List(i);
+    for (int i = 0; i < w.folderList.ListCount(); ++i) subfolders << w.folderList.List(i);
+    w.fileList.SetListIndex(1);
+    w.okButton.DoClick();
   });
   sound::mnuKOU_Click(f, 4);
   EXPECT_EQ(shown, QStringLiteral("/music/a.mid"));
@@ -331,17 +333,17 @@ TEST_F(MenusTest, ChooserShowsTheStoredFileAndBrowsesForAnother) {
 }
 
 TEST_F(MenusTest, ChooserStartsInTheHomeFolderAndADriveChoiceOpensTheDrive) {
-  sound::Form2& w = sound::form2();
-  EXPECT_EQ(w.File1.Pattern(), QStringLiteral("*.wav"));
-  EXPECT_EQ(w.Dir1.Path(), QDir::homePath());
-  EXPECT_EQ(w.Drive1.Drive(), platform::DriveOfPath(QDir::homePath()));
+  sound::WavFileChooser& w = sound::wavFileChooser();
+  EXPECT_EQ(w.fileList.Pattern(), QStringLiteral("*.wav"));
+  EXPECT_EQ(w.folderList.Path(), QDir::homePath());
+  EXPECT_EQ(w.driveList.Drive(), platform::DriveOfPath(QDir::homePath()));
   // Choosing a drive opens the folder last opened on it.
   QTemporaryDir dir;
-  w.Dir1.SetPath(dir.path());
-  w.Drive1.SetDrive(QStringLiteral("/"));
-  w.Drive1.SetDrive(dir.path());
-  EXPECT_EQ(w.Dir1.Path(), dir.path());
-  EXPECT_EQ(w.File1.Path(), dir.path());
+  w.folderList.SetPath(dir.path());
+  w.driveList.SetDrive(QStringLiteral("/"));
+  w.driveList.SetDrive(dir.path());
+  EXPECT_EQ(w.folderList.Path(), dir.path());
+  EXPECT_EQ(w.fileList.Path(), dir.path());
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
 
@@ -349,17 +351,17 @@ TEST_F(MenusTest, ChooserCheckBoxShowsItsNoticeEachTimeItIsTicked) {
   core::ShowSettings& s = core::Settings();
   sound::Form17& w = sound::form17();
   EXPECT_EQ(w.Caption(), QStringLiteral("MP3ファイル再生"));
-  w.Check1.SetValue(1);
-  w.Check1.SetValue(0);
+  w.withLinkedWavCheck.SetValue(1);
+  w.withLinkedWavCheck.SetValue(0);
   EXPECT_EQ(s.Mp3WithLinkedWav, 0);
-  w.Check1.SetValue(1);
+  w.withLinkedWavCheck.SetValue(1);
   EXPECT_EQ(s.Mp3WithLinkedWav, 1);
   const auto notices = dialogs_.CallsOf(DialogKind::kMsgBox);
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_EQ(notices[0].text, QStringLiteral("ＭＰ３再生中に画像連動（ＷＡＶ）を再生します。\r\n"
                                             "（この設定はＫＶＺファイルに保存されます。）"));
   // Cancel does not undo the flag.
-  w.Command1.DoClick();
+  w.cancelButton.DoClick();
   EXPECT_EQ(s.Mp3WithLinkedWav, 1);
 }
 
@@ -371,9 +373,9 @@ TEST_F(MenusTest, ReaderMirrorsSetTheChoosersWithoutNotices) {
   core::RefreshMirror(&s.MidiWithLinkedWav);
   core::RefreshMirror(&s.Mp3WithLinkedWav);
   core::RefreshMirror(&s.RepeatMidiFile);
-  EXPECT_EQ(sound::form8().Check1.Value(), 1);
-  EXPECT_EQ(sound::form17().Check1.Value(), 1);
-  EXPECT_EQ(sound::form8().Text1.Text(), QStringLiteral("/kvz/song.mid"));
+  EXPECT_EQ(sound::form8().withLinkedWavCheck.Value(), 1);
+  EXPECT_EQ(sound::form17().withLinkedWavCheck.Value(), 1);
+  EXPECT_EQ(sound::form8().pathBox.Text(), QStringLiteral("/kvz/song.mid"));
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
 

@@ -15,9 +15,9 @@
 #include "sound/form13.h"
 #include "sound/form17.h"
 #include "sound/form19.h"
-#include "sound/form2.h"
 #include "sound/form20.h"
 #include "sound/form8.h"
+#include "sound/wav_file_chooser.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ void CheckLayout(platform::Form& w) {
 TEST(SoundWindowsLayout, NoTwoVisibleControlsOverlapAndAllLieInsideTheWindow) {
   platform::ScriptedDialogs dialogs;
   const std::vector<std::function<platform::Form&()>> windows = {
-      []() -> platform::Form& { return sound::form2(); },
+      []() -> platform::Form& { return sound::wavFileChooser(); },
       []() -> platform::Form& { return sound::form8(); },
       []() -> platform::Form& { return sound::form17(); },
       []() -> platform::Form& { return sound::form10(); },

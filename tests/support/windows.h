@@ -21,9 +21,9 @@
 #include "sound/form14.h"
 #include "sound/form17.h"
 #include "sound/form19.h"
-#include "sound/form2.h"
 #include "sound/form20.h"
 #include "sound/form8.h"
+#include "sound/wav_file_chooser.h"
 
 namespace test_support {
 
@@ -49,7 +49,7 @@ inline void CloseShowWindows() {
 inline void CloseAllWindows() {
   engine::ResetSlidescreen2();
   engine::ResetSlidescreen();
-  if (auto* w = sound::Form2IfLoaded()) w->Unload();
+  if (auto* w = sound::WavFileChooserIfLoaded()) w->Unload();
   if (auto* w = sound::Form8IfLoaded()) w->Unload();
   if (auto* w = sound::Form17IfLoaded()) w->Unload();
   if (auto* w = sound::Form13IfLoaded()) w->Unload();
