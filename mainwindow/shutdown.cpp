@@ -19,7 +19,7 @@
 #include "sound/form10.h"
 #include "sound/form13.h"
 #include "sound/form14.h"
-#include "sound/form8.h"
+#include "sound/midi_file_chooser.h"
 #include "sound/wav_file_chooser.h"
 
 namespace mainwindow {
@@ -75,7 +75,7 @@ void MainWindow::Form_Unload(int& cancel) {
       [] { UnloadIfLoaded(listeditor::Form3IfLoaded()); },
       [] { UnloadIfLoaded(Form4IfLoaded()); },
       [] { TheServices().UnloadFourUpView(); },
-      [] { UnloadIfLoaded(sound::Form8IfLoaded()); },
+      [] { UnloadIfLoaded(sound::MidiFileChooserIfLoaded()); },
       [] { UnloadIfLoaded(schedule::Form9IfLoaded()); },
       [] { UnloadIfLoaded(sound::Form10IfLoaded()); },
       [] { TheServices().UnloadPictureToolDialogs(); },

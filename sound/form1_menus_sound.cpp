@@ -15,7 +15,7 @@
 #include "sound/form13.h"
 #include "sound/form14.h"
 #include "sound/form17.h"
-#include "sound/form8.h"
+#include "sound/midi_file_chooser.h"
 #include "sound/wav_file_chooser.h"
 
 namespace sound {
@@ -63,7 +63,7 @@ bool StepsBeforeSoundMode(int index) {
       break;
     case 4:
       Sound().SoundPaused = 0;
-      TryStep([] { form8().ShowModal(); });
+      TryStep([] { midiFileChooser().ShowModal(); });
       break;
     case 5:
       TryStep([&go] {

@@ -41,7 +41,7 @@
 #include "sound/form17.h"
 #include "sound/form19.h"
 #include "sound/form20.h"
-#include "sound/form8.h"
+#include "sound/midi_file_chooser.h"
 #include "sound/wav_file_chooser.h"
 
 namespace {
@@ -150,7 +150,7 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
       {[]() -> platform::Form& { return listeditor::form3(); }, true},
       {[]() -> platform::Form& { return listeditor::form5(); }, true},
       {[]() -> platform::Form& { return listeditor::form7(); }, true},
-      {[]() -> platform::Form& { return sound::form8(); }, true},
+      {[]() -> platform::Form& { return sound::midiFileChooser(); }, true},
       {[]() -> platform::Form& { return schedule::form9(); }, true},
       {[]() -> platform::Form& { return sound::form10(); }, true},
       {[]() -> platform::Form& { return listeditor::form11(); }, true},

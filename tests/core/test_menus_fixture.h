@@ -27,7 +27,7 @@
 #include "sound/form14.h"
 #include "sound/form17.h"
 #include "sound/form1_menus_sound.h"
-#include "sound/form8.h"
+#include "sound/midi_file_chooser.h"
 #include "sound/wav_file_chooser.h"
 #include "tests/support/wait.h"
 #include "tests/support/windows.h"

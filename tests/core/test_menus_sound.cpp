@@ -56,7 +56,7 @@ TEST_P(SoundModeTest, ModeTicksEnablesAndAsks) {
   Script(c.replies);
   sound::OneFileChooser* chooser = nullptr;
   if (c.index == 3) chooser = &sound::wavFileChooser();
-  if (c.index == 4) chooser = &sound::form8();
+  if (c.index == 4) chooser = &sound::midiFileChooser();
   if (c.index == 8) chooser = &sound::form17();
   if (chooser) {
     WhenShown([chooser, &c] {
@@ -76,7 +76,8 @@ TEST_P(SoundModeTest, ModeTicksEnablesAndAsks) {
   EXPECT_EQ(Titles(), c.titles);
   EXPECT_EQ(dialogs_.Pending(), 0);
   if (chooser)
-    EXPECT_EQ(sound::WavFileChooserIfLoaded() || sound::Form8IfLoaded() || sound::Form17IfLoaded(),
+    EXPECT_EQ(sound::WavFileChooserIfLoaded() || sound::MidiFileChooserIfLoaded() ||
+                  sound::Form17IfLoaded(),
               false);
 }
 
@@ -291,7 +292,9 @@ TEST_F(MenusTest, ChoosersStoreTheirFileOnOkOnly) {
   EXPECT_EQ(s.RepeatWavFile, QStringLiteral("/old.wav"));
 
   // OK stores the text as it is, even a file that does not exist, and an empty one.
-  WhenShown([] { ActOnChooser(sound::form8(), InWindow::kOk, QStringLiteral("/no/such.mid")); });
+  WhenShown([] {
+    ActOnChooser(sound::midiFileChooser(), InWindow::kOk, QStringLiteral("/no/such.mid"));
+  });
   sound::mnuKOU_Click(f, 4);
   EXPECT_EQ(s.RepeatMidiFile, QStringLiteral("/no/such.mid"));
   WhenShown([] {
@@ -315,7 +318,7 @@ TEST_F(MenusTest, ChooserShowsTheStoredFileAndBrowsesForAnother) {
   QString shown;
   QStringList listed, subfolders;
   WhenShown([&] {
-    sound::Form8& w = sound::form8();
+    sound::MidiFileChooser& w = sound::midiFileChooser();
     shown = w.pathBox.Text();
     // Choosing a folder shows its MIDI files, whatever the case of their names.
     w.folderList.SetPath(dir.path());
@@ -373,9 +376,9 @@ TEST_F(MenusTest, ReaderMirrorsSetTheChoosersWithoutNotices) {
   core::RefreshMirror(&s.MidiWithLinkedWav);
   core::RefreshMirror(&s.Mp3WithLinkedWav);
   core::RefreshMirror(&s.RepeatMidiFile);
-  EXPECT_EQ(sound::form8().withLinkedWavCheck.Value(), 1);
+  EXPECT_EQ(sound::midiFileChooser().withLinkedWavCheck.Value(), 1);
   EXPECT_EQ(sound::form17().withLinkedWavCheck.Value(), 1);
-  EXPECT_EQ(sound::form8().pathBox.Text(), QStringLiteral("/kvz/song.mid"));
+  EXPECT_EQ(sound::midiFileChooser().pathBox.Text(), QStringLiteral("/kvz/song.mid"));
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
 

@@ -16,7 +16,7 @@
 #include "sound/form17.h"
 #include "sound/form19.h"
 #include "sound/form20.h"
-#include "sound/form8.h"
+#include "sound/midi_file_chooser.h"
 #include "sound/wav_file_chooser.h"
 
 namespace {
@@ -63,7 +63,7 @@ TEST(SoundWindowsLayout, NoTwoVisibleControlsOverlapAndAllLieInsideTheWindow) {
   platform::ScriptedDialogs dialogs;
   const std::vector<std::function<platform::Form&()>> windows = {
       []() -> platform::Form& { return sound::wavFileChooser(); },
-      []() -> platform::Form& { return sound::form8(); },
+      []() -> platform::Form& { return sound::midiFileChooser(); },
       []() -> platform::Form& { return sound::form17(); },
       []() -> platform::Form& { return sound::form10(); },
       []() -> platform::Form& { return sound::form13(); },

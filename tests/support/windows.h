@@ -22,7 +22,7 @@
 #include "sound/form17.h"
 #include "sound/form19.h"
 #include "sound/form20.h"
-#include "sound/form8.h"
+#include "sound/midi_file_chooser.h"
 #include "sound/wav_file_chooser.h"
 
 namespace test_support {
@@ -50,7 +50,7 @@ inline void CloseAllWindows() {
   engine::ResetSlidescreen2();
   engine::ResetSlidescreen();
   if (auto* w = sound::WavFileChooserIfLoaded()) w->Unload();
-  if (auto* w = sound::Form8IfLoaded()) w->Unload();
+  if (auto* w = sound::MidiFileChooserIfLoaded()) w->Unload();
   if (auto* w = sound::Form17IfLoaded()) w->Unload();
   if (auto* w = sound::Form13IfLoaded()) w->Unload();
   if (auto* w = sound::Form14IfLoaded()) w->Unload();

@@ -4,12 +4,12 @@
 
 namespace sound {
 
-class Form8 : public OneFileChooser {
+class MidiFileChooser : public OneFileChooser {
  public:
-  Form8();
+  MidiFileChooser();
 };
 
-Form8& form8();
-Form8* Form8IfLoaded();
+MidiFileChooser& midiFileChooser();
+MidiFileChooser* MidiFileChooserIfLoaded();
 
 }  // namespace sound
