@@ -14,8 +14,8 @@
 #include "sound/cd_audio.h"
 #include "sound/form13.h"
 #include "sound/form14.h"
-#include "sound/form17.h"
 #include "sound/midi_file_chooser.h"
+#include "sound/mp3_file_chooser.h"
 #include "sound/wav_file_chooser.h"
 
 namespace sound {
@@ -79,7 +79,7 @@ bool StepsBeforeSoundMode(int index) {
       break;
     case 8:
       Sound().SoundPaused = 0;
-      TryStep([] { form17().ShowModal(); });
+      TryStep([] { mp3FileChooser().ShowModal(); });
       break;
     case 9:
       TryStep([&go] {

@@ -38,10 +38,10 @@
 #include "sound/form10.h"
 #include "sound/form13.h"
 #include "sound/form14.h"
-#include "sound/form17.h"
 #include "sound/form19.h"
 #include "sound/form20.h"
 #include "sound/midi_file_chooser.h"
+#include "sound/mp3_file_chooser.h"
 #include "sound/wav_file_chooser.h"
 
 namespace {
@@ -159,7 +159,7 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
       {[]() -> platform::Form& { return sound::form14(); }, true},
       {[]() -> platform::Form& { return core::form15(); }, true},
       {[]() -> platform::Form& { return listeditor::form16(); }, true},
-      {[]() -> platform::Form& { return sound::form17(); }, true},
+      {[]() -> platform::Form& { return sound::mp3FileChooser(); }, true},
       {[]() -> platform::Form& { return listeditor::form18(); }, true},
       {[]() -> platform::Form& { return sound::form19(); }, true},
       {[]() -> platform::Form& { return sound::form20(); }, true},

@@ -57,7 +57,7 @@ TEST_P(SoundModeTest, ModeTicksEnablesAndAsks) {
   sound::OneFileChooser* chooser = nullptr;
   if (c.index == 3) chooser = &sound::wavFileChooser();
   if (c.index == 4) chooser = &sound::midiFileChooser();
-  if (c.index == 8) chooser = &sound::form17();
+  if (c.index == 8) chooser = &sound::mp3FileChooser();
   if (chooser) {
     WhenShown([chooser, &c] {
       EXPECT_TRUE(chooser->Visible());
@@ -77,7 +77,7 @@ TEST_P(SoundModeTest, ModeTicksEnablesAndAsks) {
   EXPECT_EQ(dialogs_.Pending(), 0);
   if (chooser)
     EXPECT_EQ(sound::WavFileChooserIfLoaded() || sound::MidiFileChooserIfLoaded() ||
-                  sound::Form17IfLoaded(),
+                  sound::Mp3FileChooserIfLoaded(),
               false);
 }
 
@@ -298,8 +298,8 @@ TEST_F(MenusTest, ChoosersStoreTheirFileOnOkOnly) {
   sound::mnuKOU_Click(f, 4);
   EXPECT_EQ(s.RepeatMidiFile, QStringLiteral("/no/such.mid"));
   WhenShown([] {
-    sound::form17().pathBox.SetText(QString());
-    sound::form17().okButton.DoClick();
+    sound::mp3FileChooser().pathBox.SetText(QString());
+    sound::mp3FileChooser().okButton.DoClick();
   });
   s.RepeatMp3File = QStringLiteral("/old.mp3");
   sound::mnuKOU_Click(f, 8);
@@ -352,7 +352,7 @@ TEST_F(MenusTest, ChooserStartsInTheHomeFolderAndADriveChoiceOpensTheDrive) {
 
 TEST_F(MenusTest, ChooserCheckBoxShowsItsNoticeEachTimeItIsTicked) {
   core::ShowSettings& s = core::Settings();
-  sound::Form17& w = sound::form17();
+  sound::Mp3FileChooser& w = sound::mp3FileChooser();
   EXPECT_EQ(w.Caption(), QStringLiteral("MP3ファイル再生"));
   w.withLinkedWavCheck.SetValue(1);
   w.withLinkedWavCheck.SetValue(0);
@@ -377,7 +377,7 @@ TEST_F(MenusTest, ReaderMirrorsSetTheChoosersWithoutNotices) {
   core::RefreshMirror(&s.Mp3WithLinkedWav);
   core::RefreshMirror(&s.RepeatMidiFile);
   EXPECT_EQ(sound::midiFileChooser().withLinkedWavCheck.Value(), 1);
-  EXPECT_EQ(sound::form17().withLinkedWavCheck.Value(), 1);
+  EXPECT_EQ(sound::mp3FileChooser().withLinkedWavCheck.Value(), 1);
   EXPECT_EQ(sound::midiFileChooser().pathBox.Text(), QStringLiteral("/kvz/song.mid"));
   EXPECT_TRUE(dialogs_.Calls().empty());
 }

@@ -13,10 +13,10 @@
 #include "platform/events.h"
 #include "sound/form10.h"
 #include "sound/form13.h"
-#include "sound/form17.h"
 #include "sound/form19.h"
 #include "sound/form20.h"
 #include "sound/midi_file_chooser.h"
+#include "sound/mp3_file_chooser.h"
 #include "sound/wav_file_chooser.h"
 
 namespace {
@@ -64,7 +64,7 @@ TEST(SoundWindowsLayout, NoTwoVisibleControlsOverlapAndAllLieInsideTheWindow) {
   const std::vector<std::function<platform::Form&()>> windows = {
       []() -> platform::Form& { return sound::wavFileChooser(); },
       []() -> platform::Form& { return sound::midiFileChooser(); },
-      []() -> platform::Form& { return sound::form17(); },
+      []() -> platform::Form& { return sound::mp3FileChooser(); },
       []() -> platform::Form& { return sound::form10(); },
       []() -> platform::Form& { return sound::form13(); },
       []() -> platform::Form& { return sound::form19(); },

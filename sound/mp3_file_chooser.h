@@ -4,12 +4,12 @@
 
 namespace sound {
 
-class Form17 : public OneFileChooser {
+class Mp3FileChooser : public OneFileChooser {
  public:
-  Form17();
+  Mp3FileChooser();
 };
 
-Form17& form17();
-Form17* Form17IfLoaded();
+Mp3FileChooser& mp3FileChooser();
+Mp3FileChooser* Mp3FileChooserIfLoaded();
 
 }  // namespace sound
