@@ -6,7 +6,7 @@
 #include "platform/folderwalk.h"
 #include "platform/vberror.h"
 #include "sound/form10.h"
-#include "sound/form19.h"
+#include "sound/sound_search_type_chooser.h"
 
 namespace sound {
 
@@ -41,7 +41,7 @@ void Form10::FlushSearchFinds() {
 void Form10::Command8_Click() {
   platform::RunListSearch(*this, searchFinds_, SoundSearchRunning, short{-1}, SoundListFullStop,
                           {kNoDescent, kSoundFilePattern, "sound search"}, [] {
-                            form19().ShowModal();
+                            soundSearchTypeChooser().ShowModal();
                             return core::Paths().SearchPattern;
                           });
 }

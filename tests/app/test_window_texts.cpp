@@ -38,10 +38,10 @@
 #include "sound/form10.h"
 #include "sound/form13.h"
 #include "sound/form14.h"
-#include "sound/form19.h"
 #include "sound/form20.h"
 #include "sound/midi_file_chooser.h"
 #include "sound/mp3_file_chooser.h"
+#include "sound/sound_search_type_chooser.h"
 #include "sound/wav_file_chooser.h"
 
 namespace {
@@ -161,7 +161,7 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
       {[]() -> platform::Form& { return listeditor::form16(); }, true},
       {[]() -> platform::Form& { return sound::mp3FileChooser(); }, true},
       {[]() -> platform::Form& { return listeditor::form18(); }, true},
-      {[]() -> platform::Form& { return sound::form19(); }, true},
+      {[]() -> platform::Form& { return sound::soundSearchTypeChooser(); }, true},
       {[]() -> platform::Form& { return sound::form20(); }, true},
       {[]() -> platform::Form& { return schedule::form21(); }, true},
       {[]() -> platform::Form& { return schedule::form22(); }, true},

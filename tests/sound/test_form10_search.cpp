@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "core/soundlist_file.h"
-#include "sound/form19.h"
+#include "sound/sound_search_type_chooser.h"
 #include "tests/sound/sound_test_support.h"
 
 namespace {
@@ -36,7 +36,7 @@ class SearchTest : public SoundTest {
   }
   void TearDown() override {
     if (sound::Form10* w = sound::Form10IfLoaded()) w->Unload();
-    if (sound::Form19* c = sound::Form19IfLoaded()) c->Unload();
+    if (sound::SoundSearchTypeChooser* c = sound::SoundSearchTypeChooserIfLoaded()) c->Unload();
     platform::DestroyPendingNow();
     SoundTest::TearDown();
   }
@@ -47,13 +47,13 @@ class SearchTest : public SoundTest {
   // Runs "検索" with the type boxes ticked as given (nullopt: the chooser is cancelled).
   void Search(std::optional<std::array<int, 3>> types) {
     QTimer::singleShot(0, [types] {
-      sound::Form19& chooser = sound::form19();
+      sound::SoundSearchTypeChooser& chooser = sound::soundSearchTypeChooser();
       if (!types) {
-        chooser.Command4.DoClick();
+        chooser.cancelButton.DoClick();
         return;
       }
-      for (int i = 0; i < 3; ++i) chooser.Check1(i).SetValue((*types)[i]);
-      chooser.Command3.DoClick();
+      for (int i = 0; i < 3; ++i) chooser.typeChecks(i).SetValue((*types)[i]);
+      chooser.searchButton.DoClick();
     });
     w_->Command8.DoClick();
   }
@@ -90,7 +90,7 @@ TEST_F(SearchTest, TheChosenTypesOnlyAndNoSearchWithoutAType) {
   Search(std::array<int, 3>{0, 0, 0});
   Search(std::nullopt);
   EXPECT_TRUE(w_->List1.Items().isEmpty());
-  EXPECT_EQ(sound::Form19IfLoaded(), nullptr);
+  EXPECT_EQ(sound::SoundSearchTypeChooserIfLoaded(), nullptr);
 }
 
 TEST_F(SearchTest, StartsAtTheHighlightedSubfolder) {

@@ -13,10 +13,10 @@
 #include "platform/events.h"
 #include "sound/form10.h"
 #include "sound/form13.h"
-#include "sound/form19.h"
 #include "sound/form20.h"
 #include "sound/midi_file_chooser.h"
 #include "sound/mp3_file_chooser.h"
+#include "sound/sound_search_type_chooser.h"
 #include "sound/wav_file_chooser.h"
 
 namespace {
@@ -67,7 +67,7 @@ TEST(SoundWindowsLayout, NoTwoVisibleControlsOverlapAndAllLieInsideTheWindow) {
       []() -> platform::Form& { return sound::mp3FileChooser(); },
       []() -> platform::Form& { return sound::form10(); },
       []() -> platform::Form& { return sound::form13(); },
-      []() -> platform::Form& { return sound::form19(); },
+      []() -> platform::Form& { return sound::soundSearchTypeChooser(); },
       []() -> platform::Form& { return sound::form20(); },
   };
   for (const auto& open : windows) CheckLayout(open());

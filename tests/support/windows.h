@@ -19,10 +19,10 @@
 #include "sound/form10.h"
 #include "sound/form13.h"
 #include "sound/form14.h"
-#include "sound/form19.h"
 #include "sound/form20.h"
 #include "sound/midi_file_chooser.h"
 #include "sound/mp3_file_chooser.h"
+#include "sound/sound_search_type_chooser.h"
 #include "sound/wav_file_chooser.h"
 
 namespace test_support {
@@ -54,7 +54,7 @@ inline void CloseAllWindows() {
   if (auto* w = sound::Mp3FileChooserIfLoaded()) w->Unload();
   if (auto* w = sound::Form13IfLoaded()) w->Unload();
   if (auto* w = sound::Form14IfLoaded()) w->Unload();
-  if (auto* w = sound::Form19IfLoaded()) w->Unload();
+  if (auto* w = sound::SoundSearchTypeChooserIfLoaded()) w->Unload();
   if (auto* w = sound::Form20IfLoaded()) w->Unload();
   if (auto* w = core::Form15IfLoaded()) w->Unload();
   if (auto* w = schedule::Form22IfLoaded()) {
