@@ -16,10 +16,10 @@
 #include "schedule/form9.h"
 #include "sound/background_sound.h"
 #include "sound/cd_audio.h"
-#include "sound/form10.h"
 #include "sound/form13.h"
 #include "sound/form14.h"
 #include "sound/midi_file_chooser.h"
+#include "sound/sound_list_editor.h"
 #include "sound/wav_file_chooser.h"
 
 namespace mainwindow {
@@ -77,7 +77,7 @@ void MainWindow::Form_Unload(int& cancel) {
       [] { TheServices().UnloadFourUpView(); },
       [] { UnloadIfLoaded(sound::MidiFileChooserIfLoaded()); },
       [] { UnloadIfLoaded(schedule::Form9IfLoaded()); },
-      [] { UnloadIfLoaded(sound::Form10IfLoaded()); },
+      [] { UnloadIfLoaded(sound::SoundListEditorIfLoaded()); },
       [] { TheServices().UnloadPictureToolDialogs(); },
       [] { UnloadIfLoaded(sound::Form13IfLoaded()); },
       [] { UnloadIfLoaded(sound::Form14IfLoaded()); },

@@ -13,7 +13,7 @@
 #include "platform/copyfile.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
-#include "sound/form10.h"
+#include "sound/sound_list_editor.h"
 
 namespace sound {
 
@@ -211,7 +211,7 @@ void Form13::Option2_Click() {
           QStringLiteral("効果音設定をWAV,MID,MP3リスト再生＋連動（WAV）再生に設定しますか？"),
           platform::vbYesNo | platform::vbQuestion, kModeQuestionTitle) == platform::vbYes) {
     SetSoundModeWithMenus(6);
-    form10().Check5.SetValue(1);
+    soundListEditor().withLinkedWavCheck.SetValue(1);
     s.SoundListWithLinkedWav = 1;
   }
   RefreshLinkedSoundDialog();

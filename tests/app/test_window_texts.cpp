@@ -35,12 +35,12 @@
 #include "schedule/form21.h"
 #include "schedule/form22.h"
 #include "schedule/form9.h"
-#include "sound/form10.h"
 #include "sound/form13.h"
 #include "sound/form14.h"
 #include "sound/form20.h"
 #include "sound/midi_file_chooser.h"
 #include "sound/mp3_file_chooser.h"
+#include "sound/sound_list_editor.h"
 #include "sound/sound_search_type_chooser.h"
 #include "sound/wav_file_chooser.h"
 
@@ -152,7 +152,7 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
       {[]() -> platform::Form& { return listeditor::form7(); }, true},
       {[]() -> platform::Form& { return sound::midiFileChooser(); }, true},
       {[]() -> platform::Form& { return schedule::form9(); }, true},
-      {[]() -> platform::Form& { return sound::form10(); }, true},
+      {[]() -> platform::Form& { return sound::soundListEditor(); }, true},
       {[]() -> platform::Form& { return listeditor::form11(); }, true},
       {[]() -> platform::Form& { return listeditor::form12(); }, true},
       {[]() -> platform::Form& { return sound::form13(); }, true},

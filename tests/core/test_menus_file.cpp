@@ -28,7 +28,7 @@ class FileMenuTest : public MenusTest {
     slides.List2.AddItem(QStringLiteral("2024/01/0109:00               "));
     slides.List1.AddItem(QStringLiteral("/pics/b.jpg"));
     slides.List2.AddItem(QString(30, QChar(u' ')));
-    sound::form10().List1.AddItem(QStringLiteral("/music/a.mp3"));
+    sound::soundListEditor().soundList.AddItem(QStringLiteral("/music/a.mp3"));
     schedule::form9().List1.AddItem(QStringLiteral("/shows/one.kvz"));
   }
   QTemporaryDir dir_;
@@ -75,7 +75,7 @@ TEST_F(FileMenuTest, NewAnsweredYesResetsTheListsAndEverySetting) {
 
   EXPECT_EQ(dialogs_.Pending(), 0);
   EXPECT_EQ(listeditor::form3().List1.ListCount(), 0);
-  EXPECT_EQ(sound::form10().List1.ListCount(), 0);
+  EXPECT_EQ(sound::soundListEditor().soundList.ListCount(), 0);
   EXPECT_EQ(schedule::form9().List1.ListCount(), 0);
   const core::ListState& lists = core::Lists();
   EXPECT_EQ(lists.SlideEndIndex, 1);

@@ -434,7 +434,7 @@ TEST_F(MenusTest, ListModeQuestionTicksTheSoundListBoxAndTheLinkedSoundOption) {
   EXPECT_EQ(dialogs_.Calls()[0].buttons, platform::vbYesNo);
   EXPECT_EQ(dialogs_.Calls()[0].icon, platform::vbQuestion);
   EXPECT_EQ(core::Settings().SoundListWithLinkedWav, 1);
-  EXPECT_EQ(sound::form10().Check5.Value(), 1);
+  EXPECT_EQ(sound::soundListEditor().withLinkedWavCheck.Value(), 1);
   EXPECT_TRUE(sound::form13().Option2.Value());
   EXPECT_FALSE(sound::form13().Option1.Value());
 

@@ -11,11 +11,11 @@
 
 #include "platform/dialogs.h"
 #include "platform/events.h"
-#include "sound/form10.h"
 #include "sound/form13.h"
 #include "sound/form20.h"
 #include "sound/midi_file_chooser.h"
 #include "sound/mp3_file_chooser.h"
+#include "sound/sound_list_editor.h"
 #include "sound/sound_search_type_chooser.h"
 #include "sound/wav_file_chooser.h"
 
@@ -65,7 +65,7 @@ TEST(SoundWindowsLayout, NoTwoVisibleControlsOverlapAndAllLieInsideTheWindow) {
       []() -> platform::Form& { return sound::wavFileChooser(); },
       []() -> platform::Form& { return sound::midiFileChooser(); },
       []() -> platform::Form& { return sound::mp3FileChooser(); },
-      []() -> platform::Form& { return sound::form10(); },
+      []() -> platform::Form& { return sound::soundListEditor(); },
       []() -> platform::Form& { return sound::form13(); },
       []() -> platform::Form& { return sound::soundSearchTypeChooser(); },
       []() -> platform::Form& { return sound::form20(); },

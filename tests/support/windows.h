@@ -16,12 +16,12 @@
 #include "schedule/form21.h"
 #include "schedule/form22.h"
 #include "schedule/form9.h"
-#include "sound/form10.h"
 #include "sound/form13.h"
 #include "sound/form14.h"
 #include "sound/form20.h"
 #include "sound/midi_file_chooser.h"
 #include "sound/mp3_file_chooser.h"
+#include "sound/sound_list_editor.h"
 #include "sound/sound_search_type_chooser.h"
 #include "sound/wav_file_chooser.h"
 
@@ -71,7 +71,7 @@ inline void CloseAllWindows() {
   core::Flags().SlideListEditorShown = 0;
   if (auto* w = listeditor::Form3IfLoaded()) w->Unload();
   if (auto* w = schedule::Form9IfLoaded()) w->Unload();
-  if (auto* w = sound::Form10IfLoaded()) w->Unload();
+  if (auto* w = sound::SoundListEditorIfLoaded()) w->Unload();
   if (auto* w = core::Form4IfLoaded()) w->Unload();
   platform::DestroyPendingNow();
 }
