@@ -11,8 +11,8 @@
 #include "platform/dialogs.h"
 #include "platform/vbfile.h"
 #include "platform/wavinfo.h"
-#include "sound/form13.h"
 #include "sound/form20.h"
+#include "sound/linked_sound_window.h"
 
 namespace listeditor {
 
@@ -97,7 +97,7 @@ void Form3::Command19_Click() {
   List1_Click();
 }
 
-void Form3::Command20_Click() { sound::form13().ShowModal(); }
+void Form3::Command20_Click() { sound::linkedSoundWindow().ShowModal(); }
 
 void Form3::koukaari() {
   QFile wav(SelectedLinkedName(QStringLiteral(".wav")));

@@ -16,8 +16,8 @@
 #include "schedule/form9.h"
 #include "sound/background_sound.h"
 #include "sound/cd_audio.h"
-#include "sound/form13.h"
 #include "sound/form14.h"
+#include "sound/linked_sound_window.h"
 #include "sound/midi_file_chooser.h"
 #include "sound/sound_list_editor.h"
 #include "sound/wav_file_chooser.h"
@@ -79,7 +79,7 @@ void MainWindow::Form_Unload(int& cancel) {
       [] { UnloadIfLoaded(schedule::Form9IfLoaded()); },
       [] { UnloadIfLoaded(sound::SoundListEditorIfLoaded()); },
       [] { TheServices().UnloadPictureToolDialogs(); },
-      [] { UnloadIfLoaded(sound::Form13IfLoaded()); },
+      [] { UnloadIfLoaded(sound::LinkedSoundWindowIfLoaded()); },
       [] { UnloadIfLoaded(sound::Form14IfLoaded()); },
   });
 

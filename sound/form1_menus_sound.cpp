@@ -12,8 +12,8 @@
 #include "platform/menu.h"
 #include "platform/vberror.h"
 #include "sound/cd_audio.h"
-#include "sound/form13.h"
 #include "sound/form14.h"
+#include "sound/linked_sound_window.h"
 #include "sound/midi_file_chooser.h"
 #include "sound/mp3_file_chooser.h"
 #include "sound/wav_file_chooser.h"
@@ -99,11 +99,11 @@ bool StepsBeforeSoundMode(int index) {
 // The linked-sound window's options follow the mode. An option is cleared before it is
 // set, so that its reaction (the question of the list with linked WAV) runs every time.
 void MirrorSoundModeInLinkedSoundWindow(int index) {
-  Form13& w = form13();
-  w.Option1.SetValue(false);
-  w.Option2.SetValue(false);
-  if (index == 9) w.Option1.SetValue(true);
-  if (index == 6) w.Option2.SetValue(true);
+  LinkedSoundWindow& w = linkedSoundWindow();
+  w.linkedMp3WithWavOption.SetValue(false);
+  w.soundListWithWavOption.SetValue(false);
+  if (index == 9) w.linkedMp3WithWavOption.SetValue(true);
+  if (index == 6) w.soundListWithWavOption.SetValue(true);
 }
 
 // The number the reply of a status command begins with; 0 when there is none.

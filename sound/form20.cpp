@@ -13,7 +13,7 @@
 #include "platform/events.h"
 #include "platform/wavinfo.h"
 #include "sound/background_sound.h"
-#include "sound/form13.h"
+#include "sound/linked_sound_window.h"
 
 namespace sound {
 

@@ -35,9 +35,9 @@
 #include "schedule/form21.h"
 #include "schedule/form22.h"
 #include "schedule/form9.h"
-#include "sound/form13.h"
 #include "sound/form14.h"
 #include "sound/form20.h"
+#include "sound/linked_sound_window.h"
 #include "sound/midi_file_chooser.h"
 #include "sound/mp3_file_chooser.h"
 #include "sound/sound_list_editor.h"
@@ -155,7 +155,7 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
       {[]() -> platform::Form& { return sound::soundListEditor(); }, true},
       {[]() -> platform::Form& { return listeditor::form11(); }, true},
       {[]() -> platform::Form& { return listeditor::form12(); }, true},
-      {[]() -> platform::Form& { return sound::form13(); }, true},
+      {[]() -> platform::Form& { return sound::linkedSoundWindow(); }, true},
       {[]() -> platform::Form& { return sound::form14(); }, true},
       {[]() -> platform::Form& { return core::form15(); }, true},
       {[]() -> platform::Form& { return listeditor::form16(); }, true},

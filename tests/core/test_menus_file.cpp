@@ -382,7 +382,7 @@ TEST_F(FileMenuTest, MenuSettingsSurviveARestart) {
   core::Settings().MidiWithLinkedWav = 1;
   core::Settings().RepeatMidiFile = QStringLiteral("/music/a.mid");
   core::form15().Option2.SetValue(true);
-  sound::form13().HScroll1.SetValue(37);
+  sound::linkedSoundWindow().volumeScroll.SetValue(37);
   dialogs_.ClearCalls();
   f.Unload();
   platform::DestroyPendingNow();

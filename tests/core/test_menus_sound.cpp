@@ -435,32 +435,32 @@ TEST_F(MenusTest, ListModeQuestionTicksTheSoundListBoxAndTheLinkedSoundOption) {
   EXPECT_EQ(dialogs_.Calls()[0].icon, platform::vbQuestion);
   EXPECT_EQ(core::Settings().SoundListWithLinkedWav, 1);
   EXPECT_EQ(sound::soundListEditor().withLinkedWavCheck.Value(), 1);
-  EXPECT_TRUE(sound::form13().Option2.Value());
-  EXPECT_FALSE(sound::form13().Option1.Value());
+  EXPECT_TRUE(sound::linkedSoundWindow().soundListWithWavOption.Value());
+  EXPECT_FALSE(sound::linkedSoundWindow().linkedMp3WithWavOption.Value());
 
   // Another mode clears both options.
   sound::mnuKOU_Click(f, 7);
-  EXPECT_FALSE(sound::form13().Option1.Value());
-  EXPECT_FALSE(sound::form13().Option2.Value());
+  EXPECT_FALSE(sound::linkedSoundWindow().linkedMp3WithWavOption.Value());
+  EXPECT_FALSE(sound::linkedSoundWindow().soundListWithWavOption.Value());
 }
 
 TEST_F(MenusTest, LinkedSoundWindowOptionsSetTheModeWithItsMenus) {
   core::Form1& f = Main();
-  sound::Form13& w = sound::form13();
+  sound::LinkedSoundWindow& w = sound::linkedSoundWindow();
   EXPECT_EQ(w.Caption(), QStringLiteral("連動音設定(WAV,MP3)"));
   dialogs_.Answer(platform::vbNo);
-  w.Option1.SetValue(true);
+  w.linkedMp3WithWavOption.SetValue(true);
   EXPECT_EQ(core::Settings().SoundMode, 7);
-  EXPECT_FALSE(w.Option1.Value());  // No unticks the clicked option again
+  EXPECT_FALSE(w.linkedMp3WithWavOption.Value());  // No unticks the clicked option again
 
   dialogs_.Answer(platform::vbYes);
-  w.Option1.SetValue(true);
+  w.linkedMp3WithWavOption.SetValue(true);
   EXPECT_EQ(core::Settings().SoundMode, 9);
   EXPECT_EQ(Ticked(f.mnuKOU), 9);
   EXPECT_EQ(TickCount(f.mnuKOU), 1);
   EXPECT_FALSE(f.mnuCDM.Enabled());
   EXPECT_TRUE(f.mnuDOUKI.Enabled());
-  EXPECT_TRUE(w.Option1.Value());
+  EXPECT_TRUE(w.linkedMp3WithWavOption.Value());
   EXPECT_EQ(dialogs_.Calls().size(), 2u);
   EXPECT_EQ(dialogs_.Calls()[1].title, QStringLiteral("効果音設定変更"));
 }
@@ -468,16 +468,16 @@ TEST_F(MenusTest, LinkedSoundWindowOptionsSetTheModeWithItsMenus) {
 TEST_F(MenusTest, LinkedSoundVolumeSliderSetsTheAttenuation) {
   core::Settings().VolumeAttenuationSetting = 630;
   core::Sound().VolumeAttenuation = 0;
-  sound::Form13& w = sound::form13();
-  EXPECT_EQ(w.HScroll1.Value(), 37);
-  EXPECT_EQ(w.Label4.Caption(), QStringLiteral("37"));
+  sound::LinkedSoundWindow& w = sound::linkedSoundWindow();
+  EXPECT_EQ(w.volumeScroll.Value(), 37);
+  EXPECT_EQ(w.volumeLabel.Caption(), QStringLiteral("37"));
   EXPECT_EQ(core::Sound().VolumeAttenuation, 630);
-  w.HScroll1.SetValue(80);
+  w.volumeScroll.SetValue(80);
   EXPECT_EQ(core::Settings().VolumeAttenuationSetting, 200);
-  EXPECT_EQ(w.Label4.Caption(), QStringLiteral("80"));
-  w.Command1.DoClick();
+  EXPECT_EQ(w.volumeLabel.Caption(), QStringLiteral("80"));
+  w.closeButton.DoClick();
   platform::DestroyPendingNow();
-  EXPECT_EQ(sound::form13().HScroll1.Value(), 80);
+  EXPECT_EQ(sound::linkedSoundWindow().volumeScroll.Value(), 80);
 }
 
 TEST_F(MenusTest, WavSyncOrderAndTextMenusTick) {

@@ -16,9 +16,9 @@
 #include "schedule/form21.h"
 #include "schedule/form22.h"
 #include "schedule/form9.h"
-#include "sound/form13.h"
 #include "sound/form14.h"
 #include "sound/form20.h"
+#include "sound/linked_sound_window.h"
 #include "sound/midi_file_chooser.h"
 #include "sound/mp3_file_chooser.h"
 #include "sound/sound_list_editor.h"
@@ -52,7 +52,7 @@ inline void CloseAllWindows() {
   if (auto* w = sound::WavFileChooserIfLoaded()) w->Unload();
   if (auto* w = sound::MidiFileChooserIfLoaded()) w->Unload();
   if (auto* w = sound::Mp3FileChooserIfLoaded()) w->Unload();
-  if (auto* w = sound::Form13IfLoaded()) w->Unload();
+  if (auto* w = sound::LinkedSoundWindowIfLoaded()) w->Unload();
   if (auto* w = sound::Form14IfLoaded()) w->Unload();
   if (auto* w = sound::SoundSearchTypeChooserIfLoaded()) w->Unload();
   if (auto* w = sound::Form20IfLoaded()) w->Unload();
