@@ -16,7 +16,7 @@
 #include "schedule/form9.h"
 #include "sound/background_sound.h"
 #include "sound/cd_audio.h"
-#include "sound/form14.h"
+#include "sound/cd_program_window.h"
 #include "sound/linked_sound_window.h"
 #include "sound/midi_file_chooser.h"
 #include "sound/sound_list_editor.h"
@@ -80,7 +80,7 @@ void MainWindow::Form_Unload(int& cancel) {
       [] { UnloadIfLoaded(sound::SoundListEditorIfLoaded()); },
       [] { TheServices().UnloadPictureToolDialogs(); },
       [] { UnloadIfLoaded(sound::LinkedSoundWindowIfLoaded()); },
-      [] { UnloadIfLoaded(sound::Form14IfLoaded()); },
+      [] { UnloadIfLoaded(sound::CdProgramWindowIfLoaded()); },
   });
 
   TryStep([] { StopGdiplus(); });

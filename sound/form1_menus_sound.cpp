@@ -12,7 +12,7 @@
 #include "platform/menu.h"
 #include "platform/vberror.h"
 #include "sound/cd_audio.h"
-#include "sound/form14.h"
+#include "sound/cd_program_window.h"
 #include "sound/linked_sound_window.h"
 #include "sound/midi_file_chooser.h"
 #include "sound/mp3_file_chooser.h"
@@ -170,7 +170,7 @@ void mnuCDRND_Click(Form1& f, int index) {
   f.mnuCDRP.SetEnabled(index == 0);
   ListState& lists = Lists();
   if (index == 2) {
-    form14().ShowModal();
+    cdProgramWindow().ShowModal();
   } else if (lists.CdProgramCount > 0) {
     Explain(QStringLiteral("ＣＤプログラム選択の曲順リストは消去されます。"),
             QStringLiteral("曲順リスト消去"));

@@ -35,7 +35,7 @@
 #include "schedule/form21.h"
 #include "schedule/form22.h"
 #include "schedule/form9.h"
-#include "sound/form14.h"
+#include "sound/cd_program_window.h"
 #include "sound/form20.h"
 #include "sound/linked_sound_window.h"
 #include "sound/midi_file_chooser.h"
@@ -156,7 +156,7 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
       {[]() -> platform::Form& { return listeditor::form11(); }, true},
       {[]() -> platform::Form& { return listeditor::form12(); }, true},
       {[]() -> platform::Form& { return sound::linkedSoundWindow(); }, true},
-      {[]() -> platform::Form& { return sound::form14(); }, true},
+      {[]() -> platform::Form& { return sound::cdProgramWindow(); }, true},
       {[]() -> platform::Form& { return core::form15(); }, true},
       {[]() -> platform::Form& { return listeditor::form16(); }, true},
       {[]() -> platform::Form& { return sound::mp3FileChooser(); }, true},

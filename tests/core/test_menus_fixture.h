@@ -22,7 +22,7 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "schedule/form9.h"
-#include "sound/form14.h"
+#include "sound/cd_program_window.h"
 #include "sound/form1_menus_sound.h"
 #include "sound/linked_sound_window.h"
 #include "sound/midi_file_chooser.h"

@@ -571,8 +571,8 @@ TEST_F(CdMenusTest, ProgrammeOrderOpensTheProgrammeWindowEveryTime) {
   for (int round = 0; round < 2; ++round) {
     bool shown = false;
     WhenShown([&shown] {
-      shown = sound::form14().Visible();
-      sound::form14().Command2.DoClick();
+      shown = sound::cdProgramWindow().Visible();
+      sound::cdProgramWindow().cancelButton.DoClick();
     });
     sound::mnuCDRND_Click(f, 2);
     EXPECT_TRUE(shown);
@@ -652,16 +652,16 @@ TEST_F(CdMenusTest, StartTrackNeedsADiscOfTwoTracks) {
 
 TEST_F(CdMenusTest, ProgrammeWindowAppendsTracksOfTheDiscAndStoresThemOnOk) {
   core::Settings().CdStartTrack = QStringLiteral("7");
-  sound::Form14& w = sound::form14();
+  sound::CdProgramWindow& w = sound::cdProgramWindow();
   EXPECT_TRUE(dialogs_.Calls().empty());
-  EXPECT_TRUE(w.Command3(12).Enabled());
-  EXPECT_FALSE(w.Command3(13).Enabled());
-  EXPECT_EQ(w.Command3(100).Caption(), QStringLiteral("100"));
-  for (int n : {3, 3, 5}) w.Command3(n).DoClick();
-  EXPECT_EQ(w.List1.Items(), QStringList({"3", "3", "5"}));
-  EXPECT_EQ(w.Label4.Caption(), QStringLiteral("3"));
-  w.Check1.SetValue(1);
-  w.Command1.DoClick();
+  EXPECT_TRUE(w.trackButtons(12).Enabled());
+  EXPECT_FALSE(w.trackButtons(13).Enabled());
+  EXPECT_EQ(w.trackButtons(100).Caption(), QStringLiteral("100"));
+  for (int n : {3, 3, 5}) w.trackButtons(n).DoClick();
+  EXPECT_EQ(w.programList.Items(), QStringList({"3", "3", "5"}));
+  EXPECT_EQ(w.countLabel.Caption(), QStringLiteral("3"));
+  w.stopShowAtEndCheck.SetValue(1);
+  w.okButton.DoClick();
   const core::ListState& lists = core::Lists();
   EXPECT_EQ(lists.CdProgramCount, 3);
   EXPECT_EQ(lists.CdProgram[1], QStringLiteral("3"));
@@ -671,45 +671,45 @@ TEST_F(CdMenusTest, ProgrammeWindowAppendsTracksOfTheDiscAndStoresThemOnOk) {
 }
 
 TEST_F(CdMenusTest, ProgrammeWindowRefusesTheHundredthEntryAndRemovesEntries) {
-  sound::Form14& w = sound::form14();
-  for (int i = 0; i < 98; ++i) w.Command3(1).DoClick();
+  sound::CdProgramWindow& w = sound::cdProgramWindow();
+  for (int i = 0; i < 98; ++i) w.trackButtons(1).DoClick();
   EXPECT_TRUE(dialogs_.Calls().empty());
-  w.Command3(2).DoClick();  // the 99th: added, with the message
-  w.Command3(2).DoClick();  // refused
-  EXPECT_EQ(w.List1.ListCount(), 99);
+  w.trackButtons(2).DoClick();  // the 99th: added, with the message
+  w.trackButtons(2).DoClick();  // refused
+  EXPECT_EQ(w.programList.ListCount(), 99);
   ASSERT_EQ(dialogs_.Calls().size(), 2u);
   EXPECT_EQ(dialogs_.Calls()[1].text, QStringLiteral("これ以上登録できません"));
   EXPECT_EQ(dialogs_.Calls()[1].title, QStringLiteral("曲順リストエラー"));
 
-  w.List1.Clear();
-  for (int n : {1, 2, 3, 4}) w.Command3(n).DoClick();
-  w.List1.SetSelected(1, true);
-  w.List1.SetSelected(3, true);
-  w.Command5.DoClick();
-  EXPECT_EQ(w.List1.Items(), QStringList({"1", "3"}));
-  EXPECT_EQ(w.Label4.Caption(), QStringLiteral("2"));
+  w.programList.Clear();
+  for (int n : {1, 2, 3, 4}) w.trackButtons(n).DoClick();
+  w.programList.SetSelected(1, true);
+  w.programList.SetSelected(3, true);
+  w.removeSelectedButton.DoClick();
+  EXPECT_EQ(w.programList.Items(), QStringList({"1", "3"}));
+  EXPECT_EQ(w.countLabel.Caption(), QStringLiteral("2"));
 
   dialogs_.ClearCalls();
   dialogs_.Answer(platform::vbNo);
-  w.Command4.DoClick();
-  EXPECT_EQ(w.List1.ListCount(), 2);
+  w.clearAllButton.DoClick();
+  EXPECT_EQ(w.programList.ListCount(), 2);
   dialogs_.Answer(platform::vbYes);
-  w.Command4.DoClick();
-  EXPECT_EQ(w.List1.ListCount(), 0);
-  EXPECT_EQ(w.Label4.Caption(), QStringLiteral("0"));
-  w.Command4.DoClick();  // an empty list asks nothing
+  w.clearAllButton.DoClick();
+  EXPECT_EQ(w.programList.ListCount(), 0);
+  EXPECT_EQ(w.countLabel.Caption(), QStringLiteral("0"));
+  w.clearAllButton.DoClick();  // an empty list asks nothing
   EXPECT_EQ(dialogs_.Calls().size(), 2u);
 }
 
 TEST_F(MenusTest, ProgrammeWindowWithoutADiscWarnsAndKeepsEveryTrackButtonOff) {
   platform::FakeCdDrive none(0, false);
   platform::SetCdDriveForTests(&none);
-  sound::Form14& w = sound::form14();
+  sound::CdProgramWindow& w = sound::cdProgramWindow();
   platform::SetCdDriveForTests(nullptr);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].text, QStringLiteral("ＣＤが準備できていません。"));
-  EXPECT_FALSE(w.Command3(1).Enabled());
-  EXPECT_TRUE(w.Command1.Enabled());
+  EXPECT_FALSE(w.trackButtons(1).Enabled());
+  EXPECT_TRUE(w.okButton.Enabled());
 }
 
 }  // namespace

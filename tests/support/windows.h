@@ -16,7 +16,7 @@
 #include "schedule/form21.h"
 #include "schedule/form22.h"
 #include "schedule/form9.h"
-#include "sound/form14.h"
+#include "sound/cd_program_window.h"
 #include "sound/form20.h"
 #include "sound/linked_sound_window.h"
 #include "sound/midi_file_chooser.h"
@@ -53,7 +53,7 @@ inline void CloseAllWindows() {
   if (auto* w = sound::MidiFileChooserIfLoaded()) w->Unload();
   if (auto* w = sound::Mp3FileChooserIfLoaded()) w->Unload();
   if (auto* w = sound::LinkedSoundWindowIfLoaded()) w->Unload();
-  if (auto* w = sound::Form14IfLoaded()) w->Unload();
+  if (auto* w = sound::CdProgramWindowIfLoaded()) w->Unload();
   if (auto* w = sound::SoundSearchTypeChooserIfLoaded()) w->Unload();
   if (auto* w = sound::Form20IfLoaded()) w->Unload();
   if (auto* w = core::Form15IfLoaded()) w->Unload();
