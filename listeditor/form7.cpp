@@ -18,7 +18,7 @@
 #include "listeditor/sound_services.h"
 #include "platform/dialogs.h"
 #include "platform/wavinfo.h"
-#include "sound/form20.h"
+#include "sound/linked_wav_recorder.h"
 
 namespace listeditor {
 
@@ -134,7 +134,7 @@ void Form7::RefreshLinkedTextState() {
 void Form7::Command1_Click() {
   platform::TryStep([] { core::ForgetSoundRecorder(); });
   core::Sound().RecordFromDblClickWindow = 1;
-  sound::form20().ShowModal();
+  sound::linkedWavRecorder().ShowModal();
   RefreshLinkedSoundState();
 }
 

@@ -36,8 +36,8 @@
 #include "schedule/form22.h"
 #include "schedule/form9.h"
 #include "sound/cd_program_window.h"
-#include "sound/form20.h"
 #include "sound/linked_sound_window.h"
+#include "sound/linked_wav_recorder.h"
 #include "sound/midi_file_chooser.h"
 #include "sound/mp3_file_chooser.h"
 #include "sound/sound_list_editor.h"
@@ -162,7 +162,7 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
       {[]() -> platform::Form& { return sound::mp3FileChooser(); }, true},
       {[]() -> platform::Form& { return listeditor::form18(); }, true},
       {[]() -> platform::Form& { return sound::soundSearchTypeChooser(); }, true},
-      {[]() -> platform::Form& { return sound::form20(); }, true},
+      {[]() -> platform::Form& { return sound::linkedWavRecorder(); }, true},
       {[]() -> platform::Form& { return schedule::form21(); }, true},
       {[]() -> platform::Form& { return schedule::form22(); }, true},
       {[]() -> platform::Form& { return cutout::form23(); }, true},

@@ -11,8 +11,8 @@
 
 #include "platform/dialogs.h"
 #include "platform/events.h"
-#include "sound/form20.h"
 #include "sound/linked_sound_window.h"
+#include "sound/linked_wav_recorder.h"
 #include "sound/midi_file_chooser.h"
 #include "sound/mp3_file_chooser.h"
 #include "sound/sound_list_editor.h"
@@ -68,7 +68,7 @@ TEST(SoundWindowsLayout, NoTwoVisibleControlsOverlapAndAllLieInsideTheWindow) {
       []() -> platform::Form& { return sound::soundListEditor(); },
       []() -> platform::Form& { return sound::linkedSoundWindow(); },
       []() -> platform::Form& { return sound::soundSearchTypeChooser(); },
-      []() -> platform::Form& { return sound::form20(); },
+      []() -> platform::Form& { return sound::linkedWavRecorder(); },
   };
   for (const auto& open : windows) CheckLayout(open());
 }

@@ -17,8 +17,8 @@
 #include "schedule/form22.h"
 #include "schedule/form9.h"
 #include "sound/cd_program_window.h"
-#include "sound/form20.h"
 #include "sound/linked_sound_window.h"
+#include "sound/linked_wav_recorder.h"
 #include "sound/midi_file_chooser.h"
 #include "sound/mp3_file_chooser.h"
 #include "sound/sound_list_editor.h"
@@ -55,7 +55,7 @@ inline void CloseAllWindows() {
   if (auto* w = sound::LinkedSoundWindowIfLoaded()) w->Unload();
   if (auto* w = sound::CdProgramWindowIfLoaded()) w->Unload();
   if (auto* w = sound::SoundSearchTypeChooserIfLoaded()) w->Unload();
-  if (auto* w = sound::Form20IfLoaded()) w->Unload();
+  if (auto* w = sound::LinkedWavRecorderIfLoaded()) w->Unload();
   if (auto* w = core::Form15IfLoaded()) w->Unload();
   if (auto* w = schedule::Form22IfLoaded()) {
     w->ScheduleChanged = 0;  // no close question
