@@ -26,14 +26,14 @@ platform::ListBoxModel& LinkEditorList() {
   return Kept(model);
 }
 
-platform::ListBoxModel& Form10List1() {
+platform::ListBoxModel& SoundEditorList() {
   static platform::ListBoxModel* model = nullptr;
   return Kept(model);
 }
 
 void ClearMasterLists() {
   for (platform::ListBoxModel* model :
-       {&Form3List1(), &Form3List2(), &LinkEditorList(), &Form10List1()})
+       {&Form3List1(), &Form3List2(), &LinkEditorList(), &SoundEditorList()})
     if (model->Count() > 0) model->Clear();
 }
 

@@ -13,8 +13,9 @@ platform::ListBoxModel& Form3List1();
 platform::ListBoxModel& Form3List2();
 // LinkListEditor.linkList: the slideshow files in play order; "ＫＶＺリンク" shows it.
 platform::ListBoxModel& LinkEditorList();
-// Form10.List1: the WAV, MIDI and MP3 paths; the sound list editor "BGMリスト" shows it.
-platform::ListBoxModel& Form10List1();
+// SoundListEditor.soundList: the WAV, MIDI and MP3 paths; the sound list editor "BGMリスト"
+// shows it.
+platform::ListBoxModel& SoundEditorList();
 
 // Empties them all (the state's reset, ResetAllState).
 void ClearMasterLists();

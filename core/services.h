@@ -85,7 +85,7 @@ struct WindowCalls {
   // The editors the files' readers load, as a reference to a window's list box loads it.
   std::function<void()> LoadSlideList;  // the slide list window (Form3)
   std::function<void()> LoadLinkList;   // the link-list editor (LinkListEditor)
-  std::function<void()> LoadSoundList;  // the sound list editor (Form10)
+  std::function<void()> LoadSoundList;  // the sound list editor
   std::function<void()> ShowSlideList;  // Form3.Show
   std::function<void()> ShowLinkList;   // LinkListEditor.Show
   // The file menu's "新規作成" in the link-list editor: its list emptied, the editor closed

@@ -263,7 +263,7 @@ void ApplySlideshowContents(const QString& path, SlideshowContents& c) {
     // sound-list file over the list of the slideshow file.
     lists.SoundListLoading = 1;
     editors.LoadSoundList();
-    Form10List1().Reset(c.soundList);
+    SoundEditorList().Reset(c.soundList);
     lists.SoundListEntries.Erase();
     for (int i = 0; i < c.soundList.size(); ++i) lists.SoundListEntries[i + 1] = c.soundList[i];
     lists.SoundListCount = static_cast<short>(c.soundList.size());

@@ -40,7 +40,7 @@ void LoadSoundListFile() {
 
   ListState& lists = Lists();
   Windows().LoadSoundList();
-  Form10List1().Reset(entries);
+  SoundEditorList().Reset(entries);
   lists.SoundListEntries.Erase();
   for (int i = 0; i < entries.size(); ++i) lists.SoundListEntries[i + 1] = entries[i];
   lists.SoundListCount = static_cast<short>(entries.size());

@@ -15,7 +15,7 @@
 #include "platform/vberror.h"
 #include "sound/background_sound.h"
 #include "sound/cd_audio.h"
-#include "sound/form10.h"
+#include "sound/sound_list_editor.h"
 
 namespace engine {
 
@@ -318,7 +318,7 @@ void Command6_Click() {
   core::form1().Hide();
 }
 
-void Command10_Click() { sound::form10().ShowModal(); }
+void Command10_Click() { sound::soundListEditor().ShowModal(); }
 
 void Command11_Click() {
   platform::SetScreenMousePointer(kPointerHourglass);

@@ -23,7 +23,7 @@
 #include "platform/fonts.h"
 #include "platform/startprogram.h"
 #include "schedule/link_list_editor.h"
-#include "sound/form10.h"
+#include "sound/sound_list_editor.h"
 
 namespace fuzz {
 

@@ -18,7 +18,7 @@
 #include "listeditor/sound_services.h"
 #include "platform/dialogs.h"
 #include "platform/wavinfo.h"
-#include "sound/form20.h"
+#include "sound/linked_wav_recorder.h"
 
 namespace listeditor {
 
@@ -139,7 +139,7 @@ void DoubleClickWindow::RefreshLinkedTextState() {
 void DoubleClickWindow::onRecordClicked() {
   platform::TryStep([] { core::ForgetSoundRecorder(); });
   core::Sound().RecordFromDblClickWindow = 1;
-  sound::form20().ShowModal();
+  sound::linkedWavRecorder().ShowModal();
   RefreshLinkedSoundState();
 }
 

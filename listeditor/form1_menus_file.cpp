@@ -15,7 +15,7 @@
 #include "platform/texteditor.h"
 #include "platform/vberror.h"
 #include "platform/vbfile.h"
-#include "sound/form10.h"
+#include "sound/sound_list_editor.h"
 
 namespace listeditor {
 
@@ -75,8 +75,8 @@ void mnuNEW_Click(Form1&) {
   CloseFourUpView();
   form3().Command15_Click();
   form3().Command1_Click();
-  sound::form10().Command4_Click();
-  sound::form10().Command1_Click();
+  sound::soundListEditor().onClearAllClicked();
+  sound::soundListEditor().onOkClicked();
   Windows().NewLinkList();
 }
 

@@ -10,7 +10,7 @@
 #include "listeditor/form3.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
-#include "sound/form10.h"
+#include "sound/sound_list_editor.h"
 
 namespace listeditor {
 
@@ -86,12 +86,12 @@ void Form3::Command15_Click() {
     core::LoadSettingsFile();
   else
     core::ApplySettingsInMemory();
-  sound::Form10& sounds = sound::form10();
-  sounds.List1.Clear();
-  sounds.Label4.SetCaption(QString::number(List1.ListCount()));
-  sounds.Command6.SetEnabled(false);
-  sounds.Command7.SetEnabled(false);
-  sounds.Command1_Click();
+  sound::SoundListEditor& sounds = sound::soundListEditor();
+  sounds.soundList.Clear();
+  sounds.countLabel.SetCaption(QString::number(List1.ListCount()));
+  sounds.playButton.SetEnabled(false);
+  sounds.stopButton.SetEnabled(false);
+  sounds.onOkClicked();
   platform::SetScreenMousePointer(kDefaultPointer);
 }
 

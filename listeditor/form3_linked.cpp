@@ -11,8 +11,8 @@
 #include "platform/dialogs.h"
 #include "platform/vbfile.h"
 #include "platform/wavinfo.h"
-#include "sound/form13.h"
-#include "sound/form20.h"
+#include "sound/linked_sound_window.h"
+#include "sound/linked_wav_recorder.h"
 
 namespace listeditor {
 
@@ -49,7 +49,7 @@ void StartSoundRecorder() {
     return;
   }
   core::Sound().RecordFromDblClickWindow = 0;
-  sound::form20().ShowModal();
+  sound::linkedWavRecorder().ShowModal();
 }
 
 void Form3::ConnectLinkedFileControls() {
@@ -84,7 +84,7 @@ void Form3::Command17_Click() {
 void Form3::Command18_Click() {
   platform::TryStep([] { core::ForgetSoundRecorder(); });
   core::Sound().RecordFromDblClickWindow = 0;
-  sound::form20().ShowModal();
+  sound::linkedWavRecorder().ShowModal();
   koukaari();
   List1_Click();
 }
@@ -97,7 +97,7 @@ void Form3::Command19_Click() {
   List1_Click();
 }
 
-void Form3::Command20_Click() { sound::form13().ShowModal(); }
+void Form3::Command20_Click() { sound::linkedSoundWindow().ShowModal(); }
 
 void Form3::koukaari() {
   QFile wav(SelectedLinkedName(QStringLiteral(".wav")));

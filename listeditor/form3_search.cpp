@@ -40,8 +40,8 @@ void Form3::FlushSearchFinds() {
 }
 
 void Form3::Command8_Click() {
-  platform::RunListSearch(*this, searchFinds_, SearchRunning, true, ListFullStop,
-                          {kNoDescent, kSlidePatterns, "picture search"}, [] {
+  platform::RunListSearch(*this, {Dir1, File1, Command8, Label1}, searchFinds_, SearchRunning, true,
+                          ListFullStop, {kNoDescent, kSlidePatterns, "picture search"}, [] {
                             searchTypeChooser().ShowModal();
                             return core::Paths().SearchPattern;
                           });

@@ -13,7 +13,7 @@
 #include "engine/surfaces.h"
 #include "listeditor/form3.h"
 #include "platform/events.h"
-#include "sound/form10.h"
+#include "sound/sound_list_editor.h"
 
 namespace listeditor {
 
@@ -76,7 +76,7 @@ void Form3::Command22_Click() {
   core::GiveShowStartValues({.resetsBorderColor = true, .clearsSlideOnScreen = true});
 }
 
-void Form3::Command23_Click() { sound::form10().ShowModal(); }
+void Form3::Command23_Click() { sound::soundListEditor().ShowModal(); }
 
 void Form3::Command24_Click() { core::form15().ShowModal(); }
 

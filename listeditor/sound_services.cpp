@@ -8,7 +8,7 @@
 #include "core/services.h"
 #include "listeditor/form3.h"
 #include "platform/dialogs.h"
-#include "sound/form13.h"
+#include "sound/linked_sound_window.h"
 
 namespace listeditor {
 

@@ -16,11 +16,11 @@
 #include "schedule/link_list_editor.h"
 #include "sound/background_sound.h"
 #include "sound/cd_audio.h"
-#include "sound/form10.h"
-#include "sound/form13.h"
-#include "sound/form14.h"
-#include "sound/form2.h"
-#include "sound/form8.h"
+#include "sound/cd_program_window.h"
+#include "sound/linked_sound_window.h"
+#include "sound/midi_file_chooser.h"
+#include "sound/sound_list_editor.h"
+#include "sound/wav_file_chooser.h"
 
 namespace mainwindow {
 
@@ -69,18 +69,18 @@ void MainWindow::Form_Unload(int& cancel) {
 
   // The other windows, in this order; a window that is not loaded is left alone.
   platform::RunStepsIgnoringErrors({
-      [] { UnloadIfLoaded(sound::Form2IfLoaded()); },
+      [] { UnloadIfLoaded(sound::WavFileChooserIfLoaded()); },
       // The double-click window before the slide list window: its unload reads the row.
       [] { TheServices().UnloadLinkedFileWindows(); },
       [] { UnloadIfLoaded(listeditor::Form3IfLoaded()); },
       [] { UnloadIfLoaded(Form4IfLoaded()); },
       [] { TheServices().UnloadFourUpView(); },
-      [] { UnloadIfLoaded(sound::Form8IfLoaded()); },
+      [] { UnloadIfLoaded(sound::MidiFileChooserIfLoaded()); },
       [] { UnloadIfLoaded(schedule::LinkListEditorIfLoaded()); },
-      [] { UnloadIfLoaded(sound::Form10IfLoaded()); },
+      [] { UnloadIfLoaded(sound::SoundListEditorIfLoaded()); },
       [] { TheServices().UnloadPictureToolDialogs(); },
-      [] { UnloadIfLoaded(sound::Form13IfLoaded()); },
-      [] { UnloadIfLoaded(sound::Form14IfLoaded()); },
+      [] { UnloadIfLoaded(sound::LinkedSoundWindowIfLoaded()); },
+      [] { UnloadIfLoaded(sound::CdProgramWindowIfLoaded()); },
   });
 
   TryStep([] { StopGdiplus(); });

@@ -19,8 +19,10 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
+#include "platform/filelists.h"
 #include "platform/form.h"
 #include "platform/listname.h"
 #include "platform/vberror.h"
@@ -143,37 +145,46 @@ struct ListSearchSetup {
   const char* logName;    // what the log calls a search that failed
 };
 
+// The controls of the window that a search drives: each window names its own.
+struct ListSearchControls {
+  DirListBox& folderList;       // the start is its highlighted folder
+  FileListBox& fileList;        // shows the chosen types while the walk runs
+  CommandButton& searchButton;  // reads "中止" while the walk runs
+  Label& searchingLabel;        // shown while the walk runs
+};
+
 // The search button's click. While a search runs (`running` holds `on`) it asks the search
 // to stop. Otherwise the highlighted folder becomes the start, `chooseTypes` shows the type
 // chooser and gives the patterns chosen (empty: cancelled), and the walk runs below it,
 // the button reading "中止" meanwhile; the first search after an addition stopped at the
-// list's limit (`fullStop` 1) does not run. The window has the browser lists Dir1 and
-// File1, the button Command8, the label Label1, AddSearchFolderFiles and FlushSearchFinds.
+// list's limit (`fullStop` 1) does not run. The window has AddSearchFolderFiles and
+// FlushSearchFinds.
 template <class Window, class Flag>
-void RunListSearch(Window& w, SearchFinds& finds, Flag& running, Flag on, short& fullStop,
-                   const ListSearchSetup& setup, const std::function<QString()>& chooseTypes) {
+void RunListSearch(Window& w, const ListSearchControls& c, SearchFinds& finds, Flag& running,
+                   Flag on, short& fullStop, const ListSearchSetup& setup,
+                   const std::function<QString()>& chooseTypes) {
   if (running == on) {
     running = Flag{};
     return;
   }
   // Puts the window back however the search ended.
   struct End {
-    Window& w;
+    const ListSearchControls& c;
     Flag& running;
     const QString& filePattern;
     ~End() {
       running = Flag{};
       RunStepsIgnoringErrors({
           [] { SetScreenMousePointer(0); },
-          [this] { w.File1.SetPattern(filePattern); },
-          [this] { w.Command8.SetCaption(QStringLiteral("検索")); },
-          [this] { w.Label1.SetVisible(false); },
+          [this] { c.fileList.SetPattern(filePattern); },
+          [this] { c.searchButton.SetCaption(QStringLiteral("検索")); },
+          [this] { c.searchingLabel.SetVisible(false); },
       });
     }
   };
   try {
     // The highlighted folder is where the search starts (the open one when none is).
-    w.Dir1.SetPath(w.Dir1.List(w.Dir1.ListIndex()));
+    c.folderList.SetPath(c.folderList.List(c.folderList.ListIndex()));
     const QString patterns = chooseTypes();
     if (patterns.isEmpty()) return;
     if (fullStop == 1) {
@@ -181,13 +192,13 @@ void RunListSearch(Window& w, SearchFinds& finds, Flag& running, Flag on, short&
       SetScreenMousePointer(0);
       return;
     }
-    const QString start = w.Dir1.Path();
-    End end{w, running, setup.filePattern};
+    const QString start = c.folderList.Path();
+    End end{c, running, setup.filePattern};
     finds.Reset();
-    w.Command8.SetCaption(QStringLiteral("中止"));
-    w.Label1.SetVisible(true);
+    c.searchButton.SetCaption(QStringLiteral("中止"));
+    c.searchingLabel.SetVisible(true);
     // The file list shows the start folder's files of the chosen types while the walk runs.
-    TryStep([&] { w.File1.SetPattern(patterns); });
+    TryStep([&] { c.fileList.SetPattern(patterns); });
     WindowFolderSearch<Window, Flag> search(w, running, on, fullStop);
     const FolderWalkEnd how =
         WalkFolderTree(start, FolderWalkRules{patterns, setup.noDescent}, search);

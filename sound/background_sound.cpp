@@ -12,7 +12,7 @@
 #include "platform/effectsound.h"
 #include "platform/filelookup.h"
 #include "platform/vberror.h"
-#include "sound/form10.h"
+#include "sound/sound_list_editor.h"
 
 namespace sound {
 
@@ -40,12 +40,12 @@ bool LinkedWavWithCd() {
 // editor's entry count.
 QString NextSoundListEntry() {
   core::ListState& lists = core::Lists();
-  Form10& editor = form10();
-  if (editor.Check6.Value() == 1 && lists.SoundListStartTaken == 0) {
-    lists.SoundListPosition = static_cast<short>(editor.List1.ListIndex());
+  SoundListEditor& editor = soundListEditor();
+  if (editor.fromSelectionCheck.Value() == 1 && lists.SoundListStartTaken == 0) {
+    lists.SoundListPosition = static_cast<short>(editor.soundList.ListIndex());
     lists.SoundListStartTaken = 1;
   }
-  if (lists.SoundListPosition >= editor.List1.ListCount()) lists.SoundListPosition = 0;
+  if (lists.SoundListPosition >= editor.soundList.ListCount()) lists.SoundListPosition = 0;
   lists.SoundListPosition = static_cast<short>(lists.SoundListPosition + 1);
   return lists.SoundListEntries[lists.SoundListPosition];
 }
@@ -56,7 +56,7 @@ QString NextSoundListEntry() {
 QString NextPresentSoundListEntry() {
   QString entry = NextSoundListEntry();
   if (core::Lists().SoundListPosition == 0) return entry;
-  const int entries = form10().List1.ListCount();
+  const int entries = soundListEditor().soundList.ListCount();
   for (int tried = 1; tried < entries && !FileExists(platform::FindIgnoringCase(entry)); ++tried)
     entry = NextSoundListEntry();
   return entry;
@@ -82,7 +82,7 @@ void StartFailed(const QString& file, bool listChoice, bool report) {
   }
   snd.SoundListFailuresInRow = static_cast<short>(snd.SoundListFailuresInRow + 1);
   int entries = 0;
-  TryStep([&entries] { entries = form10().List1.ListCount(); });
+  TryStep([&entries] { entries = soundListEditor().soundList.ListCount(); });
   if (snd.SoundListFailuresInRow < entries) snd.SoundListRestartPending = 1;
 }
 

@@ -12,11 +12,11 @@
 #include "platform/menu.h"
 #include "platform/vberror.h"
 #include "sound/cd_audio.h"
-#include "sound/form13.h"
-#include "sound/form14.h"
-#include "sound/form17.h"
-#include "sound/form2.h"
-#include "sound/form8.h"
+#include "sound/cd_program_window.h"
+#include "sound/linked_sound_window.h"
+#include "sound/midi_file_chooser.h"
+#include "sound/mp3_file_chooser.h"
+#include "sound/wav_file_chooser.h"
 
 namespace sound {
 
@@ -59,11 +59,11 @@ bool StepsBeforeSoundMode(int index) {
       break;
     case 3:
       Sound().SoundPaused = 0;
-      TryStep([] { form2().ShowModal(); });
+      TryStep([] { wavFileChooser().ShowModal(); });
       break;
     case 4:
       Sound().SoundPaused = 0;
-      TryStep([] { form8().ShowModal(); });
+      TryStep([] { midiFileChooser().ShowModal(); });
       break;
     case 5:
       TryStep([&go] {
@@ -79,7 +79,7 @@ bool StepsBeforeSoundMode(int index) {
       break;
     case 8:
       Sound().SoundPaused = 0;
-      TryStep([] { form17().ShowModal(); });
+      TryStep([] { mp3FileChooser().ShowModal(); });
       break;
     case 9:
       TryStep([&go] {
@@ -99,11 +99,11 @@ bool StepsBeforeSoundMode(int index) {
 // The linked-sound window's options follow the mode. An option is cleared before it is
 // set, so that its reaction (the question of the list with linked WAV) runs every time.
 void MirrorSoundModeInLinkedSoundWindow(int index) {
-  Form13& w = form13();
-  w.Option1.SetValue(false);
-  w.Option2.SetValue(false);
-  if (index == 9) w.Option1.SetValue(true);
-  if (index == 6) w.Option2.SetValue(true);
+  LinkedSoundWindow& w = linkedSoundWindow();
+  w.linkedMp3WithWavOption.SetValue(false);
+  w.soundListWithWavOption.SetValue(false);
+  if (index == 9) w.linkedMp3WithWavOption.SetValue(true);
+  if (index == 6) w.soundListWithWavOption.SetValue(true);
 }
 
 // The number the reply of a status command begins with; 0 when there is none.
@@ -170,7 +170,7 @@ void mnuCDRND_Click(Form1& f, int index) {
   f.mnuCDRP.SetEnabled(index == 0);
   ListState& lists = Lists();
   if (index == 2) {
-    form14().ShowModal();
+    cdProgramWindow().ShowModal();
   } else if (lists.CdProgramCount > 0) {
     Explain(QStringLiteral("ＣＤプログラム選択の曲順リストは消去されます。"),
             QStringLiteral("曲順リスト消去"));

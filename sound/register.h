@@ -2,8 +2,8 @@
 
 namespace sound {
 
-// Fills core's window calls (core/services.h) that the sound list editor (form10_mirrors.cpp)
-// answers.
+// Fills core's window calls (core/services.h) that the sound list editor
+// (sound_list_editor_mirrors.cpp) answers.
 void RegisterWindowCalls();
 
 }  // namespace sound

@@ -35,14 +35,14 @@
 #include "schedule/date_dialog.h"
 #include "schedule/link_list_editor.h"
 #include "schedule/schedule_editor.h"
-#include "sound/form10.h"
-#include "sound/form13.h"
-#include "sound/form14.h"
-#include "sound/form17.h"
-#include "sound/form19.h"
-#include "sound/form2.h"
-#include "sound/form20.h"
-#include "sound/form8.h"
+#include "sound/cd_program_window.h"
+#include "sound/linked_sound_window.h"
+#include "sound/linked_wav_recorder.h"
+#include "sound/midi_file_chooser.h"
+#include "sound/mp3_file_chooser.h"
+#include "sound/sound_list_editor.h"
+#include "sound/sound_search_type_chooser.h"
+#include "sound/wav_file_chooser.h"
 
 namespace {
 
@@ -146,23 +146,23 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
   // shown, as they are loaded: their controls are placed by then).
   const std::vector<std::pair<std::function<platform::Form&()>, bool>> windows = {
       {[]() -> platform::Form& { return core::form1(); }, true},
-      {[]() -> platform::Form& { return sound::form2(); }, true},
+      {[]() -> platform::Form& { return sound::wavFileChooser(); }, true},
       {[]() -> platform::Form& { return listeditor::form3(); }, true},
       {[]() -> platform::Form& { return listeditor::fourUpView(); }, true},
       {[]() -> platform::Form& { return listeditor::doubleClickWindow(); }, true},
-      {[]() -> platform::Form& { return sound::form8(); }, true},
+      {[]() -> platform::Form& { return sound::midiFileChooser(); }, true},
       {[]() -> platform::Form& { return schedule::linkListEditor(); }, true},
-      {[]() -> platform::Form& { return sound::form10(); }, true},
+      {[]() -> platform::Form& { return sound::soundListEditor(); }, true},
       {[]() -> platform::Form& { return listeditor::copyMoveDialog(); }, true},
       {[]() -> platform::Form& { return listeditor::linkedFolderWindow(); }, true},
-      {[]() -> platform::Form& { return sound::form13(); }, true},
-      {[]() -> platform::Form& { return sound::form14(); }, true},
+      {[]() -> platform::Form& { return sound::linkedSoundWindow(); }, true},
+      {[]() -> platform::Form& { return sound::cdProgramWindow(); }, true},
       {[]() -> platform::Form& { return core::form15(); }, true},
       {[]() -> platform::Form& { return listeditor::conversionCopyWindow(); }, true},
-      {[]() -> platform::Form& { return sound::form17(); }, true},
+      {[]() -> platform::Form& { return sound::mp3FileChooser(); }, true},
       {[]() -> platform::Form& { return listeditor::searchTypeChooser(); }, true},
-      {[]() -> platform::Form& { return sound::form19(); }, true},
-      {[]() -> platform::Form& { return sound::form20(); }, true},
+      {[]() -> platform::Form& { return sound::soundSearchTypeChooser(); }, true},
+      {[]() -> platform::Form& { return sound::linkedWavRecorder(); }, true},
       {[]() -> platform::Form& { return schedule::dateDialog(); }, true},
       {[]() -> platform::Form& { return schedule::scheduleEditor(); }, true},
       {[]() -> platform::Form& { return cutout::form23(); }, true},

@@ -28,7 +28,7 @@ class FileMenuTest : public MenusTest {
     slides.List2.AddItem(QStringLiteral("2024/01/0109:00               "));
     slides.List1.AddItem(QStringLiteral("/pics/b.jpg"));
     slides.List2.AddItem(QString(30, QChar(u' ')));
-    sound::form10().List1.AddItem(QStringLiteral("/music/a.mp3"));
+    sound::soundListEditor().soundList.AddItem(QStringLiteral("/music/a.mp3"));
     schedule::linkListEditor().linkList.AddItem(QStringLiteral("/shows/one.kvz"));
   }
   QTemporaryDir dir_;
@@ -75,7 +75,7 @@ TEST_F(FileMenuTest, NewAnsweredYesResetsTheListsAndEverySetting) {
 
   EXPECT_EQ(dialogs_.Pending(), 0);
   EXPECT_EQ(listeditor::form3().List1.ListCount(), 0);
-  EXPECT_EQ(sound::form10().List1.ListCount(), 0);
+  EXPECT_EQ(sound::soundListEditor().soundList.ListCount(), 0);
   EXPECT_EQ(schedule::linkListEditor().linkList.ListCount(), 0);
   const core::ListState& lists = core::Lists();
   EXPECT_EQ(lists.SlideEndIndex, 1);
@@ -382,7 +382,7 @@ TEST_F(FileMenuTest, MenuSettingsSurviveARestart) {
   core::Settings().MidiWithLinkedWav = 1;
   core::Settings().RepeatMidiFile = QStringLiteral("/music/a.mid");
   core::form15().Option2.SetValue(true);
-  sound::form13().HScroll1.SetValue(37);
+  sound::linkedSoundWindow().volumeScroll.SetValue(37);
   dialogs_.ClearCalls();
   f.Unload();
   platform::DestroyPendingNow();

@@ -23,12 +23,12 @@ void WhenShown(std::function<void()> action) { QTimer::singleShot(0, std::move(a
 
 void ActOnChooser(sound::OneFileChooser& w, InWindow act, const QString& text) {
   if (act == InWindow::kNothing) return;
-  if (!text.isEmpty()) w.Text1.SetText(text);
-  if (act == InWindow::kTickAndOk) w.Check1.SetValue(1);
+  if (!text.isEmpty()) w.pathBox.SetText(text);
+  if (act == InWindow::kTickAndOk) w.withLinkedWavCheck.SetValue(1);
   if (act == InWindow::kCancel)
-    w.Command1.DoClick();
+    w.cancelButton.DoClick();
   else
-    w.Command2.DoClick();
+    w.okButton.DoClick();
 }
 
 struct ModeCase {
@@ -55,9 +55,9 @@ TEST_P(SoundModeTest, ModeTicksEnablesAndAsks) {
   if (c.setup) c.setup();
   Script(c.replies);
   sound::OneFileChooser* chooser = nullptr;
-  if (c.index == 3) chooser = &sound::form2();
-  if (c.index == 4) chooser = &sound::form8();
-  if (c.index == 8) chooser = &sound::form17();
+  if (c.index == 3) chooser = &sound::wavFileChooser();
+  if (c.index == 4) chooser = &sound::midiFileChooser();
+  if (c.index == 8) chooser = &sound::mp3FileChooser();
   if (chooser) {
     WhenShown([chooser, &c] {
       EXPECT_TRUE(chooser->Visible());
@@ -76,7 +76,9 @@ TEST_P(SoundModeTest, ModeTicksEnablesAndAsks) {
   EXPECT_EQ(Titles(), c.titles);
   EXPECT_EQ(dialogs_.Pending(), 0);
   if (chooser)
-    EXPECT_EQ(sound::Form2IfLoaded() || sound::Form8IfLoaded() || sound::Form17IfLoaded(), false);
+    EXPECT_EQ(sound::WavFileChooserIfLoaded() || sound::MidiFileChooserIfLoaded() ||
+                  sound::Mp3FileChooserIfLoaded(),
+              false);
 }
 
 const QString kLinkedQuestion = QStringLiteral("効果音設定変更");
@@ -284,17 +286,20 @@ TEST_F(MenusTest, ChoosersStoreTheirFileOnOkOnly) {
   core::Form1& f = Main();
   core::ShowSettings& s = core::Settings();
   s.RepeatWavFile = QStringLiteral("/old.wav");
-  WhenShown([] { ActOnChooser(sound::form2(), InWindow::kCancel, QStringLiteral("/new.wav")); });
+  WhenShown(
+      [] { ActOnChooser(sound::wavFileChooser(), InWindow::kCancel, QStringLiteral("/new.wav")); });
   sound::mnuKOU_Click(f, 3);
   EXPECT_EQ(s.RepeatWavFile, QStringLiteral("/old.wav"));
 
   // OK stores the text as it is, even a file that does not exist, and an empty one.
-  WhenShown([] { ActOnChooser(sound::form8(), InWindow::kOk, QStringLiteral("/no/such.mid")); });
+  WhenShown([] {
+    ActOnChooser(sound::midiFileChooser(), InWindow::kOk, QStringLiteral("/no/such.mid"));
+  });
   sound::mnuKOU_Click(f, 4);
   EXPECT_EQ(s.RepeatMidiFile, QStringLiteral("/no/such.mid"));
   WhenShown([] {
-    sound::form17().Text1.SetText(QString());
-    sound::form17().Command2.DoClick();
+    sound::mp3FileChooser().pathBox.SetText(QString());
+    sound::mp3FileChooser().okButton.DoClick();
   });
   s.RepeatMp3File = QStringLiteral("/old.mp3");
   sound::mnuKOU_Click(f, 8);
@@ -313,14 +318,14 @@ TEST_F(MenusTest, ChooserShowsTheStoredFileAndBrowsesForAnother) {
   QString shown;
   QStringList listed, subfolders;
   WhenShown([&] {
-    sound::Form8& w = sound::form8();
-    shown = w.Text1.Text();
+    sound::MidiFileChooser& w = sound::midiFileChooser();
+    shown = w.pathBox.Text();
     // Choosing a folder shows its MIDI files, whatever the case of their names.
-    w.Dir1.SetPath(dir.path());
-    for (int i = 0; i < w.File1.ListCount(); ++i) listed << w.File1.List(i);
-    for (int i = 0; i < w.Dir1.ListCount(); ++i) subfolders << w.Dir1.List(i);
-    w.File1.SetListIndex(1);
-    w.Command2.DoClick();
+    w.folderList.SetPath(dir.path());
+    for (int i = 0; i < w.fileList.ListCount(); ++i) listed << w.fileList.List(i);
+    for (int i = 0; i < w.folderList.ListCount(); ++i) subfolders << w.folderList.List(i);
+    w.fileList.SetListIndex(1);
+    w.okButton.DoClick();
   });
   sound::mnuKOU_Click(f, 4);
   EXPECT_EQ(shown, QStringLiteral("/music/a.mid"));
@@ -331,35 +336,35 @@ TEST_F(MenusTest, ChooserShowsTheStoredFileAndBrowsesForAnother) {
 }
 
 TEST_F(MenusTest, ChooserStartsInTheHomeFolderAndADriveChoiceOpensTheDrive) {
-  sound::Form2& w = sound::form2();
-  EXPECT_EQ(w.File1.Pattern(), QStringLiteral("*.wav"));
-  EXPECT_EQ(w.Dir1.Path(), QDir::homePath());
-  EXPECT_EQ(w.Drive1.Drive(), platform::DriveOfPath(QDir::homePath()));
+  sound::WavFileChooser& w = sound::wavFileChooser();
+  EXPECT_EQ(w.fileList.Pattern(), QStringLiteral("*.wav"));
+  EXPECT_EQ(w.folderList.Path(), QDir::homePath());
+  EXPECT_EQ(w.driveList.Drive(), platform::DriveOfPath(QDir::homePath()));
   // Choosing a drive opens the folder last opened on it.
   QTemporaryDir dir;
-  w.Dir1.SetPath(dir.path());
-  w.Drive1.SetDrive(QStringLiteral("/"));
-  w.Drive1.SetDrive(dir.path());
-  EXPECT_EQ(w.Dir1.Path(), dir.path());
-  EXPECT_EQ(w.File1.Path(), dir.path());
+  w.folderList.SetPath(dir.path());
+  w.driveList.SetDrive(QStringLiteral("/"));
+  w.driveList.SetDrive(dir.path());
+  EXPECT_EQ(w.folderList.Path(), dir.path());
+  EXPECT_EQ(w.fileList.Path(), dir.path());
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
 
 TEST_F(MenusTest, ChooserCheckBoxShowsItsNoticeEachTimeItIsTicked) {
   core::ShowSettings& s = core::Settings();
-  sound::Form17& w = sound::form17();
+  sound::Mp3FileChooser& w = sound::mp3FileChooser();
   EXPECT_EQ(w.Caption(), QStringLiteral("MP3ファイル再生"));
-  w.Check1.SetValue(1);
-  w.Check1.SetValue(0);
+  w.withLinkedWavCheck.SetValue(1);
+  w.withLinkedWavCheck.SetValue(0);
   EXPECT_EQ(s.Mp3WithLinkedWav, 0);
-  w.Check1.SetValue(1);
+  w.withLinkedWavCheck.SetValue(1);
   EXPECT_EQ(s.Mp3WithLinkedWav, 1);
   const auto notices = dialogs_.CallsOf(DialogKind::kMsgBox);
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_EQ(notices[0].text, QStringLiteral("ＭＰ３再生中に画像連動（ＷＡＶ）を再生します。\r\n"
                                             "（この設定はＫＶＺファイルに保存されます。）"));
   // Cancel does not undo the flag.
-  w.Command1.DoClick();
+  w.cancelButton.DoClick();
   EXPECT_EQ(s.Mp3WithLinkedWav, 1);
 }
 
@@ -371,9 +376,9 @@ TEST_F(MenusTest, ReaderMirrorsSetTheChoosersWithoutNotices) {
   core::RefreshMirror(&s.MidiWithLinkedWav);
   core::RefreshMirror(&s.Mp3WithLinkedWav);
   core::RefreshMirror(&s.RepeatMidiFile);
-  EXPECT_EQ(sound::form8().Check1.Value(), 1);
-  EXPECT_EQ(sound::form17().Check1.Value(), 1);
-  EXPECT_EQ(sound::form8().Text1.Text(), QStringLiteral("/kvz/song.mid"));
+  EXPECT_EQ(sound::midiFileChooser().withLinkedWavCheck.Value(), 1);
+  EXPECT_EQ(sound::mp3FileChooser().withLinkedWavCheck.Value(), 1);
+  EXPECT_EQ(sound::midiFileChooser().pathBox.Text(), QStringLiteral("/kvz/song.mid"));
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
 
@@ -429,33 +434,33 @@ TEST_F(MenusTest, ListModeQuestionTicksTheSoundListBoxAndTheLinkedSoundOption) {
   EXPECT_EQ(dialogs_.Calls()[0].buttons, platform::vbYesNo);
   EXPECT_EQ(dialogs_.Calls()[0].icon, platform::vbQuestion);
   EXPECT_EQ(core::Settings().SoundListWithLinkedWav, 1);
-  EXPECT_EQ(sound::form10().Check5.Value(), 1);
-  EXPECT_TRUE(sound::form13().Option2.Value());
-  EXPECT_FALSE(sound::form13().Option1.Value());
+  EXPECT_EQ(sound::soundListEditor().withLinkedWavCheck.Value(), 1);
+  EXPECT_TRUE(sound::linkedSoundWindow().soundListWithWavOption.Value());
+  EXPECT_FALSE(sound::linkedSoundWindow().linkedMp3WithWavOption.Value());
 
   // Another mode clears both options.
   sound::mnuKOU_Click(f, 7);
-  EXPECT_FALSE(sound::form13().Option1.Value());
-  EXPECT_FALSE(sound::form13().Option2.Value());
+  EXPECT_FALSE(sound::linkedSoundWindow().linkedMp3WithWavOption.Value());
+  EXPECT_FALSE(sound::linkedSoundWindow().soundListWithWavOption.Value());
 }
 
 TEST_F(MenusTest, LinkedSoundWindowOptionsSetTheModeWithItsMenus) {
   core::Form1& f = Main();
-  sound::Form13& w = sound::form13();
+  sound::LinkedSoundWindow& w = sound::linkedSoundWindow();
   EXPECT_EQ(w.Caption(), QStringLiteral("連動音設定(WAV,MP3)"));
   dialogs_.Answer(platform::vbNo);
-  w.Option1.SetValue(true);
+  w.linkedMp3WithWavOption.SetValue(true);
   EXPECT_EQ(core::Settings().SoundMode, 7);
-  EXPECT_FALSE(w.Option1.Value());  // No unticks the clicked option again
+  EXPECT_FALSE(w.linkedMp3WithWavOption.Value());  // No unticks the clicked option again
 
   dialogs_.Answer(platform::vbYes);
-  w.Option1.SetValue(true);
+  w.linkedMp3WithWavOption.SetValue(true);
   EXPECT_EQ(core::Settings().SoundMode, 9);
   EXPECT_EQ(Ticked(f.mnuKOU), 9);
   EXPECT_EQ(TickCount(f.mnuKOU), 1);
   EXPECT_FALSE(f.mnuCDM.Enabled());
   EXPECT_TRUE(f.mnuDOUKI.Enabled());
-  EXPECT_TRUE(w.Option1.Value());
+  EXPECT_TRUE(w.linkedMp3WithWavOption.Value());
   EXPECT_EQ(dialogs_.Calls().size(), 2u);
   EXPECT_EQ(dialogs_.Calls()[1].title, QStringLiteral("効果音設定変更"));
 }
@@ -463,16 +468,16 @@ TEST_F(MenusTest, LinkedSoundWindowOptionsSetTheModeWithItsMenus) {
 TEST_F(MenusTest, LinkedSoundVolumeSliderSetsTheAttenuation) {
   core::Settings().VolumeAttenuationSetting = 630;
   core::Sound().VolumeAttenuation = 0;
-  sound::Form13& w = sound::form13();
-  EXPECT_EQ(w.HScroll1.Value(), 37);
-  EXPECT_EQ(w.Label4.Caption(), QStringLiteral("37"));
+  sound::LinkedSoundWindow& w = sound::linkedSoundWindow();
+  EXPECT_EQ(w.volumeScroll.Value(), 37);
+  EXPECT_EQ(w.volumeLabel.Caption(), QStringLiteral("37"));
   EXPECT_EQ(core::Sound().VolumeAttenuation, 630);
-  w.HScroll1.SetValue(80);
+  w.volumeScroll.SetValue(80);
   EXPECT_EQ(core::Settings().VolumeAttenuationSetting, 200);
-  EXPECT_EQ(w.Label4.Caption(), QStringLiteral("80"));
-  w.Command1.DoClick();
+  EXPECT_EQ(w.volumeLabel.Caption(), QStringLiteral("80"));
+  w.closeButton.DoClick();
   platform::DestroyPendingNow();
-  EXPECT_EQ(sound::form13().HScroll1.Value(), 80);
+  EXPECT_EQ(sound::linkedSoundWindow().volumeScroll.Value(), 80);
 }
 
 TEST_F(MenusTest, WavSyncOrderAndTextMenusTick) {
@@ -566,8 +571,8 @@ TEST_F(CdMenusTest, ProgrammeOrderOpensTheProgrammeWindowEveryTime) {
   for (int round = 0; round < 2; ++round) {
     bool shown = false;
     WhenShown([&shown] {
-      shown = sound::form14().Visible();
-      sound::form14().Command2.DoClick();
+      shown = sound::cdProgramWindow().Visible();
+      sound::cdProgramWindow().cancelButton.DoClick();
     });
     sound::mnuCDRND_Click(f, 2);
     EXPECT_TRUE(shown);
@@ -647,16 +652,16 @@ TEST_F(CdMenusTest, StartTrackNeedsADiscOfTwoTracks) {
 
 TEST_F(CdMenusTest, ProgrammeWindowAppendsTracksOfTheDiscAndStoresThemOnOk) {
   core::Settings().CdStartTrack = QStringLiteral("7");
-  sound::Form14& w = sound::form14();
+  sound::CdProgramWindow& w = sound::cdProgramWindow();
   EXPECT_TRUE(dialogs_.Calls().empty());
-  EXPECT_TRUE(w.Command3(12).Enabled());
-  EXPECT_FALSE(w.Command3(13).Enabled());
-  EXPECT_EQ(w.Command3(100).Caption(), QStringLiteral("100"));
-  for (int n : {3, 3, 5}) w.Command3(n).DoClick();
-  EXPECT_EQ(w.List1.Items(), QStringList({"3", "3", "5"}));
-  EXPECT_EQ(w.Label4.Caption(), QStringLiteral("3"));
-  w.Check1.SetValue(1);
-  w.Command1.DoClick();
+  EXPECT_TRUE(w.trackButtons(12).Enabled());
+  EXPECT_FALSE(w.trackButtons(13).Enabled());
+  EXPECT_EQ(w.trackButtons(100).Caption(), QStringLiteral("100"));
+  for (int n : {3, 3, 5}) w.trackButtons(n).DoClick();
+  EXPECT_EQ(w.programList.Items(), QStringList({"3", "3", "5"}));
+  EXPECT_EQ(w.countLabel.Caption(), QStringLiteral("3"));
+  w.stopShowAtEndCheck.SetValue(1);
+  w.okButton.DoClick();
   const core::ListState& lists = core::Lists();
   EXPECT_EQ(lists.CdProgramCount, 3);
   EXPECT_EQ(lists.CdProgram[1], QStringLiteral("3"));
@@ -666,45 +671,45 @@ TEST_F(CdMenusTest, ProgrammeWindowAppendsTracksOfTheDiscAndStoresThemOnOk) {
 }
 
 TEST_F(CdMenusTest, ProgrammeWindowRefusesTheHundredthEntryAndRemovesEntries) {
-  sound::Form14& w = sound::form14();
-  for (int i = 0; i < 98; ++i) w.Command3(1).DoClick();
+  sound::CdProgramWindow& w = sound::cdProgramWindow();
+  for (int i = 0; i < 98; ++i) w.trackButtons(1).DoClick();
   EXPECT_TRUE(dialogs_.Calls().empty());
-  w.Command3(2).DoClick();  // the 99th: added, with the message
-  w.Command3(2).DoClick();  // refused
-  EXPECT_EQ(w.List1.ListCount(), 99);
+  w.trackButtons(2).DoClick();  // the 99th: added, with the message
+  w.trackButtons(2).DoClick();  // refused
+  EXPECT_EQ(w.programList.ListCount(), 99);
   ASSERT_EQ(dialogs_.Calls().size(), 2u);
   EXPECT_EQ(dialogs_.Calls()[1].text, QStringLiteral("これ以上登録できません"));
   EXPECT_EQ(dialogs_.Calls()[1].title, QStringLiteral("曲順リストエラー"));
 
-  w.List1.Clear();
-  for (int n : {1, 2, 3, 4}) w.Command3(n).DoClick();
-  w.List1.SetSelected(1, true);
-  w.List1.SetSelected(3, true);
-  w.Command5.DoClick();
-  EXPECT_EQ(w.List1.Items(), QStringList({"1", "3"}));
-  EXPECT_EQ(w.Label4.Caption(), QStringLiteral("2"));
+  w.programList.Clear();
+  for (int n : {1, 2, 3, 4}) w.trackButtons(n).DoClick();
+  w.programList.SetSelected(1, true);
+  w.programList.SetSelected(3, true);
+  w.removeSelectedButton.DoClick();
+  EXPECT_EQ(w.programList.Items(), QStringList({"1", "3"}));
+  EXPECT_EQ(w.countLabel.Caption(), QStringLiteral("2"));
 
   dialogs_.ClearCalls();
   dialogs_.Answer(platform::vbNo);
-  w.Command4.DoClick();
-  EXPECT_EQ(w.List1.ListCount(), 2);
+  w.clearAllButton.DoClick();
+  EXPECT_EQ(w.programList.ListCount(), 2);
   dialogs_.Answer(platform::vbYes);
-  w.Command4.DoClick();
-  EXPECT_EQ(w.List1.ListCount(), 0);
-  EXPECT_EQ(w.Label4.Caption(), QStringLiteral("0"));
-  w.Command4.DoClick();  // an empty list asks nothing
+  w.clearAllButton.DoClick();
+  EXPECT_EQ(w.programList.ListCount(), 0);
+  EXPECT_EQ(w.countLabel.Caption(), QStringLiteral("0"));
+  w.clearAllButton.DoClick();  // an empty list asks nothing
   EXPECT_EQ(dialogs_.Calls().size(), 2u);
 }
 
 TEST_F(MenusTest, ProgrammeWindowWithoutADiscWarnsAndKeepsEveryTrackButtonOff) {
   platform::FakeCdDrive none(0, false);
   platform::SetCdDriveForTests(&none);
-  sound::Form14& w = sound::form14();
+  sound::CdProgramWindow& w = sound::cdProgramWindow();
   platform::SetCdDriveForTests(nullptr);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].text, QStringLiteral("ＣＤが準備できていません。"));
-  EXPECT_FALSE(w.Command3(1).Enabled());
-  EXPECT_TRUE(w.Command1.Enabled());
+  EXPECT_FALSE(w.trackButtons(1).Enabled());
+  EXPECT_TRUE(w.okButton.Enabled());
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 #include "platform/events.h"
 #include "platform/form.h"
 #include "platform/menu.h"
-#include "sound/form10.h"
+#include "sound/sound_list_editor.h"
 #include "tests/support/list_files.h"
 #include "tests/support/other_settings.h"
 #include "tests/support/program_files.h"
@@ -244,10 +244,10 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   EXPECT_EQ(e.Check3.Value(), 1);
   EXPECT_EQ(e.Check4.Value(), 0);
   EXPECT_EQ(e.Check5.Value(), 1);
-  sound::Form10& w = sound::form10();
-  EXPECT_EQ(w.Check1.Value(), 0);
-  EXPECT_EQ(w.Check5.Value(), 1);
-  EXPECT_EQ(w.Check6.Value(), 1);
+  sound::SoundListEditor& w = sound::soundListEditor();
+  EXPECT_EQ(w.saveInSlideshowFileCheck.Value(), 0);
+  EXPECT_EQ(w.withLinkedWavCheck.Value(), 1);
+  EXPECT_EQ(w.fromSelectionCheck.Value(), 1);
 }
 
 TEST_F(SettingsFileTest, FileLayoutLineByLine) {

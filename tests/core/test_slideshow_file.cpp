@@ -18,7 +18,7 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/menu.h"
-#include "sound/form10.h"
+#include "sound/sound_list_editor.h"
 #include "tests/support/list_files.h"
 #include "tests/support/other_settings.h"
 #include "tests/support/program_files.h"
@@ -124,7 +124,7 @@ TEST_F(SlideshowFileTest, SavedFileOpensAgainWithEverySettingSlideAndList) {
   Lists().CdProgram[1] = "9";
   Lists().CdProgramCount = 1;
   SetSlides({"/other.jpg"}, {kRecord2});
-  sound::form10().List1.SetItems({"/other.wav"});
+  sound::soundListEditor().soundList.SetItems({"/other.wav"});
   Paths().OpenedFileFolder = Folder();
   core::LoadSlideshowFile(path);
   EXPECT_TRUE(dialogs_.Calls().empty());
@@ -189,8 +189,8 @@ TEST_F(SlideshowFileTest, SavedFileOpensAgainWithEverySettingSlideAndList) {
   EXPECT_EQ(l.SoundListCount, 2);
   EXPECT_EQ(l.SoundListEntries[1], "/音/一.wav");
   EXPECT_EQ(l.SoundListEntries[2], "/音/二.mp3");
-  EXPECT_EQ(sound::form10().List1.Items(), QStringList({"/音/一.wav", "/音/二.mp3"}));
-  EXPECT_EQ(sound::form10().Check5.Value(), 1);
+  EXPECT_EQ(sound::soundListEditor().soundList.Items(), QStringList({"/音/一.wav", "/音/二.mp3"}));
+  EXPECT_EQ(sound::soundListEditor().withLinkedWavCheck.Value(), 1);
 
   // The menus show what was read.
   core::Form1& f = core::form1();
@@ -599,13 +599,13 @@ TEST_F(SlideshowFileTest, AviEntriesStayInTheShowAndLeaveTheEditorWithTheirSched
 TEST_F(SlideshowFileTest, SoundListReplacesTheProgramsListOnlyWhenTheFileCarriesOne) {
   Lists().SoundListEntries[1] = "/音/元.wav";
   Lists().SoundListCount = 1;
-  sound::form10().List1.SetItems({"/音/元.wav"});
+  sound::soundListEditor().soundList.SetItems({"/音/元.wav"});
 
   // Flag 0: the sound list stays.
   WriteLines(PathOf("no.kvz"), LayoutLines("21pic3167893", "pic3167893", 6, true));
   core::LoadSlideshowFile(PathOf("no.kvz"));
   EXPECT_EQ(Lists().SoundListCount, 1);
-  EXPECT_EQ(sound::form10().List1.Items(), QStringList({"/音/元.wav"}));
+  EXPECT_EQ(sound::soundListEditor().soundList.Items(), QStringList({"/音/元.wav"}));
   EXPECT_FALSE(QFile::exists(core::SoundListFilePath()));
 
   // Flag 1: the list of the file, in the editor and in the sound-list file.
@@ -621,7 +621,7 @@ TEST_F(SlideshowFileTest, SoundListReplacesTheProgramsListOnlyWhenTheFileCarries
   const QStringList expected = {Folder() + "曲一.mp3", "/音楽/曲二.wav"};
   EXPECT_EQ(Lists().SoundListCount, 2);
   EXPECT_EQ(Lists().SoundListEntries[1], expected[0]);
-  EXPECT_EQ(sound::form10().List1.Items(), expected);
+  EXPECT_EQ(sound::soundListEditor().soundList.Items(), expected);
   EXPECT_EQ(ReadLines(core::SoundListFilePath()),
             QStringList({"WAV3.4", " 2 ", expected[0], expected[1]}));
   EXPECT_EQ(Settings().SoundListInSlideshowFile, 0);  // a common setting, not the file's

@@ -13,7 +13,7 @@
 #include "platform/cp932.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
-#include "sound/form10.h"
+#include "sound/sound_list_editor.h"
 #include "tests/support/list_files.h"
 #include "tests/support/program_files.h"
 
@@ -50,7 +50,7 @@ TEST_F(SoundListFileTest, SoundListSurvivesASaveAndALoad) {
   Lists().SoundListLoading = 0;
   EXPECT_EQ(Lists().SoundListCount, 3);
   EXPECT_EQ(Entries(), sounds);
-  EXPECT_EQ(sound::form10().List1.Items(), sounds);
+  EXPECT_EQ(sound::soundListEditor().soundList.Items(), sounds);
 }
 
 // A path holding bytes that are not code page 932 (written by another program) is saved
@@ -77,7 +77,7 @@ TEST_F(SoundListFileTest, EmptyListIsTwoLines) {
   core::LoadSoundListFile();
   EXPECT_EQ(Lists().SoundListCount, 0);
   EXPECT_EQ(Lists().SoundListEntries[1], "");
-  EXPECT_EQ(sound::form10().List1.ListCount(), 0);
+  EXPECT_EQ(sound::soundListEditor().soundList.ListCount(), 0);
 }
 
 TEST_F(SoundListFileTest, FilesAsStoredAreReadAsFarAsTheyGo) {
@@ -99,7 +99,7 @@ TEST_F(SoundListFileTest, FilesAsStoredAreReadAsFarAsTheyGo) {
     core::LoadSoundListFile();
     EXPECT_EQ(Lists().SoundListCount, c.expected.size());
     EXPECT_EQ(Entries(), c.expected);
-    EXPECT_EQ(sound::form10().List1.Items(), c.expected);
+    EXPECT_EQ(sound::soundListEditor().soundList.Items(), c.expected);
   }
 }
 
@@ -114,12 +114,12 @@ TEST_F(SoundListFileTest, FileThatIsNotOursChangesNothing) {
     SCOPED_TRACE(c.name);
     Lists().SoundListEntries[1] = "/元.wav";
     Lists().SoundListCount = 1;
-    sound::form10().List1.SetItems({"/元.wav"});
+    sound::soundListEditor().soundList.SetItems({"/元.wav"});
     c.WriteTo(core::SoundListFilePath());
     core::LoadSoundListFile();
     EXPECT_EQ(Lists().SoundListCount, 1);
     EXPECT_EQ(Entries(), QStringList({"/元.wav"}));
-    EXPECT_EQ(sound::form10().List1.Items(), QStringList({"/元.wav"}));
+    EXPECT_EQ(sound::soundListEditor().soundList.Items(), QStringList({"/元.wav"}));
     EXPECT_TRUE(dialogs_.Calls().empty());
   }
 }

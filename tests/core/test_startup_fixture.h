@@ -20,7 +20,7 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "schedule/link_list_editor.h"
-#include "sound/form10.h"
+#include "sound/sound_list_editor.h"
 #include "tests/support/wait.h"
 #include "tests/support/windows.h"
 

@@ -373,7 +373,7 @@ TEST_F(StartupTest, EndMenuWritesTheThreeSettingsFilesInOrderThenEnds) {
   EXPECT_EQ(listeditor::Form3IfLoaded(), nullptr);
   EXPECT_EQ(core::Form4IfLoaded(), nullptr);
   EXPECT_EQ(schedule::LinkListEditorIfLoaded(), nullptr);
-  EXPECT_EQ(sound::Form10IfLoaded(), nullptr);
+  EXPECT_EQ(sound::SoundListEditorIfLoaded(), nullptr);
 }
 
 TEST_F(StartupTest, TerminationSignalClosesTheMainWindowAsALogOffWould) {

@@ -20,10 +20,10 @@ class EditorWindowTest : public StartupTest {
 
 // Writes a sound-list file of two entries through the editor's OK.
 void SaveTwoSounds() {
-  sound::Form10& editor = sound::form10();
-  editor.List1.AddItem(QStringLiteral("/sounds/a.wav"));
-  editor.List1.AddItem(QStringLiteral("/sounds/b.mp3"));
-  editor.Command1_Click();
+  sound::SoundListEditor& editor = sound::soundListEditor();
+  editor.soundList.AddItem(QStringLiteral("/sounds/a.wav"));
+  editor.soundList.AddItem(QStringLiteral("/sounds/b.mp3"));
+  editor.onOkClicked();
 }
 
 TEST_F(EditorWindowTest, SoundListOkCommitsWritesTheFileAndHides) {
@@ -33,7 +33,7 @@ TEST_F(EditorWindowTest, SoundListOkCommitsWritesTheFileAndHides) {
   EXPECT_EQ(lists.SoundListEntries[1], QStringLiteral("/sounds/a.wav"));
   EXPECT_EQ(lists.SoundListEntries[2], QStringLiteral("/sounds/b.mp3"));
   EXPECT_TRUE(QFile::exists(AppFile("wavlist.dat")));
-  EXPECT_FALSE(sound::form10().isVisible());
+  EXPECT_FALSE(sound::soundListEditor().isVisible());
 }
 
 TEST_F(EditorWindowTest, SoundListEditorReadsTheFileUnlessAReaderLoadsIt) {
@@ -43,55 +43,55 @@ TEST_F(EditorWindowTest, SoundListEditorReadsTheFileUnlessAReaderLoadsIt) {
   core::Paths().AppFolder = platform::AppFolderPath();
 
   core::Lists().SoundListLoading = 1;
-  EXPECT_EQ(sound::form10().List1.ListCount(), 0);
+  EXPECT_EQ(sound::soundListEditor().soundList.ListCount(), 0);
   CloseAllWindows();
 
   core::Lists().SoundListLoading = 0;
-  EXPECT_EQ(sound::form10().List1.ListCount(), 2);
-  EXPECT_EQ(sound::form10().Label4.Caption(), QStringLiteral("2"));
+  EXPECT_EQ(sound::soundListEditor().soundList.ListCount(), 2);
+  EXPECT_EQ(sound::soundListEditor().countLabel.Caption(), QStringLiteral("2"));
 }
 
 TEST_F(EditorWindowTest, SoundListCancelDropsTheEdits) {
   SaveTwoSounds();
-  sound::Form10& editor = sound::form10();
-  editor.List1.AddItem(QStringLiteral("/sounds/c.mid"));
-  editor.Command2_Click();
-  EXPECT_EQ(editor.List1.ListCount(), 2);
+  sound::SoundListEditor& editor = sound::soundListEditor();
+  editor.soundList.AddItem(QStringLiteral("/sounds/c.mid"));
+  editor.onCancelClicked();
+  EXPECT_EQ(editor.soundList.ListCount(), 2);
   EXPECT_EQ(core::Lists().SoundListCount, 2);
 }
 
 TEST_F(EditorWindowTest, SoundListClearAllAsksFirst) {
-  sound::Form10& editor = sound::form10();
-  editor.Command4_Click();  // an empty list: no question
+  sound::SoundListEditor& editor = sound::soundListEditor();
+  editor.onClearAllClicked();  // an empty list: no question
   EXPECT_TRUE(dialogs_.Calls().empty());
 
-  editor.List1.AddItem(QStringLiteral("/sounds/a.wav"));
+  editor.soundList.AddItem(QStringLiteral("/sounds/a.wav"));
   dialogs_.Answer(platform::vbNo);
-  editor.Command4_Click();
+  editor.onClearAllClicked();
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].text,
             QStringLiteral("ＷＡＶ、ＭＩＤ、ＭＰ３リストをすべて消去しますか ?"));
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("一括取消"));
   EXPECT_EQ(dialogs_.Calls()[0].icon, platform::vbQuestion);
   EXPECT_EQ(dialogs_.Calls()[0].buttons, platform::vbYesNo);
-  EXPECT_EQ(editor.List1.ListCount(), 1);
+  EXPECT_EQ(editor.soundList.ListCount(), 1);
 
   dialogs_.Answer(platform::vbYes);
-  editor.Command4_Click();
-  EXPECT_EQ(editor.List1.ListCount(), 0);
-  EXPECT_EQ(editor.Label4.Caption(), QStringLiteral("0"));
-  EXPECT_FALSE(editor.Command6.Enabled());
+  editor.onClearAllClicked();
+  EXPECT_EQ(editor.soundList.ListCount(), 0);
+  EXPECT_EQ(editor.countLabel.Caption(), QStringLiteral("0"));
+  EXPECT_FALSE(editor.playButton.Enabled());
   EXPECT_EQ(core::Lists().SoundListCount, 0);  // nothing committed before OK
 }
 
 TEST_F(EditorWindowTest, SoundListKvzBoxExplainsOnlyWhenSwitchedOnByTheUser) {
-  sound::Form10& editor = sound::form10();
+  sound::SoundListEditor& editor = sound::soundListEditor();
   core::Settings().SoundListInSlideshowFile = 1;  // a reader stores the value first
-  editor.Check1.SetValue(1);
+  editor.saveInSlideshowFileCheck.SetValue(1);
   EXPECT_TRUE(dialogs_.Calls().empty());
-  editor.Check1.SetValue(0);
+  editor.saveInSlideshowFileCheck.SetValue(0);
   EXPECT_EQ(core::Settings().SoundListInSlideshowFile, 0);
-  editor.Check1.SetValue(1);
+  editor.saveInSlideshowFileCheck.SetValue(1);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("ＫＶＺファイル保存あり"));
   EXPECT_EQ(core::Settings().SoundListInSlideshowFile, 1);

@@ -45,7 +45,7 @@ class SlideSound : public SoundTest {
   void SetList(const QStringList& paths) {
     for (int i = 0; i < paths.size(); ++i) {
       core::Lists().SoundListEntries[i + 1] = paths[i];
-      sound::form10().List1.AddItem(paths[i]);
+      sound::soundListEditor().soundList.AddItem(paths[i]);
     }
     core::Lists().SoundListCount = static_cast<short>(paths.size());
   }

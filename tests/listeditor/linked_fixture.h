@@ -13,7 +13,7 @@
 #include "listeditor/sound_services.h"
 #include "platform/texteditor.h"
 #include "platform/wavinfo.h"
-#include "sound/form20.h"
+#include "sound/linked_wav_recorder.h"
 
 namespace form3_test {
 
@@ -28,7 +28,7 @@ class LinkedTest : public Form3Test {
   void TearDown() override {
     if (auto* w = listeditor::DoubleClickWindowIfLoaded()) w->Unload();
     if (auto* w = listeditor::LinkedFolderWindowIfLoaded()) w->Unload();
-    if (auto* w = sound::Form20IfLoaded()) w->Unload();
+    if (auto* w = sound::LinkedWavRecorderIfLoaded()) w->Unload();
     CloseTextWindows();
     platform::DestroyPendingNow();
     core::ResetServices();
@@ -65,10 +65,10 @@ class LinkedTest : public Form3Test {
     // Whichever of the pending checks sees the window notes it; none takes the note back.
     // A check still pending when the case ends goes with it.
     QTimer::singleShot(0, &checks_, [this] {
-      sound::Form20* r = sound::Form20IfLoaded();
+      sound::LinkedWavRecorder* r = sound::LinkedWavRecorderIfLoaded();
       if (!r) return;
       if (r->isVisible() && r->isModal()) recorderShown_ = true;
-      r->Command3_Click();
+      r->onCloseClicked();
     });
   }
   bool recorderShown_ = false;

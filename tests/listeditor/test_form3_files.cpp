@@ -6,7 +6,7 @@
 #include "core/slideshow_file.h"
 #include "form3_fixture.h"
 #include "platform/cp932.h"
-#include "sound/form10.h"
+#include "sound/sound_list_editor.h"
 #include "tests/support/small_disk.h"
 
 namespace form3_test {

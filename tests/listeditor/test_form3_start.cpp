@@ -7,7 +7,7 @@
 #include "core/services.h"
 #include "engine/slidescreen.h"
 #include "form3_fixture.h"
-#include "sound/form10.h"
+#include "sound/sound_list_editor.h"
 
 namespace form3_test {
 namespace {
@@ -179,7 +179,7 @@ TEST_F(StartTest, LaunchersOpenTheirWindowsModally) {
 
   bool soundListShown = false;
   QTimer::singleShot(0, [&] {
-    sound::Form10* f = sound::Form10IfLoaded();
+    sound::SoundListEditor* f = sound::SoundListEditorIfLoaded();
     soundListShown = f && f->isVisible() && f->isModal();
     if (f) f->Hide();
   });

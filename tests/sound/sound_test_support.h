@@ -19,7 +19,7 @@
 #include "platform/events.h"
 #include "platform/mediaplayer.h"
 #include "sound/background_sound.h"
-#include "sound/form10.h"
+#include "sound/sound_list_editor.h"
 #include "tests/support/media_files.h"
 #include "tests/support/wait.h"
 
@@ -58,8 +58,8 @@ class SoundTest : public ::testing::Test {
     core::Settings().CdStartTrack = QStringLiteral("1");
     // A show runs: START is disabled while it does.
     Main().Command1.SetEnabled(false);
-    sound::form10().List1.Clear();
-    sound::form10().Check6.SetValue(0);
+    sound::soundListEditor().soundList.Clear();
+    sound::soundListEditor().fromSelectionCheck.SetValue(0);
   }
 
   void TearDown() override {

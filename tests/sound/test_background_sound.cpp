@@ -65,7 +65,7 @@ TEST_P(ModeTable, StartsTheModesFileOnTheFirstPlayerAtTheAttenuatedVolume) {
   s.RepeatMp3File = Mp3("repeat.mp3");
   core::Lists().SoundListEntries[1] = Wav("list1.wav");
   core::Lists().SoundListCount = 1;
-  sound::form10().List1.AddItem(core::Lists().SoundListEntries[1]);
+  sound::soundListEditor().soundList.AddItem(core::Lists().SoundListEntries[1]);
 
   sound::StartBackgroundSound();
 
@@ -136,11 +136,11 @@ class SoundList : public SoundTest {
   }
   // Puts the entries into the sound list and its editor, as the editor's OK does.
   void SetList(const QStringList& paths) {
-    sound::Form10& editor = sound::form10();
-    editor.List1.Clear();
+    sound::SoundListEditor& editor = sound::soundListEditor();
+    editor.soundList.Clear();
     for (int i = 0; i < paths.size(); ++i) {
       core::Lists().SoundListEntries[i + 1] = paths[i];
-      editor.List1.AddItem(paths[i]);
+      editor.soundList.AddItem(paths[i]);
     }
     core::Lists().SoundListCount = static_cast<short>(paths.size());
   }
@@ -164,8 +164,8 @@ TEST_F(SoundList, PlaysTheEntriesInTurnAndWraps) {
 TEST_F(SoundList, StartsOnceAtTheEditorsSelectionWhenAsked) {
   const QStringList list = {Wav("1.wav"), Wav("2.wav"), Wav("3.wav")};
   SetList(list);
-  sound::form10().List1.SetListIndex(1);
-  sound::form10().Check6.SetValue(1);
+  sound::soundListEditor().soundList.SetListIndex(1);
+  sound::soundListEditor().fromSelectionCheck.SetValue(1);
   QStringList played;
   for (int i = 0; i < 4; ++i) played << Next();
   EXPECT_EQ(played, (QStringList{list[1], list[2], list[0], list[1]}));
@@ -174,7 +174,7 @@ TEST_F(SoundList, StartsOnceAtTheEditorsSelectionWhenAsked) {
 TEST_F(SoundList, NothingSelectedStartsAtTheFirstEntryOneSlideLater) {
   const QStringList list = {Wav("1.wav"), Wav("2.wav")};
   SetList(list);
-  sound::form10().Check6.SetValue(1);  // and no entry selected
+  sound::soundListEditor().fromSelectionCheck.SetValue(1);  // and no entry selected
   EXPECT_TRUE(Next().isEmpty());
   EXPECT_TRUE(dialogs_.Calls().empty());
   // The list goes on at the next slide instead of falling silent.
@@ -268,8 +268,8 @@ TEST_P(MissingFile, GivesTheModesMessageOrNone) {
   core::Sound().SlideWavFile = gone;
   core::Sound().SlideMusicFile = gone;
   core::Lists().SoundListEntries[1] = gone;
-  sound::form10().List1.AddItem(gone);
-  sound::form10().List1.AddItem(gone);
+  sound::soundListEditor().soundList.AddItem(gone);
+  sound::soundListEditor().soundList.AddItem(gone);
 
   sound::StartBackgroundSound();
 

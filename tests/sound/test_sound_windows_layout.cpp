@@ -11,13 +11,13 @@
 
 #include "platform/dialogs.h"
 #include "platform/events.h"
-#include "sound/form10.h"
-#include "sound/form13.h"
-#include "sound/form17.h"
-#include "sound/form19.h"
-#include "sound/form2.h"
-#include "sound/form20.h"
-#include "sound/form8.h"
+#include "sound/linked_sound_window.h"
+#include "sound/linked_wav_recorder.h"
+#include "sound/midi_file_chooser.h"
+#include "sound/mp3_file_chooser.h"
+#include "sound/sound_list_editor.h"
+#include "sound/sound_search_type_chooser.h"
+#include "sound/wav_file_chooser.h"
 
 namespace {
 
@@ -62,13 +62,13 @@ void CheckLayout(platform::Form& w) {
 TEST(SoundWindowsLayout, NoTwoVisibleControlsOverlapAndAllLieInsideTheWindow) {
   platform::ScriptedDialogs dialogs;
   const std::vector<std::function<platform::Form&()>> windows = {
-      []() -> platform::Form& { return sound::form2(); },
-      []() -> platform::Form& { return sound::form8(); },
-      []() -> platform::Form& { return sound::form17(); },
-      []() -> platform::Form& { return sound::form10(); },
-      []() -> platform::Form& { return sound::form13(); },
-      []() -> platform::Form& { return sound::form19(); },
-      []() -> platform::Form& { return sound::form20(); },
+      []() -> platform::Form& { return sound::wavFileChooser(); },
+      []() -> platform::Form& { return sound::midiFileChooser(); },
+      []() -> platform::Form& { return sound::mp3FileChooser(); },
+      []() -> platform::Form& { return sound::soundListEditor(); },
+      []() -> platform::Form& { return sound::linkedSoundWindow(); },
+      []() -> platform::Form& { return sound::soundSearchTypeChooser(); },
+      []() -> platform::Form& { return sound::linkedWavRecorder(); },
   };
   for (const auto& open : windows) CheckLayout(open());
 }

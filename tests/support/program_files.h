@@ -18,7 +18,7 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "schedule/link_list_editor.h"
-#include "sound/form10.h"
+#include "sound/sound_list_editor.h"
 
 namespace test_support {
 
@@ -31,7 +31,7 @@ class ProgramFilesTest : public ::testing::Test {
     core::form1();  // the main window stays for the whole run
     if (auto* w = listeditor::Form3IfLoaded()) w->Unload();
     if (auto* w = schedule::LinkListEditorIfLoaded()) w->Unload();
-    if (auto* w = sound::Form10IfLoaded()) w->Unload();
+    if (auto* w = sound::SoundListEditorIfLoaded()) w->Unload();
     platform::DestroyPendingNow();
     core::ResetAllState();
     core::Flags().TitlePanelDone = 1;

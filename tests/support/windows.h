@@ -16,14 +16,14 @@
 #include "schedule/date_dialog.h"
 #include "schedule/link_list_editor.h"
 #include "schedule/schedule_editor.h"
-#include "sound/form10.h"
-#include "sound/form13.h"
-#include "sound/form14.h"
-#include "sound/form17.h"
-#include "sound/form19.h"
-#include "sound/form2.h"
-#include "sound/form20.h"
-#include "sound/form8.h"
+#include "sound/cd_program_window.h"
+#include "sound/linked_sound_window.h"
+#include "sound/linked_wav_recorder.h"
+#include "sound/midi_file_chooser.h"
+#include "sound/mp3_file_chooser.h"
+#include "sound/sound_list_editor.h"
+#include "sound/sound_search_type_chooser.h"
+#include "sound/wav_file_chooser.h"
 
 namespace test_support {
 
@@ -49,13 +49,13 @@ inline void CloseShowWindows() {
 inline void CloseAllWindows() {
   engine::ResetSlidescreen2();
   engine::ResetSlidescreen();
-  if (auto* w = sound::Form2IfLoaded()) w->Unload();
-  if (auto* w = sound::Form8IfLoaded()) w->Unload();
-  if (auto* w = sound::Form17IfLoaded()) w->Unload();
-  if (auto* w = sound::Form13IfLoaded()) w->Unload();
-  if (auto* w = sound::Form14IfLoaded()) w->Unload();
-  if (auto* w = sound::Form19IfLoaded()) w->Unload();
-  if (auto* w = sound::Form20IfLoaded()) w->Unload();
+  if (auto* w = sound::WavFileChooserIfLoaded()) w->Unload();
+  if (auto* w = sound::MidiFileChooserIfLoaded()) w->Unload();
+  if (auto* w = sound::Mp3FileChooserIfLoaded()) w->Unload();
+  if (auto* w = sound::LinkedSoundWindowIfLoaded()) w->Unload();
+  if (auto* w = sound::CdProgramWindowIfLoaded()) w->Unload();
+  if (auto* w = sound::SoundSearchTypeChooserIfLoaded()) w->Unload();
+  if (auto* w = sound::LinkedWavRecorderIfLoaded()) w->Unload();
   if (auto* w = core::Form15IfLoaded()) w->Unload();
   if (auto* w = schedule::ScheduleEditorIfLoaded()) {
     w->ScheduleChanged = 0;  // no close question
@@ -71,7 +71,7 @@ inline void CloseAllWindows() {
   core::Flags().SlideListEditorShown = 0;
   if (auto* w = listeditor::Form3IfLoaded()) w->Unload();
   if (auto* w = schedule::LinkListEditorIfLoaded()) w->Unload();
-  if (auto* w = sound::Form10IfLoaded()) w->Unload();
+  if (auto* w = sound::SoundListEditorIfLoaded()) w->Unload();
   if (auto* w = core::Form4IfLoaded()) w->Unload();
   platform::DestroyPendingNow();
 }

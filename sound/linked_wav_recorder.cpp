@@ -1,5 +1,5 @@
 // The linked WAV recorder window.
-#include "sound/form20.h"
+#include "sound/linked_wav_recorder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +13,7 @@
 #include "platform/events.h"
 #include "platform/wavinfo.h"
 #include "sound/background_sound.h"
-#include "sound/form13.h"
+#include "sound/linked_sound_window.h"
 
 namespace sound {
 
@@ -42,52 +42,52 @@ void SaveFailedMessage() {
 
 }  // namespace
 
-Form20::Form20() {
+LinkedWavRecorder::LinkedWavRecorder() {
   SetCaption(QStringLiteral("画像連動効果音(WAV)録音・再生"));
   SetClientSize(6360, 2880);
-  Frame1.Move(120, 60, 2640, 735);
+  recordingFrame.Move(120, 60, 2640, 735);
   const char* captions[] = {"ステレオ", "モノラル"};
   for (int i = 0; i < 2; ++i) {
-    option1_[i] = std::make_unique<platform::OptionButton>(&Frame1, QString::fromUtf8(captions[i]));
+    channelOptions_[i] = std::make_unique<platform::OptionButton>(&recordingFrame, QString::fromUtf8(captions[i]));
     // "モノラル" first, as the window shows them.
-    option1_[i]->Move(i == 1 ? 120 : 1320, 300, 1140, 315);
+    channelOptions_[i]->Move(i == 1 ? 120 : 1320, 300, 1140, 315);
   }
-  Label2.Move(3000, 180, 1095, 255);
-  Label3.Move(4200, 180, 1095, 255);
-  for (platform::Label* red : {&Label2}) red->SetForeColor(QColor(255, 0, 0));
-  Label2.SetVisible(false);
-  Label3.SetVisible(false);
-  Text1.Move(120, 960, 6120, 315);
-  Label1.Move(120, 1380, 6120, 255);
-  Command1.Move(120, 2160, 1095, 495);
-  Command5.Move(1320, 2160, 1095, 495);
-  Command4.Move(2520, 2160, 1095, 495);
-  Command3.Move(5145, 2160, 1095, 495);
+  recordingLabel.Move(3000, 180, 1095, 255);
+  playingLabel.Move(4200, 180, 1095, 255);
+  for (platform::Label* red : {&recordingLabel}) red->SetForeColor(QColor(255, 0, 0));
+  recordingLabel.SetVisible(false);
+  playingLabel.SetVisible(false);
+  pathBox.Move(120, 960, 6120, 315);
+  statusLabel.Move(120, 1380, 6120, 255);
+  recordButton.Move(120, 2160, 1095, 495);
+  stopButton.Move(1320, 2160, 1095, 495);
+  playButton.Move(2520, 2160, 1095, 495);
+  closeButton.Move(5145, 2160, 1095, 495);
 
-  connect(&Command1, &platform::CommandButton::Click, this, &Form20::Command1_Click);
-  connect(&Command5, &platform::CommandButton::Click, this, &Form20::Command5_Click);
-  connect(&Command4, &platform::CommandButton::Click, this, &Form20::Command4_Click);
-  connect(&Command3, &platform::CommandButton::Click, this, &Form20::Command3_Click);
+  connect(&recordButton, &platform::CommandButton::Click, this, &LinkedWavRecorder::onRecordClicked);
+  connect(&stopButton, &platform::CommandButton::Click, this, &LinkedWavRecorder::onStopClicked);
+  connect(&playButton, &platform::CommandButton::Click, this, &LinkedWavRecorder::onPlayClicked);
+  connect(&closeButton, &platform::CommandButton::Click, this, &LinkedWavRecorder::onCloseClicked);
 }
 
-platform::OptionButton& Form20::Option1(int index) {
+platform::OptionButton& LinkedWavRecorder::channelOptions(int index) {
   if (index < 0 || index > 1)
     throw platform::VbError(platform::kErrNoArrayElement,
                             QStringLiteral("Control array element does not exist"));
-  return *option1_[static_cast<size_t>(index)];
+  return *channelOptions_[static_cast<size_t>(index)];
 }
 
-void Form20::Form_Load() {
-  Option1(1).SetValue(true);
-  Command1.SetEnabled(false);
-  Command5.SetEnabled(false);
-  Command4.SetEnabled(false);
+void LinkedWavRecorder::Form_Load() {
+  channelOptions(1).SetValue(true);
+  recordButton.SetEnabled(false);
+  stopButton.SetEnabled(false);
+  playButton.SetEnabled(false);
   core::PathState& paths = core::Paths();
   const bool ok = platform::TryStep([this, &paths] {
     Move((platform::ScreenWidth() - Width()) / 2.0, (platform::ScreenHeight() - Height()) / 2.0);
     paths.RecordingWavPath =
         LinkedSoundName(core::TheServices().SelectedSlidePath(), QStringLiteral(".wav")).trimmed();
-    Text1.SetText(paths.RecordingWavPath);
+    pathBox.SetText(paths.RecordingWavPath);
   });
   WriteTestFailed = ok && FolderTakesNewFile(paths.RecordingWavPath) ? 0 : 1;
   if (WriteTestFailed == 1) {
@@ -96,16 +96,16 @@ void Form20::Form_Load() {
             QStringLiteral("画像の保存先フォルダを変更してください。") + kCrLf +
             QStringLiteral("または、メニューの設定で画像連動フォルダ指定を行ってください。"),
         platform::vbExclamation, QStringLiteral("連動録音不可"));
-    Label1.SetCaption(
+    statusLabel.SetCaption(
         QStringLiteral("録音できません。（このフォルダへの書込み許可がありません。）"));
   } else {
-    Label1.SetCaption(QStringLiteral("録音可能です。"));
-    Command1.SetEnabled(true);
+    statusLabel.SetCaption(QStringLiteral("録音可能です。"));
+    recordButton.SetEnabled(true);
   }
-  if (FileFound(paths.RecordingWavPath)) Command4.SetEnabled(true);
+  if (FileFound(paths.RecordingWavPath)) playButton.SetEnabled(true);
 }
 
-void Form20::Form_Activate() {
+void LinkedWavRecorder::Form_Activate() {
   platform::TryStep([this] {
     const int i = core::MainMonitorIndex();
     const core::TwipsRect m = core::MonitorRectTwips(i);
@@ -116,7 +116,7 @@ void Form20::Form_Activate() {
   });
 }
 
-bool Form20::MayWriteTo(const QString& target) {
+bool LinkedWavRecorder::MayWriteTo(const QString& target) {
   // The empty template waits for this very recording: nothing of the user's is lost.
   if (target == agreedTarget_ || !QFileInfo::exists(target) ||
       platform::IsNarrationWavTemplate(target))
@@ -130,7 +130,7 @@ bool Form20::MayWriteTo(const QString& target) {
   return true;
 }
 
-bool Form20::ReplaceableByRecording(const QString& target) {
+bool LinkedWavRecorder::ReplaceableByRecording(const QString& target) {
   const QFileInfo info(target);
   if (info.isFile() && (info.size() == 0 || platform::IsWavFile(target))) return true;
   // A picture or any other file is never replaced by a recording.
@@ -140,9 +140,9 @@ bool Form20::ReplaceableByRecording(const QString& target) {
   return false;
 }
 
-void Form20::Command1_Click() {
+void LinkedWavRecorder::onRecordClicked() {
   const QString linked = core::Paths().RecordingWavPath;
-  const QString target = Text1.Text().trimmed();
+  const QString target = pathBox.Text().trimmed();
   agreedTarget_.clear();
   if (target.isEmpty()) {
     SaveFailedMessage();
@@ -161,7 +161,7 @@ void Form20::Command1_Click() {
   if (!MayWriteTo(target)) return;
 
   platform::WaveFormat format;
-  format.channels = Option1(1).Value() ? 1 : 2;
+  format.channels = channelOptions(1).Value() ? 1 : 2;
   format.samplesPerSec = 44100;
   format.bitsPerSample = 16;
   recorder_.Open(format);
@@ -171,20 +171,20 @@ void Form20::Command1_Click() {
     platform::MsgBox(QStringLiteral("録音できません。") + kCrLf +
                          QStringLiteral("録音できる機器が見つかりません。"),
                      platform::vbExclamation, QStringLiteral("連動録音不可"));
-    Label1.SetCaption(QStringLiteral("録音できません。（録音できる機器が見つかりません。）"));
+    statusLabel.SetCaption(QStringLiteral("録音できません。（録音できる機器が見つかりません。）"));
     return;
   }
-  Label2.SetVisible(true);
-  Command1.SetEnabled(false);
-  Command4.SetEnabled(false);
-  Command5.SetEnabled(true);
+  recordingLabel.SetVisible(true);
+  recordButton.SetEnabled(false);
+  playButton.SetEnabled(false);
+  stopButton.SetEnabled(true);
 }
 
-void Form20::SaveRecording() {
+void LinkedWavRecorder::SaveRecording() {
   platform::SetScreenMousePointer(11);
   recorder_.Stop();
   // The name may have been edited while recording: the same rules for the new name.
-  const QString target = Text1.Text().trimmed();
+  const QString target = pathBox.Text().trimmed();
   platform::SetScreenMousePointer(0);
   if (target.isEmpty()) {
     SaveFailedMessage();
@@ -198,24 +198,24 @@ void Form20::SaveRecording() {
     }
   }
   recorder_.Close();
-  Label2.SetVisible(false);
+  recordingLabel.SetVisible(false);
 }
 
-void Form20::Command5_Click() {
-  Command5.SetEnabled(false);
-  Label3.SetVisible(false);
-  if (Label2.Visible()) SaveRecording();
+void LinkedWavRecorder::onStopClicked() {
+  stopButton.SetEnabled(false);
+  playingLabel.SetVisible(false);
+  if (recordingLabel.Visible()) SaveRecording();
   BackToReady();
   core::Sound().PlaybackStopRequested = 1;
 }
 
-void Form20::BackToReady() {
-  if (WriteTestFailed == 0) Command1.SetEnabled(true);
-  if (FileFound(core::Paths().RecordingWavPath)) Command4.SetEnabled(true);
+void LinkedWavRecorder::BackToReady() {
+  if (WriteTestFailed == 0) recordButton.SetEnabled(true);
+  if (FileFound(core::Paths().RecordingWavPath)) playButton.SetEnabled(true);
 }
 
-void Form20::Command4_Click() {
-  const QString file = Text1.Text().trimmed();
+void LinkedWavRecorder::onPlayClicked() {
+  const QString file = pathBox.Text().trimmed();
   core::SoundState& snd = core::Sound();
   snd.PlaybackStopRequested = 0;
   CloseRequested = 0;
@@ -225,10 +225,10 @@ void Form20::Command4_Click() {
       explicit Depth(int& v) : d(v) { ++d; }
       ~Depth() { --d; }
     } depth(playDepth_);
-    Label3.SetVisible(true);
-    Command5.SetEnabled(true);
-    Command4.SetEnabled(false);
-    Command1.SetEnabled(false);
+    playingLabel.SetVisible(true);
+    stopButton.SetEnabled(true);
+    playButton.SetEnabled(false);
+    recordButton.SetEnabled(false);
     snd.RecorderTestPlayFile = file;
     snd.RecorderTestPlayActive = 1;
     player_.SetAutoStart(false);
@@ -255,18 +255,18 @@ void Form20::Command4_Click() {
                        platform::vbExclamation, QStringLiteral("再生エラー"));
     }
   }
-  Label3.SetVisible(false);
-  Command5.SetEnabled(false);
+  playingLabel.SetVisible(false);
+  stopButton.SetEnabled(false);
   BackToReady();
   if (CloseRequested == 1) Unload();
 }
 
-void Form20::Command3_Click() {
+void LinkedWavRecorder::onCloseClicked() {
   core::Sound().PlaybackStopRequested = 1;
   Unload();
 }
 
-void Form20::Form_Unload(int& cancel) {
+void LinkedWavRecorder::Form_Unload(int& cancel) {
   cancel = 0;
   core::SoundState& snd = core::Sound();
   snd.PlaybackStopRequested = 1;
@@ -277,18 +277,18 @@ void Form20::Form_Unload(int& cancel) {
   StopShowMedia();
   snd.RecorderTestPlayFile.clear();
   snd.RecorderTestPlayActive = 0;
-  const bool named = FileFound(Text1.Text().trimmed());
+  const bool named = FileFound(pathBox.Text().trimmed());
   platform::TryStep([named] { core::TheServices().EnableLinkedSoundDelete(named); });
 }
 
 namespace {
-platform::FormSlot<Form20>& Form20Slot() {
-  static platform::FormSlot<Form20> slot;
+platform::FormSlot<LinkedWavRecorder>& LinkedWavRecorderSlot() {
+  static platform::FormSlot<LinkedWavRecorder> slot;
   return slot;
 }
 }  // namespace
 
-Form20& form20() { return Form20Slot().Get(); }
-Form20* Form20IfLoaded() { return Form20Slot().IfLoaded(); }
+LinkedWavRecorder& linkedWavRecorder() { return LinkedWavRecorderSlot().Get(); }
+LinkedWavRecorder* LinkedWavRecorderIfLoaded() { return LinkedWavRecorderSlot().IfLoaded(); }
 
 }  // namespace sound

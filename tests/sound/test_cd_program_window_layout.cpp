@@ -10,7 +10,7 @@
 #include "platform/cdaudio.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
-#include "sound/form14.h"
+#include "sound/cd_program_window.h"
 
 namespace {
 
@@ -20,11 +20,11 @@ QString NameOf(const QWidget* w) {
          (button ? button->text() : QString()) + "\"";
 }
 
-TEST(Form14Layout, NoTwoVisibleControlsOverlapAndAllLieInsideTheWindow) {
+TEST(CdProgramWindowLayout, NoTwoVisibleControlsOverlapAndAllLieInsideTheWindow) {
   platform::FakeCdDrive drive(100);
   platform::SetCdDriveForTests(&drive);
   platform::ScriptedDialogs dialogs;
-  sound::Form14& w = sound::form14();
+  sound::CdProgramWindow& w = sound::cdProgramWindow();
   w.Show();
   platform::SetCdDriveForTests(nullptr);
 
@@ -35,7 +35,7 @@ TEST(Form14Layout, NoTwoVisibleControlsOverlapAndAllLieInsideTheWindow) {
   }
   // The hundred track buttons, the list, four labels, the check box and four buttons.
   ASSERT_EQ(controls.size(), 110u);
-  EXPECT_TRUE(w.Check1.Visible());
+  EXPECT_TRUE(w.stopShowAtEndCheck.Visible());
   const QRect area = client->rect();
   for (size_t i = 0; i < controls.size(); ++i) {
     EXPECT_TRUE(area.contains(controls[i]->geometry()))
@@ -57,7 +57,7 @@ namespace {
 
 // A programme read from a file may be longer than the window admits and name tracks the
 // disc lacks: it is shown and stored back as it is, and takes no further track.
-TEST(Form14Programme, ALongProgrammeFromAFileIsKeptAsItIs) {
+TEST(CdProgramWindowProgramme, ALongProgrammeFromAFileIsKeptAsItIs) {
   platform::FakeCdDrive drive(12);
   platform::SetCdDriveForTests(&drive);
   platform::ScriptedDialogs dialogs;
@@ -65,15 +65,15 @@ TEST(Form14Programme, ALongProgrammeFromAFileIsKeptAsItIs) {
   lists.CdProgram.Erase();
   for (int i = 1; i <= 105; ++i) lists.CdProgram[i] = QString::number(i % 2 ? 20 : 3);
   lists.CdProgramCount = 105;
-  sound::Form14& w = sound::form14();
+  sound::CdProgramWindow& w = sound::cdProgramWindow();
   platform::SetCdDriveForTests(nullptr);
-  EXPECT_EQ(w.List1.ListCount(), 105);
-  EXPECT_EQ(w.Label4.Caption(), QStringLiteral("105"));
-  w.Command3(1).DoClick();
-  EXPECT_EQ(w.List1.ListCount(), 105);
+  EXPECT_EQ(w.programList.ListCount(), 105);
+  EXPECT_EQ(w.countLabel.Caption(), QStringLiteral("105"));
+  w.trackButtons(1).DoClick();
+  EXPECT_EQ(w.programList.ListCount(), 105);
   ASSERT_EQ(dialogs.Calls().size(), 1u);
   EXPECT_EQ(dialogs.Calls()[0].text, QStringLiteral("これ以上登録できません"));
-  w.Command1.DoClick();
+  w.okButton.DoClick();
   EXPECT_EQ(lists.CdProgramCount, 105);
   EXPECT_EQ(lists.CdProgram[105], QStringLiteral("20"));
   EXPECT_EQ(lists.CdProgram[104], QStringLiteral("3"));

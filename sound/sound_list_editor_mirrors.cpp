@@ -3,8 +3,8 @@
 #include "core/mirrors.h"
 #include "core/services.h"
 #include "core/state.h"
-#include "sound/form10.h"
 #include "sound/register.h"
+#include "sound/sound_list_editor.h"
 
 namespace sound {
 namespace {
@@ -15,15 +15,15 @@ void Mirror(QObject* window, platform::CheckBox& box, short& setting) {
 
 }  // namespace
 
-void Form10::JoinSettingMirrors() {
+void SoundListEditor::JoinSettingMirrors() {
   core::ShowSettings& s = core::Settings();
-  Mirror(this, Check1, s.SoundListInSlideshowFile);
-  Mirror(this, Check5, s.SoundListWithLinkedWav);
-  Mirror(this, Check6, s.SoundListFromSelection);
+  Mirror(this, saveInSlideshowFileCheck, s.SoundListInSlideshowFile);
+  Mirror(this, withLinkedWavCheck, s.SoundListWithLinkedWav);
+  Mirror(this, fromSelectionCheck, s.SoundListFromSelection);
 }
 
 void RegisterWindowCalls() {
-  core::Windows().LoadSoundList = [] { form10(); };
+  core::Windows().LoadSoundList = [] { soundListEditor(); };
 }
 
 }  // namespace sound

@@ -17,22 +17,22 @@ using soundtest::Player1;
 using soundtest::SoundTest;
 
 // The table's actions reach the window and the helpers: all public.
-class Form10Test : public SoundTest {
+class SoundListEditorTest : public SoundTest {
  public:
   void SetUp() override {
     SoundTest::SetUp();
     QFile::remove(core::SoundListFilePath());
-    if (sound::Form10* old = sound::Form10IfLoaded()) old->Unload();
+    if (sound::SoundListEditor* old = sound::SoundListEditorIfLoaded()) old->Unload();
     platform::DestroyPendingNow();
-    w_ = &sound::form10();
+    w_ = &sound::soundListEditor();
     // A folder with three sound files and one of another kind.
     for (const char* name : {"a.wav", "b.mid", "c.mp3"}) WriteFile(QString::fromLatin1(name));
     WriteFile(QStringLiteral("notes.txt"));
-    w_->Dir1.SetPath(dir_.path());
+    w_->folderList.SetPath(dir_.path());
     dialogs_.ClearCalls();
   }
   void TearDown() override {
-    if (sound::Form10* w = sound::Form10IfLoaded()) w->Unload();
+    if (sound::SoundListEditor* w = sound::SoundListEditorIfLoaded()) w->Unload();
     platform::DestroyPendingNow();
     QFile::remove(core::SoundListFilePath());
     SoundTest::TearDown();
@@ -43,17 +43,17 @@ class Form10Test : public SoundTest {
     f.write("0123456789012345678901234567890123456789012345678901234567890");
   }
   QString P(const char* name) const { return File(QString::fromLatin1(name)); }
-  QStringList Entries() const { return w_->List1.Items(); }
+  QStringList Entries() const { return w_->soundList.Items(); }
   void Select(std::initializer_list<int> rows) {
-    w_->List1.selectionModel()->clearSelection();
-    for (int r : rows) w_->List1.SetSelected(r, true);
+    w_->soundList.selectionModel()->clearSelection();
+    for (int r : rows) w_->soundList.SetSelected(r, true);
   }
   void ClickFile(const char* name) {
-    for (int i = 0; i < w_->File1.ListCount(); ++i)
-      if (w_->File1.List(i) == QLatin1String(name)) w_->File1.SetListIndex(i);
+    for (int i = 0; i < w_->fileList.ListCount(); ++i)
+      if (w_->fileList.List(i) == QLatin1String(name)) w_->fileList.SetListIndex(i);
   }
 
-  sound::Form10* w_ = nullptr;
+  sound::SoundListEditor* w_ = nullptr;
 };
 
 struct EditCase {
@@ -61,39 +61,40 @@ struct EditCase {
   QStringList start;  // file names in the test folder ("" for none)
   std::vector<int> selected;
   bool insert;
-  std::function<void(Form10Test&)> act;
+  std::function<void(SoundListEditorTest&)> act;
   QStringList expected;  // file names in the test folder
 };
 
-class Form10Edits : public Form10Test, public ::testing::WithParamInterface<EditCase> {};
+class SoundListEditorEdits : public SoundListEditorTest,
+                             public ::testing::WithParamInterface<EditCase> {};
 
-TEST_P(Form10Edits, ChangeTheListAndItsCount) {
+TEST_P(SoundListEditorEdits, ChangeTheListAndItsCount) {
   const EditCase& c = GetParam();
   QStringList start;
   for (const QString& n : c.start) start << File(n);
-  w_->List1.SetItems(start);
+  w_->soundList.SetItems(start);
   w_->Form_Paint();  // the count a painted window shows
-  for (int r : c.selected) w_->List1.SetSelected(r, true);
-  w_->Check2.SetValue(c.insert ? 1 : 0);
+  for (int r : c.selected) w_->soundList.SetSelected(r, true);
+  w_->insertModeCheck.SetValue(c.insert ? 1 : 0);
   c.act(*this);
   QStringList expected;
   for (const QString& n : c.expected) expected << File(n);
   EXPECT_EQ(Entries(), expected);
-  EXPECT_EQ(w_->Label4.Caption(), QString::number(expected.size()));
+  EXPECT_EQ(w_->countLabel.Caption(), QString::number(expected.size()));
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
 
-const auto kClickB = [](Form10Test& t) { t.ClickFile("b.mid"); };
-const auto kAllFiles = [](Form10Test& t) { t.w_->Command3.DoClick(); };
-const auto kDrop = [](Form10Test& t) {
-  emit t.w_->List1.OLEDragDrop({t.P("x.WAV"), t.P("y.jpg"), t.P("z.Mid"), t.P("folder.mp3")});
+const auto kClickB = [](SoundListEditorTest& t) { t.ClickFile("b.mid"); };
+const auto kAllFiles = [](SoundListEditorTest& t) { t.w_->addAllButton.DoClick(); };
+const auto kDrop = [](SoundListEditorTest& t) {
+  emit t.w_->soundList.OLEDragDrop({t.P("x.WAV"), t.P("y.jpg"), t.P("z.Mid"), t.P("folder.mp3")});
 };
-const auto kRemove = [](Form10Test& t) { t.w_->Command5.DoClick(); };
-const auto kUp = [](Form10Test& t) { t.w_->Command11.DoClick(); };
-const auto kDown = [](Form10Test& t) { t.w_->Command12.DoClick(); };
+const auto kRemove = [](SoundListEditorTest& t) { t.w_->removeSelectedButton.DoClick(); };
+const auto kUp = [](SoundListEditorTest& t) { t.w_->upButton.DoClick(); };
+const auto kDown = [](SoundListEditorTest& t) { t.w_->downButton.DoClick(); };
 
 INSTANTIATE_TEST_SUITE_P(
-    Edits, Form10Edits,
+    Edits, SoundListEditorEdits,
     ::testing::Values(
         EditCase{"ClickAppends", {"e1"}, {}, false, kClickB, {"e1", "b.mid"}},
         EditCase{"ClickInsertsBeforeTheOneSelected",
@@ -125,34 +126,34 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"MoveDownTheLastDoesNothing", {"e1", "e2"}, {1}, false, kDown, {"e1", "e2"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Form10Test, InsertModeKeepsASeriesInTheOrderAddedAndTheSelectionFollowsAMove) {
-  w_->List1.SetItems({P("e1"), P("e2")});
-  w_->List1.SetSelected(1, true);
-  w_->Check2.SetValue(1);
+TEST_F(SoundListEditorTest, InsertModeKeepsASeriesInTheOrderAddedAndTheSelectionFollowsAMove) {
+  w_->soundList.SetItems({P("e1"), P("e2")});
+  w_->soundList.SetSelected(1, true);
+  w_->insertModeCheck.SetValue(1);
   ClickFile("c.mp3");
   ClickFile("a.wav");
   EXPECT_EQ(Entries(), QStringList({P("e1"), P("c.mp3"), P("a.wav"), P("e2")}));
-  EXPECT_TRUE(w_->List1.Selected(3));
-  EXPECT_EQ(w_->List1.SelCount(), 1);
+  EXPECT_TRUE(w_->soundList.Selected(3));
+  EXPECT_EQ(w_->soundList.SelCount(), 1);
   // Insert toggles insert mode on the list.
   int key = platform::vbKeyInsert;
-  emit w_->List1.KeyDown(key, 0);
-  EXPECT_EQ(w_->Check2.Value(), 0);
-  w_->Command11.DoClick();
+  emit w_->soundList.KeyDown(key, 0);
+  EXPECT_EQ(w_->insertModeCheck.Value(), 0);
+  w_->upButton.DoClick();
   EXPECT_EQ(Entries(), QStringList({P("e1"), P("c.mp3"), P("e2"), P("a.wav")}));
-  EXPECT_TRUE(w_->List1.Selected(2));
-  EXPECT_FALSE(w_->List1.Selected(3));
+  EXPECT_TRUE(w_->soundList.Selected(2));
+  EXPECT_FALSE(w_->soundList.Selected(3));
   // Delete removes the selection.
   key = platform::vbKeyDelete;
-  emit w_->List1.KeyDown(key, 0);
+  emit w_->soundList.KeyDown(key, 0);
   EXPECT_EQ(Entries(), QStringList({P("e1"), P("c.mp3"), P("a.wav")}));
 }
 
-TEST_F(Form10Test, MovingWithoutExactlyOneSelectedWarns) {
-  w_->List1.SetItems({P("e1"), P("e2"), P("e3")});
-  w_->Command11.DoClick();
+TEST_F(SoundListEditorTest, MovingWithoutExactlyOneSelectedWarns) {
+  w_->soundList.SetItems({P("e1"), P("e2"), P("e3")});
+  w_->upButton.DoClick();
   Select({0, 1});
-  w_->Command12.DoClick();
+  w_->downButton.DoClick();
   ASSERT_EQ(dialogs_.Calls().size(), 2u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("↑移動不可"));
   EXPECT_EQ(dialogs_.Calls()[1].title, QStringLiteral("↓移動不可"));
@@ -161,18 +162,18 @@ TEST_F(Form10Test, MovingWithoutExactlyOneSelectedWarns) {
   EXPECT_EQ(Entries(), QStringList({P("e1"), P("e2"), P("e3")}));
 }
 
-TEST_F(Form10Test, TheEntryThatReachesTheLimitIsAddedThenEveryAdditionIsRefused) {
+TEST_F(SoundListEditorTest, TheEntryThatReachesTheLimitIsAddedThenEveryAdditionIsRefused) {
   QStringList many;
   for (int i = 0; i < sound::kSoundListLimit - 1; ++i) many << QStringLiteral("/m/%1.wav").arg(i);
-  w_->List1.SetItems(many);
+  w_->soundList.SetItems(many);
   ClickFile("a.wav");
-  EXPECT_EQ(w_->List1.ListCount(), sound::kSoundListLimit);
+  EXPECT_EQ(w_->soundList.ListCount(), sound::kSoundListLimit);
   ClickFile("b.mid");
-  w_->Command3.DoClick();
+  w_->addAllButton.DoClick();
   EXPECT_EQ(w_->SoundListFullStop, 1);
-  emit w_->List1.OLEDragDrop({P("x.wav")});
-  EXPECT_EQ(w_->List1.ListCount(), sound::kSoundListLimit);
-  EXPECT_EQ(w_->List1.List(sound::kSoundListLimit - 1), P("a.wav"));
+  emit w_->soundList.OLEDragDrop({P("x.wav")});
+  EXPECT_EQ(w_->soundList.ListCount(), sound::kSoundListLimit);
+  EXPECT_EQ(w_->soundList.List(sound::kSoundListLimit - 1), P("a.wav"));
   const QStringList expected = {QStringLiteral("ｽﾗｲﾄﾞｼｮｰ"), QStringLiteral("ｽﾗｲﾄﾞｼｮｰ"),
                                 QStringLiteral("ｽﾗｲﾄﾞｼｮｰ"), QStringLiteral("WAV,MID,MP3リスト")};
   EXPECT_EQ(Titles(), expected);
@@ -182,21 +183,21 @@ TEST_F(Form10Test, TheEntryThatReachesTheLimitIsAddedThenEveryAdditionIsRefused)
   }
 }
 
-TEST_F(Form10Test, ADropOneShortOfTheLimitAddsTheFirstAndStops) {
+TEST_F(SoundListEditorTest, ADropOneShortOfTheLimitAddsTheFirstAndStops) {
   QStringList many;
   for (int i = 0; i < sound::kSoundListLimit - 1; ++i) many << QStringLiteral("/m/%1.wav").arg(i);
-  w_->List1.SetItems(many);
-  emit w_->List1.OLEDragDrop({P("x.wav"), P("y.wav"), P("z.wav")});
-  EXPECT_EQ(w_->List1.ListCount(), sound::kSoundListLimit);
-  EXPECT_EQ(w_->List1.List(sound::kSoundListLimit - 1), P("x.wav"));
+  w_->soundList.SetItems(many);
+  emit w_->soundList.OLEDragDrop({P("x.wav"), P("y.wav"), P("z.wav")});
+  EXPECT_EQ(w_->soundList.ListCount(), sound::kSoundListLimit);
+  EXPECT_EQ(w_->soundList.List(sound::kSoundListLimit - 1), P("x.wav"));
   EXPECT_EQ(Titles(), QStringList({"WAV,MID,MP3リスト"}));
   EXPECT_EQ(w_->SoundListFullStop, 1);
 }
 
-TEST_F(Form10Test, OkCommitsTheListAndWritesTheFileAndCancelReadsItBack) {
+TEST_F(SoundListEditorTest, OkCommitsTheListAndWritesTheFileAndCancelReadsItBack) {
   w_->Show();
-  w_->List1.SetItems({P("a.wav"), P("b.mid")});
-  w_->Command1.DoClick();
+  w_->soundList.SetItems({P("a.wav"), P("b.mid")});
+  w_->okButton.DoClick();
   const core::ListState& lists = core::Lists();
   EXPECT_EQ(lists.SoundListCount, 2);
   EXPECT_EQ(lists.SoundListEntries[2], P("b.mid"));
@@ -205,34 +206,34 @@ TEST_F(Form10Test, OkCommitsTheListAndWritesTheFileAndCancelReadsItBack) {
   EXPECT_EQ(core::Sound().PlaybackStopRequested, 1);
 
   // Edits, an option, then cancel: the file's entries come back, the option stays.
-  w_->List1.AddItem(P("c.mp3"));
-  w_->Check6.SetValue(1);
-  w_->Command2.DoClick();
+  w_->soundList.AddItem(P("c.mp3"));
+  w_->fromSelectionCheck.SetValue(1);
+  w_->cancelButton.DoClick();
   EXPECT_EQ(Entries(), QStringList({P("a.wav"), P("b.mid")}));
   EXPECT_EQ(core::Settings().SoundListFromSelection, 1);
 
   // An empty list commits a count of 0 and a file that says so.
-  w_->List1.Clear();
-  w_->Command1.DoClick();
+  w_->soundList.Clear();
+  w_->okButton.DoClick();
   EXPECT_EQ(lists.SoundListCount, 0);
   QFile file(core::SoundListFilePath());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), QByteArray("WAV3.4\r\n 0 \r\n"));
 }
 
-TEST_F(Form10Test, ClearAllAsksUnlessEmptyAndNoKeepsTheList) {
-  w_->Command4.DoClick();
+TEST_F(SoundListEditorTest, ClearAllAsksUnlessEmptyAndNoKeepsTheList) {
+  w_->clearAllButton.DoClick();
   EXPECT_TRUE(dialogs_.Calls().empty());
-  w_->List1.SetItems({P("a.wav")});
-  w_->Command6.SetEnabled(true);
+  w_->soundList.SetItems({P("a.wav")});
+  w_->playButton.SetEnabled(true);
   dialogs_.Answer(platform::vbNo);
-  w_->Command4.DoClick();
-  EXPECT_EQ(w_->List1.ListCount(), 1);
+  w_->clearAllButton.DoClick();
+  EXPECT_EQ(w_->soundList.ListCount(), 1);
   dialogs_.Answer(platform::vbYes);
-  w_->Command4.DoClick();
-  EXPECT_EQ(w_->List1.ListCount(), 0);
-  EXPECT_EQ(w_->Label4.Caption(), QStringLiteral("0"));
-  EXPECT_FALSE(w_->Command6.Enabled());
+  w_->clearAllButton.DoClick();
+  EXPECT_EQ(w_->soundList.ListCount(), 0);
+  EXPECT_EQ(w_->countLabel.Caption(), QStringLiteral("0"));
+  EXPECT_FALSE(w_->playButton.Enabled());
   ASSERT_EQ(dialogs_.Calls().size(), 2u);
   EXPECT_EQ(dialogs_.Calls()[0].text,
             QStringLiteral("ＷＡＶ、ＭＩＤ、ＭＰ３リストをすべて消去しますか ?"));
@@ -244,16 +245,16 @@ struct ModeBoxCase {
   short expected;
 };
 
-TEST_F(Form10Test, SoundEffectBoxSetsTheModeWithItsMenu) {
+TEST_F(SoundListEditorTest, SoundEffectBoxSetsTheModeWithItsMenu) {
   const ModeBoxCase cases[] = {{3, 1, 6}, {7, 1, 6}, {6, 0, 9}, {3, 0, 3}};
   core::Form1& main = soundtest::Main();
   for (const ModeBoxCase& c : cases) {
-    w_->Check3.SetValue(c.tick == 1 ? 0 : 1);
+    w_->soundEffectCheck.SetValue(c.tick == 1 ? 0 : 1);
     core::Settings().SoundMode = c.mode;
     for (int i = 0; i < main.mnuKOU.Count(); ++i) main.mnuKOU[i].SetChecked(i == c.mode);
     main.mnuCDM.SetEnabled(true);
     core::Sound().SoundPaused = 1;
-    w_->Check3.SetValue(c.tick);
+    w_->soundEffectCheck.SetValue(c.tick);
     EXPECT_EQ(core::Settings().SoundMode, c.expected) << c.mode;
     EXPECT_EQ(main.mnuKOU.CheckedIndex(), c.expected) << c.mode;
     EXPECT_FALSE(main.mnuCDM.Enabled()) << c.mode;
@@ -261,36 +262,36 @@ TEST_F(Form10Test, SoundEffectBoxSetsTheModeWithItsMenu) {
   }
 }
 
-TEST_F(Form10Test, SlideshowFileBoxExplainsOnlyWhenItWasOff) {
-  w_->Check1.SetValue(1);
+TEST_F(SoundListEditorTest, SlideshowFileBoxExplainsOnlyWhenItWasOff) {
+  w_->saveInSlideshowFileCheck.SetValue(1);
   EXPECT_EQ(core::Settings().SoundListInSlideshowFile, 1);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("ＫＶＺファイル保存あり"));
-  w_->Check1.SetValue(0);
+  w_->saveInSlideshowFileCheck.SetValue(0);
   core::Settings().SoundListInSlideshowFile = 1;  // restored by a settings reader
-  w_->Check1.SetValue(1);
+  w_->saveInSlideshowFileCheck.SetValue(1);
   EXPECT_EQ(dialogs_.Calls().size(), 1u);
   // The WAV-sync box keeps the menu in step.
-  w_->Check4.SetValue(1);
-  w_->Check4.SetValue(0);
+  w_->linkedWavSyncCheck.SetValue(1);
+  w_->linkedWavSyncCheck.SetValue(0);
   EXPECT_EQ(core::Settings().WavSyncOff, 1);
   EXPECT_EQ(soundtest::Main().mnuDOU.CheckedIndex(), 1);
 }
 
-TEST_F(Form10Test, LoadInSoundListModeTicksTheBoxAndClearsThePause) {
+TEST_F(SoundListEditorTest, LoadInSoundListModeTicksTheBoxAndClearsThePause) {
   w_->Unload();
   platform::DestroyPendingNow();
   core::Settings().SoundMode = 6;
   core::Sound().SoundPaused = 1;
-  sound::Form10& fresh = sound::form10();
-  EXPECT_EQ(fresh.Check3.Value(), 1);
+  sound::SoundListEditor& fresh = sound::soundListEditor();
+  EXPECT_EQ(fresh.soundEffectCheck.Value(), 1);
   EXPECT_EQ(core::Sound().SoundPaused, 0);
-  EXPECT_FALSE(fresh.Command6.Enabled());
-  EXPECT_TRUE(fresh.Command3.Enabled());
+  EXPECT_FALSE(fresh.playButton.Enabled());
+  EXPECT_TRUE(fresh.addAllButton.Enabled());
   w_ = &fresh;
 }
 
-TEST_F(Form10Test, TheWindowKeepsItsLeastSize) {
+TEST_F(SoundListEditorTest, TheWindowKeepsItsLeastSize) {
   w_->Show();
   w_->Move(0, 0, 5000, 3000);
   soundtest::WaitFor([&] { return w_->Width() == 9690 && w_->Height() == 5760; }, 2000);
@@ -299,25 +300,25 @@ TEST_F(Form10Test, TheWindowKeepsItsLeastSize) {
   w_->Move(0, 0, 12000, 7260);
   soundtest::WaitFor([&] { return w_->Width() == 12000; }, 2000);
   // The right column and the list keep their distance from the window's right edge.
-  EXPECT_EQ(w_->Command1.Left(), 8040 - 600 + 12000 - 9690);
-  EXPECT_EQ(w_->Command3.Top(), 4440 + 7260 - 5760);
-  EXPECT_EQ(w_->List1.Width(), 5295 - 600 + 12000 - 9690);
-  EXPECT_EQ(w_->Text1.Left(), 6360 + 12000 - 9690);
+  EXPECT_EQ(w_->okButton.Left(), 8040 - 600 + 12000 - 9690);
+  EXPECT_EQ(w_->addAllButton.Top(), 4440 + 7260 - 5760);
+  EXPECT_EQ(w_->soundList.Width(), 5295 - 600 + 12000 - 9690);
+  EXPECT_EQ(w_->playingFileBox.Left(), 6360 + 12000 - 9690);
 }
 
 // ---- test play ---------------------------------------------------------------------------
 
-class TestPlay : public Form10Test {
+class TestPlay : public SoundListEditorTest {
  protected:
   void SetUp() override {
-    Form10Test::SetUp();
+    SoundListEditorTest::SetUp();
     QObject::connect(&Player1(), &platform::MediaPlayer::PlayStateChanged, &watch_, [this](int s) {
       if (s == platform::kPlayStatePlaying) started_ << QFileInfo(Player1().URL()).fileName();
     });
   }
   void TearDown() override {
     QObject::disconnect(&Player1(), nullptr, &watch_, nullptr);
-    Form10Test::TearDown();
+    SoundListEditorTest::TearDown();
   }
   QObject watch_;
   QStringList started_;
@@ -329,63 +330,63 @@ TEST_F(TestPlay, PlaysTheSelectedEntriesFromTheTopAndSkipsTheEmptyWav) {
   ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
   empty.write(QByteArray(44, 'R'));
   empty.close();
-  w_->List1.SetItems(
+  w_->soundList.SetItems(
       {Wav("one.wav", 200), Wav("skip.wav", 200), File("empty.wav"), Wav("two.wav", 200)});
   Select({0, 2, 3});
-  w_->Command6.DoClick();
+  w_->playButton.DoClick();
   EXPECT_EQ(started_, QStringList({"one.wav", "two.wav"}));
   EXPECT_TRUE(dialogs_.Calls().empty());
   // The end steps: buttons back, the list usable, the playing name hidden.
-  EXPECT_TRUE(w_->Command1.Enabled());
-  EXPECT_TRUE(w_->Command6.Enabled());
-  EXPECT_FALSE(w_->Command7.Enabled());
-  EXPECT_TRUE(w_->List1.isEnabled());
-  EXPECT_FALSE(w_->Text1.Visible());
-  EXPECT_FALSE(w_->Label3.Visible());
+  EXPECT_TRUE(w_->okButton.Enabled());
+  EXPECT_TRUE(w_->playButton.Enabled());
+  EXPECT_FALSE(w_->stopButton.Enabled());
+  EXPECT_TRUE(w_->soundList.isEnabled());
+  EXPECT_FALSE(w_->playingFileBox.Visible());
+  EXPECT_FALSE(w_->playingLabel.Visible());
   EXPECT_EQ(core::Sound().ListTestPlayActive, 1);
   EXPECT_EQ(core::Sound().ListTestPlayFile, File("two.wav"));
 }
 
 TEST_F(TestPlay, AMissingEntryWarnsAndEndsTheTestPlay) {
-  w_->List1.SetItems({Wav("one.wav", 200), P("gone.wav"), Wav("two.wav", 200)});
+  w_->soundList.SetItems({Wav("one.wav", 200), P("gone.wav"), Wav("two.wav", 200)});
   Select({0, 1, 2});
-  w_->Command6.DoClick();
+  w_->playButton.DoClick();
   EXPECT_EQ(started_, QStringList({"one.wav"}));
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("ファイル読込エラー"));
   EXPECT_EQ(dialogs_.Calls()[0].text,
             P("gone.wav") + QStringLiteral("\r\nファイルが読み込めません。"
                                            "\r\nリストから削除して下さい。"));
-  EXPECT_TRUE(w_->Command1.Enabled());
+  EXPECT_TRUE(w_->okButton.Enabled());
 }
 
 TEST_F(TestPlay, StopEndsItWhileTheEntryPlays) {
-  w_->List1.SetItems({Wav("long.wav", 5000), Wav("next.wav", 200)});
+  w_->soundList.SetItems({Wav("long.wav", 5000), Wav("next.wav", 200)});
   Select({0, 1});
   bool lockedWhilePlaying = false;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (Player1().PlayState() != platform::kPlayStatePlaying || !w_->Command7.Enabled()) return;
-    lockedWhilePlaying = !w_->Command1.Enabled() && !w_->Command6.Enabled() &&
-                         !w_->List1.isEnabled() && w_->Label3.Visible() &&
-                         w_->Text1.Text() == QStringLiteral("long.wav");
+    if (Player1().PlayState() != platform::kPlayStatePlaying || !w_->stopButton.Enabled()) return;
+    lockedWhilePlaying = !w_->okButton.Enabled() && !w_->playButton.Enabled() &&
+                         !w_->soundList.isEnabled() && w_->playingLabel.Visible() &&
+                         w_->playingFileBox.Text() == QStringLiteral("long.wav");
     poll.stop();
-    w_->Command7.DoClick();
+    w_->stopButton.DoClick();
   });
   poll.start(10);
-  w_->Command6.DoClick();
+  w_->playButton.DoClick();
   EXPECT_TRUE(lockedWhilePlaying);
   EXPECT_EQ(started_, QStringList({"long.wav"}));
   EXPECT_NE(Player1().PlayState(), platform::kPlayStatePlaying);
   EXPECT_EQ(core::Sound().PlaybackStopRequested, 0);
-  EXPECT_FALSE(w_->Command7.Enabled());
+  EXPECT_FALSE(w_->stopButton.Enabled());
 }
 
 TEST_F(TestPlay, ClosingTheWindowEndsItAndTheWindowGoesOnlyAfterTheLoop) {
   w_->Show();
-  w_->List1.SetItems({Wav("long.wav", 5000), Wav("next.wav", 200)});
+  w_->soundList.SetItems({Wav("long.wav", 5000), Wav("next.wav", 200)});
   Select({0, 1});
-  QPointer<sound::Form10> window = w_;
+  QPointer<sound::SoundListEditor> window = w_;
   bool aliveAfterLoop = false;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -394,7 +395,7 @@ TEST_F(TestPlay, ClosingTheWindowEndsItAndTheWindowGoesOnlyAfterTheLoop) {
     window->close();  // the close box
   });
   poll.start(10);
-  w_->Command6.DoClick();
+  w_->playButton.DoClick();
   aliveAfterLoop = !window.isNull();
   EXPECT_TRUE(aliveAfterLoop);
   EXPECT_FALSE(window->isVisible());
@@ -402,7 +403,7 @@ TEST_F(TestPlay, ClosingTheWindowEndsItAndTheWindowGoesOnlyAfterTheLoop) {
   EXPECT_EQ(started_, QStringList({"long.wav"}));
   EXPECT_EQ(core::Sound().ListTestPlayActive, 0);
   EXPECT_NE(Player1().PlayState(), platform::kPlayStatePlaying);
-  EXPECT_EQ(sound::Form10IfLoaded(), nullptr);
+  EXPECT_EQ(sound::SoundListEditorIfLoaded(), nullptr);
   soundtest::WaitFor(
       [&] {
         QCoreApplication::processEvents();

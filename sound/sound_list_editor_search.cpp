@@ -5,8 +5,8 @@
 #include "core/state.h"
 #include "platform/folderwalk.h"
 #include "platform/vberror.h"
-#include "sound/form10.h"
-#include "sound/form19.h"
+#include "sound/sound_list_editor.h"
+#include "sound/sound_search_type_chooser.h"
 
 namespace sound {
 
@@ -17,31 +17,32 @@ const QStringList kNoDescent{QStringLiteral("/WINDOWS/WINSXS")};
 
 }  // namespace
 
-void Form10::AddSearchFolderFiles(const QString& folder, const QStringList& names) {
+void SoundListEditor::AddSearchFolderFiles(const QString& folder, const QStringList& names) {
   platform::AddListSearchFinds(
-      searchFinds_, folder, names, [this] { return kSoundListLimit - List1.ListCount(); },
+      searchFinds_, folder, names, [this] { return kSoundListLimit - soundList.ListCount(); },
       SoundSearchRunning, SoundListFullStop, [this] { FlushSearchFinds(); },
       [this] { ListFullMessage(QStringLiteral("ｽﾗｲﾄﾞｼｮｰ")); });
 }
 
-void Form10::FlushSearchFinds() {
+void SoundListEditor::FlushSearchFinds() {
   if (searchFinds_.Empty()) return;
   int n = 0;
   const QStringList paths = searchFinds_.Take(&n);
   platform::TryStep([&] {
-    if (Check2.Value() == 1 && List1.SelCount() == 1)
-      List1.AddItems(paths, List1.selectionModel()->selectedRows().front().row());
+    if (insertModeCheck.Value() == 1 && soundList.SelCount() == 1)
+      soundList.AddItems(paths, soundList.selectionModel()->selectedRows().front().row());
     else
-      List1.AddItems(paths);
+      soundList.AddItems(paths);
   });
   ShowCount();
-  if (List1.ListCount() < kSoundListLimit) ScrollAfterAdding(n);
+  if (soundList.ListCount() < kSoundListLimit) ScrollAfterAdding(n);
 }
 
-void Form10::Command8_Click() {
-  platform::RunListSearch(*this, searchFinds_, SoundSearchRunning, short{-1}, SoundListFullStop,
+void SoundListEditor::onSearchClicked() {
+  platform::RunListSearch(*this, {folderList, fileList, searchButton, searchingLabel}, searchFinds_,
+                          SoundSearchRunning, short{-1}, SoundListFullStop,
                           {kNoDescent, kSoundFilePattern, "sound search"}, [] {
-                            form19().ShowModal();
+                            soundSearchTypeChooser().ShowModal();
                             return core::Paths().SearchPattern;
                           });
 }

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "core/services.h"
-#include "sound/form20.h"
+#include "sound/linked_wav_recorder.h"
 #include "tests/sound/sound_test_support.h"
 #include "tests/support/permissions.h"
 
@@ -22,7 +22,7 @@ QByteArray ReadAll(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class Form20Test : public SoundTest {
+class LinkedWavRecorderTest : public SoundTest {
  protected:
   void SetUp() override {
     SoundTest::SetUp();
@@ -33,7 +33,7 @@ class Form20Test : public SoundTest {
     core::TheServices().EnableLinkedSoundDelete = [this](bool on) { deleteButton_ = on ? 1 : 0; };
   }
   void TearDown() override {
-    if (sound::Form20* w = sound::Form20IfLoaded()) w->Unload();
+    if (sound::LinkedWavRecorder* w = sound::LinkedWavRecorderIfLoaded()) w->Unload();
     platform::DestroyPendingNow();
     platform::SetWaveInputForTests(nullptr);
     core::ResetServices();
@@ -44,8 +44,8 @@ class Form20Test : public SoundTest {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
   }
-  sound::Form20& Open() {
-    sound::Form20& w = sound::form20();
+  sound::LinkedWavRecorder& Open() {
+    sound::LinkedWavRecorder& w = sound::linkedWavRecorder();
     w.Show();
     return w;
   }
@@ -59,27 +59,27 @@ struct Buttons {
   bool record, stop, play;
 };
 
-void ExpectButtons(sound::Form20& w, Buttons b, const char* when) {
-  EXPECT_EQ(w.Command1.Enabled(), b.record) << when;
-  EXPECT_EQ(w.Command5.Enabled(), b.stop) << when;
-  EXPECT_EQ(w.Command4.Enabled(), b.play) << when;
+void ExpectButtons(sound::LinkedWavRecorder& w, Buttons b, const char* when) {
+  EXPECT_EQ(w.recordButton.Enabled(), b.record) << when;
+  EXPECT_EQ(w.stopButton.Enabled(), b.stop) << when;
+  EXPECT_EQ(w.playButton.Enabled(), b.play) << when;
 }
 
-TEST_F(Form20Test, RecordsTheToneInMonoAndSavesItUnderTheLinkedName) {
-  sound::Form20& w = Open();
-  EXPECT_EQ(w.Text1.Text(), Wav());
+TEST_F(LinkedWavRecorderTest, RecordsTheToneInMonoAndSavesItUnderTheLinkedName) {
+  sound::LinkedWavRecorder& w = Open();
+  EXPECT_EQ(w.pathBox.Text(), Wav());
   EXPECT_EQ(core::Paths().RecordingWavPath, Wav());
-  EXPECT_EQ(w.Label1.Caption(), QStringLiteral("録音可能です。"));
-  EXPECT_TRUE(w.Option1(1).Value());
+  EXPECT_EQ(w.statusLabel.Caption(), QStringLiteral("録音可能です。"));
+  EXPECT_TRUE(w.channelOptions(1).Value());
   ExpectButtons(w, {true, false, false}, "ready");
 
-  w.Command1.DoClick();
-  EXPECT_TRUE(w.Label2.Visible());
+  w.recordButton.DoClick();
+  EXPECT_TRUE(w.recordingLabel.Visible());
   ExpectButtons(w, {false, true, false}, "recording");
   EXPECT_FALSE(QFile::exists(Wav()));
 
-  w.Command5.DoClick();
-  EXPECT_FALSE(w.Label2.Visible());
+  w.stopButton.DoClick();
+  EXPECT_FALSE(w.recordingLabel.Visible());
   ExpectButtons(w, {true, false, true}, "saved");
   const QByteArray bytes = ReadAll(Wav());
   ASSERT_GT(bytes.size(), 44);
@@ -90,26 +90,26 @@ TEST_F(Form20Test, RecordsTheToneInMonoAndSavesItUnderTheLinkedName) {
   EXPECT_EQ(core::Sound().PlaybackStopRequested, 1);
   EXPECT_TRUE(dialogs_.Calls().empty());
 
-  w.Command3.DoClick();
+  w.closeButton.DoClick();
   EXPECT_EQ(deleteButton_, 1);
 }
 
-TEST_F(Form20Test, StereoWhenChosenBeforeRecording) {
-  sound::Form20& w = Open();
-  w.Option1(0).SetValue(true);
-  w.Command1.DoClick();
-  w.Command5.DoClick();
+TEST_F(LinkedWavRecorderTest, StereoWhenChosenBeforeRecording) {
+  sound::LinkedWavRecorder& w = Open();
+  w.channelOptions(0).SetValue(true);
+  w.recordButton.DoClick();
+  w.stopButton.DoClick();
   EXPECT_EQ(qFromLittleEndian<quint16>(ReadAll(Wav()).constData() + 22), 2);
 }
 
-TEST_F(Form20Test, AnExistingRecordingIsReplacedOnlyAfterYes) {
+TEST_F(LinkedWavRecorderTest, AnExistingRecordingIsReplacedOnlyAfterYes) {
   Write(Wav(), QByteArray(44, 'R'));  // the empty WAV of the recorder start: not a RIFF here
   Write(Wav(), ReadAll(Wav()).replace(0, 4, "RIFF").replace(8, 4, "WAVE"));
-  sound::Form20& w = Open();
+  sound::LinkedWavRecorder& w = Open();
   ExpectButtons(w, {true, false, true}, "a recording exists");
   dialogs_.Answer(platform::vbNo);
-  w.Command1.DoClick();
-  EXPECT_FALSE(w.Label2.Visible());
+  w.recordButton.DoClick();
+  EXPECT_FALSE(w.recordingLabel.Visible());
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].text, QStringLiteral("画像連動効果音(WAV)を上書き録音しますか ?"));
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("画像連動効果音録音"));
@@ -117,17 +117,17 @@ TEST_F(Form20Test, AnExistingRecordingIsReplacedOnlyAfterYes) {
   EXPECT_EQ(ReadAll(Wav()).size(), 44);
 
   dialogs_.Answer(platform::vbYes);
-  w.Command1.DoClick();
-  w.Command5.DoClick();
+  w.recordButton.DoClick();
+  w.stopButton.DoClick();
   EXPECT_GT(ReadAll(Wav()).size(), 44);
   EXPECT_EQ(dialogs_.Calls().size(), 2u);  // the save asks nothing more
 }
 
-TEST_F(Form20Test, TheBoxNamingThePictureIsNeverRecordedOver) {
-  sound::Form20& w = Open();
-  w.Text1.SetText(picture_);
-  w.Command1.DoClick();
-  EXPECT_FALSE(w.Label2.Visible());
+TEST_F(LinkedWavRecorderTest, TheBoxNamingThePictureIsNeverRecordedOver) {
+  sound::LinkedWavRecorder& w = Open();
+  w.pathBox.SetText(picture_);
+  w.recordButton.DoClick();
+  EXPECT_FALSE(w.recordingLabel.Visible());
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(
       dialogs_.Calls()[0].text,
@@ -135,54 +135,54 @@ TEST_F(Form20Test, TheBoxNamingThePictureIsNeverRecordedOver) {
   EXPECT_EQ(ReadAll(picture_), "JPEG picture");
 
   // Renamed to the picture while recording: the save refuses too, and the window is ready.
-  w.Text1.SetText(Wav());
-  w.Command1.DoClick();
-  w.Text1.SetText(QStringLiteral("  ") + picture_ + QStringLiteral(" "));
-  w.Command5.DoClick();
+  w.pathBox.SetText(Wav());
+  w.recordButton.DoClick();
+  w.pathBox.SetText(QStringLiteral("  ") + picture_ + QStringLiteral(" "));
+  w.stopButton.DoClick();
   EXPECT_EQ(ReadAll(picture_), "JPEG picture");
   EXPECT_FALSE(QFile::exists(Wav()));
   EXPECT_EQ(dialogs_.Calls().size(), 2u);
   ExpectButtons(w, {true, false, false}, "after the refusal");
 }
 
-TEST_F(Form20Test, AnotherExistingWavNamedInTheBoxIsAskedAbout) {
+TEST_F(LinkedWavRecorderTest, AnotherExistingWavNamedInTheBoxIsAskedAbout) {
   const QString other = File(QStringLiteral("other.wav"));
   soundtest::WriteToneWav(other, 100);
   const QByteArray before = ReadAll(other);
-  sound::Form20& w = Open();
-  w.Text1.SetText(other);
+  sound::LinkedWavRecorder& w = Open();
+  w.pathBox.SetText(other);
   dialogs_.Answer(platform::vbNo);
-  w.Command1.DoClick();
-  EXPECT_FALSE(w.Label2.Visible());
+  w.recordButton.DoClick();
+  EXPECT_FALSE(w.recordingLabel.Visible());
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].text, other + QStringLiteral("\r\nこのファイルはすでに存在します。"
                                                              "\r\n\r\n上書きしますか ?"));
   EXPECT_EQ(ReadAll(other), before);
   dialogs_.Answer(platform::vbYes);
-  w.Command1.DoClick();
-  w.Command5.DoClick();
+  w.recordButton.DoClick();
+  w.stopButton.DoClick();
   EXPECT_NE(ReadAll(other), before);
   EXPECT_FALSE(QFile::exists(Wav()));
 }
 
-TEST_F(Form20Test, NoInputDeviceSaysSoAndWritesNoFile) {
+TEST_F(LinkedWavRecorderTest, NoInputDeviceSaysSoAndWritesNoFile) {
   platform::SetWaveInputForTests([] { return std::make_unique<platform::NoWaveInput>(); });
-  sound::Form20& w = Open();
-  w.Command1.DoClick();
+  sound::LinkedWavRecorder& w = Open();
+  w.recordButton.DoClick();
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("連動録音不可"));
   EXPECT_TRUE(dialogs_.Calls()[0].text.startsWith(QStringLiteral("録音できません。")));
-  EXPECT_FALSE(w.Label2.Visible());
-  EXPECT_TRUE(w.Label1.Caption().startsWith(QStringLiteral("録音できません。")));
+  EXPECT_FALSE(w.recordingLabel.Visible());
+  EXPECT_TRUE(w.statusLabel.Caption().startsWith(QStringLiteral("録音できません。")));
   ExpectButtons(w, {true, false, false}, "no device");
   EXPECT_FALSE(QFile::exists(Wav()));
 }
 
-TEST_F(Form20Test, AFailedSaveIsSaidAndTheWindowIsReadyAgain) {
-  sound::Form20& w = Open();
-  w.Command1.DoClick();
-  w.Text1.SetText(File(QStringLiteral("no/such/folder/pic.wav")));
-  w.Command5.DoClick();
+TEST_F(LinkedWavRecorderTest, AFailedSaveIsSaidAndTheWindowIsReadyAgain) {
+  sound::LinkedWavRecorder& w = Open();
+  w.recordButton.DoClick();
+  w.pathBox.SetText(File(QStringLiteral("no/such/folder/pic.wav")));
+  w.stopButton.DoClick();
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].text, QStringLiteral("効果音が保存できません。"));
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("効果音保存エラー"));
@@ -190,9 +190,9 @@ TEST_F(Form20Test, AFailedSaveIsSaidAndTheWindowIsReadyAgain) {
   EXPECT_EQ(platform::ScreenMousePointer(), 0);
 }
 
-TEST_F(Form20Test, TheWriteTestLeavesAFileOfItsOldNameAlone) {
+TEST_F(LinkedWavRecorderTest, TheWriteTestLeavesAFileOfItsOldNameAlone) {
   Write(File(QStringLiteral("pic.dat")), "keep me");
-  sound::Form20& w = Open();
+  sound::LinkedWavRecorder& w = Open();
   EXPECT_EQ(w.WriteTestFailed, 0);
   EXPECT_EQ(ReadAll(File(QStringLiteral("pic.dat"))), "keep me");
   // Nothing else is left behind in the folder.
@@ -200,27 +200,27 @@ TEST_F(Form20Test, TheWriteTestLeavesAFileOfItsOldNameAlone) {
             QStringList({"pic.dat", "pic.jpg"}));
 }
 
-TEST_F(Form20Test, AFolderThatTakesNoFileWarnsAndKeepsRecordingOff) {
+TEST_F(LinkedWavRecorderTest, AFolderThatTakesNoFileWarnsAndKeepsRecordingOff) {
   core::Paths().LinkedFilesInFolder = 1;
   core::Paths().LinkedFilesFolder = File(QStringLiteral("missing"));
-  sound::Form20& w = Open();
+  sound::LinkedWavRecorder& w = Open();
   EXPECT_EQ(w.WriteTestFailed, 1);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("連動録音不可"));
   EXPECT_EQ(dialogs_.Calls()[0].text,
             QStringLiteral("録音できません。\r\n画像の保存先フォルダを変更してください。\r\n"
                            "または、メニューの設定で画像連動フォルダ指定を行ってください。"));
-  EXPECT_EQ(w.Label1.Caption(),
+  EXPECT_EQ(w.statusLabel.Caption(),
             QStringLiteral("録音できません。（このフォルダへの書込み許可がありません。）"));
-  EXPECT_EQ(w.Text1.Text(), File(QStringLiteral("missing/pic.wav")));
+  EXPECT_EQ(w.pathBox.Text(), File(QStringLiteral("missing/pic.wav")));
   ExpectButtons(w, {false, false, false}, "write test failed");
 }
 
 // A folder the user may not write into: the same warning, and an existing recording there
 // can still be played.
-using Form20PermissionTest = Form20Test;
+using LinkedWavRecorderPermissionTest = LinkedWavRecorderTest;
 
-TEST_F(Form20PermissionTest, AFolderWithoutWritePermissionWarnsAndKeepsRecordingOff) {
+TEST_F(LinkedWavRecorderPermissionTest, AFolderWithoutWritePermissionWarnsAndKeepsRecordingOff) {
   SKIP_UNLESS_PERMISSIONS_APPLY();
   const QString folder = File(QStringLiteral("locked"));
   ASSERT_TRUE(QDir().mkpath(folder));
@@ -235,46 +235,46 @@ TEST_F(Form20PermissionTest, AFolderWithoutWritePermissionWarnsAndKeepsRecording
   } restore{folder};
   core::Paths().LinkedFilesInFolder = 1;
   core::Paths().LinkedFilesFolder = folder;
-  sound::Form20& w = Open();
+  sound::LinkedWavRecorder& w = Open();
   EXPECT_EQ(w.WriteTestFailed, 1);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("連動録音不可"));
-  EXPECT_EQ(w.Label1.Caption(),
+  EXPECT_EQ(w.statusLabel.Caption(),
             QStringLiteral("録音できません。（このフォルダへの書込み許可がありません。）"));
   EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"pic.wav"}));
   ExpectButtons(w, {false, false, true}, "write test failed, a recording there");
 }
 
-TEST_F(Form20Test, PlaybackPlaysTheRecordingUntilStopAndSkipsTheEmptyWav) {
+TEST_F(LinkedWavRecorderTest, PlaybackPlaysTheRecordingUntilStopAndSkipsTheEmptyWav) {
   soundtest::WriteToneWav(Wav(), 5000);
-  sound::Form20& w = Open();
+  sound::LinkedWavRecorder& w = Open();
   bool playing = false;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     if (w.Player().PlayState() != platform::kPlayStatePlaying) return;
     poll.stop();
-    playing = w.Label3.Visible() && w.Command5.Enabled() && !w.Command1.Enabled() &&
+    playing = w.playingLabel.Visible() && w.stopButton.Enabled() && !w.recordButton.Enabled() &&
               core::Sound().RecorderTestPlayActive == 1;
-    w.Command5.DoClick();
+    w.stopButton.DoClick();
   });
   poll.start(10);
-  w.Command4.DoClick();
+  w.playButton.DoClick();
   EXPECT_TRUE(playing);
-  EXPECT_FALSE(w.Label3.Visible());
+  EXPECT_FALSE(w.playingLabel.Visible());
   ExpectButtons(w, {true, false, true}, "after the playback");
   EXPECT_NE(w.Player().PlayState(), platform::kPlayStatePlaying);
 
   // The empty WAV of the recorder start is not played, and nothing is said.
   Write(Wav(), QByteArray(44, 'R'));
-  w.Command4.DoClick();
-  EXPECT_FALSE(w.Label3.Visible());
+  w.playButton.DoClick();
+  EXPECT_FALSE(w.playingLabel.Visible());
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
 
-TEST_F(Form20Test, ClosingDuringPlaybackLeavesTheWindowClosed) {
+TEST_F(LinkedWavRecorderTest, ClosingDuringPlaybackLeavesTheWindowClosed) {
   soundtest::WriteToneWav(Wav(), 5000);
-  sound::Form20& w = Open();
-  QPointer<sound::Form20> window = &w;
+  sound::LinkedWavRecorder& w = Open();
+  QPointer<sound::LinkedWavRecorder> window = &w;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     if (window->Player().PlayState() != platform::kPlayStatePlaying) return;
@@ -282,27 +282,27 @@ TEST_F(Form20Test, ClosingDuringPlaybackLeavesTheWindowClosed) {
     window->close();
   });
   poll.start(10);
-  w.Command4.DoClick();
+  w.playButton.DoClick();
   ASSERT_FALSE(window.isNull());
   EXPECT_TRUE(window->IsClosed());
   EXPECT_NE(window->Player().PlayState(), platform::kPlayStatePlaying);
   EXPECT_EQ(core::Sound().RecorderTestPlayActive, 0);
   EXPECT_EQ(deleteButton_, 1);
-  EXPECT_EQ(sound::Form20IfLoaded(), nullptr);
+  EXPECT_EQ(sound::LinkedWavRecorderIfLoaded(), nullptr);
 }
 
-TEST_F(Form20Test, ClosingDuringARecordingDiscardsIt) {
-  sound::Form20& w = Open();
-  w.Command1.DoClick();
-  w.Command3.DoClick();
+TEST_F(LinkedWavRecorderTest, ClosingDuringARecordingDiscardsIt) {
+  sound::LinkedWavRecorder& w = Open();
+  w.recordButton.DoClick();
+  w.closeButton.DoClick();
   EXPECT_FALSE(QFile::exists(Wav()));
   EXPECT_EQ(deleteButton_, 0);
 }
 
-TEST_F(Form20Test, SitsNearTheCornerWhenOpenedFromTheDoubleClickWindow) {
+TEST_F(LinkedWavRecorderTest, SitsNearTheCornerWhenOpenedFromTheDoubleClickWindow) {
   for (short fromDblClick : {1, 0}) {
     core::Sound().RecordFromDblClickWindow = fromDblClick;
-    sound::Form20& w = Open();
+    sound::LinkedWavRecorder& w = Open();
     const core::TwipsRect m = core::MonitorRectTwips(core::MainMonitorIndex());
     const int left = fromDblClick ? m.Left + 300 : m.Left + (m.Width - w.Width()) / 2;
     soundtest::WaitFor([&] { return std::abs(w.Left() - left) <= 15; }, 2000);

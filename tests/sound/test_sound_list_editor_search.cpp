@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "core/soundlist_file.h"
-#include "sound/form19.h"
+#include "sound/sound_search_type_chooser.h"
 #include "tests/sound/sound_test_support.h"
 
 namespace {
@@ -20,9 +20,9 @@ class SearchTest : public SoundTest {
   void SetUp() override {
     SoundTest::SetUp();
     QFile::remove(core::SoundListFilePath());
-    if (sound::Form10* old = sound::Form10IfLoaded()) old->Unload();
+    if (sound::SoundListEditor* old = sound::SoundListEditorIfLoaded()) old->Unload();
     platform::DestroyPendingNow();
-    w_ = &sound::form10();
+    w_ = &sound::soundListEditor();
     // S with subfolders A (A1, A2) and B; a WAV in each folder, an MP3 in S.
     root_ = dir_.filePath(QStringLiteral("S"));
     for (const char* sub : {"S", "S/A", "S/A/A1", "S/A/A2", "S/B"}) {
@@ -31,12 +31,12 @@ class SearchTest : public SoundTest {
             QString::fromLatin1(sub).section(QLatin1Char('/'), -1) + QStringLiteral(".wav"));
     }
     Touch(QStringLiteral("S/song.mp3"));
-    w_->Dir1.SetPath(root_);
+    w_->folderList.SetPath(root_);
     dialogs_.ClearCalls();
   }
   void TearDown() override {
-    if (sound::Form10* w = sound::Form10IfLoaded()) w->Unload();
-    if (sound::Form19* c = sound::Form19IfLoaded()) c->Unload();
+    if (sound::SoundListEditor* w = sound::SoundListEditorIfLoaded()) w->Unload();
+    if (sound::SoundSearchTypeChooser* c = sound::SoundSearchTypeChooserIfLoaded()) c->Unload();
     platform::DestroyPendingNow();
     SoundTest::TearDown();
   }
@@ -47,23 +47,23 @@ class SearchTest : public SoundTest {
   // Runs "検索" with the type boxes ticked as given (nullopt: the chooser is cancelled).
   void Search(std::optional<std::array<int, 3>> types) {
     QTimer::singleShot(0, [types] {
-      sound::Form19& chooser = sound::form19();
+      sound::SoundSearchTypeChooser& chooser = sound::soundSearchTypeChooser();
       if (!types) {
-        chooser.Command4.DoClick();
+        chooser.cancelButton.DoClick();
         return;
       }
-      for (int i = 0; i < 3; ++i) chooser.Check1(i).SetValue((*types)[i]);
-      chooser.Command3.DoClick();
+      for (int i = 0; i < 3; ++i) chooser.typeChecks(i).SetValue((*types)[i]);
+      chooser.searchButton.DoClick();
     });
-    w_->Command8.DoClick();
+    w_->searchButton.DoClick();
   }
   QStringList Names() const {
     QStringList names;
-    for (const QString& e : w_->List1.Items()) names << e.mid(dir_.path().size() + 1);
+    for (const QString& e : w_->soundList.Items()) names << e.mid(dir_.path().size() + 1);
     return names;
   }
 
-  sound::Form10* w_ = nullptr;
+  sound::SoundListEditor* w_ = nullptr;
   QString root_;
 };
 
@@ -74,11 +74,11 @@ TEST_F(SearchTest, DeepestAndLastListedFoldersComeFirstAndTheStartFolderLast) {
   EXPECT_EQ(Names(), QStringList({"S/B/B.wav", "S/A/A2/A2.wav", "S/A/A1/A1.wav", "S/A/A.wav",
                                   "S/S.wav", "S/song.mp3"}));
   EXPECT_EQ(core::Paths().SearchPattern, QStringLiteral("*.WAV;*.MID;*.MP3"));
-  EXPECT_EQ(w_->Dir1.Path(), root_);
-  EXPECT_EQ(w_->Command8.Caption(), QStringLiteral("検索"));
-  EXPECT_FALSE(w_->Label1.Visible());
+  EXPECT_EQ(w_->folderList.Path(), root_);
+  EXPECT_EQ(w_->searchButton.Caption(), QStringLiteral("検索"));
+  EXPECT_FALSE(w_->searchingLabel.Visible());
   EXPECT_EQ(w_->SoundSearchRunning, 0);
-  EXPECT_EQ(w_->File1.Pattern(), QStringLiteral("*.wav;*.mid;*.mp3"));
+  EXPECT_EQ(w_->fileList.Pattern(), QStringLiteral("*.wav;*.mid;*.mp3"));
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
 
@@ -86,26 +86,26 @@ TEST_F(SearchTest, TheChosenTypesOnlyAndNoSearchWithoutAType) {
   Search(std::array<int, 3>{0, 0, 1});
   EXPECT_EQ(core::Paths().SearchPattern, QStringLiteral("*.MP3"));
   EXPECT_EQ(Names(), QStringList({"S/song.mp3"}));
-  w_->List1.Clear();
+  w_->soundList.Clear();
   Search(std::array<int, 3>{0, 0, 0});
   Search(std::nullopt);
-  EXPECT_TRUE(w_->List1.Items().isEmpty());
-  EXPECT_EQ(sound::Form19IfLoaded(), nullptr);
+  EXPECT_TRUE(w_->soundList.Items().isEmpty());
+  EXPECT_EQ(sound::SoundSearchTypeChooserIfLoaded(), nullptr);
 }
 
 TEST_F(SearchTest, StartsAtTheHighlightedSubfolder) {
-  w_->Dir1.SetListIndex(1);  // B
+  w_->folderList.SetListIndex(1);  // B
   Search(kAllTypes);
   EXPECT_EQ(Names(), QStringList({"S/B/B.wav"}));
-  EXPECT_EQ(w_->Dir1.Path(), root_ + QStringLiteral("/B"));
+  EXPECT_EQ(w_->folderList.Path(), root_ + QStringLiteral("/B"));
 }
 
 TEST_F(SearchTest, InsertModePutsEveryFoundFileInFrontOfTheSelectedEntry) {
-  w_->List1.SetItems({QStringLiteral("/x/first.wav"), QStringLiteral("/x/last.wav")});
-  w_->List1.SetSelected(1, true);
-  w_->Check2.SetValue(1);
+  w_->soundList.SetItems({QStringLiteral("/x/first.wav"), QStringLiteral("/x/last.wav")});
+  w_->soundList.SetSelected(1, true);
+  w_->insertModeCheck.SetValue(1);
   Search(kAllTypes);
-  const QStringList items = w_->List1.Items();
+  const QStringList items = w_->soundList.Items();
   ASSERT_EQ(items.size(), 8);
   EXPECT_EQ(items.front(), QStringLiteral("/x/first.wav"));
   EXPECT_EQ(items.back(), QStringLiteral("/x/last.wav"));
@@ -114,30 +114,30 @@ TEST_F(SearchTest, InsertModePutsEveryFoundFileInFrontOfTheSelectedEntry) {
 }
 
 TEST_F(SearchTest, AGuardedButtonOnlyEndsTheSearchAndKeepsWhatWasFound) {
-  w_->List1.SetItems({QStringLiteral("/x/keep.wav")});
-  w_->List1.SetSelected(0, true);
+  w_->soundList.SetItems({QStringLiteral("/x/keep.wav")});
+  w_->soundList.SetSelected(0, true);
   // The first folder's file arrives: "選択取消" is clicked, which must only end the search.
   bool clicked = false;
-  QObject::connect(w_->List1.model(), &QAbstractItemModel::rowsInserted, w_, [&] {
+  QObject::connect(w_->soundList.model(), &QAbstractItemModel::rowsInserted, w_, [&] {
     if (clicked) return;
     clicked = true;
-    EXPECT_EQ(w_->Command8.Caption(), QStringLiteral("中止"));
-    EXPECT_TRUE(w_->Label1.Visible());
-    w_->Command5.DoClick();
+    EXPECT_EQ(w_->searchButton.Caption(), QStringLiteral("中止"));
+    EXPECT_TRUE(w_->searchingLabel.Visible());
+    w_->removeSelectedButton.DoClick();
   });
   Search(kAllTypes);
-  EXPECT_EQ(w_->List1.Items(), QStringList({QStringLiteral("/x/keep.wav"),
-                                            dir_.filePath(QStringLiteral("S/B/B.wav"))}));
-  EXPECT_EQ(w_->Command8.Caption(), QStringLiteral("検索"));
+  EXPECT_EQ(w_->soundList.Items(), QStringList({QStringLiteral("/x/keep.wav"),
+                                                dir_.filePath(QStringLiteral("S/B/B.wav"))}));
+  EXPECT_EQ(w_->searchButton.Caption(), QStringLiteral("検索"));
   EXPECT_EQ(w_->SoundSearchRunning, 0);
 }
 
 TEST_F(SearchTest, TheLimitEndsTheSearchWithOneMessageAndSkipsTheNextSearch) {
   QStringList many;
   for (int i = 0; i < sound::kSoundListLimit - 2; ++i) many << QStringLiteral("/m/%1.wav").arg(i);
-  w_->List1.SetItems(many);
+  w_->soundList.SetItems(many);
   Search(kAllTypes);
-  EXPECT_EQ(w_->List1.ListCount(), sound::kSoundListLimit);
+  EXPECT_EQ(w_->soundList.ListCount(), sound::kSoundListLimit);
   EXPECT_EQ(Titles(), QStringList({"ｽﾗｲﾄﾞｼｮｰ"}));
   EXPECT_EQ(w_->SoundListFullStop, 1);
   // The next search only clears the stop; the one after that is refused at once.
@@ -145,7 +145,7 @@ TEST_F(SearchTest, TheLimitEndsTheSearchWithOneMessageAndSkipsTheNextSearch) {
   EXPECT_EQ(w_->SoundListFullStop, 0);
   EXPECT_EQ(Titles().size(), 1);
   Search(kAllTypes);
-  EXPECT_EQ(w_->List1.ListCount(), sound::kSoundListLimit);
+  EXPECT_EQ(w_->soundList.ListCount(), sound::kSoundListLimit);
   EXPECT_EQ(Titles().size(), 2);
 }
 
@@ -154,7 +154,7 @@ TEST_F(SearchTest, WindowsComponentStoreFoldersAreNotWalkedButTheirFilesAreAdded
   QDir().mkpath(sxs + QStringLiteral("/deep"));
   Touch(QStringLiteral("S/B/Windows/WinSxS/sxs.wav"));
   Touch(QStringLiteral("S/B/Windows/WinSxS/deep/deep.wav"));
-  w_->Dir1.SetPath(root_ + QStringLiteral("/B"));
+  w_->folderList.SetPath(root_ + QStringLiteral("/B"));
   Search(std::array<int, 3>{1, 0, 0});
   EXPECT_EQ(Names(), QStringList({"S/B/Windows/WinSxS/sxs.wav", "S/B/B.wav"}));
 }

@@ -1,9 +1,9 @@
 // The MIDI file chooser of sound mode 4.
-#include "sound/form8.h"
+#include "sound/midi_file_chooser.h"
 
 namespace sound {
 
-Form8::Form8()
+MidiFileChooser::MidiFileChooser()
     : OneFileChooser(
           {QStringLiteral("MIDIファイル再生"),
            QStringLiteral("MIDIファイル(*.mid)を選択して下さい"), QStringLiteral("*.MID"),
@@ -14,13 +14,13 @@ Form8::Form8()
            &core::ShowSettings::MidiWithLinkedWav, true}) {}
 
 namespace {
-platform::FormSlot<Form8>& Form8Slot() {
-  static platform::FormSlot<Form8> slot;
+platform::FormSlot<MidiFileChooser>& MidiFileChooserSlot() {
+  static platform::FormSlot<MidiFileChooser> slot;
   return slot;
 }
 }  // namespace
 
-Form8& form8() { return Form8Slot().Get(); }
-Form8* Form8IfLoaded() { return Form8Slot().IfLoaded(); }
+MidiFileChooser& midiFileChooser() { return MidiFileChooserSlot().Get(); }
+MidiFileChooser* MidiFileChooserIfLoaded() { return MidiFileChooserSlot().IfLoaded(); }
 
 }  // namespace sound

@@ -12,23 +12,23 @@
 
 namespace sound {
 
-class Form20 : public platform::Form {
+class LinkedWavRecorder : public platform::Form {
   Q_OBJECT
 
  public:
-  Form20();
+  LinkedWavRecorder();
 
-  platform::Frame Frame1{this, QStringLiteral("録音設定")};
+  platform::Frame recordingFrame{this, QStringLiteral("録音設定")};
   // 0 "ステレオ", 1 "モノラル" (chosen when the window loads).
-  platform::OptionButton& Option1(int index);
-  platform::TextBox Text1{this};  // the file the recording is saved as; editable
-  platform::Label Label1{this, QStringLiteral("録音可能です。")};  // status line
-  platform::Label Label2{this, QStringLiteral("録音中")};
-  platform::Label Label3{this, QStringLiteral("再生中")};
-  platform::CommandButton Command1{this, QStringLiteral("録音")};
-  platform::CommandButton Command5{this, QStringLiteral("停止")};
-  platform::CommandButton Command4{this, QStringLiteral("再生")};
-  platform::CommandButton Command3{this, QStringLiteral("閉じる")};
+  platform::OptionButton& channelOptions(int index);
+  platform::TextBox pathBox{this};  // the file the recording is saved as; editable
+  platform::Label statusLabel{this, QStringLiteral("録音可能です。")};  // status line
+  platform::Label recordingLabel{this, QStringLiteral("録音中")};
+  platform::Label playingLabel{this, QStringLiteral("再生中")};
+  platform::CommandButton recordButton{this, QStringLiteral("録音")};
+  platform::CommandButton stopButton{this, QStringLiteral("停止")};
+  platform::CommandButton playButton{this, QStringLiteral("再生")};
+  platform::CommandButton closeButton{this, QStringLiteral("閉じる")};
 
   // The selected slide's linked WAV name, and the test that its folder takes a new file.
   void Form_Load() override;
@@ -36,12 +36,12 @@ class Form20 : public platform::Form {
   // double-click window, else in its middle.
   void Form_Activate() override;
   // "録音": asks before recording over an existing file, then records.
-  void Command1_Click();
+  void onRecordClicked();
   // "停止": ends and saves a recording, or ends the playback.
-  void Command5_Click();
-  // "再生": plays the file named in Text1 until it ends or "停止".
-  void Command4_Click();
-  void Command3_Click();
+  void onStopClicked();
+  // "再生": plays the file named in pathBox until it ends or "停止".
+  void onPlayClicked();
+  void onCloseClicked();
   // Discards a running recording, stops the playback, and sets the slide list's
   // "連動音削除" by whether the named file exists.
   void Form_Unload(int& cancel) override;
@@ -62,14 +62,14 @@ class Form20 : public platform::Form {
   bool ReplaceableByRecording(const QString& target);
   void SaveRecording();
 
-  std::array<std::unique_ptr<platform::OptionButton>, 2> option1_;
+  std::array<std::unique_ptr<platform::OptionButton>, 2> channelOptions_;
   platform::WaveRecorder recorder_;
   platform::MediaPlayer player_{this};
   QString agreedTarget_;  // the file the user agreed to record over, or that was free
   int playDepth_ = 0;
 };
 
-Form20& form20();
-Form20* Form20IfLoaded();
+LinkedWavRecorder& linkedWavRecorder();
+LinkedWavRecorder* LinkedWavRecorderIfLoaded();
 
 }  // namespace sound

@@ -1,9 +1,9 @@
 // The MP3 file chooser of sound mode 8.
-#include "sound/form17.h"
+#include "sound/mp3_file_chooser.h"
 
 namespace sound {
 
-Form17::Form17()
+Mp3FileChooser::Mp3FileChooser()
     : OneFileChooser(
           {QStringLiteral("MP3ファイル再生"), QStringLiteral("MP3ファイルを選択して下さい"),
            QStringLiteral("*.MP3"),
@@ -14,13 +14,13 @@ Form17::Form17()
            &core::ShowSettings::Mp3WithLinkedWav, true}) {}
 
 namespace {
-platform::FormSlot<Form17>& Form17Slot() {
-  static platform::FormSlot<Form17> slot;
+platform::FormSlot<Mp3FileChooser>& Mp3FileChooserSlot() {
+  static platform::FormSlot<Mp3FileChooser> slot;
   return slot;
 }
 }  // namespace
 
-Form17& form17() { return Form17Slot().Get(); }
-Form17* Form17IfLoaded() { return Form17Slot().IfLoaded(); }
+Mp3FileChooser& mp3FileChooser() { return Mp3FileChooserSlot().Get(); }
+Mp3FileChooser* Mp3FileChooserIfLoaded() { return Mp3FileChooserSlot().IfLoaded(); }
 
 }  // namespace sound
