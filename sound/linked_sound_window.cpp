@@ -98,12 +98,18 @@ LinkedSoundWindow::LinkedSoundWindow() {
   volumeScroll.SetLargeChange(20);
   closeButton.Move(6585, 4140, 1095, 495);
 
-  connect(&linkedMp3WithWavOption, &platform::OptionButton::Click, this, &LinkedSoundWindow::onLinkedMp3WithWavOptionClicked);
-  connect(&soundListWithWavOption, &platform::OptionButton::Click, this, &LinkedSoundWindow::onSoundListWithWavOptionClicked);
-  connect(&sourceBox, &platform::DropTextBox::OLEDragDrop, this, &LinkedSoundWindow::onSourceBoxDropped);
-  connect(&clearSourceButton, &platform::CommandButton::Click, this, &LinkedSoundWindow::onClearSourceClicked);
-  connect(&volumeScroll, &platform::ScrollBar::Change, this, &LinkedSoundWindow::onVolumeScrollChanged);
-  connect(&volumeScroll, &platform::ScrollBar::Scroll, this, &LinkedSoundWindow::onVolumeScrollChanged);
+  connect(&linkedMp3WithWavOption, &platform::OptionButton::Click, this,
+          &LinkedSoundWindow::onLinkedMp3WithWavOptionClicked);
+  connect(&soundListWithWavOption, &platform::OptionButton::Click, this,
+          &LinkedSoundWindow::onSoundListWithWavOptionClicked);
+  connect(&sourceBox, &platform::DropTextBox::OLEDragDrop, this,
+          &LinkedSoundWindow::onSourceBoxDropped);
+  connect(&clearSourceButton, &platform::CommandButton::Click, this,
+          &LinkedSoundWindow::onClearSourceClicked);
+  connect(&volumeScroll, &platform::ScrollBar::Change, this,
+          &LinkedSoundWindow::onVolumeScrollChanged);
+  connect(&volumeScroll, &platform::ScrollBar::Scroll, this,
+          &LinkedSoundWindow::onVolumeScrollChanged);
   connect(&closeButton, &platform::CommandButton::Click, this, &LinkedSoundWindow::onCloseClicked);
 }
 
@@ -117,9 +123,13 @@ T& Element(const std::array<std::unique_ptr<T>, 2>& a, int i) {
 }
 }  // namespace
 
-platform::TextBox& LinkedSoundWindow::linkedNameBoxes(int i) { return Element(linkedNameBoxes_, i); }
+platform::TextBox& LinkedSoundWindow::linkedNameBoxes(int i) {
+  return Element(linkedNameBoxes_, i);
+}
 platform::CommandButton& LinkedSoundWindow::copyButtons(int i) { return Element(copyButtons_, i); }
-platform::CommandButton& LinkedSoundWindow::deleteButtons(int i) { return Element(deleteButtons_, i); }
+platform::CommandButton& LinkedSoundWindow::deleteButtons(int i) {
+  return Element(deleteButtons_, i);
+}
 platform::CommandButton& LinkedSoundWindow::playButtons(int i) { return Element(playButtons_, i); }
 platform::CommandButton& LinkedSoundWindow::stopButtons(int i) { return Element(stopButtons_, i); }
 
@@ -135,7 +145,8 @@ void LinkedSoundWindow::Form_Load() {
       [&sound] { sound.PlaybackStopRequested = 0; },
       [&sound, &s] { sound.VolumeAttenuation = s.VolumeAttenuationSetting; },
       [this, &s] {
-        volumeScroll.SetValue(static_cast<int>(std::floor((1000 - s.VolumeAttenuationSetting) / 10.0)));
+        volumeScroll.SetValue(
+            static_cast<int>(std::floor((1000 - s.VolumeAttenuationSetting) / 10.0)));
       },
       [this] { ApplyVolumeSlider(); },
   });

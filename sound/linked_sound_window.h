@@ -19,20 +19,22 @@ class LinkedSoundWindow : public platform::Form {
   LinkedSoundWindow();
 
   platform::Label promptLabel{this};
-  platform::OptionButton linkedMp3WithWavOption{this, QStringLiteral("連動MP3＋連動WAV")};     // sound mode 9
-  platform::OptionButton soundListWithWavOption{this, QStringLiteral(" BGMリスト＋連動WAV")};  // mode 6 + WAV
+  platform::OptionButton linkedMp3WithWavOption{
+      this, QStringLiteral("連動MP3＋連動WAV")};  // sound mode 9
+  platform::OptionButton soundListWithWavOption{
+      this, QStringLiteral(" BGMリスト＋連動WAV")};  // mode 6 + WAV
   platform::Label dropHintLabel{this};
   platform::DropTextBox sourceBox{this};  // the copy's source: the dropped file
   platform::CommandButton clearSourceButton{this, QStringLiteral("×")};  // clear the source
   // Index 0 the WAV row, 1 the MP3 row.
-  platform::TextBox& linkedNameBoxes(int i);           // the slide's linked name
-  platform::CommandButton& copyButtons(int i);  // copy the source to the linked name
+  platform::TextBox& linkedNameBoxes(int i);      // the slide's linked name
+  platform::CommandButton& copyButtons(int i);    // copy the source to the linked name
   platform::CommandButton& deleteButtons(int i);  // "削除"
-  platform::CommandButton& playButtons(int i);  // "再生"
-  platform::CommandButton& stopButtons(int i);  // "停止"
+  platform::CommandButton& playButtons(int i);    // "再生"
+  platform::CommandButton& stopButtons(int i);    // "停止"
   platform::Label volumeTitleLabel{this, QStringLiteral("MP3音量初期値（共通設定）")};
   platform::HScrollBar volumeScroll{this};  // volume 0 (silent) .. 100 (full)
-  platform::Label volumeLabel{this};         // the slider's value beside its thumb
+  platform::Label volumeLabel{this};        // the slider's value beside its thumb
   platform::CommandButton closeButton{this, QStringLiteral("閉じる")};
 
   // Places the window and restarts the attenuation in effect from the configured one.
@@ -72,8 +74,8 @@ class LinkedSoundWindow : public platform::Form {
   static void CopyFailed();
 
   std::array<std::unique_ptr<platform::TextBox>, 2> linkedNameBoxes_;
-  std::array<std::unique_ptr<platform::CommandButton>, 2> copyButtons_, deleteButtons_, playButtons_,
-      stopButtons_;
+  std::array<std::unique_ptr<platform::CommandButton>, 2> copyButtons_, deleteButtons_,
+      playButtons_, stopButtons_;
   int testPlayDepth_ = 0;
 };
 

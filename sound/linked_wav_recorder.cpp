@@ -48,7 +48,8 @@ LinkedWavRecorder::LinkedWavRecorder() {
   recordingFrame.Move(120, 60, 2640, 735);
   const char* captions[] = {"ステレオ", "モノラル"};
   for (int i = 0; i < 2; ++i) {
-    channelOptions_[i] = std::make_unique<platform::OptionButton>(&recordingFrame, QString::fromUtf8(captions[i]));
+    channelOptions_[i] =
+        std::make_unique<platform::OptionButton>(&recordingFrame, QString::fromUtf8(captions[i]));
     // "モノラル" first, as the window shows them.
     channelOptions_[i]->Move(i == 1 ? 120 : 1320, 300, 1140, 315);
   }
@@ -64,7 +65,8 @@ LinkedWavRecorder::LinkedWavRecorder() {
   playButton.Move(2520, 2160, 1095, 495);
   closeButton.Move(5145, 2160, 1095, 495);
 
-  connect(&recordButton, &platform::CommandButton::Click, this, &LinkedWavRecorder::onRecordClicked);
+  connect(&recordButton, &platform::CommandButton::Click, this,
+          &LinkedWavRecorder::onRecordClicked);
   connect(&stopButton, &platform::CommandButton::Click, this, &LinkedWavRecorder::onStopClicked);
   connect(&playButton, &platform::CommandButton::Click, this, &LinkedWavRecorder::onPlayClicked);
   connect(&closeButton, &platform::CommandButton::Click, this, &LinkedWavRecorder::onCloseClicked);

@@ -211,8 +211,9 @@ TEST_F(LinkedSoundWindowTest, TestPlayLocksTheDialogUntilStopped) {
   QObject::connect(&poll, &QTimer::timeout, [&] {
     if (Player1().PlayState() != platform::kPlayStatePlaying) return;
     poll.stop();
-    locked = !w_->sourceBox.isEnabled() && !w_->linkedMp3WithWavOption.isEnabled() && !w_->playButtons(0).Enabled() &&
-             !w_->deleteButtons(1).Enabled() && !w_->clearSourceButton.Enabled() && w_->stopButtons(0).Enabled() &&
+    locked = !w_->sourceBox.isEnabled() && !w_->linkedMp3WithWavOption.isEnabled() &&
+             !w_->playButtons(0).Enabled() && !w_->deleteButtons(1).Enabled() &&
+             !w_->clearSourceButton.Enabled() && w_->stopButtons(0).Enabled() &&
              !w_->volumeScroll.isEnabled() && w_->closeButton.Enabled();
     w_->stopButtons(0).DoClick();
   });
