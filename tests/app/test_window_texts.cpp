@@ -14,8 +14,8 @@
 
 #include "core/form1.h"
 #include "core/form15.h"
-#include "core/form4.h"
 #include "core/state.h"
+#include "core/work_window.h"
 #include "cutout/form23.h"
 #include "engine/form24.h"
 #include "engine/slidescreen.h"
@@ -166,7 +166,7 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
       {[]() -> platform::Form& { return schedule::dateDialog(); }, true},
       {[]() -> platform::Form& { return schedule::scheduleEditor(); }, true},
       {[]() -> platform::Form& { return cutout::form23(); }, true},
-      {[]() -> platform::Form& { return core::form4(); }, false},
+      {[]() -> platform::Form& { return core::workWindow(); }, false},
       {[]() -> platform::Form& { return engine::form24(); }, false},
       {[]() -> platform::Form& { return engine::slidescreen(); }, false},
       {[]() -> platform::Form& { return engine::slidescreen2(); }, false},

@@ -11,9 +11,9 @@
 
 #include "core/form1.h"
 #include "core/form15.h"
-#include "core/form4.h"
 #include "core/startup.h"
 #include "core/state.h"
+#include "core/work_window.h"
 #include "engine/form1_menus.h"
 #include "engine/slidescreen.h"
 #include "listeditor/form1_menus_file.h"

@@ -6,8 +6,8 @@
 
 #include "core/form1.h"
 #include "core/form15.h"
-#include "core/form4.h"
 #include "core/state.h"
+#include "core/work_window.h"
 #include "engine/slidescreen.h"
 #include "engine/slidescreen2.h"
 #include "listeditor/form3.h"
@@ -72,7 +72,7 @@ inline void CloseAllWindows() {
   if (auto* w = listeditor::Form3IfLoaded()) w->Unload();
   if (auto* w = schedule::LinkListEditorIfLoaded()) w->Unload();
   if (auto* w = sound::SoundListEditorIfLoaded()) w->Unload();
-  if (auto* w = core::Form4IfLoaded()) w->Unload();
+  if (auto* w = core::WorkWindowIfLoaded()) w->Unload();
   platform::DestroyPendingNow();
 }
 
