@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/form1.h"
-#include "core/form15.h"
 #include "core/state.h"
+#include "core/text_settings_window.h"
 #include "core/work_window.h"
 #include "cutout/form23.h"
 #include "engine/form24.h"
@@ -157,7 +157,7 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
       {[]() -> platform::Form& { return listeditor::linkedFolderWindow(); }, true},
       {[]() -> platform::Form& { return sound::linkedSoundWindow(); }, true},
       {[]() -> platform::Form& { return sound::cdProgramWindow(); }, true},
-      {[]() -> platform::Form& { return core::form15(); }, true},
+      {[]() -> platform::Form& { return core::textSettingsWindow(); }, true},
       {[]() -> platform::Form& { return listeditor::conversionCopyWindow(); }, true},
       {[]() -> platform::Form& { return sound::mp3FileChooser(); }, true},
       {[]() -> platform::Form& { return listeditor::searchTypeChooser(); }, true},

@@ -5,8 +5,8 @@
 #include <QString>
 
 #include "core/form1.h"
-#include "core/form15.h"
 #include "core/state.h"
+#include "core/text_settings_window.h"
 #include "core/work_window.h"
 #include "engine/slidescreen.h"
 #include "engine/slidescreen2.h"
@@ -56,7 +56,7 @@ inline void CloseAllWindows() {
   if (auto* w = sound::CdProgramWindowIfLoaded()) w->Unload();
   if (auto* w = sound::SoundSearchTypeChooserIfLoaded()) w->Unload();
   if (auto* w = sound::LinkedWavRecorderIfLoaded()) w->Unload();
-  if (auto* w = core::Form15IfLoaded()) w->Unload();
+  if (auto* w = core::TextSettingsWindowIfLoaded()) w->Unload();
   if (auto* w = schedule::ScheduleEditorIfLoaded()) {
     w->ScheduleChanged = 0;  // no close question
     w->Unload();
