@@ -16,7 +16,7 @@
 #include "core/state.h"
 #include "core/text_settings_window.h"
 #include "core/work_window.h"
-#include "cutout/form23.h"
+#include "cutout/cutout_window.h"
 #include "engine/form24.h"
 #include "engine/slidescreen.h"
 #include "engine/slidescreen2.h"
@@ -165,7 +165,7 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
       {[]() -> platform::Form& { return sound::linkedWavRecorder(); }, true},
       {[]() -> platform::Form& { return schedule::dateDialog(); }, true},
       {[]() -> platform::Form& { return schedule::scheduleEditor(); }, true},
-      {[]() -> platform::Form& { return cutout::form23(); }, true},
+      {[]() -> platform::Form& { return cutout::cutoutWindow(); }, true},
       {[]() -> platform::Form& { return core::workWindow(); }, false},
       {[]() -> platform::Form& { return engine::form24(); }, false},
       {[]() -> platform::Form& { return engine::slidescreen(); }, false},
