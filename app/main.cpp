@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "core/startup.h"
-#include "cutout/form23.h"
+#include "cutout/cutout_window.h"
 #include "listeditor/linked_services.h"
 #include "listeditor/picture_tools.h"
 #include "listeditor/sound_services.h"

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "bench/full_copy.h"
-#include "core/form4.h"
 #include "core/monitors.h"
 #include "core/state.h"
+#include "core/work_window.h"
 #include "engine/effects.h"
 #include "engine/slidescreen.h"
 #include "engine/surfaces.h"
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
   platform::DoEvents();
   const QSize size = screen.P2.Canvas().size();
   const QImage picture = test_support::TestPattern(size.width(), size.height());
-  core::form4().Picture1.SetPicture(picture);
+  core::workWindow().holderPicture.SetPicture(picture);
   auto select = [&] { engine::SelectPictureDC(picture); };
 
   const double copyMs = bench::FullSurfaceCopyMs(screen.P2);

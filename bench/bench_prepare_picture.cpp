@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "core/form1.h"
-#include "core/form4.h"
 #include "core/monitors.h"
 #include "core/startup.h"
 #include "core/state.h"
+#include "core/work_window.h"
 #include "engine/effects.h"
 #include "engine/picture_prep.h"
 #include "engine/slidescreen.h"
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
   const QSize shown = engine::PictureMemDCImage().size();
   // The DCT scale the decode used: the smallest M/8 whose picture still covers the copy
   // kept of the file (the picture as stored, sideways for EXIF 6).
-  const QSize kept = core::form4().Lead2.ImagePicture().size().transposed();
+  const QSize kept = core::workWindow().unscaledImaging.ImagePicture().size().transposed();
   int eighths = 8;
   for (int m = 1; m <= 8; ++m) {
     if ((6000 * m + 7) / 8 >= kept.width() && (4000 * m + 7) / 8 >= kept.height()) {

@@ -84,7 +84,7 @@ class DialogQuestions : public CutoutQuestions {
 struct GenerationInputs {
   QString ButtonNumberText;   // "0".."62"
   QString CutoutPicturePath;  // the picture the window shows
-  int NameChoice = 0;         // Combo2: 0 "パスあり", 1 "配布用"
+  int NameChoice = 0;         // nameStyleCombo: 0 "パスあり", 1 "配布用"
   QString AppFolder;          // with a trailing separator
   double ScreenWidthPx = 0;   // the main window's monitor in pixels
   double ScreenHeightPx = 0;

@@ -3,7 +3,6 @@
 #include "engine/fullscreen_start.h"
 
 #include "core/form1.h"
-#include "core/form4.h"
 #include "core/lists.h"
 #include "core/monitors.h"
 #include "core/services.h"
@@ -11,6 +10,7 @@
 #include "core/start_values.h"
 #include "core/startup.h"
 #include "core/state.h"
+#include "core/work_window.h"
 #include "engine/effects.h"
 #include "engine/picture_prep.h"
 #include "engine/slidescreen.h"
@@ -66,36 +66,36 @@ bool TargetSize(short sizeMode, double w, double h, double& tw, double& th) {
   return true;
 }
 
-// Puts the unscaled copy of the current picture into the holder Form4.Picture1, fitted
+// Puts the unscaled copy of the current picture into the holder WorkWindow::holderPicture, fitted
 // into the target when it is larger, as the slide player had prepared it for the main
 // window's preview box.
 void RefitHeldPicture(double monitorWidth, double monitorHeight) {
   const core::ShowSettings& s = core::Settings();
   const core::SurfaceState& surfaces = core::Surfaces();
-  core::Form4& work = core::form4();
+  core::WorkWindow& work = core::workWindow();
   double tw = 0, th = 0;
   const bool hasTarget = TargetSize(s.PictureSizeMode, monitorWidth, monitorHeight, tw, th);
   const double w = surfaces.LoadedPictureWidth;
   const double h = surfaces.LoadedPictureHeight;
   if (s.SizeAdjustMode < 2 && hasTarget && (w > tw || h > th)) {
-    TryStep([&] { work.Lead1.CopyImageFrom(work.Lead2); });
+    TryStep([&] { work.imaging.CopyImageFrom(work.unscaledImaging); });
     TryStep([&] {
       const double scale = w / h > tw / th ? tw / w : th / h;
       const short nw = platform::CInt(scale * w / platform::TwipsPerPixelX);
       const short nh = platform::CInt(scale * h / platform::TwipsPerPixelY);
-      work.Lead1.ResizeImage(nw, nh, 0);
+      work.imaging.ResizeImage(nw, nh, 0);
     });
     TryStep([&] {
-      work.Picture1.ClearPicture();
-      work.Picture1.SetPicture(work.Lead1.ImagePicture());
+      work.holderPicture.ClearPicture();
+      work.holderPicture.SetPicture(work.imaging.ImagePicture());
     });
   } else if (s.SizeAdjustMode == 0 || s.SizeAdjustMode == 1 || s.OverlayMode >= 1) {
     // At its loaded size: larger than the decode the main window's show needed.
     TryStep([] { HoldPictureWhole(); });
-    TryStep([&] { work.Lead1.CopyImageFrom(work.Lead2); });
+    TryStep([&] { work.imaging.CopyImageFrom(work.unscaledImaging); });
     TryStep([&] {
-      work.Picture1.ClearPicture();
-      work.Picture1.SetPicture(work.Lead1.ImagePicture());
+      work.holderPicture.ClearPicture();
+      work.holderPicture.SetPicture(work.imaging.ImagePicture());
     });
   }
   // SizeAdjustMode 2 without overlay: the holder keeps what the slide player left.
@@ -164,7 +164,7 @@ void FullScreenStart() {
   platform::SetScreenMousePointer(kPointerBusy);
   flags.ShowScreenHasPicture = 1;
   TryStep([] { ReleasePictureDC(); });
-  TryStep([] { SelectPictureDC(core::form4().Picture1.Picture()); });
+  TryStep([] { SelectPictureDC(core::workWindow().holderPicture.Picture()); });
   TryStep([] { RunDisplayEffect(); });
   platform::SetScreenMousePointer(kPointerDefault);
 

@@ -22,10 +22,10 @@
 
 #include "core/common.h"
 #include "core/form1.h"
-#include "core/form4.h"
 #include "core/monitors.h"
 #include "core/orientation.h"
 #include "core/state.h"
+#include "core/work_window.h"
 #include "engine/effects.h"
 #include "engine/slidescreen.h"
 #include "engine/surfaces.h"
@@ -51,7 +51,7 @@ QSize& LoadedSize() {
   return size;
 }
 
-// The file of the picture held in Form4.Lead2.
+// The file of the picture held in WorkWindow::unscaledImaging.
 QString& HeldPicturePath() {
   static QString path;
   return path;
@@ -448,9 +448,9 @@ PictureWork WorkFor(const QString& path, bool& fresh) {
   return StartPictureWork(key, FitKnownNow(), std::nullopt, true);
 }
 
-void PutIntoHolder(core::Form4& f4) {
-  f4.Picture1.ClearPicture();
-  f4.Picture1.SetPicture(f4.Lead1.ImagePicture());
+void PutIntoHolder(core::WorkWindow& f4) {
+  f4.holderPicture.ClearPicture();
+  f4.holderPicture.SetPicture(f4.imaging.ImagePicture());
 }
 
 }  // namespace
@@ -534,7 +534,7 @@ bool TurnsByExif(const QString& path) { return path.right(3).toUpper() == QLatin
 
 void ApplyOverlayFilter() {
   if (core::Flags().ShowScreenHasPicture != 1 || core::Surfaces().PictureMemDCInUse != 1) return;
-  platform::ImagingControl& lead = core::form4().Lead1;
+  platform::ImagingControl& lead = core::workWindow().imaging;
   switch (core::Settings().OverlayMode) {
     case 2:
       lead.GrayscaleImage();
@@ -596,27 +596,28 @@ void PrepareSlidePicture(const QStringList& nextInOrder) {
   work.job->WaitProcessingEvents();
   const std::shared_ptr<PreparedPicture> prepared = work.result;
   Current().reset();
-  core::Form4& f4 = core::form4();
-  if (prepared->retried) f4.Picture4.ClearPicture();
+  core::WorkWindow& f4 = core::workWindow();
+  if (prepared->retried) f4.failedLoadPicture.ClearPicture();
   if (prepared->error) std::rethrow_exception(prepared->error);
-  f4.Lead1.SetImagePicture(prepared->upright);
+  f4.imaging.SetImagePicture(prepared->upright);
   LoadedSize() = prepared->loaded;
   Current() = prepared;
 
-  if (f4.Lead1.ImageBitsPerPixel() != 24) f4.Lead1.SetColorResolution(24, 4, 0, 0);
+  if (f4.imaging.ImageBitsPerPixel() != 24) f4.imaging.SetColorResolution(24, 4, 0, 0);
   const core::ShowSettings& s = core::Settings();
   if (s.SizeAdjustMode == 0 || s.SizeAdjustMode == 1 || s.OverlayMode > 0) {
-    f4.Lead2.CopyImageFrom(f4.Lead1);
+    f4.unscaledImaging.CopyImageFrom(f4.imaging);
     HeldPicturePath() = path;
   }
 }
 
 void HoldPictureWhole() {
-  core::Form4& f4 = core::form4();
+  core::WorkWindow& f4 = core::workWindow();
   const core::SurfaceState& surfaces = core::Surfaces();
   const int w = static_cast<int>(surfaces.LoadedPictureWidth / platform::TwipsPerPixelX);
   const int h = static_cast<int>(surfaces.LoadedPictureHeight / platform::TwipsPerPixelY);
-  if (HeldPicturePath().isEmpty() || (f4.Lead2.ImageWidth() >= w && f4.Lead2.ImageHeight() >= h))
+  if (HeldPicturePath().isEmpty() ||
+      (f4.unscaledImaging.ImageWidth() >= w && f4.unscaledImaging.ImageHeight() >= h))
     return;
   // Decoded reduced for a smaller box: decoded again whole, as the slide player would.
   const QString path = HeldPicturePath();
@@ -624,13 +625,14 @@ void HoldPictureWhole() {
   platform::ImagingControl whole;
   LoadUpright(whole, path, orientation, std::nullopt);
   if (whole.ImageBitsPerPixel() != 24) whole.SetColorResolution(24, 4, 0, 0);
-  f4.Lead2.CopyImageFrom(whole);
+  f4.unscaledImaging.CopyImageFrom(whole);
 }
 
 void FitSlidePicture() {
-  core::Form4& f4 = core::form4();
+  core::WorkWindow& f4 = core::workWindow();
   // The holder is hidden: it gets the picture once, fitted or not.
-  if (LoadedSize().isEmpty()) LoadedSize() = QSize(f4.Lead1.ImageWidth(), f4.Lead1.ImageHeight());
+  if (LoadedSize().isEmpty())
+    LoadedSize() = QSize(f4.imaging.ImageWidth(), f4.imaging.ImageHeight());
   const QSize loaded = LoadedSize();
   core::SurfaceState& surfaces = core::Surfaces();
   surfaces.LoadedPictureWidth = loaded.width() * platform::TwipsPerPixelX;
@@ -643,10 +645,10 @@ void FitSlidePicture() {
   if (const std::optional<QSize> size = FittedPictureSize(request)) {
     if (prepared && prepared->fit && SameFit(*prepared->fit, request) &&
         prepared->fitted.size() == *size) {
-      f4.Lead1.SetImagePicture(prepared->fitted);
+      f4.imaging.SetImagePicture(prepared->fitted);
     } else {
       // Fitted on the worker too: a large picture takes a while to resample.
-      auto fitted = std::make_shared<platform::ImagingControl>(f4.Lead1);
+      auto fitted = std::make_shared<platform::ImagingControl>(f4.imaging);
       auto error = std::make_shared<std::exception_ptr>();
       platform::StartBackgroundJob(
           [fitted, error, size = *size](const platform::BackgroundJob&) {
@@ -659,7 +661,7 @@ void FitSlidePicture() {
           true)
           ->WaitProcessingEvents();
       if (*error) std::rethrow_exception(*error);
-      f4.Lead1.SetImagePicture(fitted->ImagePicture());
+      f4.imaging.SetImagePicture(fitted->ImagePicture());
     }
   }
   PutIntoHolder(f4);
@@ -671,7 +673,7 @@ void FitSlidePicture() {
     f1.Picture1.SetWidth(f1.Width() - 600);
     f1.Picture1.SetHeight(f1.Height() - 1450 - core::Surfaces().FrameExtraHeight);
   });
-  f1.Picture1.SetPicture(f4.Picture1.Picture());
+  f1.Picture1.SetPicture(f4.holderPicture.Picture());
 }
 
 void PreparePicturesAhead(const QStringList& paths) {
@@ -734,7 +736,7 @@ bool AdoptPreparedSurface(platform::PictureBox& surface, const QImage& picture,
 
 int PreparedSurfacesAdopted() { return AdoptedCount(); }
 
-void MakePictureDC() { SelectPictureDC(core::form4().Picture1.Picture()); }
+void MakePictureDC() { SelectPictureDC(core::workWindow().holderPicture.Picture()); }
 
 void PreparePicture() {
   PrepareSlidePicture();

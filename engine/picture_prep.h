@@ -1,12 +1,12 @@
 #pragma once
 // Picture preparation of a slide: the file becomes an upright, 24-bit picture fitted to
 // the monitor (full-screen show) or the preview box (main window), held in the hidden
-// holder Form4.Picture1, shown in the preview box Form1.Picture1 and, in the full-screen
+// holder WorkWindow::holderPicture, shown in the preview box Form1.Picture1 and, in the full-screen
 // show, selected as the current picture (PictureMemDC) that the transition effects copy.
 //
 // The picture is decoded no larger than it will ever be shown: a large JPEG is decoded at
-// a reduced DCT scale. What is kept as the "unscaled" copy (Form4.Lead2) still covers the
-// whole monitor, which is the most any later refit (full-screen start, closing the show
+// a reduced DCT scale. What is kept as the "unscaled" copy (WorkWindow::unscaledImaging) still
+// covers the whole monitor, which is the most any later refit (full-screen start, closing the show
 // window) asks of it. LoadedPictureWidth and LoadedPictureHeight keep the file's own size.
 #include <QImage>
 #include <QRect>
@@ -26,9 +26,9 @@ namespace engine {
 // target) and any other mode.
 double PictureSizeFactor(short pictureSizeMode, double r);
 
-// Makes Form4.Lead2 hold the current picture at its loaded size (LoadedPictureWidth x
-// LoadedPictureHeight) when the slide player kept a reduced decode of it; throws when the
-// file can no longer be read.
+// Makes WorkWindow::unscaledImaging hold the current picture at its loaded size (LoadedPictureWidth
+// x LoadedPictureHeight) when the slide player kept a reduced decode of it; throws when the file
+// can no longer be read.
 void HoldPictureWhole();
 
 // Everything the fit of one picture depends on. Sizes in twips.
@@ -58,12 +58,12 @@ std::optional<QSize> FittedPictureSize(const FitRequest& request);
 // First half: completes a path without a folder with AppFolder (the list entry keeps the
 // completed path), sets CurrentSlideFileName, shows the busy pointer in the full-screen
 // show, applies the overlay filter to the picture still on the screen, loads the new
-// picture into Form4.Lead1 (a failed load is retried once plainly, without the turn),
+// picture into WorkWindow::imaging (a failed load is retried once plainly, without the turn),
 // turns a ".jpg" upright by its EXIF orientation, converts it to 24 bits and keeps the
-// copy in Form4.Lead2. Throws when the picture cannot be read. The decoding runs on a
-// worker thread; window events are processed while it runs. When the picture was not
-// prepared ahead, the pictures of `nextInOrder` (the slides that follow in the show's
-// order) are begun beside it.
+// copy in WorkWindow::unscaledImaging. Throws when the picture cannot be read. The decoding runs on
+// a worker thread; window events are processed while it runs. When the picture was not prepared
+// ahead, the pictures of `nextInOrder` (the slides that follow in the show's order) are begun
+// beside it.
 void PrepareSlidePicture(const QStringList& nextInOrder = {});
 // Second half: the holder gets the picture, LoadedPictureWidth/Height are set, the picture
 // is fitted, the holder gets the fitted picture and the preview box is sized and shows

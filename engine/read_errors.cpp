@@ -1,10 +1,10 @@
 // An unreadable picture: the question, the removal of its entry from the slide list, or
 // the end of the show.
 #include "core/form1.h"
-#include "core/form4.h"
 #include "core/lists.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "core/work_window.h"
 #include "engine/slideplayer.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
@@ -62,7 +62,7 @@ void RemoveSlideEntry(int i) {
 void HandlePictureReadError() {
   core::RunFlags& flags = core::Flags();
   core::Form1& f1 = core::form1();
-  TryStep([] { core::form4().Picture1.ClearPicture(); });
+  TryStep([] { core::workWindow().holderPicture.ClearPicture(); });
   TryStep([&f1] { f1.Picture1.ClearPicture(); });
 
   if (f1.WindowState() != 1 && flags.ShowEndRequested != 1) {

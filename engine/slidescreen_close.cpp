@@ -3,10 +3,10 @@
 #include <QGuiApplication>
 
 #include "core/form1.h"
-#include "core/form4.h"
 #include "core/lists.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "core/work_window.h"
 #include "engine/fullscreen_start.h"
 #include "engine/slidescreen.h"
 #include "engine/slidescreen2.h"
@@ -137,12 +137,12 @@ void RefitPreviewPicture() {
   const double scale = w / h > pw / ph ? pw / w : ph / h;
   const short nw = platform::CInt(scale * w / platform::TwipsPerPixelX);
   const short nh = platform::CInt(scale * h / platform::TwipsPerPixelY);
-  core::Form4& work = core::form4();
-  work.Lead1.CopyImageFrom(work.Lead2);
-  work.Lead1.ResizeImage(nw, nh, 0);
-  work.Picture1.ClearPicture();
-  work.Picture1.SetPicture(work.Lead1.ImagePicture());
-  f1.Picture1.SetPicture(work.Picture1.Picture());
+  core::WorkWindow& work = core::workWindow();
+  work.imaging.CopyImageFrom(work.unscaledImaging);
+  work.imaging.ResizeImage(nw, nh, 0);
+  work.holderPicture.ClearPicture();
+  work.holderPicture.SetPicture(work.imaging.ImagePicture());
+  f1.Picture1.SetPicture(work.holderPicture.Picture());
 }
 
 }  // namespace
@@ -167,7 +167,7 @@ void Slidescreen::Form_Unload(int& cancel) {
 
   P2.ClearPicture();
   TryStep([] {
-    if (core::Form4* work = core::Form4IfLoaded()) work->Picture3.ClearPicture();
+    if (core::WorkWindow* work = core::WorkWindowIfLoaded()) work->showHolderPicture.ClearPicture();
   });
   TryStep([] { ReleasePictureDC(); });
 

@@ -4,8 +4,8 @@
 #include <array>
 
 #include "core/form1.h"
-#include "core/form4.h"
 #include "core/state.h"
+#include "core/work_window.h"
 #include "engine/slidescreen.h"
 #include "platform/events.h"
 #include "platform/picturebox.h"
@@ -67,8 +67,8 @@ const QImage& PictureMemDCImage() {
 }
 
 QSize PictureHolderSize() {
-  if (core::Form4* f4 = core::Form4IfLoaded()) {
-    const QImage& held = f4->Picture1.Picture();
+  if (core::WorkWindow* f4 = core::WorkWindowIfLoaded()) {
+    const QImage& held = f4->holderPicture.Picture();
     if (!held.isNull()) return held.size();
   }
   return PictureMemDCImage().size();
@@ -141,13 +141,13 @@ void ApplyScreenBackColor() {
 
 void PresentImagingBitmap() {
   ReleasePictureDC();
-  core::Form4& f4 = core::form4();
-  f4.Lead1.SetColorResolution(24, 4, 0, 0);
+  core::WorkWindow& f4 = core::workWindow();
+  f4.imaging.SetColorResolution(24, 4, 0, 0);
   core::Form1& f1 = core::form1();
   f1.Picture1.Cls();
-  f4.Picture1.ClearPicture();
-  f4.Picture1.SetPicture(f4.Lead1.ImagePicture());
-  f1.Picture1.SetPicture(f4.Picture1.Picture());
+  f4.holderPicture.ClearPicture();
+  f4.holderPicture.SetPicture(f4.imaging.ImagePicture());
+  f1.Picture1.SetPicture(f4.holderPicture.Picture());
   const core::ShowSettings& s = core::Settings();
   const core::SurfaceState& surfaces = core::Surfaces();
   if (core::Flags().FullScreenShowActive == 1) {
@@ -158,7 +158,7 @@ void PresentImagingBitmap() {
       screen->P2.ClearPicture();
     }
     platform::DoEvents();
-    SelectPictureDC(f4.Picture1.Picture());
+    SelectPictureDC(f4.holderPicture.Picture());
     if ((screen = SlidescreenIfLoaded()) != nullptr) {
       for (platform::PictureBox* box : {&screen->P2, &screen->P3, &screen->P4})
         BlitPictureTo(*box, surfaces.PictureLeft, surfaces.PictureTop);

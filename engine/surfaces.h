@@ -29,7 +29,7 @@ void ReleasePictureDC();
 // The picture in use, or a null image when released.
 const QImage& PictureMemDCImage();
 
-// The current picture's size as shown (the holder Form4.Picture1): W x H of the effects.
+// The current picture's size as shown (the holder WorkWindow::holderPicture): W x H of the effects.
 QSize PictureHolderSize();
 
 // Copies the whole picture of PictureMemDC to (left, top) of a picture box (a plain
@@ -47,9 +47,9 @@ void ApplyScreenBackColor();
 void ApplyScreenBackColor(Slidescreen& screen);
 
 // ---- presenting the imaging control's picture -------------------------------------------
-// Converts Form4.Lead1's picture to 24 bits, puts it into the holder Form4.Picture1 and
-// the preview box Form1.Picture1 and, in a full-screen show, selects it as PictureMemDC
-// and copies it onto P2, P3 and P4 at (PictureLeft, PictureTop). Runs no effect.
+// Converts WorkWindow::imaging's picture to 24 bits, puts it into the holder
+// WorkWindow::holderPicture and the preview box Form1.Picture1 and, in a full-screen show, selects
+// it as PictureMemDC and copies it onto P2, P3 and P4 at (PictureLeft, PictureTop). Runs no effect.
 void PresentImagingBitmap();
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 // rest is the file.
 #include <iterator>
 
-#include "core/form4.h"
+#include "core/work_window.h"
 #include "engine/picture_prep.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/twips.h"
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // The full-screen fit of the same picture in every size mode.
-  const core::Form4& f4 = core::form4();
+  const core::WorkWindow& f4 = core::workWindow();
   for (short mode = 0; mode <= 6; ++mode) {
     engine::FitRequest r;
     r.fullScreen = true;
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // A side above 32767 pixels: the show reports it.
     }
   }
-  if (f4.Lead1.HasImage() && f4.Lead1.ImageBitsPerPixel() != 24)
+  if (f4.imaging.HasImage() && f4.imaging.ImageBitsPerPixel() != 24)
     fuzz::Fail("a prepared picture is not 24 bits");
   return 0;
 }

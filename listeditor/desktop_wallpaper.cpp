@@ -1,7 +1,7 @@
 #include "listeditor/desktop_wallpaper.h"
 
-#include "core/form4.h"
 #include "core/state.h"
+#include "core/work_window.h"
 #include "listeditor/sound_services.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
@@ -21,7 +21,7 @@ void SetWallpaperTemporary() {
 void SetWallpaperPermanent() {
   platform::SetScreenMousePointer(11);
   const QString file = core::Paths().AppFolder + QStringLiteral("wallp.bmp");
-  if (core::form4().Lead1.SaveImageFile(file, platform::kImageFileBmp, 0, 0, false) != 0) {
+  if (core::workWindow().imaging.SaveImageFile(file, platform::kImageFileBmp, 0, 0, false) != 0) {
     Refused();
     platform::SetScreenMousePointer(0);
     return;

@@ -7,8 +7,8 @@
 
 #include "core/common.h"
 #include "core/form1.h"
-#include "core/form4.h"
 #include "core/state.h"
+#include "core/work_window.h"
 #include "engine/fullscreen_start.h"
 #include "engine/slidescreen.h"
 #include "engine/surfaces.h"
@@ -221,7 +221,7 @@ void DoubleClickWindow::onLinkSoundClicked() {}
 void DoubleClickWindow::Form_Unload(int& cancel) {
   cancel = 0;
   platform::RunStepsIgnoringErrors({
-      [] { core::form4().Picture1.ClearPicture(); },
+      [] { core::workWindow().holderPicture.ClearPicture(); },
       [this] { slidePicture.ClearPicture(); },
       [] { core::ForgetSoundRecorder(); },
       [] { core::CloseTextViewer(); },

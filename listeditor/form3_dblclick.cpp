@@ -4,10 +4,10 @@
 #include <QFile>
 
 #include "core/common.h"
-#include "core/form4.h"
 #include "core/monitors.h"
 #include "core/orientation.h"
 #include "core/state.h"
+#include "core/work_window.h"
 #include "engine/form24.h"
 #include "listeditor/double_click_window.h"
 #include "listeditor/form3.h"
@@ -34,36 +34,36 @@ bool Asked(const QString& text, const QString& title) {
 // The picture turned upright and, unless size adjustment is off, reduced to fit the
 // monitor; the work form's imaging control keeps it for the permanent wallpaper.
 QImage FittedPicture(const QString& path, const core::TwipsRect& monitor) {
-  core::Form4& work = core::form4();
-  work.Lead1.QueryImageFile(path, 0);
-  work.Lead1.LoadImageFile(path, 0, 0);
+  core::WorkWindow& work = core::workWindow();
+  work.imaging.QueryImageFile(path, 0);
+  work.imaging.LoadImageFile(path, 0, 0);
   switch (core::GetExifOrientation(path)) {
     case 3:
-      work.Lead1.RotateImage(18000, true, Qt::white);
+      work.imaging.RotateImage(18000, true, Qt::white);
       break;
     case 6:
-      work.Lead1.RotateImage(9000, true, Qt::white);
+      work.imaging.RotateImage(9000, true, Qt::white);
       break;
     case 8:
-      work.Lead1.RotateImage(-9000, true, Qt::white);
+      work.imaging.RotateImage(-9000, true, Qt::white);
       break;
     default:
       break;
   }
-  work.Picture1.SetPicture(work.Lead1.ImagePicture());
-  const double pw = platform::PixelsToTwipsX(work.Lead1.ImageWidth());
-  const double ph = platform::PixelsToTwipsY(work.Lead1.ImageHeight());
+  work.holderPicture.SetPicture(work.imaging.ImagePicture());
+  const double pw = platform::PixelsToTwipsX(work.imaging.ImageWidth());
+  const double ph = platform::PixelsToTwipsY(work.imaging.ImageHeight());
   const double sw = monitor.Width;
   const double sh = monitor.Height;
   if (core::Settings().SizeAdjustMode <= 1 && (pw > sw || ph > sh)) {
     const double s = pw / ph > sw / sh ? sw / pw : sh / ph;
     const int w = platform::CInt(s * pw / platform::TwipsPerPixelX);
     const int h = platform::CInt(s * ph / platform::TwipsPerPixelY);
-    work.Lead1.ResizeImage(w, h, 0);
-    work.Picture1.ClearPicture();
-    work.Picture1.SetPicture(work.Lead1.ImagePicture());
+    work.imaging.ResizeImage(w, h, 0);
+    work.holderPicture.ClearPicture();
+    work.holderPicture.SetPicture(work.imaging.ImagePicture());
   }
-  return work.Lead1.ImagePicture();
+  return work.imaging.ImagePicture();
 }
 
 }  // namespace
@@ -139,7 +139,7 @@ void Form3::List1_DblClick() {
       Timer1.SetEnabled(true);
     } catch (const std::exception& e) {
       platform::LogSwallowed("double-click movie", e);
-      platform::TryStep([] { core::form4().Picture4.ClearPicture(); });
+      platform::TryStep([] { core::workWindow().failedLoadPicture.ClearPicture(); });
       failed();
     }
     return;

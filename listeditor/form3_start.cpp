@@ -4,10 +4,10 @@
 
 #include "core/common.h"
 #include "core/form1.h"
-#include "core/form15.h"
 #include "core/services.h"
 #include "core/start_values.h"
 #include "core/state.h"
+#include "core/text_settings_window.h"
 #include "engine/fullscreen_start.h"
 #include "engine/slidescreen.h"
 #include "engine/surfaces.h"
@@ -78,7 +78,7 @@ void Form3::Command22_Click() {
 
 void Form3::Command23_Click() { sound::soundListEditor().ShowModal(); }
 
-void Form3::Command24_Click() { core::form15().ShowModal(); }
+void Form3::Command24_Click() { core::textSettingsWindow().ShowModal(); }
 
 void Form3::Command25_Click() { core::TheServices().ShowCutoutMacroGenerator(); }
 

@@ -7,9 +7,9 @@
 
 #include "core/common.h"
 #include "core/form1.h"
-#include "core/form4.h"
 #include "core/monitors.h"
 #include "core/state.h"
+#include "core/work_window.h"
 #include "listeditor/copy_move_dialog.h"
 #include "listeditor/form3.h"
 #include "listeditor/picture_tools.h"
@@ -297,11 +297,11 @@ void FourUpView::DrawCell(int k, const QString& path) {
     } catch (const std::exception& e) {
       // A JPEG or bitmap the system loader refuses is tried once with the imaging control.
       platform::LogSwallowed("four-up view: system picture loader", e);
-      TryStep([] { core::form4().Picture4.ClearPicture(); });
+      TryStep([] { core::workWindow().failedLoadPicture.ClearPicture(); });
     }
   }
   try {
-    platform::ImagingControl& lead = core::form4().Lead1;
+    platform::ImagingControl& lead = core::workWindow().imaging;
     lead.LoadImageFileScaled(path, kCellDecodeBox.width(), kCellDecodeBox.height());
     if (lead.ImageBitsPerPixel() != 24) lead.SetColorResolution(24, 4, 0, 0);
     buffer_ = lead.ImagePicture();

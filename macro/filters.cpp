@@ -1,7 +1,7 @@
 // Picture filters of the macros, on the imaging control that holds the current slide's
 // picture, and "SAVEPIC", which keeps the show surface as the background of repaints.
-#include "core/form4.h"
 #include "core/state.h"
+#include "core/work_window.h"
 #include "engine/slidescreen.h"
 #include "engine/surfaces.h"
 #include "macro/macro_state.h"
@@ -17,7 +17,7 @@ namespace {
 // both surfaces and becomes the picture the next erase effect starts from.
 template <class Operations>
 void Filter(Operations operations) {
-  operations(core::form4().Lead1);
+  operations(core::workWindow().imaging);
   engine::PresentImagingBitmap();
   ConsumeLine();
 }

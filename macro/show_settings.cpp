@@ -8,8 +8,8 @@
 
 #include "core/common.h"
 #include "core/form1.h"
-#include "core/form4.h"
 #include "core/state.h"
+#include "core/work_window.h"
 #include "engine/slidescreen.h"
 #include "engine/slidescreen2.h"
 #include "macro/macro_state.h"
@@ -253,8 +253,8 @@ void SizeCtrlCommand() {
     Choose(f1.mnuSIZE, mode, 2);
   } else if (v == 1 || v == 2) {
     // A later switch between the window and the full-screen show fits this picture.
-    core::Form4& work = core::form4();
-    work.Lead2.CopyImageFrom(work.Lead1);
+    core::WorkWindow& work = core::workWindow();
+    work.unscaledImaging.CopyImageFrom(work.imaging);
     Choose(f1.mnuSIZE, mode, static_cast<short>(v - 1));
   }
   ConsumeLine();

@@ -1,6 +1,5 @@
 // The main window's unload: the program's shutdown.
 #include "core/common.h"
-#include "core/form4.h"
 #include "core/link_settings_file.h"
 #include "core/orientation.h"
 #include "core/services.h"
@@ -8,6 +7,7 @@
 #include "core/soundlist_file.h"
 #include "core/startup.h"
 #include "core/state.h"
+#include "core/work_window.h"
 #include "engine/slidescreen.h"
 #include "engine/surfaces.h"
 #include "listeditor/form3.h"
@@ -58,11 +58,11 @@ void MainWindow::Form_Unload(int& cancel) {
   });
   TryStep([this] { Picture1.Cls(); });
   TryStep([] {
-    if (Form4* work = Form4IfLoaded()) {
-      work->Picture1.Cls();
-      work->Lead1.ReleaseImage();
-      work->Lead2.ReleaseImage();
-      work->Picture1.ClearPicture();
+    if (WorkWindow* work = WorkWindowIfLoaded()) {
+      work->holderPicture.Cls();
+      work->imaging.ReleaseImage();
+      work->unscaledImaging.ReleaseImage();
+      work->holderPicture.ClearPicture();
     }
   });
   TryStep([this] { Picture1.ClearPicture(); });
@@ -73,7 +73,7 @@ void MainWindow::Form_Unload(int& cancel) {
       // The double-click window before the slide list window: its unload reads the row.
       [] { TheServices().UnloadLinkedFileWindows(); },
       [] { UnloadIfLoaded(listeditor::Form3IfLoaded()); },
-      [] { UnloadIfLoaded(Form4IfLoaded()); },
+      [] { UnloadIfLoaded(WorkWindowIfLoaded()); },
       [] { TheServices().UnloadFourUpView(); },
       [] { UnloadIfLoaded(sound::MidiFileChooserIfLoaded()); },
       [] { UnloadIfLoaded(schedule::LinkListEditorIfLoaded()); },

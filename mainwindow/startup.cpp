@@ -5,7 +5,6 @@
 #include <QPalette>
 
 #include "core/common.h"
-#include "core/form4.h"
 #include "core/link_settings_file.h"
 #include "core/linklist_file.h"
 #include "core/monitors.h"
@@ -15,6 +14,7 @@
 #include "core/soundlist_file.h"
 #include "core/start_values.h"
 #include "core/state.h"
+#include "core/work_window.h"
 #include "engine/fullscreen_start.h"
 #include "engine/slidescreen.h"
 #include "engine/surfaces.h"
@@ -91,7 +91,7 @@ void MainWindow::ClearTheRunAndTheButtons() {
   Label1.SetBackStyle(0);
   TryStep([] {
     Surfaces().ImagingControlVersion =
-        platform::CInt(SafeVal(form4().Lead1.ImageVersionText().right(4)));
+        platform::CInt(SafeVal(workWindow().imaging.ImageVersionText().right(4)));
   });
   Timer1.SetEnabled(false);
   Paths().AppFolder = platform::AppFolderPath();

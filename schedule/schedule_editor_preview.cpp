@@ -2,8 +2,8 @@
 #include <QFileInfo>
 #include <cmath>
 
-#include "core/form4.h"
 #include "core/state.h"
+#include "core/work_window.h"
 #include "platform/imaging.h"
 #include "platform/picturefile.h"
 #include "schedule/schedule_editor.h"
@@ -74,11 +74,11 @@ void ScheduleEditor::ShowSchedulePreview(const QString& path) {
 }
 
 void ScheduleEditor::LoadPreviewByImaging(const QString& path) {
-  core::Form4& work = core::form4();
-  work.Picture1.ClearPicture();
-  work.Lead1.LoadImageFile(path, 0, 0);
-  if (work.Lead1.ImageBitsPerPixel() != 24) work.Lead1.SetColorResolution(24, 4, 0, 0);
-  previewPicture.SetPicture(work.Lead1.ImagePicture());
+  core::WorkWindow& work = core::workWindow();
+  work.holderPicture.ClearPicture();
+  work.imaging.LoadImageFile(path, 0, 0);
+  if (work.imaging.ImageBitsPerPixel() != 24) work.imaging.SetColorResolution(24, 4, 0, 0);
+  previewPicture.SetPicture(work.imaging.ImagePicture());
 }
 
 void ScheduleEditor::onPreviewCheckClicked() {

@@ -6,8 +6,8 @@
 
 #include "core/common.h"
 #include "core/form1.h"
-#include "core/form4.h"
 #include "core/state.h"
+#include "core/work_window.h"
 #include "engine/slidescreen.h"
 #include "macro/macro_state.h"
 #include "platform/events.h"
@@ -44,7 +44,7 @@ struct RandomScale {
 RandomScale ScaleOfRnd() {
   const platform::PictureBox* box = nullptr;
   if (core::Buttons().OverPic == -1)
-    box = &core::form4().Picture1;
+    box = &core::workWindow().holderPicture;
   else if (FullScreen())
     box = &engine::slidescreen().P2;
   else
@@ -132,7 +132,7 @@ class Movement {
     const auto [a, b] = Extent(axis);
     const platform::PictureBox* bounds;
     if (overPic == -1) {
-      bounds = &core::form4().Picture1;
+      bounds = &core::workWindow().holderPicture;
       if (full) p -= across ? core::Surfaces().PictureLeft : core::Surfaces().PictureTop;
     } else {
       bounds = full ? &engine::slidescreen().P2 : &core::form1().Picture1;

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "core/form1.h"
-#include "core/form15.h"
-#include "core/form4.h"
 #include "core/state.h"
-#include "cutout/form23.h"
+#include "core/text_settings_window.h"
+#include "core/work_window.h"
+#include "cutout/cutout_window.h"
 #include "engine/form24.h"
 #include "engine/slidescreen.h"
 #include "engine/slidescreen2.h"
@@ -157,7 +157,7 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
       {[]() -> platform::Form& { return listeditor::linkedFolderWindow(); }, true},
       {[]() -> platform::Form& { return sound::linkedSoundWindow(); }, true},
       {[]() -> platform::Form& { return sound::cdProgramWindow(); }, true},
-      {[]() -> platform::Form& { return core::form15(); }, true},
+      {[]() -> platform::Form& { return core::textSettingsWindow(); }, true},
       {[]() -> platform::Form& { return listeditor::conversionCopyWindow(); }, true},
       {[]() -> platform::Form& { return sound::mp3FileChooser(); }, true},
       {[]() -> platform::Form& { return listeditor::searchTypeChooser(); }, true},
@@ -165,8 +165,8 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
       {[]() -> platform::Form& { return sound::linkedWavRecorder(); }, true},
       {[]() -> platform::Form& { return schedule::dateDialog(); }, true},
       {[]() -> platform::Form& { return schedule::scheduleEditor(); }, true},
-      {[]() -> platform::Form& { return cutout::form23(); }, true},
-      {[]() -> platform::Form& { return core::form4(); }, false},
+      {[]() -> platform::Form& { return cutout::cutoutWindow(); }, true},
+      {[]() -> platform::Form& { return core::workWindow(); }, false},
       {[]() -> platform::Form& { return engine::form24(); }, false},
       {[]() -> platform::Form& { return engine::slidescreen(); }, false},
       {[]() -> platform::Form& { return engine::slidescreen2(); }, false},

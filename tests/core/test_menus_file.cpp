@@ -381,7 +381,7 @@ TEST_F(FileMenuTest, MenuSettingsSurviveARestart) {
   sound::mnuCDWAV_Click(f, 0);
   core::Settings().MidiWithLinkedWav = 1;
   core::Settings().RepeatMidiFile = QStringLiteral("/music/a.mid");
-  core::form15().Option2.SetValue(true);
+  core::textSettingsWindow().screenOriginOption.SetValue(true);
   sound::linkedSoundWindow().volumeScroll.SetValue(37);
   dialogs_.ClearCalls();
   f.Unload();

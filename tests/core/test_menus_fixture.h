@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "core/form1.h"
-#include "core/form15.h"
-#include "core/form4.h"
 #include "core/startup.h"
 #include "core/state.h"
+#include "core/text_settings_window.h"
+#include "core/work_window.h"
 #include "engine/form1_menus.h"
 #include "engine/slidescreen.h"
 #include "listeditor/form1_menus_file.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/form1.h"
-#include "core/form4.h"
 #include "core/startup.h"
 #include "core/state.h"
+#include "core/work_window.h"
 #include "engine/slidescreen.h"
 #include "engine/slidescreen2.h"
 #include "listeditor/form3.h"

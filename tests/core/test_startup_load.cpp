@@ -371,7 +371,7 @@ TEST_F(StartupTest, EndMenuWritesTheThreeSettingsFilesInOrderThenEnds) {
                                   QStringLiteral("wavlist.dat")}));
   // The other windows went with it.
   EXPECT_EQ(listeditor::Form3IfLoaded(), nullptr);
-  EXPECT_EQ(core::Form4IfLoaded(), nullptr);
+  EXPECT_EQ(core::WorkWindowIfLoaded(), nullptr);
   EXPECT_EQ(schedule::LinkListEditorIfLoaded(), nullptr);
   EXPECT_EQ(sound::SoundListEditorIfLoaded(), nullptr);
 }

@@ -13,8 +13,8 @@
 #include "core/services.h"
 #include "core/startup.h"
 #include "core/state.h"
-#include "cutout/form23.h"
-#include "cutout/form23_support.h"
+#include "cutout/cutout_window.h"
+#include "cutout/cutout_window_support.h"
 #include "listeditor/form3.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
@@ -51,7 +51,7 @@ class CutoutTest : public ::testing::Test {
   }
 
   static void CloseCutout() {
-    if (cutout::Form23* w = cutout::Form23IfLoaded()) {
+    if (cutout::CutoutWindow* w = cutout::CutoutWindowIfLoaded()) {
       w->PlotEdited = 0;  // no closing question
       w->Unload();
     }
@@ -88,10 +88,10 @@ class CutoutTest : public ::testing::Test {
   static QString SlideEntry() { return listeditor::form3().List1.List(0); }
 
   // Loads the window on the picture; nullptr when the load refused it.
-  static cutout::Form23* Open(const QString& picture) {
+  static cutout::CutoutWindow* Open(const QString& picture) {
     SelectSlide(picture);
-    cutout::form23();
-    return cutout::Form23IfLoaded();
+    cutout::cutoutWindow();
+    return cutout::CutoutWindowIfLoaded();
   }
 
   // The titles of the dialogs so far, in order.
@@ -105,16 +105,16 @@ class CutoutTest : public ::testing::Test {
 
   // The first steps of "マクロ生成" alone: the outline into the slot's point file, which
   // then counts as saved. The generation's patterns and macro file have tests of their own.
-  static void SaveOutline(cutout::Form23& f) {
+  static void SaveOutline(cutout::CutoutWindow& f) {
     if (f.SavePlotToPointFile()) f.PlotEdited = 0;
   }
 
   // A mouse press and release on the picture at (x, y), as the user makes it.
-  static void Press(cutout::Form23& f, int x, int y) {
-    test_support::ClickAt(&f.Picture1, QPointF(x, y));
+  static void Press(cutout::CutoutWindow& f, int x, int y) {
+    test_support::ClickAt(&f.plotPicture, QPointF(x, y));
   }
 
-  static QPolygon Plot(const cutout::Form23& f) { return f.PlottedPoints(); }
+  static QPolygon Plot(const cutout::CutoutWindow& f) { return f.PlottedPoints(); }
 
   // A point file written as a user's editor would leave it (code page 932, CR LF).
   QString PointFile(const QString& name, const QStringList& lines) {

@@ -7,9 +7,9 @@
 #include <QTimer>
 #include <vector>
 
-#include "core/form4.h"
 #include "core/monitors.h"
 #include "core/state.h"
+#include "core/work_window.h"
 #include "engine/effects.h"
 #include "engine/slidescreen.h"
 #include "engine/surfaces.h"
@@ -65,7 +65,7 @@ class EffectRunner : public ::testing::Test {
   // The prepared picture: in the holder and selected as PictureMemDC.
   void SetPicture(const QImage& img) {
     picture = img;
-    core::form4().Picture1.SetPicture(img);
+    core::workWindow().holderPicture.SetPicture(img);
     SelectPictureDC(img);
   }
 

@@ -2,7 +2,7 @@
 // paused show of the main window over to the show window; the demo show's file.
 #include <QProcess>
 
-#include "core/form4.h"
+#include "core/work_window.h"
 #include "engine/fullscreen_start.h"
 #include "engine/picture_prep.h"
 #include "engine/surfaces.h"
@@ -18,14 +18,14 @@ using show_test::WaitFor;
 class FullScreenStartTest : public ShowWindowTest {
  protected:
   // A show under way in the main window, its current picture of w x h pixels loaded in
-  // `colour` (the unscaled copy in Form4.Lead2); `running` or paused.
+  // `colour` (the unscaled copy in WorkWindow::unscaledImaging); `running` or paused.
   void ShowUnderWay(int w, int h, QColor colour, bool running) {
     SetSlides(MakePictures(3));
-    core::Form4& work = core::form4();
+    core::WorkWindow& work = core::workWindow();
     QImage picture(w, h, QImage::Format_RGB32);
     picture.fill(colour);
-    work.Lead2.SetImagePicture(picture);
-    work.Picture1.SetPicture(picture.scaled(w / 4, h / 4));  // as fitted into the preview box
+    work.unscaledImaging.SetImagePicture(picture);
+    work.holderPicture.SetPicture(picture.scaled(w / 4, h / 4));  // as fitted into the preview box
     core::Surfaces().LoadedPictureWidth = w * platform::TwipsPerPixelX;
     core::Surfaces().LoadedPictureHeight = h * platform::TwipsPerPixelY;
     core::Lists().CurrentSlideIndex = running ? 3 : 2;  // slide 2 on screen
@@ -116,7 +116,8 @@ TEST_F(FullScreenStartTest, AShowUnderWayComesOverWithItsPictureFitted) {
 
     const int fittedHeight = screen.height() / 2;
     const int top = (screen.height() - fittedHeight) / 2;
-    EXPECT_EQ(core::form4().Picture1.Picture().size(), QSize(screen.width(), fittedHeight));
+    EXPECT_EQ(core::workWindow().holderPicture.Picture().size(),
+              QSize(screen.width(), fittedHeight));
     EXPECT_EQ(P2At(screen.width() / 2, screen.height() / 2), qRgb(200, 40, 40));
     EXPECT_EQ(P2At(5, top + 2), qRgb(200, 40, 40));
     EXPECT_EQ(P2At(5, top - 3), qRgb(0, 0, 0));
@@ -151,9 +152,9 @@ TEST_F(FullScreenStartTest, SizeRulesOfTheCarriedPicture) {
     const QSize loaded(screen.width() * c.picture.width() / 4,
                        screen.height() * c.picture.height() / 4);
     ShowUnderWay(loaded.width(), loaded.height(), Qt::blue, false);
-    const QSize before = core::form4().Picture1.Picture().size();
+    const QSize before = core::workWindow().holderPicture.Picture().size();
     engine::FullScreenStart();
-    const QSize held = core::form4().Picture1.Picture().size();
+    const QSize held = core::workWindow().holderPicture.Picture().size();
     if (c.expected == QSize(-1, -1)) {
       EXPECT_EQ(held, before);
     } else if (c.expected == QSize(0, 0)) {
@@ -178,10 +179,10 @@ TEST_F(FullScreenStartTest, APictureDecodedReducedComesOverAtItsLoadedSize) {
   core::Flags().FullScreenShowActive = 0;
   core::Lists().CurrentSlideIndex = 1;
   engine::PreparePicture();
-  ASSERT_LT(core::form4().Lead2.ImageWidth(), 3200);  // the reduced decode
+  ASSERT_LT(core::workWindow().unscaledImaging.ImageWidth(), 3200);  // the reduced decode
   core::Lists().CurrentSlideIndex = 2;
   engine::FullScreenStart();
-  EXPECT_EQ(core::form4().Picture1.Picture().size(), QSize(3200, 2400));
+  EXPECT_EQ(core::workWindow().holderPicture.Picture().size(), QSize(3200, 2400));
   EXPECT_EQ(P2At(Screen().width() / 2, Screen().height() / 2), qRgb(30, 90, 200));
 }
 

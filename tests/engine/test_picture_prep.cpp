@@ -186,7 +186,7 @@ TEST_F(PrepareTest, ReducedDecodeStillCoversTheMonitorInTheKeptCopy) {
   const QString path = Write(QStringLiteral("huge.jpg"),
                              JpegWithOrientation(QuarterPicture(monW * 4, monH * 4), 1, 80));
   Prepare(path);
-  const QImage kept = core::form4().Lead2.ImagePicture();
+  const QImage kept = core::workWindow().unscaledImaging.ImagePicture();
   EXPECT_GE(kept.width(), monW);
   EXPECT_GE(kept.height(), monH);
   EXPECT_LT(kept.width(), monW * 4);
@@ -196,7 +196,7 @@ TEST_F(PrepareTest, ReducedDecodeStillCoversTheMonitorInTheKeptCopy) {
   // Full screen the holder is the picture fitted to the monitor.
   core::Flags().FullScreenShowActive = 1;
   Prepare(path);
-  EXPECT_EQ(core::form4().Picture1.Picture().size(), QSize(monW, monH));
+  EXPECT_EQ(core::workWindow().holderPicture.Picture().size(), QSize(monW, monH));
   EXPECT_EQ(engine::PictureMemDCImage().size(), QSize(monW, monH));
   ExpectUpright(engine::PictureMemDCImage(), "memory DC");
 }

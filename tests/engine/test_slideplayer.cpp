@@ -299,7 +299,7 @@ TEST_F(ReadErrorTest, AFailureOutsideThePictureDoesNotBlameIt) {
   engine::SelectPictureDC(PlainPicture(20, 20, Qt::red));
   core::Flags().ShowScreenHasPicture = 1;
   core::Settings().OverlayMode = 3;
-  core::form4().Lead1.ReleaseImage();
+  core::workWindow().imaging.ReleaseImage();
   SetSlides(good_);
   Pass(2);
   EXPECT_TRUE(Messages().isEmpty());

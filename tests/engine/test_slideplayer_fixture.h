@@ -18,10 +18,10 @@
 #include <memory>
 
 #include "core/form1.h"
-#include "core/form4.h"
 #include "core/monitors.h"
 #include "core/startup.h"
 #include "core/state.h"
+#include "core/work_window.h"
 #include "engine/effects.h"
 #include "engine/slidescreen.h"
 #include "engine/slidescreen2.h"
@@ -135,7 +135,7 @@ class MainWindowShowTest : public ::testing::Test {
     f1.Picture1.SetWidth(f1.Width() - 600);
     f1.Picture1.SetHeight(f1.Height() - 1450 - core::Surfaces().FrameExtraHeight);
     f1.Picture1.ClearPicture();
-    core::form4().Picture1.ClearPicture();
+    core::workWindow().holderPicture.ClearPicture();
 
     test_support::QuietShow(/*controlBoxOff=*/1, /*sizeAdjustMode=*/0);
     core::Settings().RepeatOff = 1;

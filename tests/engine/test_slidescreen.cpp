@@ -5,9 +5,9 @@
 #include <QScreen>
 #include <memory>
 
-#include "core/form4.h"
 #include "core/monitors.h"
 #include "core/state.h"
+#include "core/work_window.h"
 #include "engine/effects.h"
 #include "engine/slidescreen.h"
 #include "engine/surfaces.h"
@@ -74,7 +74,7 @@ TEST(SlidescreenChild, DISABLED_StackedMonitors) {
   core::Settings().DisplayEffect = kDisplayEffectNone;
   QImage picture(200, 100, QImage::Format_RGB32);
   picture.fill(qRgb(1, 2, 3));
-  core::form4().Picture1.SetPicture(picture);
+  core::workWindow().holderPicture.SetPicture(picture);
   SelectPictureDC(picture);
   // A show under way: the activation starts none and brings no control box.
   core::Flags().ShowRunning = 1;

@@ -5,9 +5,9 @@
 #include <QPainter>
 
 #include "core/form1.h"
-#include "core/form4.h"
 #include "core/monitors.h"
 #include "core/state.h"
+#include "core/work_window.h"
 #include "engine/slidescreen.h"
 #include "engine/surfaces.h"
 #include "platform/events.h"
@@ -136,12 +136,12 @@ TEST_F(Surfaces, PresentInTheMainWindowChangesOnlyTheHolderAndThePreview) {
   const QImage before = screen.P2.Image().copy();
   core::Flags().FullScreenShowActive = 0;
   SelectPictureDC(MakePicture(5, 5));
-  core::form4().Lead1.SetImagePicture(MakePicture(30, 20, QImage::Format_Indexed8));
+  core::workWindow().imaging.SetImagePicture(MakePicture(30, 20, QImage::Format_Indexed8));
   PresentImagingBitmap();
-  EXPECT_EQ(core::form4().Lead1.ImageBitsPerPixel(), 24);
-  const QImage& held = core::form4().Picture1.Picture();
+  EXPECT_EQ(core::workWindow().imaging.ImageBitsPerPixel(), 24);
+  const QImage& held = core::workWindow().holderPicture.Picture();
   ASSERT_EQ(held.size(), QSize(30, 20));
-  EXPECT_EQ(held, core::form4().Lead1.ImagePicture());
+  EXPECT_EQ(held, core::workWindow().imaging.ImagePicture());
   EXPECT_EQ(core::form1().Picture1.Picture(), held);
   EXPECT_EQ(core::form1().Picture1.CurrentX(), 0);
   EXPECT_EQ(core::Surfaces().PictureMemDCInUse, 0);  // no DC left in use
@@ -163,7 +163,7 @@ TEST_F(Surfaces, PresentFullScreenCopiesThePictureOntoTheThreeSurfaces) {
     core::Surfaces().PictureTop = 50;
     // Text drawn on the screen earlier, beside the picture.
     screen.P2.Line(0, 0, 9, 9, Qt::white, platform::PictureBox::LineKind::kFilledBox);
-    core::form4().Lead1.SetImagePicture(MakePicture(30, 20));
+    core::workWindow().imaging.SetImagePicture(MakePicture(30, 20));
     PresentImagingBitmap();
     for (platform::PictureBox* box : {&screen.P2, &screen.P3, &screen.P4}) {
       EXPECT_EQ(box->Image().pixel(100, 50), qRgb(10, 20, 99));
@@ -180,11 +180,11 @@ TEST_F(Surfaces, PresentFullScreenCopiesThePictureOntoTheThreeSurfaces) {
 
 TEST_F(Surfaces, PresentFullScreenDoesNotBringAClosedWindowBack) {
   core::Flags().FullScreenShowActive = 1;
-  core::form4().Lead1.SetImagePicture(MakePicture(8, 8));
+  core::workWindow().imaging.SetImagePicture(MakePicture(8, 8));
   ASSERT_EQ(SlidescreenIfLoaded(), nullptr);
   PresentImagingBitmap();
   EXPECT_EQ(SlidescreenIfLoaded(), nullptr);
-  EXPECT_EQ(core::form4().Picture1.Picture().size(), QSize(8, 8));
+  EXPECT_EQ(core::workWindow().holderPicture.Picture().size(), QSize(8, 8));
 }
 
 }  // namespace

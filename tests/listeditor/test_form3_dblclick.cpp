@@ -245,7 +245,7 @@ TEST_F(DblClickTest, APictureIsFittedToTheMainWindowsMonitorAndCentred) {
     EXPECT_NEAR(f.slidePicture.x(), (mw - c.w) / 2, 1);
     EXPECT_NEAR(f.slidePicture.y(), (mh - c.h) / 2, 1);
     // The imaging control keeps the fitted picture for the permanent wallpaper.
-    EXPECT_EQ(core::form4().Lead1.ImagePicture().size(), QSize(c.w, c.h));
+    EXPECT_EQ(core::workWindow().imaging.ImagePicture().size(), QSize(c.w, c.h));
     EXPECT_EQ(platform::ScreenMousePointer(), 0);
   }
 }

@@ -2,9 +2,9 @@
 // full screen, and the windows its launchers open.
 #include <QTimer>
 
-#include "core/form15.h"
 #include "core/monitors.h"
 #include "core/services.h"
+#include "core/text_settings_window.h"
 #include "engine/slidescreen.h"
 #include "form3_fixture.h"
 #include "sound/sound_list_editor.h"
@@ -169,13 +169,13 @@ TEST_F(StartTest, LaunchersOpenTheirWindowsModally) {
   listeditor::Form3& w = OpenEditor();
   bool textSettingsShown = false;
   QTimer::singleShot(0, [&] {
-    core::Form15* f = core::Form15IfLoaded();
+    core::TextSettingsWindow* f = core::TextSettingsWindowIfLoaded();
     textSettingsShown = f && f->isVisible() && f->isModal();
-    if (f) f->Command1_Click();  // 戻る
+    if (f) f->onCloseClicked();  // 戻る
   });
   w.Command24.DoClick();
   EXPECT_TRUE(textSettingsShown);
-  EXPECT_EQ(core::Form15IfLoaded(), nullptr);
+  EXPECT_EQ(core::TextSettingsWindowIfLoaded(), nullptr);
 
   bool soundListShown = false;
   QTimer::singleShot(0, [&] {

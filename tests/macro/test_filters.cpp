@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <functional>
 
-#include "core/form4.h"
+#include "core/work_window.h"
 #include "engine/surfaces.h"
 #include "tests/macro/macro_fixture.h"
 
@@ -53,7 +53,7 @@ class FilterTest : public MacroTest {
   // The slide's picture as the slide player left it: held by the imaging control and
   // shown at its place.
   void ShowPicture(const QImage& picture) {
-    core::form4().Lead1.SetImagePicture(picture);
+    core::workWindow().imaging.SetImagePicture(picture);
     engine::PresentImagingBitmap();
   }
   // The picture's pixel (x, y) as each place that shows or keeps it has it.
@@ -187,7 +187,7 @@ TEST_F(FilterTest, SavePicKeepsTheShowSurfaceAsTheBackgroundOfRepaints) {
 }
 
 TEST_F(FilterTest, AFilterWithoutAPictureIsAnErrorOfTheRun) {
-  core::form4().Lead1.ReleaseImage();
+  core::workWindow().imaging.ReleaseImage();
   Run({"GRAYSCALE", "KAGE=2"});
   EXPECT_EQ(M().KageMode, 0);
   Run({"[テキスト]", "GRAYSCALE", "KAGE=2"});

@@ -2,7 +2,7 @@
 // text origin and the line rewrites of "MOVX" and "MOVY".
 #include <QImage>
 
-#include "core/form4.h"
+#include "core/work_window.h"
 #include "engine/slidescreen2.h"
 #include "platform/cursor.h"
 #include "tests/macro/macro_fixture.h"
@@ -355,14 +355,14 @@ TEST_F(MacroTest, SizeCtrlStoresItsModeAndKeepsThePictureForTheOtherSurface) {
                {"SIZECTRL=3", 1, false}};
   for (const auto& c : cases) {
     SetUp();
-    core::form4().Lead1.SetImagePicture(picture);
-    core::form4().Lead2.ReleaseImage();
+    core::workWindow().imaging.SetImagePicture(picture);
+    core::workWindow().unscaledImaging.ReleaseImage();
     Settings().SizeAdjustMode = 1;
     core::TickMenuItem(f1.mnuSIZE, 1);
     Run({c.line});
     EXPECT_EQ(Settings().SizeAdjustMode, c.stored) << c.line;
     for (int i = 0; i < 3; ++i) EXPECT_EQ(f1.mnuSIZE[i].Checked(), i == c.stored) << c.line;
-    EXPECT_EQ(core::form4().Lead2.HasImage(), c.copies) << c.line;
+    EXPECT_EQ(core::workWindow().unscaledImaging.HasImage(), c.copies) << c.line;
     TearDown();
   }
 }

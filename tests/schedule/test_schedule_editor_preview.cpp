@@ -2,7 +2,7 @@
 // as "mp4.bmp", the redraw only for a new path, and the "プレビューあり" box.
 #include <QFile>
 
-#include "core/form4.h"
+#include "core/work_window.h"
 #include "schedule_editor_fixture.h"
 
 namespace {
@@ -62,11 +62,11 @@ TEST_F(SchedulePreviewTest, EachKindGoesThroughItsLoaderAndMoviesShowThePlacehol
               {3, Qt::blue, "c.jpeg", true},
               {4, Qt::yellow, "", false}};  // the movie file is not there: no name
   for (const Row& r : rows) {
-    core::form4().Lead1.ReleaseImage();
+    core::workWindow().imaging.ReleaseImage();
     E().scheduleGrid.SetRow(r.row);
     EXPECT_EQ(Shown().rgb() & 0xF0F0F0, r.colour.rgb() & 0xF0F0F0) << r.row;
     EXPECT_EQ(E().fileNameLabel.Caption(), r.label) << r.row;
-    EXPECT_EQ(core::form4().Lead1.HasImage(), r.throughImaging) << r.row;
+    EXPECT_EQ(core::workWindow().imaging.HasImage(), r.throughImaging) << r.row;
   }
   // 40 x 30 pixels, wider than the box: fitted by width into the frame.
   E().scheduleGrid.SetRow(1);

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <vector>
 
-#include "core/form4.h"
+#include "core/work_window.h"
 #include "macro/macro_state.h"
 #include "showbuttons/button_controls.h"
 #include "showbuttons/move_buttons.h"

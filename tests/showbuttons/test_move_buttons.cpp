@@ -76,9 +76,9 @@ TEST_F(ButtonsTest, RandomOffsetsDrawFromTheProgramsRandomSource) {
 
 // The limits of "OVERPIC" for a 50 x 30 button on the show surface.
 TEST_F(ButtonsTest, OverPicSetsWhereAMoveStops) {
-  core::form4().Picture1.SetScaleMode(platform::ScaleMode::kPixels);
-  core::form4().Picture1.SetBorderStyle(0);
-  core::form4().Picture1.resize(300, 120);
+  core::workWindow().holderPicture.SetScaleMode(platform::ScaleMode::kPixels);
+  core::workWindow().holderPicture.SetBorderStyle(0);
+  core::workWindow().holderPicture.resize(300, 120);
   core::Surfaces().PictureLeft = 60;
   core::Surfaces().PictureTop = 50;
   Picture(QStringLiteral("wide.png"), 50, 30);

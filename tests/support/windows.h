@@ -5,9 +5,9 @@
 #include <QString>
 
 #include "core/form1.h"
-#include "core/form15.h"
-#include "core/form4.h"
 #include "core/state.h"
+#include "core/text_settings_window.h"
+#include "core/work_window.h"
 #include "engine/slidescreen.h"
 #include "engine/slidescreen2.h"
 #include "listeditor/form3.h"
@@ -56,7 +56,7 @@ inline void CloseAllWindows() {
   if (auto* w = sound::CdProgramWindowIfLoaded()) w->Unload();
   if (auto* w = sound::SoundSearchTypeChooserIfLoaded()) w->Unload();
   if (auto* w = sound::LinkedWavRecorderIfLoaded()) w->Unload();
-  if (auto* w = core::Form15IfLoaded()) w->Unload();
+  if (auto* w = core::TextSettingsWindowIfLoaded()) w->Unload();
   if (auto* w = schedule::ScheduleEditorIfLoaded()) {
     w->ScheduleChanged = 0;  // no close question
     w->Unload();
@@ -72,7 +72,7 @@ inline void CloseAllWindows() {
   if (auto* w = listeditor::Form3IfLoaded()) w->Unload();
   if (auto* w = schedule::LinkListEditorIfLoaded()) w->Unload();
   if (auto* w = sound::SoundListEditorIfLoaded()) w->Unload();
-  if (auto* w = core::Form4IfLoaded()) w->Unload();
+  if (auto* w = core::WorkWindowIfLoaded()) w->Unload();
   platform::DestroyPendingNow();
 }
 

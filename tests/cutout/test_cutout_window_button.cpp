@@ -2,7 +2,7 @@
 // picture button placed by macro lines with that point file, cut to that outline.
 #include <QFile>
 
-#include "cutout/form23.h"
+#include "cutout/cutout_window.h"
 #include "listeditor/form3.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
@@ -15,7 +15,7 @@ namespace {
 class CutoutButtonTest : public buttons_test::ButtonsTest {
  protected:
   void TearDown() override {
-    if (cutout::Form23* f = cutout::Form23IfLoaded()) {
+    if (cutout::CutoutWindow* f = cutout::CutoutWindowIfLoaded()) {
       f->PlotEdited = 0;
       f->Unload();
     }
@@ -32,17 +32,17 @@ TEST_F(CutoutButtonTest, AMacroButtonTakesTheOutlinePlottedInTheWindow) {
   editor.List1.AddItem(picture);
   editor.List1.SetListIndex(0);
 
-  cutout::Form23& f = cutout::form23();
-  ASSERT_EQ(cutout::Form23IfLoaded(), &f);
-  f.Combo1.SetListIndex(5);
-  test_support::ClickAt(&f.Picture1, QPointF(20, 20));
-  test_support::ClickAt(&f.Picture1, QPointF(120, 100));
-  f.Command13.DoClick();                 // 四角
+  cutout::CutoutWindow& f = cutout::cutoutWindow();
+  ASSERT_EQ(cutout::CutoutWindowIfLoaded(), &f);
+  f.slotCombo.SetListIndex(5);
+  test_support::ClickAt(&f.plotPicture, QPointF(20, 20));
+  test_support::ClickAt(&f.plotPicture, QPointF(120, 100));
+  f.rectangleButton.DoClick();           // 四角
   ASSERT_TRUE(f.SavePlotToPointFile());  // マクロ生成's first steps: the slot's point file
   f.PlotEdited = 0;
   ASSERT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("cut_Pb05.dat"))));
-  f.Command2.DoClick();
-  EXPECT_EQ(cutout::Form23IfLoaded(), nullptr);
+  f.closeButton.DoClick();
+  EXPECT_EQ(cutout::CutoutWindowIfLoaded(), nullptr);
   EXPECT_TRUE(dialogs.Calls().empty());
 
   Line(QStringLiteral("PicPBData(5,\"cut_Pb05.dat\")"));

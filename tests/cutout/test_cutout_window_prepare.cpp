@@ -93,7 +93,7 @@ TEST_P(PrepareTest, CopiesListEntryAndQuestions) {
     test_support::WriteBytes(Path(QString::fromUtf8(name)), kOldCopy);
   for (int answer : c.answers) dialogs_.Answer(answer);
 
-  cutout::Form23* f = Open(picture);
+  cutout::CutoutWindow* f = Open(picture);
 
   EXPECT_EQ(f != nullptr, c.opens);
   EXPECT_EQ(Titles(), c.titles);
@@ -104,7 +104,7 @@ TEST_P(PrepareTest, CopiesListEntryAndQuestions) {
         << name;
   if (f) {
     EXPECT_EQ(f->CutoutPicturePath, SlideEntry());
-    EXPECT_EQ(f->Picture1.Picture().size(), c.shown);
+    EXPECT_EQ(f->plotPicture.Picture().size(), c.shown);
     EXPECT_EQ(QImage(SlideEntry()).size(), c.shown);
     if (SlideEntry() != picture) EXPECT_EQ(QImageReader(SlideEntry()).format(), "jpeg");
   }
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PrepareTest, ::testing::ValuesIn(kCases),
 // A picture the window can take gives it its size: at least 14430 x 9400 twips, at most the
 // monitor's width and its height less 1500.
 TEST_F(CutoutTest, TheWindowFollowsThePictureWithinItsLimits) {
-  cutout::Form23* f = Open(MakePicture(QStringLiteral("small.jpg"), 320, 240));
+  cutout::CutoutWindow* f = Open(MakePicture(QStringLiteral("small.jpg"), 320, 240));
   ASSERT_NE(f, nullptr);
   // Sizes in twips land on whole pixels.
   const auto onPixels = [](int twips) {
@@ -137,8 +137,8 @@ TEST_F(CutoutTest, TheWindowFollowsThePictureWithinItsLimits) {
   };
   EXPECT_EQ(f->Width(), onPixels(14430));
   EXPECT_EQ(f->Height(), onPixels(9400));
-  EXPECT_FALSE(f->HScroll1.Visible());
-  EXPECT_FALSE(f->VScroll1.Visible());
+  EXPECT_FALSE(f->hScroll.Visible());
+  EXPECT_FALSE(f->vScroll.Visible());
   EXPECT_EQ(f->Caption(),
             QStringLiteral("画像切取マクロ生成-") + Path(QStringLiteral("small_Pb00.dat")));
   CloseCutout();
@@ -155,10 +155,10 @@ TEST_F(CutoutTest, TheWindowFollowsThePictureWithinItsLimits) {
                                   : high >= monitor.Height - 1500 ? monitor.Height - 1500
                                                                   : high));
   // The frame is smaller than the picture: the bars move it, from 0 down to frame - picture.
-  EXPECT_TRUE(f->HScroll1.Visible());
-  EXPECT_EQ(f->HScroll1.Min(), f->Frame1.Width() - f->Picture1.Width());
-  f->HScroll1.SetValue(f->HScroll1.Min());
-  EXPECT_EQ(f->Picture1.Left(), f->Frame1.Width() - f->Picture1.Width());
+  EXPECT_TRUE(f->hScroll.Visible());
+  EXPECT_EQ(f->hScroll.Min(), f->pictureFrame.Width() - f->plotPicture.Width());
+  f->hScroll.SetValue(f->hScroll.Min());
+  EXPECT_EQ(f->plotPicture.Left(), f->pictureFrame.Width() - f->plotPicture.Width());
 }
 
 TEST_F(CutoutTest, ALoadFailureSaysSoAndTheWindowDoesNotOpen) {
@@ -179,8 +179,8 @@ TEST_F(CutoutTest, ALoadFailureSaysSoAndTheWindowDoesNotOpen) {
   SelectSlide(MakePicture(QStringLiteral("ok.jpg"), 50, 50));
   listeditor::form3().List1.SetListIndex(-1);
   dialogs_.ClearCalls();
-  cutout::form23();
-  EXPECT_EQ(cutout::Form23IfLoaded(), nullptr);
+  cutout::cutoutWindow();
+  EXPECT_EQ(cutout::CutoutWindowIfLoaded(), nullptr);
   EXPECT_EQ(Titles(), QStringList{QStringLiteral("画像読込または書込エラー")});
 }
 
@@ -189,13 +189,13 @@ TEST_F(CutoutTest, TheSlideListButtonOpensTheWindowModally) {
   SelectSlide(MakePicture(QStringLiteral("shown.jpg"), 200, 100));
   bool seen = false;
   QTimer::singleShot(0, [&] {
-    cutout::Form23* f = cutout::Form23IfLoaded();
+    cutout::CutoutWindow* f = cutout::CutoutWindowIfLoaded();
     seen = f && f->isVisible() && f->isModal();
-    if (f) f->Command2.DoClick();
+    if (f) f->closeButton.DoClick();
   });
   listeditor::form3().Command25.DoClick();
   EXPECT_TRUE(seen);
-  EXPECT_EQ(cutout::Form23IfLoaded(), nullptr);
+  EXPECT_EQ(cutout::CutoutWindowIfLoaded(), nullptr);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "core/point_file.h"
-#include "cutout/form23.h"
-#include "cutout/form23_support.h"
+#include "cutout/cutout_window.h"
+#include "cutout/cutout_window_support.h"
 #include "platform/dialogs.h"
 #include "platform/picturefile.h"
 #include "platform/vberror.h"
@@ -45,7 +45,7 @@ std::vector<QPointF> ScalePoints(const std::vector<QPointF>& points, float& fact
   return result;
 }
 
-QPolygon Form23::PlottedPoints() const {
+QPolygon CutoutWindow::PlottedPoints() const {
   QPolygon points;
   points.reserve(PlotCount);
   for (int i = 1; i <= PlotCount; ++i)
@@ -55,23 +55,23 @@ QPolygon Form23::PlottedPoints() const {
 
 // ---- the mouse -----------------------------------------------------------------------------
 
-void Form23::Picture1_MouseDown(int /*button*/, int /*shift*/, double x, double y) {
+void CutoutWindow::onPlotPictureMouseDown(int /*button*/, int /*shift*/, double x, double y) {
   NewPointX = platform::CInt(x);
   NewPointY = platform::CInt(y);
   PlotEdited = 1;
 }
 
-bool Form23::Picture1_Click() {
+bool CutoutWindow::onPlotPictureClicked() {
   // The list has room for kMaxPlotPoints; nothing is stored past it.
   if (PlotCount >= kMaxPlotPoints) return false;
   const int x = NewPointX, y = NewPointY;
   {
-    QPainter p(&Picture1.Canvas());
+    QPainter p(&plotPicture.Canvas());
     p.setPen(kMarkColour);
     p.setBrush(kMarkColour);
     p.drawEllipse(QPoint(x, y), kDotRadius, kDotRadius);
   }
-  Picture1.Invalidate(
+  plotPicture.Invalidate(
       QRect(x - kDotRadius - 1, y - kDotRadius - 1, 2 * kDotRadius + 3, 2 * kDotRadius + 3));
   if (PlotCount == 0) {
     PlotLeft = PlotRight = NewPointX;
@@ -82,7 +82,7 @@ bool Form23::Picture1_Click() {
   PlotTop = std::min(PlotTop, NewPointY);
   PlotBottom = std::max(PlotBottom, NewPointY);
   if (LastPlotX >= 0 && LastPlotY >= 0)
-    Picture1.Line(LastPlotX, LastPlotY, NewPointX, NewPointY, kMarkColour);
+    plotPicture.Line(LastPlotX, LastPlotY, NewPointX, NewPointY, kMarkColour);
   LastPlotX = NewPointX;
   LastPlotY = NewPointY;
   ++PlotCount;
@@ -91,14 +91,14 @@ bool Form23::Picture1_Click() {
   return true;
 }
 
-void Form23::Picture1_MouseMove(int /*button*/, int /*shift*/, double x, double y) {
-  Label3.SetCaption(core::SignedNumberText(platform::CLng(x)) + u',' +
-                    core::SignedNumberText(platform::CLng(y)) + QStringLiteral("px"));
+void CutoutWindow::onPlotPictureMouseMove(int /*button*/, int /*shift*/, double x, double y) {
+  positionLabel.SetCaption(core::SignedNumberText(platform::CLng(x)) + u',' +
+                           core::SignedNumberText(platform::CLng(y)) + QStringLiteral("px"));
 }
 
 // ---- redrawing ------------------------------------------------------------------------------
 
-void Form23::ReloadPicture() {
+void CutoutWindow::ReloadPicture() {
   // The prepared picture is upright JPEG or BMP, so the plain loader reads it. Should the
   // file have gone meanwhile, the picture as last loaded erases the marks just as well.
   try {
@@ -106,32 +106,32 @@ void Form23::ReloadPicture() {
   } catch (const std::exception& e) {
     platform::LogSwallowed("cut-out picture reload", e);
   }
-  Picture1.SetPicture(shownPicture_);
+  plotPicture.SetPicture(shownPicture_);
 }
 
-void Form23::ResetScene() {
+void CutoutWindow::ResetScene() {
   ReloadPicture();
   LastPlotX = -1;
   LastPlotY = -1;
   PlotCount = 0;
 }
 
-void Form23::Replot(const QPolygon& points) {
+void CutoutWindow::Replot(const QPolygon& points) {
   ResetScene();
   PlotPoints(points);
 }
 
-void Form23::PlotPoints(const QPolygon& points) {
+void CutoutWindow::PlotPoints(const QPolygon& points) {
   for (const QPoint& p : points) {
     NewPointX = static_cast<short>(p.x());
     NewPointY = static_cast<short>(p.y());
-    if (!Picture1_Click()) break;
+    if (!onPlotPictureClicked()) break;
   }
 }
 
 // ---- tools ------------------------------------------------------------------------------------
 
-void Form23::Command1_Click() {
+void CutoutWindow::onClearClicked() {
   ReloadPicture();
   LastPlotX = -1;
   LastPlotY = -1;
@@ -141,7 +141,7 @@ void Form23::Command1_Click() {
   PlotSourceFile.clear();
 }
 
-void Form23::Command12_Click() {
+void CutoutWindow::onRemoveLastClicked() {
   PlotEdited = 1;
   QPolygon points = PlottedPoints();
   if (!points.isEmpty()) {
@@ -152,7 +152,7 @@ void Form23::Command12_Click() {
   Replot(points);
 }
 
-void Form23::Command13_Click() {
+void CutoutWindow::onRectangleClicked() {
   if (PlotCount != 2) {
     platform::MsgBox(QStringLiteral("四角の対角線を２点のみプロットしてから実行してください。"),
                      platform::vbExclamation, QStringLiteral("四角に切取"));
@@ -168,7 +168,7 @@ void Form23::Command13_Click() {
   PlotPoints(QPolygon({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}}));
 }
 
-void Form23::Command14_Click() {
+void CutoutWindow::onCircleClicked() {
   if (PlotCount != 2) {
     platform::MsgBox(QStringLiteral("円の直径を２点のみプロットしてから実行してください。"),
                      platform::vbExclamation, QStringLiteral("円に切取"));
@@ -195,7 +195,7 @@ void Form23::Command14_Click() {
   PlotPoints(circle);
 }
 
-void Form23::Scale(float factor) {
+void CutoutWindow::Scale(float factor) {
   PlotEdited = 1;
   const int n = PlotCount;
   ResetScene();
@@ -223,11 +223,11 @@ void Form23::Scale(float factor) {
   PlotPoints(replot);
 }
 
-void Form23::Command10_Click() { Scale(1.1f); }
+void CutoutWindow::onEnlargeClicked() { Scale(1.1f); }
 
-void Form23::Command11_Click() { Scale(static_cast<float>(1 / 1.1)); }
+void CutoutWindow::onShrinkClicked() { Scale(static_cast<float>(1 / 1.1)); }
 
-void Form23::ShiftBy(int dx, int dy) {
+void CutoutWindow::ShiftBy(int dx, int dy) {
   PlotEdited = 1;
   QPolygon points = PlottedPoints();
   for (QPoint& p : points) {
@@ -239,9 +239,9 @@ void Form23::ShiftBy(int dx, int dy) {
   Replot(points);
 }
 
-void Form23::Command6_Click() { ShiftBy(0, -kShiftStep); }
-void Form23::Command7_Click() { ShiftBy(0, kShiftStep); }
-void Form23::Command8_Click() { ShiftBy(kShiftStep, 0); }
-void Form23::Command9_Click() { ShiftBy(-kShiftStep, 0); }
+void CutoutWindow::onUpClicked() { ShiftBy(0, -kShiftStep); }
+void CutoutWindow::onDownClicked() { ShiftBy(0, kShiftStep); }
+void CutoutWindow::onRightClicked() { ShiftBy(kShiftStep, 0); }
+void CutoutWindow::onLeftClicked() { ShiftBy(-kShiftStep, 0); }
 
 }  // namespace cutout

@@ -19,81 +19,82 @@ constexpr int kMaxPlotPoints = 5000;
 constexpr int kFitWidth = 1280;
 constexpr int kFitHeight = 720;
 
-class Form23 : public platform::Form {
+class CutoutWindow : public platform::Form {
   Q_OBJECT
 
  public:
-  Form23();
+  CutoutWindow();
 
   // ---- controls (design positions in twips) ---------------------------------------------
-  platform::Frame Frame1{this};            // holds the picture and its scroll bars
-  platform::PictureBox Picture1{&Frame1};  // the picture at its pixel size; plotted on
-  platform::HScrollBar HScroll1{&Frame1};  // picture offset while it is wider than the frame
-  platform::VScrollBar VScroll1{&Frame1};  // and while it is taller
-  platform::Label Label1{this, QStringLiteral("画像切取範囲をプロットしてください")};
-  platform::Label Label2{this, QStringLiteral("右のプルダウンを選択しマクロ生成をクリック")};
-  platform::Label Label3{this};            // mouse position " 120, 45px"
-  platform::ComboBox Combo1{this};         // picture-button slots "PicPb0".."PicPb62"
-  platform::ComboBox Combo2{this};         // "パスあり" / "配布用": how lines name files
-  platform::ComboBox Combo3{this};         // the sixteen animation patterns
-  platform::MultiLineTextBox Text1{this};  // the generated macro text
-  platform::CommandButton Command1{this, QStringLiteral("クリア")};
-  platform::CommandButton Command2{this, QStringLiteral("閉じる")};
-  platform::CommandButton Command3{this, QStringLiteral("マクロ生成")};
-  platform::CommandButton Command4{this, QStringLiteral("コピー")};
-  platform::CommandButton Command5{this, QStringLiteral("開く")};
-  platform::CommandButton Command6{this, QStringLiteral("↑")};
-  platform::CommandButton Command7{this, QStringLiteral("↓")};
-  platform::CommandButton Command8{this, QStringLiteral("→")};
-  platform::CommandButton Command9{this, QStringLiteral("←")};
-  platform::CommandButton Command10{this, QStringLiteral("大")};
-  platform::CommandButton Command11{this, QStringLiteral("小")};
-  platform::CommandButton Command12{this, QStringLiteral("BK")};
-  platform::CommandButton Command13{this, QStringLiteral("四角")};
-  platform::CommandButton Command14{this, QStringLiteral("円")};
-  platform::ImagingControl Lead1;  // loads, turns, fits and saves the picture at load
+  platform::Frame pictureFrame{this};               // holds the picture and its scroll bars
+  platform::PictureBox plotPicture{&pictureFrame};  // the picture at its pixel size; plotted on
+  platform::HScrollBar hScroll{&pictureFrame};  // picture offset while it is wider than the frame
+  platform::VScrollBar vScroll{&pictureFrame};  // and while it is taller
+  platform::Label plotPromptLabel{this, QStringLiteral("画像切取範囲をプロットしてください")};
+  platform::Label generatePromptLabel{this,
+                                      QStringLiteral("右のプルダウンを選択しマクロ生成をクリック")};
+  platform::Label positionLabel{this};        // mouse position " 120, 45px"
+  platform::ComboBox slotCombo{this};         // picture-button slots "PicPb0".."PicPb62"
+  platform::ComboBox nameStyleCombo{this};    // "パスあり" / "配布用": how lines name files
+  platform::ComboBox patternCombo{this};      // the sixteen animation patterns
+  platform::MultiLineTextBox macroBox{this};  // the generated macro text
+  platform::CommandButton clearButton{this, QStringLiteral("クリア")};
+  platform::CommandButton closeButton{this, QStringLiteral("閉じる")};
+  platform::CommandButton generateButton{this, QStringLiteral("マクロ生成")};
+  platform::CommandButton copyButton{this, QStringLiteral("コピー")};
+  platform::CommandButton openButton{this, QStringLiteral("開く")};
+  platform::CommandButton upButton{this, QStringLiteral("↑")};
+  platform::CommandButton downButton{this, QStringLiteral("↓")};
+  platform::CommandButton rightButton{this, QStringLiteral("→")};
+  platform::CommandButton leftButton{this, QStringLiteral("←")};
+  platform::CommandButton enlargeButton{this, QStringLiteral("大")};
+  platform::CommandButton shrinkButton{this, QStringLiteral("小")};
+  platform::CommandButton removeLastButton{this, QStringLiteral("BK")};
+  platform::CommandButton rectangleButton{this, QStringLiteral("四角")};
+  platform::CommandButton circleButton{this, QStringLiteral("円")};
+  platform::ImagingControl imaging;  // loads, turns, fits and saves the picture at load
 
-  // ---- the window and the picture's preparation (form23.cpp) ------------------------------
+  // ---- the window and the picture's preparation (cutout_window.cpp) -----------------------------
   void Form_Load() override;
   void Form_Activate() override;
   void Form_Resize() override;
   void Form_QueryUnload(int& cancel, int unloadMode) override;
   void Form_Unload(int& cancel) override;
-  void HScroll1_Change();
-  void VScroll1_Change();
-  void Command2_Click();  // 閉じる
+  void onHScrollChanged();
+  void onVScrollChanged();
+  void onCloseClicked();  // 閉じる
 
-  // ---- plotting and the shape tools (form23_plot.cpp) -------------------------------------
-  void Picture1_MouseDown(int button, int shift, double x, double y);
+  // ---- plotting and the shape tools (cutout_window_plot.cpp) ------------------------------------
+  void onPlotPictureMouseDown(int button, int shift, double x, double y);
   // Plots (NewPointX, NewPointY): the one plotting step of clicks, tools and file readers.
   // False, with nothing plotted, when the outline already holds kMaxPlotPoints.
-  bool Picture1_Click();
-  void Picture1_MouseMove(int button, int shift, double x, double y);
-  void Command1_Click();   // クリア
-  void Command12_Click();  // BK
-  void Command13_Click();  // 四角
-  void Command14_Click();  // 円
-  void Command10_Click();  // 大
-  void Command11_Click();  // 小
-  void Command6_Click();   // ↑
-  void Command7_Click();   // ↓
-  void Command8_Click();   // →
-  void Command9_Click();   // ←
+  bool onPlotPictureClicked();
+  void onPlotPictureMouseMove(int button, int shift, double x, double y);
+  void onClearClicked();       // クリア
+  void onRemoveLastClicked();  // BK
+  void onRectangleClicked();   // 四角
+  void onCircleClicked();      // 円
+  void onEnlargeClicked();     // 大
+  void onShrinkClicked();      // 小
+  void onUpClicked();          // ↑
+  void onDownClicked();        // ↓
+  void onRightClicked();       // →
+  void onLeftClicked();        // ←
 
-  // ---- the point file (form23_points.cpp) -------------------------------------------------
-  void Combo1_Click();
-  void Command5_Click();  // 開く
+  // ---- the point file (cutout_window_points.cpp) ------------------------------------------------
+  void onSlotComboClicked();
+  void onOpenClicked();  // 開く
   // The point file of the chosen slot for the current picture.
   QString PointFilePath() const;
-  // The first steps of a generation: the slot read again from Combo1, the questions about
+  // The first steps of a generation: the slot read again from slotCombo, the questions about
   // an existing point file, the count check and the atomic write of the outline. True when
   // the outline is in the file and the generation goes on; false when it ends here (the
   // user's answer, too few points, or a failed write, each with its message).
   bool SavePlotToPointFile();
 
-  // ---- macro generation (form23_generate.cpp) ---------------------------------------------
-  void Command3_Click();  // マクロ生成
-  void Command4_Click();  // コピー
+  // ---- macro generation (cutout_window_generate.cpp) --------------------------------------------
+  void onGenerateClicked();  // マクロ生成
+  void onCopyClicked();      // コピー
   // Asks for a number in min..max; the typed text, or the default with its sign position.
   QString Call_InputBox_IsNumeric(const QString& prompt, const QString& title, int def, int min,
                                   int max);
@@ -120,7 +121,7 @@ class Form23 : public platform::Form {
   short LastPlotY = -1;
   short PlotEdited = 0;                            // 1: the plot changed since opening or saving
   QString ButtonNumberText = QStringLiteral("0");  // slot number "0".."62"
-  short ComboClickSuppressed = 0;                  // 1 while "開く" moves Combo1
+  short ComboClickSuppressed = 0;                  // 1 while "開く" moves slotCombo
   short CloseOnActivate = 0;                       // 1: the load refused the picture
   QString PictureExt;                              // last three characters of the picture path
   // The point file the plot was read from and not changed since; "" when none. A generation
@@ -133,7 +134,7 @@ class Form23 : public platform::Form {
   void PreparePicture();
   // Unloads at once: a refused preparation (no message).
   void Refuse();
-  // Picture1 shows the picture of CutoutPicturePath again without marks.
+  // plotPicture shows the picture of CutoutPicturePath again without marks.
   void ReloadPicture();
   // Reload, no previous point, no points (the slots keep their values).
   void ResetScene();
@@ -147,11 +148,11 @@ class Form23 : public platform::Form {
   void LoadPointFileAtStart();
   void ShowPointFileInCaption(const QString& path);
 
-  QImage shownPicture_;  // the picture as last loaded into Picture1
+  QImage shownPicture_;  // the picture as last loaded into plotPicture
 };
 
-Form23& form23();
-Form23* Form23IfLoaded();
+CutoutWindow& cutoutWindow();
+CutoutWindow* CutoutWindowIfLoaded();
 
 // Fills core's service that the slide list window's "切取ﾏｸﾛ生成" calls.
 void RegisterServices();

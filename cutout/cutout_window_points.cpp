@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "core/point_file.h"
-#include "cutout/form23.h"
-#include "cutout/form23_support.h"
+#include "cutout/cutout_window.h"
+#include "cutout/cutout_window_support.h"
 #include "platform/dialogs.h"
 #include "platform/vberror.h"
 
@@ -29,16 +29,16 @@ void CannotSave() {
 
 }  // namespace
 
-QString Form23::PointFilePath() const {
+QString CutoutWindow::PointFilePath() const {
   return core::CutoutPointFilePath(CutoutPicturePath, ButtonNumberText.toInt());
 }
 
-void Form23::ShowPointFileInCaption(const QString& path) {
+void CutoutWindow::ShowPointFileInCaption(const QString& path) {
   SetCaption(WindowCaption() + u'-' + path);
 }
 
-void Form23::LoadPointFileAtStart() {
-  ButtonNumberText = Combo1.Text().mid(5);
+void CutoutWindow::LoadPointFileAtStart() {
+  ButtonNumberText = slotCombo.Text().mid(5);
   const QString path = PointFilePath();
   if (QFileInfo::exists(path)) {
     const core::CutoutPoints file = core::ReadCutoutPointFile(path);
@@ -52,9 +52,9 @@ void Form23::LoadPointFileAtStart() {
   ShowPointFileInCaption(path);
 }
 
-void Form23::Combo1_Click() {
+void CutoutWindow::onSlotComboClicked() {
   if (CutoutPicturePath.isEmpty() || ComboClickSuppressed != 0) return;
-  const QString number = Combo1.Text().mid(5);
+  const QString number = slotCombo.Text().mid(5);
   const QString path = core::CutoutPointFilePath(CutoutPicturePath, number.toInt());
   ShowPointFileInCaption(path);
   if (!QFileInfo::exists(path)) return;
@@ -69,12 +69,12 @@ void Form23::Combo1_Click() {
     NotAPointFile();
     return;
   }
-  Command1_Click();
+  onClearClicked();
   PlotPoints(file.points);
   PlotSourceFile = path;
 }
 
-void Form23::Command5_Click() {
+void CutoutWindow::onOpenClicked() {
   const QString linked = core::LinkedPicturePath(CutoutPicturePath);
   const std::optional<QString> chosen = platform::OpenFileDialog(
       QStringLiteral("切取座標データファイルを選択してください"),
@@ -101,23 +101,23 @@ void Form23::Command5_Click() {
         platform::vbExclamation, QStringLiteral("座標範囲外"));
     return;
   }
-  Command1_Click();
+  onClearClicked();
   PlotEdited = 1;
   // The slot follows the file's name (cat_Pb05.dat: slot 5) when it names one.
   ComboClickSuppressed = 1;
   platform::TryStep([&] {
     bool ok = false;
     const int slot = chosen->mid(chosen->size() - 6, 2).toInt(&ok);
-    if (ok && slot >= 0 && slot < Combo1.ListCount()) Combo1.SetListIndex(slot);
+    if (ok && slot >= 0 && slot < slotCombo.ListCount()) slotCombo.SetListIndex(slot);
   });
   ComboClickSuppressed = 0;
-  ButtonNumberText = Combo1.Text().mid(5);
+  ButtonNumberText = slotCombo.Text().mid(5);
   PlotPoints(file.points);
   ShowPointFileInCaption(*chosen);
 }
 
-bool Form23::SavePlotToPointFile() {
-  ButtonNumberText = Combo1.Text().mid(5);
+bool CutoutWindow::SavePlotToPointFile() {
+  ButtonNumberText = slotCombo.Text().mid(5);
   const QString path = PointFilePath();
   if (QFileInfo::exists(path)) {
     if (PlotCount == 0) {

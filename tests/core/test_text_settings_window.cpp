@@ -12,22 +12,22 @@ TEST_F(MenusTest, TextDisplayWindowShowsTheValues) {
   struct Case {
     short textMacroOff, origin;
     int check;
-    bool option1, option2;
+    bool pictureOrigin, screenOrigin;
   };
   for (const Case& c :
        {Case{0, 0, 1, true, false}, Case{1, 1, 0, false, true}, Case{1, 0, 0, true, false}}) {
     core::Settings().TextMacroOff = c.textMacroOff;
     core::Settings().TextOriginScreen = c.origin;
-    core::Form15& w = core::form15();
+    core::TextSettingsWindow& w = core::textSettingsWindow();
     EXPECT_EQ(w.Caption(), QStringLiteral("テキスト表示設定"));
-    EXPECT_EQ(w.Check1.Value(), c.check);
-    EXPECT_EQ(w.Option1.Value(), c.option1);
-    EXPECT_EQ(w.Option2.Value(), c.option2);
+    EXPECT_EQ(w.runMacrosCheck.Value(), c.check);
+    EXPECT_EQ(w.pictureOriginOption.Value(), c.pictureOrigin);
+    EXPECT_EQ(w.screenOriginOption.Value(), c.screenOrigin);
     // Showing the values writes back the same values.
     EXPECT_EQ(core::Settings().TextMacroOff, c.textMacroOff);
     EXPECT_EQ(core::Settings().TextOriginScreen, c.origin);
-    w.Command1.DoClick();
-    EXPECT_EQ(core::Form15IfLoaded(), nullptr);
+    w.closeButton.DoClick();
+    EXPECT_EQ(core::TextSettingsWindowIfLoaded(), nullptr);
     platform::DestroyPendingNow();
   }
   EXPECT_TRUE(dialogs_.Calls().empty());
@@ -36,13 +36,13 @@ TEST_F(MenusTest, TextDisplayWindowShowsTheValues) {
 TEST_F(MenusTest, TextMacroBoxMovesTheMainMenuTick) {
   core::Form1& f = Main();
   sound::mnuTEXT_Click(f, 0);
-  core::Form15& w = core::form15();
-  ASSERT_EQ(w.Check1.Value(), 1);
-  w.Check1.SetValue(0);
+  core::TextSettingsWindow& w = core::textSettingsWindow();
+  ASSERT_EQ(w.runMacrosCheck.Value(), 1);
+  w.runMacrosCheck.SetValue(0);
   EXPECT_EQ(core::Settings().TextMacroOff, 1);
   EXPECT_EQ(Ticked(f.mnuTEXT), 1);
   EXPECT_EQ(TickCount(f.mnuTEXT), 1);
-  w.Check1.SetValue(1);
+  w.runMacrosCheck.SetValue(1);
   EXPECT_EQ(core::Settings().TextMacroOff, 0);
   EXPECT_EQ(Ticked(f.mnuTEXT), 0);
   EXPECT_EQ(TickCount(f.mnuTEXT), 1);
@@ -51,28 +51,28 @@ TEST_F(MenusTest, TextMacroBoxMovesTheMainMenuTick) {
 TEST_F(MenusTest, TextDisplayWindowAfterTheMenuChoseNoneShowsTheBoxClear) {
   core::Form1& f = Main();
   sound::mnuTEXT_Click(f, 1);
-  core::Form15& w = core::form15();
+  core::TextSettingsWindow& w = core::textSettingsWindow();
   w.Show();
   WaitFor([&w] { return w.Visible(); }, 1000);
   platform::DoEvents();
-  EXPECT_EQ(w.Check1.Value(), 0);
+  EXPECT_EQ(w.runMacrosCheck.Value(), 0);
   EXPECT_EQ(Ticked(f.mnuTEXT), 1);
 }
 
 TEST_F(MenusTest, OriginOptionsSetTheOrigin) {
-  core::Form15& w = core::form15();
-  w.Option2.SetValue(true);
+  core::TextSettingsWindow& w = core::textSettingsWindow();
+  w.screenOriginOption.SetValue(true);
   EXPECT_EQ(core::Settings().TextOriginScreen, 1);
-  EXPECT_FALSE(w.Option1.Value());
-  w.Option1.SetValue(true);
+  EXPECT_FALSE(w.pictureOriginOption.Value());
+  w.pictureOriginOption.SetValue(true);
   EXPECT_EQ(core::Settings().TextOriginScreen, 0);
-  EXPECT_FALSE(w.Option2.Value());
+  EXPECT_FALSE(w.screenOriginOption.Value());
 
   // A file reader sets the options to the value it read.
   core::Settings().TextOriginScreen = 1;
   core::RefreshMirror(&core::Settings().TextOriginScreen);
-  EXPECT_TRUE(w.Option2.Value());
-  EXPECT_FALSE(w.Option1.Value());
+  EXPECT_TRUE(w.screenOriginOption.Value());
+  EXPECT_FALSE(w.pictureOriginOption.Value());
   EXPECT_EQ(core::Settings().TextOriginScreen, 1);
 }
 

@@ -17,15 +17,15 @@ using platform::vbYes;
 class GenerateWindowTest : public CutoutTest {
  protected:
   // A traced triangle on a 400 x 300 picture, slot 5, "右から左へ".
-  cutout::Form23& Traced() {
+  cutout::CutoutWindow& Traced() {
     picture_ = MakePicture(QStringLiteral("pic.bmp"), 400, 300, "BMP");
-    cutout::Form23* f = Open(picture_);
+    cutout::CutoutWindow* f = Open(picture_);
     EXPECT_NE(f, nullptr);
-    f->Combo1.SetListIndex(5);
+    f->slotCombo.SetListIndex(5);
     Press(*f, 100, 50);
     Press(*f, 200, 50);
     Press(*f, 150, 150);
-    f->Combo3.SetListIndex(6);
+    f->patternCombo.SetListIndex(6);
     dialogs_.ClearCalls();
     return *f;
   }
@@ -33,21 +33,21 @@ class GenerateWindowTest : public CutoutTest {
 };
 
 TEST_F(GenerateWindowTest, TheTextStaysInTheWindowAndCopiesWithItsLineEnds) {
-  cutout::Form23& f = Traced();
+  cutout::CutoutWindow& f = Traced();
   dialogs_.AnswerText(QStringLiteral(" 3"));
   dialogs_.Answer(vbNo);
-  f.Command3.DoClick();
-  ASSERT_EQ(cutout::Form23IfLoaded(), &f) << "the window stays";
+  f.generateButton.DoClick();
+  ASSERT_EQ(cutout::CutoutWindowIfLoaded(), &f) << "the window stays";
   EXPECT_EQ(f.PlotEdited, 0);
   EXPECT_TRUE(QFile::exists(Path(QStringLiteral("pic_Pb05.dat"))));
   EXPECT_FALSE(QFile::exists(Path(QStringLiteral("pic.txt"))));
   const auto inputs = dialogs_.CallsOf(DialogKind::kInputBox);
   ASSERT_EQ(inputs.size(), 1u);
   EXPECT_TRUE(inputs[0].text.endsWith(QStringLiteral("( 0\uFF5E 100)")));
-  EXPECT_TRUE(f.Text1.Text().contains(QStringLiteral("MovPB5(")));
-  EXPECT_TRUE(f.Text1.Text().contains(QStringLiteral(",0,3)  //")));
+  EXPECT_TRUE(f.macroBox.Text().contains(QStringLiteral("MovPB5(")));
+  EXPECT_TRUE(f.macroBox.Text().contains(QStringLiteral(",0,3)  //")));
 
-  f.Command4.DoClick();
+  f.copyButton.DoClick();
   const QString copied = platform::ClipboardText();
   EXPECT_TRUE(copied.startsWith(QStringLiteral("//Pb5:切取画像を右から左へ移動\r\nScreenXY=1")));
   EXPECT_TRUE(copied.endsWith(QStringLiteral("CurrentY=0  //Y座標を原点に戻す\r\n")));
@@ -55,21 +55,21 @@ TEST_F(GenerateWindowTest, TheTextStaysInTheWindowAndCopiesWithItsLineEnds) {
 
   // Closing asks nothing: the plot counts as saved.
   dialogs_.ClearCalls();
-  f.Command2.DoClick();
+  f.closeButton.DoClick();
   platform::DestroyPendingNow();
-  EXPECT_EQ(cutout::Form23IfLoaded(), nullptr);
+  EXPECT_EQ(cutout::CutoutWindowIfLoaded(), nullptr);
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
 
 TEST_F(GenerateWindowTest, YesWritesHeaderAndTextThenStartsTheSlide) {
   test_support::QuietShow(/*controlBoxOff=*/1, /*sizeAdjustMode=*/0);
-  cutout::Form23& f = Traced();
+  cutout::CutoutWindow& f = Traced();
   (void)f;
   dialogs_.AnswerCancel();  // speed: the offered 10
   dialogs_.Answer(vbYes);
-  cutout::form23().Command3.DoClick();
+  cutout::cutoutWindow().generateButton.DoClick();
   platform::DestroyPendingNow();
-  EXPECT_EQ(cutout::Form23IfLoaded(), nullptr);
+  EXPECT_EQ(cutout::CutoutWindowIfLoaded(), nullptr);
   EXPECT_TRUE(core::Paths().GeneratedMacroText.isEmpty());
 
   const QByteArray file = test_support::ReadBytes(Path(QStringLiteral("pic.txt")));

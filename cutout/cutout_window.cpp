@@ -1,7 +1,7 @@
 // The cut-out window: its controls, its layout, the preparation of the picture at load
 // (JPEG copy of other formats, EXIF turn, the copy fitted into 1280 x 720), placement,
 // resizing and closing.
-#include "cutout/form23.h"
+#include "cutout/cutout_window.h"
 
 #include <QFileInfo>
 
@@ -11,7 +11,7 @@
 #include "core/point_file.h"
 #include "core/services.h"
 #include "core/state.h"
-#include "cutout/form23_support.h"
+#include "cutout/cutout_window_support.h"
 #include "listeditor/form3.h"
 #include "platform/dialogs.h"
 #include "platform/picturefile.h"
@@ -78,17 +78,17 @@ bool NeedsConversion(const QString& picturePath) {
   return ext != u"BMP" && ext != u"JPG";
 }
 
-Form23::Form23() {
+CutoutWindow::CutoutWindow() {
   SetCaption(kCaption);
   SetClientSize(kMinWidth - 240, kMinHeight - 600);
-  Picture1.SetScaleMode(platform::ScaleMode::kPixels);
-  Picture1.SetBorderStyle(0);
-  Picture1.SetAutoSize(true);
-  Picture1.setCursor(Qt::CrossCursor);
-  Picture1.setMouseTracking(true);
+  plotPicture.SetScaleMode(platform::ScaleMode::kPixels);
+  plotPicture.SetBorderStyle(0);
+  plotPicture.SetAutoSize(true);
+  plotPicture.setCursor(Qt::CrossCursor);
+  plotPicture.setMouseTracking(true);
   // The bars' values are the picture's offset: 0 down to (frame - picture).
-  for (platform::ScrollBar* bar : {static_cast<platform::ScrollBar*>(&HScroll1),
-                                   static_cast<platform::ScrollBar*>(&VScroll1)}) {
+  for (platform::ScrollBar* bar :
+       {static_cast<platform::ScrollBar*>(&hScroll), static_cast<platform::ScrollBar*>(&vScroll)}) {
     bar->setInvertedAppearance(true);
     bar->setInvertedControls(true);
     bar->SetMin(0);
@@ -96,74 +96,74 @@ Form23::Form23() {
     bar->SetSmallChange(150);
     bar->SetLargeChange(1500);
   }
-  Text1.setLineWrapMode(QPlainTextEdit::NoWrap);
+  macroBox.setLineWrapMode(QPlainTextEdit::NoWrap);
   LayOut();
 
   using platform::CommandButton;
-  connect(&Command1, &CommandButton::Click, this, [this] { Command1_Click(); });
-  connect(&Command2, &CommandButton::Click, this, [this] { Command2_Click(); });
-  connect(&Command3, &CommandButton::Click, this, [this] { Command3_Click(); });
-  connect(&Command4, &CommandButton::Click, this, [this] { Command4_Click(); });
-  connect(&Command5, &CommandButton::Click, this, [this] { Command5_Click(); });
-  connect(&Command6, &CommandButton::Click, this, [this] { Command6_Click(); });
-  connect(&Command7, &CommandButton::Click, this, [this] { Command7_Click(); });
-  connect(&Command8, &CommandButton::Click, this, [this] { Command8_Click(); });
-  connect(&Command9, &CommandButton::Click, this, [this] { Command9_Click(); });
-  connect(&Command10, &CommandButton::Click, this, [this] { Command10_Click(); });
-  connect(&Command11, &CommandButton::Click, this, [this] { Command11_Click(); });
-  connect(&Command12, &CommandButton::Click, this, [this] { Command12_Click(); });
-  connect(&Command13, &CommandButton::Click, this, [this] { Command13_Click(); });
-  connect(&Command14, &CommandButton::Click, this, [this] { Command14_Click(); });
-  connect(&Combo1, &platform::ComboBox::Click, this, [this] { Combo1_Click(); });
-  connect(&HScroll1, &platform::ScrollBar::Change, this, [this] { HScroll1_Change(); });
-  connect(&VScroll1, &platform::ScrollBar::Change, this, [this] { VScroll1_Change(); });
-  connect(&Picture1, &platform::PictureBox::Click, this, [this] {
+  connect(&clearButton, &CommandButton::Click, this, [this] { onClearClicked(); });
+  connect(&closeButton, &CommandButton::Click, this, [this] { onCloseClicked(); });
+  connect(&generateButton, &CommandButton::Click, this, [this] { onGenerateClicked(); });
+  connect(&copyButton, &CommandButton::Click, this, [this] { onCopyClicked(); });
+  connect(&openButton, &CommandButton::Click, this, [this] { onOpenClicked(); });
+  connect(&upButton, &CommandButton::Click, this, [this] { onUpClicked(); });
+  connect(&downButton, &CommandButton::Click, this, [this] { onDownClicked(); });
+  connect(&rightButton, &CommandButton::Click, this, [this] { onRightClicked(); });
+  connect(&leftButton, &CommandButton::Click, this, [this] { onLeftClicked(); });
+  connect(&enlargeButton, &CommandButton::Click, this, [this] { onEnlargeClicked(); });
+  connect(&shrinkButton, &CommandButton::Click, this, [this] { onShrinkClicked(); });
+  connect(&removeLastButton, &CommandButton::Click, this, [this] { onRemoveLastClicked(); });
+  connect(&rectangleButton, &CommandButton::Click, this, [this] { onRectangleClicked(); });
+  connect(&circleButton, &CommandButton::Click, this, [this] { onCircleClicked(); });
+  connect(&slotCombo, &platform::ComboBox::Click, this, [this] { onSlotComboClicked(); });
+  connect(&hScroll, &platform::ScrollBar::Change, this, [this] { onHScrollChanged(); });
+  connect(&vScroll, &platform::ScrollBar::Change, this, [this] { onVScrollChanged(); });
+  connect(&plotPicture, &platform::PictureBox::Click, this, [this] {
     // A press past the limit plots nothing; the user is told why.
-    if (!Picture1_Click())
+    if (!onPlotPictureClicked())
       platform::MsgBox(QStringLiteral("これ以上登録できません"), platform::vbOKOnly, kCaption);
   });
-  connect(&Picture1, &platform::PictureBox::MouseDown, this,
+  connect(&plotPicture, &platform::PictureBox::MouseDown, this,
           [this](int button, int shift, double x, double y) {
-            Picture1_MouseDown(button, shift, x, y);
+            onPlotPictureMouseDown(button, shift, x, y);
           });
-  connect(&Picture1, &platform::PictureBox::MouseMove, this,
+  connect(&plotPicture, &platform::PictureBox::MouseMove, this,
           [this](int button, int shift, double x, double y) {
-            Picture1_MouseMove(button, shift, x, y);
+            onPlotPictureMouseMove(button, shift, x, y);
           });
 }
 
-void Form23::LayOut() {
+void CutoutWindow::LayOut() {
   // Top rows: the tools, the slot and pattern choice, the file commands; the generated text
   // on the right; the picture's frame below, following the window's size.
-  Label1.Move(120, 150, 3600, 255);
-  Command1.Move(3840, 90, 720, 375);
-  Command12.Move(4620, 90, 540, 375);
-  Command13.Move(5220, 90, 600, 375);
-  Command14.Move(5880, 90, 540, 375);
-  Command10.Move(6480, 90, 480, 375);
-  Command11.Move(7020, 90, 480, 375);
-  Command6.Move(7560, 90, 450, 375);
-  Command7.Move(8070, 90, 450, 375);
-  Command8.Move(8580, 90, 450, 375);
-  Command9.Move(9090, 90, 450, 375);
-  Label2.Move(120, 540, 3600, 480);
-  Label2.SetWordWrap(true);
-  Combo1.Move(3840, 570, 1200, 375);
-  Combo2.Move(5100, 570, 1200, 375);
-  Combo3.Move(6360, 570, 3180, 375);
-  Label3.Move(120, 1110, 3600, 255);
-  Command3.Move(3840, 1050, 1320, 375);
-  Command4.Move(5220, 1050, 900, 375);
-  Command5.Move(6180, 1050, 900, 375);
-  Command2.Move(8520, 1050, 1020, 375);
-  Text1.Move(9660, 90, 4440, 1335);
-  Frame1.Move(120, 1560, kMinWidth - 435, kMinHeight - 2190);
-  Picture1.Move(0, 0);
+  plotPromptLabel.Move(120, 150, 3600, 255);
+  clearButton.Move(3840, 90, 720, 375);
+  removeLastButton.Move(4620, 90, 540, 375);
+  rectangleButton.Move(5220, 90, 600, 375);
+  circleButton.Move(5880, 90, 540, 375);
+  enlargeButton.Move(6480, 90, 480, 375);
+  shrinkButton.Move(7020, 90, 480, 375);
+  upButton.Move(7560, 90, 450, 375);
+  downButton.Move(8070, 90, 450, 375);
+  rightButton.Move(8580, 90, 450, 375);
+  leftButton.Move(9090, 90, 450, 375);
+  generatePromptLabel.Move(120, 540, 3600, 480);
+  generatePromptLabel.SetWordWrap(true);
+  slotCombo.Move(3840, 570, 1200, 375);
+  nameStyleCombo.Move(5100, 570, 1200, 375);
+  patternCombo.Move(6360, 570, 3180, 375);
+  positionLabel.Move(120, 1110, 3600, 255);
+  generateButton.Move(3840, 1050, 1320, 375);
+  copyButton.Move(5220, 1050, 900, 375);
+  openButton.Move(6180, 1050, 900, 375);
+  closeButton.Move(8520, 1050, 1020, 375);
+  macroBox.Move(9660, 90, 4440, 1335);
+  pictureFrame.Move(120, 1560, kMinWidth - 435, kMinHeight - 2190);
+  plotPicture.Move(0, 0);
 }
 
 // ---- load ------------------------------------------------------------------------------------
 
-void Form23::Form_Load() {
+void CutoutWindow::Form_Load() {
   try {
     PreparePicture();
   } catch (const std::exception& e) {
@@ -176,19 +176,19 @@ void Form23::Form_Load() {
   }
 }
 
-void Form23::Refuse() {
+void CutoutWindow::Refuse() {
   CloseOnActivate = 1;
   Unload();
 }
 
-void Form23::PreparePicture() {
+void CutoutWindow::PreparePicture() {
   core::PathState& paths = core::Paths();
   // 1. A fresh window.
   CutoutPicturePath.clear();
   ComboClickSuppressed = 0;
-  Picture1.Move(0, 0);
-  HScroll1.raise();
-  VScroll1.raise();
+  plotPicture.Move(0, 0);
+  hScroll.raise();
+  vScroll.raise();
   paths.GeneratedMacroText.clear();
   PlotEdited = 0;
   CloseOnActivate = 0;
@@ -198,16 +198,16 @@ void Form23::PreparePicture() {
   const core::TwipsRect monitor = core::MonitorRectTwips(core::MainMonitorIndex());
 
   // 3. The lists; showing slot 0 does nothing yet, as no picture is set.
-  Combo1.Clear();
-  for (int n = 0; n <= 62; ++n) Combo1.AddItem(QStringLiteral("PicPb%1").arg(n));
-  Combo1.SetListIndex(0);
-  Combo2.Clear();
-  Combo2.AddItem(QStringLiteral("パスあり"));
-  Combo2.AddItem(QStringLiteral("配布用"));
-  Combo2.SetListIndex(0);
-  Combo3.Clear();
-  for (const char* pattern : kPatterns) Combo3.AddItem(QString::fromUtf8(pattern));
-  Combo3.SetListIndex(0);
+  slotCombo.Clear();
+  for (int n = 0; n <= 62; ++n) slotCombo.AddItem(QStringLiteral("PicPb%1").arg(n));
+  slotCombo.SetListIndex(0);
+  nameStyleCombo.Clear();
+  nameStyleCombo.AddItem(QStringLiteral("パスあり"));
+  nameStyleCombo.AddItem(QStringLiteral("配布用"));
+  nameStyleCombo.SetListIndex(0);
+  patternCombo.Clear();
+  for (const char* pattern : kPatterns) patternCombo.AddItem(QString::fromUtf8(pattern));
+  patternCombo.SetListIndex(0);
 
   // 4. The picture of the slide list's selected row.
   platform::ListBox& slides = listeditor::form3().List1;
@@ -230,7 +230,7 @@ void Form23::PreparePicture() {
       return;
     }
     platform::SetScreenMousePointer(kPointerHourglass);
-    Lead1.LoadImageFile(CutoutPicturePath, 0, 0);
+    imaging.LoadImageFile(CutoutPicturePath, 0, 0);
     platform::SetScreenMousePointer(kPointerDefault);
     const QString copy = ConvertedCopyName(CutoutPicturePath);
     // Both copies are asked about before anything is written, so a No leaves no file.
@@ -238,7 +238,7 @@ void Form23::PreparePicture() {
       Refuse();
       return;
     }
-    if (Lead1.ImageWidth() > kFitWidth || Lead1.ImageHeight() > kFitHeight) {
+    if (imaging.ImageWidth() > kFitWidth || imaging.ImageHeight() > kFitHeight) {
       fittedAsked = FittedCopyName(copy);
       if (!MayReplace(fittedAsked, QStringLiteral("画像切取サイズ"))) {
         Refuse();
@@ -246,7 +246,7 @@ void Form23::PreparePicture() {
       }
     }
     platform::SetScreenMousePointer(kPointerHourglass);
-    SaveJpeg(Lead1, copy);
+    SaveJpeg(imaging, copy);
     slides.SetList(row, copy);
     CutoutPicturePath = copy;
     platform::SetScreenMousePointer(kPointerDefault);
@@ -261,16 +261,16 @@ void Form23::PreparePicture() {
 
   // 6. Loaded and turned upright.
   platform::SetScreenMousePointer(kPointerHourglass);
-  Lead1.LoadImageFile(CutoutPicturePath, 0, 0);
+  imaging.LoadImageFile(CutoutPicturePath, 0, 0);
   const int orientation = core::GetExifOrientation(CutoutPicturePath);
-  if (orientation == 3) Lead1.RotateImage(18000, true, Qt::white);
-  if (orientation == 6) Lead1.RotateImage(9000, true, Qt::white);
-  if (orientation == 8) Lead1.RotateImage(-9000, true, Qt::white);
-  shownPicture_ = Lead1.ImagePicture();
-  Picture1.SetPicture(shownPicture_);
+  if (orientation == 3) imaging.RotateImage(18000, true, Qt::white);
+  if (orientation == 6) imaging.RotateImage(9000, true, Qt::white);
+  if (orientation == 8) imaging.RotateImage(-9000, true, Qt::white);
+  shownPicture_ = imaging.ImagePicture();
+  plotPicture.SetPicture(shownPicture_);
   platform::SetScreenMousePointer(kPointerDefault);
-  int w = Lead1.ImageWidth();
-  int h = Lead1.ImageHeight();
+  int w = imaging.ImageWidth();
+  int h = imaging.ImageHeight();
 
   // 7. Turned or too large: the copy fitted into 1280 x 720 takes the picture's place.
   if (orientation != 1 || h > kFitHeight || w > kFitWidth) {
@@ -290,13 +290,13 @@ void Form23::PreparePicture() {
     }
     platform::SetScreenMousePointer(kPointerHourglass);
     const QSize size = FittedSize(w, h);
-    Lead1.ResizeImage(size.width(), size.height(), 0);
-    SaveJpeg(Lead1, fitted);
+    imaging.ResizeImage(size.width(), size.height(), 0);
+    SaveJpeg(imaging, fitted);
     slides.SetList(row, fitted);
     CutoutPicturePath = slides.List(row);
-    Lead1.LoadImageFile(CutoutPicturePath, 0, 0);
-    shownPicture_ = Lead1.ImagePicture();
-    Picture1.SetPicture(shownPicture_);
+    imaging.LoadImageFile(CutoutPicturePath, 0, 0);
+    shownPicture_ = imaging.ImagePicture();
+    plotPicture.SetPicture(shownPicture_);
     platform::SetScreenMousePointer(kPointerDefault);
     if (!converted) {
       platform::MsgBox(
@@ -306,8 +306,8 @@ void Form23::PreparePicture() {
               QStringLiteral("\r\nまた、スライドリストも縮小画像ファイルに変更しました。"),
           platform::vbInformation, QStringLiteral("画像の新規縮小保存"));
     }
-    w = Lead1.ImageWidth();
-    h = Lead1.ImageHeight();
+    w = imaging.ImageWidth();
+    h = imaging.ImageHeight();
   }
 
   // 8. The window holds the picture, within the monitor.
@@ -334,7 +334,7 @@ void Form23::PreparePicture() {
 
 // ---- activation, size, closing -----------------------------------------------------------------
 
-void Form23::Form_Activate() {
+void CutoutWindow::Form_Activate() {
   platform::TryStep([this] {
     const QPoint p = core::CentredOnMainMonitor(Width(), Height());
     Move(p.x(), p.y());
@@ -342,22 +342,22 @@ void Form23::Form_Activate() {
   if (CloseOnActivate == 1) Unload();
 }
 
-void Form23::Form_Resize() {
+void CutoutWindow::Form_Resize() {
   if (WindowState() == 1) return;
   try {
     const int frameWidth = std::max(0, Width() - 435);
     const int frameHeight = std::max(0, Height() - 2190);
-    Frame1.Move(Frame1.Left(), Frame1.Top(), frameWidth, frameHeight);
-    HScroll1.Move(0, frameHeight - kScrollBarSize, std::max(0, frameWidth - kScrollBarSize),
-                  kScrollBarSize);
-    VScroll1.Move(frameWidth - kScrollBarSize, 0, kScrollBarSize,
-                  std::max(0, frameHeight - kScrollBarSize));
-    const int hMax = platform::CInt(frameWidth - Picture1.Width());
-    const int vMax = platform::CInt(frameHeight - Picture1.Height());
-    HScroll1.SetMin(std::min(0, hMax));
-    VScroll1.SetMin(std::min(0, vMax));
-    HScroll1.SetVisible(Picture1.Width() > HScroll1.Width());
-    VScroll1.SetVisible(Picture1.Height() > VScroll1.Height());
+    pictureFrame.Move(pictureFrame.Left(), pictureFrame.Top(), frameWidth, frameHeight);
+    hScroll.Move(0, frameHeight - kScrollBarSize, std::max(0, frameWidth - kScrollBarSize),
+                 kScrollBarSize);
+    vScroll.Move(frameWidth - kScrollBarSize, 0, kScrollBarSize,
+                 std::max(0, frameHeight - kScrollBarSize));
+    const int hMax = platform::CInt(frameWidth - plotPicture.Width());
+    const int vMax = platform::CInt(frameHeight - plotPicture.Height());
+    hScroll.SetMin(std::min(0, hMax));
+    vScroll.SetMin(std::min(0, vMax));
+    hScroll.SetVisible(plotPicture.Width() > hScroll.Width());
+    vScroll.SetVisible(plotPicture.Height() > vScroll.Height());
   } catch (const std::exception& e) {
     platform::LogSwallowed("cut-out window resize", e);
     platform::SetScreenMousePointer(kPointerDefault);
@@ -367,13 +367,13 @@ void Form23::Form_Resize() {
   }
 }
 
-void Form23::HScroll1_Change() { Picture1.SetLeft(HScroll1.Value()); }
+void CutoutWindow::onHScrollChanged() { plotPicture.SetLeft(hScroll.Value()); }
 
-void Form23::VScroll1_Change() { Picture1.SetTop(VScroll1.Value()); }
+void CutoutWindow::onVScrollChanged() { plotPicture.SetTop(vScroll.Value()); }
 
-void Form23::Command2_Click() { Unload(); }
+void CutoutWindow::onCloseClicked() { Unload(); }
 
-void Form23::Form_QueryUnload(int& cancel, int /*unloadMode*/) {
+void CutoutWindow::Form_QueryUnload(int& cancel, int /*unloadMode*/) {
   if (PlotCount > 0 && PlotEdited == 1 &&
       platform::MsgBox(QStringLiteral("プロット編集を保存なしで終了しますか？"),
                        platform::vbYesNo | platform::vbQuestion,
@@ -382,29 +382,29 @@ void Form23::Form_QueryUnload(int& cancel, int /*unloadMode*/) {
   }
 }
 
-void Form23::Form_Unload(int& /*cancel*/) {
+void CutoutWindow::Form_Unload(int& /*cancel*/) {
   core::Paths().GeneratedMacroText.clear();
-  Lead1.ReleaseImage();
+  imaging.ReleaseImage();
 }
 
 // ---- accessor and service
 // ------------------------------------------------------------------------
 
 namespace {
-platform::FormSlot<Form23>& Slot() {
-  static platform::FormSlot<Form23> slot;
+platform::FormSlot<CutoutWindow>& Slot() {
+  static platform::FormSlot<CutoutWindow> slot;
   return slot;
 }
 }  // namespace
 
-Form23& form23() { return Slot().Get(); }
-Form23* Form23IfLoaded() { return Slot().IfLoaded(); }
+CutoutWindow& cutoutWindow() { return Slot().Get(); }
+CutoutWindow* CutoutWindowIfLoaded() { return Slot().IfLoaded(); }
 
 void RegisterServices() {
   core::TheServices().ShowCutoutMacroGenerator = [] {
     // A window that refused its picture while loading simply does not appear.
     try {
-      form23().ShowModal();
+      cutoutWindow().ShowModal();
     } catch (const std::exception& e) {
       platform::LogSwallowed("cut-out window", e);
     }

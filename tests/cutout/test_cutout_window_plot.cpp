@@ -20,12 +20,12 @@ class PlotTest : public CutoutTest {
     for (const QPoint& p : points) Press(*f_, p.x(), p.y());
   }
 
-  QColor Pixel(int x, int y) const { return f_->Picture1.Image().pixelColor(x, y); }
+  QColor Pixel(int x, int y) const { return f_->plotPicture.Image().pixelColor(x, y); }
   QRect Box() const {
     return QRect(QPoint(f_->PlotLeft, f_->PlotTop), QPoint(f_->PlotRight, f_->PlotBottom));
   }
 
-  cutout::Form23* f_ = nullptr;
+  cutout::CutoutWindow* f_ = nullptr;
 };
 
 TEST_F(PlotTest, PressesPlotPointsWithDotsLinesAndTheirBox) {
@@ -53,8 +53,8 @@ TEST_F(PlotTest, TheReadOutShowsSignedNumbers) {
     const char* text;
   } cases[] = {{{0, 7}, " 0, 7px"}, {{120, 45}, " 120, 45px"}};
   for (const Case& c : cases) {
-    test_support::SendMouse(&f_->Picture1, QEvent::MouseMove, c.at, Qt::NoButton);
-    EXPECT_EQ(f_->Label3.Caption(), QString::fromUtf8(c.text));
+    test_support::SendMouse(&f_->plotPicture, QEvent::MouseMove, c.at, Qt::NoButton);
+    EXPECT_EQ(f_->positionLabel.Caption(), QString::fromUtf8(c.text));
   }
 }
 
@@ -62,7 +62,7 @@ TEST_F(PlotTest, TheOutlineHoldsAtMost5000Points) {
   for (int i = 0; i < cutout::kMaxPlotPoints; ++i) {
     f_->NewPointX = static_cast<short>(i % 400);
     f_->NewPointY = static_cast<short>(i / 400);
-    ASSERT_TRUE(f_->Picture1_Click());
+    ASSERT_TRUE(f_->onPlotPictureClicked());
   }
   Press(*f_, 10, 290);
   EXPECT_EQ(f_->PlotCount, 5000);
@@ -73,7 +73,7 @@ TEST_F(PlotTest, TheOutlineHoldsAtMost5000Points) {
 
 // Each tool redraws from a reloaded picture: its points, their box, their marks.
 TEST_F(PlotTest, ToolsReplotTheOutline) {
-  using Tool = void (cutout::Form23::*)();
+  using Tool = void (cutout::CutoutWindow::*)();
   struct Case {
     const char* what;
     QPolygon before;
@@ -82,38 +82,41 @@ TEST_F(PlotTest, ToolsReplotTheOutline) {
   } cases[] = {
       {"四角",
        {{10, 20}, {110, 70}},
-       &cutout::Form23::Command13_Click,
+       &cutout::CutoutWindow::onRectangleClicked,
        {{10, 20}, {110, 20}, {110, 70}, {10, 70}, {10, 20}}},
-      {"BK", {{1, 1}, {50, 1}, {50, 50}}, &cutout::Form23::Command12_Click, {{1, 1}, {50, 1}}},
-      {"BK on one point", {{5, 5}}, &cutout::Form23::Command12_Click, {}},
-      {"↑", {{10, 5}, {30, 40}}, &cutout::Form23::Command6_Click, {{10, -5}, {30, 30}}},
-      {"↓", {{10, 5}, {30, 40}}, &cutout::Form23::Command7_Click, {{10, 15}, {30, 50}}},
-      {"→", {{10, 5}, {30, 40}}, &cutout::Form23::Command8_Click, {{20, 5}, {40, 40}}},
+      {"BK",
+       {{1, 1}, {50, 1}, {50, 50}},
+       &cutout::CutoutWindow::onRemoveLastClicked,
+       {{1, 1}, {50, 1}}},
+      {"BK on one point", {{5, 5}}, &cutout::CutoutWindow::onRemoveLastClicked, {}},
+      {"↑", {{10, 5}, {30, 40}}, &cutout::CutoutWindow::onUpClicked, {{10, -5}, {30, 30}}},
+      {"↓", {{10, 5}, {30, 40}}, &cutout::CutoutWindow::onDownClicked, {{10, 15}, {30, 50}}},
+      {"→", {{10, 5}, {30, 40}}, &cutout::CutoutWindow::onRightClicked, {{20, 5}, {40, 40}}},
       {"← past the left edge",
        {{5, 5}, {30, 40}},
-       &cutout::Form23::Command9_Click,
+       &cutout::CutoutWindow::onLeftClicked,
        {{-5, 5}, {20, 40}}},
-      {"大 on one point", {{77, 66}}, &cutout::Form23::Command10_Click, {{77, 66}}},
+      {"大 on one point", {{77, 66}}, &cutout::CutoutWindow::onEnlargeClicked, {{77, 66}}},
       {"大",
        {{100, 100}, {200, 100}, {200, 200}},
-       &cutout::Form23::Command10_Click,
+       &cutout::CutoutWindow::onEnlargeClicked,
        {{95, 95}, {205, 95}, {205, 205}}},
       {"小 on a box of 15 x 10",
        {{100, 100}, {115, 110}},
-       &cutout::Form23::Command11_Click,
+       &cutout::CutoutWindow::onShrinkClicked,
        {{100, 100}, {115, 110}}},
       {"小 on a box of 25 x 10",
        {{100, 100}, {125, 110}},
-       &cutout::Form23::Command11_Click,
+       &cutout::CutoutWindow::onShrinkClicked,
        {{101, 100}, {124, 110}}},
       // Enlarging stops at the picture's edges instead of running out of the 16-bit range.
       {"大 at the edges",
        {{0, 0}, {399, 299}},
-       &cutout::Form23::Command10_Click,
+       &cutout::CutoutWindow::onEnlargeClicked,
        {{0, 0}, {400, 300}}},
   };
   for (const Case& c : cases) {
-    f_->Command1_Click();
+    f_->onClearClicked();
     PressAll(c.before);
     f_->PlotEdited = 0;
     (f_->*c.tool)();
@@ -130,7 +133,7 @@ TEST_F(PlotTest, ToolsReplotTheOutline) {
 
 TEST_F(PlotTest, BackThreeTimesAfterFivePressesLeavesTwoPointsAndOneLine) {
   PressAll({{20, 20}, {120, 20}, {120, 120}, {20, 120}, {60, 200}});
-  for (int i = 0; i < 3; ++i) f_->Command12_Click();
+  for (int i = 0; i < 3; ++i) f_->onRemoveLastClicked();
   EXPECT_EQ(Plot(*f_), QPolygon(QList<QPoint>{{20, 20}, {120, 20}}));
   EXPECT_EQ(Pixel(70, 20), kRed);
   EXPECT_EQ(Pixel(120, 70), kPictureColour);  // the line to the third point is gone
@@ -139,7 +142,7 @@ TEST_F(PlotTest, BackThreeTimesAfterFivePressesLeavesTwoPointsAndOneLine) {
 
 TEST_F(PlotTest, TheCircleRunsThrough360PointsFromTheRight) {
   PressAll({{100, 100}, {200, 100}});
-  f_->Command14_Click();
+  f_->onCircleClicked();
   const QPolygon circle = Plot(*f_);
   ASSERT_EQ(circle.size(), 360);
   EXPECT_EQ(circle[0], QPoint(200, 100));
@@ -151,18 +154,18 @@ TEST_F(PlotTest, TheCircleRunsThrough360PointsFromTheRight) {
 
 TEST_F(PlotTest, RectangleAndCircleWantExactlyTwoPoints) {
   struct Case {
-    void (cutout::Form23::*tool)();
+    void (cutout::CutoutWindow::*tool)();
     const char* title;
     const char* text;
   } cases[] = {
-      {&cutout::Form23::Command13_Click, "四角に切取",
+      {&cutout::CutoutWindow::onRectangleClicked, "四角に切取",
        "四角の対角線を２点のみプロットしてから実行してください。"},
-      {&cutout::Form23::Command14_Click, "円に切取",
+      {&cutout::CutoutWindow::onCircleClicked, "円に切取",
        "円の直径を２点のみプロットしてから実行してください。"},
   };
   for (const Case& c : cases) {
     for (const QPolygon& points : {QPolygon({{5, 5}}), QPolygon({{5, 5}, {50, 9}, {30, 30}})}) {
-      f_->Command1_Click();
+      f_->onClearClicked();
       PressAll(points);
       dialogs_.ClearCalls();
       (f_->*c.tool)();
@@ -177,7 +180,7 @@ TEST_F(PlotTest, RectangleAndCircleWantExactlyTwoPoints) {
 
 TEST_F(PlotTest, ClearEmptiesTheOutlineAndItsMarksButNotTheEditedMark) {
   PressAll({{10, 10}, {90, 90}});
-  f_->Command1_Click();
+  f_->onClearClicked();
   EXPECT_EQ(f_->PlotCount, 0);
   EXPECT_EQ(f_->PlotX[1], -1);
   EXPECT_EQ(f_->LastPlotX, -1);
@@ -190,13 +193,13 @@ TEST_F(PlotTest, ClearEmptiesTheOutlineAndItsMarksButNotTheEditedMark) {
 TEST_F(PlotTest, ClosingAsksBeforeDroppingAnEditedOutline) {
   PressAll({{10, 10}});
   dialogs_.Answer(platform::vbNo);
-  f_->Command2_Click();
-  ASSERT_NE(cutout::Form23IfLoaded(), nullptr);
+  f_->onCloseClicked();
+  ASSERT_NE(cutout::CutoutWindowIfLoaded(), nullptr);
   EXPECT_EQ(Titles(), QStringList{QStringLiteral("終了確認")});
   EXPECT_EQ(dialogs_.Calls()[0].text, QStringLiteral("プロット編集を保存なしで終了しますか？"));
   dialogs_.Answer(platform::vbYes);
-  f_->Command2_Click();
-  EXPECT_EQ(cutout::Form23IfLoaded(), nullptr);
+  f_->onCloseClicked();
+  EXPECT_EQ(cutout::CutoutWindowIfLoaded(), nullptr);
   EXPECT_TRUE(core::Paths().GeneratedMacroText.isEmpty());
 }
 

@@ -25,13 +25,13 @@ class PointsTest : public CutoutTest {
     picture_ = MakePicture(QStringLiteral("pic.bmp"), 400, 300, "BMP");
   }
 
-  cutout::Form23& OpenPicture() {
-    cutout::Form23* f = Open(picture_);
+  cutout::CutoutWindow& OpenPicture() {
+    cutout::CutoutWindow* f = Open(picture_);
     EXPECT_NE(f, nullptr);
     return *f;
   }
 
-  void PressAll(cutout::Form23& f, const QPolygon& points) {
+  void PressAll(cutout::CutoutWindow& f, const QPolygon& points) {
     for (const QPoint& p : points) Press(f, p.x(), p.y());
   }
 
@@ -43,9 +43,9 @@ class PointsTest : public CutoutTest {
 };
 
 TEST_F(PointsTest, TheWindowWritesSignedNumbersOneLineAPoint) {
-  cutout::Form23& f = OpenPicture();
+  cutout::CutoutWindow& f = OpenPicture();
   PressAll(f, {{120, 45}, {0, 7}, {30, 3}});
-  f.Command6_Click();  // ↑: two points above the picture
+  f.onUpClicked();  // ↑: two points above the picture
   SaveOutline(f);
   EXPECT_EQ(test_support::ReadBytes(Slot(0)),
             "KVZ_PICTYPE_DATA\r\n 120, 35\r\n 0,-3\r\n 30,-7\r\n");
@@ -53,7 +53,7 @@ TEST_F(PointsTest, TheWindowWritesSignedNumbersOneLineAPoint) {
   EXPECT_TRUE(dialogs_.Calls().empty());
 
   // Slot 7 of the same picture.
-  f.Combo1.SetListIndex(7);
+  f.slotCombo.SetListIndex(7);
   EXPECT_EQ(f.Caption(), kCaption + u'-' + Slot(7));
   SaveOutline(f);
   EXPECT_EQ(test_support::ReadBytes(Slot(7)), test_support::ReadBytes(Slot(0)));
@@ -64,9 +64,9 @@ TEST_F(PointsTest, WithTheLinkedFilesFolderOnThePointFileLiesThere) {
   ASSERT_TRUE(QDir().mkpath(links));
   core::Paths().LinkedFilesInFolder = 1;
   core::Paths().LinkedFilesFolder = links;
-  cutout::Form23& f = OpenPicture();
+  cutout::CutoutWindow& f = OpenPicture();
   PressAll(f, {{1, 1}, {9, 1}, {5, 9}});
-  f.Combo1.SetListIndex(62);
+  f.slotCombo.SetListIndex(62);
   SaveOutline(f);
   EXPECT_TRUE(QFile::exists(links + QStringLiteral("/pic_Pb62.dat")));
   EXPECT_FALSE(QFile::exists(Slot(62)));
@@ -105,20 +105,20 @@ TEST_F(PointsTest, TheReaderTakesWhatTheFormatAllows) {
 
 TEST_F(PointsTest, TheSlotZeroFileIsDrawnAtLoadWithoutAQuestion) {
   PointFile(QStringLiteral("pic_Pb00.dat"), {"KVZ_PICTYPE_DATA", " 10, 10", " 90, 10", " 50, 80"});
-  cutout::Form23& f = OpenPicture();
+  cutout::CutoutWindow& f = OpenPicture();
   EXPECT_EQ(Plot(f), QPolygon({{10, 10}, {90, 10}, {50, 80}}));
-  EXPECT_EQ(f.Picture1.Image().pixelColor(50, 10), QColor(255, 0, 0));
+  EXPECT_EQ(f.plotPicture.Image().pixelColor(50, 10), QColor(255, 0, 0));
   EXPECT_EQ(f.Caption(), kCaption + u'-' + Slot(0));
   EXPECT_EQ(f.PlotEdited, 0);
   EXPECT_TRUE(dialogs_.Calls().empty());
-  f.Command2_Click();  // unchanged: closes without asking
-  EXPECT_EQ(cutout::Form23IfLoaded(), nullptr);
+  f.onCloseClicked();  // unchanged: closes without asking
+  EXPECT_EQ(cutout::CutoutWindowIfLoaded(), nullptr);
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
 
 TEST_F(PointsTest, AWrongSlotZeroFileIsPassedOverSilently) {
   PointFile(QStringLiteral("pic_Pb00.dat"), {"SOMETHING ELSE", " 10, 10"});
-  cutout::Form23& f = OpenPicture();
+  cutout::CutoutWindow& f = OpenPicture();
   EXPECT_EQ(f.PlotCount, 0);
   EXPECT_EQ(f.Caption(), kCaption);
   EXPECT_TRUE(dialogs_.Calls().empty());
@@ -127,11 +127,11 @@ TEST_F(PointsTest, AWrongSlotZeroFileIsPassedOverSilently) {
 TEST_F(PointsTest, PickingASlotOffersItsFile) {
   PointFile(QStringLiteral("pic_Pb03.dat"), {"KVZ_PICTYPE_DATA", " 5, 5", " 60, 5", " 30, 40"});
   PointFile(QStringLiteral("pic_Pb04.dat"), {"NOT_POINTS", " 5, 5"});
-  cutout::Form23& f = OpenPicture();
+  cutout::CutoutWindow& f = OpenPicture();
   PressAll(f, {{100, 100}, {200, 100}});
 
   dialogs_.Answer(vbNo);
-  f.Combo1.SetListIndex(3);
+  f.slotCombo.SetListIndex(3);
   EXPECT_EQ(Titles(), QStringList{QStringLiteral("切取座標データ")});
   EXPECT_EQ(
       dialogs_.Calls()[0].text,
@@ -141,19 +141,19 @@ TEST_F(PointsTest, PickingASlotOffersItsFile) {
 
   dialogs_.ClearCalls();
   dialogs_.Answer(vbYes);
-  f.Combo1.SetListIndex(4);
+  f.slotCombo.SetListIndex(4);
   EXPECT_EQ(Titles(),
             (QStringList{QStringLiteral("切取座標データ"), QStringLiteral("ファイル選択エラー")}));
   EXPECT_EQ(Plot(f), QPolygon(QList<QPoint>{{100, 100}, {200, 100}}));
 
   dialogs_.Answer(vbYes);
-  f.Combo1.SetListIndex(3);
+  f.slotCombo.SetListIndex(3);
   EXPECT_EQ(Plot(f), QPolygon({{5, 5}, {60, 5}, {30, 40}}));
   EXPECT_EQ(f.ButtonNumberText, QStringLiteral("3"));
-  EXPECT_EQ(f.Picture1.Image().pixelColor(150, 100), kPictureColour);  // old marks gone
+  EXPECT_EQ(f.plotPicture.Image().pixelColor(150, 100), kPictureColour);  // old marks gone
 
   dialogs_.ClearCalls();
-  f.Combo1.SetListIndex(9);  // no file: only the caption
+  f.slotCombo.SetListIndex(9);  // no file: only the caption
   EXPECT_TRUE(dialogs_.Calls().empty());
   EXPECT_EQ(f.Caption(), kCaption + u'-' + Slot(9));
 }
@@ -166,9 +166,9 @@ TEST_F(PointsTest, OpenTakesAnyPointFileWithAPointOnThePicture) {
   const QString noSlot =
       PointFile(QStringLiteral("outline.dat"), {"KVZ_PICTYPE_DATA", "-5, 2", " 30, 2", " 30, 30"});
   const QString notPoints = PointFile(QStringLiteral("x.dat"), {"hello"});
-  // The slot's own file would ask on a move of Combo1 unless "開く" holds it back.
+  // The slot's own file would ask on a move of slotCombo unless "開く" holds it back.
   PointFile(QStringLiteral("pic_Pb05.dat"), {"KVZ_PICTYPE_DATA", " 1, 1", " 2, 2", " 3, 3"});
-  cutout::Form23& f = OpenPicture();
+  cutout::CutoutWindow& f = OpenPicture();
   PressAll(f, {{7, 7}});
   f.PlotEdited = 0;
 
@@ -187,7 +187,7 @@ TEST_F(PointsTest, OpenTakesAnyPointFileWithAPointOnThePicture) {
       dialogs_.AnswerText(*r.chosen);
     else
       dialogs_.AnswerCancel();
-    f.Command5.DoClick();
+    f.openButton.DoClick();
     ASSERT_EQ(dialogs_.CallsOf(DialogKind::kOpenFile).size(), 1u);
     EXPECT_EQ(dialogs_.Calls()[0].title,
               QStringLiteral("切取座標データファイルを選択してください"));
@@ -199,18 +199,18 @@ TEST_F(PointsTest, OpenTakesAnyPointFileWithAPointOnThePicture) {
 
   dialogs_.ClearCalls();
   dialogs_.AnswerText(oneOn);
-  f.Command5.DoClick();
+  f.openButton.DoClick();
   EXPECT_EQ(dialogs_.Calls().size(), 1u);  // the slot moved without its question
   EXPECT_EQ(Plot(f), QPolygon({{400, 300}, {900, 900}, {950, 10}}));
-  EXPECT_EQ(f.Combo1.ListIndex(), 5);
+  EXPECT_EQ(f.slotCombo.ListIndex(), 5);
   EXPECT_EQ(f.ButtonNumberText, QStringLiteral("5"));
   EXPECT_EQ(f.PlotEdited, 1);
   EXPECT_EQ(f.Caption(), kCaption + u'-' + oneOn);
 
   dialogs_.AnswerText(noSlot);
-  f.Command5.DoClick();
+  f.openButton.DoClick();
   EXPECT_EQ(Plot(f), QPolygon({{-5, 2}, {30, 2}, {30, 30}}));
-  EXPECT_EQ(f.Combo1.ListIndex(), 5);
+  EXPECT_EQ(f.slotCombo.ListIndex(), 5);
   EXPECT_EQ(f.Caption(), kCaption + u'-' + noSlot);
 }
 
@@ -242,9 +242,9 @@ TEST_F(PointsTest, AnExistingPointFileIsReplacedOnlyAsTheUserSays) {
   };
   for (const Case& c : cases) {
     test_support::WriteBytes(Slot(0), old);
-    cutout::Form23& f = OpenPicture();
+    cutout::CutoutWindow& f = OpenPicture();
     if (c.presses) {
-      f.Command1_Click();
+      f.onClearClicked();
       PressAll(f, *c.presses);
     }
     dialogs_.ClearCalls();
@@ -260,11 +260,11 @@ TEST_F(PointsTest, AnExistingPointFileIsReplacedOnlyAsTheUserSays) {
 TEST_F(PointsTest, ReadingAnotherSlotDoesNotLetItsOutlineOverwriteThisSlotUnasked) {
   PointFile(QStringLiteral("pic_Pb02.dat"), {"KVZ_PICTYPE_DATA", " 1, 1", " 9, 1", " 5, 9"});
   PointFile(QStringLiteral("pic_Pb03.dat"), {"KVZ_PICTYPE_DATA", " 20, 20", " 80, 20", " 50, 70"});
-  cutout::Form23& f = OpenPicture();
+  cutout::CutoutWindow& f = OpenPicture();
 
   // Slot 2's outline read and unchanged: written back to slot 2 without a question.
   dialogs_.Answer(vbYes);
-  f.Combo1.SetListIndex(2);
+  f.slotCombo.SetListIndex(2);
   dialogs_.ClearCalls();
   SaveOutline(f);
   EXPECT_TRUE(dialogs_.Calls().empty());
@@ -273,7 +273,7 @@ TEST_F(PointsTest, ReadingAnotherSlotDoesNotLetItsOutlineOverwriteThisSlotUnaske
   // Slot 3 picked, its file declined: slot 2's outline stays and is not written over slot
   // 3's file unasked.
   dialogs_.Answer(vbNo);
-  f.Combo1.SetListIndex(3);
+  f.slotCombo.SetListIndex(3);
   EXPECT_EQ(f.PlotEdited, 0);
   dialogs_.ClearCalls();
   dialogs_.Answer(vbNo);
@@ -296,10 +296,10 @@ TEST_F(PointsTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
   const QString file = disk.Path(QStringLiteral("pic_Pb00.dat"));
   const QByteArray old = "KVZ_PICTYPE_DATA\r\n 1, 1\r\n 9, 1\r\n 5, 9\r\n";
   test_support::WriteBytes(file, old);
-  cutout::Form23& f = OpenPicture();
-  f.Command1_Click();
+  cutout::CutoutWindow& f = OpenPicture();
+  f.onClearClicked();
   PressAll(f, {{100, 100}, {300, 100}});
-  f.Command14_Click();  // a circle of 360 points
+  f.onCircleClicked();  // a circle of 360 points
   disk.Fill();
   dialogs_.ClearCalls();
   dialogs_.Answer(vbYes);
@@ -313,29 +313,29 @@ TEST_F(PointsTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
 // What the window writes, the show-screen buttons read: the button's outline holds the
 // inside of the plotted shape and not its outside.
 TEST_F(PointsTest, AButtonTakesTheOutlineTheWindowWrote) {
-  cutout::Form23& f = OpenPicture();
+  cutout::CutoutWindow& f = OpenPicture();
   struct Case {
     QPolygon presses;
-    void (cutout::Form23::*tool)();
+    void (cutout::CutoutWindow::*tool)();
     QPoint inside, outside;
     QRect box;
   } cases[] = {
       {{{50, 40}, {250, 200}},
-       &cutout::Form23::Command13_Click,
+       &cutout::CutoutWindow::onRectangleClicked,
        {100, 100},
        {20, 20},
        {QPoint(50, 40), QPoint(250, 200)}},
       {{{100, 100}, {300, 100}},
-       &cutout::Form23::Command14_Click,
+       &cutout::CutoutWindow::onCircleClicked,
        {200, 100},
        {110, 15},
        {QPoint(100, 0), QPoint(300, 200)}},
   };
   core::Flags().FullScreenShowActive = 1;
   platform::PictureBox& button = showbuttons::ShowCopy(5);
-  button.SetPicture(f.Picture1.Picture());
+  button.SetPicture(f.plotPicture.Picture());
   for (const Case& c : cases) {
-    f.Command1_Click();
+    f.onClearClicked();
     PressAll(f, c.presses);
     (f.*c.tool)();
     dialogs_.Answer(vbYes);
