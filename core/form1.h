@@ -66,132 +66,153 @@ class Form1 : public platform::Form {
   platform::MediaPlayer WindowsMediaPlayer2{this};  // picture-linked sound
 
   // ---- menu bar, in display order ---------------------------------------------------------
-  platform::MenuItem mnuFILE{this, QStringLiteral("ファイル(&F)")};
-  platform::MenuItem mnuNEW{&mnuFILE, QStringLiteral("新規作成(&N)")};
-  platform::MenuItem mnuOPEN{&mnuFILE, QStringLiteral("KVZﾌｧｲﾙを開く(&O)")};
-  platform::MenuItem mnuSAVE{&mnuFILE, QStringLiteral("KVZﾌｧｲﾙを保存(&S)")};
-  platform::MenuItem mnuHAIHU{&mnuFILE, QStringLiteral("KVZﾌｧｲﾙを配布保存(&H)")};
-  platform::MenuItem nmuEND{&mnuFILE, QStringLiteral("終了(&X)")};
+  platform::MenuItem fileMenu{this, QStringLiteral("ファイル(&F)")};
+  platform::MenuItem newAction{&fileMenu, QStringLiteral("新規作成(&N)")};
+  platform::MenuItem openAction{&fileMenu, QStringLiteral("KVZﾌｧｲﾙを開く(&O)")};
+  platform::MenuItem saveAction{&fileMenu, QStringLiteral("KVZﾌｧｲﾙを保存(&S)")};
+  platform::MenuItem saveForDistributionAction{&fileMenu, QStringLiteral("KVZﾌｧｲﾙを配布保存(&H)")};
+  platform::MenuItem exitAction{&fileMenu, QStringLiteral("終了(&X)")};
 
-  platform::MenuItem mnuOPTION{this, QStringLiteral("設定(&S)")};
-  platform::MenuItem mnuFULL{&mnuOPTION, QStringLiteral("常に画面全体でスタート(&G)")};
-  platform::MenuArray mnuFULL_FL{&mnuFULL, {QStringLiteral("あり"), QStringLiteral("なし")}};
-  platform::MenuItem mnuGYOMI{&mnuOPTION, QStringLiteral("画像読込モード(&M)")};
-  platform::MenuArray mnuYOMI{
-      &mnuGYOMI, {QStringLiteral("互換モード"), QStringLiteral("読込優先モード （標準）")}};
-  platform::MenuItem mnuTIME{&mnuOPTION, QStringLiteral("時間設定(&J)")};
-  platform::MenuItem mnuKURI{&mnuOPTION, QStringLiteral("繰り返し(&K)")};
-  platform::MenuArray mnuKUFL{&mnuKURI, {QStringLiteral("あり"), QStringLiteral("なし")}};
-  platform::MenuItem mnuWAVLIST{&mnuOPTION, QStringLiteral("WAV,MID,MP3リスト")};
-  platform::MenuItem mnuOTO{&mnuOPTION, QStringLiteral("効果音設定(&S)")};
-  platform::MenuArray mnuKOU{&mnuOTO, SoundModeCaptions()};
-  platform::MenuItem mnuDOUKI{&mnuOPTION, QStringLiteral("    WAV効果音同期(&D)")};
-  platform::MenuArray mnuDOU{&mnuDOUKI, {QStringLiteral("あり"), QStringLiteral("なし")}};
-  platform::MenuItem mnuKOICHI{&mnuOPTION, QStringLiteral("    画像連動効果音位置(&I)")};
-  platform::MenuArray mnuKOICHI1{
-      &mnuKOICHI, {QStringLiteral("ﾃｷｽﾄ表示前に再生"), QStringLiteral("ﾃｷｽﾄ表示後に再生")}};
-  platform::MenuItem mnuTEXT0{&mnuOPTION, QStringLiteral("テキスト表示マクロ(&T)")};
-  platform::MenuArray mnuTEXT{&mnuTEXT0, {QStringLiteral("あり"), QStringLiteral("なし")}};
-  platform::MenuItem mnuRENF{&mnuOPTION, QStringLiteral("画像連動フォルダ指定(&F)")};
-  platform::MenuItem mnuRAND{&mnuOPTION, QStringLiteral("ランダム実行(&R)")};
-  platform::MenuArray mnuRANDFL{&mnuRAND, {QStringLiteral("あり"), QStringLiteral("なし")}};
-  platform::MenuItem mnuKYOUTU{&mnuOPTION, QStringLiteral("共通設定(&P)")};
-  platform::MenuItem mnuAUTO{&mnuKYOUTU, QStringLiteral("オートスタート")};
-  platform::MenuArray mnuAUT{&mnuAUTO, {QStringLiteral("あり"), QStringLiteral("なし")}};
-  platform::MenuItem mnuCTRL{&mnuKYOUTU, QStringLiteral("コントロールBOX")};
-  platform::MenuArray mnuCTL{&mnuCTRL, {QStringLiteral("あり"), QStringLiteral("なし")}};
-  platform::MenuItem mnuCTRL_P{&mnuKYOUTU, QStringLiteral("コントロールBOX位置")};
-  platform::MenuArray mnuCTL_P{&mnuCTRL_P, {QStringLiteral("右上"), QStringLiteral("右下")}};
-  platform::MenuItem mnuSIZE0{&mnuKYOUTU, QStringLiteral("サイズ調整")};
-  platform::MenuArray mnuSIZE{
-      &mnuSIZE0, {QStringLiteral("調整１"), QStringLiteral("調整２"), QStringLiteral("なし")}};
-  platform::MenuItem mnuLSA{&mnuKYOUTU, QStringLiteral("リスト（エラー）削除")};
-  platform::MenuArray mnuLSAKU{&mnuLSA, {QStringLiteral("手動"), QStringLiteral("自動")}};
-  platform::MenuItem mnuSOP{&mnuKYOUTU, QStringLiteral("スタートオプション")};
-  platform::MenuArray mnuSOP1{&mnuSOP,
-                              {QStringLiteral("先頭よりスタート"), QStringLiteral("継続スタート")}};
-  platform::MenuItem mnuSTCH{&mnuKYOUTU, QStringLiteral("画面全体スタート確認")};
-  platform::MenuArray mnuSTKAKU{&mnuSTCH, {QStringLiteral("あり"), QStringLiteral("なし")}};
-  platform::MenuItem mnuJYU{&mnuKYOUTU, QStringLiteral("重複起動許可")};
-  platform::MenuArray mnuJYUF{&mnuJYU, {QStringLiteral("あり"), QStringLiteral("なし")}};
-  platform::MenuItem mnuHEADER{&mnuKYOUTU, QStringLiteral("ユーザーマクロヘッダー ")};
-  platform::MenuArray menuHEAD{&mnuHEADER,
-                               {QStringLiteral("ヘッダー選択"), QStringLiteral("なし")}};
+  platform::MenuItem settingsMenu{this, QStringLiteral("設定(&S)")};
+  platform::MenuItem alwaysFullScreenItem{&settingsMenu,
+                                          QStringLiteral("常に画面全体でスタート(&G)")};
+  platform::MenuArray alwaysFullScreenMenu{&alwaysFullScreenItem,
+                                           {QStringLiteral("あり"), QStringLiteral("なし")}};
+  platform::MenuItem pictureLoadModeItem{&settingsMenu, QStringLiteral("画像読込モード(&M)")};
+  platform::MenuArray pictureLoadModeMenu{
+      &pictureLoadModeItem,
+      {QStringLiteral("互換モード"), QStringLiteral("読込優先モード （標準）")}};
+  platform::MenuItem timeSettingsAction{&settingsMenu, QStringLiteral("時間設定(&J)")};
+  platform::MenuItem repeatItem{&settingsMenu, QStringLiteral("繰り返し(&K)")};
+  platform::MenuArray repeatMenu{&repeatItem, {QStringLiteral("あり"), QStringLiteral("なし")}};
+  platform::MenuItem soundListAction{&settingsMenu, QStringLiteral("WAV,MID,MP3リスト")};
+  platform::MenuItem soundModeItem{&settingsMenu, QStringLiteral("効果音設定(&S)")};
+  platform::MenuArray soundModeMenu{&soundModeItem, SoundModeCaptions()};
+  platform::MenuItem wavSyncItem{&settingsMenu, QStringLiteral("    WAV効果音同期(&D)")};
+  platform::MenuArray wavSyncMenu{&wavSyncItem, {QStringLiteral("あり"), QStringLiteral("なし")}};
+  platform::MenuItem linkedSoundPositionItem{&settingsMenu,
+                                             QStringLiteral("    画像連動効果音位置(&I)")};
+  platform::MenuArray linkedSoundPositionMenu{
+      &linkedSoundPositionItem,
+      {QStringLiteral("ﾃｷｽﾄ表示前に再生"), QStringLiteral("ﾃｷｽﾄ表示後に再生")}};
+  platform::MenuItem textMacroItem{&settingsMenu, QStringLiteral("テキスト表示マクロ(&T)")};
+  platform::MenuArray textMacroMenu{&textMacroItem,
+                                    {QStringLiteral("あり"), QStringLiteral("なし")}};
+  platform::MenuItem linkedFolderAction{&settingsMenu, QStringLiteral("画像連動フォルダ指定(&F)")};
+  platform::MenuItem randomOrderItem{&settingsMenu, QStringLiteral("ランダム実行(&R)")};
+  platform::MenuArray randomOrderMenu{&randomOrderItem,
+                                      {QStringLiteral("あり"), QStringLiteral("なし")}};
+  platform::MenuItem commonSettingsMenu{&settingsMenu, QStringLiteral("共通設定(&P)")};
+  platform::MenuItem autoStartItem{&commonSettingsMenu, QStringLiteral("オートスタート")};
+  platform::MenuArray autoStartMenu{&autoStartItem,
+                                    {QStringLiteral("あり"), QStringLiteral("なし")}};
+  platform::MenuItem controlBoxItem{&commonSettingsMenu, QStringLiteral("コントロールBOX")};
+  platform::MenuArray controlBoxMenu{&controlBoxItem,
+                                     {QStringLiteral("あり"), QStringLiteral("なし")}};
+  platform::MenuItem controlBoxPositionItem{&commonSettingsMenu,
+                                            QStringLiteral("コントロールBOX位置")};
+  platform::MenuArray controlBoxPositionMenu{&controlBoxPositionItem,
+                                             {QStringLiteral("右上"), QStringLiteral("右下")}};
+  platform::MenuItem sizeAdjustItem{&commonSettingsMenu, QStringLiteral("サイズ調整")};
+  platform::MenuArray sizeAdjustMenu{
+      &sizeAdjustItem,
+      {QStringLiteral("調整１"), QStringLiteral("調整２"), QStringLiteral("なし")}};
+  platform::MenuItem errorEntryRemovalItem{&commonSettingsMenu,
+                                           QStringLiteral("リスト（エラー）削除")};
+  platform::MenuArray errorEntryRemovalMenu{&errorEntryRemovalItem,
+                                            {QStringLiteral("手動"), QStringLiteral("自動")}};
+  platform::MenuItem startOptionItem{&commonSettingsMenu, QStringLiteral("スタートオプション")};
+  platform::MenuArray startOptionMenu{
+      &startOptionItem, {QStringLiteral("先頭よりスタート"), QStringLiteral("継続スタート")}};
+  platform::MenuItem fullStartConfirmItem{&commonSettingsMenu,
+                                          QStringLiteral("画面全体スタート確認")};
+  platform::MenuArray fullStartConfirmMenu{&fullStartConfirmItem,
+                                           {QStringLiteral("あり"), QStringLiteral("なし")}};
+  platform::MenuItem secondInstanceItem{&commonSettingsMenu, QStringLiteral("重複起動許可")};
+  platform::MenuArray secondInstanceMenu{&secondInstanceItem,
+                                         {QStringLiteral("あり"), QStringLiteral("なし")}};
+  platform::MenuItem userMacroHeaderItem{&commonSettingsMenu,
+                                         QStringLiteral("ユーザーマクロヘッダー ")};
+  platform::MenuArray userMacroHeaderMenu{&userMacroHeaderItem,
+                                          {QStringLiteral("ヘッダー選択"), QStringLiteral("なし")}};
 
-  platform::MenuItem mnuGKO{this, QStringLiteral("画面効果(&G)")};
-  platform::MenuItem mnuHYO{&mnuGKO, QStringLiteral("画面表示効果(&H)")};
-  platform::MenuArray mnuHKO{&mnuHYO, EffectCaptions(false)};
-  platform::MenuItem mnuSYOU{&mnuGKO, QStringLiteral("画面消去効果(&D)")};
-  platform::MenuArray mnuSYOUKO{&mnuSYOU, EffectCaptions(true)};
-  platform::MenuItem mnuKSP{&mnuGKO, QStringLiteral("効果スピード(&S)")};
-  platform::MenuArray mnuKSPSEL{&mnuKSP, {QStringLiteral("可変"), QStringLiteral("固定")}};
-  platform::MenuItem mnuHKSP{&mnuGKO, QStringLiteral("     表示効果スピード")};
-  platform::MenuItem mnuSKSP{&mnuGKO, QStringLiteral("     消去効果スピード")};
-  platform::MenuItem mnuKA{&mnuGKO, QStringLiteral("画像重ね合せ処理(&K)")};
-  platform::MenuArray mnuKASANE{
-      &mnuKA,
+  platform::MenuItem effectsMenu{this, QStringLiteral("画面効果(&G)")};
+  platform::MenuItem displayEffectItem{&effectsMenu, QStringLiteral("画面表示効果(&H)")};
+  platform::MenuArray displayEffectMenu{&displayEffectItem, EffectCaptions(false)};
+  platform::MenuItem eraseEffectItem{&effectsMenu, QStringLiteral("画面消去効果(&D)")};
+  platform::MenuArray eraseEffectMenu{&eraseEffectItem, EffectCaptions(true)};
+  platform::MenuItem effectSpeedItem{&effectsMenu, QStringLiteral("効果スピード(&S)")};
+  platform::MenuArray effectSpeedMenu{&effectSpeedItem,
+                                      {QStringLiteral("可変"), QStringLiteral("固定")}};
+  platform::MenuItem displaySpeedAction{&effectsMenu, QStringLiteral("     表示効果スピード")};
+  platform::MenuItem eraseSpeedAction{&effectsMenu, QStringLiteral("     消去効果スピード")};
+  platform::MenuItem overlayItem{&effectsMenu, QStringLiteral("画像重ね合せ処理(&K)")};
+  platform::MenuArray overlayMenu{
+      &overlayItem,
       {QStringLiteral("なし"), QStringLiteral("重ね合せ（カラー）"),
        QStringLiteral("重ね合せ（白黒化）"), QStringLiteral("重ね合せ（２値化）"),
        QStringLiteral("重ね合せ（おまかせ）")}};
-  platform::MenuItem mnuKAHAI{&mnuGKO, QStringLiteral("     画像重ね合せ背景色")};
-  platform::MenuArray mnuKAIRO{
-      &mnuKAHAI,
+  platform::MenuItem overlayBackgroundItem{&effectsMenu, QStringLiteral("     画像重ね合せ背景色")};
+  platform::MenuArray overlayBackgroundMenu{
+      &overlayBackgroundItem,
       {QStringLiteral("濃い灰"), QStringLiteral("薄い灰"), QStringLiteral("黒"),
        QStringLiteral("薄赤"), QStringLiteral("薄茶"), QStringLiteral("薄黄"),
        QStringLiteral("薄緑"), QStringLiteral("薄水色"), QStringLiteral("薄青"),
        QStringLiteral("薄ピンク")}};
-  platform::MenuItem mnuKS{&mnuGKO, QStringLiteral("画像サイズ")};
-  platform::MenuArray mnuKASAS{
-      &mnuKS,
+  platform::MenuItem pictureSizeItem{&effectsMenu, QStringLiteral("画像サイズ")};
+  platform::MenuArray pictureSizeMenu{
+      &pictureSizeItem,
       {QStringLiteral("画面の１００％"), QStringLiteral("画面の  ８０％"),
        QStringLiteral("画面の  ６０％"), QStringLiteral("画面の  ４０％"),
        QStringLiteral("画面の  ２０％"), QStringLiteral("おまかせ"), QStringLiteral("調整なし")}};
-  platform::MenuItem mnuHYUJIICHI{&mnuGKO, QStringLiteral("画像表示位置(&I)")};
-  platform::MenuArray mnuHICHI{&mnuHYUJIICHI, {QStringLiteral("中央"), QStringLiteral("ランダム")}};
+  platform::MenuItem picturePositionItem{&effectsMenu, QStringLiteral("画像表示位置(&I)")};
+  platform::MenuArray picturePositionMenu{&picturePositionItem,
+                                          {QStringLiteral("中央"), QStringLiteral("ランダム")}};
 
-  platform::MenuItem mnuICHI{this, QStringLiteral("４画面(&M)")};
-  platform::MenuItem mnuURU{this, QStringLiteral("KVZリンク(&U)")};
+  platform::MenuItem fourUpAction{this, QStringLiteral("４画面(&M)")};
+  platform::MenuItem linkListAction{this, QStringLiteral("KVZリンク(&U)")};
 
-  platform::MenuItem mnuCDM{this, QStringLiteral("CD再生(&C)")};
-  platform::MenuItem cdRN{&mnuCDM, QStringLiteral("曲順設定(&N)")};
-  platform::MenuArray mnuCDRND{
-      &cdRN,
+  platform::MenuItem cdMenu{this, QStringLiteral("CD再生(&C)")};
+  platform::MenuItem cdTrackOrderItem{&cdMenu, QStringLiteral("曲順設定(&N)")};
+  platform::MenuArray cdTrackOrderMenu{
+      &cdTrackOrderItem,
       {QStringLiteral("トラック順"), QStringLiteral("ランダム"), QStringLiteral("プログラム")}};
-  platform::MenuItem mnuCD{&mnuCDM, QStringLiteral("トラック設定(&T)")};
-  platform::MenuItem mnuCDRP{&mnuCDM, QStringLiteral("１曲リピート(&R)")};
-  platform::MenuArray mnuCDR{&mnuCDRP, {QStringLiteral("あり"), QStringLiteral("なし")}};
-  platform::MenuItem mnuCDW{&mnuCDM, QStringLiteral("ＣＤ＋画像連動(WAV)(&P)")};
-  platform::MenuArray mnuCDWAV{&mnuCDW, {QStringLiteral("あり"), QStringLiteral("なし")}};
+  platform::MenuItem cdTrackAction{&cdMenu, QStringLiteral("トラック設定(&T)")};
+  platform::MenuItem cdRepeatItem{&cdMenu, QStringLiteral("１曲リピート(&R)")};
+  platform::MenuArray cdRepeatMenu{&cdRepeatItem, {QStringLiteral("あり"), QStringLiteral("なし")}};
+  platform::MenuItem cdWithLinkedWavItem{&cdMenu, QStringLiteral("ＣＤ＋画像連動(WAV)(&P)")};
+  platform::MenuArray cdWithLinkedWavMenu{&cdWithLinkedWavItem,
+                                          {QStringLiteral("あり"), QStringLiteral("なし")}};
 
-  platform::MenuItem mnuSETU{this, QStringLiteral("説明(&H)")};
-  platform::MenuItem mnuGAI{&mnuSETU, QStringLiteral("機能概要.txt")};
-  platform::MenuItem mnuREADME{&mnuSETU, QStringLiteral("Readme.txt")};
-  platform::MenuItem mnuSUB{&mnuSETU, QStringLiteral("マクロ.txt")};
+  platform::MenuItem helpMenu{this, QStringLiteral("説明(&H)")};
+  platform::MenuItem overviewAction{&helpMenu, QStringLiteral("機能概要.txt")};
+  platform::MenuItem readmeAction{&helpMenu, QStringLiteral("Readme.txt")};
+  platform::MenuItem macroHelpAction{&helpMenu, QStringLiteral("マクロ.txt")};
 
   // ---- handlers ----------------------------------------------------------------------------
   // The window's load, activation, paint, resize and unload are mainwindow::MainWindow's.
   // "終了": unloads the window, which ends the program (mainwindow/).
-  void nmuEND_Click();
+  void onExitClicked();
 
   // Show-option menus (engine/form1_menus.cpp); ConnectMenus connects them.
   void ConnectMenus();
-  void mnuFULL_FL_Click(int index);
-  void mnuYOMI_Click(int index);
-  void mnuTIME_Click();
-  void mnuKUFL_Click(int index);
-  void mnuRANDFL_Click(int index);
-  void mnuAUT_Click(int index);
-  void mnuCTL_Click(int index);
-  void mnuCTL_P_Click(int index);
-  void mnuSIZE_Click(int index);
-  void mnuLSAKU_Click(int index);
-  void mnuSOP1_Click(int index);
-  void mnuSTKAKU_Click(int index);
-  void mnuJYUF_Click(int index);
-  void mnuKASANE_Click(int index);
-  void mnuKAIRO_Click(int index);
-  void mnuKASAS_Click(int index);
-  void mnuHICHI_Click(int index);
+  void onAlwaysFullScreenMenuClicked(int index);
+  void onPictureLoadModeMenuClicked(int index);
+  void onTimeSettingsClicked();
+  void onRepeatMenuClicked(int index);
+  void onRandomOrderMenuClicked(int index);
+  void onAutoStartMenuClicked(int index);
+  void onControlBoxMenuClicked(int index);
+  void onControlBoxPositionMenuClicked(int index);
+  void onSizeAdjustMenuClicked(int index);
+  void onErrorEntryRemovalMenuClicked(int index);
+  void onStartOptionMenuClicked(int index);
+  void onFullStartConfirmMenuClicked(int index);
+  void onSecondInstanceMenuClicked(int index);
+  void onOverlayMenuClicked(int index);
+  void onOverlayBackgroundMenuClicked(int index);
+  void onPictureSizeMenuClicked(int index);
+  void onPicturePositionMenuClicked(int index);
 
   // ---- show buttons and show timers (engine/form1_show.cpp, engine/slidetimer.cpp) --------
   // The constructor connects them through engine::ConnectShowHandlers.
@@ -207,8 +228,9 @@ class Form1 : public platform::Form {
   void Timer1_Timer();     // the slide timer's tick
   void Timer3_Timer();     // the end of a macro line's delay
 
-  // mnuDOUKI and mnuKOICHI enabled exactly when a picture-linked WAV plays in the
-  // current sound mode; in the picture-linked MIDI mode only mnuKOICHI.
+  // wavSyncItem and linkedSoundPositionItem enabled exactly when a picture-linked WAV
+  // plays in the current sound mode; in the picture-linked MIDI mode only
+  // linkedSoundPositionItem.
   void ApplyLinkedWavMenuRule();
   // Preview box size from the window's height and width (twips).
   void SizePreviewBox();

@@ -115,14 +115,14 @@ void Form1::BuildLayout() {
   Label1.SetVisible(false);
 
   // Declared state of the menu tree.
-  mnuGYOMI.SetVisible(false);
-  mnuWAVLIST.SetVisible(false);
-  mnuWAVLIST.SetEnabled(false);
-  mnuICHI.SetVisible(false);
-  mnuICHI.SetEnabled(false);
-  mnuGAI.SetVisible(false);
-  mnuGAI.SetEnabled(false);
-  mnuKAHAI.SetEnabled(false);
+  pictureLoadModeItem.SetVisible(false);
+  soundListAction.SetVisible(false);
+  soundListAction.SetEnabled(false);
+  fourUpAction.SetVisible(false);
+  fourUpAction.SetEnabled(false);
+  overviewAction.SetVisible(false);
+  overviewAction.SetEnabled(false);
+  overlayBackgroundItem.SetEnabled(false);
 
   SetClientSize(kDesignWidth, kDesignHeight);
 }
@@ -163,11 +163,11 @@ void Form1::ApplyLinkedWavMenuRule() {
                          (s.SoundMode == 4 && s.MidiWithLinkedWav == 1) ||
                          (s.SoundMode == 8 && s.Mp3WithLinkedWav == 1) ||
                          (s.SoundMode == 6 && s.SoundListWithLinkedWav == 1);
-  mnuDOUKI.SetEnabled(linkedWav);
-  mnuKOICHI.SetEnabled(linkedWav);
+  wavSyncItem.SetEnabled(linkedWav);
+  linkedSoundPositionItem.SetEnabled(linkedWav);
   if (s.SoundMode == 5) {
-    mnuDOUKI.SetEnabled(false);
-    mnuKOICHI.SetEnabled(true);
+    wavSyncItem.SetEnabled(false);
+    linkedSoundPositionItem.SetEnabled(true);
   }
 }
 

@@ -246,9 +246,9 @@ void RefreshSharedTailMenus(Form1& main) {
   RefreshMirror(&s.PicturePosition);
   RefreshMirror(&s.AlwaysFullScreenOff);
   RefreshMirror(&s.EffectSpeedFixed);
-  main.mnuHKSP.SetEnabled(s.EffectSpeedFixed == 0);
-  main.mnuSKSP.SetEnabled(s.EffectSpeedFixed == 0);
-  main.mnuKAHAI.SetEnabled(s.OverlayMode != 0);
+  main.displaySpeedAction.SetEnabled(s.EffectSpeedFixed == 0);
+  main.eraseSpeedAction.SetEnabled(s.EffectSpeedFixed == 0);
+  main.overlayBackgroundItem.SetEnabled(s.OverlayMode != 0);
   RefreshMirror(&s.PictureLoadMode);
 }
 

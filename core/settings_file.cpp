@@ -267,7 +267,7 @@ void ApplySettingsContents(SettingsContents& c) {
   if (c.intervalRead) main.Timer1.SetInterval(s.SlideIntervalMs);
   RefreshMirror(&Settings().RepeatOff);
   RefreshMirror(&Settings().SoundMode);
-  main.mnuCDM.SetEnabled(s.SoundMode == 2);
+  main.cdMenu.SetEnabled(s.SoundMode == 2);
   RefreshMirror(&Settings().CdWithLinkedWavOff);
   RefreshMirror(&Settings().FullStartConfirmOff);
   RefreshMirror(&Settings().SecondInstanceOff);

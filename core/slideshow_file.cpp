@@ -240,7 +240,7 @@ void ApplySlideshowContents(const QString& path, SlideshowContents& c) {
   RefreshMirror(&Settings().RandomOrderOff);
   RefreshMirror(&Settings().RepeatOff);
   RefreshMirror(&Settings().SoundMode);
-  main.mnuCDM.SetEnabled(s.SoundMode == 2);
+  main.cdMenu.SetEnabled(s.SoundMode == 2);
   if (has("pic3")) {
     RefreshMirror(&Settings().DisplayEffect);
     RefreshMirror(&Settings().EraseEffect);

@@ -64,10 +64,10 @@ void TextSettingsWindow::onRunMacrosCheckClicked() {
   ShowSettings& s = Settings();
   // While the main window is still loading its menus get their ticks from its load.
   Form1* main = Form1IfLoaded();
-  if (main && s.TextMacroOff >= 0 && s.TextMacroOff < main->mnuTEXT.Count())
-    main->mnuTEXT[s.TextMacroOff].SetChecked(false);
+  if (main && s.TextMacroOff >= 0 && s.TextMacroOff < main->textMacroMenu.Count())
+    main->textMacroMenu[s.TextMacroOff].SetChecked(false);
   s.TextMacroOff = runMacrosCheck.Value() == 0 ? 1 : 0;
-  if (main) main->mnuTEXT[s.TextMacroOff].SetChecked(true);
+  if (main) main->textMacroMenu[s.TextMacroOff].SetChecked(true);
 }
 
 void TextSettingsWindow::onPictureOriginOptionClicked() {

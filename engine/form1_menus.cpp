@@ -30,32 +30,35 @@ void PlaceControlBoxOnScreen(bool atBottom) {
 void Form1::ConnectMenus() {
   using platform::MenuArray;
   using platform::MenuItem;
-  connect(&mnuFULL_FL, &MenuArray::Click, this, &Form1::mnuFULL_FL_Click);
-  connect(&mnuYOMI, &MenuArray::Click, this, &Form1::mnuYOMI_Click);
-  connect(&mnuTIME, &MenuItem::Click, this, &Form1::mnuTIME_Click);
-  connect(&mnuKUFL, &MenuArray::Click, this, &Form1::mnuKUFL_Click);
-  connect(&mnuRANDFL, &MenuArray::Click, this, &Form1::mnuRANDFL_Click);
-  connect(&mnuAUT, &MenuArray::Click, this, &Form1::mnuAUT_Click);
-  connect(&mnuCTL, &MenuArray::Click, this, &Form1::mnuCTL_Click);
-  connect(&mnuCTL_P, &MenuArray::Click, this, &Form1::mnuCTL_P_Click);
-  connect(&mnuSIZE, &MenuArray::Click, this, &Form1::mnuSIZE_Click);
-  connect(&mnuLSAKU, &MenuArray::Click, this, &Form1::mnuLSAKU_Click);
-  connect(&mnuSOP1, &MenuArray::Click, this, &Form1::mnuSOP1_Click);
-  connect(&mnuSTKAKU, &MenuArray::Click, this, &Form1::mnuSTKAKU_Click);
-  connect(&mnuJYUF, &MenuArray::Click, this, &Form1::mnuJYUF_Click);
-  connect(&mnuKASANE, &MenuArray::Click, this, &Form1::mnuKASANE_Click);
-  connect(&mnuKAIRO, &MenuArray::Click, this, &Form1::mnuKAIRO_Click);
-  connect(&mnuKASAS, &MenuArray::Click, this, &Form1::mnuKASAS_Click);
-  connect(&mnuHICHI, &MenuArray::Click, this, &Form1::mnuHICHI_Click);
+  connect(&alwaysFullScreenMenu, &MenuArray::Click, this, &Form1::onAlwaysFullScreenMenuClicked);
+  connect(&pictureLoadModeMenu, &MenuArray::Click, this, &Form1::onPictureLoadModeMenuClicked);
+  connect(&timeSettingsAction, &MenuItem::Click, this, &Form1::onTimeSettingsClicked);
+  connect(&repeatMenu, &MenuArray::Click, this, &Form1::onRepeatMenuClicked);
+  connect(&randomOrderMenu, &MenuArray::Click, this, &Form1::onRandomOrderMenuClicked);
+  connect(&autoStartMenu, &MenuArray::Click, this, &Form1::onAutoStartMenuClicked);
+  connect(&controlBoxMenu, &MenuArray::Click, this, &Form1::onControlBoxMenuClicked);
+  connect(&controlBoxPositionMenu, &MenuArray::Click, this,
+          &Form1::onControlBoxPositionMenuClicked);
+  connect(&sizeAdjustMenu, &MenuArray::Click, this, &Form1::onSizeAdjustMenuClicked);
+  connect(&errorEntryRemovalMenu, &MenuArray::Click, this, &Form1::onErrorEntryRemovalMenuClicked);
+  connect(&startOptionMenu, &MenuArray::Click, this, &Form1::onStartOptionMenuClicked);
+  connect(&fullStartConfirmMenu, &MenuArray::Click, this, &Form1::onFullStartConfirmMenuClicked);
+  connect(&secondInstanceMenu, &MenuArray::Click, this, &Form1::onSecondInstanceMenuClicked);
+  connect(&overlayMenu, &MenuArray::Click, this, &Form1::onOverlayMenuClicked);
+  connect(&overlayBackgroundMenu, &MenuArray::Click, this, &Form1::onOverlayBackgroundMenuClicked);
+  connect(&pictureSizeMenu, &MenuArray::Click, this, &Form1::onPictureSizeMenuClicked);
+  connect(&picturePositionMenu, &MenuArray::Click, this, &Form1::onPicturePositionMenuClicked);
 }
 
-void Form1::mnuFULL_FL_Click(int index) {
-  ChooseMenuItem(mnuFULL_FL, Settings().AlwaysFullScreenOff, index);
+void Form1::onAlwaysFullScreenMenuClicked(int index) {
+  ChooseMenuItem(alwaysFullScreenMenu, Settings().AlwaysFullScreenOff, index);
 }
 
-void Form1::mnuYOMI_Click(int index) { ChooseMenuItem(mnuYOMI, Settings().PictureLoadMode, index); }
+void Form1::onPictureLoadModeMenuClicked(int index) {
+  ChooseMenuItem(pictureLoadModeMenu, Settings().PictureLoadMode, index);
+}
 
-void Form1::mnuTIME_Click() {
+void Form1::onTimeSettingsClicked() {
   ShowSettings& s = Settings();
   const QString answer =
       platform::InputBox(QStringLiteral("スライド間隔（秒）を設定してください。\r\n(１～６０秒）"),
@@ -71,30 +74,30 @@ void Form1::mnuTIME_Click() {
   }
 }
 
-void Form1::mnuKUFL_Click(int index) {
-  ChooseMenuItem(mnuKUFL, Settings().RepeatOff, index);
+void Form1::onRepeatMenuClicked(int index) {
+  ChooseMenuItem(repeatMenu, Settings().RepeatOff, index);
   if (index == 0) {
     Explain(QStringLiteral("スライド表示が最終になると再び最初から繰り返します。\r\n"
                            "（ＫＶＺリンクは除く）"),
             QStringLiteral("繰り返し"));
   } else {
     // No repetition leaves nothing to pick at random from.
-    ChooseMenuItem(mnuRANDFL, Settings().RandomOrderOff, 1);
+    ChooseMenuItem(randomOrderMenu, Settings().RandomOrderOff, 1);
   }
 }
 
-void Form1::mnuRANDFL_Click(int index) {
-  ChooseMenuItem(mnuRANDFL, Settings().RandomOrderOff, index);
+void Form1::onRandomOrderMenuClicked(int index) {
+  ChooseMenuItem(randomOrderMenu, Settings().RandomOrderOff, index);
   if (index == 0) {
     Explain(QStringLiteral("スライドリストをランダムに実行します。\r\n"
                            "（ＫＶＺリンクでは実行されません。）"),
             QStringLiteral("ランダム実行"));
-    ChooseMenuItem(mnuKUFL, Settings().RepeatOff, 0);
+    ChooseMenuItem(repeatMenu, Settings().RepeatOff, 0);
   }
 }
 
-void Form1::mnuAUT_Click(int index) {
-  ChooseMenuItem(mnuAUT, Settings().AutoStartOff, index);
+void Form1::onAutoStartMenuClicked(int index) {
+  ChooseMenuItem(autoStartMenu, Settings().AutoStartOff, index);
   if (index == 0) {
     Explain(QStringLiteral(
                 "スライドショー再立ち上げ時に自動的にスライド画面全体表示スタート待ちになります。"
@@ -103,8 +106,8 @@ void Form1::mnuAUT_Click(int index) {
   }
 }
 
-void Form1::mnuCTL_Click(int index) {
-  ChooseMenuItem(mnuCTL, Settings().ControlBoxOff, index);
+void Form1::onControlBoxMenuClicked(int index) {
+  ChooseMenuItem(controlBoxMenu, Settings().ControlBoxOff, index);
   if (index == 0) {
     Explain(QStringLiteral("画面全体表示において、ｺﾝﾄﾛｰﾙBOXが表示されます。\r\n"
                            "（この設定はＫＶＺファイルには保存されません）"),
@@ -115,13 +118,13 @@ void Form1::mnuCTL_Click(int index) {
   }
 }
 
-void Form1::mnuCTL_P_Click(int index) {
-  ChooseMenuItem(mnuCTL_P, Settings().ControlBoxAtBottom, index);
+void Form1::onControlBoxPositionMenuClicked(int index) {
+  ChooseMenuItem(controlBoxPositionMenu, Settings().ControlBoxAtBottom, index);
   PlaceControlBoxOnScreen(index == 1);
 }
 
-void Form1::mnuSIZE_Click(int index) {
-  ChooseMenuItem(mnuSIZE, Settings().SizeAdjustMode, index);
+void Form1::onSizeAdjustMenuClicked(int index) {
+  ChooseMenuItem(sizeAdjustMenu, Settings().SizeAdjustMode, index);
   if (index == 0) {
     Explain(QStringLiteral("画面サイズに収まるように縮小調整が行われます。\r\n"
                            "（この設定はＫＶＺファイルには保存されません）"),
@@ -133,8 +136,8 @@ void Form1::mnuSIZE_Click(int index) {
   }
 }
 
-void Form1::mnuLSAKU_Click(int index) {
-  ChooseMenuItem(mnuLSAKU, Settings().ErrorEntryAutoRemove, index);
+void Form1::onErrorEntryRemovalMenuClicked(int index) {
+  ChooseMenuItem(errorEntryRemovalMenu, Settings().ErrorEntryAutoRemove, index);
   if (index == 1) {
     Explain(QStringLiteral(
                 "スライド実行中に読込みエラーが発生した場合、エラーファイルはリストより自動的に削除"
@@ -143,8 +146,8 @@ void Form1::mnuLSAKU_Click(int index) {
   }
 }
 
-void Form1::mnuSOP1_Click(int index) {
-  ChooseMenuItem(mnuSOP1, Settings().ContinueStart, index);
+void Form1::onStartOptionMenuClicked(int index) {
+  ChooseMenuItem(startOptionMenu, Settings().ContinueStart, index);
   if (index == 1) {
     Explain(QStringLiteral("スライドショーを前回終了位置より継続スタートします。\r\n"
                            "（この設定はＫＶＺファイルに保存されません）"),
@@ -154,37 +157,37 @@ void Form1::mnuSOP1_Click(int index) {
   }
 }
 
-void Form1::mnuSTKAKU_Click(int index) {
-  ChooseMenuItem(mnuSTKAKU, Settings().FullStartConfirmOff, index);
+void Form1::onFullStartConfirmMenuClicked(int index) {
+  ChooseMenuItem(fullStartConfirmMenu, Settings().FullStartConfirmOff, index);
 }
 
-void Form1::mnuJYUF_Click(int index) {
-  ChooseMenuItem(mnuJYUF, Settings().SecondInstanceOff, index);
+void Form1::onSecondInstanceMenuClicked(int index) {
+  ChooseMenuItem(secondInstanceMenu, Settings().SecondInstanceOff, index);
 }
 
-void Form1::mnuKASANE_Click(int index) {
-  ChooseMenuItem(mnuKASANE, Settings().OverlayMode, index);
+void Form1::onOverlayMenuClicked(int index) {
+  ChooseMenuItem(overlayMenu, Settings().OverlayMode, index);
   engine::Slidescreen& screen = engine::slidescreen();
   if (index == 0) {
     screen.P2.SetBackColor(platform::RGB(0, 0, 0));
-    mnuKAHAI.SetEnabled(false);
+    overlayBackgroundItem.SetEnabled(false);
   } else {
-    mnuKAHAI.SetEnabled(true);
+    overlayBackgroundItem.SetEnabled(true);
     screen.P2.Move(0, 0, screen.ScaleWidth(), screen.ScaleHeight());
     engine::ApplyScreenBackColor();
   }
 }
 
-void Form1::mnuKAIRO_Click(int index) {
-  ChooseMenuItem(mnuKAIRO, Settings().OverlayBackColorIndex, index);
+void Form1::onOverlayBackgroundMenuClicked(int index) {
+  ChooseMenuItem(overlayBackgroundMenu, Settings().OverlayBackColorIndex, index);
 }
 
-void Form1::mnuKASAS_Click(int index) {
-  ChooseMenuItem(mnuKASAS, Settings().PictureSizeMode, index);
+void Form1::onPictureSizeMenuClicked(int index) {
+  ChooseMenuItem(pictureSizeMenu, Settings().PictureSizeMode, index);
 }
 
-void Form1::mnuHICHI_Click(int index) {
-  ChooseMenuItem(mnuHICHI, Settings().PicturePosition, index);
+void Form1::onPicturePositionMenuClicked(int index) {
+  ChooseMenuItem(picturePositionMenu, Settings().PicturePosition, index);
 }
 
 }  // namespace core

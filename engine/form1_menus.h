@@ -12,12 +12,12 @@ namespace engine {
 void ConnectEffectMenus(core::Form1& f);
 
 // Display and erase effect: the choice, then the slit and mosaic counts the effect uses.
-void mnuHKO_Click(core::Form1& f, int index);
-void mnuSYOUKO_Click(core::Form1& f, int index);
+void onDisplayEffectMenuClicked(core::Form1& f, int index);
+void onEraseEffectMenuClicked(core::Form1& f, int index);
 // 可変 / 固定: a fixed speed greys both speed items and sets both speeds to -30.
-void mnuKSPSEL_Click(core::Form1& f, int index);
+void onEffectSpeedMenuClicked(core::Form1& f, int index);
 // Display and erase effect speed, -999 (slowest) .. 10 (fastest).
-void mnuHKSP_Click(core::Form1& f);
-void mnuSKSP_Click(core::Form1& f);
+void onDisplaySpeedClicked(core::Form1& f);
+void onEraseSpeedClicked(core::Form1& f);
 
 }  // namespace engine

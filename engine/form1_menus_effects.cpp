@@ -86,34 +86,34 @@ void AskCounts(Counts counts, const ValueQuestion& slits, short& slitCount,
 
 }  // namespace
 
-void mnuHKO_Click(Form1& f, int index) {
+void onDisplayEffectMenuClicked(Form1& f, int index) {
   ShowSettings& s = Settings();
-  ChooseMenuItem(f.mnuHKO, s.DisplayEffect, index);
+  ChooseMenuItem(f.displayEffectMenu, s.DisplayEffect, index);
   AskCounts(CountsOf(index, false), kDisplaySlits, s.DisplaySlitCount, kDisplayMosaic,
             s.DisplayMosaicCount);
 }
 
-void mnuSYOUKO_Click(Form1& f, int index) {
+void onEraseEffectMenuClicked(Form1& f, int index) {
   ShowSettings& s = Settings();
-  ChooseMenuItem(f.mnuSYOUKO, s.EraseEffect, index);
+  ChooseMenuItem(f.eraseEffectMenu, s.EraseEffect, index);
   AskCounts(CountsOf(index, true), kEraseSlits, s.EraseSlitCount, kEraseMosaic, s.EraseMosaicCount);
 }
 
-void mnuKSPSEL_Click(Form1& f, int index) {
+void onEffectSpeedMenuClicked(Form1& f, int index) {
   ShowSettings& s = Settings();
-  ChooseMenuItem(f.mnuKSPSEL, s.EffectSpeedFixed, index);
+  ChooseMenuItem(f.effectSpeedMenu, s.EffectSpeedFixed, index);
   const bool fixed = index == 1;
-  f.mnuHKSP.SetEnabled(!fixed);
-  f.mnuSKSP.SetEnabled(!fixed);
+  f.displaySpeedAction.SetEnabled(!fixed);
+  f.eraseSpeedAction.SetEnabled(!fixed);
   if (fixed) {
     s.DisplayEffectSpeed = -30;
     s.EraseEffectSpeed = -30;
   }
 }
 
-void mnuHKSP_Click(Form1&) { AskValue(kDisplaySpeed, Settings().DisplayEffectSpeed); }
+void onDisplaySpeedClicked(Form1&) { AskValue(kDisplaySpeed, Settings().DisplayEffectSpeed); }
 
-void mnuSKSP_Click(Form1&) { AskValue(kEraseSpeed, Settings().EraseEffectSpeed); }
+void onEraseSpeedClicked(Form1&) { AskValue(kEraseSpeed, Settings().EraseEffectSpeed); }
 
 void ConnectEffectMenus(Form1& f) {
   using platform::MenuArray;
@@ -121,11 +121,11 @@ void ConnectEffectMenus(Form1& f) {
   auto array = [&f](MenuArray& menu, void (*handler)(Form1&, int)) {
     QObject::connect(&menu, &MenuArray::Click, &f, [&f, handler](int index) { handler(f, index); });
   };
-  array(f.mnuHKO, mnuHKO_Click);
-  array(f.mnuSYOUKO, mnuSYOUKO_Click);
-  array(f.mnuKSPSEL, mnuKSPSEL_Click);
-  QObject::connect(&f.mnuHKSP, &MenuItem::Click, &f, [&f] { mnuHKSP_Click(f); });
-  QObject::connect(&f.mnuSKSP, &MenuItem::Click, &f, [&f] { mnuSKSP_Click(f); });
+  array(f.displayEffectMenu, onDisplayEffectMenuClicked);
+  array(f.eraseEffectMenu, onEraseEffectMenuClicked);
+  array(f.effectSpeedMenu, onEffectSpeedMenuClicked);
+  QObject::connect(&f.displaySpeedAction, &MenuItem::Click, &f, [&f] { onDisplaySpeedClicked(f); });
+  QObject::connect(&f.eraseSpeedAction, &MenuItem::Click, &f, [&f] { onEraseSpeedClicked(f); });
 }
 
 }  // namespace engine

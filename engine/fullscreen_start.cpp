@@ -199,27 +199,27 @@ void SetMainButtonsAllDisabled() {
 
 void SetFileMenusEnabled(bool on) {
   core::Form1& f = core::form1();
-  f.mnuNEW.SetEnabled(on);
-  f.mnuOPEN.SetEnabled(on);
-  f.mnuSAVE.SetEnabled(on);
-  f.mnuHAIHU.SetEnabled(on);
+  f.newAction.SetEnabled(on);
+  f.openAction.SetEnabled(on);
+  f.saveAction.SetEnabled(on);
+  f.saveForDistributionAction.SetEnabled(on);
 }
 
 void HideShowMenus() {
   core::Form1& f = core::form1();
-  f.mnuOPTION.SetVisible(false);
-  f.mnuGKO.SetVisible(false);
-  f.mnuICHI.SetVisible(false);
-  f.mnuCDM.SetVisible(false);
-  f.mnuURU.SetVisible(false);
+  f.settingsMenu.SetVisible(false);
+  f.effectsMenu.SetVisible(false);
+  f.fourUpAction.SetVisible(false);
+  f.cdMenu.SetVisible(false);
+  f.linkListAction.SetVisible(false);
 }
 
 void ShowShowMenus() {
   core::Form1& f = core::form1();
-  f.mnuOPTION.SetVisible(true);
-  f.mnuGKO.SetVisible(true);
-  f.mnuURU.SetVisible(true);
-  f.mnuCDM.SetVisible(true);
+  f.settingsMenu.SetVisible(true);
+  f.effectsMenu.SetVisible(true);
+  f.linkListAction.SetVisible(true);
+  f.cdMenu.SetVisible(true);
 }
 
 void SetNormalSlideInterval() {

@@ -117,7 +117,8 @@ void PlayMovieSlide(const QString& path) {
         flags.UnloadEndsShow = 0;
         core::Form1& f1 = core::form1();
         f1.Picture1.Cls();
-        for (platform::MenuItem* menu : {&f1.mnuNEW, &f1.mnuOPEN, &f1.mnuSAVE, &f1.mnuHAIHU})
+        for (platform::MenuItem* menu :
+             {&f1.newAction, &f1.openAction, &f1.saveAction, &f1.saveForDistributionAction})
           menu->SetEnabled(true);
       } else {
         flags.ShowEndRequested = 1;

@@ -71,7 +71,7 @@ void CopyHeaderFile(const QString& chosen, const QString& target) {
 
 // ---- file menu ------------------------------------------------------------------------------
 
-void mnuNEW_Click(Form1&) {
+void onNewClicked(Form1&) {
   CloseFourUpView();
   form3().Command15_Click();
   form3().Command1_Click();
@@ -80,27 +80,27 @@ void mnuNEW_Click(Form1&) {
   Windows().NewLinkList();
 }
 
-void mnuOPEN_Click(Form1&) {
+void onOpenClicked(Form1&) {
   CloseFourUpView();
   form3().Command6_Click();
   form3().Command1_Click();
 }
 
-void mnuSAVE_Click(Form1&) {
+void onSaveClicked(Form1&) {
   form3().Command7_Click();
   form3().Command1_Click();
 }
 
-void mnuHAIHU_Click(Form1&) {
+void onSaveForDistributionClicked(Form1&) {
   form3().Command9_Click();
   form3().Command1_Click();
 }
 
 // ---- user macro header ------------------------------------------------------------------------
 
-void menuHEAD_Click(Form1& f, int index) {
+void onUserMacroHeaderMenuClicked(Form1& f, int index) {
   ShowSettings& s = Settings();
-  ChooseMenuItem(f.menuHEAD, s.UserMacroHeaderOff, index);
+  ChooseMenuItem(f.userMacroHeaderMenu, s.UserMacroHeaderOff, index);
   if (index != 0) return;
 
   std::optional<QString> chosen;
@@ -120,7 +120,7 @@ void menuHEAD_Click(Form1& f, int index) {
         QStringLiteral(
             "ヘッダーファイルが選択されていません。正しいファイル名を選択してください。"),
         platform::vbExclamation, QStringLiteral("ファイル選択エラー"));
-    ChooseMenuItem(f.menuHEAD, s.UserMacroHeaderOff, 1);
+    ChooseMenuItem(f.userMacroHeaderMenu, s.UserMacroHeaderOff, 1);
     return;
   }
   platform::TryStep([&chosen, &target] { CopyHeaderFile(*chosen, target); });
@@ -128,7 +128,7 @@ void menuHEAD_Click(Form1& f, int index) {
 
 // ---- link list, linked folder ------------------------------------------------------------------
 
-void mnuURU_Click(Form1& f) {
+void onLinkListClicked(Form1& f) {
   if (Flags().FourUpViewOpen == 1) TheServices().UnloadFourUpView();
   if (f.Command6.Enabled() && Flags().ShowRunning != 1) {
     Windows().ShowLinkList();
@@ -137,7 +137,7 @@ void mnuURU_Click(Form1& f) {
   }
 }
 
-void mnuRENF_Click(Form1&) { TheServices().ShowLinkedFilesFolderWindow(); }
+void onLinkedFolderClicked(Form1&) { TheServices().ShowLinkedFilesFolderWindow(); }
 
 // ---- help texts
 // ----------------------------------------------------------------------------------
@@ -155,9 +155,9 @@ void OpenHelpText(const QString& name) {
   }
 }
 
-void mnuREADME_Click(Form1&) { OpenHelpText(QStringLiteral("Readme.txt")); }
+void onReadmeClicked(Form1&) { OpenHelpText(QStringLiteral("Readme.txt")); }
 
-void mnuSUB_Click(Form1&) { OpenHelpText(QStringLiteral("マクロ.txt")); }
+void onMacroHelpClicked(Form1&) { OpenHelpText(QStringLiteral("マクロ.txt")); }
 
 void ConnectFileMenus(Form1& f) {
   using platform::MenuArray;
@@ -165,17 +165,17 @@ void ConnectFileMenus(Form1& f) {
   auto item = [&f](MenuItem& menu, void (*handler)(Form1&)) {
     QObject::connect(&menu, &MenuItem::Click, &f, [&f, handler] { handler(f); });
   };
-  item(f.mnuNEW, mnuNEW_Click);
-  item(f.mnuOPEN, mnuOPEN_Click);
-  item(f.mnuSAVE, mnuSAVE_Click);
-  item(f.mnuHAIHU, mnuHAIHU_Click);
-  QObject::connect(&f.menuHEAD, &MenuArray::Click, &f,
-                   [&f](int index) { menuHEAD_Click(f, index); });
-  item(f.mnuURU, mnuURU_Click);
-  item(f.mnuRENF, mnuRENF_Click);
-  QObject::connect(&f.mnuICHI, &MenuItem::Click, &f, [] { TheServices().OpenFourUpView(); });
-  item(f.mnuREADME, mnuREADME_Click);
-  item(f.mnuSUB, mnuSUB_Click);
+  item(f.newAction, onNewClicked);
+  item(f.openAction, onOpenClicked);
+  item(f.saveAction, onSaveClicked);
+  item(f.saveForDistributionAction, onSaveForDistributionClicked);
+  QObject::connect(&f.userMacroHeaderMenu, &MenuArray::Click, &f,
+                   [&f](int index) { onUserMacroHeaderMenuClicked(f, index); });
+  item(f.linkListAction, onLinkListClicked);
+  item(f.linkedFolderAction, onLinkedFolderClicked);
+  QObject::connect(&f.fourUpAction, &MenuItem::Click, &f, [] { TheServices().OpenFourUpView(); });
+  item(f.readmeAction, onReadmeClicked);
+  item(f.macroHelpAction, onMacroHelpClicked);
 }
 
 }  // namespace listeditor

@@ -30,7 +30,7 @@ bool IsRefusedDestination(const QString& folder) {
   return clean == u'/' || clean == FirstDestinationFolder();
 }
 
-void mnuICHI_Click() {
+void onFourUpClicked() {
   const core::RunFlags& flags = core::Flags();
   const QString title = QStringLiteral("４画面表示");
   if (flags.SlideListEditorOpen == 1) {
@@ -81,7 +81,7 @@ void RegisterPictureToolServices() {
     if (FourUpView* view = FourUpViewIfLoaded()) view->Unload();
     core::Flags().FourUpViewOpen = 0;
   };
-  services.OpenFourUpView = mnuICHI_Click;
+  services.OpenFourUpView = onFourUpClicked;
   services.UnloadPictureToolDialogs = [] {
     if (CopyMoveDialog* dialog = CopyMoveDialogIfLoaded()) dialog->Unload();
     if (ConversionCopyWindow* conversion = ConversionCopyWindowIfLoaded()) conversion->Unload();

@@ -174,7 +174,7 @@ void CursorCommand() {
       f.CursorHidden = 1;
     }
     core::Form1& f1 = core::form1();
-    core::ChooseMenuItem(f1.mnuCTL, core::Settings().ControlBoxOff, 1);
+    core::ChooseMenuItem(f1.controlBoxMenu, core::Settings().ControlBoxOff, 1);
     if (f.FullScreenShowActive == 1) {
       const QRect covered = ControlBoxRectOnShowSurface();
       if (engine::Slidescreen2* box = engine::Slidescreen2IfLoaded()) box->Hide();

@@ -181,12 +181,12 @@ void SoundEndCommand() {
   short& off = core::Settings().WavSyncOff;
   if (v == 0) {
     off = 1;
-    f1.mnuDOU[0].SetChecked(false);
-    f1.mnuDOU[1].SetChecked(true);
+    f1.wavSyncMenu[0].SetChecked(false);
+    f1.wavSyncMenu[1].SetChecked(true);
   } else if (v == 1) {
     off = 0;
-    f1.mnuDOU[1].SetChecked(false);
-    f1.mnuDOU[0].SetChecked(true);
+    f1.wavSyncMenu[1].SetChecked(false);
+    f1.wavSyncMenu[0].SetChecked(true);
   }
   ConsumeLine();
 }
@@ -204,20 +204,21 @@ void SetSoundMode(short m) {
   sound::StopShowMedia();
 
   core::Form1& f1 = core::form1();
-  if (s.SoundMode >= 0 && s.SoundMode < f1.mnuKOU.Count()) f1.mnuKOU[s.SoundMode].SetChecked(false);
+  if (s.SoundMode >= 0 && s.SoundMode < f1.soundModeMenu.Count())
+    f1.soundModeMenu[s.SoundMode].SetChecked(false);
   s.SoundMode = m;
-  f1.mnuCDM.SetEnabled(m == 2);
-  f1.mnuKOU[m].SetChecked(true);
+  f1.cdMenu.SetEnabled(m == 2);
+  f1.soundModeMenu[m].SetChecked(true);
 
   // The linked-sound menus matter only where a picture-linked WAV plays.
   const bool linkedWav =
       m == 0 || m == 1 || m == 6 || m == 9 || (m == 2 && s.CdWithLinkedWavOff == 0) ||
       (m == 4 && s.MidiWithLinkedWav == 1) || (m == 8 && s.Mp3WithLinkedWav == 1);
-  f1.mnuDOUKI.SetEnabled(linkedWav);
-  f1.mnuKOICHI.SetEnabled(linkedWav);
+  f1.wavSyncItem.SetEnabled(linkedWav);
+  f1.linkedSoundPositionItem.SetEnabled(linkedWav);
   if (m == 5) {
-    f1.mnuDOUKI.SetEnabled(false);
-    f1.mnuKOICHI.SetEnabled(true);
+    f1.wavSyncItem.SetEnabled(false);
+    f1.linkedSoundPositionItem.SetEnabled(true);
   }
 
   const QString reply = sound::SendCdCommand(QStringLiteral("status cdaudio mode"));

@@ -78,12 +78,12 @@ void PicRndCommand() {
   core::ShowSettings& s = core::Settings();
   core::Form1& f1 = core::form1();
   if (v == 0) {
-    f1.mnuHICHI[1].SetChecked(false);
-    f1.mnuHICHI[0].SetChecked(true);
+    f1.picturePositionMenu[1].SetChecked(false);
+    f1.picturePositionMenu[0].SetChecked(true);
     s.PicturePosition = 0;
   } else if (v == 1) {
-    f1.mnuHICHI[0].SetChecked(false);
-    f1.mnuHICHI[1].SetChecked(true);
+    f1.picturePositionMenu[0].SetChecked(false);
+    f1.picturePositionMenu[1].SetChecked(true);
     s.PicturePosition = 1;
   }
   s.PicturePositionFixed = 0;
@@ -133,13 +133,13 @@ void KspSetCommand() {
   core::Form1& f1 = core::form1();
   if (v == 0) s.EffectSpeedFixed = 0;
   if (v == 1) s.EffectSpeedFixed = 1;
-  f1.mnuKSPSEL[0].SetChecked(false);
-  f1.mnuKSPSEL[1].SetChecked(false);
-  if (s.EffectSpeedFixed >= 0 && s.EffectSpeedFixed < f1.mnuKSPSEL.Count())
-    f1.mnuKSPSEL[s.EffectSpeedFixed].SetChecked(true);
+  f1.effectSpeedMenu[0].SetChecked(false);
+  f1.effectSpeedMenu[1].SetChecked(false);
+  if (s.EffectSpeedFixed >= 0 && s.EffectSpeedFixed < f1.effectSpeedMenu.Count())
+    f1.effectSpeedMenu[s.EffectSpeedFixed].SetChecked(true);
   const bool variable = s.EffectSpeedFixed == 0;
-  f1.mnuHKSP.SetEnabled(variable);
-  f1.mnuSKSP.SetEnabled(variable);
+  f1.displaySpeedAction.SetEnabled(variable);
+  f1.eraseSpeedAction.SetEnabled(variable);
   if (!variable) {
     s.DisplayEffectSpeed = -30;
     s.EraseEffectSpeed = -30;
@@ -166,10 +166,12 @@ void ChooseEffect(platform::MenuArray& menu, short& setting, double highest, sho
 }
 }  // namespace
 
-void KoukaCommand() { ChooseEffect(core::form1().mnuHKO, core::Settings().DisplayEffect, 11, 11); }
+void KoukaCommand() {
+  ChooseEffect(core::form1().displayEffectMenu, core::Settings().DisplayEffect, 11, 11);
+}
 
 void DelKoukaCommand() {
-  ChooseEffect(core::form1().mnuSYOUKO, core::Settings().EraseEffect, 12, 12);
+  ChooseEffect(core::form1().eraseEffectMenu, core::Settings().EraseEffect, 12, 12);
 }
 
 void CtrlBoxCommand() {
@@ -177,14 +179,14 @@ void CtrlBoxCommand() {
   core::RunFlags& f = core::Flags();
   core::Form1& f1 = core::form1();
   if (v == 0) {
-    Choose(f1.mnuCTL, core::Settings().ControlBoxOff, 1);
+    Choose(f1.controlBoxMenu, core::Settings().ControlBoxOff, 1);
     if (f.FullScreenShowActive == 1) {
       const QRect covered = ControlBoxRectOnShowSurface();
       if (engine::Slidescreen2* box = engine::Slidescreen2IfLoaded()) box->Hide();
       KeepControlBoxPlaceInCopies(covered);
     }
   } else if (v == 1) {
-    Choose(f1.mnuCTL, core::Settings().ControlBoxOff, 0);
+    Choose(f1.controlBoxMenu, core::Settings().ControlBoxOff, 0);
     if (f.FullScreenShowActive == 1) {
       engine::slidescreen2().Show();
       while (platform::ShowCursor(true) < 0) {
@@ -230,9 +232,9 @@ void OverlapCommand() {
   const short n = platform::CInt(WholePart(LineValue() + 0.1));
   if (n >= 0 && n <= 4) {
     core::Form1& f1 = core::form1();
-    for (int i = 0; i < f1.mnuKASANE.Count(); ++i) f1.mnuKASANE[i].SetChecked(false);
+    for (int i = 0; i < f1.overlayMenu.Count(); ++i) f1.overlayMenu[i].SetChecked(false);
     core::Settings().OverlayMode = n;
-    f1.mnuKASANE[n].SetChecked(true);
+    f1.overlayMenu[n].SetChecked(true);
     core::Flags().OverlayChangedByMacro = 1;
   }
   ConsumeLine();
@@ -250,12 +252,12 @@ void SizeCtrlCommand() {
   core::Form1& f1 = core::form1();
   short& mode = core::Settings().SizeAdjustMode;
   if (v == 0) {
-    Choose(f1.mnuSIZE, mode, 2);
+    Choose(f1.sizeAdjustMenu, mode, 2);
   } else if (v == 1 || v == 2) {
     // A later switch between the window and the full-screen show fits this picture.
     core::WorkWindow& work = core::workWindow();
     work.unscaledImaging.CopyImageFrom(work.imaging);
-    Choose(f1.mnuSIZE, mode, static_cast<short>(v - 1));
+    Choose(f1.sizeAdjustMenu, mode, static_cast<short>(v - 1));
   }
   ConsumeLine();
 }

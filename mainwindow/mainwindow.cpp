@@ -24,7 +24,7 @@ using namespace core;
 
 MainWindow::MainWindow() {
   ConnectMenus();
-  connect(&nmuEND, &platform::MenuItem::Click, this, &Form1::nmuEND_Click);
+  connect(&exitAction, &platform::MenuItem::Click, this, &Form1::onExitClicked);
   engine::ConnectEffectMenus(*this);
   sound::ConnectSoundMenus(*this);
   listeditor::ConnectFileMenus(*this);
@@ -59,9 +59,9 @@ void MainWindow::Form_Resize() {
 
 void MainWindow::Form_Activate() {
   const ShowSettings& s = Settings();
-  mnuKAHAI.SetEnabled(s.OverlayMode != 0);
-  mnuCD.SetEnabled(s.CdTrackOrder == 0);
-  mnuCDRP.SetEnabled(s.CdTrackOrder == 0);
+  overlayBackgroundItem.SetEnabled(s.OverlayMode != 0);
+  cdTrackAction.SetEnabled(s.CdTrackOrder == 0);
+  cdRepeatItem.SetEnabled(s.CdTrackOrder == 0);
   ApplyLinkedWavMenuRule();
   FollowFrame();
   Picture1.SetHeight(Height() - 1450 - Surfaces().FrameExtraHeight);

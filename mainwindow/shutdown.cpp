@@ -91,6 +91,6 @@ void MainWindow::Form_Unload(int& cancel) {
 
 namespace core {
 
-void Form1::nmuEND_Click() { Unload(); }
+void Form1::onExitClicked() { Unload(); }
 
 }  // namespace core

@@ -142,9 +142,9 @@ void MainWindow::ReadTheProgramFiles() {
   TryStep([] { LoadSettingsFile(); });
 
   const ShowSettings& s = Settings();
-  mnuKAHAI.SetEnabled(s.OverlayMode != 0);
-  mnuHKSP.SetEnabled(s.EffectSpeedFixed == 0);
-  mnuSKSP.SetEnabled(s.EffectSpeedFixed == 0);
+  overlayBackgroundItem.SetEnabled(s.OverlayMode != 0);
+  displaySpeedAction.SetEnabled(s.EffectSpeedFixed == 0);
+  eraseSpeedAction.SetEnabled(s.EffectSpeedFixed == 0);
 }
 
 // A copy that runs takes the lock when no other copy holds it.
@@ -178,7 +178,7 @@ bool MainWindow::ReadTheCommandLineFile() {
 void MainWindow::StartOrShow() {
   const ShowSettings& s = Settings();
   const RunFlags& flags = Flags();
-  mnuCDM.SetEnabled(s.SoundMode == 2);
+  cdMenu.SetEnabled(s.SoundMode == 2);
 
   const int slideCount = listeditor::form3().List1.ListCount();
   if (slideCount >= 1) {

@@ -2,10 +2,10 @@
 // Menus of a window's menu bar: single items and item arrays whose Click
 // carries the index. Build them as window members, parents first:
 //
-//   platform::MenuItem mnuOPTION{this, "設定(&S)"};
-//   platform::MenuItem mnuKURI{&mnuOPTION, "繰り返し(&K)"};
-//   platform::MenuArray mnuKUFL{&mnuKURI, {"あり", "なし"}};
-//   connect(&mnuKUFL, &platform::MenuArray::Click, this, &Form1::mnuKUFL_Click);
+//   platform::MenuItem settingsMenu{this, "設定(&S)"};
+//   platform::MenuItem repeatItem{&settingsMenu, "繰り返し(&K)"};
+//   platform::MenuArray repeatMenu{&repeatItem, {"あり", "なし"}};
+//   connect(&repeatMenu, &platform::MenuArray::Click, this, &Form1::onRepeatMenuClicked);
 //
 // A tick shows only what Checked says: choosing an item never toggles it by itself.
 #include <QObject>

@@ -116,11 +116,11 @@ int LeadingNumber(const QString& reply) {
 
 }  // namespace
 
-void mnuKOU_Click(Form1& f, int index) {
+void onSoundModeMenuClicked(Form1& f, int index) {
   if (!StepsBeforeSoundMode(index)) return;
   TryStep([&f, index] {
-    ChooseMenuItem(f.mnuKOU, Settings().SoundMode, index);
-    f.mnuCDM.SetEnabled(index == 2);
+    ChooseMenuItem(f.soundModeMenu, Settings().SoundMode, index);
+    f.cdMenu.SetEnabled(index == 2);
   });
   TryStep([index] { MirrorSoundModeInLinkedSoundWindow(index); });
   TryStep([&f] { f.ApplyLinkedWavMenuRule(); });
@@ -144,8 +144,8 @@ void AskDefaultSoundFile() {
   }
 }
 
-void mnuDOU_Click(Form1& f, int index) {
-  ChooseMenuItem(f.mnuDOU, Settings().WavSyncOff, index);
+void onWavSyncMenuClicked(Form1& f, int index) {
+  ChooseMenuItem(f.wavSyncMenu, Settings().WavSyncOff, index);
   if (index == 0) {
     Explain(QStringLiteral(
                 "画像連動効果音(WAV)再生において\r\n"
@@ -154,20 +154,20 @@ void mnuDOU_Click(Form1& f, int index) {
   }
 }
 
-void mnuKOICHI1_Click(Form1& f, int index) {
-  ChooseMenuItem(f.mnuKOICHI1, Settings().LinkedSoundAfterText, index);
+void onLinkedSoundPositionMenuClicked(Form1& f, int index) {
+  ChooseMenuItem(f.linkedSoundPositionMenu, Settings().LinkedSoundAfterText, index);
 }
 
-void mnuTEXT_Click(Form1& f, int index) {
-  ChooseMenuItem(f.mnuTEXT, Settings().TextMacroOff, index);
+void onTextMacroMenuClicked(Form1& f, int index) {
+  ChooseMenuItem(f.textMacroMenu, Settings().TextMacroOff, index);
 }
 
-void mnuCDRND_Click(Form1& f, int index) {
+void onCdTrackOrderMenuClicked(Form1& f, int index) {
   ShowSettings& s = Settings();
-  ChooseMenuItem(f.mnuCDRND, s.CdTrackOrder, index);
+  ChooseMenuItem(f.cdTrackOrderMenu, s.CdTrackOrder, index);
   if (index == 0) s.CdStartTrack = QStringLiteral("1");
-  f.mnuCD.SetEnabled(index == 0);
-  f.mnuCDRP.SetEnabled(index == 0);
+  f.cdTrackAction.SetEnabled(index == 0);
+  f.cdRepeatItem.SetEnabled(index == 0);
   ListState& lists = Lists();
   if (index == 2) {
     cdProgramWindow().ShowModal();
@@ -180,7 +180,7 @@ void mnuCDRND_Click(Form1& f, int index) {
   }
 }
 
-void mnuCD_Click(Form1&) {
+void onCdTrackClicked(Form1&) {
   int tracks = 0;
   TryStep([&tracks] {
     QString reply;
@@ -219,8 +219,8 @@ void mnuCD_Click(Form1&) {
   if (Flags().ShowRunning == 1) TryStep([] { PlayCdTrack(); });
 }
 
-void mnuCDR_Click(Form1& f, int index) {
-  ChooseMenuItem(f.mnuCDR, Settings().CdTrackRepeatOff, index);
+void onCdRepeatMenuClicked(Form1& f, int index) {
+  ChooseMenuItem(f.cdRepeatMenu, Settings().CdTrackRepeatOff, index);
   if (index == 0) {
     Explain(QStringLiteral("設定されたトラック（１曲）を繰り返します。\r\n"
                            "（曲順設定がランダムまたはプログラムの場合は無効です。）"),
@@ -228,10 +228,10 @@ void mnuCDR_Click(Form1& f, int index) {
   }
 }
 
-void mnuCDWAV_Click(Form1& f, int index) {
-  ChooseMenuItem(f.mnuCDWAV, Settings().CdWithLinkedWavOff, index);
-  f.mnuDOUKI.SetEnabled(index == 0);
-  f.mnuKOICHI.SetEnabled(index == 0);
+void onCdWithLinkedWavMenuClicked(Form1& f, int index) {
+  ChooseMenuItem(f.cdWithLinkedWavMenu, Settings().CdWithLinkedWavOff, index);
+  f.wavSyncItem.SetEnabled(index == 0);
+  f.linkedSoundPositionItem.SetEnabled(index == 0);
 }
 
 void ConnectSoundMenus(Form1& f) {
@@ -240,14 +240,14 @@ void ConnectSoundMenus(Form1& f) {
   auto array = [&f](MenuArray& menu, void (*handler)(Form1&, int)) {
     QObject::connect(&menu, &MenuArray::Click, &f, [&f, handler](int index) { handler(f, index); });
   };
-  array(f.mnuKOU, mnuKOU_Click);
-  array(f.mnuDOU, mnuDOU_Click);
-  array(f.mnuKOICHI1, mnuKOICHI1_Click);
-  array(f.mnuTEXT, mnuTEXT_Click);
-  array(f.mnuCDRND, mnuCDRND_Click);
-  QObject::connect(&f.mnuCD, &MenuItem::Click, &f, [&f] { mnuCD_Click(f); });
-  array(f.mnuCDR, mnuCDR_Click);
-  array(f.mnuCDWAV, mnuCDWAV_Click);
+  array(f.soundModeMenu, onSoundModeMenuClicked);
+  array(f.wavSyncMenu, onWavSyncMenuClicked);
+  array(f.linkedSoundPositionMenu, onLinkedSoundPositionMenuClicked);
+  array(f.textMacroMenu, onTextMacroMenuClicked);
+  array(f.cdTrackOrderMenu, onCdTrackOrderMenuClicked);
+  QObject::connect(&f.cdTrackAction, &MenuItem::Click, &f, [&f] { onCdTrackClicked(f); });
+  array(f.cdRepeatMenu, onCdRepeatMenuClicked);
+  array(f.cdWithLinkedWavMenu, onCdWithLinkedWavMenuClicked);
 }
 
 }  // namespace sound

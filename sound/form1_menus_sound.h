@@ -12,14 +12,21 @@ void ConnectSoundMenus(core::Form1& f);
 
 // Sound mode 0..9: its question or file chooser first, then the mode, the linked-sound
 // window's options and the linked-WAV items.
-void mnuKOU_Click(core::Form1& f, int index);
-void mnuDOU_Click(core::Form1& f, int index);      // WAV synchronisation
-void mnuKOICHI1_Click(core::Form1& f, int index);  // linked sound before or after the text
-void mnuTEXT_Click(core::Form1& f, int index);     // text macros on or off
-void mnuCDRND_Click(core::Form1& f, int index);    // CD track order
-void mnuCD_Click(core::Form1& f);                  // CD start track
-void mnuCDR_Click(core::Form1& f, int index);      // one-track repeat
-void mnuCDWAV_Click(core::Form1& f, int index);    // CD with the picture-linked WAV
+void onSoundModeMenuClicked(core::Form1& f, int index);
+// WAV synchronisation
+void onWavSyncMenuClicked(core::Form1& f, int index);
+// Linked sound before or after the text
+void onLinkedSoundPositionMenuClicked(core::Form1& f, int index);
+// Text macros on or off
+void onTextMacroMenuClicked(core::Form1& f, int index);
+// CD track order
+void onCdTrackOrderMenuClicked(core::Form1& f, int index);
+// CD start track
+void onCdTrackClicked(core::Form1& f);
+// One-track repeat
+void onCdRepeatMenuClicked(core::Form1& f, int index);
+// CD with the picture-linked WAV
+void onCdWithLinkedWavMenuClicked(core::Form1& f, int index);
 
 // The default sound question of the picture-linked WAV mode: the answer becomes
 // DefaultSoundFile, or "*.wav" (no default sound) with a message when it names no WAV file.

@@ -194,13 +194,13 @@ void LinkedSoundWindow::RefreshLinkedSoundDialog() {
 void LinkedSoundWindow::SetSoundModeWithMenus(short mode) {
   core::Form1& main = core::form1();
   core::ShowSettings& s = core::Settings();
-  if (s.SoundMode >= 0 && s.SoundMode < main.mnuKOU.Count())
-    main.mnuKOU[s.SoundMode].SetChecked(false);
+  if (s.SoundMode >= 0 && s.SoundMode < main.soundModeMenu.Count())
+    main.soundModeMenu[s.SoundMode].SetChecked(false);
   s.SoundMode = mode;
-  main.mnuCDM.SetEnabled(false);
-  main.mnuKOU[mode].SetChecked(true);
-  main.mnuDOUKI.SetEnabled(true);
-  main.mnuKOICHI.SetEnabled(true);
+  main.cdMenu.SetEnabled(false);
+  main.soundModeMenu[mode].SetChecked(true);
+  main.wavSyncItem.SetEnabled(true);
+  main.linkedSoundPositionItem.SetEnabled(true);
 }
 
 void LinkedSoundWindow::onLinkedMp3WithWavOptionClicked() {

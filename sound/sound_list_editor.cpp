@@ -568,7 +568,7 @@ void SoundListEditor::onSoundEffectCheckClicked() {
   core::ShowSettings& s = core::Settings();
   core::Form1* main = core::Form1IfLoaded();
   platform::TryStep([&] {
-    if (main) (*main).mnuKOU[s.SoundMode].SetChecked(false);
+    if (main) (*main).soundModeMenu[s.SoundMode].SetChecked(false);
   });
   if (soundEffectCheck.Value() == 1) {
     core::Sound().SoundPaused = 0;
@@ -577,10 +577,10 @@ void SoundListEditor::onSoundEffectCheckClicked() {
     s.SoundMode = 9;
   }
   platform::TryStep([&] {
-    if (main) (*main).mnuKOU[s.SoundMode].SetChecked(true);
+    if (main) (*main).soundModeMenu[s.SoundMode].SetChecked(true);
   });
   platform::TryStep([&] {
-    if (main && s.SoundMode != 2) main->mnuCDM.SetEnabled(false);
+    if (main && s.SoundMode != 2) main->cdMenu.SetEnabled(false);
   });
 }
 
@@ -588,11 +588,11 @@ void SoundListEditor::onLinkedWavSyncCheckClicked() {
   core::ShowSettings& s = core::Settings();
   core::Form1* main = core::Form1IfLoaded();
   platform::TryStep([&] {
-    if (main) (*main).mnuDOU[s.WavSyncOff].SetChecked(false);
+    if (main) (*main).wavSyncMenu[s.WavSyncOff].SetChecked(false);
   });
   s.WavSyncOff = linkedWavSyncCheck.Value() == 1 ? 0 : 1;
   platform::TryStep([&] {
-    if (main) (*main).mnuDOU[s.WavSyncOff].SetChecked(true);
+    if (main) (*main).wavSyncMenu[s.WavSyncOff].SetChecked(true);
   });
 }
 

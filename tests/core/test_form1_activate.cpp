@@ -8,7 +8,7 @@ using startup_test::StartupTest;
 struct LinkedWavCase {
   short soundMode;
   short cdWithLinkedWavOff, midiWithLinkedWav, mp3WithLinkedWav, soundListWithLinkedWav;
-  bool douki, koichi;
+  bool wavSyncEnabled, linkedSoundPositionEnabled;
 };
 
 class LinkedWavMenus : public StartupTest, public ::testing::WithParamInterface<LinkedWavCase> {};
@@ -23,8 +23,8 @@ TEST_P(LinkedWavMenus, FollowTheSoundMode) {
   s.Mp3WithLinkedWav = c.mp3WithLinkedWav;
   s.SoundListWithLinkedWav = c.soundListWithLinkedWav;
   f.Form_Activate();
-  EXPECT_EQ(f.mnuDOUKI.Enabled(), c.douki);
-  EXPECT_EQ(f.mnuKOICHI.Enabled(), c.koichi);
+  EXPECT_EQ(f.wavSyncItem.Enabled(), c.wavSyncEnabled);
+  EXPECT_EQ(f.linkedSoundPositionItem.Enabled(), c.linkedSoundPositionEnabled);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,9 +54,9 @@ TEST_F(StartupTest, ActivationEnablesTrackItemsOnlyInTrackOrderAndOverlayColourW
     core::Settings().CdTrackOrder = c.cdTrackOrder;
     core::Settings().OverlayMode = c.overlayMode;
     f.Form_Activate();
-    EXPECT_EQ(f.mnuCD.Enabled(), c.trackItems) << c.cdTrackOrder;
-    EXPECT_EQ(f.mnuCDRP.Enabled(), c.trackItems) << c.cdTrackOrder;
-    EXPECT_EQ(f.mnuKAHAI.Enabled(), c.overlayColour) << c.overlayMode;
+    EXPECT_EQ(f.cdTrackAction.Enabled(), c.trackItems) << c.cdTrackOrder;
+    EXPECT_EQ(f.cdRepeatItem.Enabled(), c.trackItems) << c.cdTrackOrder;
+    EXPECT_EQ(f.overlayBackgroundItem.Enabled(), c.overlayColour) << c.overlayMode;
   }
 }
 

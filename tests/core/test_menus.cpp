@@ -34,35 +34,38 @@ TEST_F(StartupTest, MenuBarHoldsTheTreeWithItsDeclaredState) {
   EXPECT_EQ(shown, (QStringList{"ファイル(&F)", "設定(&S)", "画面効果(&G)", "KVZリンク(&U)",
                                 "CD再生(&C)", "説明(&H)"}));
   // Never offered.
-  EXPECT_FALSE(f.mnuICHI.Visible());
-  EXPECT_FALSE(f.mnuICHI.Enabled());
-  EXPECT_FALSE(f.mnuGYOMI.Visible());
-  EXPECT_FALSE(f.mnuWAVLIST.Visible());
-  EXPECT_FALSE(f.mnuWAVLIST.Enabled());
-  EXPECT_FALSE(f.mnuGAI.Visible());
-  EXPECT_TRUE(f.mnuREADME.Visible());
-  EXPECT_EQ(f.mnuDOUKI.Caption(), QStringLiteral("    WAV効果音同期(&D)"));
-  EXPECT_EQ(f.mnuHKSP.Caption(), QStringLiteral("     表示効果スピード"));
-  EXPECT_EQ(f.mnuHEADER.Caption(), QStringLiteral("ユーザーマクロヘッダー "));
+  EXPECT_FALSE(f.fourUpAction.Visible());
+  EXPECT_FALSE(f.fourUpAction.Enabled());
+  EXPECT_FALSE(f.pictureLoadModeItem.Visible());
+  EXPECT_FALSE(f.soundListAction.Visible());
+  EXPECT_FALSE(f.soundListAction.Enabled());
+  EXPECT_FALSE(f.overviewAction.Visible());
+  EXPECT_TRUE(f.readmeAction.Visible());
+  EXPECT_EQ(f.wavSyncItem.Caption(), QStringLiteral("    WAV効果音同期(&D)"));
+  EXPECT_EQ(f.displaySpeedAction.Caption(), QStringLiteral("     表示効果スピード"));
+  EXPECT_EQ(f.userMacroHeaderItem.Caption(), QStringLiteral("ユーザーマクロヘッダー "));
 
-  EXPECT_EQ(Captions(f.mnuKOU),
+  EXPECT_EQ(Captions(f.soundModeMenu),
             (QStringList{"共通音再生", "画像連動(WAV)再生", "CD再生", "WAV再生(1ﾌｧｲﾙ繰返し)",
                          "MIDI再生(1ﾌｧｲﾙ繰返し)", "画像連動(MIDI)再生", "BGMリスト再生", "なし",
                          "MP3再生(1ﾌｧｲﾙ繰返し)", "連動(MP3+WAV)再生"}));
-  EXPECT_EQ(f.mnuHKO.Count(), 12);
-  EXPECT_EQ(f.mnuHKO[11].Caption(), QStringLiteral("なし"));
-  EXPECT_EQ(f.mnuSYOUKO.Count(), 13);
-  EXPECT_EQ(f.mnuSYOUKO[11].Caption(), QStringLiteral("表示効果連動"));
-  EXPECT_EQ(Captions(f.mnuKASAS),
+  EXPECT_EQ(f.displayEffectMenu.Count(), 12);
+  EXPECT_EQ(f.displayEffectMenu[11].Caption(), QStringLiteral("なし"));
+  EXPECT_EQ(f.eraseEffectMenu.Count(), 13);
+  EXPECT_EQ(f.eraseEffectMenu[11].Caption(), QStringLiteral("表示効果連動"));
+  EXPECT_EQ(Captions(f.pictureSizeMenu),
             (QStringList{"画面の１００％", "画面の  ８０％", "画面の  ６０％", "画面の  ４０％",
                          "画面の  ２０％", "おまかせ", "調整なし"}));
-  EXPECT_EQ(f.mnuKAIRO.Count(), 10);
-  EXPECT_EQ(f.mnuKAIRO[9].Caption(), QStringLiteral("薄ピンク"));
-  EXPECT_EQ(Captions(f.mnuYOMI), (QStringList{"互換モード", "読込優先モード （標準）"}));
-  EXPECT_EQ(Captions(f.mnuCDRND), (QStringList{"トラック順", "ランダム", "プログラム"}));
-  for (MenuMember yesNo : {&Form1::mnuFULL_FL, &Form1::mnuKUFL, &Form1::mnuRANDFL, &Form1::mnuAUT,
-                           &Form1::mnuCTL, &Form1::mnuSTKAKU, &Form1::mnuJYUF, &Form1::mnuDOU,
-                           &Form1::mnuTEXT, &Form1::mnuCDR, &Form1::mnuCDWAV})
+  EXPECT_EQ(f.overlayBackgroundMenu.Count(), 10);
+  EXPECT_EQ(f.overlayBackgroundMenu[9].Caption(), QStringLiteral("薄ピンク"));
+  EXPECT_EQ(Captions(f.pictureLoadModeMenu),
+            (QStringList{"互換モード", "読込優先モード （標準）"}));
+  EXPECT_EQ(Captions(f.cdTrackOrderMenu), (QStringList{"トラック順", "ランダム", "プログラム"}));
+  for (MenuMember yesNo :
+       {&Form1::alwaysFullScreenMenu, &Form1::repeatMenu, &Form1::randomOrderMenu,
+        &Form1::autoStartMenu, &Form1::controlBoxMenu, &Form1::fullStartConfirmMenu,
+        &Form1::secondInstanceMenu, &Form1::wavSyncMenu, &Form1::textMacroMenu,
+        &Form1::cdRepeatMenu, &Form1::cdWithLinkedWavMenu})
     EXPECT_EQ(Captions(f.*yesNo), (QStringList{"あり", "なし"}));
 }
 
@@ -76,47 +79,51 @@ struct ChoiceCase {
 };
 
 const ChoiceCase kChoices[] = {
-    {"RepeatYes", &Form1::mnuKUFL, 0, &ShowSettings::RepeatOff, "繰り返し",
+    {"RepeatYes", &Form1::repeatMenu, 0, &ShowSettings::RepeatOff, "繰り返し",
      "スライド表示が最終になると再び最初から繰り返します。\r\n（ＫＶＺリンクは除く）"},
-    {"RepeatNo", &Form1::mnuKUFL, 1, &ShowSettings::RepeatOff, nullptr, nullptr},
-    {"RandomYes", &Form1::mnuRANDFL, 0, &ShowSettings::RandomOrderOff, "ランダム実行",
+    {"RepeatNo", &Form1::repeatMenu, 1, &ShowSettings::RepeatOff, nullptr, nullptr},
+    {"RandomYes", &Form1::randomOrderMenu, 0, &ShowSettings::RandomOrderOff, "ランダム実行",
      "スライドリストをランダムに実行します。\r\n（ＫＶＺリンクでは実行されません。）"},
-    {"RandomNo", &Form1::mnuRANDFL, 1, &ShowSettings::RandomOrderOff, nullptr, nullptr},
-    {"AlwaysFullScreen", &Form1::mnuFULL_FL, 0, &ShowSettings::AlwaysFullScreenOff, nullptr,
-     nullptr},
-    {"LoadMode", &Form1::mnuYOMI, 1, &ShowSettings::PictureLoadMode, nullptr, nullptr},
-    {"Position", &Form1::mnuHICHI, 1, &ShowSettings::PicturePosition, nullptr, nullptr},
-    {"Size", &Form1::mnuKASAS, 6, &ShowSettings::PictureSizeMode, nullptr, nullptr},
-    {"OverlayColour", &Form1::mnuKAIRO, 7, &ShowSettings::OverlayBackColorIndex, nullptr, nullptr},
-    {"AdjustShrink", &Form1::mnuSIZE, 0, &ShowSettings::SizeAdjustMode, "全画面サイズ調整",
+    {"RandomNo", &Form1::randomOrderMenu, 1, &ShowSettings::RandomOrderOff, nullptr, nullptr},
+    {"AlwaysFullScreen", &Form1::alwaysFullScreenMenu, 0, &ShowSettings::AlwaysFullScreenOff,
+     nullptr, nullptr},
+    {"LoadMode", &Form1::pictureLoadModeMenu, 1, &ShowSettings::PictureLoadMode, nullptr, nullptr},
+    {"Position", &Form1::picturePositionMenu, 1, &ShowSettings::PicturePosition, nullptr, nullptr},
+    {"Size", &Form1::pictureSizeMenu, 6, &ShowSettings::PictureSizeMode, nullptr, nullptr},
+    {"OverlayColour", &Form1::overlayBackgroundMenu, 7, &ShowSettings::OverlayBackColorIndex,
+     nullptr, nullptr},
+    {"AdjustShrink", &Form1::sizeAdjustMenu, 0, &ShowSettings::SizeAdjustMode, "全画面サイズ調整",
      "画面サイズに収まるように縮小調整が行われます。\r\n"
      "（この設定はＫＶＺファイルには保存されません）"},
-    {"AdjustFit", &Form1::mnuSIZE, 1, &ShowSettings::SizeAdjustMode, "全画面サイズ調整",
+    {"AdjustFit", &Form1::sizeAdjustMenu, 1, &ShowSettings::SizeAdjustMode, "全画面サイズ調整",
      "画面サイズに合わせた最適な縮小調整が行われます。\r\n"
      "（この設定はＫＶＺファイルには保存されません）"},
-    {"AdjustNone", &Form1::mnuSIZE, 2, &ShowSettings::SizeAdjustMode, nullptr, nullptr},
-    {"ErrorRemoveAuto", &Form1::mnuLSAKU, 1, &ShowSettings::ErrorEntryAutoRemove,
+    {"AdjustNone", &Form1::sizeAdjustMenu, 2, &ShowSettings::SizeAdjustMode, nullptr, nullptr},
+    {"ErrorRemoveAuto", &Form1::errorEntryRemovalMenu, 1, &ShowSettings::ErrorEntryAutoRemove,
      "リスト（エラー）削除",
      "スライド実行中に読込みエラーが発生した場合、エラーファイルはリストより自動的に削除されます。"
      "\r\n（この設定はＫＶＺファイルには保存されません）"},
-    {"ErrorRemoveManual", &Form1::mnuLSAKU, 0, &ShowSettings::ErrorEntryAutoRemove, nullptr,
-     nullptr},
-    {"ContinueStart", &Form1::mnuSOP1, 1, &ShowSettings::ContinueStart, "スタートオプション",
+    {"ErrorRemoveManual", &Form1::errorEntryRemovalMenu, 0, &ShowSettings::ErrorEntryAutoRemove,
+     nullptr, nullptr},
+    {"ContinueStart", &Form1::startOptionMenu, 1, &ShowSettings::ContinueStart,
+     "スタートオプション",
      "スライドショーを前回終了位置より継続スタートします。\r\n"
      "（この設定はＫＶＺファイルに保存されません）"},
-    {"FullStartConfirmNo", &Form1::mnuSTKAKU, 1, &ShowSettings::FullStartConfirmOff, nullptr,
+    {"FullStartConfirmNo", &Form1::fullStartConfirmMenu, 1, &ShowSettings::FullStartConfirmOff,
+     nullptr, nullptr},
+    {"SecondCopyNo", &Form1::secondInstanceMenu, 1, &ShowSettings::SecondInstanceOff, nullptr,
      nullptr},
-    {"SecondCopyNo", &Form1::mnuJYUF, 1, &ShowSettings::SecondInstanceOff, nullptr, nullptr},
-    {"AutoStartYes", &Form1::mnuAUT, 0, &ShowSettings::AutoStartOff, "オートスタート",
+    {"AutoStartYes", &Form1::autoStartMenu, 0, &ShowSettings::AutoStartOff, "オートスタート",
      "スライドショー再立ち上げ時に自動的にスライド画面全体表示スタート待ちになります。\r\n"
      "（この設定はＫＶＺファイルに保存されません）"},
-    {"AutoStartNo", &Form1::mnuAUT, 1, &ShowSettings::AutoStartOff, nullptr, nullptr},
-    {"ControlBoxYes", &Form1::mnuCTL, 0, &ShowSettings::ControlBoxOff, "コントロールＢＯＸ",
+    {"AutoStartNo", &Form1::autoStartMenu, 1, &ShowSettings::AutoStartOff, nullptr, nullptr},
+    {"ControlBoxYes", &Form1::controlBoxMenu, 0, &ShowSettings::ControlBoxOff, "コントロールＢＯＸ",
      "画面全体表示において、ｺﾝﾄﾛｰﾙBOXが表示されます。\r\n"
      "（この設定はＫＶＺファイルには保存されません）"},
-    {"ControlBoxNo", &Form1::mnuCTL, 1, &ShowSettings::ControlBoxOff, "コントロールＢＯＸ",
+    {"ControlBoxNo", &Form1::controlBoxMenu, 1, &ShowSettings::ControlBoxOff, "コントロールＢＯＸ",
      "画面全体表示において、ｺﾝﾄﾛｰﾙBOXが消去されます。"},
-    {"ControlBoxBottom", &Form1::mnuCTL_P, 1, &ShowSettings::ControlBoxAtBottom, nullptr, nullptr},
+    {"ControlBoxBottom", &Form1::controlBoxPositionMenu, 1, &ShowSettings::ControlBoxAtBottom,
+     nullptr, nullptr},
 };
 
 class ChoiceMenu : public StartupTest, public ::testing::WithParamInterface<ChoiceCase> {};
@@ -149,64 +156,65 @@ INSTANTIATE_TEST_SUITE_P(Items, ChoiceMenu, ::testing::ValuesIn(kChoices),
 
 TEST_F(StartupTest, RepeatAndRandomOrderAreCoupled) {
   Form1& f = Start();
-  f.mnuRANDFL[0].DoClick();  // random on: repetition on, only the random message
+  f.randomOrderMenu[0].DoClick();  // random on: repetition on, only the random message
   EXPECT_EQ(core::Settings().RepeatOff, 0);
-  EXPECT_EQ(f.mnuKUFL.CheckedIndex(), 0);
+  EXPECT_EQ(f.repeatMenu.CheckedIndex(), 0);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("ランダム実行"));
 
   dialogs_.ClearCalls();
-  f.mnuKUFL[1].DoClick();  // no repetition: random order off, silently
+  f.repeatMenu[1].DoClick();  // no repetition: random order off, silently
   EXPECT_EQ(core::Settings().RandomOrderOff, 1);
-  EXPECT_EQ(f.mnuRANDFL.CheckedIndex(), 1);
-  EXPECT_EQ(TickCount(f.mnuRANDFL), 1);
+  EXPECT_EQ(f.randomOrderMenu.CheckedIndex(), 1);
+  EXPECT_EQ(TickCount(f.randomOrderMenu), 1);
   EXPECT_TRUE(dialogs_.Calls().empty());
 
-  f.mnuKUFL[0].DoClick();
-  f.mnuKUFL[0].DoClick();  // the ticked item again explains again
+  f.repeatMenu[0].DoClick();
+  f.repeatMenu[0].DoClick();  // the ticked item again explains again
   EXPECT_EQ(dialogs_.CallsOf(platform::DialogKind::kMsgBox).size(), 2u);
 }
 
 TEST_F(StartupTest, StartOptionFromTheFirstSlideForgetsTheLastShownSlide) {
   Form1& f = Start();
   core::Lists().LastShownSlideIndex = 7;
-  f.mnuSOP1[1].DoClick();
+  f.startOptionMenu[1].DoClick();
   EXPECT_EQ(core::Lists().LastShownSlideIndex, 7);
-  f.mnuSOP1[0].DoClick();
+  f.startOptionMenu[0].DoClick();
   EXPECT_EQ(core::Lists().LastShownSlideIndex, 0);
 }
 
 TEST_F(StartupTest, OverlayOffDisablesItsColourButKeepsTheColourChosen) {
   Form1& f = Start();
-  f.mnuKASANE[2].DoClick();
-  EXPECT_TRUE(f.mnuKAHAI.Enabled());
+  f.overlayMenu[2].DoClick();
+  EXPECT_TRUE(f.overlayBackgroundItem.Enabled());
   engine::Slidescreen& screen = engine::slidescreen();
   EXPECT_EQ(screen.P2.Left(), 0);
   EXPECT_EQ(screen.P2.Top(), 0);
-  f.mnuKAIRO[4].DoClick();
+  f.overlayBackgroundMenu[4].DoClick();
 
-  f.mnuKASANE[0].DoClick();
-  EXPECT_FALSE(f.mnuKAHAI.Enabled());
+  f.overlayMenu[0].DoClick();
+  EXPECT_FALSE(f.overlayBackgroundItem.Enabled());
   EXPECT_EQ(screen.P2.BackColor(), QColor(0, 0, 0));
   EXPECT_EQ(core::Settings().OverlayBackColorIndex, 4);
-  EXPECT_EQ(f.mnuKAIRO.CheckedIndex(), 4);
+  EXPECT_EQ(f.overlayBackgroundMenu.CheckedIndex(), 4);
 
-  f.mnuKASANE[1].DoClick();
-  EXPECT_TRUE(f.mnuKAHAI.Enabled());
-  EXPECT_EQ(f.mnuKAIRO.CheckedIndex(), 4);
+  f.overlayMenu[1].DoClick();
+  EXPECT_TRUE(f.overlayBackgroundItem.Enabled());
+  EXPECT_EQ(f.overlayBackgroundMenu.CheckedIndex(), 4);
 }
 
 TEST_F(StartupTest, ControlBoxPositionPlacesTheBoxAtTheRightOfThePrimaryScreen) {
   Form1& f = Start();
   ASSERT_EQ(engine::Slidescreen2IfLoaded(), nullptr);
-  f.mnuCTL_P[1].DoClick();  // 右下, before any show: the box is loaded hidden and placed
+  // 右下, before any show: the box is loaded hidden and placed
+  f.controlBoxPositionMenu[1].DoClick();
   engine::Slidescreen2* box = engine::Slidescreen2IfLoaded();
   ASSERT_NE(box, nullptr);
   EXPECT_FALSE(box->isVisible());
   EXPECT_NEAR(box->Left(), platform::ScreenWidth() - box->Width(), 15);
   EXPECT_NEAR(box->Top(), platform::ScreenHeight() - box->Height(), 15);
 
-  f.mnuCTL_P[0].DoClick();  // 右上
+  f.controlBoxPositionMenu[0].DoClick();  // 右上
   EXPECT_NEAR(box->Top(), 0, 15);
   EXPECT_NEAR(box->Left(), platform::ScreenWidth() - box->Width(), 15);
   engine::ResetSlidescreen2();
@@ -230,7 +238,7 @@ TEST_P(IntervalMenu, AcceptsOneToSixtySeconds) {
   else
     dialogs_.AnswerCancel();
 
-  f.mnuTIME.DoClick();
+  f.timeSettingsAction.DoClick();
 
   const auto inputs = dialogs_.CallsOf(platform::DialogKind::kInputBox);
   ASSERT_EQ(inputs.size(), 1u);  // asked once, also after a bad answer

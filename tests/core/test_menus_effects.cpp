@@ -31,12 +31,12 @@ TEST_P(EffectMenuTest, ChoiceTicksAndAsksItsCounts) {
   core::ShowSettings& s = core::Settings();
   ASSERT_EQ(s.DisplaySlitCount, 10);
   ASSERT_EQ(s.EraseMosaicCount, 10);
-  platform::MenuArray& menu = c.erase ? f.mnuSYOUKO : f.mnuHKO;
+  platform::MenuArray& menu = c.erase ? f.eraseEffectMenu : f.displayEffectMenu;
   Script(c.replies);
   if (c.erase)
-    engine::mnuSYOUKO_Click(f, c.index);
+    engine::onEraseEffectMenuClicked(f, c.index);
   else
-    engine::mnuHKO_Click(f, c.index);
+    engine::onDisplayEffectMenuClicked(f, c.index);
 
   EXPECT_EQ(c.erase ? s.EraseEffect : s.DisplayEffect, c.index);
   EXPECT_EQ(Ticked(menu), c.index);
@@ -92,7 +92,7 @@ TEST_F(MenusTest, CountQuestionShowsItsPromptRangeAndCurrentValue) {
   core::Form1& f = Main();
   core::Settings().DisplaySlitCount = 17;
   Script({Cancel()});
-  engine::mnuHKO_Click(f, 6);
+  engine::onDisplayEffectMenuClicked(f, 6);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   const auto& call = dialogs_.Calls()[0];
   EXPECT_EQ(call.kind, platform::DialogKind::kInputBox);
@@ -105,12 +105,12 @@ TEST_F(MenusTest, CountQuestionShowsItsPromptRangeAndCurrentValue) {
 TEST_F(MenusTest, ChoosingTheTickedEffectAgainAsksAgain) {
   core::Form1& f = Main();
   Script({Text("20")});
-  engine::mnuHKO_Click(f, 8);
+  engine::onDisplayEffectMenuClicked(f, 8);
   Script({Text("40")});
-  engine::mnuHKO_Click(f, 8);
+  engine::onDisplayEffectMenuClicked(f, 8);
   EXPECT_EQ(dialogs_.CallsOf(platform::DialogKind::kInputBox).size(), 2u);
   EXPECT_EQ(core::Settings().DisplayMosaicCount, 40);
-  EXPECT_EQ(TickCount(f.mnuHKO), 1);
+  EXPECT_EQ(TickCount(f.displayEffectMenu), 1);
 }
 
 struct SpeedCase {
@@ -128,9 +128,9 @@ TEST_P(SpeedMenuTest, AnswerSetsTheSpeedOrIsRefused) {
   core::Form1& f = Main();
   Script(c.replies);
   if (c.erase)
-    engine::mnuSKSP_Click(f);
+    engine::onEraseSpeedClicked(f);
   else
-    engine::mnuHKSP_Click(f);
+    engine::onDisplaySpeedClicked(f);
   const core::ShowSettings& s = core::Settings();
   EXPECT_EQ(c.erase ? s.EraseEffectSpeed : s.DisplayEffectSpeed, c.expected);
   EXPECT_EQ(c.erase ? s.DisplayEffectSpeed : s.EraseEffectSpeed, -30);
@@ -164,20 +164,20 @@ TEST_F(MenusTest, FixedSpeedGreysTheSpeedItemsAndVariableKeepsMinusThirty) {
   core::ShowSettings& s = core::Settings();
   s.DisplayEffectSpeed = 5;
   s.EraseEffectSpeed = -100;
-  engine::mnuKSPSEL_Click(f, 1);
+  engine::onEffectSpeedMenuClicked(f, 1);
   EXPECT_EQ(s.EffectSpeedFixed, 1);
-  EXPECT_EQ(Ticked(f.mnuKSPSEL), 1);
-  EXPECT_FALSE(f.mnuHKSP.Enabled());
-  EXPECT_FALSE(f.mnuSKSP.Enabled());
+  EXPECT_EQ(Ticked(f.effectSpeedMenu), 1);
+  EXPECT_FALSE(f.displaySpeedAction.Enabled());
+  EXPECT_FALSE(f.eraseSpeedAction.Enabled());
   EXPECT_EQ(s.DisplayEffectSpeed, -30);
   EXPECT_EQ(s.EraseEffectSpeed, -30);
 
-  engine::mnuKSPSEL_Click(f, 0);
+  engine::onEffectSpeedMenuClicked(f, 0);
   EXPECT_EQ(s.EffectSpeedFixed, 0);
-  EXPECT_EQ(Ticked(f.mnuKSPSEL), 0);
-  EXPECT_EQ(TickCount(f.mnuKSPSEL), 1);
-  EXPECT_TRUE(f.mnuHKSP.Enabled());
-  EXPECT_TRUE(f.mnuSKSP.Enabled());
+  EXPECT_EQ(Ticked(f.effectSpeedMenu), 0);
+  EXPECT_EQ(TickCount(f.effectSpeedMenu), 1);
+  EXPECT_TRUE(f.displaySpeedAction.Enabled());
+  EXPECT_TRUE(f.eraseSpeedAction.Enabled());
   EXPECT_EQ(s.DisplayEffectSpeed, -30);
   EXPECT_EQ(s.EraseEffectSpeed, -30);
   EXPECT_TRUE(dialogs_.Calls().empty());

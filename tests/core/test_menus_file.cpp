@@ -39,7 +39,7 @@ TEST_F(FileMenuTest, NewAnsweredNoThreeTimesCommitsEveryListAgain) {
   FillEditors();
   schedule::linkListEditor().Show();
   Script({No(), No(), No()});
-  listeditor::mnuNEW_Click(f);
+  listeditor::onNewClicked(f);
 
   EXPECT_EQ(Titles(), QStringList({QStringLiteral("新規作成"), QStringLiteral("一括取消"),
                                    QStringLiteral("一括取消")}));
@@ -62,15 +62,15 @@ TEST_F(FileMenuTest, NewAnsweredYesResetsTheListsAndEverySetting) {
   FillEditors();
   core::ShowSettings& s = core::Settings();
   s.DisplayEffect = 3;
-  f.mnuHKO[9].SetChecked(false);
-  f.mnuHKO[3].SetChecked(true);
+  f.displayEffectMenu[9].SetChecked(false);
+  f.displayEffectMenu[3].SetChecked(true);
   s.RandomOrderOff = 0;
   core::Paths().SlideshowFilePath = QStringLiteral("/shows/old.kvz");
   core::Paths().SlideshowFileName = QStringLiteral("old.kvz");
   f.SetCaption(QStringLiteral("ｽﾗｲﾄﾞ - /shows/old.kvz"));
   // New empties the sound list itself, so the sound list editor has nothing to ask.
   Script({Yes(), Yes()});
-  listeditor::mnuNEW_Click(f);
+  listeditor::onNewClicked(f);
   EXPECT_EQ(Titles(), QStringList({QStringLiteral("新規作成"), QStringLiteral("一括取消")}));
 
   EXPECT_EQ(dialogs_.Pending(), 0);
@@ -85,14 +85,14 @@ TEST_F(FileMenuTest, NewAnsweredYesResetsTheListsAndEverySetting) {
   EXPECT_TRUE(core::Paths().SlideshowFilePath.isEmpty());
   EXPECT_EQ(f.Timer1.Interval(), 3000);
   EXPECT_EQ(s.SoundMode, 6);
-  EXPECT_EQ(Ticked(f.mnuKOU), 6);
+  EXPECT_EQ(Ticked(f.soundModeMenu), 6);
   EXPECT_EQ(s.DisplayEffect, 9);
-  EXPECT_EQ(Ticked(f.mnuHKO), 9);
-  EXPECT_EQ(TickCount(f.mnuHKO), 1);
-  EXPECT_EQ(Ticked(f.mnuSYOUKO), 9);
+  EXPECT_EQ(Ticked(f.displayEffectMenu), 9);
+  EXPECT_EQ(TickCount(f.displayEffectMenu), 1);
+  EXPECT_EQ(Ticked(f.eraseEffectMenu), 9);
   EXPECT_EQ(s.RepeatOff, 0);
   EXPECT_EQ(s.RandomOrderOff, 1);
-  EXPECT_EQ(Ticked(f.mnuRANDFL), 1);
+  EXPECT_EQ(Ticked(f.randomOrderMenu), 1);
   EXPECT_EQ(s.DisplayMosaicCount, 20);
   EXPECT_EQ(s.UserMacroHeaderOff, 1);
   EXPECT_TRUE(QFile::exists(AppFile(QStringLiteral("autstart.dat"))));
@@ -106,7 +106,7 @@ TEST_F(FileMenuTest, SaveThenOpenBringsTheSlideListBack) {
   const QString saved = dir_.filePath(QStringLiteral("show"));
 
   Script({Text(saved)});
-  listeditor::mnuSAVE_Click(f);
+  listeditor::onSaveClicked(f);
   auto saves = dialogs_.CallsOf(DialogKind::kSaveFile);
   ASSERT_EQ(saves.size(), 1u);
   EXPECT_EQ(saves[0].title, QStringLiteral("スライドショー　ファイルの保存"));
@@ -119,7 +119,7 @@ TEST_F(FileMenuTest, SaveThenOpenBringsTheSlideListBack) {
   // The next save proposes the current file.
   dialogs_.ClearCalls();
   Script({Cancel()});
-  listeditor::mnuSAVE_Click(f);
+  listeditor::onSaveClicked(f);
   saves = dialogs_.CallsOf(DialogKind::kSaveFile);
   ASSERT_EQ(saves.size(), 1u);
   EXPECT_EQ(saves[0].initialFile, kvz);
@@ -128,7 +128,7 @@ TEST_F(FileMenuTest, SaveThenOpenBringsTheSlideListBack) {
   listeditor::form3().List2.Clear();
   dialogs_.ClearCalls();
   Script({Text(kvz)});
-  listeditor::mnuOPEN_Click(f);
+  listeditor::onOpenClicked(f);
   const auto opens = dialogs_.CallsOf(DialogKind::kOpenFile);
   ASSERT_EQ(opens.size(), 1u);
   EXPECT_EQ(opens[0].title, QStringLiteral("スライドショー　ファイルを開く"));
@@ -143,14 +143,14 @@ TEST_F(FileMenuTest, OpenCancelledStillCommits) {
   core::Form1& f = Main();
   FillEditors();
   Script({Cancel()});
-  listeditor::mnuOPEN_Click(f);
+  listeditor::onOpenClicked(f);
   EXPECT_EQ(listeditor::form3().List1.ListCount(), 2);
   EXPECT_EQ(core::Lists().SlideEndIndex, 3);
 }
 
 TEST_F(FileMenuTest, SavingAnEmptyListIsRefused) {
   core::Form1& f = Main();
-  for (auto save : {listeditor::mnuSAVE_Click, listeditor::mnuHAIHU_Click}) {
+  for (auto save : {listeditor::onSaveClicked, listeditor::onSaveForDistributionClicked}) {
     dialogs_.ClearCalls();
     save(f);
     ASSERT_EQ(dialogs_.Calls().size(), 1u);
@@ -167,13 +167,13 @@ TEST_F(FileMenuTest, DistributionSaveExplainsAndStoresBareNames) {
   FillEditors();
   const QString kvz = dir_.filePath(QStringLiteral("dist.kvz"));
   Script({No()});
-  listeditor::mnuHAIHU_Click(f);
+  listeditor::onSaveForDistributionClicked(f);
   EXPECT_TRUE(dialogs_.CallsOf(DialogKind::kSaveFile).empty());
   EXPECT_FALSE(QFile::exists(kvz));
 
   dialogs_.ClearCalls();
   Script({Yes(), Text(kvz)});
-  listeditor::mnuHAIHU_Click(f);
+  listeditor::onSaveForDistributionClicked(f);
   ASSERT_EQ(dialogs_.Calls().size(), 2u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("配布用ＫＶＺファイルの保存"));
   EXPECT_TRUE(dialogs_.Calls()[0].text.startsWith(
@@ -201,7 +201,7 @@ TEST_F(HeaderTest, CancelledOrMissingChoiceWarnsAndTicksNone) {
   for (const Reply& reply : {Cancel(), Text(dir_.filePath(QStringLiteral("none.txt")))}) {
     dialogs_.ClearCalls();
     Script({reply});
-    listeditor::menuHEAD_Click(f, 0);
+    listeditor::onUserMacroHeaderMenuClicked(f, 0);
     ASSERT_EQ(dialogs_.Calls().size(), 2u);
     EXPECT_EQ(dialogs_.Calls()[0].title,
               QStringLiteral("ユーザマクロヘッダーファイルを選択してください"));
@@ -212,8 +212,8 @@ TEST_F(HeaderTest, CancelledOrMissingChoiceWarnsAndTicksNone) {
                   "ヘッダーファイルが選択されていません。正しいファイル名を選択してください。"));
     EXPECT_EQ(dialogs_.Calls()[1].title, QStringLiteral("ファイル選択エラー"));
     EXPECT_EQ(core::Settings().UserMacroHeaderOff, 1);
-    EXPECT_EQ(Ticked(f.menuHEAD), 1);
-    EXPECT_EQ(TickCount(f.menuHEAD), 1);
+    EXPECT_EQ(Ticked(f.userMacroHeaderMenu), 1);
+    EXPECT_EQ(TickCount(f.userMacroHeaderMenu), 1);
     EXPECT_EQ(ReadBytes(Target()), QByteArray("old\r\n"));
   }
 }
@@ -230,10 +230,10 @@ TEST_F(HeaderTest, ChosenFileIsCopiedLineByLineWithCrLf) {
     WriteBytes(chosen, c.in);
     dialogs_.ClearCalls();
     Script({Text(chosen)});
-    listeditor::menuHEAD_Click(f, 0);
+    listeditor::onUserMacroHeaderMenuClicked(f, 0);
     EXPECT_TRUE(dialogs_.CallsOf(DialogKind::kMsgBox).empty());
     EXPECT_EQ(core::Settings().UserMacroHeaderOff, 0);
-    EXPECT_EQ(Ticked(f.menuHEAD), 0);
+    EXPECT_EQ(Ticked(f.userMacroHeaderMenu), 0);
     EXPECT_EQ(ReadBytes(Target()), c.out);
     EXPECT_EQ(ReadBytes(chosen), c.in);
   }
@@ -245,14 +245,14 @@ TEST_F(HeaderTest, ChoosingTheProgramsOwnHeaderCopiesNothing) {
   const QString otherCase = QFileInfo(Target()).absolutePath() + QStringLiteral("/HEADER.TXT");
   for (const QString& chosen : {Target(), otherCase}) {
     Script({Text(chosen)});
-    listeditor::menuHEAD_Click(f, 0);
+    listeditor::onUserMacroHeaderMenuClicked(f, 0);
     EXPECT_EQ(ReadBytes(Target()), QByteArray("mine\nno crlf"));
   }
   // The same file named through another path.
   const QString link = dir_.filePath(QStringLiteral("header_link.txt"));
   ASSERT_TRUE(QFile::link(Target(), link));
   Script({Text(link)});
-  listeditor::menuHEAD_Click(f, 0);
+  listeditor::onUserMacroHeaderMenuClicked(f, 0);
   EXPECT_EQ(ReadBytes(Target()), QByteArray("mine\nno crlf"));
   EXPECT_EQ(core::Settings().UserMacroHeaderOff, 0);
   EXPECT_TRUE(dialogs_.CallsOf(DialogKind::kMsgBox).empty());
@@ -260,7 +260,7 @@ TEST_F(HeaderTest, ChoosingTheProgramsOwnHeaderCopiesNothing) {
 
 TEST_F(HeaderTest, NoneOnlyTicks) {
   core::Form1& f = Main();
-  listeditor::menuHEAD_Click(f, 1);
+  listeditor::onUserMacroHeaderMenuClicked(f, 1);
   EXPECT_EQ(core::Settings().UserMacroHeaderOff, 1);
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
@@ -277,7 +277,7 @@ TEST_F(FileMenuTest, LinkListItemOpensTheEditorOnlyWhenTheSlideListButtonIsUsabl
     f.Command6.SetEnabled(c.slideListButton);
     core::Flags().ShowRunning = c.showRunning;
     core::Flags().FourUpViewOpen = 1;
-    listeditor::mnuURU_Click(f);
+    listeditor::onLinkListClicked(f);
     EXPECT_EQ(core::Flags().FourUpViewOpen, 0);
     EXPECT_EQ(schedule::LinkListEditorIfLoaded() && schedule::linkListEditor().Visible(), c.opens);
     EXPECT_EQ(core::Flags().LinkEditorOpen, c.opens ? 1 : 0);
@@ -289,16 +289,16 @@ TEST_F(FileMenuTest, LinkListItemOpensTheEditorOnlyWhenTheSlideListButtonIsUsabl
 // The main window's own menu entries reach the handlers.
 TEST_F(FileMenuTest, MenuEntriesAreConnected) {
   core::Form1& f = Main();
-  f.mnuHKO[11].DoClick();
+  f.displayEffectMenu[11].DoClick();
   EXPECT_EQ(core::Settings().DisplayEffect, 11);
-  f.mnuKSPSEL[1].DoClick();
-  EXPECT_FALSE(f.mnuHKSP.Enabled());
-  f.mnuKOU[7].DoClick();
-  EXPECT_EQ(Ticked(f.mnuKOU), 7);
-  f.menuHEAD[1].DoClick();
+  f.effectSpeedMenu[1].DoClick();
+  EXPECT_FALSE(f.displaySpeedAction.Enabled());
+  f.soundModeMenu[7].DoClick();
+  EXPECT_EQ(Ticked(f.soundModeMenu), 7);
+  f.userMacroHeaderMenu[1].DoClick();
   EXPECT_EQ(core::Settings().UserMacroHeaderOff, 1);
   QFile::remove(AppFile(QStringLiteral("Readme.txt")));
-  f.mnuREADME.DoClick();
+  f.readmeAction.DoClick();
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].text, QStringLiteral("Readme.txtが読込めません。"));
 }
@@ -317,7 +317,7 @@ TEST_F(HelpTest, HelpTextOpensInTheTextViewerOrWarns) {
   core::Form1& f = Main();
   WriteBytes(AppFile(QStringLiteral("Readme.txt")), platform::ToCp932(QStringLiteral("説明\r\n")));
   QFile::remove(AppFile(QStringLiteral("マクロ.txt")));
-  listeditor::mnuREADME_Click(f);
+  listeditor::onReadmeClicked(f);
   const short id = core::Paths().NotepadTaskId;
   ASSERT_NE(id, 0);
   platform::TextEditorWindow* viewer = platform::FindTextEditor(id);
@@ -325,7 +325,7 @@ TEST_F(HelpTest, HelpTextOpensInTheTextViewerOrWarns) {
   EXPECT_EQ(viewer->Text(), QStringLiteral("説明\n"));
   EXPECT_TRUE(dialogs_.Calls().empty());
 
-  listeditor::mnuSUB_Click(f);
+  listeditor::onMacroHelpClicked(f);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].text, QStringLiteral("マクロ.txtが読込めません。"));
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("読込みエラー"));
@@ -365,20 +365,20 @@ TEST_F(FileMenuTest, MenuSettingsSurviveARestart) {
   WriteBytes(wav, "RIFF");
 
   Script({Text("30")});
-  engine::mnuHKO_Click(f, 8);
+  engine::onDisplayEffectMenuClicked(f, 8);
   Script({Text("7"), Text("40")});
-  engine::mnuSYOUKO_Click(f, 11);
+  engine::onEraseEffectMenuClicked(f, 11);
   Script({Text("-200")});
-  engine::mnuHKSP_Click(f);
+  engine::onDisplaySpeedClicked(f);
   Script({Text("4")});
-  engine::mnuSKSP_Click(f);
+  engine::onEraseSpeedClicked(f);
   Script({Yes(), Text(wav)});
-  sound::mnuKOU_Click(f, 1);
-  sound::mnuDOU_Click(f, 0);
-  sound::mnuKOICHI1_Click(f, 0);
-  sound::mnuTEXT_Click(f, 0);  // on: a fresh start has it off
-  sound::mnuCDR_Click(f, 0);
-  sound::mnuCDWAV_Click(f, 0);
+  sound::onSoundModeMenuClicked(f, 1);
+  sound::onWavSyncMenuClicked(f, 0);
+  sound::onLinkedSoundPositionMenuClicked(f, 0);
+  sound::onTextMacroMenuClicked(f, 0);  // on: a fresh start has it off
+  sound::onCdRepeatMenuClicked(f, 0);
+  sound::onCdWithLinkedWavMenuClicked(f, 0);
   core::Settings().MidiWithLinkedWav = 1;
   core::Settings().RepeatMidiFile = QStringLiteral("/music/a.mid");
   core::textSettingsWindow().screenOriginOption.SetValue(true);
@@ -394,23 +394,23 @@ TEST_F(FileMenuTest, MenuSettingsSurviveARestart) {
   core::Form1& g = Main();
   const core::ShowSettings& s = core::Settings();
   EXPECT_EQ(s.DisplayEffect, 8);
-  EXPECT_EQ(Ticked(g.mnuHKO), 8);
+  EXPECT_EQ(Ticked(g.displayEffectMenu), 8);
   EXPECT_EQ(s.DisplayMosaicCount, 30);
   EXPECT_EQ(s.EraseEffect, 11);
-  EXPECT_EQ(Ticked(g.mnuSYOUKO), 11);
+  EXPECT_EQ(Ticked(g.eraseEffectMenu), 11);
   EXPECT_EQ(s.EraseSlitCount, 7);
   EXPECT_EQ(s.EraseMosaicCount, 40);
   EXPECT_EQ(s.DisplayEffectSpeed, -200);
   EXPECT_EQ(s.EraseEffectSpeed, 4);
   EXPECT_EQ(s.SoundMode, 1);
-  EXPECT_EQ(Ticked(g.mnuKOU), 1);
+  EXPECT_EQ(Ticked(g.soundModeMenu), 1);
   EXPECT_EQ(s.DefaultSoundFile, wav);
   EXPECT_EQ(s.WavSyncOff, 0);
-  EXPECT_EQ(Ticked(g.mnuDOU), 0);
+  EXPECT_EQ(Ticked(g.wavSyncMenu), 0);
   EXPECT_EQ(s.LinkedSoundAfterText, 0);
-  EXPECT_EQ(Ticked(g.mnuKOICHI1), 0);
+  EXPECT_EQ(Ticked(g.linkedSoundPositionMenu), 0);
   EXPECT_EQ(s.TextMacroOff, 0);
-  EXPECT_EQ(Ticked(g.mnuTEXT), 0);
+  EXPECT_EQ(Ticked(g.textMacroMenu), 0);
   EXPECT_EQ(s.CdTrackRepeatOff, 0);
   EXPECT_EQ(s.CdWithLinkedWavOff, 0);
   EXPECT_EQ(s.MidiWithLinkedWav, 1);

@@ -40,7 +40,7 @@ struct ModeCase {
   QString chooserText;
   QStringList titles;  // message and question titles, in order
   short mode;          // resulting SoundMode (start: 7)
-  bool douki, koichi, cdm;
+  bool wavSyncEnabled, linkedSoundPositionEnabled, cdMenuEnabled;
   short soundPaused;  // SoundPaused afterwards (set to 1 before)
 };
 
@@ -64,14 +64,14 @@ TEST_P(SoundModeTest, ModeTicksEnablesAndAsks) {
       ActOnChooser(*chooser, c.chooser, c.chooserText);
     });
   }
-  sound::mnuKOU_Click(f, c.index);
+  sound::onSoundModeMenuClicked(f, c.index);
 
   EXPECT_EQ(s.SoundMode, c.mode);
-  EXPECT_EQ(Ticked(f.mnuKOU), c.mode);
-  EXPECT_EQ(TickCount(f.mnuKOU), 1);
-  EXPECT_EQ(f.mnuDOUKI.Enabled(), c.douki);
-  EXPECT_EQ(f.mnuKOICHI.Enabled(), c.koichi);
-  EXPECT_EQ(f.mnuCDM.Enabled(), c.cdm);
+  EXPECT_EQ(Ticked(f.soundModeMenu), c.mode);
+  EXPECT_EQ(TickCount(f.soundModeMenu), 1);
+  EXPECT_EQ(f.wavSyncItem.Enabled(), c.wavSyncEnabled);
+  EXPECT_EQ(f.linkedSoundPositionItem.Enabled(), c.linkedSoundPositionEnabled);
+  EXPECT_EQ(f.cdMenu.Enabled(), c.cdMenuEnabled);
   EXPECT_EQ(core::Sound().SoundPaused, c.soundPaused);
   EXPECT_EQ(Titles(), c.titles);
   EXPECT_EQ(dialogs_.Pending(), 0);
@@ -288,21 +288,21 @@ TEST_F(MenusTest, ChoosersStoreTheirFileOnOkOnly) {
   s.RepeatWavFile = QStringLiteral("/old.wav");
   WhenShown(
       [] { ActOnChooser(sound::wavFileChooser(), InWindow::kCancel, QStringLiteral("/new.wav")); });
-  sound::mnuKOU_Click(f, 3);
+  sound::onSoundModeMenuClicked(f, 3);
   EXPECT_EQ(s.RepeatWavFile, QStringLiteral("/old.wav"));
 
   // OK stores the text as it is, even a file that does not exist, and an empty one.
   WhenShown([] {
     ActOnChooser(sound::midiFileChooser(), InWindow::kOk, QStringLiteral("/no/such.mid"));
   });
-  sound::mnuKOU_Click(f, 4);
+  sound::onSoundModeMenuClicked(f, 4);
   EXPECT_EQ(s.RepeatMidiFile, QStringLiteral("/no/such.mid"));
   WhenShown([] {
     sound::mp3FileChooser().pathBox.SetText(QString());
     sound::mp3FileChooser().okButton.DoClick();
   });
   s.RepeatMp3File = QStringLiteral("/old.mp3");
-  sound::mnuKOU_Click(f, 8);
+  sound::onSoundModeMenuClicked(f, 8);
   EXPECT_TRUE(s.RepeatMp3File.isEmpty());
 }
 
@@ -327,7 +327,7 @@ TEST_F(MenusTest, ChooserShowsTheStoredFileAndBrowsesForAnother) {
     w.fileList.SetListIndex(1);
     w.okButton.DoClick();
   });
-  sound::mnuKOU_Click(f, 4);
+  sound::onSoundModeMenuClicked(f, 4);
   EXPECT_EQ(shown, QStringLiteral("/music/a.mid"));
   EXPECT_EQ(listed, QStringList({"b.mid", "C.MID"}));
   EXPECT_EQ(subfolders, QStringList({dir.filePath("sub")}));
@@ -427,7 +427,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MenusTest, ListModeQuestionTicksTheSoundListBoxAndTheLinkedSoundOption) {
   core::Form1& f = Main();
   dialogs_.Answer(platform::vbYes);
-  sound::mnuKOU_Click(f, 6);
+  sound::onSoundModeMenuClicked(f, 6);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].text,
             QStringLiteral("効果音設定をWAV,MID,MP3リスト再生＋連動（WAV）再生に設定しますか？"));
@@ -439,7 +439,7 @@ TEST_F(MenusTest, ListModeQuestionTicksTheSoundListBoxAndTheLinkedSoundOption) {
   EXPECT_FALSE(sound::linkedSoundWindow().linkedMp3WithWavOption.Value());
 
   // Another mode clears both options.
-  sound::mnuKOU_Click(f, 7);
+  sound::onSoundModeMenuClicked(f, 7);
   EXPECT_FALSE(sound::linkedSoundWindow().linkedMp3WithWavOption.Value());
   EXPECT_FALSE(sound::linkedSoundWindow().soundListWithWavOption.Value());
 }
@@ -456,10 +456,10 @@ TEST_F(MenusTest, LinkedSoundWindowOptionsSetTheModeWithItsMenus) {
   dialogs_.Answer(platform::vbYes);
   w.linkedMp3WithWavOption.SetValue(true);
   EXPECT_EQ(core::Settings().SoundMode, 9);
-  EXPECT_EQ(Ticked(f.mnuKOU), 9);
-  EXPECT_EQ(TickCount(f.mnuKOU), 1);
-  EXPECT_FALSE(f.mnuCDM.Enabled());
-  EXPECT_TRUE(f.mnuDOUKI.Enabled());
+  EXPECT_EQ(Ticked(f.soundModeMenu), 9);
+  EXPECT_EQ(TickCount(f.soundModeMenu), 1);
+  EXPECT_FALSE(f.cdMenu.Enabled());
+  EXPECT_TRUE(f.wavSyncItem.Enabled());
   EXPECT_TRUE(w.linkedMp3WithWavOption.Value());
   EXPECT_EQ(dialogs_.Calls().size(), 2u);
   EXPECT_EQ(dialogs_.Calls()[1].title, QStringLiteral("効果音設定変更"));
@@ -484,41 +484,41 @@ TEST_F(MenusTest, WavSyncOrderAndTextMenusTick) {
   core::Form1& f = Main();
   core::ShowSettings& s = core::Settings();
   dialogs_.Answer(platform::vbOK);
-  sound::mnuDOU_Click(f, 0);
+  sound::onWavSyncMenuClicked(f, 0);
   EXPECT_EQ(s.WavSyncOff, 0);
-  EXPECT_EQ(Ticked(f.mnuDOU), 0);
+  EXPECT_EQ(Ticked(f.wavSyncMenu), 0);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("画像連動効果音同期設定"));
-  sound::mnuDOU_Click(f, 1);
-  sound::mnuKOICHI1_Click(f, 0);
-  sound::mnuTEXT_Click(f, 0);
+  sound::onWavSyncMenuClicked(f, 1);
+  sound::onLinkedSoundPositionMenuClicked(f, 0);
+  sound::onTextMacroMenuClicked(f, 0);
   EXPECT_EQ(s.WavSyncOff, 1);
   EXPECT_EQ(s.LinkedSoundAfterText, 0);
   EXPECT_EQ(s.TextMacroOff, 0);
-  EXPECT_EQ(Ticked(f.mnuKOICHI1), 0);
-  EXPECT_EQ(Ticked(f.mnuTEXT), 0);
-  EXPECT_EQ(TickCount(f.mnuTEXT), 1);
+  EXPECT_EQ(Ticked(f.linkedSoundPositionMenu), 0);
+  EXPECT_EQ(Ticked(f.textMacroMenu), 0);
+  EXPECT_EQ(TickCount(f.textMacroMenu), 1);
   EXPECT_EQ(dialogs_.Calls().size(), 1u);
 }
 
 TEST_F(MenusTest, CdRepeatAndLinkedWavMenus) {
   core::Form1& f = Main();
   core::ShowSettings& s = core::Settings();
-  sound::mnuCDR_Click(f, 0);
+  sound::onCdRepeatMenuClicked(f, 0);
   EXPECT_EQ(s.CdTrackRepeatOff, 0);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("繰り返し"));
-  sound::mnuCDR_Click(f, 1);
+  sound::onCdRepeatMenuClicked(f, 1);
   EXPECT_EQ(dialogs_.Calls().size(), 1u);
 
-  sound::mnuCDWAV_Click(f, 0);
+  sound::onCdWithLinkedWavMenuClicked(f, 0);
   EXPECT_EQ(s.CdWithLinkedWavOff, 0);
-  EXPECT_TRUE(f.mnuDOUKI.Enabled());
-  EXPECT_TRUE(f.mnuKOICHI.Enabled());
-  sound::mnuCDWAV_Click(f, 1);
-  EXPECT_FALSE(f.mnuDOUKI.Enabled());
-  EXPECT_FALSE(f.mnuKOICHI.Enabled());
-  EXPECT_EQ(Ticked(f.mnuCDWAV), 1);
+  EXPECT_TRUE(f.wavSyncItem.Enabled());
+  EXPECT_TRUE(f.linkedSoundPositionItem.Enabled());
+  sound::onCdWithLinkedWavMenuClicked(f, 1);
+  EXPECT_FALSE(f.wavSyncItem.Enabled());
+  EXPECT_FALSE(f.linkedSoundPositionItem.Enabled());
+  EXPECT_EQ(Ticked(f.cdWithLinkedWavMenu), 1);
 }
 
 class CdMenusTest : public MenusTest {
@@ -545,17 +545,17 @@ TEST_F(CdMenusTest, TrackOrderResetsTheStartTrackAndRandomErasesTheProgramme) {
   core::ShowSettings& s = core::Settings();
   core::ListState& lists = core::Lists();
   s.CdStartTrack = QStringLiteral("5");
-  sound::mnuCDRND_Click(f, 0);
+  sound::onCdTrackOrderMenuClicked(f, 0);
   EXPECT_EQ(s.CdStartTrack, QStringLiteral("1"));
-  EXPECT_TRUE(f.mnuCD.Enabled());
-  EXPECT_TRUE(f.mnuCDRP.Enabled());
+  EXPECT_TRUE(f.cdTrackAction.Enabled());
+  EXPECT_TRUE(f.cdRepeatItem.Enabled());
   EXPECT_TRUE(dialogs_.Calls().empty());
 
   SetProgramme({"3", "3", "5"});
-  sound::mnuCDRND_Click(f, 1);
+  sound::onCdTrackOrderMenuClicked(f, 1);
   EXPECT_EQ(s.CdTrackOrder, 1);
-  EXPECT_FALSE(f.mnuCD.Enabled());
-  EXPECT_FALSE(f.mnuCDRP.Enabled());
+  EXPECT_FALSE(f.cdTrackAction.Enabled());
+  EXPECT_FALSE(f.cdRepeatItem.Enabled());
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].text,
             QStringLiteral("ＣＤプログラム選択の曲順リストは消去されます。"));
@@ -574,7 +574,7 @@ TEST_F(CdMenusTest, ProgrammeOrderOpensTheProgrammeWindowEveryTime) {
       shown = sound::cdProgramWindow().Visible();
       sound::cdProgramWindow().cancelButton.DoClick();
     });
-    sound::mnuCDRND_Click(f, 2);
+    sound::onCdTrackOrderMenuClicked(f, 2);
     EXPECT_TRUE(shown);
   }
   EXPECT_EQ(core::Settings().CdTrackOrder, 2);
@@ -596,7 +596,7 @@ TEST_P(CdTrackTest, StartTrackQuestionOnATwelveTrackDisc) {
   core::Form1& f = Main();
   core::Sound().CdPaused = 1;
   Script(c.replies);
-  sound::mnuCD_Click(f);
+  sound::onCdTrackClicked(f);
   EXPECT_EQ(core::Settings().CdStartTrack, c.expected);
   const auto warnings = dialogs_.CallsOf(DialogKind::kMsgBox);
   EXPECT_EQ(static_cast<int>(warnings.size()), c.warnings);
@@ -630,7 +630,7 @@ TEST_F(CdMenusTest, NewStartTrackDuringAShowStartsTheCdAtOnce) {
   for (short running : {0, 1}) {
     core::Flags().ShowRunning = running;
     Script({Text("5")});
-    sound::mnuCD_Click(f);
+    sound::onCdTrackClicked(f);
   }
   core::Flags().ShowRunning = 0;
   ASSERT_EQ(drive_.Plays().size(), 1u);
@@ -643,7 +643,7 @@ TEST_F(CdMenusTest, StartTrackNeedsADiscOfTwoTracks) {
   for (int tracks : {0, 1}) {
     dialogs_.ClearCalls();
     drive_.SetTrackCount(tracks);
-    sound::mnuCD_Click(f);
+    sound::onCdTrackClicked(f);
     ASSERT_EQ(dialogs_.Calls().size(), 1u);
     EXPECT_EQ(dialogs_.Calls()[0].text, QStringLiteral("ＣＤが準備できていません。"));
     EXPECT_EQ(dialogs_.Calls()[0].icon, platform::vbExclamation);

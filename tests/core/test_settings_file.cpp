@@ -227,17 +227,24 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   const struct {
     platform::MenuArray* menu;
     int value;
-  } ticks[] = {{&f.mnuRANDFL, 0}, {&f.mnuKUFL, 1},    {&f.mnuCDRND, 2},   {&f.mnuSOP1, 1},
-               {&f.mnuKASANE, 4}, {&f.mnuKASAS, 6},   {&f.mnuCTL, 1},     {&f.mnuKOICHI1, 0},
-               {&f.mnuSIZE, 2},   {&f.mnuLSAKU, 0},   {&f.mnuTEXT, 1},    {&f.mnuAUT, 0},
-               {&f.mnuHKO, 11},   {&f.mnuSYOUKO, 12}, {&f.mnuCDR, 1},     {&f.mnuDOU, 1},
-               {&f.mnuKOU, 8},    {&f.mnuCDWAV, 0},   {&f.mnuSTKAKU, 0},  {&f.mnuJYUF, 1},
-               {&f.mnuKAIRO, 9},  {&f.mnuHICHI, 1},   {&f.mnuFULL_FL, 1}, {&f.mnuKSPSEL, 0},
-               {&f.mnuYOMI, 1},   {&f.mnuCTL_P, 0},   {&f.menuHEAD, 1}};
+  } ticks[] = {{&f.randomOrderMenu, 0},       {&f.repeatMenu, 1},
+               {&f.cdTrackOrderMenu, 2},      {&f.startOptionMenu, 1},
+               {&f.overlayMenu, 4},           {&f.pictureSizeMenu, 6},
+               {&f.controlBoxMenu, 1},        {&f.linkedSoundPositionMenu, 0},
+               {&f.sizeAdjustMenu, 2},        {&f.errorEntryRemovalMenu, 0},
+               {&f.textMacroMenu, 1},         {&f.autoStartMenu, 0},
+               {&f.displayEffectMenu, 11},    {&f.eraseEffectMenu, 12},
+               {&f.cdRepeatMenu, 1},          {&f.wavSyncMenu, 1},
+               {&f.soundModeMenu, 8},         {&f.cdWithLinkedWavMenu, 0},
+               {&f.fullStartConfirmMenu, 0},  {&f.secondInstanceMenu, 1},
+               {&f.overlayBackgroundMenu, 9}, {&f.picturePositionMenu, 1},
+               {&f.alwaysFullScreenMenu, 1},  {&f.effectSpeedMenu, 0},
+               {&f.pictureLoadModeMenu, 1},   {&f.controlBoxPositionMenu, 0},
+               {&f.userMacroHeaderMenu, 1}};
   for (const auto& t : ticks)
     EXPECT_EQ(Ticked(*t.menu), t.value) << t.menu->Item(0).Caption().toStdString();
-  EXPECT_FALSE(f.mnuCDM.Enabled());
-  EXPECT_TRUE(f.mnuKAHAI.Enabled());
+  EXPECT_FALSE(f.cdMenu.Enabled());
+  EXPECT_TRUE(f.overlayBackgroundItem.Enabled());
   listeditor::Form3& e = Editor();
   EXPECT_EQ(e.Check1.Value(), 1);
   EXPECT_EQ(e.Check2.Value(), 0);
@@ -407,9 +414,9 @@ TEST_F(SettingsFileTest, OlderLayoutsReadTheLinesTheyHold) {
     EXPECT_EQ(Lists().SlidePaths[1], Paths().AppFolder + "写真1.jpg");
     EXPECT_EQ(Editor().List2.Items(), QStringList({kRecord1, kBlankRecord}));
     EXPECT_EQ(s.VolumeAttenuationSetting, 250);
-    EXPECT_EQ(Ticked(core::form1().mnuAUT), 0);
-    EXPECT_EQ(Ticked(core::form1().mnuHKO), s.DisplayEffect);
-    EXPECT_EQ(Ticked(core::form1().mnuKUFL), 1);
+    EXPECT_EQ(Ticked(core::form1().autoStartMenu), 0);
+    EXPECT_EQ(Ticked(core::form1().displayEffectMenu), s.DisplayEffect);
+    EXPECT_EQ(Ticked(core::form1().repeatMenu), 1);
   }
 }
 
@@ -485,7 +492,7 @@ TEST_F(SettingsFileTest, StoredValuesAreBroughtIntoRange) {
   EXPECT_EQ(s.EffectSpeedFixed, 1);
   EXPECT_EQ(s.DisplayEffectSpeed, -30);
   EXPECT_EQ(s.EraseEffectSpeed, -30);
-  EXPECT_FALSE(core::form1().mnuHKSP.Enabled());
+  EXPECT_FALSE(core::form1().displaySpeedAction.Enabled());
 }
 
 // A fault ends the read where it is: what was read before it stays, the rest keeps its
@@ -539,7 +546,7 @@ TEST_F(SettingsFileTest, AFaultKeepsWhatWasReadBeforeIt) {
     Settings().AutoStartOff = 1;
     Settings().SlideIntervalSeconds = 3;
     core::form1().Timer1.SetInterval(3000);
-    core::TickMenuItem(core::form1().mnuHKO, 9);
+    core::TickMenuItem(core::form1().displayEffectMenu, 9);
     Editor().List1.Clear();
     Editor().List2.Clear();
     c.file.WriteTo(File());
@@ -547,7 +554,7 @@ TEST_F(SettingsFileTest, AFaultKeepsWhatWasReadBeforeIt) {
     const Expect& e = c.expect;
     EXPECT_TRUE(dialogs_.Calls().empty());
     EXPECT_EQ(Settings().DisplayEffect, e.effect);
-    EXPECT_EQ(Ticked(core::form1().mnuHKO), e.effect);
+    EXPECT_EQ(Ticked(core::form1().displayEffectMenu), e.effect);
     EXPECT_EQ(Settings().AutoStartOff, e.autoStart);
     EXPECT_EQ(Settings().SoundMode, e.soundMode);
     EXPECT_EQ(Settings().SlideIntervalSeconds, e.seconds);

@@ -194,27 +194,27 @@ TEST_F(SlideshowFileTest, SavedFileOpensAgainWithEverySettingSlideAndList) {
 
   // The menus show what was read.
   core::Form1& f = core::form1();
-  EXPECT_EQ(Ticked(f.mnuKUFL), 1);
-  EXPECT_EQ(Ticked(f.mnuKOU), 6);
-  EXPECT_EQ(Ticked(f.mnuHKO), 4);
-  EXPECT_EQ(Ticked(f.mnuSYOUKO), 11);
-  EXPECT_EQ(Ticked(f.mnuCDR), 1);
-  EXPECT_EQ(Ticked(f.mnuTEXT), 1);
-  EXPECT_EQ(Ticked(f.mnuDOU), 1);
-  EXPECT_EQ(Ticked(f.mnuKOICHI1), 0);
-  EXPECT_EQ(Ticked(f.mnuRANDFL), 1);
-  EXPECT_EQ(Ticked(f.mnuCDRND), 2);
-  EXPECT_EQ(Ticked(f.mnuKASANE), 3);
-  EXPECT_EQ(Ticked(f.mnuKASAS), 5);
-  EXPECT_EQ(Ticked(f.mnuCDWAV), 0);
-  EXPECT_EQ(Ticked(f.mnuKAIRO), 8);
-  EXPECT_EQ(Ticked(f.mnuHICHI), 1);
-  EXPECT_EQ(Ticked(f.mnuFULL_FL), 1);
-  EXPECT_EQ(Ticked(f.mnuKSPSEL), 0);
-  EXPECT_EQ(Ticked(f.mnuYOMI), 1);
-  EXPECT_TRUE(f.mnuKAHAI.Enabled());
-  EXPECT_TRUE(f.mnuHKSP.Enabled());
-  EXPECT_FALSE(f.mnuCDM.Enabled());
+  EXPECT_EQ(Ticked(f.repeatMenu), 1);
+  EXPECT_EQ(Ticked(f.soundModeMenu), 6);
+  EXPECT_EQ(Ticked(f.displayEffectMenu), 4);
+  EXPECT_EQ(Ticked(f.eraseEffectMenu), 11);
+  EXPECT_EQ(Ticked(f.cdRepeatMenu), 1);
+  EXPECT_EQ(Ticked(f.textMacroMenu), 1);
+  EXPECT_EQ(Ticked(f.wavSyncMenu), 1);
+  EXPECT_EQ(Ticked(f.linkedSoundPositionMenu), 0);
+  EXPECT_EQ(Ticked(f.randomOrderMenu), 1);
+  EXPECT_EQ(Ticked(f.cdTrackOrderMenu), 2);
+  EXPECT_EQ(Ticked(f.overlayMenu), 3);
+  EXPECT_EQ(Ticked(f.pictureSizeMenu), 5);
+  EXPECT_EQ(Ticked(f.cdWithLinkedWavMenu), 0);
+  EXPECT_EQ(Ticked(f.overlayBackgroundMenu), 8);
+  EXPECT_EQ(Ticked(f.picturePositionMenu), 1);
+  EXPECT_EQ(Ticked(f.alwaysFullScreenMenu), 1);
+  EXPECT_EQ(Ticked(f.effectSpeedMenu), 0);
+  EXPECT_EQ(Ticked(f.pictureLoadModeMenu), 1);
+  EXPECT_TRUE(f.overlayBackgroundItem.Enabled());
+  EXPECT_TRUE(f.displaySpeedAction.Enabled());
+  EXPECT_FALSE(f.cdMenu.Enabled());
 
   EXPECT_EQ(Paths().SlideshowFilePath, path);
   EXPECT_EQ(Lists().LastShownSlideIndex, 0);
@@ -239,7 +239,7 @@ TEST_F(SlideshowFileTest, SoundModeEightTravelsAsSevenWithItsFlag) {
     Settings().SoundMode = 0;
     core::LoadSlideshowFile(path);
     EXPECT_EQ(Settings().SoundMode, mode);
-    EXPECT_EQ(Ticked(core::form1().mnuKOU), mode);
+    EXPECT_EQ(Ticked(core::form1().soundModeMenu), mode);
   }
 }
 
@@ -466,8 +466,8 @@ TEST_F(SlideshowFileTest, EveryAcceptedVersionTagReadsItsOwnLines) {
     EXPECT_EQ(Editor().List2.Items(), QStringList({kRecord1, kRecord2}));
     EXPECT_EQ(Lists().CdProgram[1], "7");
     EXPECT_EQ(s.RepeatMp3File, Folder() + "loop.mp3");
-    EXPECT_EQ(Ticked(core::form1().mnuKOU), c.mode);
-    EXPECT_EQ(Ticked(core::form1().mnuRANDFL), s.RandomOrderOff);
+    EXPECT_EQ(Ticked(core::form1().soundModeMenu), c.mode);
+    EXPECT_EQ(Ticked(core::form1().randomOrderMenu), s.RandomOrderOff);
   }
 }
 
@@ -564,8 +564,8 @@ TEST_F(SlideshowFileTest, ReadValuesAreKeptWhereTheShowNeedsThem) {
   EXPECT_EQ(s.EffectSpeedFixed, 1);
   EXPECT_EQ(s.DisplayEffectSpeed, -30);
   EXPECT_EQ(s.EraseEffectSpeed, -30);
-  EXPECT_FALSE(core::form1().mnuHKSP.Enabled());
-  EXPECT_FALSE(core::form1().mnuSKSP.Enabled());
+  EXPECT_FALSE(core::form1().displaySpeedAction.Enabled());
+  EXPECT_FALSE(core::form1().eraseSpeedAction.Enabled());
   EXPECT_EQ(s.DefaultSoundFile, Folder());
 }
 

@@ -40,31 +40,34 @@ using core::Form1;
 using core::ShowSettings;
 
 const TickCase kStartupTicks[] = {
-    {"mnuYOMI", &Form1::mnuYOMI, &ShowSettings::PictureLoadMode, 0},
-    {"mnuKSPSEL", &Form1::mnuKSPSEL, &ShowSettings::EffectSpeedFixed, 0},
-    {"mnuFULL_FL", &Form1::mnuFULL_FL, &ShowSettings::AlwaysFullScreenOff, 1},
-    {"mnuHICHI", &Form1::mnuHICHI, &ShowSettings::PicturePosition, 0},
-    {"mnuKAIRO", &Form1::mnuKAIRO, &ShowSettings::OverlayBackColorIndex, 0},
-    {"mnuSOP1", &Form1::mnuSOP1, &ShowSettings::ContinueStart, 0},
-    {"mnuJYUF", &Form1::mnuJYUF, &ShowSettings::SecondInstanceOff, 0},
-    {"mnuSTKAKU", &Form1::mnuSTKAKU, &ShowSettings::FullStartConfirmOff, 0},
-    {"mnuCDWAV", &Form1::mnuCDWAV, &ShowSettings::CdWithLinkedWavOff, 1},
-    {"mnuKUFL", &Form1::mnuKUFL, &ShowSettings::RepeatOff, 0},
-    {"mnuKOU", &Form1::mnuKOU, &ShowSettings::SoundMode, 7},
-    {"mnuAUT", &Form1::mnuAUT, &ShowSettings::AutoStartOff, 1},
-    {"mnuCTL", &Form1::mnuCTL, &ShowSettings::ControlBoxOff, 1},
-    {"mnuSIZE", &Form1::mnuSIZE, &ShowSettings::SizeAdjustMode, 1},
-    {"mnuHKO", &Form1::mnuHKO, &ShowSettings::DisplayEffect, 9},
-    {"mnuKOICHI1", &Form1::mnuKOICHI1, &ShowSettings::LinkedSoundAfterText, 1},
-    {"mnuLSAKU", &Form1::mnuLSAKU, &ShowSettings::ErrorEntryAutoRemove, 0},
-    {"mnuRANDFL", &Form1::mnuRANDFL, &ShowSettings::RandomOrderOff, 1},
-    {"mnuCDRND", &Form1::mnuCDRND, &ShowSettings::CdTrackOrder, 0},
-    {"mnuKASANE", &Form1::mnuKASANE, &ShowSettings::OverlayMode, 0},
-    {"mnuKASAS", &Form1::mnuKASAS, &ShowSettings::PictureSizeMode, 0},
-    {"mnuSYOUKO", &Form1::mnuSYOUKO, &ShowSettings::EraseEffect, 9},
-    {"mnuCDR", &Form1::mnuCDR, &ShowSettings::CdTrackRepeatOff, 1},
-    {"mnuTEXT", &Form1::mnuTEXT, &ShowSettings::TextMacroOff, 1},
-    {"mnuDOU", &Form1::mnuDOU, &ShowSettings::WavSyncOff, 1},
+    {"pictureLoadModeMenu", &Form1::pictureLoadModeMenu, &ShowSettings::PictureLoadMode, 0},
+    {"effectSpeedMenu", &Form1::effectSpeedMenu, &ShowSettings::EffectSpeedFixed, 0},
+    {"alwaysFullScreenMenu", &Form1::alwaysFullScreenMenu, &ShowSettings::AlwaysFullScreenOff, 1},
+    {"picturePositionMenu", &Form1::picturePositionMenu, &ShowSettings::PicturePosition, 0},
+    {"overlayBackgroundMenu", &Form1::overlayBackgroundMenu, &ShowSettings::OverlayBackColorIndex,
+     0},
+    {"startOptionMenu", &Form1::startOptionMenu, &ShowSettings::ContinueStart, 0},
+    {"secondInstanceMenu", &Form1::secondInstanceMenu, &ShowSettings::SecondInstanceOff, 0},
+    {"fullStartConfirmMenu", &Form1::fullStartConfirmMenu, &ShowSettings::FullStartConfirmOff, 0},
+    {"cdWithLinkedWavMenu", &Form1::cdWithLinkedWavMenu, &ShowSettings::CdWithLinkedWavOff, 1},
+    {"repeatMenu", &Form1::repeatMenu, &ShowSettings::RepeatOff, 0},
+    {"soundModeMenu", &Form1::soundModeMenu, &ShowSettings::SoundMode, 7},
+    {"autoStartMenu", &Form1::autoStartMenu, &ShowSettings::AutoStartOff, 1},
+    {"controlBoxMenu", &Form1::controlBoxMenu, &ShowSettings::ControlBoxOff, 1},
+    {"sizeAdjustMenu", &Form1::sizeAdjustMenu, &ShowSettings::SizeAdjustMode, 1},
+    {"displayEffectMenu", &Form1::displayEffectMenu, &ShowSettings::DisplayEffect, 9},
+    {"linkedSoundPositionMenu", &Form1::linkedSoundPositionMenu,
+     &ShowSettings::LinkedSoundAfterText, 1},
+    {"errorEntryRemovalMenu", &Form1::errorEntryRemovalMenu, &ShowSettings::ErrorEntryAutoRemove,
+     0},
+    {"randomOrderMenu", &Form1::randomOrderMenu, &ShowSettings::RandomOrderOff, 1},
+    {"cdTrackOrderMenu", &Form1::cdTrackOrderMenu, &ShowSettings::CdTrackOrder, 0},
+    {"overlayMenu", &Form1::overlayMenu, &ShowSettings::OverlayMode, 0},
+    {"pictureSizeMenu", &Form1::pictureSizeMenu, &ShowSettings::PictureSizeMode, 0},
+    {"eraseEffectMenu", &Form1::eraseEffectMenu, &ShowSettings::EraseEffect, 9},
+    {"cdRepeatMenu", &Form1::cdRepeatMenu, &ShowSettings::CdTrackRepeatOff, 1},
+    {"textMacroMenu", &Form1::textMacroMenu, &ShowSettings::TextMacroOff, 1},
+    {"wavSyncMenu", &Form1::wavSyncMenu, &ShowSettings::WavSyncOff, 1},
 };
 
 TEST_F(StartupTest, WithoutSettingsFilesEveryChoiceMenuTicksItsDefault) {
@@ -99,19 +102,19 @@ TEST_F(StartupTest, EmptyListShowsTheMainWindowWithOnlyTheEditorButtonsEnabled) 
     EXPECT_FALSE(b->Enabled()) << b->Caption().toStdString();
   for (platform::CommandButton* b : {&f.Command6, &f.Command10, &f.Command11})
     EXPECT_TRUE(b->Enabled()) << b->Caption().toStdString();
-  EXPECT_FALSE(f.mnuKAHAI.Enabled());
-  EXPECT_TRUE(f.mnuHKSP.Enabled());
-  EXPECT_TRUE(f.mnuSKSP.Enabled());
-  EXPECT_FALSE(f.mnuCDM.Enabled());  // sound mode 7
+  EXPECT_FALSE(f.overlayBackgroundItem.Enabled());
+  EXPECT_TRUE(f.displaySpeedAction.Enabled());
+  EXPECT_TRUE(f.eraseSpeedAction.Enabled());
+  EXPECT_FALSE(f.cdMenu.Enabled());  // sound mode 7
   EXPECT_EQ(core::Lists().SlideEndIndex, 0);
 }
 
 TEST_F(StartupTest, TicksFollowTheSettingsFileOfTheLastRun) {
   {
     Form1& f = Start();
-    f.mnuKASAS[3].DoClick();
-    f.mnuHICHI[1].DoClick();
-    f.mnuKUFL[1].DoClick();
+    f.pictureSizeMenu[3].DoClick();
+    f.picturePositionMenu[1].DoClick();
+    f.repeatMenu[1].DoClick();
   }
   EndSession();
 
@@ -121,12 +124,12 @@ TEST_F(StartupTest, TicksFollowTheSettingsFileOfTheLastRun) {
   EXPECT_EQ(s.PicturePosition, 1);
   EXPECT_EQ(s.RepeatOff, 1);
   // The reader moved each tick off its default.
-  EXPECT_EQ(f.mnuKASAS.CheckedIndex(), 3);
-  EXPECT_EQ(TickCount(f.mnuKASAS), 1);
-  EXPECT_EQ(f.mnuHICHI.CheckedIndex(), 1);
-  EXPECT_EQ(TickCount(f.mnuHICHI), 1);
-  EXPECT_EQ(f.mnuKUFL.CheckedIndex(), 1);
-  EXPECT_EQ(TickCount(f.mnuKUFL), 1);
+  EXPECT_EQ(f.pictureSizeMenu.CheckedIndex(), 3);
+  EXPECT_EQ(TickCount(f.pictureSizeMenu), 1);
+  EXPECT_EQ(f.picturePositionMenu.CheckedIndex(), 1);
+  EXPECT_EQ(TickCount(f.picturePositionMenu), 1);
+  EXPECT_EQ(f.repeatMenu.CheckedIndex(), 1);
+  EXPECT_EQ(TickCount(f.repeatMenu), 1);
 }
 
 // A first run that leaves a slide list of two slides, optionally with auto start on.
@@ -136,7 +139,7 @@ void SaveTwoSlides(Form1& f, bool autoStart) {
     editor.List1.AddItem(QString::fromLatin1(path));
     editor.List2.AddItem(QString(30, QLatin1Char(' ')));
   }
-  if (autoStart) f.mnuAUT[0].DoClick();
+  if (autoStart) f.autoStartMenu[0].DoClick();
 }
 
 TEST_F(StartupTest, SlidesWithAutoStartOffShowTheMainWindowReadyToStart) {
@@ -256,7 +259,7 @@ void HoldLockInAnotherProcess(QProcess& other, const QString& name) {
 }
 
 TEST_F(StartupTest, SecondCopyWithSecondInstanceOffEndsAtOnceAndWritesNothing) {
-  Start().mnuJYUF[1].DoClick();
+  Start().secondInstanceMenu[1].DoClick();
   EndSession();
 
   core::ReleaseSingleCopyLock();
@@ -291,7 +294,7 @@ TEST_F(StartupTest, SecondCopyWithSecondInstanceOffEndsAtOnceAndWritesNothing) {
 
 // Copies 1 and 2 ran side by side; copy 1 ended. Copy 2 still counts for a third copy.
 TEST_F(StartupTest, EveryRunningCopyCountsNotOnlyTheFirst) {
-  Start().mnuJYUF[1].DoClick();
+  Start().secondInstanceMenu[1].DoClick();
   EndSession();
   core::ReleaseSingleCopyLock();
   QProcess second;
@@ -357,7 +360,7 @@ TEST_F(StartupTest, EndMenuWritesTheThreeSettingsFilesInOrderThenEnds) {
       filesThereAtEnd = filesThereAtEnd && QFile::exists(AppFile(name));
   });
 
-  f.nmuEND.DoClick();
+  f.exitAction.DoClick();
 
   ASSERT_EQ(ends_.size(), 1u);
   EXPECT_EQ(ends_[0], core::ProgramEnd::kAfterShutdown);

@@ -35,28 +35,28 @@ TEST_F(MenusTest, TextDisplayWindowShowsTheValues) {
 
 TEST_F(MenusTest, TextMacroBoxMovesTheMainMenuTick) {
   core::Form1& f = Main();
-  sound::mnuTEXT_Click(f, 0);
+  sound::onTextMacroMenuClicked(f, 0);
   core::TextSettingsWindow& w = core::textSettingsWindow();
   ASSERT_EQ(w.runMacrosCheck.Value(), 1);
   w.runMacrosCheck.SetValue(0);
   EXPECT_EQ(core::Settings().TextMacroOff, 1);
-  EXPECT_EQ(Ticked(f.mnuTEXT), 1);
-  EXPECT_EQ(TickCount(f.mnuTEXT), 1);
+  EXPECT_EQ(Ticked(f.textMacroMenu), 1);
+  EXPECT_EQ(TickCount(f.textMacroMenu), 1);
   w.runMacrosCheck.SetValue(1);
   EXPECT_EQ(core::Settings().TextMacroOff, 0);
-  EXPECT_EQ(Ticked(f.mnuTEXT), 0);
-  EXPECT_EQ(TickCount(f.mnuTEXT), 1);
+  EXPECT_EQ(Ticked(f.textMacroMenu), 0);
+  EXPECT_EQ(TickCount(f.textMacroMenu), 1);
 }
 
 TEST_F(MenusTest, TextDisplayWindowAfterTheMenuChoseNoneShowsTheBoxClear) {
   core::Form1& f = Main();
-  sound::mnuTEXT_Click(f, 1);
+  sound::onTextMacroMenuClicked(f, 1);
   core::TextSettingsWindow& w = core::textSettingsWindow();
   w.Show();
   WaitFor([&w] { return w.Visible(); }, 1000);
   platform::DoEvents();
   EXPECT_EQ(w.runMacrosCheck.Value(), 0);
-  EXPECT_EQ(Ticked(f.mnuTEXT), 1);
+  EXPECT_EQ(Ticked(f.textMacroMenu), 1);
 }
 
 TEST_F(MenusTest, OriginOptionsSetTheOrigin) {

@@ -154,7 +154,7 @@ TEST_F(ControlBoxTest, PlayPastTheLastSlideWithoutRepeatEndsTheShow) {
   EXPECT_FALSE(core::form1().Timer1.Enabled());
   EXPECT_FALSE(Box().isVisible());
   EXPECT_TRUE(core::form1().Command1.Enabled());  // the slide list is not empty
-  EXPECT_TRUE(core::form1().mnuNEW.Enabled());
+  EXPECT_TRUE(core::form1().newAction.Enabled());
 }
 
 TEST_F(ControlBoxTest, StopEndsTheFullScreenShow) {

@@ -55,7 +55,7 @@ TEST_F(FullScreenStartTest, WithoutAShowItOnlyPlacesAndShowsTheWindow) {
   EXPECT_EQ(core::Flags().FullScreenShowActive, 1);
   EXPECT_EQ(core::Flags().ShowStopped, 0);
   EXPECT_FALSE(core::form1().Timer1.Enabled());
-  EXPECT_FALSE(core::form1().mnuOPEN.Enabled());
+  EXPECT_FALSE(core::form1().openAction.Enabled());
   EXPECT_EQ(core::Lists().ScheduleDateText, platform::Date().toString("yyyy/MM/dd"));
   // Nothing drawn by the start itself.
   EXPECT_EQ(P2At(Screen().width() / 2, Screen().height() / 2), qRgb(0, 0, 0));

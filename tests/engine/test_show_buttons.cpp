@@ -35,8 +35,8 @@ TEST_F(ShowButtonsTest, StartPauseStepAndStopFollowThePhases) {
   engine::Command1_Click();
   EXPECT_EQ(PreviewSlide(), 1);
   EXPECT_EQ(Buttons(), "011100000");  // running
-  EXPECT_FALSE(F().mnuNEW.Enabled());
-  EXPECT_FALSE(F().mnuOPTION.Visible());
+  EXPECT_FALSE(F().newAction.Enabled());
+  EXPECT_FALSE(F().settingsMenu.Visible());
   EXPECT_EQ(core::Flags().PlayStarted, 1);
   engine::Timer1_Timer();
   EXPECT_EQ(PreviewSlide(), 2);
@@ -73,9 +73,9 @@ TEST_F(ShowButtonsTest, StartPauseStepAndStopFollowThePhases) {
   EXPECT_EQ(Index(), 0);
   EXPECT_FALSE(F().Timer1.Enabled());
   EXPECT_TRUE(PreviewPicture().isNull());
-  EXPECT_TRUE(F().mnuNEW.Enabled());
-  EXPECT_TRUE(F().mnuOPTION.Visible());
-  EXPECT_FALSE(F().mnuICHI.Visible());
+  EXPECT_TRUE(F().newAction.Enabled());
+  EXPECT_TRUE(F().settingsMenu.Visible());
+  EXPECT_FALSE(F().fourUpAction.Visible());
 
   // A second STOP does nothing.
   F().Command6.SetEnabled(false);
@@ -144,7 +144,7 @@ TEST_F(ShowButtonsTest, StartWhileAShowRunsOnlyDisablesTheButtons) {
   engine::Command1_Click();
   EXPECT_EQ(Buttons(), "000000000");
   EXPECT_EQ(Index(), 2);
-  EXPECT_FALSE(F().mnuSAVE.Enabled());
+  EXPECT_FALSE(F().saveAction.Enabled());
 }
 
 struct StartCase {

@@ -75,8 +75,8 @@ TEST_F(SlidescreenShowTest, ActivationStartsTheShowAfterItsNotice) {
   EXPECT_FALSE(f1.isVisible());
   EXPECT_FALSE(f1.Command1.Enabled());
   EXPECT_TRUE(f1.Command3.Enabled());
-  EXPECT_FALSE(f1.mnuOPTION.Visible());
-  EXPECT_FALSE(f1.mnuSAVE.Enabled());
+  EXPECT_FALSE(f1.settingsMenu.Visible());
+  EXPECT_FALSE(f1.saveAction.Enabled());
   ASSERT_TRUE(WaitFor([] { return engine::slidescreen2().isVisible(); }));
   EXPECT_EQ(engine::slidescreen2().Caption(), "slide1.png");
 }
@@ -439,9 +439,9 @@ TEST_F(SlidescreenShowTest, UnloadEndsTheShowOrLetsItGoOn) {
       EXPECT_FALSE(f1.Command2.Enabled());
       EXPECT_FALSE(f1.Command3.Enabled());
       EXPECT_TRUE(f1.Command6.Enabled());
-      EXPECT_TRUE(f1.mnuOPTION.Visible());
-      EXPECT_FALSE(f1.mnuICHI.Visible());
-      EXPECT_TRUE(f1.mnuNEW.Enabled());
+      EXPECT_TRUE(f1.settingsMenu.Visible());
+      EXPECT_FALSE(f1.fourUpAction.Visible());
+      EXPECT_TRUE(f1.newAction.Enabled());
     } else {
       // The show goes on in the main window, with the last picture fitted into the
       // preview box.

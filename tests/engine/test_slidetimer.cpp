@@ -44,7 +44,7 @@ class SlideTimerTest : public MainWindowShowTest {
     EXPECT_FALSE(f.Command5.Enabled()) << where;
     EXPECT_FALSE(f.Command7.Enabled()) << where;
     EXPECT_TRUE(f.Command6.Enabled()) << where;
-    EXPECT_TRUE(f.mnuOPTION.Visible()) << where;
+    EXPECT_TRUE(f.settingsMenu.Visible()) << where;
     EXPECT_TRUE(PreviewPicture().isNull()) << where;
   }
 };

@@ -153,7 +153,7 @@ class PictureToolsTest : public ::testing::Test {
 
   // Opens the four-up view from the menu and waits until its first page is drawn.
   static listeditor::FourUpView& OpenView() {
-    listeditor::mnuICHI_Click();
+    listeditor::onFourUpClicked();
     listeditor::FourUpView& view = listeditor::fourUpView();
     EXPECT_TRUE(WaitForPage(view));
     return view;

@@ -59,7 +59,7 @@ TEST_F(FileCommandsTest, NewAskedAndAnsweredResetsTheListInTheOpenWindow) {
   EXPECT_FALSE(w.Command25.Enabled());
   EXPECT_EQ(core::Settings().SoundMode, 6);
   EXPECT_EQ(core::Settings().SlideIntervalSeconds, 3);
-  EXPECT_EQ(core::form1().mnuKOU.CheckedIndex(), 6);
+  EXPECT_EQ(core::form1().soundModeMenu.CheckedIndex(), 6);
   EXPECT_EQ(core::form1().Caption(), core::ProgramTitle());
   EXPECT_EQ(core::form1().Timer1.Interval(), 3000);
   // No commit from the window itself: it stays open.
@@ -89,7 +89,7 @@ TEST_F(FileCommandsTest, NewWhoseSettingsCannotBeWrittenKeepsTheOldFileAndTheNew
   EXPECT_TRUE(Rows().isEmpty());
   EXPECT_TRUE(core::Lists().SlidePaths[1].isEmpty());
   EXPECT_EQ(core::Settings().SoundMode, 6);
-  EXPECT_EQ(core::form1().mnuKOU.CheckedIndex(), 6);
+  EXPECT_EQ(core::form1().soundModeMenu.CheckedIndex(), 6);
   EXPECT_EQ(core::form1().Caption(), core::ProgramTitle());
 }
 

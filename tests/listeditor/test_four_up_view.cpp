@@ -281,10 +281,10 @@ TEST_F(FourUpTest, DeletingTheLastSlideSaysSoAndDisablesTheShowButtons) {
 TEST_F(FourUpTest, TheMenuRefusesWhileAnEditorIsOpenAndTheFileMenuClosesTheView) {
   SetSlides(MakeSlides(2));
   core::Flags().SlideListEditorOpen = 1;
-  listeditor::mnuICHI_Click();
+  listeditor::onFourUpClicked();
   core::Flags().SlideListEditorOpen = 0;
   core::Flags().LinkEditorOpen = 1;
-  listeditor::mnuICHI_Click();
+  listeditor::onFourUpClicked();
   core::Flags().LinkEditorOpen = 0;
   ASSERT_EQ(Titles(), QStringList({QStringLiteral("４画面表示"), QStringLiteral("４画面表示")}));
   EXPECT_EQ(dialogs_.Calls()[0].text, QStringLiteral("ファイル選択を終了させてから行って下さい。"));

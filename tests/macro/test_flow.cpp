@@ -308,16 +308,16 @@ TEST_F(FlowTest, CursorZeroHidesThePointerOnlyOnTheFullScreenShow) {
     SetUp();
     core::Flags().FullScreenShowActive = full;
     core::Settings().ControlBoxOff = 0;
-    core::form1().mnuCTL[0].SetChecked(true);
-    core::form1().mnuCTL[1].SetChecked(false);
+    core::form1().controlBoxMenu[0].SetChecked(true);
+    core::form1().controlBoxMenu[1].SetChecked(false);
     Run({"CURSOR=0"});
     EXPECT_EQ(BlankCursor(), full == 1);
     EXPECT_EQ(platform::CursorDisplayCount() < 0, full == 1);
     EXPECT_EQ(core::Flags().CursorHidden, full);
     // The control box is switched off as a setting, in the main window too.
     EXPECT_EQ(core::Settings().ControlBoxOff, 1);
-    EXPECT_FALSE(core::form1().mnuCTL[0].Checked());
-    EXPECT_TRUE(core::form1().mnuCTL[1].Checked());
+    EXPECT_FALSE(core::form1().controlBoxMenu[0].Checked());
+    EXPECT_TRUE(core::form1().controlBoxMenu[1].Checked());
 
     Run({"CURSOR=1"});
     EXPECT_FALSE(BlankCursor());

@@ -127,12 +127,12 @@ TEST_F(MediaTest, SoundEndSwitchesTheWaitForTheLinkedSound) {
   for (const auto& c : cases) {
     SetUp();
     core::Settings().WavSyncOff = c.before;
-    core::form1().mnuDOU[c.before].SetChecked(true);
-    core::form1().mnuDOU[1 - c.before].SetChecked(false);
+    core::form1().wavSyncMenu[c.before].SetChecked(true);
+    core::form1().wavSyncMenu[1 - c.before].SetChecked(false);
     Run({c.line});
     EXPECT_EQ(core::Settings().WavSyncOff, c.after) << c.line;
-    EXPECT_EQ(core::form1().mnuDOU[c.after].Checked(), true) << c.line;
-    EXPECT_EQ(core::form1().mnuDOU[1 - c.after].Checked(), false) << c.line;
+    EXPECT_EQ(core::form1().wavSyncMenu[c.after].Checked(), true) << c.line;
+    EXPECT_EQ(core::form1().wavSyncMenu[1 - c.after].Checked(), false) << c.line;
     TearDown();
   }
 }
@@ -140,15 +140,15 @@ TEST_F(MediaTest, SoundEndSwitchesTheWaitForTheLinkedSound) {
 TEST_F(MediaTest, SoundSetChangesTheModeAndItsMenus) {
   core::Form1& f1 = core::form1();
   core::Settings().SoundMode = 7;
-  f1.mnuKOU[7].SetChecked(true);
+  f1.soundModeMenu[7].SetChecked(true);
   core::Settings().RepeatWavFile = File("loop.wav");
   test_support::WriteToneWav(File("loop.wav"), 5000);
   Run({"SOUNDSET=3"});
   EXPECT_EQ(core::Settings().SoundMode, 3);
-  EXPECT_FALSE(f1.mnuKOU[7].Checked());
-  EXPECT_TRUE(f1.mnuKOU[3].Checked());
-  EXPECT_FALSE(f1.mnuCDM.Enabled());
-  EXPECT_FALSE(f1.mnuDOUKI.Enabled());
+  EXPECT_FALSE(f1.soundModeMenu[7].Checked());
+  EXPECT_TRUE(f1.soundModeMenu[3].Checked());
+  EXPECT_FALSE(f1.cdMenu.Enabled());
+  EXPECT_FALSE(f1.wavSyncItem.Enabled());
   // The new mode's sound starts at once.
   EXPECT_EQ(core::Sound().MediaPlaying, 1);
   EXPECT_EQ(QFileInfo(Player1().URL()).fileName(), QStringLiteral("loop.wav"));
@@ -162,11 +162,11 @@ TEST_F(MediaTest, SoundSetChangesTheModeAndItsMenus) {
 
   Run({"SOUNDSET=1"});
   EXPECT_EQ(core::Settings().SoundMode, 1);
-  EXPECT_TRUE(f1.mnuDOUKI.Enabled());
-  EXPECT_TRUE(f1.mnuKOICHI.Enabled());
+  EXPECT_TRUE(f1.wavSyncItem.Enabled());
+  EXPECT_TRUE(f1.linkedSoundPositionItem.Enabled());
   Run({"SOUNDSET=5"});
-  EXPECT_FALSE(f1.mnuDOUKI.Enabled());
-  EXPECT_TRUE(f1.mnuKOICHI.Enabled());
+  EXPECT_FALSE(f1.wavSyncItem.Enabled());
+  EXPECT_TRUE(f1.linkedSoundPositionItem.Enabled());
   Run({"SOUNDSET=7.4"});
   EXPECT_EQ(core::Settings().SoundMode, 7);
   EXPECT_TRUE(Player1().URL().isEmpty());
@@ -180,7 +180,7 @@ TEST_F(MediaTest, SoundSetToTheCdStartsTheDiscOrSaysItIsNotReady) {
     core::Settings().CdStartTrack = QStringLiteral("1");
     Run({"SOUNDSET=2"});
     EXPECT_EQ(core::Settings().SoundMode, 2);
-    EXPECT_TRUE(core::form1().mnuCDM.Enabled());
+    EXPECT_TRUE(core::form1().cdMenu.Enabled());
     EXPECT_EQ(drive.Plays().empty(), !ready);
     EXPECT_EQ(dialogs_->Calls().size(), ready ? 0u : 1u);
     if (!ready && !dialogs_->Calls().empty())

@@ -58,15 +58,15 @@ TEST_F(MacroTest, PositionFixesThePlaceOrChoosesCentreOrRandom) {
     Settings().PicturePositionFixed = 1;
     Settings().PicturePositionX = Settings().PicturePositionY = -1;  // unchanged shows -1
     Settings().PicturePosition = 0;
-    core::form1().mnuHICHI[0].SetChecked(true);
-    core::form1().mnuHICHI[1].SetChecked(false);
+    core::form1().picturePositionMenu[0].SetChecked(true);
+    core::form1().picturePositionMenu[1].SetChecked(false);
     Run({c.line});
     EXPECT_EQ(Settings().PicturePositionFixed, c.fixed) << c.line;
     EXPECT_DOUBLE_EQ(Settings().PicturePositionX, c.x) << c.line;
     EXPECT_DOUBLE_EQ(Settings().PicturePositionY, c.y) << c.line;
     EXPECT_EQ(Settings().PicturePosition, c.position) << c.line;
-    EXPECT_EQ(core::form1().mnuHICHI[c.position].Checked(), true) << c.line;
-    EXPECT_EQ(core::form1().mnuHICHI[1 - c.position].Checked(), false) << c.line;
+    EXPECT_EQ(core::form1().picturePositionMenu[c.position].Checked(), true) << c.line;
+    EXPECT_EQ(core::form1().picturePositionMenu[1 - c.position].Checked(), false) << c.line;
     TearDown();
   }
 }
@@ -172,14 +172,14 @@ TEST_F(MacroTest, KspSetRefreshesTheMenuAndSetsFixedSpeeds) {
     SetUp();
     Settings().EffectSpeedFixed = c.before;
     Settings().DisplayEffectSpeed = Settings().EraseEffectSpeed = 5;
-    f1.mnuKSPSEL[0].SetChecked(true);
-    f1.mnuKSPSEL[1].SetChecked(true);
+    f1.effectSpeedMenu[0].SetChecked(true);
+    f1.effectSpeedMenu[1].SetChecked(true);
     Run({c.line});
     EXPECT_EQ(Settings().EffectSpeedFixed, c.fixed) << c.line;
-    EXPECT_EQ(f1.mnuKSPSEL[c.fixed].Checked(), true) << c.line;
-    EXPECT_EQ(f1.mnuKSPSEL[1 - c.fixed].Checked(), false) << c.line;
-    EXPECT_EQ(f1.mnuHKSP.Enabled(), c.fixed == 0) << c.line;
-    EXPECT_EQ(f1.mnuSKSP.Enabled(), c.fixed == 0) << c.line;
+    EXPECT_EQ(f1.effectSpeedMenu[c.fixed].Checked(), true) << c.line;
+    EXPECT_EQ(f1.effectSpeedMenu[1 - c.fixed].Checked(), false) << c.line;
+    EXPECT_EQ(f1.displaySpeedAction.Enabled(), c.fixed == 0) << c.line;
+    EXPECT_EQ(f1.eraseSpeedAction.Enabled(), c.fixed == 0) << c.line;
     EXPECT_EQ(Settings().DisplayEffectSpeed, c.speed) << c.line;
     EXPECT_EQ(Settings().EraseEffectSpeed, c.speed) << c.line;
     TearDown();
@@ -202,15 +202,15 @@ TEST_F(MacroTest, EffectCommandsCountFromOneAboveTheMenuItem) {
     SetUp();
     Settings().DisplayEffect = 3;
     Settings().EraseEffect = 4;
-    core::TickMenuItem(f1.mnuHKO, 3);
-    core::TickMenuItem(f1.mnuSYOUKO, 4);
+    core::TickMenuItem(f1.displayEffectMenu, 3);
+    core::TickMenuItem(f1.eraseEffectMenu, 4);
     Run({c.line});
     EXPECT_EQ(Settings().DisplayEffect, c.display) << c.line;
     EXPECT_EQ(Settings().EraseEffect, c.erase) << c.line;
-    for (int i = 0; i < f1.mnuHKO.Count(); ++i)
-      EXPECT_EQ(f1.mnuHKO[i].Checked(), i == c.display) << c.line << " item " << i;
-    for (int i = 0; i < f1.mnuSYOUKO.Count(); ++i)
-      EXPECT_EQ(f1.mnuSYOUKO[i].Checked(), i == c.erase) << c.line << " item " << i;
+    for (int i = 0; i < f1.displayEffectMenu.Count(); ++i)
+      EXPECT_EQ(f1.displayEffectMenu[i].Checked(), i == c.display) << c.line << " item " << i;
+    for (int i = 0; i < f1.eraseEffectMenu.Count(); ++i)
+      EXPECT_EQ(f1.eraseEffectMenu[i].Checked(), i == c.erase) << c.line << " item " << i;
     TearDown();
   }
 }
@@ -224,11 +224,11 @@ TEST_F(MacroTest, CtrlBoxChangesTheSettingAndOnTheShowTheBox) {
   for (const auto& c : cases) {
     SetUp();
     Settings().ControlBoxOff = c.before;
-    core::TickMenuItem(f1.mnuCTL, c.before);
+    core::TickMenuItem(f1.controlBoxMenu, c.before);
     Run({c.line});
     EXPECT_EQ(Settings().ControlBoxOff, c.after) << c.line;
-    EXPECT_TRUE(f1.mnuCTL[c.after].Checked()) << c.line;
-    EXPECT_FALSE(f1.mnuCTL[1 - c.after].Checked()) << c.line;
+    EXPECT_TRUE(f1.controlBoxMenu[c.after].Checked()) << c.line;
+    EXPECT_FALSE(f1.controlBoxMenu[1 - c.after].Checked()) << c.line;
     TearDown();
   }
   // On the full-screen show after "CURSOR=0": the box and the pointer come back.
@@ -316,12 +316,12 @@ TEST_F(MacroTest, OverlapChoosesTheOverlayModeAndMarksTheChange) {
   for (const auto& c : cases) {
     SetUp();
     Settings().OverlayMode = 1;
-    for (int i = 0; i < 5; ++i) f1.mnuKASANE[i].SetChecked(true);  // a muddle is tidied
-    if (c.changed == 0) core::TickMenuItem(f1.mnuKASANE, 1);
+    for (int i = 0; i < 5; ++i) f1.overlayMenu[i].SetChecked(true);  // a muddle is tidied
+    if (c.changed == 0) core::TickMenuItem(f1.overlayMenu, 1);
     Run({c.line});
     EXPECT_EQ(Settings().OverlayMode, c.mode) << c.line;
     EXPECT_EQ(core::Flags().OverlayChangedByMacro, c.changed) << c.line;
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(f1.mnuKASANE[i].Checked(), i == c.mode) << c.line;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(f1.overlayMenu[i].Checked(), i == c.mode) << c.line;
     TearDown();
   }
 }
@@ -358,10 +358,10 @@ TEST_F(MacroTest, SizeCtrlStoresItsModeAndKeepsThePictureForTheOtherSurface) {
     core::workWindow().imaging.SetImagePicture(picture);
     core::workWindow().unscaledImaging.ReleaseImage();
     Settings().SizeAdjustMode = 1;
-    core::TickMenuItem(f1.mnuSIZE, 1);
+    core::TickMenuItem(f1.sizeAdjustMenu, 1);
     Run({c.line});
     EXPECT_EQ(Settings().SizeAdjustMode, c.stored) << c.line;
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(f1.mnuSIZE[i].Checked(), i == c.stored) << c.line;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(f1.sizeAdjustMenu[i].Checked(), i == c.stored) << c.line;
     EXPECT_EQ(core::workWindow().unscaledImaging.HasImage(), c.copies) << c.line;
     TearDown();
   }

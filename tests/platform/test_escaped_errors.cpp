@@ -63,8 +63,8 @@ class ClickWindow : public Form {
 
 class MenuWindow : public Form {
  public:
-  MenuItem mnuFILE{this, QStringLiteral("ファイル(&F)")};
-  MenuItem mnuOPEN{&mnuFILE, QStringLiteral("開く(&O)")};
+  MenuItem fileMenu{this, QStringLiteral("ファイル(&F)")};
+  MenuItem openAction{&fileMenu, QStringLiteral("開く(&O)")};
 };
 
 TEST_F(EscapedErrorTest, AFailedClickOfAButtonIsReportedOnceAndTheNextClickRuns) {
@@ -104,14 +104,14 @@ TEST_F(EscapedErrorTest, AFailedTimerTickIsReportedOnceAndTheTimerTicksOn) {
 
 TEST_F(EscapedErrorTest, AFailedMenuChoiceIsReportedOnceAndTheNextChoiceRuns) {
   MenuWindow window;
-  QObject::connect(&window.mnuOPEN, &MenuItem::Click, FailingOnce());
+  QObject::connect(&window.openAction, &MenuItem::Click, FailingOnce());
 
-  window.mnuOPEN.Action()->trigger();
+  window.openAction.Action()->trigger();
   ASSERT_EQ(reported_.size(), 1);
   EXPECT_EQ(reported_[0],
             QStringLiteral("Form / MenuItem \"開く(O)\" Click: error 53 File not found"));
 
-  window.mnuOPEN.Action()->trigger();
+  window.openAction.Action()->trigger();
   EXPECT_EQ(runs_, 2);
   EXPECT_EQ(reported_.size(), 1);
 }

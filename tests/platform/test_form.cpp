@@ -211,8 +211,8 @@ INSTANTIATE_TEST_SUITE_P(Twips, FormTwipsTest,
 
 TEST(FormGeometry, ClientAreaLiesBelowTheMenuBar) {
   struct WithMenu : Form {
-    MenuItem mnuFILE{this, "ファイル(&F)"};
-    MenuItem mnuNEW{&mnuFILE, "新規作成(&N)"};
+    MenuItem fileMenu{this, "ファイル(&F)"};
+    MenuItem newAction{&fileMenu, "新規作成(&N)"};
   } f;
   f.SetClientSize(9420, 7524);
   EXPECT_EQ(f.ScaleWidth(), 9420);
@@ -231,7 +231,7 @@ TEST(FormGeometry, ClientAreaLiesBelowTheMenuBar) {
   EXPECT_EQ(b.Width(), 870);
 
   // Hiding the only menu gives its height back.
-  f.mnuFILE.SetVisible(false);
+  f.fileMenu.SetVisible(false);
   EXPECT_EQ(f.ScaleHeight(), 7530 + menuPixels * 15);
 }
 
@@ -251,43 +251,43 @@ TEST(FormGeometry, ResizeRunsTheHandlerWhileShown) {
 // ---- menus ----------------------------------------------------------------------
 
 struct MenuForm : Form {
-  MenuItem mnuOPTION{this, "設定(&S)"};
-  MenuItem mnuKURI{&mnuOPTION, "繰り返し(&K)"};
-  MenuArray mnuKUFL{&mnuKURI, {"あり", "なし"}};
-  MenuItem mnuTIME{&mnuOPTION, "時間設定(&J)"};
+  MenuItem settingsMenu{this, "設定(&S)"};
+  MenuItem repeatItem{&settingsMenu, "繰り返し(&K)"};
+  MenuArray repeatMenu{&repeatItem, {"あり", "なし"}};
+  MenuItem timeSettingsAction{&settingsMenu, "時間設定(&J)"};
 };
 
 TEST(Menus, ArrayClickCarriesTheIndexAndNeverTicksByItself) {
   MenuForm f;
   std::vector<int> clicked;
-  QObject::connect(&f.mnuKUFL, &MenuArray::Click, [&](int i) { clicked.push_back(i); });
+  QObject::connect(&f.repeatMenu, &MenuArray::Click, [&](int i) { clicked.push_back(i); });
   int timeClicks = 0;
-  QObject::connect(&f.mnuTIME, &MenuItem::Click, [&] { ++timeClicks; });
+  QObject::connect(&f.timeSettingsAction, &MenuItem::Click, [&] { ++timeClicks; });
 
-  f.mnuKUFL[1].Action()->trigger();
-  f.mnuKUFL[0].DoClick();
-  f.mnuTIME.DoClick();
+  f.repeatMenu[1].Action()->trigger();
+  f.repeatMenu[0].DoClick();
+  f.timeSettingsAction.DoClick();
   EXPECT_EQ(clicked, (std::vector<int>{1, 0}));
   EXPECT_EQ(timeClicks, 1);
-  EXPECT_FALSE(f.mnuKUFL[1].Checked());
-  EXPECT_FALSE(f.mnuKUFL[1].Action()->isChecked());
+  EXPECT_FALSE(f.repeatMenu[1].Checked());
+  EXPECT_FALSE(f.repeatMenu[1].Action()->isChecked());
 
-  f.mnuKUFL[0].SetChecked(true);
-  f.mnuKUFL[0].Action()->trigger();  // a user's choice does not untick it
-  EXPECT_TRUE(f.mnuKUFL[0].Action()->isChecked());
-  EXPECT_EQ(f.mnuKUFL.CheckedIndex(), 0);
+  f.repeatMenu[0].SetChecked(true);
+  f.repeatMenu[0].Action()->trigger();  // a user's choice does not untick it
+  EXPECT_TRUE(f.repeatMenu[0].Action()->isChecked());
+  EXPECT_EQ(f.repeatMenu.CheckedIndex(), 0);
 
-  f.mnuKUFL[1].SetEnabled(false);
-  f.mnuKUFL[1].DoClick();
+  f.repeatMenu[1].SetEnabled(false);
+  f.repeatMenu[1].DoClick();
   EXPECT_EQ(clicked.size(), 3u);
 
   try {
-    f.mnuKUFL[2];
+    f.repeatMenu[2];
     FAIL() << "no element 2";
   } catch (const VbError& e) {
     EXPECT_EQ(e.Number(), 340);
   }
-  EXPECT_EQ(f.mnuKURI.SubMenu()->actions().size(), 2);
+  EXPECT_EQ(f.repeatItem.SubMenu()->actions().size(), 2);
 }
 
 }  // namespace

@@ -251,13 +251,14 @@ TEST_F(SoundListEditorTest, SoundEffectBoxSetsTheModeWithItsMenu) {
   for (const ModeBoxCase& c : cases) {
     w_->soundEffectCheck.SetValue(c.tick == 1 ? 0 : 1);
     core::Settings().SoundMode = c.mode;
-    for (int i = 0; i < main.mnuKOU.Count(); ++i) main.mnuKOU[i].SetChecked(i == c.mode);
-    main.mnuCDM.SetEnabled(true);
+    for (int i = 0; i < main.soundModeMenu.Count(); ++i)
+      main.soundModeMenu[i].SetChecked(i == c.mode);
+    main.cdMenu.SetEnabled(true);
     core::Sound().SoundPaused = 1;
     w_->soundEffectCheck.SetValue(c.tick);
     EXPECT_EQ(core::Settings().SoundMode, c.expected) << c.mode;
-    EXPECT_EQ(main.mnuKOU.CheckedIndex(), c.expected) << c.mode;
-    EXPECT_FALSE(main.mnuCDM.Enabled()) << c.mode;
+    EXPECT_EQ(main.soundModeMenu.CheckedIndex(), c.expected) << c.mode;
+    EXPECT_FALSE(main.cdMenu.Enabled()) << c.mode;
     EXPECT_EQ(core::Sound().SoundPaused, c.tick == 1 ? 0 : 1) << c.mode;
   }
 }
@@ -275,7 +276,7 @@ TEST_F(SoundListEditorTest, SlideshowFileBoxExplainsOnlyWhenItWasOff) {
   w_->linkedWavSyncCheck.SetValue(1);
   w_->linkedWavSyncCheck.SetValue(0);
   EXPECT_EQ(core::Settings().WavSyncOff, 1);
-  EXPECT_EQ(soundtest::Main().mnuDOU.CheckedIndex(), 1);
+  EXPECT_EQ(soundtest::Main().wavSyncMenu.CheckedIndex(), 1);
 }
 
 TEST_F(SoundListEditorTest, LoadInSoundListModeTicksTheBoxAndClearsThePause) {
