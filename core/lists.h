@@ -7,11 +7,9 @@
 
 namespace core {
 
-// SlideListWindow.slideList: the slide paths in show order; the slide list window "スライドリスト"
-// shows it.
+// The slide paths in show order: SlideListWindow.slideList ("スライドリスト") shows them.
 platform::ListBoxModel& SlideListPaths();
-// SlideListWindow.scheduleList: the schedule record of each slide; the slide list window's hidden
-// list.
+// The schedule record of each slide: the slide list window's hidden scheduleList.
 platform::ListBoxModel& SlideListSchedules();
 // LinkListEditor.linkList: the slideshow files in play order; "ＫＶＺリンク" shows it.
 platform::ListBoxModel& LinkEditorList();

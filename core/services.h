@@ -56,15 +56,14 @@ struct Services {
   // stand-in): the interpreter then takes the line as recognised and consumes it.
   std::function<bool(ButtonKeyword keyword)> ButtonKeywordLine;
 
-  // The slide list window's selected row
-  // (SlideListWindow.slideList.List(SlideListWindow.slideList.ListIndex)); the stand-in has none
-  // ("").
+  // The slide list window's selected row (slideList.List(slideList.ListIndex)); the
+  // stand-in has none ("").
   std::function<QString()> SelectedSlidePath;
   // Ask, then delete the selected slide's linked WAV or MP3 (the stand-ins do nothing).
   std::function<void()> DeleteLinkedWav;
   std::function<void()> DeleteLinkedMp3;
-  // SlideListWindow.UpdateDeleteLinkedSoundButton: "連動音削除" follows whether the selected
-  // slide's linked WAV opens.
+  // "連動音削除" follows whether the selected slide's linked WAV opens
+  // (SlideListWindow.UpdateDeleteLinkedSoundButton).
   std::function<void()> RefreshLinkedSoundDelete;
   // "連動音削除" enabled or disabled.
   std::function<void(bool)> EnableLinkedSoundDelete;
@@ -93,13 +92,11 @@ struct WindowCalls {
   // The file menu's "新規作成" in the link-list editor: its list emptied, the editor closed
   // (LinkListEditor.clearAllButton, then closeButton).
   std::function<void()> NewLinkList;
-  // The slide list window's linked-text buttons (SlideListWindow.editTextButton, deleteTextButton)
-  // off.
+  // The slide list window's linked-text buttons (editTextButton, deleteTextButton) off.
   std::function<void()> DisableSlideTextButtons;
   // The slide list window's count label (SlideListWindow.countLabel) shows its rows.
   std::function<void()> ShowSlideCount;
-  // The slide list window's click guard (SlideListWindow.clickGuardTimer: 500 ms, on) after a movie
-  // closed.
+  // The slide list window's click guard (clickGuardTimer: 500 ms, on) after a movie closed.
   std::function<void()> GuardSlideListClicks;
   // Whether that guard runs (false when the window is not loaded).
   std::function<bool()> SlideListClickGuardRunning;

@@ -32,23 +32,20 @@ class SlideListWindow : public platform::Form {
   platform::Label dropHintLabel{
       this, QStringLiteral("↓画像・動画ファイルをドラッグ＆ドロップして下さい")};
   // The slide list and its schedule records.
-  platform::ListBox slideList{this, core::SlideListPaths(),
-                              2};  // slide paths in show order (row i - 1 is slide i)
-  platform::ListBox scheduleList{
-      this, core::SlideListSchedules()};  // hidden: the schedule record of each row
+  // Slide paths in show order (row i - 1 is slide i).
+  platform::ListBox slideList{this, core::SlideListPaths(), 2};
+  // Hidden: the schedule record of each row.
+  platform::ListBox scheduleList{this, core::SlideListSchedules()};
   // Picture-linked files and launchers.
   platform::CommandButton editTextButton{this, QStringLiteral("ﾃｷｽﾄ編集")};    // edit macro text
   platform::CommandButton deleteTextButton{this, QStringLiteral("ﾃｷｽﾄ削除")};  // delete macro text
-  platform::CommandButton textSettingsButton{this,
-                                             QStringLiteral("ﾃｷｽﾄ設定")};  // text settings window
+  // The text settings window.
+  platform::CommandButton textSettingsButton{this, QStringLiteral("ﾃｷｽﾄ設定")};
   platform::CommandButton cutoutMacroButton{this, QStringLiteral("切取ﾏｸﾛ生成")};  // cut-out macros
-  platform::CommandButton recordLinkedWavButton{this,
-                                                QStringLiteral("連動録音")};  // record linked WAV
-  platform::CommandButton deleteLinkedSoundButton{
-      this, QStringLiteral("連動音削除")};  // delete linked sound
-  platform::CommandButton linkedSoundButton{this,
-                                            QStringLiteral("連動音設定")};  // linked sound dialog
-  platform::CommandButton bgmButton{this, QStringLiteral("BGM")};           // sound list editor
+  platform::CommandButton recordLinkedWavButton{this, QStringLiteral("連動録音")};
+  platform::CommandButton deleteLinkedSoundButton{this, QStringLiteral("連動音削除")};
+  platform::CommandButton linkedSoundButton{this, QStringLiteral("連動音設定")};  // the dialog
+  platform::CommandButton bgmButton{this, QStringLiteral("BGM")};  // sound list editor
   // File commands.
   platform::CommandButton openButton{this, QStringLiteral("開く")};
   platform::CommandButton saveButton{this, QStringLiteral("保存")};
@@ -71,8 +68,7 @@ class SlideListWindow : public platform::Form {
   platform::CommandButton searchButton{this, QStringLiteral("検索")};      // folder search
   platform::CommandButton newButton{this, QStringLiteral("新規作成")};
   platform::CommandButton clearAllButton{this, QStringLiteral("一括取消")};  // empty the list
-  platform::CommandButton removeSelectedButton{this,
-                                               QStringLiteral("選択取消")};  // remove selected rows
+  platform::CommandButton removeSelectedButton{this, QStringLiteral("選択取消")};
   platform::CommandButton upButton{this, QStringLiteral("↑")};
   platform::CommandButton downButton{this, QStringLiteral("↓")};
   platform::CommandButton conversionCopyButton{this, QStringLiteral("縮小変換コピー")};
