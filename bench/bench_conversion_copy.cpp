@@ -22,7 +22,7 @@
 
 #include "core/state.h"
 #include "listeditor/conversion_copy_window.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
@@ -108,11 +108,11 @@ int main(int argc, char** argv) {
   }
 
   // The slide list with every picture selected, and the window set as a user sets it.
-  listeditor::Form3& editor = listeditor::form3();
+  listeditor::SlideListWindow& editor = listeditor::slideListWindow();
   for (int i = 0; i < files.size(); ++i) {
-    editor.List1.AddItem(files[i]);
-    editor.List2.AddItem(QString(30, u' '));
-    editor.List1.SetSelected(i, true);
+    editor.slideList.AddItem(files[i]);
+    editor.scheduleList.AddItem(QString(30, u' '));
+    editor.slideList.SetSelected(i, true);
   }
   listeditor::ConversionCopyWindow& window = listeditor::conversionCopyWindow();
   window.jpegOption.SetValue(true);

@@ -15,8 +15,8 @@
 #include <cstdio>
 
 #include "core/state.h"
-#include "listeditor/form3.h"
 #include "listeditor/search_type_chooser.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "tests/support/timing.h"
@@ -72,17 +72,17 @@ int main(int argc, char** argv) {
               kTop * (kSub + 1) * kFilesPerFolder);
   if (MakeTree(tree) < 0) return 2;
 
-  listeditor::Form3& w = listeditor::form3();
+  listeditor::SlideListWindow& w = listeditor::slideListWindow();
   w.Show();
-  w.Dir1.SetPath(tree);
+  w.folderList.SetPath(tree);
   int found = 0;
   auto search = [&] {
-    w.List1.Clear();
-    w.List2.Clear();
+    w.slideList.Clear();
+    w.scheduleList.Clear();
     // The chooser opens with BMP, JPG, PNG and the movies ticked; "検索開始".
     QTimer::singleShot(0, [] { listeditor::searchTypeChooser().searchButton.DoClick(); });
-    const double ms = Ms([&] { w.Command8_Click(); });
-    found = w.List1.ListCount();
+    const double ms = Ms([&] { w.onSearchClicked(); });
+    found = w.slideList.ListCount();
     return ms;
   };
   const QStringList findArgs = [&] {

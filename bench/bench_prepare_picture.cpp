@@ -29,7 +29,7 @@
 #include "engine/picture_prep.h"
 #include "engine/slidescreen.h"
 #include "engine/surfaces.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/events.h"
 #include "platform/imaging.h"

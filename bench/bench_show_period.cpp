@@ -35,7 +35,7 @@
 #include "core/settings_file.h"
 #include "core/slideshow_file.h"
 #include "core/state.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "tests/support/earlier_run.h"
 #include "tests/support/timing.h"
 #include "tests/support/virtual_display.h"
@@ -136,12 +136,12 @@ QString MakeShow(const QString& appFolder, const QString& dataHome, const QStrin
   s.RepeatOff = 0;
   core::SaveSettingsFile();
   for (const QString& path : slides) {
-    listeditor::form3().List1.AddItem(path);
-    listeditor::form3().List2.AddItem(QString(30, QLatin1Char(' ')));
+    listeditor::slideListWindow().slideList.AddItem(path);
+    listeditor::slideListWindow().scheduleList.AddItem(QString(30, QLatin1Char(' ')));
   }
   QString show = dataHome + QStringLiteral("/period.kvz");
   if (!core::SaveSlideshowFile(show)) return {};
-  if (auto* editor = listeditor::Form3IfLoaded()) editor->Unload();
+  if (auto* editor = listeditor::SlideListWindowIfLoaded()) editor->Unload();
   core::ResetAllState();
   return show;
 }

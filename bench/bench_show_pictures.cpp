@@ -40,7 +40,7 @@
 #include "engine/slidescreen.h"
 #include "engine/slidetimer.h"
 #include "engine/surfaces.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "tests/support/pictures.h"
@@ -81,12 +81,12 @@ void SetUpShow(bool fullScreen, const QStringList& slides) {
   engine::SetEffectPacing(engine::EffectPacing::NoWaits());
   f1.Picture1.SetWidth(f1.Width() - 600);
   f1.Picture1.SetHeight(f1.Height() - 1450 - core::Surfaces().FrameExtraHeight);
-  listeditor::Form3& editor = listeditor::form3();
-  editor.List1.Clear();
-  editor.List2.Clear();
+  listeditor::SlideListWindow& editor = listeditor::slideListWindow();
+  editor.slideList.Clear();
+  editor.scheduleList.Clear();
   for (int i = 0; i < slides.size(); ++i) {
-    editor.List1.AddItem(slides[i]);
-    editor.List2.AddItem(QString(30, QLatin1Char(' ')));
+    editor.slideList.AddItem(slides[i]);
+    editor.scheduleList.AddItem(QString(30, QLatin1Char(' ')));
     core::Lists().SlidePaths[i + 1] = slides[i];
   }
   core::Lists().SlideEndIndex = static_cast<short>(slides.size() + 1);

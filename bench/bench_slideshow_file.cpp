@@ -17,7 +17,7 @@
 #include "core/slideshow_file.h"
 #include "core/startup.h"
 #include "core/state.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/appfolder.h"
 #include "platform/dialogs.h"
@@ -76,9 +76,9 @@ int main(int argc, char** argv) {
                                  .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
                            : QString(30, QLatin1Char(' ')));
   }
-  listeditor::Form3& editor = listeditor::form3();
-  editor.List1.SetItems(paths);
-  editor.List2.SetItems(records);
+  listeditor::SlideListWindow& editor = listeditor::slideListWindow();
+  editor.slideList.SetItems(paths);
+  editor.scheduleList.SetItems(records);
   core::Settings().SlideIntervalSeconds = 3;
   core::Settings().DefaultSoundFile = QStringLiteral("*.wav");
 
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
 
     iconvs.push_back(IconvMs(path));
   }
-  if (editor.List1.ListCount() != slides || core::Lists().SlideEndIndex != slides + 1) {
+  if (editor.slideList.ListCount() != slides || core::Lists().SlideEndIndex != slides + 1) {
     std::fprintf(stderr, "the file did not read back whole\n");
     return 1;
   }

@@ -11,12 +11,12 @@ platform::ListBoxModel& Kept(platform::ListBoxModel*& model) {
 
 }  // namespace
 
-platform::ListBoxModel& Form3List1() {
+platform::ListBoxModel& SlideListPaths() {
   static platform::ListBoxModel* model = nullptr;
   return Kept(model);
 }
 
-platform::ListBoxModel& Form3List2() {
+platform::ListBoxModel& SlideListSchedules() {
   static platform::ListBoxModel* model = nullptr;
   return Kept(model);
 }
@@ -33,7 +33,7 @@ platform::ListBoxModel& SoundEditorList() {
 
 void ClearMasterLists() {
   for (platform::ListBoxModel* model :
-       {&Form3List1(), &Form3List2(), &LinkEditorList(), &SoundEditorList()})
+       {&SlideListPaths(), &SlideListSchedules(), &LinkEditorList(), &SoundEditorList()})
     if (model->Count() > 0) model->Clear();
 }
 

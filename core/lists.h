@@ -7,10 +7,10 @@
 
 namespace core {
 
-// Form3.List1: the slide paths in show order; the slide list window "スライドリスト" shows it.
-platform::ListBoxModel& Form3List1();
-// Form3.List2: the schedule record of each slide; the slide list window's hidden list.
-platform::ListBoxModel& Form3List2();
+// The slide paths in show order: SlideListWindow.slideList ("スライドリスト") shows them.
+platform::ListBoxModel& SlideListPaths();
+// The schedule record of each slide: the slide list window's hidden scheduleList.
+platform::ListBoxModel& SlideListSchedules();
 // LinkListEditor.linkList: the slideshow files in play order; "ＫＶＺリンク" shows it.
 platform::ListBoxModel& LinkEditorList();
 // SoundListEditor.soundList: the WAV, MIDI and MP3 paths; the sound list editor "BGMリスト"

@@ -56,13 +56,14 @@ struct Services {
   // stand-in): the interpreter then takes the line as recognised and consumes it.
   std::function<bool(ButtonKeyword keyword)> ButtonKeywordLine;
 
-  // The slide list window's selected row (Form3.List1.List(Form3.List1.ListIndex)); the
+  // The slide list window's selected row (slideList.List(slideList.ListIndex)); the
   // stand-in has none ("").
   std::function<QString()> SelectedSlidePath;
   // Ask, then delete the selected slide's linked WAV or MP3 (the stand-ins do nothing).
   std::function<void()> DeleteLinkedWav;
   std::function<void()> DeleteLinkedMp3;
-  // Form3.koukaari: "連動音削除" follows whether the selected slide's linked WAV opens.
+  // "連動音削除" follows whether the selected slide's linked WAV opens
+  // (SlideListWindow.UpdateDeleteLinkedSoundButton).
   std::function<void()> RefreshLinkedSoundDelete;
   // "連動音削除" enabled or disabled.
   std::function<void(bool)> EnableLinkedSoundDelete;
@@ -83,19 +84,19 @@ struct WindowCalls {
   // Makes the main window (the stand-in makes the bare window: its controls, no start-up).
   std::function<Form1*()> MakeMainWindow;
   // The editors the files' readers load, as a reference to a window's list box loads it.
-  std::function<void()> LoadSlideList;  // the slide list window (Form3)
+  std::function<void()> LoadSlideList;  // the slide list window (SlideListWindow)
   std::function<void()> LoadLinkList;   // the link-list editor (LinkListEditor)
   std::function<void()> LoadSoundList;  // the sound list editor
-  std::function<void()> ShowSlideList;  // Form3.Show
+  std::function<void()> ShowSlideList;  // SlideListWindow.Show
   std::function<void()> ShowLinkList;   // LinkListEditor.Show
   // The file menu's "新規作成" in the link-list editor: its list emptied, the editor closed
   // (LinkListEditor.clearAllButton, then closeButton).
   std::function<void()> NewLinkList;
-  // The slide list window's linked-text buttons (Form3.Command16, Command17) off.
+  // The slide list window's linked-text buttons (editTextButton, deleteTextButton) off.
   std::function<void()> DisableSlideTextButtons;
-  // The slide list window's count label (Form3.Label4) shows its rows.
+  // The slide list window's count label (SlideListWindow.countLabel) shows its rows.
   std::function<void()> ShowSlideCount;
-  // The slide list window's click guard (Form3.Timer1: 500 ms, on) after a movie closed.
+  // The slide list window's click guard (clickGuardTimer: 500 ms, on) after a movie closed.
   std::function<void()> GuardSlideListClicks;
   // Whether that guard runs (false when the window is not loaded).
   std::function<bool()> SlideListClickGuardRunning;

@@ -279,8 +279,8 @@ void ApplySettingsContents(SettingsContents& c) {
   WindowCalls& editors = Windows();
   editors.LoadSlideList();
   if (c.slidesReached) {
-    Form3List1().Reset(c.slides);
-    Form3List2().Reset(c.records);
+    SlideListPaths().Reset(c.slides);
+    SlideListSchedules().Reset(c.records);
   }
   ShowSettings& now = Settings();
   if (has("V2.1a356789")) RefreshMirror(&now.DblClickSlideshow);
@@ -352,8 +352,8 @@ void WriteSettingsLines(platform::VbFile& file) {
   file.PrintLine(s.DefaultSoundFile);
 
   Windows().LoadSlideList();
-  const QStringList& slides = Form3List1().Items();
-  const QStringList& records = Form3List2().Items();
+  const QStringList& slides = SlideListPaths().Items();
+  const QStringList& records = SlideListSchedules().Items();
   file.PrintNumber(slides.size());
   for (const QString& slide : slides) file.PrintLine(slide);
 
@@ -415,8 +415,8 @@ void ApplySettingsInMemory() {
   c.lastShownSlideIndex = lists.LastShownSlideIndex;
   c.slideshowFilePath = paths.SlideshowFilePath;
   Windows().LoadSlideList();
-  c.slides = Form3List1().Items();
-  c.records = Form3List2().Items();
+  c.slides = SlideListPaths().Items();
+  c.records = SlideListSchedules().Items();
   for (int i = 1; i <= std::clamp<int>(lists.CdProgramCount, 0, kCdProgramUpper); ++i)
     c.cdProgram << lists.CdProgram[i];
   c.monitorIndex = Monitors().MonitorIndex;

@@ -229,8 +229,8 @@ void ApplySlideshowContents(const QString& path, SlideshowContents& c) {
     editorSlides.append(c.slides[i]);
     editorRecords.append(c.records[i]);
   }
-  Form3List1().Reset(editorSlides);
-  Form3List2().Reset(editorRecords);
+  SlideListPaths().Reset(editorSlides);
+  SlideListSchedules().Reset(editorRecords);
 
   CommitCdProgram(c.cdProgram);
   lists.CdProgramPosition = 0;
@@ -321,8 +321,8 @@ void WriteSlideshowLines(platform::VbFile& file, const QString& path) {
   file.PrintLine(paths.LinkedFilesFolder);
 
   Windows().LoadSlideList();
-  const QStringList& slides = Form3List1().Items();
-  const QStringList& records = Form3List2().Items();
+  const QStringList& slides = SlideListPaths().Items();
+  const QStringList& records = SlideListSchedules().Items();
   const int n = static_cast<int>(slides.size());
   file.PrintNumber(n);
   for (const QString& slide : slides) file.PrintLine(pathItem(slide));
@@ -357,7 +357,7 @@ void WriteSlideshowLines(platform::VbFile& file, const QString& path) {
 // they match what the file holds.
 void RefreshScheduleArrays() {
   Windows().LoadSlideList();
-  CommitScheduleMoments(Form3List2().Items(), Form3List1().Count());
+  CommitScheduleMoments(SlideListSchedules().Items(), SlideListPaths().Count());
 }
 
 int g_slideshowFilesSaved = 0;

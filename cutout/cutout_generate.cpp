@@ -9,8 +9,8 @@
 #include "core/point_file.h"
 #include "core/services.h"
 #include "core/state.h"
-#include "listeditor/form3.h"
 #include "listeditor/picture_macro.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/clipboard.h"
 #include "platform/cp932.h"
 #include "platform/dialogs.h"
@@ -43,12 +43,12 @@ std::array<double, 2> MainMonitorSizePx() {
 }
 
 QString SlideListSelection() {
-  listeditor::Form3* list = listeditor::Form3IfLoaded();
+  listeditor::SlideListWindow* list = listeditor::SlideListWindowIfLoaded();
   if (!list) return core::TheServices().SelectedSlidePath();
-  return list->List1.List(list->List1.ListIndex());
+  return list->slideList.List(list->slideList.ListIndex());
 }
 
-void StartFromSlideList() { listeditor::form3().Command21_Click(); }
+void StartFromSlideList() { listeditor::slideListWindow().onFullScreenClicked(); }
 
 // The macro text is in the file when its bytes are there; the routine that writes it
 // reports its own failures and returns normally.

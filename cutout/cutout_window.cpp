@@ -12,7 +12,7 @@
 #include "core/services.h"
 #include "core/state.h"
 #include "cutout/cutout_window_support.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/dialogs.h"
 #include "platform/picturefile.h"
 #include "platform/vberror.h"
@@ -210,7 +210,7 @@ void CutoutWindow::PreparePicture() {
   patternCombo.SetListIndex(0);
 
   // 4. The picture of the slide list's selected row.
-  platform::ListBox& slides = listeditor::form3().List1;
+  platform::ListBox& slides = listeditor::slideListWindow().slideList;
   const int row = slides.ListIndex();
   if (row < 0 || row >= slides.ListCount())
     throw platform::VbError(platform::kErrInvalidPropertyIndex, QStringLiteral("no row selected"));

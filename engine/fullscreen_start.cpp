@@ -233,7 +233,7 @@ void RebuildSlideListFromEditor() {
   lists.SlideEndIndex = 0;
   lists.SlidePaths.Erase();
   core::Windows().LoadSlideList();
-  const QStringList& editorList = core::Form3List1().Items();
+  const QStringList& editorList = core::SlideListPaths().Items();
   for (int i = 1; i <= editorList.size(); ++i) {
     lists.SlidePaths[i] = editorList.at(i - 1);
     lists.SlideEndIndex = platform::CInt(lists.SlideEndIndex + 1);

@@ -21,8 +21,8 @@ using platform::TryStep;
 void RemoveSlideEntry(int i) {
   core::ListState& lists = core::Lists();
   core::Windows().LoadSlideList();
-  platform::ListBoxModel& rows = core::Form3List1();
-  platform::ListBoxModel& records = core::Form3List2();
+  platform::ListBoxModel& rows = core::SlideListPaths();
+  platform::ListBoxModel& records = core::SlideListSchedules();
   const int n = rows.Count();
   if (i < 1 || i > n) return;
 

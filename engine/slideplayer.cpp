@@ -402,7 +402,7 @@ void ShowCurrentSlide() {
     int count = 0;
     TryStep([&count] {
       core::Windows().LoadSlideList();
-      count = core::Form3List1().Count();
+      count = core::SlideListPaths().Count();
     });
     lists.CurrentSlideIndex = RandomSlideIndex(platform::Rnd(), count);
     bool outside = false;

@@ -81,7 +81,7 @@ void EndTheShowInTheMainWindow() {
   TryStep([&lists] {
     // 画面全体 keeps its state with an empty list.
     core::Windows().LoadSlideList();
-    const int count = core::Form3List1().Count();
+    const int count = core::SlideListPaths().Count();
     if (count >= 1) {
       core::Form1& f1 = core::form1();
       f1.Command1.SetEnabled(true);

@@ -68,7 +68,7 @@ void LoadNextLinkFile() {
   lists.SlidePaths.Erase();
   TryStep([&lists] {
     core::Windows().LoadSlideList();
-    const QStringList& rows = core::Form3List1().Items();
+    const QStringList& rows = core::SlideListPaths().Items();
     for (int i = 0; i < rows.size(); ++i) {
       lists.SlidePaths[i + 1] = rows.at(i);
       lists.SlideEndIndex = static_cast<short>(lists.SlideEndIndex + 1);

@@ -16,7 +16,7 @@
 #include "core/monitors.h"
 #include "core/startup.h"
 #include "core/state.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"

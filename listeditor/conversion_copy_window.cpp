@@ -7,8 +7,8 @@
 #include "core/common.h"
 #include "core/monitors.h"
 #include "core/orientation.h"
-#include "listeditor/form3.h"
 #include "listeditor/picture_tools.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/filecopy.h"
@@ -166,7 +166,9 @@ void ConversionCopyWindow::Form_Load() {
 
 void ConversionCopyWindow::Form_Activate() {
   platform::RunStepsIgnoringErrors({
-      [this] { selectedCountLabel.SetCaption(QString::number(form3().List1.SelCount())); },
+      [this] {
+        selectedCountLabel.SetCaption(QString::number(slideListWindow().slideList.SelCount()));
+      },
       [this] { destinationBox.SetText(folderList.Path()); },
       [this] { core::CentreOnMainMonitor(this); },
   });
@@ -322,12 +324,12 @@ void ConversionCopyWindow::onConvertClicked() {
     if (pngOption.Value()) format = {QStringLiteral(".png"), platform::kImageFilePng, 8, 1};
 
     int count = 0;
-    Form3& editor = form3();
-    const int entries = editor.List1.ListCount();
+    SlideListWindow& editor = slideListWindow();
+    const int entries = editor.slideList.ListCount();
     // The selected pictures as they are before the run: none of them is ever written over.
     platform::FileIdentitySet sources;
     for (int i = 0; i < entries; ++i)
-      if (editor.List1.Selected(i)) sources.Add(editor.List1.List(i));
+      if (editor.slideList.Selected(i)) sources.Add(editor.slideList.List(i));
     for (int i = 0; i < entries; ++i) {
       platform::DoEvents();
       if (IsClosed()) break;
@@ -338,9 +340,9 @@ void ConversionCopyWindow::onConvertClicked() {
           break;
       }
       ConversionActive = 1;
-      if (i >= editor.List1.ListCount()) break;
-      if (!editor.List1.Selected(i)) continue;
-      const QString src = editor.List1.List(i);
+      if (i >= editor.slideList.ListCount()) break;
+      if (!editor.slideList.Selected(i)) continue;
+      const QString src = editor.slideList.List(i);
       if (core::IsMovieName(src)) continue;
       const QString name = ListedName(src);
       if (name.isEmpty()) continue;

@@ -11,9 +11,9 @@
 #include "engine/fullscreen_start.h"
 #include "engine/slidescreen.h"
 #include "engine/surfaces.h"
-#include "listeditor/form3.h"
 #include "listeditor/four_up_view.h"
 #include "listeditor/picture_tools.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
@@ -250,9 +250,9 @@ void CopyMoveDialog::CopyOrMove(bool move) {
       done = outcome != platform::MoveOutcome::kFailed;
       if (done) {
         const int position = ChosenSlidePosition();
-        Form3& editor = form3();
-        if (position >= 1 && position <= editor.List1.ListCount())
-          editor.List1.SetList(position - 1, dest);
+        SlideListWindow& editor = slideListWindow();
+        if (position >= 1 && position <= editor.slideList.ListCount())
+          editor.slideList.SetList(position - 1, dest);
         if (position >= 1 && position <= core::kSlideArrayUpper)
           core::Lists().SlidePaths[position] = dest;
       }

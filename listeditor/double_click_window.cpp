@@ -13,8 +13,8 @@
 #include "engine/slidescreen.h"
 #include "engine/surfaces.h"
 #include "listeditor/desktop_wallpaper.h"
-#include "listeditor/form3.h"
 #include "listeditor/picture_macro.h"
+#include "listeditor/slide_list_window.h"
 #include "listeditor/sound_services.h"
 #include "platform/dialogs.h"
 #include "platform/wavinfo.h"
@@ -183,11 +183,11 @@ void DoubleClickWindow::onDeleteTextClicked() {
 
 void DoubleClickWindow::onFullScreenShowClicked() {
   Unload();
-  Form3& list = form3();
-  list.Command1_Click();
+  SlideListWindow& list = slideListWindow();
+  list.onOkClicked();
   core::ListState& lists = core::Lists();
   core::RunFlags& flags = core::Flags();
-  lists.ChosenStartSlide = static_cast<short>(list.List1.ListIndex());
+  lists.ChosenStartSlide = static_cast<short>(list.slideList.ListIndex());
   lists.StartAtChosenSlide = 1;
   core::form1().Timer1.SetEnabled(false);
   flags.ShowStopped = 0;
@@ -206,10 +206,10 @@ void DoubleClickWindow::onFullScreenShowClicked() {
 
 void DoubleClickWindow::onWindowShowClicked() {
   Unload();
-  Form3& list = form3();
-  list.Command1_Click();
+  SlideListWindow& list = slideListWindow();
+  list.onOkClicked();
   core::ListState& lists = core::Lists();
-  lists.ChosenStartSlide = static_cast<short>(list.List1.ListIndex());
+  lists.ChosenStartSlide = static_cast<short>(list.slideList.ListIndex());
   lists.StartAtChosenSlide = 1;
   core::form1().Command1_Click();
   lists.StartAtChosenSlide = 0;
@@ -234,9 +234,9 @@ void DoubleClickWindow::Form_Unload(int& cancel) {
                                  std::runtime_error(wav.toStdString()));
       },
       [] {
-        if (Form3* list = Form3IfLoaded()) {
-          list->Command16.SetEnabled(false);
-          list->Command17.SetEnabled(false);
+        if (SlideListWindow* list = SlideListWindowIfLoaded()) {
+          list->editTextButton.SetEnabled(false);
+          list->deleteTextButton.SetEnabled(false);
         }
       },
   });

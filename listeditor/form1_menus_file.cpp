@@ -9,7 +9,7 @@
 #include "core/list_file.h"
 #include "core/services.h"
 #include "core/state.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/dialogs.h"
 #include "platform/menu.h"
 #include "platform/texteditor.h"
@@ -73,8 +73,8 @@ void CopyHeaderFile(const QString& chosen, const QString& target) {
 
 void onNewClicked(Form1&) {
   CloseFourUpView();
-  form3().Command15_Click();
-  form3().Command1_Click();
+  slideListWindow().onNewClicked();
+  slideListWindow().onOkClicked();
   sound::soundListEditor().onClearAllClicked();
   sound::soundListEditor().onOkClicked();
   Windows().NewLinkList();
@@ -82,18 +82,18 @@ void onNewClicked(Form1&) {
 
 void onOpenClicked(Form1&) {
   CloseFourUpView();
-  form3().Command6_Click();
-  form3().Command1_Click();
+  slideListWindow().onOpenClicked();
+  slideListWindow().onOkClicked();
 }
 
 void onSaveClicked(Form1&) {
-  form3().Command7_Click();
-  form3().Command1_Click();
+  slideListWindow().onSaveClicked();
+  slideListWindow().onOkClicked();
 }
 
 void onSaveForDistributionClicked(Form1&) {
-  form3().Command9_Click();
-  form3().Command1_Click();
+  slideListWindow().onDistributionSaveClicked();
+  slideListWindow().onOkClicked();
 }
 
 // ---- user macro header ------------------------------------------------------------------------

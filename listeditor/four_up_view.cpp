@@ -11,8 +11,8 @@
 #include "core/state.h"
 #include "core/work_window.h"
 #include "listeditor/copy_move_dialog.h"
-#include "listeditor/form3.h"
 #include "listeditor/picture_tools.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/dialogs.h"
 #include "platform/imaging.h"
 #include "platform/picturefile.h"
@@ -77,7 +77,7 @@ CellPlacement FitCell(int cell, long long widthTwips, long long heightTwips) {
   return p;
 }
 
-int FourUpSlideCount() { return form3().List1.ListCount(); }
+int FourUpSlideCount() { return slideListWindow().slideList.ListCount(); }
 
 FourUpView::FourUpView() {
   SetCaption(QStringLiteral("４画面表示（画像左クリック：コピー他、画像右クリック：削除）"));
@@ -412,11 +412,11 @@ void FourUpView::DeleteSlide(int k) {
                                         ListedName(path) + QStringLiteral(" の削除"));
     if (answer != platform::vbYes) return;
     platform::SetScreenMousePointer(kPointerHourglass);
-    Form3& editor = form3();
-    const int n = editor.List1.ListCount();
+    SlideListWindow& editor = slideListWindow();
+    const int n = editor.slideList.ListCount();
     // The slide must stand at its row in the editor's list before its file goes, so that the
     // lists can follow.
-    if (p < 1 || p > n || editor.List1.List(p - 1) != path) {
+    if (p < 1 || p > n || editor.slideList.List(p - 1) != path) {
       qCWarning(platform::lcSwallowed, "four-up view: slide %d is not row %d of the list", p,
                 p - 1);
       fail();
@@ -433,17 +433,17 @@ void FourUpView::DeleteSlide(int k) {
     lists.SlidePaths[n].clear();
     lists.SlideAddDateTimes[n].clear();
     lists.SlideDeleteDateTimes[n].clear();
-    editor.List1.RemoveItem(p - 1);
-    if (p - 1 < editor.List2.ListCount()) editor.List2.RemoveItem(p - 1);
+    editor.slideList.RemoveItem(p - 1);
+    if (p - 1 < editor.scheduleList.ListCount()) editor.scheduleList.RemoveItem(p - 1);
     for (int q = p; q <= n - 1; ++q) {
-      lists.SlidePaths[q] = editor.List1.List(q - 1);
-      const QString record = editor.List2.List(q - 1);
+      lists.SlidePaths[q] = editor.slideList.List(q - 1);
+      const QString record = editor.scheduleList.List(q - 1);
       lists.SlideAddDateTimes[q] = core::ScheduleAddMoment(record);
       lists.SlideDeleteDateTimes[q] = core::ScheduleDeleteMoment(record);
     }
-    const int count = editor.List1.ListCount();
+    const int count = editor.slideList.ListCount();
     lists.SlideEndIndex = static_cast<short>(count + 1);
-    editor.Label4.SetCaption(QString::number(count));
+    editor.countLabel.SetCaption(QString::number(count));
   } catch (const std::exception& e) {
     platform::LogSwallowed("four-up view: delete", e);
     fail();

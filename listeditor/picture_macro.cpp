@@ -7,7 +7,7 @@
 
 #include "core/common.h"
 #include "core/state.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "listeditor/sound_services.h"
 #include "platform/dialogs.h"
 #include "platform/texteditor.h"
@@ -109,7 +109,7 @@ void EditPictureMacroFile() {
   try {
     const bool exists = QFileInfo(name).isFile();
     if (!exists || !paths.GeneratedMacroText.isEmpty()) WriteMacroFile(name, picture);
-    if (Form3* list = Form3IfLoaded()) list->Command17.SetEnabled(true);
+    if (SlideListWindow* list = SlideListWindowIfLoaded()) list->deleteTextButton.SetEnabled(true);
     if (paths.GeneratedMacroText.isEmpty())
       paths.NotepadTaskId = static_cast<short>(platform::OpenTextEditor(name));
   } catch (const std::exception& e) {
@@ -130,7 +130,7 @@ void DeletePictureMacroFile() {
     if (!QFile::remove(name))
       throw platform::VbError(platform::kErrPathFileAccess,
                               QStringLiteral("Path/File access error"));
-    if (Form3* list = Form3IfLoaded()) list->Command17.SetEnabled(false);
+    if (SlideListWindow* list = SlideListWindowIfLoaded()) list->deleteTextButton.SetEnabled(false);
   } catch (const std::exception& e) {
     platform::LogSwallowed("delete macro file", e);
     platform::MsgBox(QStringLiteral("テキストファイルが削除できません。"), platform::vbExclamation,

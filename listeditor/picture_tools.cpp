@@ -10,8 +10,8 @@
 #include "core/state.h"
 #include "listeditor/conversion_copy_window.h"
 #include "listeditor/copy_move_dialog.h"
-#include "listeditor/form3.h"
 #include "listeditor/four_up_view.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/dialogs.h"
 
 namespace listeditor {
@@ -30,7 +30,7 @@ bool IsRefusedDestination(const QString& folder) {
   return clean == u'/' || clean == FirstDestinationFolder();
 }
 
-void onFourUpClicked() {
+void OpenFourUpView() {
   const core::RunFlags& flags = core::Flags();
   const QString title = QStringLiteral("４画面表示");
   if (flags.SlideListEditorOpen == 1) {
@@ -56,9 +56,9 @@ void onFourUpClicked() {
 }
 
 void OpenConversionCopy() {
-  Form3& editor = form3();
-  if (editor.List1.ListCount() == 0) return;
-  if (editor.List1.SelCount() == 0) {
+  SlideListWindow& editor = slideListWindow();
+  if (editor.slideList.ListCount() == 0) return;
+  if (editor.slideList.SelCount() == 0) {
     platform::MsgBox(QStringLiteral("ファイルが選択されておりません。\r\n"
                                     "スライドリストをドラッグし、選択して下さい。"),
                      platform::vbExclamation, QStringLiteral("変換コピー選択エラー"));
@@ -81,7 +81,7 @@ void RegisterPictureToolServices() {
     if (FourUpView* view = FourUpViewIfLoaded()) view->Unload();
     core::Flags().FourUpViewOpen = 0;
   };
-  services.OpenFourUpView = onFourUpClicked;
+  services.OpenFourUpView = OpenFourUpView;
   services.UnloadPictureToolDialogs = [] {
     if (CopyMoveDialog* dialog = CopyMoveDialogIfLoaded()) dialog->Unload();
     if (ConversionCopyWindow* conversion = ConversionCopyWindowIfLoaded()) conversion->Unload();

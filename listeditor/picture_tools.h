@@ -17,7 +17,7 @@ FourUpState& FourUp();
 void ResetFourUpState();
 
 // The main window's "４画面" menu: opens the four-up view on the committed slide list.
-void onFourUpClicked();
+void OpenFourUpView();
 
 // The slide list window's "縮小変換コピー": the conversion copy of the selected slides.
 void OpenConversionCopy();

@@ -2,8 +2,8 @@
 
 namespace listeditor {
 
-// Fills core's window calls (core/services.h) that the slide list window (form3_mirrors.cpp)
-// answers.
+// Fills core's window calls (core/services.h) that the slide list window
+// (slide_list_window_mirrors.cpp) answers.
 void RegisterWindowCalls();
 
 }  // namespace listeditor

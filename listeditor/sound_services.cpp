@@ -6,16 +6,16 @@
 #include <QFileInfo>
 
 #include "core/services.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/dialogs.h"
 #include "sound/linked_sound_window.h"
 
 namespace listeditor {
 
 QString SelectedSlidePath() {
-  Form3* list = Form3IfLoaded();
+  SlideListWindow* list = SlideListWindowIfLoaded();
   if (!list) return {};
-  return list->List1.List(list->List1.ListIndex());
+  return list->slideList.List(list->slideList.ListIndex());
 }
 
 QString SelectedLinkedName(const QString& ext) {
@@ -62,10 +62,11 @@ void RegisterSoundServices() {
   s.DeleteLinkedWav = DeleteLinkedWav;
   s.DeleteLinkedMp3 = DeleteLinkedMp3;
   s.RefreshLinkedSoundDelete = [] {
-    if (Form3* list = Form3IfLoaded()) list->koukaari();
+    if (SlideListWindow* list = SlideListWindowIfLoaded()) list->UpdateDeleteLinkedSoundButton();
   };
   s.EnableLinkedSoundDelete = [](bool on) {
-    if (Form3* list = Form3IfLoaded()) list->Command19.SetEnabled(on);
+    if (SlideListWindow* list = SlideListWindowIfLoaded())
+      list->deleteLinkedSoundButton.SetEnabled(on);
   };
 }
 

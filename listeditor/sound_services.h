@@ -9,7 +9,7 @@ namespace listeditor {
 // of its linked WAV and MP3, and the state of "連動音削除".
 void RegisterSoundServices();
 
-// The slide list window's current row (Form3.List1.List(ListIndex)); "" without one.
+// The slide list window's current row (SlideListWindow.slideList.List(ListIndex)); "" without one.
 QString SelectedSlidePath();
 // The current row's picture-linked file with `ext` (".wav", ".mp3", ".txt"): beside the
 // picture or in the linked-files folder. "" without a row.

@@ -10,7 +10,7 @@
 #include "core/work_window.h"
 #include "engine/slidescreen.h"
 #include "engine/surfaces.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/form.h"
 #include "schedule/link_list_editor.h"
@@ -72,7 +72,7 @@ void MainWindow::Form_Unload(int& cancel) {
       [] { UnloadIfLoaded(sound::WavFileChooserIfLoaded()); },
       // The double-click window before the slide list window: its unload reads the row.
       [] { TheServices().UnloadLinkedFileWindows(); },
-      [] { UnloadIfLoaded(listeditor::Form3IfLoaded()); },
+      [] { UnloadIfLoaded(listeditor::SlideListWindowIfLoaded()); },
       [] { UnloadIfLoaded(WorkWindowIfLoaded()); },
       [] { TheServices().UnloadFourUpView(); },
       [] { UnloadIfLoaded(sound::MidiFileChooserIfLoaded()); },

@@ -18,7 +18,7 @@
 #include "engine/fullscreen_start.h"
 #include "engine/slidescreen.h"
 #include "engine/surfaces.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/appfolder.h"
 #include "platform/form.h"
@@ -35,7 +35,8 @@ namespace {
 // The automatic full-screen start: the main window stays hidden, no title panel.
 void StartShowAutomatically(Form1& f) {
   TryStep([] {
-    Lists().SlideEndIndex = static_cast<short>(listeditor::form3().List1.ListCount() + 1);
+    Lists().SlideEndIndex =
+        static_cast<short>(listeditor::slideListWindow().slideList.ListCount() + 1);
   });
   Flags().TitlePanelDone = 1;
   TryStep([&f] { f.SizePreviewBox(); });
@@ -180,7 +181,7 @@ void MainWindow::StartOrShow() {
   const RunFlags& flags = Flags();
   cdMenu.SetEnabled(s.SoundMode == 2);
 
-  const int slideCount = listeditor::form3().List1.ListCount();
+  const int slideCount = listeditor::slideListWindow().slideList.ListCount();
   if (slideCount >= 1) {
     Command1.SetEnabled(true);
     Command4.SetEnabled(true);

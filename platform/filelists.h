@@ -3,12 +3,13 @@
 // letters), a folder list (the folder's ancestors, the folder, its subfolders) and a file
 // list (the folder's files that match a pattern list). Built like the other controls:
 //
-//   platform::DriveListBox Drive1{this};
-//   platform::DirListBox Dir1{this};
-//   platform::FileListBox File1{this};
-//   connect(&Drive1, &platform::DriveListBox::Change, this, &Form3::Drive1_Change);
-//   connect(&Dir1, &platform::DirListBox::Change, this, &Form3::Dir1_Change);
-//   connect(&File1, &platform::FileListBox::Click, this, &Form3::File1_Click);
+//   platform::DriveListBox driveList{this};
+//   platform::DirListBox folderList{this};
+//   platform::FileListBox fileList{this};
+//   connect(&driveList, &platform::DriveListBox::Change, this,
+//   &SlideListWindow::onDriveListChanged); connect(&folderList, &platform::DirListBox::Change,
+//   this, &SlideListWindow::onFolderListChanged); connect(&fileList, &platform::FileListBox::Click,
+//   this, &SlideListWindow::onFileListClicked);
 //
 // Setting a path, a drive or a pattern from code raises the same event as the user's
 // choice, but only when the value changes. Hidden entries (names beginning with ".")

@@ -5,24 +5,24 @@
 //
 // One accessor per window loads it on first use:
 //
-//   // form3.h
-//   class Form3 : public platform::Form {
+//   // slide_list_window.h
+//   class SlideListWindow : public platform::Form {
 //     Q_OBJECT
 //    public:
-//     Form3();                       // builds the controls, connects the handlers
-//     platform::ListBox List1{this};
+//     SlideListWindow();             // builds the controls, connects the handlers
+//     platform::ListBox slideList{this};
 //     void Form_Load() override;     // runs once per load, with the window hidden
 //     ...
 //   };
-//   Form3& form3();
+//   SlideListWindow& slideListWindow();
 //
-//   // form3.cpp
-//   Form3& form3() {
-//     static platform::FormSlot<Form3> slot;
-//     return slot.Get();             // loads Form3 hidden on first reference
+//   // slide_list_window.cpp
+//   SlideListWindow& slideListWindow() {
+//     static platform::FormSlot<SlideListWindow> slot;
+//     return slot.Get();             // loads SlideListWindow hidden on first reference
 //   }
 //
-// After form3().Unload() the slot forgets the window; the next form3() loads a
+// After slideListWindow().Unload() the slot forgets the window; the next slideListWindow() loads a
 // fresh one. Code that must not load a window asks slot.IsLoaded() first.
 #include <QPointer>
 #include <QWidget>

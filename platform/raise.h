@@ -20,7 +20,7 @@ namespace platform {
 // (SetEscapedErrorRule); `error` is null for what is no std::exception.
 void HandleEscapedError(const char* where, const std::exception* error);
 // The same, the place named after the control or window that raised `event`
-// ("Form3 / CommandButton \"OK\" Click"); a null `source` is one its handler destroyed.
+// ("SlideListWindow / CommandButton \"OK\" Click"); a null `source` is one its handler destroyed.
 void HandleEscapedError(const QObject* source, const char* event, const std::exception* error);
 
 template <class F>

@@ -8,7 +8,7 @@
 #include "engine/fullscreen_start.h"
 #include "engine/slidescreen.h"
 #include "engine/surfaces.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/dialogs.h"
 #include "platform/vberror.h"
 #include "schedule/link_list_editor.h"
@@ -89,8 +89,8 @@ void LinkListEditor::onLinkListDoubleClicked() {
     return;
   }
   TryStep([] {
-    listeditor::Form3& f3 = listeditor::form3();
-    f3.Label4.SetCaption(QString::number(f3.List1.ListCount()));
+    listeditor::SlideListWindow& slides = listeditor::slideListWindow();
+    slides.countLabel.SetCaption(QString::number(slides.slideList.ListCount()));
   });
   SlideTimerOff();
   flags.ShowStopped = 0;

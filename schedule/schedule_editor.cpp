@@ -10,7 +10,7 @@
 #include "core/monitors.h"
 #include "core/services.h"
 #include "core/state.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "schedule/date_dialog.h"
@@ -180,9 +180,9 @@ void ScheduleEditor::Form_Load() {
 // list item for item, so a path and its schedule never part. (AVI entries of an opened
 // slideshow file stay in the show's arrays and out of these two lists together.)
 void ScheduleEditor::FillGridFromEditorLists() {
-  listeditor::Form3& editor = listeditor::form3();
-  const QStringList& paths = editor.List1.Items();
-  const QStringList& records = editor.List2.Items();
+  listeditor::SlideListWindow& editor = listeditor::slideListWindow();
+  const QStringList& paths = editor.slideList.Items();
+  const QStringList& records = editor.scheduleList.Items();
   const int n = static_cast<int>(paths.size());
   platform::Grid& g = scheduleGrid;
   g.setUpdatesEnabled(false);
@@ -261,9 +261,9 @@ void ScheduleEditor::CommitEditorLists() {
   flags.ShowRunning = 0;
   lists.SlideEndIndex = 0;
   lists.SlidePaths.Erase();
-  listeditor::Form3& editor = listeditor::form3();
-  const QStringList& paths = editor.List1.Items();
-  const QStringList& records = editor.List2.Items();
+  listeditor::SlideListWindow& editor = listeditor::slideListWindow();
+  const QStringList& paths = editor.slideList.Items();
+  const QStringList& records = editor.scheduleList.Items();
   const int m = std::min(static_cast<int>(paths.size()), core::kSlideArrayUpper - 1);
   // The schedules go with their paths, so that a show finds each slide's own.
   lists.SlideAddDateTimes.Erase();

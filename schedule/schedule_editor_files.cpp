@@ -4,7 +4,7 @@
 #include "core/form1.h"
 #include "core/slideshow_file.h"
 #include "core/state.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/dialogs.h"
 #include "schedule/schedule_editor.h"
 
@@ -27,10 +27,10 @@ QString FolderWithSeparator(const QString& path) {
 // empty grid has nothing to write: the editor says so, and the empty list is committed
 // (the show buttons go off) as the grid shows it.
 void ScheduleEditor::SaveThroughEditor(bool distribution) {
-  listeditor::Form3& editor = listeditor::form3();
-  const QStringList formerPaths = editor.List1.Items();
-  const QStringList formerRecords = editor.List2.Items();
-  const QString formerCount = editor.Label4.Caption();
+  listeditor::SlideListWindow& editor = listeditor::slideListWindow();
+  const QStringList formerPaths = editor.slideList.Items();
+  const QStringList formerRecords = editor.scheduleList.Items();
+  const QString formerCount = editor.countLabel.Caption();
 
   platform::Grid& g = scheduleGrid;
   QStringList paths, records;
@@ -39,21 +39,21 @@ void ScheduleEditor::SaveThroughEditor(bool distribution) {
     records << ScheduleRecordOf(g.TextMatrix(i, kColAddDate), g.TextMatrix(i, kColAddTime),
                                 g.TextMatrix(i, kColDelDate), g.TextMatrix(i, kColDelTime));
   }
-  editor.List1.SetItems(paths);
-  editor.List2.SetItems(records);
-  editor.Label4.SetCaption(QString::number(editor.List1.ListCount()));
+  editor.slideList.SetItems(paths);
+  editor.scheduleList.SetItems(records);
+  editor.countLabel.SetCaption(QString::number(editor.slideList.ListCount()));
 
   const int savedBefore = core::SlideshowFilesSaved();
   platform::TryStep([&editor, distribution] {
     if (distribution)
-      editor.Command9_Click();
+      editor.onDistributionSaveClicked();
     else
-      editor.Command7_Click();
+      editor.onSaveClicked();
   });
   if (core::SlideshowFilesSaved() == savedBefore && !paths.isEmpty()) {
-    editor.List1.SetItems(formerPaths);
-    editor.List2.SetItems(formerRecords);
-    editor.Label4.SetCaption(formerCount);
+    editor.slideList.SetItems(formerPaths);
+    editor.scheduleList.SetItems(formerRecords);
+    editor.countLabel.SetCaption(formerCount);
     return;
   }
   CommitEditorLists();
@@ -89,8 +89,8 @@ void ScheduleEditor::onOpenClicked() {
     return;
   }
 
-  listeditor::Form3& editor = listeditor::form3();
-  editor.Label4.SetCaption(QString::number(editor.List1.ListCount()));
+  listeditor::SlideListWindow& editor = listeditor::slideListWindow();
+  editor.countLabel.SetCaption(QString::number(editor.slideList.ListCount()));
   // The reader committed the file's slides with their schedules (AVI entries included);
   // a new start begins with them.
   core::Lists().CurrentSlideIndex = 0;

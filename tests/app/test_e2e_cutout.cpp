@@ -15,7 +15,7 @@
 #include "core/slideshow_file.h"
 #include "core/state.h"
 #include "cutout/cutout_generate.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/cp932.h"
 #include "platform/dialogs.h"
 #include "platform/vbfile.h"
@@ -91,11 +91,11 @@ QString MakeSlide(const QTemporaryDir& dataHome, const QString& appFolder, QStri
   s.AlwaysFullScreenOff = 0;
   s.PictureSizeMode = 0;
   core::SaveSettingsFile();
-  listeditor::form3().List1.AddItem(*picturePath);
-  listeditor::form3().List2.AddItem(QString(30, QLatin1Char(' ')));
+  listeditor::slideListWindow().slideList.AddItem(*picturePath);
+  listeditor::slideListWindow().scheduleList.AddItem(QString(30, QLatin1Char(' ')));
   QString show = dataHome.path() + QStringLiteral("/cut.kvz");
   core::SaveSlideshowFile(show);
-  if (auto* editor = listeditor::Form3IfLoaded()) editor->Unload();
+  if (auto* editor = listeditor::SlideListWindowIfLoaded()) editor->Unload();
   core::ResetAllState();
   return show;
 }

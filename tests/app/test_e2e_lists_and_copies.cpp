@@ -18,7 +18,7 @@
 #include "core/settings_file.h"
 #include "core/slideshow_file.h"
 #include "core/state.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/cp932.h"
 #include "tests/support/desktop.h"
 #include "tests/support/earlier_run.h"
@@ -46,11 +46,11 @@ constexpr int kHangMs = test_support::kHangMs;
 void SaveEarlierRun(const QString& appFolder, const QStringList& slides) {
   test_support::EarlierRunSettings(appFolder);
   for (const QString& slide : slides) {
-    listeditor::form3().List1.AddItem(slide);
-    listeditor::form3().List2.AddItem(QString(30, QLatin1Char(' ')));
+    listeditor::slideListWindow().slideList.AddItem(slide);
+    listeditor::slideListWindow().scheduleList.AddItem(QString(30, QLatin1Char(' ')));
   }
   EXPECT_TRUE(core::SaveSettingsFile());
-  if (auto* editor = listeditor::Form3IfLoaded()) editor->Unload();
+  if (auto* editor = listeditor::SlideListWindowIfLoaded()) editor->Unload();
   core::ResetAllState();
 }
 
@@ -262,10 +262,10 @@ TEST(EndToEnd, AnUndecodableByteInAnAutoStartedShowsSlideIsSavedAsRead) {
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
   s.AutoStartOff = 0;
   s.AlwaysFullScreenOff = 0;
-  listeditor::form3().List1.AddItem(slide);
-  listeditor::form3().List2.AddItem(QString(30, QLatin1Char(' ')));
+  listeditor::slideListWindow().slideList.AddItem(slide);
+  listeditor::slideListWindow().scheduleList.AddItem(QString(30, QLatin1Char(' ')));
   ASSERT_TRUE(core::SaveSettingsFile());
-  if (auto* editor = listeditor::Form3IfLoaded()) editor->Unload();
+  if (auto* editor = listeditor::SlideListWindowIfLoaded()) editor->Unload();
   core::ResetAllState();
   const QString settings = appFolder + QStringLiteral("autstart.dat");
   const QByteArray line = QFile::encodeName(dataHome.path()) + "/x\x81 y.jpg\r";
@@ -405,12 +405,12 @@ TEST(EndToEnd, APictureButtonsExeLinkThatNamesNoFileStartsNothing) {
   s.PictureSizeMode = 0;
   ASSERT_TRUE(core::SaveSettingsFile());
   for (const QString& path : slides) {
-    listeditor::form3().List1.AddItem(path);
-    listeditor::form3().List2.AddItem(QString(30, QLatin1Char(' ')));
+    listeditor::slideListWindow().slideList.AddItem(path);
+    listeditor::slideListWindow().scheduleList.AddItem(QString(30, QLatin1Char(' ')));
   }
   QString show = folder + QStringLiteral("/button.kvz");
   ASSERT_TRUE(core::SaveSlideshowFile(show));
-  if (auto* editor = listeditor::Form3IfLoaded()) editor->Unload();
+  if (auto* editor = listeditor::SlideListWindowIfLoaded()) editor->Unload();
   core::ResetAllState();
 
   VirtualDisplay x;

@@ -15,7 +15,7 @@
 #include "core/settings_file.h"
 #include "core/slideshow_file.h"
 #include "core/state.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "tests/support/earlier_run.h"
 #include "tests/support/virtual_display.h"
 
@@ -81,12 +81,12 @@ QString MakeShow(const QTemporaryDir& dataHome, const QString& appFolder, const 
   s.PictureSizeMode = 0;
   core::SaveSettingsFile();
   for (const QString& path : slides) {
-    listeditor::form3().List1.AddItem(path);
-    listeditor::form3().List2.AddItem(QString(30, QLatin1Char(' ')));
+    listeditor::slideListWindow().slideList.AddItem(path);
+    listeditor::slideListWindow().scheduleList.AddItem(QString(30, QLatin1Char(' ')));
   }
   QString show = dataHome.path() + QStringLiteral("/buttons.kvz");
   core::SaveSlideshowFile(show);
-  if (auto* editor = listeditor::Form3IfLoaded()) editor->Unload();
+  if (auto* editor = listeditor::SlideListWindowIfLoaded()) editor->Unload();
   core::ResetAllState();
   return show;
 }

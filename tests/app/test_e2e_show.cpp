@@ -18,7 +18,7 @@
 #include "core/slideshow_file.h"
 #include "core/state.h"
 #include "engine/effects.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/cp932.h"
 #include "tests/support/earlier_run.h"
 #include "tests/support/files.h"
@@ -99,13 +99,13 @@ QString MakeThreeSlideShow(const QTemporaryDir& dataHome, const QString& appFold
   s.PictureSizeMode = 0;
   core::SaveSettingsFile();
   for (const QString& path : slides) {
-    listeditor::form3().List1.AddItem(path);
-    listeditor::form3().List2.AddItem(QString(30, QLatin1Char(' ')));
+    listeditor::slideListWindow().slideList.AddItem(path);
+    listeditor::slideListWindow().scheduleList.AddItem(QString(30, QLatin1Char(' ')));
   }
   QString show = dataHome.path() + QStringLiteral("/three.kvz");
   core::SaveSlideshowFile(show);
   EXPECT_TRUE(QFile::exists(show));
-  if (auto* editor = listeditor::Form3IfLoaded()) editor->Unload();
+  if (auto* editor = listeditor::SlideListWindowIfLoaded()) editor->Unload();
   core::ResetAllState();
   return show;
 }

@@ -20,7 +20,7 @@
 
 #include "core/settings_file.h"
 #include "core/state.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/cp932.h"
 #include "tests/support/earlier_run.h"
 #include "tests/support/files.h"
@@ -248,7 +248,7 @@ TEST(EndToEnd, SlideListWindowAddsTwoPicturesByClicksAndStartsTheShow) {
   s.RepeatOff = 0;
   s.AlwaysFullScreenOff = 1;
   ASSERT_TRUE(core::SaveSettingsFile());
-  if (auto* editor = listeditor::Form3IfLoaded()) editor->Unload();
+  if (auto* editor = listeditor::SlideListWindowIfLoaded()) editor->Unload();
   core::ResetAllState();
 
   VirtualDisplay x;
@@ -332,7 +332,7 @@ TEST(EndToEnd, FilesAddedOneByOneComeIntoViewInTheSlideList) {
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
   s.DblClickPicture = 1;
   ASSERT_TRUE(core::SaveSettingsFile());
-  if (auto* editor = listeditor::Form3IfLoaded()) editor->Unload();
+  if (auto* editor = listeditor::SlideListWindowIfLoaded()) editor->Unload();
   core::ResetAllState();
 
   VirtualDisplay x;

@@ -13,7 +13,7 @@
 #include "core/slideshow_file.h"
 #include "core/soundlist_file.h"
 #include "core/state.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "tests/support/earlier_run.h"
 #include "tests/support/media_files.h"
 #include "tests/support/virtual_display.h"
@@ -88,13 +88,13 @@ TEST(EndToEnd, ASoundListWithAMissingFileLetsTheShowGoOnWithoutAMessage) {
   core::SaveSettingsFile();
   core::SaveSoundListFile();
   for (const QString& path : slides) {
-    listeditor::form3().List1.AddItem(path);
-    listeditor::form3().List2.AddItem(QString(30, QLatin1Char(' ')));
+    listeditor::slideListWindow().slideList.AddItem(path);
+    listeditor::slideListWindow().scheduleList.AddItem(QString(30, QLatin1Char(' ')));
   }
   QString show = dataHome.path() + QStringLiteral("/list.kvz");
   core::SaveSlideshowFile(show);
   ASSERT_TRUE(QFile::exists(show));
-  if (auto* editor = listeditor::Form3IfLoaded()) editor->Unload();
+  if (auto* editor = listeditor::SlideListWindowIfLoaded()) editor->Unload();
   core::ResetAllState();
 
   VirtualDisplay x;

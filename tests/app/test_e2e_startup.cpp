@@ -14,7 +14,7 @@
 
 #include "core/settings_file.h"
 #include "core/state.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "tests/support/list_files.h"
 #include "tests/support/virtual_display.h"
 
@@ -42,7 +42,7 @@ TEST(EndToEnd, MainWindowSecondCopyAndSignalShutdown) {
   core::Settings().SlideIntervalSeconds = 3;
   core::Settings().SecondInstanceOff = 1;
   core::SaveSettingsFile();
-  if (auto* editor = listeditor::Form3IfLoaded()) editor->Unload();
+  if (auto* editor = listeditor::SlideListWindowIfLoaded()) editor->Unload();
   core::ResetAllState();
   const QByteArray settingsBefore = ReadBytes(appFolder + QStringLiteral("autstart.dat"));
   ASSERT_FALSE(settingsBefore.isEmpty());

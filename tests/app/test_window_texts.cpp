@@ -23,11 +23,11 @@
 #include "listeditor/conversion_copy_window.h"
 #include "listeditor/copy_move_dialog.h"
 #include "listeditor/double_click_window.h"
-#include "listeditor/form3.h"
 #include "listeditor/four_up_view.h"
 #include "listeditor/linked_folder_window.h"
 #include "listeditor/picture_tools.h"
 #include "listeditor/search_type_chooser.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
@@ -132,10 +132,10 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
   QImage image(64, 48, QImage::Format_RGB32);
   image.fill(Qt::gray);
   ASSERT_TRUE(image.save(picture));
-  listeditor::Form3& slides = listeditor::form3();
-  slides.List1.SetItems({picture});
-  slides.List2.SetItems({QString(30, QLatin1Char(' '))});
-  slides.List1.SetListIndex(0);
+  listeditor::SlideListWindow& slides = listeditor::slideListWindow();
+  slides.slideList.SetItems({picture});
+  slides.scheduleList.SetItems({QString(30, QLatin1Char(' '))});
+  slides.slideList.SetListIndex(0);
   // The copy dialog opens on a cell the four-up view hands over.
   listeditor::FourUpState& fourUp = listeditor::FourUp();
   fourUp.CopySourcePath = picture;
@@ -147,7 +147,7 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
   const std::vector<std::pair<std::function<platform::Form&()>, bool>> windows = {
       {[]() -> platform::Form& { return core::form1(); }, true},
       {[]() -> platform::Form& { return sound::wavFileChooser(); }, true},
-      {[]() -> platform::Form& { return listeditor::form3(); }, true},
+      {[]() -> platform::Form& { return listeditor::slideListWindow(); }, true},
       {[]() -> platform::Form& { return listeditor::fourUpView(); }, true},
       {[]() -> platform::Form& { return listeditor::doubleClickWindow(); }, true},
       {[]() -> platform::Form& { return sound::midiFileChooser(); }, true},

@@ -23,11 +23,11 @@ using test_support::WriteBytes;
 class FileMenuTest : public MenusTest {
  protected:
   void FillEditors() {
-    listeditor::Form3& slides = listeditor::form3();
-    slides.List1.AddItem(QStringLiteral("/pics/a.jpg"));
-    slides.List2.AddItem(QStringLiteral("2024/01/0109:00               "));
-    slides.List1.AddItem(QStringLiteral("/pics/b.jpg"));
-    slides.List2.AddItem(QString(30, QChar(u' ')));
+    listeditor::SlideListWindow& slides = listeditor::slideListWindow();
+    slides.slideList.AddItem(QStringLiteral("/pics/a.jpg"));
+    slides.scheduleList.AddItem(QStringLiteral("2024/01/0109:00               "));
+    slides.slideList.AddItem(QStringLiteral("/pics/b.jpg"));
+    slides.scheduleList.AddItem(QString(30, QChar(u' ')));
     sound::soundListEditor().soundList.AddItem(QStringLiteral("/music/a.mp3"));
     schedule::linkListEditor().linkList.AddItem(QStringLiteral("/shows/one.kvz"));
   }
@@ -74,7 +74,7 @@ TEST_F(FileMenuTest, NewAnsweredYesResetsTheListsAndEverySetting) {
   EXPECT_EQ(Titles(), QStringList({QStringLiteral("新規作成"), QStringLiteral("一括取消")}));
 
   EXPECT_EQ(dialogs_.Pending(), 0);
-  EXPECT_EQ(listeditor::form3().List1.ListCount(), 0);
+  EXPECT_EQ(listeditor::slideListWindow().slideList.ListCount(), 0);
   EXPECT_EQ(sound::soundListEditor().soundList.ListCount(), 0);
   EXPECT_EQ(schedule::linkListEditor().linkList.ListCount(), 0);
   const core::ListState& lists = core::Lists();
@@ -124,8 +124,8 @@ TEST_F(FileMenuTest, SaveThenOpenBringsTheSlideListBack) {
   ASSERT_EQ(saves.size(), 1u);
   EXPECT_EQ(saves[0].initialFile, kvz);
 
-  listeditor::form3().List1.Clear();
-  listeditor::form3().List2.Clear();
+  listeditor::slideListWindow().slideList.Clear();
+  listeditor::slideListWindow().scheduleList.Clear();
   dialogs_.ClearCalls();
   Script({Text(kvz)});
   listeditor::onOpenClicked(f);
@@ -133,10 +133,10 @@ TEST_F(FileMenuTest, SaveThenOpenBringsTheSlideListBack) {
   ASSERT_EQ(opens.size(), 1u);
   EXPECT_EQ(opens[0].title, QStringLiteral("スライドショー　ファイルを開く"));
   EXPECT_EQ(core::Paths().OpenedFileFolder, dir_.path() + QStringLiteral("/"));
-  EXPECT_EQ(listeditor::form3().List1.ListCount(), 2);
+  EXPECT_EQ(listeditor::slideListWindow().slideList.ListCount(), 2);
   EXPECT_EQ(core::Lists().SlideEndIndex, 3);
   EXPECT_EQ(core::Lists().SlidePaths[1], QStringLiteral("/pics/a.jpg"));
-  EXPECT_EQ(listeditor::form3().Label4.Caption(), QStringLiteral("2"));
+  EXPECT_EQ(listeditor::slideListWindow().countLabel.Caption(), QStringLiteral("2"));
 }
 
 TEST_F(FileMenuTest, OpenCancelledStillCommits) {
@@ -144,7 +144,7 @@ TEST_F(FileMenuTest, OpenCancelledStillCommits) {
   FillEditors();
   Script({Cancel()});
   listeditor::onOpenClicked(f);
-  EXPECT_EQ(listeditor::form3().List1.ListCount(), 2);
+  EXPECT_EQ(listeditor::slideListWindow().slideList.ListCount(), 2);
   EXPECT_EQ(core::Lists().SlideEndIndex, 3);
 }
 

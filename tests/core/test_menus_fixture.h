@@ -17,7 +17,7 @@
 #include "engine/form1_menus.h"
 #include "engine/slidescreen.h"
 #include "listeditor/form1_menus_file.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/appfolder.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"

@@ -14,7 +14,7 @@
 #include "core/soundlist_file.h"
 #include "core/startup.h"
 #include "core/state.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/appfolder.h"
 #include "platform/cp932.h"
 #include "platform/dialogs.h"
@@ -42,7 +42,7 @@ const QString kBlankRecord = QString(30, ' ');
 class SettingsFileTest : public test_support::ProgramFilesTest {
  protected:
   QString File() const { return core::SettingsFilePath(); }
-  listeditor::Form3& Editor() { return listeditor::form3(); }
+  listeditor::SlideListWindow& Editor() { return listeditor::slideListWindow(); }
 
   // The start-up defaults of the values a file of an older layout does not hold.
   static void StartUpDefaults() {
@@ -132,8 +132,8 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   s.SoundListFromSelection = 1;
   s.UserMacroHeaderOff = 1;
   s.VolumeAttenuationSetting = 640;
-  Editor().List1.SetItems({"/写真/一.jpg", "/写真/二.jpg"});
-  Editor().List2.SetItems({kRecord1, kBlankRecord});
+  Editor().slideList.SetItems({"/写真/一.jpg", "/写真/二.jpg"});
+  Editor().scheduleList.SetItems({kRecord1, kBlankRecord});
   const core::ShowSettings saved = s;
 
   core::SaveSettingsFile();
@@ -145,8 +145,8 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   test_support::SetEveryFileSettingOtherThan(saved);
   Lists().CdProgram[1] = "7";
   Lists().CdProgramCount = 1;
-  Editor().List1.Clear();
-  Editor().List2.Clear();
+  Editor().slideList.Clear();
+  Editor().scheduleList.Clear();
   core::LoadSettingsFile();
   EXPECT_TRUE(dialogs_.Calls().empty());
 
@@ -216,8 +216,8 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   EXPECT_EQ(r.VolumeAttenuationSetting, 640);
   EXPECT_EQ(core::Monitors().MonitorIndex, 0);
 
-  EXPECT_EQ(Editor().List1.Items(), QStringList({"/写真/一.jpg", "/写真/二.jpg"}));
-  EXPECT_EQ(Editor().List2.Items(), QStringList({kRecord1, kBlankRecord}));
+  EXPECT_EQ(Editor().slideList.Items(), QStringList({"/写真/一.jpg", "/写真/二.jpg"}));
+  EXPECT_EQ(Editor().scheduleList.Items(), QStringList({kRecord1, kBlankRecord}));
   EXPECT_EQ(Lists().SlidePaths[2], "/写真/二.jpg");
   EXPECT_EQ(Lists().SlideAddDateTimes[1], "2024/01/02 09:30");
   EXPECT_EQ(Lists().SlideDeleteDateTimes[1], "2024/12/31 18:00");
@@ -245,12 +245,12 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
     EXPECT_EQ(Ticked(*t.menu), t.value) << t.menu->Item(0).Caption().toStdString();
   EXPECT_FALSE(f.cdMenu.Enabled());
   EXPECT_TRUE(f.overlayBackgroundItem.Enabled());
-  listeditor::Form3& e = Editor();
-  EXPECT_EQ(e.Check1.Value(), 1);
-  EXPECT_EQ(e.Check2.Value(), 0);
-  EXPECT_EQ(e.Check3.Value(), 1);
-  EXPECT_EQ(e.Check4.Value(), 0);
-  EXPECT_EQ(e.Check5.Value(), 1);
+  listeditor::SlideListWindow& e = Editor();
+  EXPECT_EQ(e.showPictureCheck.Value(), 1);
+  EXPECT_EQ(e.recordWavCheck.Value(), 0);
+  EXPECT_EQ(e.wallpaperCheck.Value(), 1);
+  EXPECT_EQ(e.textCheck.Value(), 0);
+  EXPECT_EQ(e.slideshowCheck.Value(), 1);
   sound::SoundListEditor& w = sound::soundListEditor();
   EXPECT_EQ(w.saveInSlideshowFileCheck.Value(), 0);
   EXPECT_EQ(w.withLinkedWavCheck.Value(), 1);
@@ -260,7 +260,7 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
 TEST_F(SettingsFileTest, FileLayoutLineByLine) {
   Settings().SlideIntervalSeconds = 5;
   Settings().SoundMode = 7;
-  Editor().List1.Clear();
+  Editor().slideList.Clear();
   core::SaveSettingsFile();
   QStringList lines = ReadLines(File());
   ASSERT_EQ(lines.size(), 64);  // lines 1-42, C, T1-T18, X1-X3
@@ -274,8 +274,8 @@ TEST_F(SettingsFileTest, FileLayoutLineByLine) {
   EXPECT_TRUE(ReadBytes(File()).endsWith(" 0 \r\n"));
 
   Settings().SoundMode = 8;
-  Editor().List1.SetItems({"/写真/一.jpg", "/写真/二.jpg"});
-  Editor().List2.SetItems({kBlankRecord, kRecord1});
+  Editor().slideList.SetItems({"/写真/一.jpg", "/写真/二.jpg"});
+  Editor().scheduleList.SetItems({kBlankRecord, kRecord1});
   core::SaveSettingsFile();
   lines = ReadLines(File());
   ASSERT_EQ(lines.size(), 64 + 4);
@@ -379,8 +379,8 @@ TEST_F(SettingsFileTest, OlderLayoutsReadTheLinesTheyHold) {
     core::ResetAllState();
     Paths().AppFolder = app_.path() + '/';
     StartUpDefaults();
-    Editor().List1.Clear();
-    Editor().List2.Clear();
+    Editor().slideList.Clear();
+    Editor().scheduleList.Clear();
     WriteLines(File(), LayoutLines(tag, true));
     core::LoadSettingsFile();
 
@@ -392,7 +392,7 @@ TEST_F(SettingsFileTest, OlderLayoutsReadTheLinesTheyHold) {
     EXPECT_EQ(s.OverlayMode, has("V2.1a3567893") ? 2 : 0);
     EXPECT_EQ(s.ControlBoxOff, has("V2.1a356789") ? 0 : 1);
     EXPECT_EQ(s.SizeAdjustMode, has("V2.1a356789") ? 2 : 1);
-    EXPECT_EQ(Editor().Check5.Value(), has("V2.1a356789") ? 1 : 0);
+    EXPECT_EQ(Editor().slideshowCheck.Value(), has("V2.1a356789") ? 1 : 0);
     EXPECT_EQ(s.DisplayEffect, has("V2") ? 5 : 9);
     EXPECT_EQ(s.EraseEffectSpeed, has("V2") ? -4 : 0);
     EXPECT_EQ(s.RepeatWavFile, has("V2") ? "くり返し.wav" : "");
@@ -409,10 +409,10 @@ TEST_F(SettingsFileTest, OlderLayoutsReadTheLinesTheyHold) {
     EXPECT_EQ(s.SlideIntervalSeconds, 4);
     EXPECT_EQ(s.RepeatOff, 1);
     EXPECT_EQ(s.SoundMode, 3);
-    EXPECT_EQ(Editor().List1.Items(),
+    EXPECT_EQ(Editor().slideList.Items(),
               QStringList({Paths().AppFolder + "写真1.jpg", "/絶対/写真2.png"}));
     EXPECT_EQ(Lists().SlidePaths[1], Paths().AppFolder + "写真1.jpg");
-    EXPECT_EQ(Editor().List2.Items(), QStringList({kRecord1, kBlankRecord}));
+    EXPECT_EQ(Editor().scheduleList.Items(), QStringList({kRecord1, kBlankRecord}));
     EXPECT_EQ(s.VolumeAttenuationSetting, 250);
     EXPECT_EQ(Ticked(core::form1().autoStartMenu), 0);
     EXPECT_EQ(Ticked(core::form1().displayEffectMenu), s.DisplayEffect);
@@ -437,8 +437,8 @@ TEST_F(SettingsFileTest, FileEndingAfterItsSlidesTakesTheDefaults) {
     Lists().CdProgram[1] = "9";
     Lists().CdProgramCount = 1;
     Settings().SecondInstanceOff = 1;
-    Editor().List1.Clear();
-    Editor().List2.Clear();
+    Editor().slideList.Clear();
+    Editor().scheduleList.Clear();
     WriteLines(File(), lines);
     core::LoadSettingsFile();
     const core::ShowSettings& s = Settings();
@@ -450,7 +450,7 @@ TEST_F(SettingsFileTest, FileEndingAfterItsSlidesTakesTheDefaults) {
     EXPECT_EQ(s.SecondInstanceOff, 0);
     EXPECT_EQ(s.PicturePosition, overlay != 0 ? 1 : 0) << overlay;
     EXPECT_EQ(s.SoundListFromSelection, 0);
-    EXPECT_EQ(Editor().List2.Items(), QStringList({"", ""}));
+    EXPECT_EQ(Editor().scheduleList.Items(), QStringList({"", ""}));
     EXPECT_EQ(Lists().SlideAddDateTimes[1], " ");
     EXPECT_EQ(Lists().SlideDeleteDateTimes[2], " ");
     EXPECT_EQ(core::Monitors().MonitorIndex, 0);
@@ -465,7 +465,7 @@ TEST_F(SettingsFileTest, ScheduleLinesRightAfterT14AreReadOnce) {
   Settings().Mp3WithLinkedWav = 1;
   WriteLines(File(), lines);
   core::LoadSettingsFile();
-  EXPECT_EQ(Editor().List2.Items(), QStringList({kRecord1, kBlankRecord}));
+  EXPECT_EQ(Editor().scheduleList.Items(), QStringList({kRecord1, kBlankRecord}));
   EXPECT_EQ(Lists().SlideAddDateTimes[1], "2024/01/02 09:30");
   EXPECT_EQ(Settings().Mp3WithLinkedWav, 1);  // kept
   EXPECT_EQ(Settings().SoundListWithLinkedWav, 0);
@@ -547,8 +547,8 @@ TEST_F(SettingsFileTest, AFaultKeepsWhatWasReadBeforeIt) {
     Settings().SlideIntervalSeconds = 3;
     core::form1().Timer1.SetInterval(3000);
     core::TickMenuItem(core::form1().displayEffectMenu, 9);
-    Editor().List1.Clear();
-    Editor().List2.Clear();
+    Editor().slideList.Clear();
+    Editor().scheduleList.Clear();
     c.file.WriteTo(File());
     core::LoadSettingsFile();
     const Expect& e = c.expect;
@@ -563,8 +563,8 @@ TEST_F(SettingsFileTest, AFaultKeepsWhatWasReadBeforeIt) {
     if (e.slides > 0) EXPECT_NE(Lists().SlidePaths[e.slides], "");
     EXPECT_EQ(Lists().SlidePaths[e.slides + 1], "");
     // The editor's two lists stay paired, a slide without its schedule line getting a blank.
-    EXPECT_EQ(Editor().List1.ListCount(), e.slides);
-    EXPECT_EQ(Editor().List2.ListCount(), e.slides);
+    EXPECT_EQ(Editor().slideList.ListCount(), e.slides);
+    EXPECT_EQ(Editor().scheduleList.ListCount(), e.slides);
   }
 }
 
@@ -722,7 +722,7 @@ TEST_F(SettingsFileTest, FailedSaveKeepsTheOldFileAndSaysSo) {
   core::SaveSettingsFile();
   const QByteArray old = ReadBytes(File());
   ASSERT_FALSE(old.isEmpty());
-  Editor().List1.SetItems({QString::fromUtf8("/写真/\xF0\x9F\x8C\xB8.jpg")});
+  Editor().slideList.SetItems({QString::fromUtf8("/写真/\xF0\x9F\x8C\xB8.jpg")});
   core::SaveSettingsFile();
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, "ファイルの保存");

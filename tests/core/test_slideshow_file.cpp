@@ -12,7 +12,7 @@
 #include "core/soundlist_file.h"
 #include "core/startup.h"
 #include "core/state.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/appfolder.h"
 #include "platform/cp932.h"
 #include "platform/dialogs.h"
@@ -37,11 +37,11 @@ const QString kUnsuitable = QStringLiteral("このファイル名は適合しま
 
 class SlideshowFileTest : public test_support::ProgramFilesTest {
  protected:
-  listeditor::Form3& Editor() { return listeditor::form3(); }
+  listeditor::SlideListWindow& Editor() { return listeditor::slideListWindow(); }
 
   void SetSlides(const QStringList& paths, const QStringList& records) {
-    Editor().List1.SetItems(paths);
-    Editor().List2.SetItems(records);
+    Editor().slideList.SetItems(paths);
+    Editor().scheduleList.SetItems(records);
   }
 
   // Every show setting a slideshow file holds, each different from its default and, where
@@ -170,8 +170,8 @@ TEST_F(SlideshowFileTest, SavedFileOpensAgainWithEverySettingSlideAndList) {
   EXPECT_EQ(Paths().LinkedFilesFolder, "/連動/フォルダ, その2");
 
   // The slides, in the editor and committed, with their schedules.
-  EXPECT_EQ(Editor().List1.Items(), slides);
-  EXPECT_EQ(Editor().List2.Items(),
+  EXPECT_EQ(Editor().slideList.Items(), slides);
+  EXPECT_EQ(Editor().scheduleList.Items(),
             QStringList({kRecord1, kRecord2, "2025/03/04     2025/03/05     "}));
   const core::ListState& l = Lists();
   EXPECT_EQ(l.SlideEndIndex, 4);
@@ -219,7 +219,7 @@ TEST_F(SlideshowFileTest, SavedFileOpensAgainWithEverySettingSlideAndList) {
   EXPECT_EQ(Paths().SlideshowFilePath, path);
   EXPECT_EQ(Lists().LastShownSlideIndex, 0);
   EXPECT_EQ(f.Caption(), "ｽﾗｲﾄﾞ - " + path);
-  EXPECT_FALSE(Editor().Command16.isEnabled());
+  EXPECT_FALSE(Editor().editTextButton.isEnabled());
 }
 
 TEST_F(SlideshowFileTest, SoundModeEightTravelsAsSevenWithItsFlag) {
@@ -329,7 +329,7 @@ TEST_F(SlideshowFileTest, DistributionSaveHoldsFileNamesAndOpensFromWhereItIsCop
   Paths().OpenedFileFolder = other.path() + '/';
   core::LoadSlideshowFile(copy);
   EXPECT_TRUE(dialogs_.Calls().empty());
-  EXPECT_EQ(Editor().List1.Items(),
+  EXPECT_EQ(Editor().slideList.Items(),
             QStringList({other.path() + "/桜.jpg", other.path() + "/夏.png"}));
   EXPECT_EQ(Lists().SlidePaths[1], other.path() + "/桜.jpg");
   EXPECT_EQ(Settings().DefaultSoundFile, "*.wav");
@@ -462,8 +462,8 @@ TEST_F(SlideshowFileTest, EveryAcceptedVersionTagReadsItsOwnLines) {
     EXPECT_EQ(Paths().LinkedFilesFolder, has("pic31678") ? "/連動/a,b" : "/前");
     // Only today's layout keeps a picture size without overlay.
     EXPECT_EQ(s.PictureSizeMode, key == "pic3167893" ? 3 : 0);
-    EXPECT_EQ(Editor().List1.Items(), QStringList({Folder() + "写真1.jpg", "/絶対/写真2.png"}));
-    EXPECT_EQ(Editor().List2.Items(), QStringList({kRecord1, kRecord2}));
+    EXPECT_EQ(Editor().slideList.Items(), QStringList({Folder() + "写真1.jpg", "/絶対/写真2.png"}));
+    EXPECT_EQ(Editor().scheduleList.Items(), QStringList({kRecord1, kRecord2}));
     EXPECT_EQ(Lists().CdProgram[1], "7");
     EXPECT_EQ(s.RepeatMp3File, Folder() + "loop.mp3");
     EXPECT_EQ(Ticked(core::form1().soundModeMenu), c.mode);
@@ -498,7 +498,7 @@ TEST_F(SlideshowFileTest, FilesThatEndEarlyTakeTheDefaults) {
     EXPECT_EQ(s.AlwaysFullScreenOff, 1);
     EXPECT_EQ(s.PicturePosition, 0);
     EXPECT_EQ(s.Mp3RepeatModeFlag, 0);
-    EXPECT_EQ(Editor().List2.Items(), QStringList({"", ""}));
+    EXPECT_EQ(Editor().scheduleList.Items(), QStringList({"", ""}));
     EXPECT_EQ(Lists().SlideAddDateTimes[1], " ");
     EXPECT_EQ(Lists().SlideDeleteDateTimes[2], " ");
   }
@@ -512,7 +512,7 @@ TEST_F(SlideshowFileTest, FilesThatEndEarlyTakeTheDefaults) {
   EXPECT_EQ(Settings().Mp3WithLinkedWav, 0);
   EXPECT_EQ(Settings().SoundListWithLinkedWav, 0);
   EXPECT_EQ(Settings().PictureLoadMode, 1);
-  EXPECT_EQ(Editor().List2.Items(), QStringList({"", ""}));
+  EXPECT_EQ(Editor().scheduleList.Items(), QStringList({"", ""}));
 
   // Without T18 and T19 the first schedule line follows T17 directly.
   QStringList older = full;
@@ -524,7 +524,7 @@ TEST_F(SlideshowFileTest, FilesThatEndEarlyTakeTheDefaults) {
   ASSERT_TRUE(dialogs_.Calls().empty());
   EXPECT_EQ(Settings().Mp3WithLinkedWav, 0);
   EXPECT_EQ(Settings().SoundListWithLinkedWav, 0);
-  EXPECT_EQ(Editor().List2.Items(), QStringList({kRecord1, kRecord2}));
+  EXPECT_EQ(Editor().scheduleList.Items(), QStringList({kRecord1, kRecord2}));
   EXPECT_EQ(Lists().SlideAddDateTimes[1], "2024/01/02 09:30");
 }
 
@@ -584,8 +584,8 @@ TEST_F(SlideshowFileTest, AviEntriesStayInTheShowAndLeaveTheEditorWithTheirSched
   WriteLines(PathOf("avi.kvz"), lines);
   core::LoadSlideshowFile(PathOf("avi.kvz"));
   ASSERT_TRUE(dialogs_.Calls().empty());
-  EXPECT_EQ(Editor().List1.Items(), QStringList({Folder() + "写真1.jpg", "/絶対/写真2.png"}));
-  EXPECT_EQ(Editor().List2.Items(), QStringList({kRecord1, kRecord2}));
+  EXPECT_EQ(Editor().slideList.Items(), QStringList({Folder() + "写真1.jpg", "/絶対/写真2.png"}));
+  EXPECT_EQ(Editor().scheduleList.Items(), QStringList({kRecord1, kRecord2}));
   EXPECT_EQ(Lists().SlideEndIndex, 5);
   EXPECT_EQ(Lists().SlidePaths[1], Folder() + "写真1.jpg");
   EXPECT_EQ(Lists().SlidePaths[2], "/動画/clip.AVI");
@@ -663,7 +663,7 @@ TEST_F(SlideshowFileTest, RefusedFileWarnsAndChangesNothing) {
     core::form1().SetCaption("ｽﾗｲﾄﾞ - /前の/show.kvz");
     core::form1().Timer1.SetInterval(3000);
     SetSlides({"/前の/a.jpg"}, {kRecord1});
-    Editor().Command16.SetEnabled(true);
+    Editor().editTextButton.SetEnabled(true);
     const QString path = PathOf(QString::fromLatin1(c.name) + ".kvz");
     QFile::remove(path);
     if (!c.lines.isEmpty()) WriteLines(path, c.lines);
@@ -680,9 +680,9 @@ TEST_F(SlideshowFileTest, RefusedFileWarnsAndChangesNothing) {
     EXPECT_FALSE(core::ProgramEnded());
     EXPECT_EQ(Settings().DisplayEffect, 7);
     EXPECT_EQ(Settings().RandomOrderOff, 0);
-    EXPECT_EQ(Editor().List1.Items(), QStringList({"/前の/a.jpg"}));
-    EXPECT_EQ(Editor().List2.Items(), QStringList({kRecord1}));
-    EXPECT_TRUE(Editor().Command16.isEnabled());
+    EXPECT_EQ(Editor().slideList.Items(), QStringList({"/前の/a.jpg"}));
+    EXPECT_EQ(Editor().scheduleList.Items(), QStringList({kRecord1}));
+    EXPECT_TRUE(Editor().editTextButton.isEnabled());
     EXPECT_EQ(Paths().SlideshowFilePath, "/前の/show.kvz");
     EXPECT_EQ(core::form1().Caption(), "ｽﾗｲﾄﾞ - /前の/show.kvz");
     EXPECT_EQ(core::form1().Timer1.Interval(), 3000);
@@ -735,9 +735,10 @@ TEST_F(SlideshowFileTest, HandMadeFixtureOpens) {
   Paths().OpenedFileFolder = QStringLiteral(FIXTURES_DIR) + "/files/";
   core::LoadSlideshowFile(fixture);
   ASSERT_TRUE(dialogs_.Calls().empty());
-  EXPECT_EQ(Editor().List1.Items(),
+  EXPECT_EQ(Editor().slideList.Items(),
             QStringList({QStringLiteral(FIXTURES_DIR) + "/files/富士山.jpg", "/home/写真/海.png"}));
-  EXPECT_EQ(Editor().List2.Items(), QStringList({"2024/04/0108:00               ", kRecord2}));
+  EXPECT_EQ(Editor().scheduleList.Items(),
+            QStringList({"2024/04/0108:00               ", kRecord2}));
   EXPECT_EQ(Settings().SlideIntervalSeconds, 5);
   EXPECT_EQ(Settings().DisplayEffect, 8);
   EXPECT_EQ(Settings().SoundMode, 8);

@@ -15,7 +15,7 @@
 #include "core/work_window.h"
 #include "engine/slidescreen.h"
 #include "engine/slidescreen2.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/appfolder.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"

@@ -134,10 +134,10 @@ TEST_F(StartupTest, TicksFollowTheSettingsFileOfTheLastRun) {
 
 // A first run that leaves a slide list of two slides, optionally with auto start on.
 void SaveTwoSlides(Form1& f, bool autoStart) {
-  listeditor::Form3& editor = listeditor::form3();
+  listeditor::SlideListWindow& editor = listeditor::slideListWindow();
   for (const char* path : {"/pictures/a.jpg", "/pictures/b.jpg"}) {
-    editor.List1.AddItem(QString::fromLatin1(path));
-    editor.List2.AddItem(QString(30, QLatin1Char(' ')));
+    editor.slideList.AddItem(QString::fromLatin1(path));
+    editor.scheduleList.AddItem(QString(30, QLatin1Char(' ')));
   }
   if (autoStart) f.autoStartMenu[0].DoClick();
 }
@@ -373,7 +373,7 @@ TEST_F(StartupTest, EndMenuWritesTheThreeSettingsFilesInOrderThenEnds) {
             (std::vector<QString>{QStringLiteral("uautst.dat"), QStringLiteral("autstart.dat"),
                                   QStringLiteral("wavlist.dat")}));
   // The other windows went with it.
-  EXPECT_EQ(listeditor::Form3IfLoaded(), nullptr);
+  EXPECT_EQ(listeditor::SlideListWindowIfLoaded(), nullptr);
   EXPECT_EQ(core::WorkWindowIfLoaded(), nullptr);
   EXPECT_EQ(schedule::LinkListEditorIfLoaded(), nullptr);
   EXPECT_EQ(sound::SoundListEditorIfLoaded(), nullptr);

@@ -99,36 +99,36 @@ TEST_F(EditorWindowTest, SoundListKvzBoxExplainsOnlyWhenSwitchedOnByTheUser) {
 
 TEST_F(EditorWindowTest, SlideListOptionBoxesExplainOnlyWhileTheEditorIsOnScreen) {
   core::Settings().DblClickPicture = 1;
-  listeditor::Form3& editor = listeditor::form3();
-  EXPECT_EQ(editor.Check1.Value(), 1);  // set from the value at load
+  listeditor::SlideListWindow& editor = listeditor::slideListWindow();
+  EXPECT_EQ(editor.showPictureCheck.Value(), 1);  // set from the value at load
 
-  editor.Check2.SetValue(1);
+  editor.recordWavCheck.SetValue(1);
   EXPECT_EQ(core::Settings().DblClickRecord, 1);
   EXPECT_TRUE(dialogs_.Calls().empty());
 
   core::Flags().SlideListEditorShown = 1;
-  editor.Check3.SetValue(1);
+  editor.wallpaperCheck.SetValue(1);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("壁紙変更あり"));
   EXPECT_EQ(dialogs_.Calls()[0].text,
             QStringLiteral("スライドリストをダブルクリックすると壁紙の変更ができます。"));
   EXPECT_EQ(core::Settings().DblClickWallpaper, 1);
-  editor.Check3.SetValue(0);
+  editor.wallpaperCheck.SetValue(0);
   EXPECT_EQ(core::Settings().DblClickWallpaper, 0);
   EXPECT_EQ(dialogs_.Calls().size(), 1u);
 }
 
 TEST_F(EditorWindowTest, SlideListAsksToSaveOnlyWhenShownWithSlides) {
-  listeditor::Form3& editor = listeditor::form3();
-  editor.List1.AddItem(QStringLiteral("/pictures/a.jpg"));
+  listeditor::SlideListWindow& editor = listeditor::slideListWindow();
+  editor.slideList.AddItem(QStringLiteral("/pictures/a.jpg"));
   editor.Unload();  // never painted: no question
   EXPECT_TRUE(dialogs_.Calls().empty());
 
   core::Paths().SlideshowFilePath = QStringLiteral("/shows/trip.kvz");
-  listeditor::form3().List1.AddItem(QStringLiteral("/pictures/a.jpg"));
+  listeditor::slideListWindow().slideList.AddItem(QStringLiteral("/pictures/a.jpg"));
   core::Flags().SlideListEditorShown = 1;
   dialogs_.Answer(platform::vbNo);
-  listeditor::form3().Unload();
+  listeditor::slideListWindow().Unload();
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].text, QStringLiteral("スライドリストを保存しますか ?"));
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("ファイル選択"));

@@ -15,7 +15,7 @@
 #include "core/state.h"
 #include "cutout/cutout_window.h"
 #include "cutout/cutout_window_support.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "tests/support/files.h"
@@ -37,9 +37,9 @@ class CutoutTest : public ::testing::Test {
     test_support::MainWindowForShows();
     core::ResetServices();
     cutout::RegisterServices();
-    listeditor::Form3& editor = listeditor::form3();
-    editor.List1.Clear();
-    editor.List2.Clear();
+    listeditor::SlideListWindow& editor = listeditor::slideListWindow();
+    editor.slideList.Clear();
+    editor.scheduleList.Clear();
     ASSERT_TRUE(dir_.isValid());
   }
 
@@ -77,15 +77,15 @@ class CutoutTest : public ::testing::Test {
 
   // The slide list window holding the one picture, selected.
   static void SelectSlide(const QString& path) {
-    listeditor::Form3& editor = listeditor::form3();
-    editor.List1.Clear();
-    editor.List2.Clear();
-    editor.List1.AddItem(path);
-    editor.List2.AddItem(QString(30, u' '));
-    editor.List1.SetListIndex(0);
+    listeditor::SlideListWindow& editor = listeditor::slideListWindow();
+    editor.slideList.Clear();
+    editor.scheduleList.Clear();
+    editor.slideList.AddItem(path);
+    editor.scheduleList.AddItem(QString(30, u' '));
+    editor.slideList.SetListIndex(0);
   }
 
-  static QString SlideEntry() { return listeditor::form3().List1.List(0); }
+  static QString SlideEntry() { return listeditor::slideListWindow().slideList.List(0); }
 
   // Loads the window on the picture; nullptr when the load refused it.
   static cutout::CutoutWindow* Open(const QString& picture) {

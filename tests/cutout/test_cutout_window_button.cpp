@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "cutout/cutout_window.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "tests/showbuttons/buttons_fixture.h"
@@ -27,10 +27,10 @@ class CutoutButtonTest : public buttons_test::ButtonsTest {
 TEST_F(CutoutButtonTest, AMacroButtonTakesTheOutlinePlottedInTheWindow) {
   platform::ScriptedDialogs dialogs;
   const QString picture = Picture(QStringLiteral("cut.bmp"), 200, 150, buttons_test::kGreen, "BMP");
-  listeditor::Form3& editor = listeditor::form3();
-  editor.List1.Clear();
-  editor.List1.AddItem(picture);
-  editor.List1.SetListIndex(0);
+  listeditor::SlideListWindow& editor = listeditor::slideListWindow();
+  editor.slideList.Clear();
+  editor.slideList.AddItem(picture);
+  editor.slideList.SetListIndex(0);
 
   cutout::CutoutWindow& f = cutout::cutoutWindow();
   ASSERT_EQ(cutout::CutoutWindowIfLoaded(), &f);

@@ -177,7 +177,7 @@ TEST_F(CutoutTest, ALoadFailureSaysSoAndTheWindowDoesNotOpen) {
   }
   // No row selected.
   SelectSlide(MakePicture(QStringLiteral("ok.jpg"), 50, 50));
-  listeditor::form3().List1.SetListIndex(-1);
+  listeditor::slideListWindow().slideList.SetListIndex(-1);
   dialogs_.ClearCalls();
   cutout::cutoutWindow();
   EXPECT_EQ(cutout::CutoutWindowIfLoaded(), nullptr);
@@ -193,7 +193,7 @@ TEST_F(CutoutTest, TheSlideListButtonOpensTheWindowModally) {
     seen = f && f->isVisible() && f->isModal();
     if (f) f->closeButton.DoClick();
   });
-  listeditor::form3().Command25.DoClick();
+  listeditor::slideListWindow().cutoutMacroButton.DoClick();
   EXPECT_TRUE(seen);
   EXPECT_EQ(cutout::CutoutWindowIfLoaded(), nullptr);
 }

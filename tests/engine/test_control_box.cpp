@@ -251,7 +251,9 @@ TEST_F(ControlBoxTest, GatesLeaveTheShowAsItWasButStopTheEffect) {
     std::vector<int> refused;  // buttons (1..5 = Command1..Command5) that must do nothing
   };
   const std::vector<Case> cases = {
-      {"movie click guard", [] { listeditor::form3().Timer1.SetEnabled(true); }, {1, 3}},
+      {"movie click guard",
+       [] { listeditor::slideListWindow().clickGuardTimer.SetEnabled(true); },
+       {1, 3}},
       {"operation locked", [] { core::Flags().OperationLocked = 1; }, {1, 3}},
       {"busy pointer", [] { platform::SetScreenMousePointer(13); }, {1, 2, 3, 4, 5}},
       {"slide in progress", [] { core::Flags().SlideInProgress = 1; }, {2, 3, 4, 5}},
@@ -263,7 +265,7 @@ TEST_F(ControlBoxTest, GatesLeaveTheShowAsItWasButStopTheEffect) {
       CloseShowWindows();
       core::Flags() = {};
       platform::SetScreenMousePointer(0);
-      listeditor::form3().Timer1.SetEnabled(false);
+      listeditor::slideListWindow().clickGuardTimer.SetEnabled(false);
       RunningOn(2);
       if (button == 4 || button == 5) Box().Command3.DoClick();  // steps act while paused
       const short index = core::Lists().CurrentSlideIndex;
@@ -280,7 +282,7 @@ TEST_F(ControlBoxTest, GatesLeaveTheShowAsItWasButStopTheEffect) {
       EXPECT_EQ(core::Flags().EffectStop, c.name == std::string("movie click guard") ? 0 : 1);
     }
   }
-  listeditor::form3().Timer1.SetEnabled(false);
+  listeditor::slideListWindow().clickGuardTimer.SetEnabled(false);
 }
 
 TEST_F(ControlBoxTest, PlayIsRefusedWhileTheSlideListEditorIsOpen) {

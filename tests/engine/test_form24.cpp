@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "engine/form24.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "tests/sound/sound_test_support.h"
 
 namespace {
@@ -20,7 +20,7 @@ class MovieWindow : public SoundTest {
  protected:
   void SetUp() override {
     SoundTest::SetUp();
-    listeditor::form3().Timer1.SetEnabled(false);
+    listeditor::slideListWindow().clickGuardTimer.SetEnabled(false);
     clip_ = File("clip.mp4");
     soundtest::CopyFixture("clip.mp4", clip_);
   }
@@ -47,8 +47,8 @@ TEST_F(MovieWindow, AMoviePlaysToItsEndAndTheWindowCloses) {
   EXPECT_TRUE(dialogs_.Calls().empty());
   EXPECT_EQ(Form24IfLoaded(), nullptr);
   // The click that may follow the movie must not act on the show window.
-  EXPECT_TRUE(listeditor::form3().Timer1.Enabled());
-  EXPECT_EQ(listeditor::form3().Timer1.Interval(), 500);
+  EXPECT_TRUE(listeditor::slideListWindow().clickGuardTimer.Enabled());
+  EXPECT_EQ(listeditor::slideListWindow().clickGuardTimer.Interval(), 500);
 }
 
 TEST_F(MovieWindow, AMovieThatCannotBePlayedGivesItsMessage) {

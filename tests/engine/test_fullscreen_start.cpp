@@ -214,10 +214,10 @@ TEST_F(FullScreenStartTest, TheDemoShowsFileReadsBack) {
   core::LoadSlideshowFile(dir_.filePath("demo.kvz"));
   EXPECT_TRUE(dialogs_->Calls().empty());
   EXPECT_EQ(core::Flags().ShowEndRequested, 0);
-  const listeditor::Form3& editor = listeditor::form3();
-  ASSERT_EQ(editor.List1.ListCount(), 4);
+  const listeditor::SlideListWindow& editor = listeditor::slideListWindow();
+  ASSERT_EQ(editor.slideList.ListCount(), 4);
   for (int i = 0; i < 4; ++i) {
-    const QString path = editor.List1.List(i);
+    const QString path = editor.slideList.List(i);
     EXPECT_EQ(path, dir_.filePath(QString("demo%1.jpg").arg(i + 1)));
     EXPECT_FALSE(QImage(path).isNull());
   }

@@ -62,8 +62,8 @@ TEST(FullScreenStartChild, DISABLED_CommandLineShowOnMonitorB) {
     picture.fill(SlideColour(i));
     slides << dir.filePath(QString("m%1.png").arg(i));
     ASSERT_TRUE(picture.save(slides.last()));
-    listeditor::form3().List1.AddItem(slides.last());
-    listeditor::form3().List2.AddItem(QString(30, ' '));
+    listeditor::slideListWindow().slideList.AddItem(slides.last());
+    listeditor::slideListWindow().scheduleList.AddItem(QString(30, ' '));
   }
   QString show = dir.filePath("two.kvz");
   core::SaveSlideshowFile(show);

@@ -290,7 +290,7 @@ TEST_F(ShowButtonsTest, AShowOfEveryKindOfPictureShowsEachUprightAndRemovesTheUn
   EXPECT_EQ(shown, 7);
   EXPECT_TRUE(Messages().isEmpty());
   EXPECT_EQ(core::Flags().ShowStopped, 1);
-  EXPECT_EQ(listeditor::form3().List1.ListCount(), 7);
+  EXPECT_EQ(listeditor::slideListWindow().slideList.ListCount(), 7);
   EXPECT_EQ(core::Lists().SlideEndIndex, 8);
 }
 

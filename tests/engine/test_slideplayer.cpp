@@ -235,9 +235,9 @@ TEST_F(ReadErrorTest, AnsweringYesRemovesTheEntryAndGoesOnAtOnce) {
   // The moved slide keeps its own schedule.
   EXPECT_EQ(lists.SlideDeleteDateTimes[2], QStringLiteral("2030/01/01 00:00"));
   EXPECT_TRUE(lists.SlideAddDateTimes[3].trimmed().isEmpty());
-  EXPECT_EQ(listeditor::form3().List1.ListCount(), 2);
-  EXPECT_EQ(listeditor::form3().List2.ListCount(), 2);
-  EXPECT_EQ(listeditor::form3().Label4.Caption(), QStringLiteral("2"));
+  EXPECT_EQ(listeditor::slideListWindow().slideList.ListCount(), 2);
+  EXPECT_EQ(listeditor::slideListWindow().scheduleList.ListCount(), 2);
+  EXPECT_EQ(listeditor::slideListWindow().countLabel.Caption(), QStringLiteral("2"));
   EXPECT_EQ(Interval(), 10);
   EXPECT_EQ(core::Flags().ShowEndRequested, 0);
   EXPECT_EQ(core::Flags().SlideInProgress, 0);
@@ -250,7 +250,7 @@ TEST_F(ReadErrorTest, AnsweringNoEndsTheShowAndKeepsTheList) {
   Pass(2);
   EXPECT_EQ(core::Flags().ShowEndRequested, 1);
   EXPECT_EQ(core::Lists().SlideEndIndex, 3);
-  EXPECT_EQ(listeditor::form3().List1.ListCount(), 2);
+  EXPECT_EQ(listeditor::slideListWindow().slideList.ListCount(), 2);
   EXPECT_EQ(Interval(), 3000);
 }
 

@@ -26,7 +26,7 @@
 #include "engine/slidescreen.h"
 #include "engine/slidescreen2.h"
 #include "engine/surfaces.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
@@ -142,9 +142,9 @@ class MainWindowShowTest : public ::testing::Test {
     core::Settings().PictureSizeMode = 0;
     platform::SetTestNow(QDateTime(QDate(2024, 5, 10), QTime(12, 0, 0)));
 
-    listeditor::Form3& editor = listeditor::form3();
-    editor.List1.Clear();
-    editor.List2.Clear();
+    listeditor::SlideListWindow& editor = listeditor::slideListWindow();
+    editor.slideList.Clear();
+    editor.scheduleList.Clear();
     f1.Command1.SetEnabled(true);
   }
 
@@ -191,17 +191,17 @@ class MainWindowShowTest : public ::testing::Test {
   // The slide list as the editor holds it and as its OK commits it; `records` are the
   // schedule records (blank when not given).
   static void SetSlides(const QStringList& paths, const QStringList& records = {}) {
-    listeditor::Form3& editor = listeditor::form3();
-    editor.List1.Clear();
-    editor.List2.Clear();
+    listeditor::SlideListWindow& editor = listeditor::slideListWindow();
+    editor.slideList.Clear();
+    editor.scheduleList.Clear();
     core::ListState& lists = core::Lists();
     lists.SlidePaths.Erase();
     lists.SlideAddDateTimes.Erase();
     lists.SlideDeleteDateTimes.Erase();
     for (int i = 0; i < paths.size(); ++i) {
       const QString record = i < records.size() ? records[i] : QString(30, QLatin1Char(' '));
-      editor.List1.AddItem(paths[i]);
-      editor.List2.AddItem(record);
+      editor.slideList.AddItem(paths[i]);
+      editor.scheduleList.AddItem(record);
       lists.SlidePaths[i + 1] = paths[i];
       lists.SlideAddDateTimes[i + 1] = core::ScheduleAddMoment(record);
       lists.SlideDeleteDateTimes[i + 1] = core::ScheduleDeleteMoment(record);

@@ -20,7 +20,7 @@
 #include "engine/effects.h"
 #include "engine/slidescreen.h"
 #include "engine/slidescreen2.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/form.h"
@@ -46,10 +46,10 @@ class ShowWindowTest : public ::testing::Test {
 
     test_support::QuietShow(/*controlBoxOff=*/0, /*sizeAdjustMode=*/1);
 
-    listeditor::Form3& editor = listeditor::form3();
-    editor.List1.Clear();
-    editor.List2.Clear();
-    editor.Timer1.SetEnabled(false);
+    listeditor::SlideListWindow& editor = listeditor::slideListWindow();
+    editor.slideList.Clear();
+    editor.scheduleList.Clear();
+    editor.clickGuardTimer.SetEnabled(false);
   }
 
   void TearDown() override {
@@ -80,14 +80,14 @@ class ShowWindowTest : public ::testing::Test {
 
   // The slide list as the editor holds it and as a start commits it.
   static void SetSlides(const QStringList& paths) {
-    listeditor::Form3& editor = listeditor::form3();
-    editor.List1.Clear();
-    editor.List2.Clear();
+    listeditor::SlideListWindow& editor = listeditor::slideListWindow();
+    editor.slideList.Clear();
+    editor.scheduleList.Clear();
     core::ListState& lists = core::Lists();
     lists.SlidePaths.Erase();
     for (int i = 0; i < paths.size(); ++i) {
-      editor.List1.AddItem(paths[i]);
-      editor.List2.AddItem(QString(30, QLatin1Char(' ')));
+      editor.slideList.AddItem(paths[i]);
+      editor.scheduleList.AddItem(QString(30, QLatin1Char(' ')));
       lists.SlidePaths[i + 1] = paths[i];
     }
     lists.SlideEndIndex = static_cast<short>(paths.size() + 1);

@@ -256,8 +256,9 @@ TEST_F(SlidescreenShowTest, ClicksAndKeys) {
        false},
       {"a click with the busy pointer", [](auto&) { platform::SetScreenMousePointer(13); }, onP2,
        false, 1, true},
-      {"a click just after a movie", [](auto&) { listeditor::form3().Timer1.SetEnabled(true); },
-       onP2, false, 0, false},
+      {"a click just after a movie",
+       [](auto&) { listeditor::slideListWindow().clickGuardTimer.SetEnabled(true); }, onP2, false,
+       0, false},
       {"a click on Picture2", [](SlidescreenShowTest& t) { t.Screen().Picture2.SetVisible(true); },
        [](SlidescreenShowTest& t) { Click(&t.Screen().Picture2); }, true, 0, false},
       {"Esc", [](auto&) {}, escOnP2, true, 1, false},
@@ -283,7 +284,7 @@ TEST_F(SlidescreenShowTest, ClicksAndKeys) {
     core::Flags() = {};
     core::Lists().CurrentSlideIndex = 0;
     platform::SetScreenMousePointer(0);
-    listeditor::form3().Timer1.SetEnabled(false);
+    listeditor::slideListWindow().clickGuardTimer.SetEnabled(false);
     Start();
     engine::slidescreen2().Hide();  // the box shows again only when the rule shows it
     c.set(*this);
@@ -294,7 +295,7 @@ TEST_F(SlidescreenShowTest, ClicksAndKeys) {
     EXPECT_EQ(engine::slidescreen2().isVisible(), c.controlBox);
     if (c.closes) EXPECT_EQ(core::Flags().ShowScreenClosed, 1);
   }
-  listeditor::form3().Timer1.SetEnabled(false);
+  listeditor::slideListWindow().clickGuardTimer.SetEnabled(false);
   platform::SetScreenMousePointer(0);
 }
 
@@ -385,13 +386,14 @@ TEST_F(SlidescreenShowTest, UnloadEndsTheShowOrLetsItGoOn) {
     const char* name;
     std::function<void()> set;
     bool ends;
-    const char* back;  // the window shown afterwards: "Form1", "Form3" or "LinkListEditor"
+    const char*
+        back;  // the window shown afterwards: "Form1", "SlideListWindow" or "LinkListEditor"
   };
   const std::vector<Case> cases = {
       {"a show of the main window, always-full-screen off", [] {}, false, "Form1"},
       {"always full screen", [] { core::Settings().AlwaysFullScreenOff = 0; }, true, "Form1"},
       {"started from the slide list editor", [] { core::Flags().StartedFromListEditor = 1; }, true,
-       "Form3"},
+       "SlideListWindow"},
       {"a link run", [] { core::Lists().LinkRunActive = 1; }, true, "Form1"},
       {"one file of the link list", [] { core::Lists().LinkSingleFileRun = 1; }, true,
        "LinkListEditor"},
@@ -408,7 +410,7 @@ TEST_F(SlidescreenShowTest, UnloadEndsTheShowOrLetsItGoOn) {
     core::Lists().LinkRunActive = 0;
     core::Lists().LinkSingleFileRun = 0;
     core::Settings().AlwaysFullScreenOff = 1;
-    listeditor::form3().Hide();
+    listeditor::slideListWindow().Hide();
     schedule::linkListEditor().Hide();
     core::form1().Picture1.ClearPicture();
     Start();
@@ -456,14 +458,15 @@ TEST_F(SlidescreenShowTest, UnloadEndsTheShowOrLetsItGoOn) {
       EXPECT_EQ(preview.pixel(preview.width() / 2, preview.height() / 2), SlideColour(1).rgb());
     }
     ASSERT_TRUE(WaitFor([&] {
-      const bool f3 = listeditor::form3().isVisible(),
+      const bool slideWindow = listeditor::slideListWindow().isVisible(),
                  linkEditor = schedule::linkListEditor().isVisible();
-      return std::string(c.back) == "Form3"            ? f3 && !f1.isVisible()
-             : std::string(c.back) == "LinkListEditor" ? linkEditor
-                                                       : f1.isVisible() && !f3 && !linkEditor;
+      return std::string(c.back) == "SlideListWindow" ? slideWindow && !f1.isVisible()
+             : std::string(c.back) == "LinkListEditor"
+                 ? linkEditor
+                 : f1.isVisible() && !slideWindow && !linkEditor;
     }));
   }
-  listeditor::form3().Hide();
+  listeditor::slideListWindow().Hide();
   schedule::linkListEditor().Hide();
 }
 

@@ -6,21 +6,21 @@
 #include <QTimer>
 
 #include "core/services.h"
-#include "form3_fixture.h"
 #include "listeditor/double_click_window.h"
 #include "listeditor/linked_folder_window.h"
 #include "listeditor/linked_services.h"
 #include "listeditor/sound_services.h"
 #include "platform/texteditor.h"
 #include "platform/wavinfo.h"
+#include "slide_list_window_fixture.h"
 #include "sound/linked_wav_recorder.h"
 
-namespace form3_test {
+namespace slide_list_window_test {
 
-class LinkedTest : public Form3Test {
+class LinkedTest : public SlideListWindowTest {
  protected:
   void SetUp() override {
-    Form3Test::SetUp();
+    SlideListWindowTest::SetUp();
     listeditor::RegisterSoundServices();
     listeditor::RegisterLinkedFileServices();
   }
@@ -32,7 +32,7 @@ class LinkedTest : public Form3Test {
     CloseTextWindows();
     platform::DestroyPendingNow();
     core::ResetServices();
-    Form3Test::TearDown();
+    SlideListWindowTest::TearDown();
   }
 
   static std::vector<platform::TextEditorWindow*> TextWindows() {
@@ -49,10 +49,10 @@ class LinkedTest : public Form3Test {
   }
 
   // The rows, the first of them chosen (current and the only one selected).
-  listeditor::Form3& WithRows(const QStringList& paths, int chosen = 0) {
-    listeditor::Form3& w = Editor();
+  listeditor::SlideListWindow& WithRows(const QStringList& paths, int chosen = 0) {
+    listeditor::SlideListWindow& w = Editor();
     SetRows(paths);
-    w.List1.SetListIndex(chosen);
+    w.slideList.SetListIndex(chosen);
     return w;
   }
 
@@ -75,4 +75,4 @@ class LinkedTest : public Form3Test {
   QObject checks_;
 };
 
-}  // namespace form3_test
+}  // namespace slide_list_window_test

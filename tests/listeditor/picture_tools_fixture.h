@@ -20,9 +20,9 @@
 #include "core/state.h"
 #include "listeditor/conversion_copy_window.h"
 #include "listeditor/copy_move_dialog.h"
-#include "listeditor/form3.h"
 #include "listeditor/four_up_view.h"
 #include "listeditor/picture_tools.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "tests/support/files.h"
@@ -86,10 +86,10 @@ class PictureToolsTest : public ::testing::Test {
     listeditor::RegisterPictureToolServices();
     listeditor::ResetFourUpState();
     main.Command6.SetEnabled(true);
-    listeditor::Form3& editor = listeditor::form3();
-    editor.List1.Clear();
-    editor.List2.Clear();
-    editor.Timer1.SetEnabled(false);
+    listeditor::SlideListWindow& editor = listeditor::slideListWindow();
+    editor.slideList.Clear();
+    editor.scheduleList.Clear();
+    editor.clickGuardTimer.SetEnabled(false);
     ASSERT_TRUE(src_.isValid() && dst_.isValid());
   }
 
@@ -120,17 +120,17 @@ class PictureToolsTest : public ::testing::Test {
 
   // The slide list committed and held by the slide list window; records default to blanks.
   static void SetSlides(const QStringList& paths, const QStringList& records = {}) {
-    listeditor::Form3& editor = listeditor::form3();
-    editor.List1.Clear();
-    editor.List2.Clear();
+    listeditor::SlideListWindow& editor = listeditor::slideListWindow();
+    editor.slideList.Clear();
+    editor.scheduleList.Clear();
     core::ListState& lists = core::Lists();
     lists.SlidePaths.Erase();
     lists.SlideAddDateTimes.Erase();
     lists.SlideDeleteDateTimes.Erase();
     for (int i = 0; i < paths.size(); ++i) {
       const QString record = i < records.size() ? records[i] : QString(30, u' ');
-      editor.List1.AddItem(paths[i]);
-      editor.List2.AddItem(record);
+      editor.slideList.AddItem(paths[i]);
+      editor.scheduleList.AddItem(record);
       lists.SlidePaths[i + 1] = paths[i];
       lists.SlideAddDateTimes[i + 1] = core::ScheduleAddMoment(record);
       lists.SlideDeleteDateTimes[i + 1] = core::ScheduleDeleteMoment(record);
@@ -138,7 +138,7 @@ class PictureToolsTest : public ::testing::Test {
     lists.SlideEndIndex = static_cast<short>(paths.size() + 1);
   }
 
-  static QStringList EditorPaths() { return listeditor::form3().List1.Items(); }
+  static QStringList EditorPaths() { return listeditor::slideListWindow().slideList.Items(); }
   static QStringList CommittedPaths() {
     QStringList paths;
     const core::ListState& lists = core::Lists();
@@ -153,7 +153,7 @@ class PictureToolsTest : public ::testing::Test {
 
   // Opens the four-up view from the menu and waits until its first page is drawn.
   static listeditor::FourUpView& OpenView() {
-    listeditor::onFourUpClicked();
+    listeditor::OpenFourUpView();
     listeditor::FourUpView& view = listeditor::fourUpView();
     EXPECT_TRUE(WaitForPage(view));
     return view;

@@ -48,8 +48,8 @@ class ConversionTest : public PictureToolsTest {
   ConversionCopyWindow& Open(const QStringList& paths, const QList<int>& selected,
                              const QString& folder) {
     SetSlides(paths);
-    listeditor::Form3& editor = listeditor::form3();
-    for (int i : selected) editor.List1.SetSelected(i, true);
+    listeditor::SlideListWindow& editor = listeditor::slideListWindow();
+    for (int i : selected) editor.slideList.SetSelected(i, true);
     ConversionCopyWindow& w = listeditor::conversionCopyWindow();
     w.Show();
     WaitFor([&w] { return w.isVisible(); }, 3000);

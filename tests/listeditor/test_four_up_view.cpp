@@ -181,14 +181,14 @@ TEST_F(FourUpTest, DeletingASlideTakesItsFileAndItsRowAndKeepsTheOthersSchedules
   const core::ListState& lists = core::Lists();
   EXPECT_EQ(lists.SlideEndIndex, 5);
   EXPECT_TRUE(lists.SlidePaths[5].isEmpty());
-  listeditor::Form3& editor = listeditor::form3();
+  listeditor::SlideListWindow& editor = listeditor::slideListWindow();
   for (int q = 1; q <= 4; ++q) {
     const QString record = records[q == 1 ? 0 : q];
-    EXPECT_EQ(editor.List2.List(q - 1), record) << q;
+    EXPECT_EQ(editor.scheduleList.List(q - 1), record) << q;
     EXPECT_EQ(lists.SlideAddDateTimes[q], core::ScheduleAddMoment(record)) << q;
     EXPECT_EQ(lists.SlideDeleteDateTimes[q], core::ScheduleDeleteMoment(record)) << q;
   }
-  EXPECT_EQ(editor.Label4.Caption(), QStringLiteral("4"));
+  EXPECT_EQ(editor.countLabel.Caption(), QStringLiteral("4"));
   EXPECT_EQ(lists.LastShownSlideIndex, 0);
   // The same page is drawn again from the shorter list.
   ASSERT_TRUE(WaitForPage(view));
@@ -281,10 +281,10 @@ TEST_F(FourUpTest, DeletingTheLastSlideSaysSoAndDisablesTheShowButtons) {
 TEST_F(FourUpTest, TheMenuRefusesWhileAnEditorIsOpenAndTheFileMenuClosesTheView) {
   SetSlides(MakeSlides(2));
   core::Flags().SlideListEditorOpen = 1;
-  listeditor::onFourUpClicked();
+  listeditor::OpenFourUpView();
   core::Flags().SlideListEditorOpen = 0;
   core::Flags().LinkEditorOpen = 1;
-  listeditor::onFourUpClicked();
+  listeditor::OpenFourUpView();
   core::Flags().LinkEditorOpen = 0;
   ASSERT_EQ(Titles(), QStringList({QStringLiteral("４画面表示"), QStringLiteral("４画面表示")}));
   EXPECT_EQ(dialogs_.Calls()[0].text, QStringLiteral("ファイル選択を終了させてから行って下さい。"));

@@ -4,7 +4,7 @@
 
 #include "linked_fixture.h"
 
-namespace form3_test {
+namespace slide_list_window_test {
 namespace {
 
 using listeditor::LinkedFolderWindow;
@@ -104,4 +104,4 @@ TEST_F(LinkedFolderTest, TheMainWindowsMenuOpensItModally) {
 }
 
 }  // namespace
-}  // namespace form3_test
+}  // namespace slide_list_window_test

@@ -7,7 +7,7 @@
 #include "listeditor/picture_macro.h"
 #include "platform/cp932.h"
 
-namespace form3_test {
+namespace slide_list_window_test {
 namespace {
 
 // The built-in header as the user sees it in a new file, written out in full.
@@ -84,14 +84,14 @@ TEST_F(PictureMacroTest, NewFilesFromTheUserHeaderOrTheBuiltInOneByteForByte) {
     core::Settings().UserMacroHeaderOff = c.headerOff;
     core::Paths().GeneratedMacroText = QString::fromUtf8(c.generated);
     core::Paths().NotepadTaskId = 0;
-    listeditor::Form3& w = WithRows({picture});
-    w.Command17.SetEnabled(false);
+    listeditor::SlideListWindow& w = WithRows({picture});
+    w.deleteTextButton.SetEnabled(false);
 
     listeditor::EditPictureMacroFile();
 
     EXPECT_EQ(test_support::ReadBytes(macro), c.expected);
     EXPECT_EQ(core::Paths().NotepadTextPath, macro);
-    EXPECT_TRUE(w.Command17.Enabled());
+    EXPECT_TRUE(w.deleteTextButton.Enabled());
     EXPECT_TRUE(Calls().empty());
     if (c.editorOpens) {
       ASSERT_EQ(TextWindows().size(), 1u);
@@ -144,7 +144,7 @@ TEST_F(PictureMacroTest, NamesFollowTheLinkedFilesFolderAndCutFourCharacters) {
 TEST_F(PictureMacroTest, AFolderThatTakesNoFileGivesTheMessageAndNoWindow) {
   core::Paths().LinkedFilesInFolder = 1;
   core::Paths().LinkedFilesFolder = pictures_.filePath(QStringLiteral("gone"));
-  listeditor::Form3& w = WithRows({Picture(QStringLiteral("a.png"), 1)});
+  listeditor::SlideListWindow& w = WithRows({Picture(QStringLiteral("a.png"), 1)});
   listeditor::EditPictureMacroFile();
   ASSERT_EQ(Calls().size(), 1u);
   EXPECT_EQ(Calls()[0].title, QStringLiteral("テキストファイル作成不可"));
@@ -154,7 +154,7 @@ TEST_F(PictureMacroTest, AFolderThatTakesNoFileGivesTheMessageAndNoWindow) {
                            "または、メニューの設定で画像連動フォルダ指定を行ってください。"));
   EXPECT_EQ(Calls()[0].icon, platform::vbExclamation);
   EXPECT_TRUE(TextWindows().empty());
-  EXPECT_FALSE(w.Command17.Enabled());
+  EXPECT_FALSE(w.deleteTextButton.Enabled());
   EXPECT_EQ(core::Paths().NotepadTextPath,
             core::Paths().LinkedFilesFolder + QStringLiteral("/a.txt"));
 }
@@ -162,8 +162,8 @@ TEST_F(PictureMacroTest, AFolderThatTakesNoFileGivesTheMessageAndNoWindow) {
 TEST_F(PictureMacroTest, DeletingAsksAndAGoneFileSaysSo) {
   const QString macro = InPictures(QStringLiteral("a.txt"));
   test_support::WriteBytes(macro, "x\r\n");
-  listeditor::Form3& w = WithRows({Picture(QStringLiteral("a.png"), 1)});
-  w.Command17.SetEnabled(true);
+  listeditor::SlideListWindow& w = WithRows({Picture(QStringLiteral("a.png"), 1)});
+  w.deleteTextButton.SetEnabled(true);
   Answer(platform::vbNo);
   listeditor::DeletePictureMacroFile();
   EXPECT_TRUE(QFileInfo::exists(macro));
@@ -171,22 +171,22 @@ TEST_F(PictureMacroTest, DeletingAsksAndAGoneFileSaysSo) {
   EXPECT_EQ(Calls()[0].title, QStringLiteral("テキスト削除"));
   EXPECT_EQ(Calls()[0].text, macro + QStringLiteral("\r\nのテキストファイルを削除しますか ?"));
   EXPECT_EQ(Calls()[0].icon, platform::vbQuestion);
-  EXPECT_TRUE(w.Command17.Enabled());
+  EXPECT_TRUE(w.deleteTextButton.Enabled());
 
   Answer(platform::vbYes);
   listeditor::DeletePictureMacroFile();
   EXPECT_FALSE(QFileInfo::exists(macro));
-  EXPECT_FALSE(w.Command17.Enabled());
+  EXPECT_FALSE(w.deleteTextButton.Enabled());
 
   dialogs_->ClearCalls();
-  w.Command17.SetEnabled(true);
+  w.deleteTextButton.SetEnabled(true);
   Answer(platform::vbYes);
   listeditor::DeletePictureMacroFile();
   ASSERT_EQ(Calls().size(), 2u);
   EXPECT_EQ(Calls()[1].text, QStringLiteral("テキストファイルが削除できません。"));
   EXPECT_EQ(Calls()[1].title, QStringLiteral("テキストファイル削除エラー"));
-  EXPECT_TRUE(w.Command17.Enabled());
+  EXPECT_TRUE(w.deleteTextButton.Enabled());
 }
 
 }  // namespace
-}  // namespace form3_test
+}  // namespace slide_list_window_test

@@ -19,7 +19,7 @@
 #include "core/services.h"
 #include "core/startup.h"
 #include "core/state.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
@@ -47,8 +47,8 @@ class ScheduleEditorTest : public ::testing::Test {
     core::Paths().AppFolder = dir.path() + QLatin1Char('/');
     platform::SetTestNow(QDateTime(QDate(2024, 5, 10), QTime(12, 0, 0)));
     platform::SetScreenMousePointer(0);
-    listeditor::form3().List1.Clear();
-    listeditor::form3().List2.Clear();
+    listeditor::slideListWindow().slideList.Clear();
+    listeditor::slideListWindow().scheduleList.Clear();
   }
 
   void TearDown() override {
@@ -95,12 +95,12 @@ class ScheduleEditorTest : public ::testing::Test {
 
   // The slide list editor's lists and the committed arrays as a commit leaves them.
   static void SetSlides(const QStringList& paths, const QStringList& records = {}) {
-    listeditor::Form3& editor = listeditor::form3();
+    listeditor::SlideListWindow& editor = listeditor::slideListWindow();
     QStringList recs;
     for (int i = 0; i < paths.size(); ++i)
       recs << (i < records.size() ? records[i] : QString(30, ' '));
-    editor.List1.SetItems(paths);
-    editor.List2.SetItems(recs);
+    editor.slideList.SetItems(paths);
+    editor.scheduleList.SetItems(recs);
     core::CommitSlides(paths, recs);
     core::Lists().SlideEndIndex = static_cast<short>(paths.size() + 1);
   }

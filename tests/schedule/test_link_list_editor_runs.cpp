@@ -129,7 +129,7 @@ TEST_F(LinkRunTest, OneFilePlaysAloneAndTheEditorComesBack) {
   EXPECT_EQ(core::Lists().LinkSingleFileRun, 1);
   EXPECT_EQ(core::Lists().LinkRunActive, 0);
   EXPECT_EQ(core::Flags().FullScreenShowActive, 1);
-  EXPECT_EQ(listeditor::form3().Label4.Caption(), "1");
+  EXPECT_EQ(listeditor::slideListWindow().countLabel.Caption(), "1");
   ASSERT_TRUE(WaitFor([] { return core::Flags().ShowRunning == 1; }));
   EXPECT_EQ(Shown(), "b1.png");
   EXPECT_EQ(core::Lists().SlideEndIndex, 2);

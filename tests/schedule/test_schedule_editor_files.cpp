@@ -60,9 +60,9 @@ TEST_F(ScheduleFilesTest, SaveWritesTheGridAndOpenBringsItBackByteForByte) {
   EXPECT_EQ(lines.mid(lines.size() - 3),
             (QStringList{"-" + Rec("2024/05/01", "09:30"), "-" + Rec("", "", "2024/06/30", "12:34"),
                          "-" + Rec("")}));
-  listeditor::Form3& editor = listeditor::form3();
-  EXPECT_EQ(editor.List1.Items(), (QStringList{a, b, c}));
-  EXPECT_EQ(editor.Label4.Caption(), "3");
+  listeditor::SlideListWindow& editor = listeditor::slideListWindow();
+  EXPECT_EQ(editor.slideList.Items(), (QStringList{a, b, c}));
+  EXPECT_EQ(editor.countLabel.Caption(), "3");
   EXPECT_EQ(E().ScheduleChanged, 0);
   EXPECT_EQ(Committed(1), a + "|2024/05/01 09:30|                ");
   EXPECT_EQ(Committed(2), b + "|                |2024/06/30 12:34");
@@ -95,9 +95,9 @@ TEST_F(ScheduleFilesTest, ACancelledSaveChangesNothing) {
   E().onUpClicked();  // b above a
   dialogs->AnswerCancel();
   E().saveButton.DoClick();
-  listeditor::Form3& editor = listeditor::form3();
-  EXPECT_EQ(editor.List1.Items(), (QStringList{a, b}));
-  EXPECT_EQ(editor.List2.Items()[0], Rec("2024/01/01"));
+  listeditor::SlideListWindow& editor = listeditor::slideListWindow();
+  EXPECT_EQ(editor.slideList.Items(), (QStringList{a, b}));
+  EXPECT_EQ(editor.scheduleList.Items()[0], Rec("2024/01/01"));
   EXPECT_EQ(Committed(1), a + "|2024/01/01      |                ");
   EXPECT_EQ(E().ScheduleChanged, -1) << "the edits are still unsaved";
   dialogs->Answer(platform::vbNo);
@@ -114,7 +114,7 @@ TEST_F(ScheduleFilesTest, AFailedSaveChangesNothing) {
   dialogs->AnswerText(dir.filePath("missing/x.kvz"));
   E().saveButton.DoClick();
   EXPECT_TRUE(Messages().last().contains(QStringLiteral("このファイル名は適合しません。")));
-  EXPECT_EQ(listeditor::form3().List2.Items(), QStringList{Rec("2024/01/01")});
+  EXPECT_EQ(listeditor::slideListWindow().scheduleList.Items(), QStringList{Rec("2024/01/01")});
   EXPECT_EQ(Committed(1), a + "|2024/01/01      |                ");
   EXPECT_EQ(E().ScheduleChanged, -1);
 }
@@ -137,10 +137,10 @@ TEST_F(ScheduleFilesTest, AnEmptyGridSavedEmptiesTheListAndTurnsTheShowButtonsOf
     save->DoClick();
     EXPECT_EQ(Messages(), QStringList{"スライドリストがないので保存できんません。"});
     EXPECT_TRUE(dialogs->CallsOf(platform::DialogKind::kSaveFile).empty());
-    listeditor::Form3& editor = listeditor::form3();
-    EXPECT_EQ(editor.List1.ListCount(), 0);
-    EXPECT_EQ(editor.List2.ListCount(), 0);
-    EXPECT_EQ(editor.Label4.Caption(), "0");
+    listeditor::SlideListWindow& editor = listeditor::slideListWindow();
+    EXPECT_EQ(editor.slideList.ListCount(), 0);
+    EXPECT_EQ(editor.scheduleList.ListCount(), 0);
+    EXPECT_EQ(editor.countLabel.Caption(), "0");
     EXPECT_EQ(core::Lists().SlideEndIndex, 1);
     EXPECT_TRUE(core::Lists().SlidePaths[1].isEmpty());
     EXPECT_FALSE(main.Command1.Enabled()) << "START";
@@ -202,7 +202,7 @@ TEST_F(ScheduleFilesTest, AFileThatCannotBeReadLeavesTheGridAsItWas) {
   OpenFile(bad);
   EXPECT_TRUE(Messages().last().endsWith(QStringLiteral("このファイル名は適合しません。")));
   EXPECT_EQ(E().scheduleGrid.Rows(), 3);
-  EXPECT_EQ(listeditor::form3().List1.Items(), (QStringList{a, b}));
+  EXPECT_EQ(listeditor::slideListWindow().slideList.Items(), (QStringList{a, b}));
   EXPECT_EQ(core::Lists().SlidePaths[2], b);
   EXPECT_EQ(core::Paths().OpenedFileFolder, "/before/");
 }
@@ -225,7 +225,7 @@ TEST_F(ScheduleFilesTest, OpenShowsTheFileAndCommitsIt) {
   EXPECT_EQ(g.Row(), 1);
   EXPECT_EQ(g.Col(), 1);
   EXPECT_EQ(E().PreviewedPath, a);
-  EXPECT_EQ(listeditor::form3().Label4.Caption(), "2");
+  EXPECT_EQ(listeditor::slideListWindow().countLabel.Caption(), "2");
   EXPECT_EQ(core::Lists().SlideEndIndex, 3);
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 0);
   EXPECT_EQ(core::Flags().ShowRunning, 0);

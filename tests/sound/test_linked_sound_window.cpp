@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "core/services.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "listeditor/sound_services.h"
 #include "sound/linked_sound_window.h"
 #include "tests/sound/sound_test_support.h"
@@ -31,10 +31,10 @@ class LinkedSoundWindowTest : public SoundTest {
     picture_ = File(QStringLiteral("pic.jpg"));
     // A real picture: the slide list window previews the chosen row.
     QImage(8, 8, QImage::Format_RGB32).save(picture_, "JPEG");
-    listeditor::Form3& list = listeditor::form3();
-    list.List1.Clear();
-    list.List1.AddItem(picture_);
-    list.List1.SetListIndex(0);
+    listeditor::SlideListWindow& list = listeditor::slideListWindow();
+    list.slideList.Clear();
+    list.slideList.AddItem(picture_);
+    list.slideList.SetListIndex(0);
     core::Settings().SoundMode = 7;
     w_ = &sound::linkedSoundWindow();
     w_->Show();
@@ -43,7 +43,7 @@ class LinkedSoundWindowTest : public SoundTest {
   }
   void TearDown() override {
     if (sound::LinkedSoundWindow* w = sound::LinkedSoundWindowIfLoaded()) w->Unload();
-    if (listeditor::Form3* list = listeditor::Form3IfLoaded()) list->Unload();
+    if (listeditor::SlideListWindow* list = listeditor::SlideListWindowIfLoaded()) list->Unload();
     platform::DestroyPendingNow();
     core::ResetServices();
     SoundTest::TearDown();

@@ -4,7 +4,7 @@
 
 #include "core/state.h"
 #include "engine/effects.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 
 namespace test_support {
 
@@ -32,8 +32,8 @@ inline core::ShowSettings& EarlierRunSettings(const QString& appFolder) {
   s.ControlBoxOff = 1;
   s.AutoStartOff = 1;
   s.SizeAdjustMode = 1;
-  listeditor::form3().List1.Clear();
-  listeditor::form3().List2.Clear();
+  listeditor::slideListWindow().slideList.Clear();
+  listeditor::slideListWindow().scheduleList.Clear();
   return s;
 }
 

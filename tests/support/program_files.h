@@ -13,7 +13,7 @@
 #include "core/monitors.h"
 #include "core/startup.h"
 #include "core/state.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/appfolder.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
@@ -29,7 +29,7 @@ class ProgramFilesTest : public ::testing::Test {
     core::TitlePanelTestHooks().holdSeconds = 0;
     core::Flags().TitlePanelDone = 1;
     core::form1();  // the main window stays for the whole run
-    if (auto* w = listeditor::Form3IfLoaded()) w->Unload();
+    if (auto* w = listeditor::SlideListWindowIfLoaded()) w->Unload();
     if (auto* w = schedule::LinkListEditorIfLoaded()) w->Unload();
     if (auto* w = sound::SoundListEditorIfLoaded()) w->Unload();
     platform::DestroyPendingNow();

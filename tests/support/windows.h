@@ -10,7 +10,7 @@
 #include "core/work_window.h"
 #include "engine/slidescreen.h"
 #include "engine/slidescreen2.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/appfolder.h"
 #include "platform/events.h"
 #include "schedule/date_dialog.h"
@@ -69,7 +69,7 @@ inline void CloseAllWindows() {
   }
   // Closing the slide list window asks nothing of a test that left it painted.
   core::Flags().SlideListEditorShown = 0;
-  if (auto* w = listeditor::Form3IfLoaded()) w->Unload();
+  if (auto* w = listeditor::SlideListWindowIfLoaded()) w->Unload();
   if (auto* w = schedule::LinkListEditorIfLoaded()) w->Unload();
   if (auto* w = sound::SoundListEditorIfLoaded()) w->Unload();
   if (auto* w = core::WorkWindowIfLoaded()) w->Unload();

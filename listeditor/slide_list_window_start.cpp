@@ -11,7 +11,7 @@
 #include "engine/fullscreen_start.h"
 #include "engine/slidescreen.h"
 #include "engine/surfaces.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/events.h"
 #include "sound/sound_list_editor.h"
 
@@ -27,19 +27,19 @@ short ChosenRow(const platform::ListBox& list) {
 
 // Both starts: a search under way ends, the list is committed (the show plays the committed
 // list) and the show is to begin at the chosen row. False for an empty list.
-bool CommitAndChooseStart(Form3& w) {
-  if (w.List1.ListCount() == 0) return false;
+bool CommitAndChooseStart(SlideListWindow& w) {
+  if (w.slideList.ListCount() == 0) return false;
   w.SearchRunning = false;
-  w.Command1_Click();
+  w.onOkClicked();
   core::ListState& lists = core::Lists();
-  lists.ChosenStartSlide = ChosenRow(w.List1);
+  lists.ChosenStartSlide = ChosenRow(w.slideList);
   lists.StartAtChosenSlide = 1;
   return true;
 }
 
 }  // namespace
 
-void Form3::Command21_Click() {
+void SlideListWindow::onFullScreenClicked() {
   if (!CommitAndChooseStart(*this)) return;
   const core::ShowSettings& s = core::Settings();
   core::RunFlags& flags = core::Flags();
@@ -49,7 +49,7 @@ void Form3::Command21_Click() {
       {.beginsShow = true,
        .releasesPicturePosition = true,
        .clearsSlideOnScreen = true,
-       .beginsWithMovie = core::IsMovieName(List1.List(core::Lists().ChosenStartSlide))});
+       .beginsWithMovie = core::IsMovieName(slideList.List(core::Lists().ChosenStartSlide))});
   core::form1().Timer1.SetEnabled(false);
   flags.StartedFromListEditor = 1;
   platform::DoEvents();
@@ -64,7 +64,7 @@ void Form3::Command21_Click() {
   flags.FullScreenShowActive = 1;
 }
 
-void Form3::Command22_Click() {
+void SlideListWindow::onStartClicked() {
   if (!CommitAndChooseStart(*this)) return;
   core::RunFlags& flags = core::Flags();
   flags.StartedFromListEditor = 1;
@@ -76,10 +76,10 @@ void Form3::Command22_Click() {
   core::GiveShowStartValues({.resetsBorderColor = true, .clearsSlideOnScreen = true});
 }
 
-void Form3::Command23_Click() { sound::soundListEditor().ShowModal(); }
+void SlideListWindow::onBgmClicked() { sound::soundListEditor().ShowModal(); }
 
-void Form3::Command24_Click() { core::textSettingsWindow().ShowModal(); }
+void SlideListWindow::onTextSettingsClicked() { core::textSettingsWindow().ShowModal(); }
 
-void Form3::Command25_Click() { core::TheServices().ShowCutoutMacroGenerator(); }
+void SlideListWindow::onCutoutMacroClicked() { core::TheServices().ShowCutoutMacroGenerator(); }
 
 }  // namespace listeditor

@@ -10,8 +10,8 @@
 #include "core/work_window.h"
 #include "engine/form24.h"
 #include "listeditor/double_click_window.h"
-#include "listeditor/form3.h"
 #include "listeditor/picture_macro.h"
+#include "listeditor/slide_list_window.h"
 #include "listeditor/sound_services.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
@@ -68,24 +68,25 @@ QImage FittedPicture(const QString& path, const core::TwipsRect& monitor) {
 
 }  // namespace
 
-void Form3::Image1_Click() {
-  if (!Image1.Picture().isNull()) List1_DblClick();
+void SlideListWindow::onPreviewImageClicked() {
+  if (!previewImage.Picture().isNull()) onSlideListDoubleClicked();
 }
 
-void Form3::List1_DblClick() {
+void SlideListWindow::onSlideListDoubleClicked() {
   doubleClickWindow();
-  for (platform::CommandButton* b : {&Command17, &Command16, &Command18, &Command19, &Command20})
+  for (platform::CommandButton* b : {&deleteTextButton, &editTextButton, &recordLinkedWavButton,
+                                     &deleteLinkedSoundButton, &linkedSoundButton})
     b->SetEnabled(false);
   bool handled = false;
   platform::TryStep([] { core::ForgetSoundRecorder(); });
   platform::TryStep([] { core::CloseTextViewer(); });
-  const int row = List1.ListIndex();
+  const int row = slideList.ListIndex();
   platform::TryStep([this, row] {
     if (row < 0) return;
-    List1.SetSelected(row, false);
-    if (row < List2.ListCount()) List2.SetSelected(row, false);
+    slideList.SetSelected(row, false);
+    if (row < scheduleList.ListCount()) scheduleList.SetSelected(row, false);
   });
-  const QString path = List1.List(row);
+  const QString path = slideList.List(row);
   // Without a current row there is nothing to name, record or show.
   if (path.isEmpty()) return;
 
@@ -126,17 +127,17 @@ void Form3::List1_DblClick() {
   };
   if (core::IsMovieName(path)) {
     try {
-      if (Timer1.Enabled()) {
+      if (clickGuardTimer.Enabled()) {
         platform::SetScreenMousePointer(0);
         return;
       }
       platform::SetScreenMousePointer(0);
-      Timer1.SetEnabled(true);
+      clickGuardTimer.SetEnabled(true);
       engine::PlayMovieModal(path);
       platform::SetScreenMousePointer(0);
       // For the next 500 ms a double-click on a movie is taken for the one just ended.
-      Timer1.SetEnabled(false);
-      Timer1.SetEnabled(true);
+      clickGuardTimer.SetEnabled(false);
+      clickGuardTimer.SetEnabled(true);
     } catch (const std::exception& e) {
       platform::LogSwallowed("double-click movie", e);
       platform::TryStep([] { core::workWindow().failedLoadPicture.ClearPicture(); });

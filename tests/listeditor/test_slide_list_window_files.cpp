@@ -4,12 +4,12 @@
 
 #include "core/settings_file.h"
 #include "core/slideshow_file.h"
-#include "form3_fixture.h"
 #include "platform/cp932.h"
+#include "slide_list_window_fixture.h"
 #include "sound/sound_list_editor.h"
 #include "tests/support/small_disk.h"
 
-namespace form3_test {
+namespace slide_list_window_test {
 namespace {
 
 using test_support::ReadBytes;
@@ -17,7 +17,7 @@ using test_support::WriteBytes;
 
 const QString kFilter = QStringLiteral("ｽﾗｲﾄﾞFiles (*.kvz)|*.kvz|すべてのﾌｧｲﾙ(*.*)|*.*");
 
-class FileCommandsTest : public Form3Test {
+class FileCommandsTest : public SlideListWindowTest {
  protected:
   QString Text(const QString& path) { return platform::FromCp932(ReadBytes(path)); }
   // Rows of many long paths: more than a full small disk has room for.
@@ -30,13 +30,13 @@ class FileCommandsTest : public Form3Test {
 };
 
 TEST_F(FileCommandsTest, NewAskedAndAnsweredResetsTheListInTheOpenWindow) {
-  listeditor::Form3& w = OpenEditor();
+  listeditor::SlideListWindow& w = OpenEditor();
   SetRows({QStringLiteral("/pics/a.png")});
   core::Settings().SoundMode = 2;
   core::Settings().SlideIntervalSeconds = 9;
 
   Answer(platform::vbNo);
-  w.Command15.DoClick();
+  w.newButton.DoClick();
   EXPECT_EQ(Rows().size(), 1);
   EXPECT_EQ(core::Settings().SoundMode, 2);
   ASSERT_EQ(Calls().size(), 1u);
@@ -46,17 +46,17 @@ TEST_F(FileCommandsTest, NewAskedAndAnsweredResetsTheListInTheOpenWindow) {
 
   w.ListFullStop = 1;
   w.PreviewedPath = QStringLiteral("/pics/a.png");
-  w.Command16.SetEnabled(true);
-  w.Command25.SetEnabled(true);
+  w.editTextButton.SetEnabled(true);
+  w.cutoutMacroButton.SetEnabled(true);
   Answer(platform::vbYes);
-  w.Command15.DoClick();
+  w.newButton.DoClick();
   EXPECT_TRUE(Rows().isEmpty());
   EXPECT_TRUE(Records().isEmpty());
-  EXPECT_EQ(w.Label4.Caption(), QStringLiteral("0"));
+  EXPECT_EQ(w.countLabel.Caption(), QStringLiteral("0"));
   EXPECT_EQ(w.ListFullStop, 0);
   EXPECT_TRUE(w.PreviewedPath.isEmpty());
-  EXPECT_FALSE(w.Command16.Enabled());
-  EXPECT_FALSE(w.Command25.Enabled());
+  EXPECT_FALSE(w.editTextButton.Enabled());
+  EXPECT_FALSE(w.cutoutMacroButton.Enabled());
   EXPECT_EQ(core::Settings().SoundMode, 6);
   EXPECT_EQ(core::Settings().SlideIntervalSeconds, 3);
   EXPECT_EQ(core::form1().soundModeMenu.CheckedIndex(), 6);
@@ -72,7 +72,7 @@ TEST_F(FileCommandsTest, NewWhoseSettingsCannotBeWrittenKeepsTheOldFileAndTheNew
   test_support::SmallDisk disk(64);
   if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNot();
   core::Paths().AppFolder = disk.Path(QString()) + QLatin1Char('/');
-  listeditor::Form3& w = OpenEditor();
+  listeditor::SlideListWindow& w = OpenEditor();
   SetRows(ManyRows());
   core::Settings().SoundMode = 2;
   ASSERT_TRUE(core::SaveSettingsFile());
@@ -80,7 +80,7 @@ TEST_F(FileCommandsTest, NewWhoseSettingsCannotBeWrittenKeepsTheOldFileAndTheNew
   disk.Fill();
 
   Answer(platform::vbYes);
-  w.Command15.DoClick();
+  w.newButton.DoClick();
   EXPECT_EQ(ReadBytes(core::SettingsFilePath()), before);
   ASSERT_GE(Calls().size(), 2u);
   EXPECT_EQ(Calls()[1].title, QStringLiteral("ファイルの保存"));
@@ -94,7 +94,7 @@ TEST_F(FileCommandsTest, NewWhoseSettingsCannotBeWrittenKeepsTheOldFileAndTheNew
 }
 
 TEST_F(FileCommandsTest, OpenReadsTheChosenFileOrNothingOnCancel) {
-  listeditor::Form3& w = OpenEditor();
+  listeditor::SlideListWindow& w = OpenEditor();
   const QString pictures = pictures_.path() + QLatin1Char('/');
   SetRows({pictures + QStringLiteral("a.png"), pictures + QStringLiteral("b.png")},
           {QStringLiteral("2024/05/0109:00               "), kBlank30});
@@ -104,7 +104,7 @@ TEST_F(FileCommandsTest, OpenReadsTheChosenFileOrNothingOnCancel) {
   core::Paths().SlideshowFilePath.clear();
 
   CancelChooser();
-  w.Command6.DoClick();
+  w.openButton.DoClick();
   EXPECT_EQ(Rows(), QStringList({QStringLiteral("/other/x.png")}));
   ASSERT_EQ(Calls().size(), 1u);  // the chooser alone: no message
   EXPECT_EQ(Calls()[0].kind, DialogKind::kOpenFile);
@@ -114,18 +114,18 @@ TEST_F(FileCommandsTest, OpenReadsTheChosenFileOrNothingOnCancel) {
 
   dialogs_->ClearCalls();
   w.ListFullStop = 1;
-  w.Command16.SetEnabled(true);
+  w.editTextButton.SetEnabled(true);
   Choose(kvz);
-  w.Command6.DoClick();
+  w.openButton.DoClick();
   EXPECT_EQ(Rows(),
             QStringList({pictures + QStringLiteral("a.png"), pictures + QStringLiteral("b.png")}));
   EXPECT_EQ(Records()[0], QStringLiteral("2024/05/0109:00               "));
-  EXPECT_EQ(w.Label4.Caption(), QStringLiteral("2"));
+  EXPECT_EQ(w.countLabel.Caption(), QStringLiteral("2"));
   EXPECT_EQ(core::Paths().OpenedFileFolder, pictures);
   EXPECT_EQ(core::Paths().SlideshowFilePath, kvz);
   EXPECT_EQ(core::form1().Caption(), QStringLiteral("ｽﾗｲﾄﾞ - ") + kvz);
   EXPECT_EQ(w.ListFullStop, 0);
-  EXPECT_FALSE(w.Command16.Enabled());
+  EXPECT_FALSE(w.editTextButton.Enabled());
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(Calls().size(), 1u);
 
@@ -134,7 +134,7 @@ TEST_F(FileCommandsTest, OpenReadsTheChosenFileOrNothingOnCancel) {
   const QString text = pictures + QStringLiteral("notes.kvz");
   WriteBytes(text, "not a slideshow\r\n");
   Choose(text);
-  w.Command6.DoClick();
+  w.openButton.DoClick();
   EXPECT_EQ(Rows().size(), 2);
   ASSERT_EQ(Titles(), QStringList({QStringLiteral("スライドショー　ファイルを開く"),
                                    QStringLiteral("ファイルを開く")}));
@@ -142,8 +142,8 @@ TEST_F(FileCommandsTest, OpenReadsTheChosenFileOrNothingOnCancel) {
 }
 
 TEST_F(FileCommandsTest, SaveRefusesAnEmptyListAndProposesTheCurrentFile) {
-  listeditor::Form3& w = OpenEditor();
-  w.Command7.DoClick();
+  listeditor::SlideListWindow& w = OpenEditor();
+  w.saveButton.DoClick();
   ASSERT_EQ(Calls().size(), 1u);
   EXPECT_EQ(Calls()[0].text, QStringLiteral("スライドリストがないので保存できんません。"));
   EXPECT_EQ(Calls()[0].title, QStringLiteral("ファイルの保存"));
@@ -152,7 +152,7 @@ TEST_F(FileCommandsTest, SaveRefusesAnEmptyListAndProposesTheCurrentFile) {
   SetRows({QStringLiteral("/pics/a.png")}, {QStringLiteral("2024/05/0109:00               ")});
   dialogs_->ClearCalls();
   CancelChooser();
-  w.Command7.DoClick();
+  w.saveButton.DoClick();
   ASSERT_EQ(Calls().size(), 1u);
   EXPECT_EQ(Calls()[0].kind, DialogKind::kSaveFile);
   EXPECT_EQ(Calls()[0].title, QStringLiteral("スライドショー　ファイルの保存"));
@@ -162,7 +162,7 @@ TEST_F(FileCommandsTest, SaveRefusesAnEmptyListAndProposesTheCurrentFile) {
   // A name without an extension gets ".kvz"; the file becomes the current one.
   const QString kvz = pictures_.filePath(QStringLiteral("show"));
   Choose(kvz);
-  w.Command7.DoClick();
+  w.saveButton.DoClick();
   const QString saved = kvz + QStringLiteral(".kvz");
   EXPECT_TRUE(Text(saved).contains(QStringLiteral("\r\n/pics/a.png\r\n")));
   EXPECT_TRUE(Text(saved).contains(QStringLiteral("\r\n-2024/05/0109:00               \r\n")));
@@ -173,7 +173,7 @@ TEST_F(FileCommandsTest, SaveRefusesAnEmptyListAndProposesTheCurrentFile) {
 
   dialogs_->ClearCalls();
   CancelChooser();
-  w.Command7.DoClick();
+  w.saveButton.DoClick();
   EXPECT_EQ(Calls()[0].initialFile, saved);
 }
 
@@ -183,12 +183,12 @@ TEST_F(FileCommandsTest, SaveThatFailsKeepsTheOldFileAndSaysSo) {
   const QString kvz = disk.Path(QStringLiteral("show.kvz"));
   WriteBytes(kvz, "old\r\n");
   disk.Fill();
-  listeditor::Form3& w = OpenEditor();
+  listeditor::SlideListWindow& w = OpenEditor();
   SetRows(ManyRows());
   const struct {
     platform::CommandButton* button;
     bool distribution;
-  } commands[] = {{&w.Command7, false}, {&w.Command9, true}};
+  } commands[] = {{&w.saveButton, false}, {&w.distributionSaveButton, true}};
   for (const auto& c : commands) {
     SCOPED_TRACE(c.button->Caption().toStdString());
     dialogs_->ClearCalls();
@@ -210,14 +210,14 @@ TEST_F(FileCommandsTest, SaveThatFailsKeepsTheOldFileAndSaysSo) {
 }
 
 TEST_F(FileCommandsTest, DistributionSaveAsksThenStoresBareNamesAndKeepsTheLinkedFolder) {
-  listeditor::Form3& w = OpenEditor();
+  listeditor::SlideListWindow& w = OpenEditor();
   SetRows({QStringLiteral("/pics/a.png"), QStringLiteral("/pics/b.png")});
   core::Paths().LinkedFilesInFolder = 1;
   core::Paths().LinkedFilesFolder = QStringLiteral("/linked");
   const QString kvz = pictures_.filePath(QStringLiteral("dist.kvz"));
 
   Answer(platform::vbNo);
-  w.Command9.DoClick();
+  w.distributionSaveButton.DoClick();
   ASSERT_EQ(Calls().size(), 1u);
   EXPECT_EQ(Calls()[0].title, QStringLiteral("配布用ＫＶＺファイルの保存"));
   EXPECT_EQ(Calls()[0].text.split(QStringLiteral("\r\n")).size(), 5);
@@ -227,14 +227,14 @@ TEST_F(FileCommandsTest, DistributionSaveAsksThenStoresBareNamesAndKeepsTheLinke
   dialogs_->ClearCalls();
   Answer(platform::vbYes);
   CancelChooser();
-  w.Command9.DoClick();
+  w.distributionSaveButton.DoClick();
   EXPECT_EQ(Calls().size(), 2u);
   EXPECT_FALSE(QFile::exists(kvz));
 
   dialogs_->ClearCalls();
   Answer(platform::vbYes);
   Choose(kvz);
-  w.Command9.DoClick();
+  w.distributionSaveButton.DoClick();
   ASSERT_EQ(Calls().size(), 2u);
   EXPECT_EQ(Calls()[1].title, QStringLiteral("スライドショー　配布用ＫＶＺファイルの保存"));
   const QString text = Text(kvz);
@@ -248,10 +248,10 @@ TEST_F(FileCommandsTest, DistributionSaveAsksThenStoresBareNamesAndKeepsTheLinke
 }
 
 TEST_F(FileCommandsTest, DuringASearchTheGuardedButtonsOnlyEndIt) {
-  listeditor::Form3& w = OpenEditor();
+  listeditor::SlideListWindow& w = OpenEditor();
   SetRows({QStringLiteral("/pics/a.png")});
-  for (platform::CommandButton* b :
-       {&w.Command1, &w.Command2, &w.Command6, &w.Command7, &w.Command9, &w.Command15}) {
+  for (platform::CommandButton* b : {&w.okButton, &w.cancelButton, &w.openButton, &w.saveButton,
+                                     &w.distributionSaveButton, &w.newButton}) {
     SCOPED_TRACE(b->Caption().toStdString());
     w.SearchRunning = true;
     b->DoClick();
@@ -264,4 +264,4 @@ TEST_F(FileCommandsTest, DuringASearchTheGuardedButtonsOnlyEndIt) {
 }
 
 }  // namespace
-}  // namespace form3_test
+}  // namespace slide_list_window_test

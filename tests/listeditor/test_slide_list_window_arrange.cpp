@@ -10,10 +10,10 @@
 #include <QUrl>
 #include <functional>
 
-#include "form3_fixture.h"
+#include "slide_list_window_fixture.h"
 #include "tests/support/input.h"
 
-namespace form3_test {
+namespace slide_list_window_test {
 namespace {
 
 // A distinct schedule record per tag (30 characters).
@@ -22,7 +22,7 @@ QString Record(int n) {
       .leftJustified(30);
 }
 
-class ArrangeTest : public Form3Test {
+class ArrangeTest : public SlideListWindowTest {
  protected:
   // The rows' file names without folder and ending, and their records as tags ("R3", or "_"
   // for a blank one).
@@ -45,15 +45,15 @@ class ArrangeTest : public Form3Test {
   }
   static std::vector<int> SelectedRows() {
     std::vector<int> rows;
-    for (int i = 0; i < Editor().List1.ListCount(); ++i)
-      if (Editor().List1.Selected(i)) rows.push_back(i);
+    for (int i = 0; i < Editor().slideList.ListCount(); ++i)
+      if (Editor().slideList.Selected(i)) rows.push_back(i);
     return rows;
   }
   static void Select(std::initializer_list<int> rows) {
-    listeditor::Form3& w = Editor();
-    w.List1.selectionModel()->clearSelection();
-    for (int r : rows) w.List1.SetSelected(r, true);
-    if (rows.size() > 0) w.List1.SetListIndex(*rows.begin());
+    listeditor::SlideListWindow& w = Editor();
+    w.slideList.selectionModel()->clearSelection();
+    for (int r : rows) w.slideList.SetSelected(r, true);
+    if (rows.size() > 0) w.slideList.SetListIndex(*rows.begin());
   }
   // Rows 1..n with records R1..Rn, in a folder that does not exist.
   static void NumberedRows(int n) {
@@ -70,7 +70,7 @@ class ArrangeTest : public Form3Test {
     QList<QUrl> urls;
     for (const QString& p : paths) urls << QUrl::fromLocalFile(p);
     data.setUrls(urls);
-    QWidget* target = Editor().List1.viewport();
+    QWidget* target = Editor().slideList.viewport();
     const QPoint at(5, 5);
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
@@ -79,12 +79,12 @@ class ArrangeTest : public Form3Test {
   }
   void FolderOf(std::initializer_list<const char*> names) {
     for (const char* n : names) Touch(QString::fromUtf8(n));
-    Editor().Dir1.SetPath(pictures_.path());
+    Editor().folderList.SetPath(pictures_.path());
   }
 };
 
 TEST_F(ArrangeTest, EveryOperationKeepsBothListsTogetherAndTheSelectionOnItsRow) {
-  listeditor::Form3& w = OpenEditor();
+  listeditor::SlideListWindow& w = OpenEditor();
   FolderOf({"A.png", "B.png", "C.png"});
   NumberedRows(5);
   struct Step {
@@ -96,22 +96,22 @@ TEST_F(ArrangeTest, EveryOperationKeepsBothListsTogetherAndTheSelectionOnItsRow)
   const Step steps[] = {
       {"一括選択 in insert mode in front of row 3",
        [&] {
-         w.Check6.SetValue(1);
+         w.insertModeCheck.SetValue(1);
          Select({2});
-         w.Command3.DoClick();
+         w.addAllButton.DoClick();
        },
        {"1", "2", "A", "B", "C", "3", "4", "5"},
        {"R1", "R2", "_", "_", "_", "R3", "R4", "R5"},
        {5}},
       {"↑",
-       [&] { w.Command13.DoClick(); },
+       [&] { w.upButton.DoClick(); },
        {"1", "2", "A", "B", "3", "C", "4", "5"},
        {"R1", "R2", "_", "_", "R3", "_", "R4", "R5"},
        {4}},
       {"↓ twice",
        [&] {
-         w.Command14.DoClick();
-         w.Command14.DoClick();
+         w.downButton.DoClick();
+         w.downButton.DoClick();
        },
        {"1", "2", "A", "B", "C", "4", "3", "5"},
        {"R1", "R2", "_", "_", "_", "R4", "R3", "R5"},
@@ -119,9 +119,9 @@ TEST_F(ArrangeTest, EveryOperationKeepsBothListsTogetherAndTheSelectionOnItsRow)
       {"↑ on the first row, ↓ on the last",
        [&] {
          Select({0});
-         w.Command13.DoClick();
+         w.upButton.DoClick();
          Select({7});
-         w.Command14.DoClick();
+         w.downButton.DoClick();
        },
        {"1", "2", "A", "B", "C", "4", "3", "5"},
        {"R1", "R2", "_", "_", "_", "R4", "R3", "R5"},
@@ -129,13 +129,13 @@ TEST_F(ArrangeTest, EveryOperationKeepsBothListsTogetherAndTheSelectionOnItsRow)
       {"選択取消 of rows 2 and 4",
        [&] {
          Select({1, 3});
-         w.Command5.DoClick();
+         w.removeSelectedButton.DoClick();
        },
        {"1", "A", "C", "4", "3", "5"},
        {"R1", "_", "_", "R4", "R3", "R5"},
        {}},
       {"一括選択 in insert mode with nothing selected appends",
-       [&] { w.Command3.DoClick(); },
+       [&] { w.addAllButton.DoClick(); },
        {"1", "A", "C", "4", "3", "5", "A", "B", "C"},
        {"R1", "_", "_", "R4", "R3", "R5", "_", "_", "_"},
        {}},
@@ -150,7 +150,7 @@ TEST_F(ArrangeTest, EveryOperationKeepsBothListsTogetherAndTheSelectionOnItsRow)
       {"Delete key with two rows selected",
        [&] {
          Select({0, 9});
-         test_support::KeyClick(&w.List1, Qt::Key_Delete);
+         test_support::KeyClick(&w.slideList, Qt::Key_Delete);
        },
        {"A", "C", "B", "4", "3", "5", "A", "B"},
        {"_", "_", "_", "R4", "R3", "R5", "_", "_"},
@@ -162,13 +162,13 @@ TEST_F(ArrangeTest, EveryOperationKeepsBothListsTogetherAndTheSelectionOnItsRow)
     EXPECT_EQ(Names(), s.names);
     EXPECT_EQ(Tags(), s.tags);
     EXPECT_EQ(SelectedRows(), s.selected);
-    EXPECT_EQ(w.List2.ListCount(), w.List1.ListCount());
-    EXPECT_EQ(w.Label4.Caption(), QString::number(w.List1.ListCount()));
+    EXPECT_EQ(w.scheduleList.ListCount(), w.slideList.ListCount());
+    EXPECT_EQ(w.countLabel.Caption(), QString::number(w.slideList.ListCount()));
   }
   EXPECT_TRUE(Calls().empty());
 
   // The schedules reach the show with their rows.
-  w.Command1.DoClick();
+  w.okButton.DoClick();
   const core::ListState& lists = core::Lists();
   EXPECT_EQ(lists.SlideEndIndex, 9);
   EXPECT_TRUE(lists.SlidePaths[4].endsWith(QStringLiteral("/4.png")));
@@ -178,12 +178,12 @@ TEST_F(ArrangeTest, EveryOperationKeepsBothListsTogetherAndTheSelectionOnItsRow)
 }
 
 TEST_F(ArrangeTest, MovingNeedsExactlyOneSelectedRowAndTurnsThePreviewSwitchOn) {
-  listeditor::Form3& w = OpenEditor();
+  listeditor::SlideListWindow& w = OpenEditor();
   NumberedRows(3);
   const struct {
     platform::CommandButton* button;
     const char* title;
-  } buttons[] = {{&w.Command13, "↑移動不可"}, {&w.Command14, "↓移動不可"}};
+  } buttons[] = {{&w.upButton, "↑移動不可"}, {&w.downButton, "↓移動不可"}};
   for (const auto& b : buttons) {
     for (const auto& selection : {std::initializer_list<int>{}, {0, 2}}) {
       dialogs_->ClearCalls();
@@ -196,25 +196,25 @@ TEST_F(ArrangeTest, MovingNeedsExactlyOneSelectedRowAndTurnsThePreviewSwitchOn) 
       EXPECT_EQ(Names(), QStringList({"1", "2", "3"}));
     }
   }
-  w.Check1.SetValue(0);
+  w.showPictureCheck.SetValue(0);
   Select({1});
-  w.Command14.DoClick();
+  w.downButton.DoClick();
   EXPECT_EQ(Names(), QStringList({"1", "3", "2"}));
-  EXPECT_EQ(w.Check1.Value(), 1);
-  EXPECT_EQ(w.List1.ListIndex(), 2);
-  EXPECT_EQ(w.List2.ListIndex(), 2);
+  EXPECT_EQ(w.showPictureCheck.Value(), 1);
+  EXPECT_EQ(w.slideList.ListIndex(), 2);
+  EXPECT_EQ(w.scheduleList.ListIndex(), 2);
 }
 
 TEST_F(ArrangeTest, TheLimitHoldsForABatchAndAfterItForEveryWayIn) {
-  listeditor::Form3& w = OpenEditor();
+  listeditor::SlideListWindow& w = OpenEditor();
   FolderOf({"a0.png", "a1.png", "a2.png", "a3.png", "a4.png", "a5.png", "a6.png", "a7.png",
             "a8.png", "a9.png"});
   SetRows(QStringList(29995, QStringLiteral("/p/x.png")));
-  w.Command3.DoClick();
-  EXPECT_EQ(w.List1.ListCount(), 30000);
-  EXPECT_EQ(w.List2.ListCount(), 30000);
-  EXPECT_EQ(Rows().last(), w.File1.Path() + QStringLiteral("/a4.png"));
-  EXPECT_EQ(w.Label4.Caption(), QStringLiteral("30000"));
+  w.addAllButton.DoClick();
+  EXPECT_EQ(w.slideList.ListCount(), 30000);
+  EXPECT_EQ(w.scheduleList.ListCount(), 30000);
+  EXPECT_EQ(Rows().last(), w.fileList.Path() + QStringLiteral("/a4.png"));
+  EXPECT_EQ(w.countLabel.Caption(), QStringLiteral("30000"));
   EXPECT_EQ(w.ListFullStop, 1);
   ASSERT_EQ(Calls().size(), 1u);
   EXPECT_EQ(Calls()[0].text, QStringLiteral("これ以上登録できません"));
@@ -222,36 +222,36 @@ TEST_F(ArrangeTest, TheLimitHoldsForABatchAndAfterItForEveryWayIn) {
 
   // Once full, a batch, a drop and a click only say so.
   for (const std::function<void()>& more : std::initializer_list<std::function<void()>>{
-           [&] { w.Command3.DoClick(); },
+           [&] { w.addAllButton.DoClick(); },
            [&] { Drop({pictures_.filePath(QStringLiteral("a0.png"))}); },
-           [&] { w.File1.SetListIndex(0); },
+           [&] { w.fileList.SetListIndex(0); },
        }) {
     dialogs_->ClearCalls();
     more();
-    EXPECT_EQ(w.List1.ListCount(), 30000);
+    EXPECT_EQ(w.slideList.ListCount(), 30000);
     EXPECT_EQ(Calls().size(), 1u);
   }
 }
 
 TEST_F(ArrangeTest, ADropStopsAtTheLimitWithOneMessage) {
-  listeditor::Form3& w = OpenEditor();
+  listeditor::SlideListWindow& w = OpenEditor();
   SetRows(QStringList(29998, QStringLiteral("/p/x.png")));
   Drop({QStringLiteral("/d/1.jpg"), QStringLiteral("/d/2.jpg"), QStringLiteral("/d/3.jpg")});
-  EXPECT_EQ(w.List1.ListCount(), 30000);
+  EXPECT_EQ(w.slideList.ListCount(), 30000);
   EXPECT_EQ(Rows().last(), QStringLiteral("/d/2.jpg"));
   EXPECT_EQ(w.ListFullStop, 1);
   EXPECT_EQ(Titles(), QStringList({"ｽﾗｲﾄﾞｼｮｰ"}));
 }
 
 TEST_F(ArrangeTest, OnlyPictureAndMovieFilesAreTakenFromADrop) {
-  listeditor::Form3& w = OpenEditor();
+  listeditor::SlideListWindow& w = OpenEditor();
   QDir(pictures_.path()).mkdir(QStringLiteral("Photos"));
   Drop({QStringLiteral("/d/photo.JPG"), QStringLiteral("/d/notes.txt"),
         QStringLiteral("/d/clip.jpeg"), pictures_.filePath(QStringLiteral("Photos")),
         QStringLiteral("/d/写真.Mp4")});
   EXPECT_EQ(Rows(), QStringList({"/d/photo.JPG", "/d/写真.Mp4"}));
   EXPECT_EQ(Records(), QStringList(2, kBlank30));
-  EXPECT_EQ(w.Label4.Caption(), QStringLiteral("2"));
+  EXPECT_EQ(w.countLabel.Caption(), QStringLiteral("2"));
   EXPECT_TRUE(Calls().empty());
 
   const struct {
@@ -266,8 +266,8 @@ TEST_F(ArrangeTest, OnlyPictureAndMovieFilesAreTakenFromADrop) {
 }
 
 TEST_F(ArrangeTest, EmptyingTheListAsksAndForgetsTheSlideshowFile) {
-  listeditor::Form3& w = OpenEditor();
-  w.Command4.DoClick();  // empty: no question
+  listeditor::SlideListWindow& w = OpenEditor();
+  w.clearAllButton.DoClick();  // empty: no question
   EXPECT_TRUE(Calls().empty());
 
   NumberedRows(3);
@@ -276,7 +276,7 @@ TEST_F(ArrangeTest, EmptyingTheListAsksAndForgetsTheSlideshowFile) {
   core::Lists().LastShownSlideIndex = 2;
   core::form1().SetCaption(QStringLiteral("show.kvz"));
   Answer(platform::vbNo);
-  w.Command4.DoClick();
+  w.clearAllButton.DoClick();
   ASSERT_EQ(Calls().size(), 1u);
   EXPECT_EQ(Calls()[0].text, QStringLiteral("スライドリストをすべて消去しますか ?"));
   EXPECT_EQ(Calls()[0].title, QStringLiteral("一括取消"));
@@ -285,10 +285,10 @@ TEST_F(ArrangeTest, EmptyingTheListAsksAndForgetsTheSlideshowFile) {
   EXPECT_EQ(Rows().size(), 3);
 
   Answer(platform::vbYes);
-  w.Command4.DoClick();
+  w.clearAllButton.DoClick();
   EXPECT_TRUE(Rows().isEmpty());
   EXPECT_TRUE(Records().isEmpty());
-  EXPECT_EQ(w.Label4.Caption(), QStringLiteral("0"));
+  EXPECT_EQ(w.countLabel.Caption(), QStringLiteral("0"));
   EXPECT_EQ(core::form1().Caption(), core::ProgramTitle());
   EXPECT_TRUE(core::Paths().SlideshowFileName.isEmpty());
   EXPECT_TRUE(core::Paths().SlideshowFilePath.isEmpty());
@@ -297,22 +297,23 @@ TEST_F(ArrangeTest, EmptyingTheListAsksAndForgetsTheSlideshowFile) {
 }
 
 TEST_F(ArrangeTest, RemovingKeepsTheSlideshowFileAndTheInsertKeyTogglesInsertMode) {
-  listeditor::Form3& w = OpenEditor();
+  listeditor::SlideListWindow& w = OpenEditor();
   NumberedRows(5);
   core::Paths().SlideshowFileName = QStringLiteral("show.kvz");
-  w.Command16.SetEnabled(true);
+  w.editTextButton.SetEnabled(true);
   Select({});
-  w.Command5.DoClick();  // nothing selected: nothing removed, the row buttons still go off
+  w.removeSelectedButton
+      .DoClick();  // nothing selected: nothing removed, the row buttons still go off
   EXPECT_EQ(Rows().size(), 5);
-  EXPECT_FALSE(w.Command16.Enabled());
+  EXPECT_FALSE(w.editTextButton.Enabled());
   EXPECT_EQ(core::Paths().SlideshowFileName, QStringLiteral("show.kvz"));
 
-  test_support::KeyClick(&w.List1, Qt::Key_Insert);
-  EXPECT_EQ(w.Check6.Value(), 1);
-  test_support::KeyClick(&w.List1, Qt::Key_Insert);
-  EXPECT_EQ(w.Check6.Value(), 0);
+  test_support::KeyClick(&w.slideList, Qt::Key_Insert);
+  EXPECT_EQ(w.insertModeCheck.Value(), 1);
+  test_support::KeyClick(&w.slideList, Qt::Key_Insert);
+  EXPECT_EQ(w.insertModeCheck.Value(), 0);
   EXPECT_TRUE(Calls().empty());
 }
 
 }  // namespace
-}  // namespace form3_test
+}  // namespace slide_list_window_test

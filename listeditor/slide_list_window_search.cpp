@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "core/state.h"
-#include "listeditor/form3.h"
 #include "listeditor/search_type_chooser.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/folderwalk.h"
 #include "platform/vberror.h"
 
@@ -19,29 +19,30 @@ const QStringList kNoDescent{QStringLiteral("/WINDOWS/WINSXS"), QStringLiteral("
 
 }  // namespace
 
-void Form3::AddSearchFolderFiles(const QString& folder, const QStringList& names) {
+void SlideListWindow::AddSearchFolderFiles(const QString& folder, const QStringList& names) {
   platform::AddListSearchFinds(
-      searchFinds_, folder, names, [this] { return SlideListLimit - List1.ListCount(); },
+      searchFinds_, folder, names, [this] { return SlideListLimit - slideList.ListCount(); },
       SearchRunning, ListFullStop, [this] { FlushSearchFinds(); }, [this] { ShowLimitMessage(); });
 }
 
-void Form3::FlushSearchFinds() {
+void SlideListWindow::FlushSearchFinds() {
   if (searchFinds_.Empty()) return;
   int n = 0;
   const QStringList paths = searchFinds_.Take(&n);
   platform::TryStep([&] { AddSlidePaths(paths); });
   platform::TryStep([&] {
-    if (List1.ListCount() == 0 || ListIsFull()) return;
-    const int top = List1.TopIndex();
+    if (slideList.ListCount() == 0 || ListIsFull()) return;
+    const int top = slideList.TopIndex();
     const int next = top > 0 ? top + n : top + n - 1;
-    List1.SetTopIndex(std::clamp(next, 0, List1.ListCount() - 1));
+    slideList.SetTopIndex(std::clamp(next, 0, slideList.ListCount() - 1));
   });
-  Label4.SetCaption(QString::number(List1.ListCount()));
+  countLabel.SetCaption(QString::number(slideList.ListCount()));
 }
 
-void Form3::Command8_Click() {
-  platform::RunListSearch(*this, {Dir1, File1, Command8, Label1}, searchFinds_, SearchRunning, true,
-                          ListFullStop, {kNoDescent, kSlidePatterns, "picture search"}, [] {
+void SlideListWindow::onSearchClicked() {
+  platform::RunListSearch(*this, {folderList, fileList, searchButton, searchingLabel}, searchFinds_,
+                          SearchRunning, true, ListFullStop,
+                          {kNoDescent, kSlidePatterns, "picture search"}, [] {
                             searchTypeChooser().ShowModal();
                             return core::Paths().SearchPattern;
                           });

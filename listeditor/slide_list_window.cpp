@@ -1,6 +1,6 @@
 // The slide list window: its controls, loading, placement, resizing and closing, the
 // commit and the cancel, the double-click options and the click guard.
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 
 #include <QFocusEvent>
 
@@ -51,89 +51,99 @@ void SetShowButtonsDisabled(core::Form1& main) {
 
 }  // namespace
 
-Form3::Form3() {
+SlideListWindow::SlideListWindow() {
   SetCaption(QStringLiteral("スライドリスト"));
   SetClientSize(kClientWidth, kClientHeight);
   setMinimumSize(platform::TwipsToPixelsX(kClientWidth), platform::TwipsToPixelsY(kClientHeight));
 
-  Dir1.Move(120, 120, 2415, 2610);
-  Drive1.Move(120, 2760, 2415, 300);
-  File1.Move(120, 3120, 2415, 4392);
-  Frame1.Move(2640, 120, 3735, 3015);
-  Image1.Move(360, 480, 2295, 1815);
-  Image1.SetStretch(true);
-  Picture1.Move(7200, 8400, 495, 495);
-  Picture1.SetVisible(false);
-  Label1.Move(6600, 2520, 1935, 255);
-  Label1.SetForeColor(Qt::red);
-  Label1.SetVisible(false);
-  Label6.Move(6700, 2880, 5415, 375);
-  List1.Move(2640, 3240, 9135, 4188);
-  List2.SetVisible(false);
+  folderList.Move(120, 120, 2415, 2610);
+  driveList.Move(120, 2760, 2415, 300);
+  fileList.Move(120, 3120, 2415, 4392);
+  previewFrame.Move(2640, 120, 3735, 3015);
+  previewImage.Move(360, 480, 2295, 1815);
+  previewImage.SetStretch(true);
+  previewPicture.Move(7200, 8400, 495, 495);
+  previewPicture.SetVisible(false);
+  searchingLabel.Move(6600, 2520, 1935, 255);
+  searchingLabel.SetForeColor(Qt::red);
+  searchingLabel.SetVisible(false);
+  dropHintLabel.Move(6700, 2880, 5415, 375);
+  slideList.Move(2640, 3240, 9135, 4188);
+  scheduleList.SetVisible(false);
 
-  Command16.Move(6480, 120, 1215, 495);
-  Command17.Move(6480, 720, 1215, 495);
-  Command24.Move(6480, 1320, 1215, 495);
-  Command25.Move(6480, 1920, 1215, 495);
-  Command18.Move(7800, 120, 1215, 495);
-  Command19.Move(7800, 720, 1215, 495);
-  Command20.Move(7800, 1320, 1215, 495);
-  Command23.Move(7920, 1920, 855, 495);
-  Command6.Move(9120, 120, 1215, 495);
-  Command7.Move(9120, 720, 1215, 495);
-  Command9.Move(9120, 1320, 1215, 495);
-  Command1.Move(10440, 120, 1215, 495);
-  Command2.Move(10440, 720, 1215, 495);
+  editTextButton.Move(6480, 120, 1215, 495);
+  deleteTextButton.Move(6480, 720, 1215, 495);
+  textSettingsButton.Move(6480, 1320, 1215, 495);
+  cutoutMacroButton.Move(6480, 1920, 1215, 495);
+  recordLinkedWavButton.Move(7800, 120, 1215, 495);
+  deleteLinkedSoundButton.Move(7800, 720, 1215, 495);
+  linkedSoundButton.Move(7800, 1320, 1215, 495);
+  bgmButton.Move(7920, 1920, 855, 495);
+  openButton.Move(9120, 120, 1215, 495);
+  saveButton.Move(9120, 720, 1215, 495);
+  distributionSaveButton.Move(9120, 1320, 1215, 495);
+  okButton.Move(10440, 120, 1215, 495);
+  cancelButton.Move(10440, 720, 1215, 495);
   for (platform::CommandButton* b :
-       {&Command16, &Command17, &Command25, &Command18, &Command19, &Command20})
+       {&editTextButton, &deleteTextButton, &cutoutMacroButton, &recordLinkedWavButton,
+        &deleteLinkedSoundButton, &linkedSoundButton})
     b->SetEnabled(false);
 
-  Label2.Move(10500, 1320, 1335, 375);
-  Check2.Move(10560, 1560, 1095, 270);
-  Check2.SetValue(1);
-  for (platform::CheckBox* hidden : {&Check1, &Check3, &Check4, &Check5}) hidden->SetVisible(false);
-  Label3.SetVisible(false);
+  doubleClickLabel.Move(10500, 1320, 1335, 375);
+  recordWavCheck.Move(10560, 1560, 1095, 270);
+  recordWavCheck.SetValue(1);
+  for (platform::CheckBox* hidden :
+       {&showPictureCheck, &wallpaperCheck, &textCheck, &slideshowCheck})
+    hidden->SetVisible(false);
+  titleLabel.SetVisible(false);
 
-  Frame2.Move(9000, 1920, 2775, 855);
-  Command21.Move(120, 240, 1215, 495);
-  Command22.Move(1440, 240, 1215, 495);
+  startFrame.Move(9000, 1920, 2775, 855);
+  fullScreenButton.Move(120, 240, 1215, 495);
+  startButton.Move(1440, 240, 1215, 495);
 
-  Command3.Move(120, 7680, 1215, 495);
-  Command8.Move(1440, 7680, 975, 495);
-  Command15.Move(2640, 7680, 1335, 495);
-  Command15.SetFontBold(true);
-  Command4.Move(4080, 7680, 1095, 495);
-  Command5.Move(5280, 7680, 1095, 495);
-  Command13.Move(6480, 7680, 495, 495);
-  Command14.Move(7080, 7680, 495, 495);
-  Command12.Move(8760, 7680, 1455, 495);
-  Check6.Move(7800, 7800, 735, 255);
-  Label5.Move(10560, 7800, 495, 255);
-  Label4.Move(11160, 7800, 735, 255);
+  addAllButton.Move(120, 7680, 1215, 495);
+  searchButton.Move(1440, 7680, 975, 495);
+  newButton.Move(2640, 7680, 1335, 495);
+  newButton.SetFontBold(true);
+  clearAllButton.Move(4080, 7680, 1095, 495);
+  removeSelectedButton.Move(5280, 7680, 1095, 495);
+  upButton.Move(6480, 7680, 495, 495);
+  downButton.Move(7080, 7680, 495, 495);
+  conversionCopyButton.Move(8760, 7680, 1455, 495);
+  insertModeCheck.Move(7800, 7800, 735, 255);
+  countTitleLabel.Move(10560, 7800, 495, 255);
+  countLabel.Move(11160, 7800, 735, 255);
 
   using platform::CommandButton;
-  connect(&Command1, &CommandButton::Click, this, &Form3::Command1_Click);
-  connect(&Command2, &CommandButton::Click, this, &Form3::Command2_Click);
-  connect(&Command6, &CommandButton::Click, this, &Form3::Command6_Click);
-  connect(&Command7, &CommandButton::Click, this, &Form3::Command7_Click);
-  connect(&Command9, &CommandButton::Click, this, &Form3::Command9_Click);
-  connect(&Command15, &CommandButton::Click, this, &Form3::Command15_Click);
-  connect(&Command12, &CommandButton::Click, this, &Form3::Command12_Click);
-  connect(&Command21, &CommandButton::Click, this, &Form3::Command21_Click);
-  connect(&Command22, &CommandButton::Click, this, &Form3::Command22_Click);
-  connect(&Command23, &CommandButton::Click, this, &Form3::Command23_Click);
-  connect(&Command24, &CommandButton::Click, this, &Form3::Command24_Click);
-  connect(&Command25, &CommandButton::Click, this, &Form3::Command25_Click);
-  connect(&Check1, &platform::CheckBox::Click, this, &Form3::Check1_Click);
-  connect(&Check2, &platform::CheckBox::Click, this, &Form3::Check2_Click);
-  connect(&Check3, &platform::CheckBox::Click, this, &Form3::Check3_Click);
-  connect(&Check4, &platform::CheckBox::Click, this, &Form3::Check4_Click);
-  connect(&Check5, &platform::CheckBox::Click, this, &Form3::Check5_Click);
-  connect(&Timer1, &platform::Timer::Tick, this, &Form3::Timer1_Timer);
-  connect(&File1, &platform::FileListBox::Click, this, &Form3::File1_Click);
-  connect(&Dir1, &platform::DirListBox::Change, this, &Form3::Dir1_Change);
-  connect(&Drive1, &platform::DriveListBox::Change, this, &Form3::Drive1_Change);
-  connect(&List1, &platform::ListBox::Click, this, &Form3::List1_Click);
+  connect(&okButton, &CommandButton::Click, this, &SlideListWindow::onOkClicked);
+  connect(&cancelButton, &CommandButton::Click, this, &SlideListWindow::onCancelClicked);
+  connect(&openButton, &CommandButton::Click, this, &SlideListWindow::onOpenClicked);
+  connect(&saveButton, &CommandButton::Click, this, &SlideListWindow::onSaveClicked);
+  connect(&distributionSaveButton, &CommandButton::Click, this,
+          &SlideListWindow::onDistributionSaveClicked);
+  connect(&newButton, &CommandButton::Click, this, &SlideListWindow::onNewClicked);
+  connect(&conversionCopyButton, &CommandButton::Click, this,
+          &SlideListWindow::onConversionCopyClicked);
+  connect(&fullScreenButton, &CommandButton::Click, this, &SlideListWindow::onFullScreenClicked);
+  connect(&startButton, &CommandButton::Click, this, &SlideListWindow::onStartClicked);
+  connect(&bgmButton, &CommandButton::Click, this, &SlideListWindow::onBgmClicked);
+  connect(&textSettingsButton, &CommandButton::Click, this,
+          &SlideListWindow::onTextSettingsClicked);
+  connect(&cutoutMacroButton, &CommandButton::Click, this, &SlideListWindow::onCutoutMacroClicked);
+  connect(&showPictureCheck, &platform::CheckBox::Click, this,
+          &SlideListWindow::onShowPictureCheckClicked);
+  connect(&recordWavCheck, &platform::CheckBox::Click, this,
+          &SlideListWindow::onRecordWavCheckClicked);
+  connect(&wallpaperCheck, &platform::CheckBox::Click, this,
+          &SlideListWindow::onWallpaperCheckClicked);
+  connect(&textCheck, &platform::CheckBox::Click, this, &SlideListWindow::onTextCheckClicked);
+  connect(&slideshowCheck, &platform::CheckBox::Click, this,
+          &SlideListWindow::onSlideshowCheckClicked);
+  connect(&clickGuardTimer, &platform::Timer::Tick, this, &SlideListWindow::onTick);
+  connect(&fileList, &platform::FileListBox::Click, this, &SlideListWindow::onFileListClicked);
+  connect(&folderList, &platform::DirListBox::Change, this, &SlideListWindow::onFolderListChanged);
+  connect(&driveList, &platform::DriveListBox::Change, this, &SlideListWindow::onDriveListChanged);
+  connect(&slideList, &platform::ListBox::Click, this, &SlideListWindow::onSlideListClicked);
   ConnectLinkedFileControls();
   ConnectArrangeHandlers();
   JoinSettingMirrors();
@@ -141,22 +151,22 @@ Form3::Form3() {
 
 // ---- loading, activation, paint, resize ---------------------------------------------------
 
-void Form3::Form_Load() {
+void SlideListWindow::Form_Load() {
   Move((platform::ScreenWidth() - Width()) / 2.0, (platform::ScreenHeight() - Height()) / 2.0);
   const core::ShowSettings& s = core::Settings();
   platform::RunStepsIgnoringErrors({
-      [this] { File1.SetPattern(kSlidePatterns); },
+      [this] { fileList.SetPattern(kSlidePatterns); },
       [this] { SlideListLimit = 30000; },
-      [this, &s] { Check1.SetValue(s.DblClickPicture == 1 ? 1 : 0); },
-      [this, &s] { Check2.SetValue(s.DblClickRecord == 1 ? 1 : 0); },
-      [this, &s] { Check3.SetValue(s.DblClickWallpaper == 1 ? 1 : 0); },
-      [this, &s] { Check4.SetValue(s.DblClickText == 1 ? 1 : 0); },
-      [this, &s] { Check5.SetValue(s.DblClickSlideshow == 1 ? 1 : 0); },
-      [this] { Dir1.SetPath(kStartFolder); },
-      [this] { Drive1.SetDrive(Dir1.Path()); },
+      [this, &s] { showPictureCheck.SetValue(s.DblClickPicture == 1 ? 1 : 0); },
+      [this, &s] { recordWavCheck.SetValue(s.DblClickRecord == 1 ? 1 : 0); },
+      [this, &s] { wallpaperCheck.SetValue(s.DblClickWallpaper == 1 ? 1 : 0); },
+      [this, &s] { textCheck.SetValue(s.DblClickText == 1 ? 1 : 0); },
+      [this, &s] { slideshowCheck.SetValue(s.DblClickSlideshow == 1 ? 1 : 0); },
+      [this] { folderList.SetPath(kStartFolder); },
+      [this] { driveList.SetDrive(folderList.Path()); },
       // Without "/home" the folder list stays at the root: the file list follows it.
       [this] {
-        if (File1.Path() != Dir1.Path()) Dir1_Change();
+        if (fileList.Path() != folderList.Path()) onFolderListChanged();
       },
   });
   // A window made afresh after its close box starts from the committed list, so that
@@ -164,30 +174,30 @@ void Form3::Form_Load() {
   RebuildListsFromCommitted();
 }
 
-void Form3::Form_Activate() {
+void SlideListWindow::Form_Activate() {
   platform::RunStepsIgnoringErrors({
-      [this] { File1.Refresh(); },
+      [this] { fileList.Refresh(); },
       [this] {
-        if (ListClicked == 1) List1_Click();
+        if (ListClicked == 1) onSlideListClicked();
       },
       [this] { core::CentreOnMainMonitor(this); },
   });
 }
 
-void Form3::Form_Paint() {
-  Label4.SetCaption(QString::number(List1.ListCount()));
+void SlideListWindow::Form_Paint() {
+  countLabel.SetCaption(QString::number(slideList.ListCount()));
   core::Flags().SlideListEditorShown = 1;
 }
 
 // Only when the window itself held the focus, as none of its controls do.
-void Form3::Form_LostFocus() { core::Flags().SlideListEditorShown = 0; }
+void SlideListWindow::onLostFocus() { core::Flags().SlideListEditorShown = 0; }
 
-void Form3::focusOutEvent(QFocusEvent* e) {
+void SlideListWindow::focusOutEvent(QFocusEvent* e) {
   platform::Form::focusOutEvent(e);
-  Form_LostFocus();
+  onLostFocus();
 }
 
-void Form3::Form_Resize() {
+void SlideListWindow::Form_Resize() {
   // The macro text being edited stays open: resizing is no reason to close it.
   platform::TryStep([] { core::ForgetSoundRecorder(); });
   if (WindowState() == 1) return;
@@ -202,27 +212,28 @@ void Form3::Form_Resize() {
   PlaceControls();
 }
 
-void Form3::PlaceControls() {
+void SlideListWindow::PlaceControls() {
   const int width = ScaleWidth() + kFrameWidth;
   const int height = ScaleHeight() + kFrameHeight;
   for (platform::CommandButton* b :
-       {&Command4, &Command5, &Command12, &Command13, &Command14, &Command15, &Command3, &Command8})
+       {&clearAllButton, &removeSelectedButton, &conversionCopyButton, &upButton, &downButton,
+        &newButton, &addAllButton, &searchButton})
     b->SetTop(height - 1220);
-  Label4.SetTop(height - 1190);
-  Label5.SetTop(height - 1190);
-  Check6.SetTop(height - 1190);
-  List1.Move(List1.Left(), List1.Top(), width - 3000, height - 4700);
-  File1.Move(File1.Left(), File1.Top(), File1.Width(), height - 4500);
+  countLabel.SetTop(height - 1190);
+  countTitleLabel.SetTop(height - 1190);
+  insertModeCheck.SetTop(height - 1190);
+  slideList.Move(slideList.Left(), slideList.Top(), width - 3000, height - 4700);
+  fileList.Move(fileList.Left(), fileList.Top(), fileList.Width(), height - 4500);
 }
 
 // ---- closing ----------------------------------------------------------------------------
 
-void Form3::Form_Unload(int& cancel) {
+void SlideListWindow::Form_Unload(int& cancel) {
   cancel = 0;
   core::RunFlags& flags = core::Flags();
   platform::TryStep([] { core::ForgetSoundRecorder(); });
   platform::TryStep([] { core::CloseTextViewer(); });
-  if (flags.SlideListEditorShown == 1 && List1.ListCount() >= 1) {
+  if (flags.SlideListEditorShown == 1 && slideList.ListCount() >= 1) {
     if (platform::MsgBox(QStringLiteral("スライドリストを保存しますか ?"),
                          platform::vbQuestion | platform::vbYesNo,
                          QStringLiteral("ファイル選択")) == platform::vbYes) {
@@ -251,7 +262,7 @@ void Form3::Form_Unload(int& cancel) {
 
 // ---- commit and cancel ------------------------------------------------------------------
 
-void Form3::Command1_Click() {
+void SlideListWindow::onOkClicked() {
   if (StopSearchInstead()) return;
   core::RunFlags& flags = core::Flags();
   core::ListState& lists = core::Lists();
@@ -260,8 +271,8 @@ void Form3::Command1_Click() {
   flags.ShowRunning = 0;
   lists.SlideEndIndex = 0;
   lists.SlidePaths.Erase();
-  const QStringList& paths = List1.Items();
-  const QStringList& records = List2.Items();
+  const QStringList& paths = slideList.Items();
+  const QStringList& records = scheduleList.Items();
   const int n = static_cast<int>(paths.size());
   for (int i = 1; i <= n; ++i) {
     lists.SlidePaths[i] = paths[i - 1];
@@ -287,7 +298,7 @@ void Form3::Command1_Click() {
   flags.SlideListEditorOpen = 0;
 }
 
-void Form3::Command2_Click() {
+void SlideListWindow::onCancelClicked() {
   if (StopSearchInstead()) return;
   core::Flags().StartedFromListEditor = 0;
   platform::TryStep([] { core::ForgetSoundRecorder(); });
@@ -300,7 +311,7 @@ void Form3::Command2_Click() {
   DisableRowButtons();
 }
 
-void Form3::RebuildListsFromCommitted() {
+void SlideListWindow::RebuildListsFromCommitted() {
   const core::ListState& lists = core::Lists();
   QStringList paths, records;
   for (int i = 1; i <= lists.SlideEndIndex - 1 && i <= core::kSlideArrayUpper; ++i) {
@@ -308,29 +319,30 @@ void Form3::RebuildListsFromCommitted() {
     records << core::JoinScheduleRecord(lists.SlideAddDateTimes[i], lists.SlideDeleteDateTimes[i]);
   }
   ClearLists();
-  List1.SetItems(paths);
-  List2.SetItems(records);
+  slideList.SetItems(paths);
+  scheduleList.SetItems(records);
 }
 
-void Form3::ClearLists() {
-  List1.Clear();
-  List2.Clear();
+void SlideListWindow::ClearLists() {
+  slideList.Clear();
+  scheduleList.Clear();
   ListFullStop = 0;
 }
 
-void Form3::DisableRowButtons() {
+void SlideListWindow::DisableRowButtons() {
   for (platform::CommandButton* b :
-       {&Command16, &Command17, &Command18, &Command19, &Command20, &Command25})
+       {&editTextButton, &deleteTextButton, &recordLinkedWavButton, &deleteLinkedSoundButton,
+        &linkedSoundButton, &cutoutMacroButton})
     b->SetEnabled(false);
 }
 
-void Form3::ClearPreview() {
-  Picture1.ClearPicture();
-  Image1.SetPicture(QImage());
+void SlideListWindow::ClearPreview() {
+  previewPicture.ClearPicture();
+  previewImage.SetPicture(QImage());
   PreviewedPath.clear();
 }
 
-bool Form3::StopSearchInstead() {
+bool SlideListWindow::StopSearchInstead() {
   if (!SearchRunning) return false;
   SearchRunning = false;
   return true;
@@ -338,44 +350,44 @@ bool Form3::StopSearchInstead() {
 
 // ---- double-click options and the click guard -------------------------------------------
 
-void Form3::Check1_Click() {}
+void SlideListWindow::onShowPictureCheckClicked() {}
 
-void Form3::Check2_Click() {
+void SlideListWindow::onRecordWavCheckClicked() {
   OptionClicked(
-      Check2, core::Settings().DblClickRecord, QStringLiteral("効果音録音あり"),
+      recordWavCheck, core::Settings().DblClickRecord, QStringLiteral("効果音録音あり"),
       QStringLiteral("スライドリストをダブルクリックすると画像連動効果音が録音できます。"));
 }
 
-void Form3::Check3_Click() {
-  OptionClicked(Check3, core::Settings().DblClickWallpaper, QStringLiteral("壁紙変更あり"),
+void SlideListWindow::onWallpaperCheckClicked() {
+  OptionClicked(wallpaperCheck, core::Settings().DblClickWallpaper, QStringLiteral("壁紙変更あり"),
                 QStringLiteral("スライドリストをダブルクリックすると壁紙の変更ができます。"));
 }
 
-void Form3::Check4_Click() {
+void SlideListWindow::onTextCheckClicked() {
   OptionClicked(
-      Check4, core::Settings().DblClickText, QStringLiteral("テキスト作成あり"),
+      textCheck, core::Settings().DblClickText, QStringLiteral("テキスト作成あり"),
       QStringLiteral("スライドリストをダブルクリックすると画像連動テキストが作成できます。"));
 }
 
-void Form3::Check5_Click() {
+void SlideListWindow::onSlideshowCheckClicked() {
   OptionClicked(
-      Check5, core::Settings().DblClickSlideshow, QStringLiteral("スライドショー"),
+      slideshowCheck, core::Settings().DblClickSlideshow, QStringLiteral("スライドショー"),
       QStringLiteral(
           "スライドリストをダブルクリックするとスライドショーの指定画面スタートができます。"));
 }
 
-void Form3::Timer1_Timer() { Timer1.SetEnabled(false); }
+void SlideListWindow::onTick() { clickGuardTimer.SetEnabled(false); }
 
 // ---- the one window -----------------------------------------------------------------------
 
 namespace {
-platform::FormSlot<Form3>& Form3Slot() {
-  static platform::FormSlot<Form3> slot;
+platform::FormSlot<SlideListWindow>& SlideListWindowSlot() {
+  static platform::FormSlot<SlideListWindow> slot;
   return slot;
 }
 }  // namespace
 
-Form3& form3() { return Form3Slot().Get(); }
-Form3* Form3IfLoaded() { return Form3Slot().IfLoaded(); }
+SlideListWindow& slideListWindow() { return SlideListWindowSlot().Get(); }
+SlideListWindow* SlideListWindowIfLoaded() { return SlideListWindowSlot().IfLoaded(); }
 
 }  // namespace listeditor

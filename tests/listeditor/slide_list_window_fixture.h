@@ -15,7 +15,7 @@
 #include "core/startup.h"
 #include "core/state.h"
 #include "engine/slidescreen.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
@@ -24,7 +24,7 @@
 #include "tests/support/wait.h"
 #include "tests/support/windows.h"
 
-namespace form3_test {
+namespace slide_list_window_test {
 
 using platform::DialogCall;
 using platform::DialogKind;
@@ -40,7 +40,7 @@ inline bool Near(const QColor& a, const QColor& b, int tolerance = 16) {
          std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-class Form3Test : public ::testing::Test {
+class SlideListWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     core::SetProgramEndHandler([](core::ProgramEnd) {});
@@ -68,16 +68,16 @@ class Form3Test : public ::testing::Test {
 
   static void CloseEditor() {
     core::Flags().SlideListEditorShown = 0;
-    if (auto* w = listeditor::Form3IfLoaded()) w->Unload();
+    if (auto* w = listeditor::SlideListWindowIfLoaded()) w->Unload();
     platform::DestroyPendingNow();
   }
 
-  static listeditor::Form3& Editor() { return listeditor::form3(); }
+  static listeditor::SlideListWindow& Editor() { return listeditor::slideListWindow(); }
 
   // The main window's "ｽﾗｲﾄﾞﾘｽﾄ", and the window's first paint.
-  static listeditor::Form3& OpenEditor() {
+  static listeditor::SlideListWindow& OpenEditor() {
     core::form1().Command6_Click();
-    listeditor::Form3& w = listeditor::form3();
+    listeditor::SlideListWindow& w = listeditor::slideListWindow();
     EXPECT_TRUE(WaitFor([] { return core::Flags().SlideListEditorShown == 1; }, 5000));
     return w;
   }
@@ -86,11 +86,11 @@ class Form3Test : public ::testing::Test {
   static void SetRows(const QStringList& paths, const QStringList& records = {}) {
     QStringList r = records;
     while (r.size() < paths.size()) r << kBlank30;
-    Editor().List1.SetItems(paths);
-    Editor().List2.SetItems(r);
+    Editor().slideList.SetItems(paths);
+    Editor().scheduleList.SetItems(r);
   }
-  static QStringList Rows() { return Editor().List1.Items(); }
-  static QStringList Records() { return Editor().List2.Items(); }
+  static QStringList Rows() { return Editor().slideList.Items(); }
+  static QStringList Records() { return Editor().scheduleList.Items(); }
 
   QString Picture(const QString& name, int slide) {
     const QString path = pictures_.filePath(name);
@@ -123,4 +123,4 @@ class Form3Test : public ::testing::Test {
   std::unique_ptr<platform::ScriptedDialogs> dialogs_;
 };
 
-}  // namespace form3_test
+}  // namespace slide_list_window_test

@@ -7,7 +7,7 @@
 #include "core/start_values.h"
 #include "core/startup.h"
 #include "core/state.h"
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
 #include "sound/sound_list_editor.h"
@@ -63,7 +63,7 @@ void ResetSettingsForNewList() {
 
 }  // namespace
 
-void Form3::Command15_Click() {
+void SlideListWindow::onNewClicked() {
   if (StopSearchInstead()) return;
   if (platform::MsgBox(QStringLiteral("スライドリストとすべての設定を初期状態にしますか ?"),
                        platform::vbQuestion | platform::vbYesNo,
@@ -73,7 +73,7 @@ void Form3::Command15_Click() {
   platform::SetScreenMousePointer(kHourglass);
   ClearLists();
   PreviewedPath.clear();
-  Label4.SetCaption(QString::number(List1.ListCount()));
+  countLabel.SetCaption(QString::number(slideList.ListCount()));
   Form1& main = core::form1();
   main.SetCaption(core::ProgramTitle());
   ResetSettingsForNewList();
@@ -88,14 +88,14 @@ void Form3::Command15_Click() {
     core::ApplySettingsInMemory();
   sound::SoundListEditor& sounds = sound::soundListEditor();
   sounds.soundList.Clear();
-  sounds.countLabel.SetCaption(QString::number(List1.ListCount()));
+  sounds.countLabel.SetCaption(QString::number(slideList.ListCount()));
   sounds.playButton.SetEnabled(false);
   sounds.stopButton.SetEnabled(false);
   sounds.onOkClicked();
   platform::SetScreenMousePointer(kDefaultPointer);
 }
 
-void Form3::Command6_Click() {
+void SlideListWindow::onOpenClicked() {
   if (StopSearchInstead()) return;
   std::optional<QString> chosen;
   platform::TryStep([&chosen] {
@@ -106,22 +106,23 @@ void Form3::Command6_Click() {
   const QString path = *chosen;
   PreviewedPath.clear();
   Paths().OpenedFileFolder = core::FolderOfPath(path);
-  for (platform::CommandButton* b : {&Command16, &Command17, &Command18, &Command19, &Command20})
+  for (platform::CommandButton* b : {&editTextButton, &deleteTextButton, &recordLinkedWavButton,
+                                     &deleteLinkedSoundButton, &linkedSoundButton})
     b->SetEnabled(false);
   platform::TryStep([&path] { core::LoadSlideshowFile(path); });
   // A list read anew is no longer the batch that met the limit.
   if (!ListIsFull()) ListFullStop = 0;
-  Label4.SetCaption(QString::number(List1.ListCount()));
+  countLabel.SetCaption(QString::number(slideList.ListCount()));
   ClearPreview();
 }
 
-void Form3::Command7_Click() { SaveList(false); }
+void SlideListWindow::onSaveClicked() { SaveList(false); }
 
-void Form3::Command9_Click() { SaveList(true); }
+void SlideListWindow::onDistributionSaveClicked() { SaveList(true); }
 
-Form3::SaveOutcome Form3::SaveList(bool distribution) {
+SlideListWindow::SaveOutcome SlideListWindow::SaveList(bool distribution) {
   if (StopSearchInstead()) return SaveOutcome::kCancelled;
-  if (List1.ListCount() == 0) {
+  if (slideList.ListCount() == 0) {
     platform::MsgBox(QStringLiteral("スライドリストがないので保存できんません。"),
                      platform::vbExclamation, QStringLiteral("ファイルの保存"));
     return SaveOutcome::kRefused;

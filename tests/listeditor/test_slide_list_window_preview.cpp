@@ -4,16 +4,16 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 
-#include "form3_fixture.h"
+#include "slide_list_window_fixture.h"
 #include "tests/support/input.h"
 
-namespace form3_test {
+namespace slide_list_window_test {
 namespace {
 
-class PreviewTest : public Form3Test {
+class PreviewTest : public SlideListWindowTest {
  protected:
   void SetUp() override {
-    Form3Test::SetUp();
+    SlideListWindowTest::SetUp();
     core::Settings().DblClickPicture = 1;  // "画像表示" on, as the default settings have it
   }
   // A picture of w x h pixels in one colour, in the format its name says.
@@ -25,23 +25,23 @@ class PreviewTest : public Form3Test {
     return path;
   }
   static QRect Placed() {
-    const platform::ImageBox& i = Editor().Image1;
+    const platform::ImageBox& i = Editor().previewImage;
     return QRect(i.Left(), i.Top(), i.Width(), i.Height());
   }
   static void ClickRow(int row) {
-    listeditor::Form3& w = Editor();
-    w.List1.selectionModel()->clearSelection();
-    const QRect r = w.List1.visualRect(w.List1.model()->index(row, 0));
+    listeditor::SlideListWindow& w = Editor();
+    w.slideList.selectionModel()->clearSelection();
+    const QRect r = w.slideList.visualRect(w.slideList.model()->index(row, 0));
     ASSERT_TRUE(r.isValid());
-    test_support::ClickAt(w.List1.viewport(), r.center());
+    test_support::ClickAt(w.slideList.viewport(), r.center());
   }
   static bool On(const platform::CommandButton& b) { return b.Enabled(); }
 };
 
 TEST_F(PreviewTest, PicturesAreFittedIntoNineTenthsOfTheFrame) {
-  listeditor::Form3& w = OpenEditor();
-  EXPECT_EQ(w.Check1.Value(), 1);
-  w.Frame1.Move(w.Frame1.Left(), w.Frame1.Top(), 3000, 3000);
+  listeditor::SlideListWindow& w = OpenEditor();
+  EXPECT_EQ(w.showPictureCheck.Value(), 1);
+  w.previewFrame.Move(w.previewFrame.Left(), w.previewFrame.Top(), 3000, 3000);
   const struct {
     const char* name;
     int w, h;
@@ -60,8 +60,9 @@ TEST_F(PreviewTest, PicturesAreFittedIntoNineTenthsOfTheFrame) {
     ClickRow(i);
     EXPECT_EQ(w.PreviewedPath, paths[i]);
     EXPECT_EQ(Placed(), cases[i].placed);
-    ASSERT_FALSE(w.Image1.Picture().isNull());
-    EXPECT_TRUE(Near(w.Image1.Picture().pixelColor(0, 0), Qt::red));  // a JPEG's colour is near
+    ASSERT_FALSE(w.previewImage.Picture().isNull());
+    EXPECT_TRUE(
+        Near(w.previewImage.Picture().pixelColor(0, 0), Qt::red));  // a JPEG's colour is near
   }
   EXPECT_EQ(w.ListClicked, 1);
   EXPECT_TRUE(Calls().empty());
@@ -75,8 +76,8 @@ TEST_F(PreviewTest, AMovieShowsThePlaceholderTheBuildDrew) {
   const QImage placeholder(shipped);
   ASSERT_EQ(placeholder.size(), QSize(160, 120));
 
-  listeditor::Form3& w = OpenEditor();
-  w.Frame1.Move(w.Frame1.Left(), w.Frame1.Top(), 3000, 3000);
+  listeditor::SlideListWindow& w = OpenEditor();
+  w.previewFrame.Move(w.previewFrame.Left(), w.previewFrame.Top(), 3000, 3000);
   const QString movie = pictures_.filePath(QStringLiteral("clip.MP4"));
   Touch(QStringLiteral("clip.wav"));
   SetRows({movie});
@@ -85,20 +86,20 @@ TEST_F(PreviewTest, AMovieShowsThePlaceholderTheBuildDrew) {
   EXPECT_EQ(Placed().left(), 150);
   EXPECT_NEAR(Placed().top(), 547.5, 7.5);
   EXPECT_EQ(Placed().size(), QSize(2700, 2025));
-  const QImage shown = w.Image1.Picture().convertToFormat(QImage::Format_RGB32);
+  const QImage shown = w.previewImage.Picture().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(shown.size(), placeholder.size());
   EXPECT_EQ(shown, placeholder.convertToFormat(QImage::Format_RGB32));
   // Movies have no macro text nor cut-out; their linked sound buttons work.
-  EXPECT_FALSE(On(w.Command16));
-  EXPECT_FALSE(On(w.Command17));
-  EXPECT_FALSE(On(w.Command25));
-  EXPECT_TRUE(On(w.Command18));
-  EXPECT_TRUE(On(w.Command19));
-  EXPECT_TRUE(On(w.Command20));
+  EXPECT_FALSE(On(w.editTextButton));
+  EXPECT_FALSE(On(w.deleteTextButton));
+  EXPECT_FALSE(On(w.cutoutMacroButton));
+  EXPECT_TRUE(On(w.recordLinkedWavButton));
+  EXPECT_TRUE(On(w.deleteLinkedSoundButton));
+  EXPECT_TRUE(On(w.linkedSoundButton));
 }
 
 TEST_F(PreviewTest, TheRowButtonsShowWhatLinkedFilesExist) {
-  listeditor::Form3& w = OpenEditor();
+  listeditor::SlideListWindow& w = OpenEditor();
   const QString a = Picture(QStringLiteral("a.png"), 10, 10);
   const QString b = Picture(QStringLiteral("b.jpg"), 10, 10);
   Touch(QStringLiteral("a.txt"));
@@ -121,28 +122,29 @@ TEST_F(PreviewTest, TheRowButtonsShowWhatLinkedFilesExist) {
     core::Paths().LinkedFilesInFolder = c.inFolder;
     core::Paths().LinkedFilesFolder = QDir::cleanPath(linked.path());
     ClickRow(c.row);
-    EXPECT_TRUE(On(w.Command16));
-    EXPECT_TRUE(On(w.Command25));
-    EXPECT_TRUE(On(w.Command18));
-    EXPECT_TRUE(On(w.Command20));
-    EXPECT_EQ(On(w.Command17), c.text);
-    EXPECT_EQ(On(w.Command19), c.sound);
+    EXPECT_TRUE(On(w.editTextButton));
+    EXPECT_TRUE(On(w.cutoutMacroButton));
+    EXPECT_TRUE(On(w.recordLinkedWavButton));
+    EXPECT_TRUE(On(w.linkedSoundButton));
+    EXPECT_EQ(On(w.deleteTextButton), c.text);
+    EXPECT_EQ(On(w.deleteLinkedSoundButton), c.sound);
   }
 
   // Two rows selected: the current row is shown, every row button goes off.
   core::Paths().LinkedFilesInFolder = 0;
   ClickRow(0);
-  w.List1.SetSelected(1, true);
-  w.List1.SetListIndex(1);
-  EXPECT_EQ(w.List1.SelCount(), 2);
+  w.slideList.SetSelected(1, true);
+  w.slideList.SetListIndex(1);
+  EXPECT_EQ(w.slideList.SelCount(), 2);
   EXPECT_EQ(w.PreviewedPath, b);
   for (platform::CommandButton* off :
-       {&w.Command16, &w.Command17, &w.Command18, &w.Command19, &w.Command20, &w.Command25})
+       {&w.editTextButton, &w.deleteTextButton, &w.recordLinkedWavButton,
+        &w.deleteLinkedSoundButton, &w.linkedSoundButton, &w.cutoutMacroButton})
     EXPECT_FALSE(On(*off)) << off->Caption().toStdString();
 }
 
 TEST_F(PreviewTest, ADamagedFileLeavesThePreviewEmptyWithoutAMessage) {
-  listeditor::Form3& w = OpenEditor();
+  listeditor::SlideListWindow& w = OpenEditor();
   const QString good = Picture(QStringLiteral("good.png"), 20, 10);
   const QString bad = pictures_.filePath(QStringLiteral("bad.jpg"));
   {
@@ -155,38 +157,38 @@ TEST_F(PreviewTest, ADamagedFileLeavesThePreviewEmptyWithoutAMessage) {
   for (int row : {0, 1, 1, 0, 2}) {
     SCOPED_TRACE(row);
     ClickRow(row);
-    EXPECT_EQ(w.Image1.Picture().isNull(), row != 0);
-    EXPECT_EQ(w.Picture1.Picture().isNull(), row != 0);
+    EXPECT_EQ(w.previewImage.Picture().isNull(), row != 0);
+    EXPECT_EQ(w.previewPicture.Picture().isNull(), row != 0);
     EXPECT_EQ(w.PreviewedPath, Rows()[row]);
   }
   EXPECT_TRUE(Calls().empty());
 }
 
 TEST_F(PreviewTest, WithThePictureSwitchOffAClickChangesNothingAndIsNotRemembered) {
-  listeditor::Form3& w = OpenEditor();
+  listeditor::SlideListWindow& w = OpenEditor();
   const QString a = Picture(QStringLiteral("a.png"), 10, 10, Qt::red);
   const QString b = Picture(QStringLiteral("b.png"), 10, 10, Qt::blue);
   SetRows({a, b});
   ClickRow(0);
-  w.Command16.SetEnabled(false);
-  w.Check1.SetValue(0);
+  w.editTextButton.SetEnabled(false);
+  w.showPictureCheck.SetValue(0);
   ClickRow(1);
   EXPECT_EQ(w.PreviewedPath, a);
-  EXPECT_EQ(w.Image1.Picture().pixelColor(0, 0).rgb(), QColor(Qt::red).rgb());
-  EXPECT_FALSE(On(w.Command16));
-  w.Check1.SetValue(1);
+  EXPECT_EQ(w.previewImage.Picture().pixelColor(0, 0).rgb(), QColor(Qt::red).rgb());
+  EXPECT_FALSE(On(w.editTextButton));
+  w.showPictureCheck.SetValue(1);
   ClickRow(1);
   EXPECT_EQ(w.PreviewedPath, b);
-  EXPECT_EQ(w.Image1.Picture().pixelColor(0, 0).rgb(), QColor(Qt::blue).rgb());
-  EXPECT_TRUE(On(w.Command16));
+  EXPECT_EQ(w.previewImage.Picture().pixelColor(0, 0).rgb(), QColor(Qt::blue).rgb());
+  EXPECT_TRUE(On(w.editTextButton));
 
   // Removing rows empties the preview; the row shown before shows again on its click.
-  w.List1.selectionModel()->clearSelection();
-  w.Command5.DoClick();
-  EXPECT_TRUE(w.Image1.Picture().isNull());
+  w.slideList.selectionModel()->clearSelection();
+  w.removeSelectedButton.DoClick();
+  EXPECT_TRUE(w.previewImage.Picture().isNull());
   EXPECT_TRUE(w.PreviewedPath.isEmpty());
   ClickRow(1);
-  EXPECT_EQ(w.Image1.Picture().pixelColor(0, 0).rgb(), QColor(Qt::blue).rgb());
+  EXPECT_EQ(w.previewImage.Picture().pixelColor(0, 0).rgb(), QColor(Qt::blue).rgb());
 
   // Coming back to the window repeats the click: the preview follows the list.
   w.Form_Activate();
@@ -194,4 +196,4 @@ TEST_F(PreviewTest, WithThePictureSwitchOffAClickChangesNothingAndIsNotRemembere
 }
 
 }  // namespace
-}  // namespace form3_test
+}  // namespace slide_list_window_test

@@ -3,7 +3,7 @@
 #include <QItemSelectionModel>
 #include <algorithm>
 
-#include "listeditor/form3.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/dialogs.h"
 #include "platform/listname.h"
 
@@ -20,60 +20,60 @@ QString JoinFolderAndName(const QString& folder, const QString& name) {
 
 }  // namespace
 
-bool Form3::ListIsFull() const { return List1.ListCount() > SlideListLimit - 1; }
+bool SlideListWindow::ListIsFull() const { return slideList.ListCount() > SlideListLimit - 1; }
 
-void Form3::ShowLimitMessage() {
+void SlideListWindow::ShowLimitMessage() {
   platform::MsgBox(QStringLiteral("これ以上登録できません"), platform::vbOKOnly,
                    QStringLiteral("ｽﾗｲﾄﾞｼｮｰ"));
 }
 
-void Form3::AddSlidePath(const QString& path) {
-  const int k = Check6.Value() == 1 ? OnlySelectedRow() : -1;
+void SlideListWindow::AddSlidePath(const QString& path) {
+  const int k = insertModeCheck.Value() == 1 ? OnlySelectedRow() : -1;
   if (k >= 0) {
     // In front of the selected row, which stays the selected one.
-    List1.AddItem(path, k);
-    List2.AddItem(kBlankRecord, k);
-    List1.SetListIndex(k + 1);
+    slideList.AddItem(path, k);
+    scheduleList.AddItem(kBlankRecord, k);
+    slideList.SetListIndex(k + 1);
   } else {
-    List1.AddItem(path);
-    List2.AddItem(kBlankRecord);
+    slideList.AddItem(path);
+    scheduleList.AddItem(kBlankRecord);
   }
-  Label4.SetCaption(QString::number(List1.ListCount()));
+  countLabel.SetCaption(QString::number(slideList.ListCount()));
 }
 
-void Form3::AddSlidePaths(const QStringList& paths) {
+void SlideListWindow::AddSlidePaths(const QStringList& paths) {
   if (paths.isEmpty()) return;
   const int n = static_cast<int>(paths.size());
   const QStringList records(n, kBlankRecord);
-  const int k = Check6.Value() == 1 ? OnlySelectedRow() : -1;
+  const int k = insertModeCheck.Value() == 1 ? OnlySelectedRow() : -1;
   if (k >= 0) {
-    List1.AddItems(paths, k);
-    List2.AddItems(records, k);
-    List1.SetListIndex(k + n);
+    slideList.AddItems(paths, k);
+    scheduleList.AddItems(records, k);
+    slideList.SetListIndex(k + n);
   } else {
-    List1.AddItems(paths);
-    List2.AddItems(records);
+    slideList.AddItems(paths);
+    scheduleList.AddItems(records);
   }
-  Label4.SetCaption(QString::number(List1.ListCount()));
+  countLabel.SetCaption(QString::number(slideList.ListCount()));
 }
 
-int Form3::OnlySelectedRow() const {
-  if (List1.SelCount() != 1) return -1;
-  const QModelIndexList rows = List1.selectionModel()->selectedRows();
+int SlideListWindow::OnlySelectedRow() const {
+  if (slideList.SelCount() != 1) return -1;
+  const QModelIndexList rows = slideList.selectionModel()->selectedRows();
   return rows.isEmpty() ? -1 : rows.front().row();
 }
 
 // ---- the browser ------------------------------------------------------------------------
 
-void Form3::File1_Click() {
+void SlideListWindow::onFileListClicked() {
   FlushSearchFinds();
   if (ListIsFull()) {
     ShowLimitMessage();
     return;
   }
-  const QString name = File1.FileName();
+  const QString name = fileList.FileName();
   if (name.isEmpty()) return;
-  const QString path = JoinFolderAndName(File1.Path(), name);
+  const QString path = JoinFolderAndName(fileList.Path(), name);
   if (const platform::ListNameFault fault = platform::ListPathFault(path);
       fault != platform::ListNameFault::kNone) {
     platform::ShowRefusedFiles({platform::RefusedFileLine(platform::PathForMessage(path), fault)});
@@ -82,25 +82,26 @@ void Form3::File1_Click() {
   AddSlidePath(path);
   if (ListIsFull()) {
     ShowLimitMessage();
-  } else if (List1.ListCount() > 1) {
+  } else if (slideList.ListCount() > 1) {
     // The new row comes into view.
-    List1.SetTopIndex(std::min(List1.TopIndex() + 1, List1.ListCount() - 1));
+    slideList.SetTopIndex(std::min(slideList.TopIndex() + 1, slideList.ListCount() - 1));
   }
 }
 
-void Form3::Dir1_Change() {
+void SlideListWindow::onFolderListChanged() {
   platform::TryStep([this] {
-    File1.SetPath(Dir1.Path());
-    File1.SetPattern(kSlidePatterns);
+    fileList.SetPath(folderList.Path());
+    fileList.SetPattern(kSlidePatterns);
   });
 }
 
-void Form3::Drive1_Change() {
+void SlideListWindow::onDriveListChanged() {
   // The folder list stays where it is when that already is on the chosen drive.
   const bool moved = platform::TryStep([this] {
-    if (platform::DriveOfPath(Dir1.Path()) != Drive1.Drive()) Dir1.SetPath(Drive1.Drive());
+    if (platform::DriveOfPath(folderList.Path()) != driveList.Drive())
+      folderList.SetPath(driveList.Drive());
   });
-  if (!moved) platform::TryStep([this] { Drive1.SetDrive(Dir1.Path()); });
+  if (!moved) platform::TryStep([this] { driveList.SetDrive(folderList.Path()); });
 }
 
 }  // namespace listeditor

@@ -5,8 +5,8 @@
 
 #include "core/common.h"
 #include "core/state.h"
-#include "listeditor/form3.h"
 #include "listeditor/picture_macro.h"
+#include "listeditor/slide_list_window.h"
 #include "listeditor/sound_services.h"
 #include "platform/dialogs.h"
 #include "platform/vbfile.h"
@@ -52,20 +52,23 @@ void StartSoundRecorder() {
   sound::linkedWavRecorder().ShowModal();
 }
 
-void Form3::ConnectLinkedFileControls() {
+void SlideListWindow::ConnectLinkedFileControls() {
   using platform::CommandButton;
-  connect(&Command16, &CommandButton::Click, this, &Form3::Command16_Click);
-  connect(&Command17, &CommandButton::Click, this, &Form3::Command17_Click);
-  connect(&Command18, &CommandButton::Click, this, &Form3::Command18_Click);
-  connect(&Command19, &CommandButton::Click, this, &Form3::Command19_Click);
-  connect(&Command20, &CommandButton::Click, this, &Form3::Command20_Click);
-  connect(&List1, &platform::ListBox::DblClick, this, &Form3::List1_DblClick);
-  connect(&Image1, &platform::ImageBox::Click, this, &Form3::Image1_Click);
+  connect(&editTextButton, &CommandButton::Click, this, &SlideListWindow::onEditTextClicked);
+  connect(&deleteTextButton, &CommandButton::Click, this, &SlideListWindow::onDeleteTextClicked);
+  connect(&recordLinkedWavButton, &CommandButton::Click, this,
+          &SlideListWindow::onRecordLinkedWavClicked);
+  connect(&deleteLinkedSoundButton, &CommandButton::Click, this,
+          &SlideListWindow::onDeleteLinkedSoundClicked);
+  connect(&linkedSoundButton, &CommandButton::Click, this, &SlideListWindow::onLinkedSoundClicked);
+  connect(&slideList, &platform::ListBox::DblClick, this,
+          &SlideListWindow::onSlideListDoubleClicked);
+  connect(&previewImage, &platform::ImageBox::Click, this, &SlideListWindow::onPreviewImageClicked);
 }
 
-void Form3::Command16_Click() {
+void SlideListWindow::onEditTextClicked() {
   if (StopSearchInstead()) return;
-  if (!OneRowChosen(List1, QStringLiteral("テキスト編集"))) return;
+  if (!OneRowChosen(slideList, QStringLiteral("テキスト編集"))) return;
   const QString name = SelectedLinkedName(QStringLiteral(".txt"));
   if (!FileFound(name) &&
       platform::MsgBox(name + kCrLf + QStringLiteral("のテキストファイルを作成しますか ?"),
@@ -75,49 +78,51 @@ void Form3::Command16_Click() {
   EditPictureMacroFile();
 }
 
-void Form3::Command17_Click() {
+void SlideListWindow::onDeleteTextClicked() {
   if (StopSearchInstead()) return;
-  if (!OneRowChosen(List1, QStringLiteral("テキスト削除"))) return;
+  if (!OneRowChosen(slideList, QStringLiteral("テキスト削除"))) return;
   if (FileFound(SelectedLinkedName(QStringLiteral(".txt")))) DeletePictureMacroFile();
 }
 
-void Form3::Command18_Click() {
+void SlideListWindow::onRecordLinkedWavClicked() {
   platform::TryStep([] { core::ForgetSoundRecorder(); });
   core::Sound().RecordFromDblClickWindow = 0;
   sound::linkedWavRecorder().ShowModal();
-  koukaari();
-  List1_Click();
+  UpdateDeleteLinkedSoundButton();
+  onSlideListClicked();
 }
 
-void Form3::Command19_Click() {
+void SlideListWindow::onDeleteLinkedSoundClicked() {
   platform::TryStep([] { core::ForgetSoundRecorder(); });
-  if (List1.List(List1.ListIndex()).isEmpty()) return;
+  if (slideList.List(slideList.ListIndex()).isEmpty()) return;
   if (FileFound(SelectedLinkedName(QStringLiteral(".wav")))) DeleteLinkedWav();
   if (FileFound(SelectedLinkedName(QStringLiteral(".mp3")))) DeleteLinkedMp3();
-  List1_Click();
+  onSlideListClicked();
 }
 
-void Form3::Command20_Click() { sound::linkedSoundWindow().ShowModal(); }
+void SlideListWindow::onLinkedSoundClicked() { sound::linkedSoundWindow().ShowModal(); }
 
-void Form3::koukaari() {
+void SlideListWindow::UpdateDeleteLinkedSoundButton() {
   QFile wav(SelectedLinkedName(QStringLiteral(".wav")));
-  Command19.SetEnabled(!wav.fileName().isEmpty() && wav.open(QIODevice::ReadOnly));
+  deleteLinkedSoundButton.SetEnabled(!wav.fileName().isEmpty() && wav.open(QIODevice::ReadOnly));
 }
 
-void Form3::SetRowButtons() {
-  if (Check1.Value() != 1) return;
+void SlideListWindow::SetRowButtons() {
+  if (showPictureCheck.Value() != 1) return;
   platform::RunStepsIgnoringErrors({
       [this] {
-        const QString path = List1.List(List1.ListIndex());
-        const bool one = List1.SelCount() == 1;
+        const QString path = slideList.List(slideList.ListIndex());
+        const bool one = slideList.SelCount() == 1;
         const bool picture = one && !core::IsMovieName(path);
-        Command25.SetEnabled(picture);
-        Command16.SetEnabled(picture);
-        Command17.SetEnabled(picture && FileFound(SelectedLinkedName(QStringLiteral(".txt"))));
-        Command18.SetEnabled(one);
-        Command20.SetEnabled(one);
-        Command19.SetEnabled(one && (FileFound(SelectedLinkedName(QStringLiteral(".wav"))) ||
-                                     FileFound(SelectedLinkedName(QStringLiteral(".mp3")))));
+        cutoutMacroButton.SetEnabled(picture);
+        editTextButton.SetEnabled(picture);
+        deleteTextButton.SetEnabled(picture &&
+                                    FileFound(SelectedLinkedName(QStringLiteral(".txt"))));
+        recordLinkedWavButton.SetEnabled(one);
+        linkedSoundButton.SetEnabled(one);
+        deleteLinkedSoundButton.SetEnabled(one &&
+                                           (FileFound(SelectedLinkedName(QStringLiteral(".wav"))) ||
+                                            FileFound(SelectedLinkedName(QStringLiteral(".mp3")))));
       },
   });
 }

@@ -3,7 +3,7 @@
 // buttons' enabling after a row click.
 #include "linked_fixture.h"
 
-namespace form3_test {
+namespace slide_list_window_test {
 namespace {
 
 const QByteArray kTemplate(
@@ -61,23 +61,23 @@ TEST_F(LinkedTest, LinkedSoundDeleteAsksForEachFileWavFirst) {
   const QString picture = Picture(QStringLiteral("a.png"), 1);
   const QString wav = InPictures(QStringLiteral("a.wav"));
   const QString mp3 = InPictures(QStringLiteral("a.mp3"));
-  listeditor::Form3& w = WithRows({picture});
+  listeditor::SlideListWindow& w = WithRows({picture});
 
   test_support::WriteBytes(mp3, "ID3");
-  w.koukaari();
-  EXPECT_FALSE(w.Command19.Enabled());  // koukaari looks at the WAV only
+  w.UpdateDeleteLinkedSoundButton();
+  EXPECT_FALSE(w.deleteLinkedSoundButton.Enabled());  // the button follows the WAV only
   Answer(platform::vbNo);
-  w.Command19_Click();
+  w.onDeleteLinkedSoundClicked();
   ASSERT_EQ(Titles(), QStringList{QStringLiteral("連動音声削除(MP3)")});
   EXPECT_TRUE(QFileInfo::exists(mp3));
 
   test_support::WriteBytes(wav, kTemplate);
-  w.koukaari();
-  EXPECT_TRUE(w.Command19.Enabled());
+  w.UpdateDeleteLinkedSoundButton();
+  EXPECT_TRUE(w.deleteLinkedSoundButton.Enabled());
   dialogs_->ClearCalls();
   Answer(platform::vbYes);
   Answer(platform::vbYes);
-  w.Command19_Click();
+  w.onDeleteLinkedSoundClicked();
   EXPECT_EQ(Titles(), (QStringList{QStringLiteral("連動音声削除(WAV)"),
                                    QStringLiteral("連動音声削除(MP3)")}));
   EXPECT_EQ(Calls()[0].text, wav + QStringLiteral("\r\nの画像連動効果音(WAV)を削除しますか ?"));
@@ -103,8 +103,8 @@ TEST_F(LinkedTest, RowClickEnablesTheButtonsByRowKindCountAndFiles) {
       {"movie with text and wav", movie, false, "txt wav", false, false, true, true},
       {"two rows", picture, true, "txt wav", false, false, false, false},
   };
-  listeditor::Form3& w = Editor();
-  w.Check1.SetValue(1);
+  listeditor::SlideListWindow& w = Editor();
+  w.showPictureCheck.SetValue(1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const char* ext : {"txt", "wav", "mp3"}) {
@@ -114,30 +114,30 @@ TEST_F(LinkedTest, RowClickEnablesTheButtonsByRowKindCountAndFiles) {
         test_support::WriteBytes(f, "x");
     }
     WithRows({c.row, other});
-    if (c.twoRows) w.List1.SetSelected(1, true);
-    w.List1_Click();
-    EXPECT_EQ(w.Command16.Enabled(), c.text);
-    EXPECT_EQ(w.Command25.Enabled(), c.text);
-    EXPECT_EQ(w.Command17.Enabled(), c.textDelete);
-    EXPECT_EQ(w.Command18.Enabled(), c.sound);
-    EXPECT_EQ(w.Command20.Enabled(), c.sound);
-    EXPECT_EQ(w.Command19.Enabled(), c.soundDelete);
+    if (c.twoRows) w.slideList.SetSelected(1, true);
+    w.onSlideListClicked();
+    EXPECT_EQ(w.editTextButton.Enabled(), c.text);
+    EXPECT_EQ(w.cutoutMacroButton.Enabled(), c.text);
+    EXPECT_EQ(w.deleteTextButton.Enabled(), c.textDelete);
+    EXPECT_EQ(w.recordLinkedWavButton.Enabled(), c.sound);
+    EXPECT_EQ(w.linkedSoundButton.Enabled(), c.sound);
+    EXPECT_EQ(w.deleteLinkedSoundButton.Enabled(), c.soundDelete);
   }
   // Without "画像表示" a click leaves the buttons as they are.
-  w.Check1.SetValue(0);
+  w.showPictureCheck.SetValue(0);
   WithRows({movie});
-  w.Command16.SetEnabled(true);
-  w.List1_Click();
-  EXPECT_TRUE(w.Command16.Enabled());
+  w.editTextButton.SetEnabled(true);
+  w.onSlideListClicked();
+  EXPECT_TRUE(w.editTextButton.Enabled());
 }
 
 TEST_F(LinkedTest, TextEditAsksBeforeMakingAFileAndWantsOneRow) {
   const QString a = Picture(QStringLiteral("a.png"), 1);
   const QString macro = InPictures(QStringLiteral("a.txt"));
-  listeditor::Form3& w = WithRows({a, Picture(QStringLiteral("b.png"), 2)});
-  w.List1.SetSelected(1, true);
-  w.Command16_Click();
-  w.Command17_Click();
+  listeditor::SlideListWindow& w = WithRows({a, Picture(QStringLiteral("b.png"), 2)});
+  w.slideList.SetSelected(1, true);
+  w.onEditTextClicked();
+  w.onDeleteTextClicked();
   ASSERT_EQ(Calls().size(), 2u);
   for (int i = 0; i < 2; ++i)
     EXPECT_EQ(Calls()[i].text, QStringLiteral("リストから１項目だけ選んで行ってください。"));
@@ -147,35 +147,35 @@ TEST_F(LinkedTest, TextEditAsksBeforeMakingAFileAndWantsOneRow) {
   WithRows({a});
   dialogs_->ClearCalls();
   Answer(platform::vbNo);
-  w.Command16_Click();
+  w.onEditTextClicked();
   EXPECT_EQ(Titles(), QStringList{QStringLiteral("テキスト作成")});
   EXPECT_EQ(Calls()[0].text, macro + QStringLiteral("\r\nのテキストファイルを作成しますか ?"));
   EXPECT_FALSE(QFileInfo::exists(macro));
 
   Answer(platform::vbYes);
-  w.Command16_Click();
+  w.onEditTextClicked();
   EXPECT_TRUE(QFileInfo::exists(macro));
   EXPECT_EQ(TextWindows().size(), 1u);
   // A file present opens without a question.
   CloseTextWindows();
   dialogs_->ClearCalls();
-  w.Command16_Click();
+  w.onEditTextClicked();
   EXPECT_TRUE(Calls().empty());
   EXPECT_EQ(TextWindows().size(), 1u);
 
   // During a search the buttons only end it.
   w.SearchRunning = true;
-  w.Command17_Click();
+  w.onDeleteTextClicked();
   EXPECT_FALSE(w.SearchRunning);
   EXPECT_TRUE(QFileInfo::exists(macro));
   EXPECT_TRUE(Calls().empty());
 }
 
 TEST_F(LinkedTest, ResizingLeavesTheMacroTextOpen) {
-  listeditor::Form3& w = OpenEditor();
+  listeditor::SlideListWindow& w = OpenEditor();
   WithRows({Picture(QStringLiteral("a.png"), 1)});
   Answer(platform::vbYes);
-  w.Command16_Click();
+  w.onEditTextClicked();
   ASSERT_EQ(TextWindows().size(), 1u);
   w.resize(w.width() + 40, w.height() + 40);
   w.Form_Resize();
@@ -184,15 +184,15 @@ TEST_F(LinkedTest, ResizingLeavesTheMacroTextOpen) {
 }
 
 TEST_F(LinkedTest, RecordButtonOpensTheRecorderForTheSlideListWindow) {
-  listeditor::Form3& w = WithRows({Picture(QStringLiteral("a.png"), 1)});
+  listeditor::SlideListWindow& w = WithRows({Picture(QStringLiteral("a.png"), 1)});
   core::Sound().RecordFromDblClickWindow = 1;
   core::Paths().RecordingWavPath = QStringLiteral("/somewhere/old.wav");
   CloseRecorderWhenShown();
-  w.Command18_Click();
+  w.onRecordLinkedWavClicked();
   EXPECT_TRUE(recorderShown_);
   EXPECT_EQ(core::Sound().RecordFromDblClickWindow, 0);
-  EXPECT_FALSE(w.Command19.Enabled());
+  EXPECT_FALSE(w.deleteLinkedSoundButton.Enabled());
 }
 
 }  // namespace
-}  // namespace form3_test
+}  // namespace slide_list_window_test

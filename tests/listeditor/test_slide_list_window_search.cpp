@@ -3,16 +3,16 @@
 #include <QTimer>
 #include <functional>
 
-#include "form3_fixture.h"
 #include "listeditor/search_type_chooser.h"
+#include "slide_list_window_fixture.h"
 
-namespace form3_test {
+namespace slide_list_window_test {
 namespace {
 
-class SearchTest : public Form3Test {
+class SearchTest : public SlideListWindowTest {
  protected:
   void SetUp() override {
-    Form3Test::SetUp();
+    SlideListWindowTest::SetUp();
     // R with subfolders A (A1, A2) and B; a picture in each folder, and files of other kinds.
     root_ = QDir::cleanPath(pictures_.path());
     for (const char* f : {"r.jpg", "r.txt", "A/a.PNG", "A/A1/a1.bmp", "A/A2/a2.jpg", "A/A2/a2.tif",
@@ -25,13 +25,13 @@ class SearchTest : public Form3Test {
   }
   void TearDown() override {
     if (auto* c = listeditor::SearchTypeChooserIfLoaded()) c->Unload();
-    Form3Test::TearDown();
+    SlideListWindowTest::TearDown();
   }
 
   // "検索" with the chooser answered: `choose` ticks boxes and presses a button.
   static void Search(const std::function<void(listeditor::SearchTypeChooser&)>& choose) {
     QTimer::singleShot(0, [choose] { choose(listeditor::searchTypeChooser()); });
-    Editor().Command8.DoClick();
+    Editor().searchButton.DoClick();
   }
   static void SearchWithOpeningTypes() {
     Search([](listeditor::SearchTypeChooser& c) { c.searchButton.DoClick(); });
@@ -46,28 +46,28 @@ class SearchTest : public Form3Test {
 };
 
 TEST_F(SearchTest, DeepestAndLastFoldersFirstTheStartFolderLast) {
-  listeditor::Form3& w = OpenEditor();
-  w.Dir1.SetPath(root_);
+  listeditor::SlideListWindow& w = OpenEditor();
+  w.folderList.SetPath(root_);
   SearchWithOpeningTypes();
   EXPECT_EQ(core::Paths().SearchPattern,
             QStringLiteral("*.BMP;*.JPG;*.PNG;*.MP4;*.WMV;*.MOV;*.AVI"));
   EXPECT_EQ(Found(), QStringList({"B/b.avi", "B/写真.JPG", "A/A2/a2.jpg", "A/A1/a1.bmp", "A/a.PNG",
                                   "r.jpg"}));
   EXPECT_EQ(Records(), QStringList(6, kBlank30));
-  EXPECT_EQ(w.Label4.Caption(), QStringLiteral("6"));
+  EXPECT_EQ(w.countLabel.Caption(), QStringLiteral("6"));
   // Back to idle, on the start folder.
   EXPECT_FALSE(w.SearchRunning);
-  EXPECT_EQ(w.Command8.Caption(), QStringLiteral("検索"));
-  EXPECT_FALSE(w.Label1.Visible());
-  EXPECT_EQ(w.File1.Pattern(), listeditor::kSlidePatterns);
-  EXPECT_EQ(w.Dir1.Path(), root_);
+  EXPECT_EQ(w.searchButton.Caption(), QStringLiteral("検索"));
+  EXPECT_FALSE(w.searchingLabel.Visible());
+  EXPECT_EQ(w.fileList.Pattern(), listeditor::kSlidePatterns);
+  EXPECT_EQ(w.folderList.Path(), root_);
   EXPECT_TRUE(Calls().empty());
   EXPECT_EQ(listeditor::SearchTypeChooserIfLoaded(), nullptr);
 }
 
 TEST_F(SearchTest, TheChooserMakesThePatternInBoxOrder) {
-  listeditor::Form3& w = OpenEditor();
-  w.Dir1.SetPath(root_);
+  listeditor::SlideListWindow& w = OpenEditor();
+  w.folderList.SetPath(root_);
   const struct {
     const char* what;
     std::function<void(listeditor::SearchTypeChooser&)> choose;
@@ -99,37 +99,41 @@ TEST_F(SearchTest, TheChooserMakesThePatternInBoxOrder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    w.List1.Clear();
-    w.List2.Clear();
+    w.slideList.Clear();
+    w.scheduleList.Clear();
     Search(c.choose);
     EXPECT_EQ(core::Paths().SearchPattern, QString::fromLatin1(c.pattern));
-    EXPECT_EQ(w.List1.ListCount(), c.found);
+    EXPECT_EQ(w.slideList.ListCount(), c.found);
     EXPECT_EQ(listeditor::SearchTypeChooserIfLoaded(), nullptr);
   }
 }
 
 TEST_F(SearchTest, AGuardedButtonDuringTheSearchOnlyEndsIt) {
-  listeditor::Form3& w = OpenEditor();
-  w.Dir1.SetPath(root_);
+  listeditor::SlideListWindow& w = OpenEditor();
+  w.folderList.SetPath(root_);
   const struct {
     const char* what;
     platform::CommandButton* button;
-  } cases[] = {{"中止", &w.Command8}, {"選択取消", &w.Command5},        {"一括取消", &w.Command4},
-               {"↑", &w.Command13},   {"縮小変換コピー", &w.Command12}, {"OK", &w.Command1}};
+  } cases[] = {{"中止", &w.searchButton},
+               {"選択取消", &w.removeSelectedButton},
+               {"一括取消", &w.clearAllButton},
+               {"↑", &w.upButton},
+               {"縮小変換コピー", &w.conversionCopyButton},
+               {"OK", &w.okButton}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SetRows({QStringLiteral("/p/keep.png")});
-    w.List1.SetSelected(0, true);
+    w.slideList.SetSelected(0, true);
     // The first folder's files arrive: the button is clicked, as a user clicks it while the
     // window runs its events.
     bool clicked = false;
     QMetaObject::Connection arrival =
-        QObject::connect(w.List1.model(), &QAbstractItemModel::rowsInserted, &w, [&] {
+        QObject::connect(w.slideList.model(), &QAbstractItemModel::rowsInserted, &w, [&] {
           if (clicked) return;
           clicked = true;
           EXPECT_TRUE(w.SearchRunning);
-          EXPECT_EQ(w.Command8.Caption(), QStringLiteral("中止"));
-          EXPECT_TRUE(w.Label1.Visible());
+          EXPECT_EQ(w.searchButton.Caption(), QStringLiteral("中止"));
+          EXPECT_TRUE(w.searchingLabel.Visible());
           QTimer::singleShot(0, c.button, [b = c.button] { b->DoClick(); });
         });
     SearchWithOpeningTypes();
@@ -142,18 +146,18 @@ TEST_F(SearchTest, AGuardedButtonDuringTheSearchOnlyEndsIt) {
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(Calls().empty());
     EXPECT_FALSE(w.SearchRunning);
-    EXPECT_EQ(w.Command8.Caption(), QStringLiteral("検索"));
-    EXPECT_EQ(w.File1.Pattern(), listeditor::kSlidePatterns);
+    EXPECT_EQ(w.searchButton.Caption(), QStringLiteral("検索"));
+    EXPECT_EQ(w.fileList.Pattern(), listeditor::kSlidePatterns);
   }
 }
 
 TEST_F(SearchTest, TheLimitEndsTheSearchOnceAndTheNextSearchOnlyClearsIt) {
-  listeditor::Form3& w = OpenEditor();
-  w.Dir1.SetPath(root_);
+  listeditor::SlideListWindow& w = OpenEditor();
+  w.folderList.SetPath(root_);
   SetRows(QStringList(29997, QStringLiteral("/p/x.png")));
   SearchWithOpeningTypes();
-  EXPECT_EQ(w.List1.ListCount(), 30000);
-  EXPECT_EQ(w.List2.ListCount(), 30000);
+  EXPECT_EQ(w.slideList.ListCount(), 30000);
+  EXPECT_EQ(w.scheduleList.ListCount(), 30000);
   EXPECT_EQ(Rows().mid(29997),
             QStringList({root_ + QStringLiteral("/B/b.avi"), root_ + QStringLiteral("/B/写真.JPG"),
                          root_ + QStringLiteral("/A/A2/a2.jpg")}));
@@ -165,22 +169,22 @@ TEST_F(SearchTest, TheLimitEndsTheSearchOnceAndTheNextSearchOnlyClearsIt) {
   SetRows({});
   SearchWithOpeningTypes();
   EXPECT_EQ(w.ListFullStop, 0);
-  EXPECT_EQ(w.List1.ListCount(), 0);
+  EXPECT_EQ(w.slideList.ListCount(), 0);
   SearchWithOpeningTypes();
-  EXPECT_EQ(w.List1.ListCount(), 6);
+  EXPECT_EQ(w.slideList.ListCount(), 6);
 }
 
 TEST_F(SearchTest, StartsAtTheHighlightedFolderAndDoesNotLoopThroughALink) {
-  listeditor::Form3& w = OpenEditor();
+  listeditor::SlideListWindow& w = OpenEditor();
   ASSERT_TRUE(QFile::link(root_, root_ + QStringLiteral("/A/back")));
-  w.Dir1.SetPath(root_);
-  w.Dir1.SetListIndex(0);  // A
+  w.folderList.SetPath(root_);
+  w.folderList.SetListIndex(0);  // A
   SearchWithOpeningTypes();
   // The link leads to R, not entered yet: walked once, and A is not walked a second time.
   EXPECT_EQ(Found(), QStringList({"A/back/B/b.avi", "A/back/B/写真.JPG", "A/back/r.jpg",
                                   "A/A2/a2.jpg", "A/A1/a1.bmp", "A/a.PNG"}));
-  EXPECT_EQ(w.Dir1.Path(), root_ + QStringLiteral("/A"));
+  EXPECT_EQ(w.folderList.Path(), root_ + QStringLiteral("/A"));
 }
 
 }  // namespace
-}  // namespace form3_test
+}  // namespace slide_list_window_test

@@ -12,7 +12,7 @@
 #include "tests/support/fake_tools.h"
 #include "tests/support/pictures.h"
 
-namespace form3_test {
+namespace slide_list_window_test {
 namespace {
 
 using listeditor::DoubleClickWindow;
@@ -88,13 +88,13 @@ TEST_F(DblClickTest, RecordingAloneAsksToRecordOrOffersTheDelete) {
     FreshWindow();
     Make(wav, c.state);
     const QByteArray before = test_support::ReadBytes(wav);
-    listeditor::Form3& w = WithRows({picture});
-    w.Command18.SetEnabled(true);
+    listeditor::SlideListWindow& w = WithRows({picture});
+    w.recordLinkedWavButton.SetEnabled(true);
     dialogs_->ClearCalls();
     Answer(c.answer);
     if (c.titles.size() == 2) Answer(platform::vbNo);  // the delete question keeps the file
     CloseRecorderWhenShown();
-    w.List1_DblClick();
+    w.onSlideListDoubleClicked();
     EXPECT_EQ(Titles(), c.titles);
     EXPECT_EQ(Calls()[0].text, wav + QStringLiteral("\r\nの画像連動効果音を録音しますか ?"));
     EXPECT_EQ(recorderShown_, c.recorder);
@@ -105,8 +105,8 @@ TEST_F(DblClickTest, RecordingAloneAsksToRecordOrOffersTheDelete) {
     else
       EXPECT_FALSE(QFileInfo::exists(wav));
     EXPECT_FALSE(WindowShown());
-    EXPECT_FALSE(w.Command18.Enabled());
-    EXPECT_EQ(w.List1.SelCount(), 0);
+    EXPECT_FALSE(w.recordLinkedWavButton.Enabled());
+    EXPECT_EQ(w.slideList.SelCount(), 0);
     platform::DestroyPendingNow();
   }
 }
@@ -133,11 +133,11 @@ TEST_F(DblClickTest, TextAloneAsksToMakeTheTextOrOffersTheDelete) {
     FreshWindow();
     QFile::remove(txt);
     if (c.present) test_support::WriteBytes(txt, "mine\r\n");
-    listeditor::Form3& w = WithRows({picture});
+    listeditor::SlideListWindow& w = WithRows({picture});
     dialogs_->ClearCalls();
     Answer(c.answer);
     if (c.questions == 2) Answer(platform::vbNo);
-    w.List1_DblClick();
+    w.onSlideListDoubleClicked();
     ASSERT_EQ(static_cast<int>(Calls().size()), c.questions);
     EXPECT_EQ(Calls()[0].title, QStringLiteral("テキスト作成"));
     if (c.questions == 2) EXPECT_EQ(Calls()[1].title, QStringLiteral("テキスト削除"));
@@ -174,8 +174,8 @@ TEST_F(DblClickTest, TheOptionsChooseTheWindowsButtons) {
     image.fill(Qt::red);
     const QString path = InPictures(QString::fromLatin1(c.file));
     ASSERT_TRUE(image.save(path, c.file[2] == 'j' ? "JPG" : c.file[2] == 'p' ? "PNG" : "BMP"));
-    listeditor::Form3& w = WithRows({path});
-    w.List1_DblClick();
+    listeditor::SlideListWindow& w = WithRows({path});
+    w.onSlideListDoubleClicked();
     EXPECT_TRUE(Calls().empty());
     EXPECT_EQ(WindowShown(), c.window);
     if (!c.window) continue;
@@ -234,7 +234,7 @@ TEST_F(DblClickTest, APictureIsFittedToTheMainWindowsMonitorAndCentred) {
     SCOPED_TRACE(c.name);
     FreshWindow();
     core::Settings().SizeAdjustMode = c.sizeAdjust;
-    WithRows({c.path}).List1_DblClick();
+    WithRows({c.path}).onSlideListDoubleClicked();
     ASSERT_TRUE(WindowShown());
     DoubleClickWindow& f = *listeditor::DoubleClickWindowIfLoaded();
     EXPECT_EQ(f.Left(), monitor.Left);
@@ -254,7 +254,7 @@ TEST_F(DblClickTest, AMoviePlaysInTheMovieWindowAndASecondDoubleClickRightAfterI
   const QString movie = InPictures(QStringLiteral("clip.mp4"));
   ASSERT_TRUE(QFile::copy(QStringLiteral(FIXTURES_DIR "/clip.mp4"), movie));
   Options(1, 0, 0, 0, 0);
-  listeditor::Form3& w = WithRows({movie});
+  listeditor::SlideListWindow& w = WithRows({movie});
   int shown = 0;
   const auto closeMovieWhenShown = [&shown] {
     QTimer::singleShot(0, [&shown] {
@@ -265,22 +265,22 @@ TEST_F(DblClickTest, AMoviePlaysInTheMovieWindowAndASecondDoubleClickRightAfterI
     });
   };
   closeMovieWhenShown();
-  w.List1_DblClick();
+  w.onSlideListDoubleClicked();
   EXPECT_EQ(shown, 1);
-  EXPECT_TRUE(w.Timer1.Enabled());
+  EXPECT_TRUE(w.clickGuardTimer.Enabled());
   EXPECT_FALSE(WindowShown());
   // Within the guard the double-click shows nothing.
   WithRows({movie});
   closeMovieWhenShown();
-  w.List1_DblClick();
+  w.onSlideListDoubleClicked();
   platform::DoEvents();
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(platform::ScreenMousePointer(), 0);
   // Once the guard has ended it plays again.
-  w.Timer1_Timer();
+  w.onTick();
   WithRows({movie});
   closeMovieWhenShown();
-  w.List1_DblClick();
+  w.onSlideListDoubleClicked();
   EXPECT_EQ(shown, 2);
   EXPECT_TRUE(Calls().empty());
   platform::DestroyPendingNow();
@@ -289,18 +289,18 @@ TEST_F(DblClickTest, AMoviePlaysInTheMovieWindowAndASecondDoubleClickRightAfterI
 TEST_F(DblClickTest, AnUnreadablePictureSaysSoAndShowsNoWindow) {
   Options(1, 0, 0, 0, 0);
   const QString broken = Touch(QStringLiteral("broken.png"));
-  listeditor::Form3& w = WithRows({broken});
-  w.Image1.SetPicture(QImage(4, 4, QImage::Format_RGB32));
-  w.Image1_Click();
+  listeditor::SlideListWindow& w = WithRows({broken});
+  w.previewImage.SetPicture(QImage(4, 4, QImage::Format_RGB32));
+  w.onPreviewImageClicked();
   ASSERT_EQ(Calls().size(), 1u);
   EXPECT_EQ(Calls()[0].text, QStringLiteral("画像ファイルが表示できません。"));
   EXPECT_EQ(Calls()[0].title, QStringLiteral("画像ファイルエラー"));
   EXPECT_FALSE(WindowShown());
-  EXPECT_TRUE(w.Image1.Picture().isNull());  // the preview emptied
+  EXPECT_TRUE(w.previewImage.Picture().isNull());  // the preview emptied
   EXPECT_EQ(platform::ScreenMousePointer(), 0);
   // A click on the empty preview does nothing.
   dialogs_->ClearCalls();
-  w.Image1_Click();
+  w.onPreviewImageClicked();
   EXPECT_TRUE(Calls().empty());
 }
 
@@ -322,20 +322,20 @@ TEST_F(DblClickTest, ClosingRemovesOnlyTheUntouchedTemplate) {
     SCOPED_TRACE(c.name);
     FreshWindow();
     Make(wav, c.state);
-    listeditor::Form3& w = WithRows({picture});
-    w.List1_DblClick();
+    listeditor::SlideListWindow& w = WithRows({picture});
+    w.onSlideListDoubleClicked();
     ASSERT_TRUE(WindowShown());
     DoubleClickWindow& f = *listeditor::DoubleClickWindowIfLoaded();
     // The indicator follows whether the WAV opens.
     EXPECT_EQ(f.linkedSoundLabel.isVisible(), c.state != State::kNone && c.state != State::kFolder);
-    w.Command16.SetEnabled(true);
-    w.Command17.SetEnabled(true);
+    w.editTextButton.SetEnabled(true);
+    w.deleteTextButton.SetEnabled(true);
     core::Paths().RecordingWavPath = wav;
     f.Form_Click();
     EXPECT_EQ(listeditor::DoubleClickWindowIfLoaded(), nullptr);
     EXPECT_EQ(QFileInfo::exists(wav), c.kept);
-    EXPECT_FALSE(w.Command16.Enabled());
-    EXPECT_FALSE(w.Command17.Enabled());
+    EXPECT_FALSE(w.editTextButton.Enabled());
+    EXPECT_FALSE(w.deleteTextButton.Enabled());
     EXPECT_TRUE(core::Paths().RecordingWavPath.isEmpty());
   }
 }
@@ -346,7 +346,7 @@ TEST_F(DblClickTest, TheWindowsSoundAndTextButtonsFollowTheFiles) {
   const QString txt = InPictures(QStringLiteral("a.txt"));
   Options(0, 1, 0, 1, 0);
   test_support::WriteBytes(wav, Recording());
-  WithRows({picture}).List1_DblClick();
+  WithRows({picture}).onSlideListDoubleClicked();
   DoubleClickWindow& f = *listeditor::DoubleClickWindowIfLoaded();
   EXPECT_TRUE(f.deleteSoundButton.isVisible());
   EXPECT_FALSE(f.deleteTextButton.isVisible());
@@ -385,7 +385,7 @@ TEST_F(DblClickTest, WallpaperButtonsGoThroughTheDesktopsTool) {
   test_support::FakeTools tools;
   test_support::FakeTools::SetDesktop("KDE");
   tools.Add(QStringLiteral("plasma-apply-wallpaperimage"));
-  WithRows({bmp}).List1_DblClick();
+  WithRows({bmp}).onSlideListDoubleClicked();
   DoubleClickWindow& f = *listeditor::DoubleClickWindowIfLoaded();
 
   Answer(platform::vbNo);
@@ -437,7 +437,7 @@ TEST_F(DblClickTest, WallpaperButtonsGoThroughTheDesktopsTool) {
 TEST_F(DblClickTest, ATemporaryWallpaperWantsABitmapName) {
   const QString jpg = Picture(QStringLiteral("a.jpg"), 1);
   Options(1, 0, 1, 0, 0);
-  WithRows({jpg}).List1_DblClick();
+  WithRows({jpg}).onSlideListDoubleClicked();
   listeditor::DoubleClickWindowIfLoaded()->onTemporaryWallpaperClicked();
   ASSERT_EQ(Calls().size(), 1u);
   EXPECT_EQ(Calls()[0].text, jpg + QStringLiteral("\r\nこのファイルは壁紙にできません。"));
@@ -450,7 +450,7 @@ TEST_F(DblClickTest, ShowButtonsStartAtTheDoubleClickedSlide) {
                              Picture(QStringLiteral("three.png"), 3)};
   Options(1, 0, 0, 0, 1);
   OpenEditor();
-  WithRows(paths, 1).List1_DblClick();
+  WithRows(paths, 1).onSlideListDoubleClicked();
   listeditor::DoubleClickWindowIfLoaded()->onWindowShowClicked();
   EXPECT_EQ(listeditor::DoubleClickWindowIfLoaded(), nullptr);
   EXPECT_EQ(core::Paths().CurrentSlideFileName, QStringLiteral("two.png"));
@@ -463,7 +463,7 @@ TEST_F(DblClickTest, ShowButtonsStartAtTheDoubleClickedSlide) {
 
   core::Paths().CurrentSlideFileName.clear();
   OpenEditor();
-  WithRows(paths, 2).List1_DblClick();
+  WithRows(paths, 2).onSlideListDoubleClicked();
   listeditor::DoubleClickWindowIfLoaded()->onFullScreenShowClicked();
   engine::Slidescreen* screen = engine::SlidescreenIfLoaded();
   ASSERT_NE(screen, nullptr);
@@ -475,4 +475,4 @@ TEST_F(DblClickTest, ShowButtonsStartAtTheDoubleClickedSlide) {
 }
 
 }  // namespace
-}  // namespace form3_test
+}  // namespace slide_list_window_test

@@ -6,13 +6,13 @@
 #include "core/services.h"
 #include "core/text_settings_window.h"
 #include "engine/slidescreen.h"
-#include "form3_fixture.h"
+#include "slide_list_window_fixture.h"
 #include "sound/sound_list_editor.h"
 
-namespace form3_test {
+namespace slide_list_window_test {
 namespace {
 
-class StartTest : public Form3Test {
+class StartTest : public SlideListWindowTest {
  protected:
   // Three pictures as the rows of the open window; the list not yet committed.
   QStringList ThreeRows() {
@@ -34,9 +34,9 @@ TEST_F(StartTest, StartPlaysTheCommittedListInTheMainWindowFromTheChosenRow) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);
     const QStringList paths = ThreeRows();
-    listeditor::Form3& w = Editor();
-    if (c.selected >= 0) w.List1.SetListIndex(c.selected);
-    w.Command22.DoClick();
+    listeditor::SlideListWindow& w = Editor();
+    if (c.selected >= 0) w.slideList.SetListIndex(c.selected);
+    w.startButton.DoClick();
 
     EXPECT_EQ(Shown(), QString::fromLatin1(c.first));
     EXPECT_EQ(core::Lists().SlideEndIndex, 4);
@@ -67,7 +67,7 @@ TEST_F(StartTest, StartUndoesWhatTheFirstSlideSetForTheNextOnes) {
     core::Settings().OverlayBackColorHex = QStringLiteral("FF0000");
   };
   core::Settings().TextMacroOff = 0;
-  Editor().Command22.DoClick();
+  Editor().startButton.DoClick();
   core::ResetServices();
   EXPECT_EQ(Shown(), QStringLiteral("one.png"));
   EXPECT_EQ(core::Sound().VolumeAttenuation, 200);
@@ -80,9 +80,9 @@ TEST_F(StartTest, StartUndoesWhatTheFirstSlideSetForTheNextOnes) {
 
 TEST_F(StartTest, FullScreenStartsOnTheMainWindowsMonitorAtTheChosenRow) {
   ThreeRows();
-  listeditor::Form3& w = Editor();
-  w.List1.SetListIndex(1);
-  w.Command21.DoClick();
+  listeditor::SlideListWindow& w = Editor();
+  w.slideList.SetListIndex(1);
+  w.fullScreenButton.DoClick();
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(core::Lists().StartAtChosenSlide, 1);
   EXPECT_EQ(core::Lists().ChosenStartSlide, 1);
@@ -124,7 +124,7 @@ TEST_F(StartTest, FullScreenSkipsTheEraseEffectForAMovieRow) {
     SetRows({QString::fromLatin1(c.row)});
     core::Flags().SkipEraseEffect = 1 - c.skip;
     // Only the start's own steps: its activation is left in the queue.
-    Editor().Command21_Click();
+    Editor().onFullScreenClicked();
     EXPECT_EQ(core::Flags().SkipEraseEffect, c.skip);
     EXPECT_EQ(core::Lists().ChosenStartSlide, 0);
     test_support::CloseShowWindows();
@@ -143,7 +143,7 @@ TEST_F(StartTest, FullScreenGivesItsOwnShowStartValues) {
   core::Flags().WaitingForChoice = 1;
   core::Sound().SlideWavFile = QStringLiteral("/p/a.wav");
   // Only the start's own steps: its activation is left in the queue.
-  Editor().Command21_Click();
+  Editor().onFullScreenClicked();
   EXPECT_EQ(core::Settings().PicturePositionFixed, 0);
   EXPECT_EQ(core::Flags().ShowScreenHasPicture, 0);
   EXPECT_EQ(core::Settings().BorderColorIndex, 3);
@@ -154,9 +154,9 @@ TEST_F(StartTest, FullScreenGivesItsOwnShowStartValues) {
 }
 
 TEST_F(StartTest, AnEmptyListStartsNothing) {
-  listeditor::Form3& w = OpenEditor();
-  w.Command22.DoClick();
-  w.Command21.DoClick();
+  listeditor::SlideListWindow& w = OpenEditor();
+  w.startButton.DoClick();
+  w.fullScreenButton.DoClick();
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(core::Flags().SlideListEditorOpen, 1);
   EXPECT_EQ(core::Lists().StartAtChosenSlide, 0);
@@ -166,14 +166,14 @@ TEST_F(StartTest, AnEmptyListStartsNothing) {
 }
 
 TEST_F(StartTest, LaunchersOpenTheirWindowsModally) {
-  listeditor::Form3& w = OpenEditor();
+  listeditor::SlideListWindow& w = OpenEditor();
   bool textSettingsShown = false;
   QTimer::singleShot(0, [&] {
     core::TextSettingsWindow* f = core::TextSettingsWindowIfLoaded();
     textSettingsShown = f && f->isVisible() && f->isModal();
     if (f) f->onCloseClicked();  // 戻る
   });
-  w.Command24.DoClick();
+  w.textSettingsButton.DoClick();
   EXPECT_TRUE(textSettingsShown);
   EXPECT_EQ(core::TextSettingsWindowIfLoaded(), nullptr);
 
@@ -183,16 +183,16 @@ TEST_F(StartTest, LaunchersOpenTheirWindowsModally) {
     soundListShown = f && f->isVisible() && f->isModal();
     if (f) f->Hide();
   });
-  w.Command23.DoClick();
+  w.bgmButton.DoClick();
   EXPECT_TRUE(soundListShown);
 
   int generatorShown = 0;
   core::TheServices().ShowCutoutMacroGenerator = [&generatorShown] { ++generatorShown; };
-  w.Command25.SetEnabled(true);
-  w.Command25.DoClick();
+  w.cutoutMacroButton.SetEnabled(true);
+  w.cutoutMacroButton.DoClick();
   core::ResetServices();
   EXPECT_EQ(generatorShown, 1);
 }
 
 }  // namespace
-}  // namespace form3_test
+}  // namespace slide_list_window_test

@@ -5,16 +5,16 @@
 
 #include "core/monitors.h"
 #include "core/settings_file.h"
-#include "form3_fixture.h"
 #include "platform/cp932.h"
+#include "slide_list_window_fixture.h"
 #include "tests/support/small_disk.h"
 
-namespace form3_test {
+namespace slide_list_window_test {
 namespace {
 
-TEST_F(Form3Test, OpensFromTheMainWindowWithItsControlsAtTheirPlaces) {
+TEST_F(SlideListWindowTest, OpensFromTheMainWindowWithItsControlsAtTheirPlaces) {
   core::Settings().DblClickRecord = 0;
-  listeditor::Form3& w = OpenEditor();
+  listeditor::SlideListWindow& w = OpenEditor();
   core::Form1& main = core::form1();
   EXPECT_TRUE(w.isVisible());
   EXPECT_FALSE(main.isVisible());
@@ -29,13 +29,19 @@ TEST_F(Form3Test, OpensFromTheMainWindowWithItsControlsAtTheirPlaces) {
     QWidget* control;
     int left, top, width, height;
   } places[] = {
-      {&w.Dir1, 120, 120, 2415, 2610},       {&w.Drive1, 120, 2760, 2415, 300},
-      {&w.Frame1, 2640, 120, 3735, 3015},    {&w.Image1, 360, 480, 2295, 1815},
-      {&w.Command16, 6480, 120, 1215, 495},  {&w.Command25, 6480, 1920, 1215, 495},
-      {&w.Command20, 7800, 1320, 1215, 495}, {&w.Command23, 7920, 1920, 855, 495},
-      {&w.Command9, 9120, 1320, 1215, 495},  {&w.Command2, 10440, 720, 1215, 495},
-      {&w.Check2, 10560, 1560, 1095, 270},   {&w.Frame2, 9000, 1920, 2775, 855},
-      {&w.Command22, 1440, 240, 1215, 495},
+      {&w.folderList, 120, 120, 2415, 2610},
+      {&w.driveList, 120, 2760, 2415, 300},
+      {&w.previewFrame, 2640, 120, 3735, 3015},
+      {&w.previewImage, 360, 480, 2295, 1815},
+      {&w.editTextButton, 6480, 120, 1215, 495},
+      {&w.cutoutMacroButton, 6480, 1920, 1215, 495},
+      {&w.linkedSoundButton, 7800, 1320, 1215, 495},
+      {&w.bgmButton, 7920, 1920, 855, 495},
+      {&w.distributionSaveButton, 9120, 1320, 1215, 495},
+      {&w.cancelButton, 10440, 720, 1215, 495},
+      {&w.recordWavCheck, 10560, 1560, 1095, 270},
+      {&w.startFrame, 9000, 1920, 2775, 855},
+      {&w.startButton, 1440, 240, 1215, 495},
   };
   for (const auto& p : places) {
     SCOPED_TRACE(p.control->metaObject()->className());
@@ -44,32 +50,34 @@ TEST_F(Form3Test, OpensFromTheMainWindowWithItsControlsAtTheirPlaces) {
     EXPECT_NEAR(p.control->width() * 15, p.width, 15);
     EXPECT_NEAR(p.control->height() * 15, p.height, 15);
   }
-  EXPECT_EQ(w.Command15.Caption(), QStringLiteral("新規作成"));
-  EXPECT_TRUE(w.Command15.FontBold());
-  EXPECT_EQ(w.Frame2.Caption(), QStringLiteral("ｽﾗｲﾄﾞショー実行(選択位置より)"));
-  for (QWidget* hidden : std::initializer_list<QWidget*>{&w.List2, &w.Check1, &w.Check3, &w.Check4,
-                                                         &w.Check5, &w.Label1, &w.Picture1})
+  EXPECT_EQ(w.newButton.Caption(), QStringLiteral("新規作成"));
+  EXPECT_TRUE(w.newButton.FontBold());
+  EXPECT_EQ(w.startFrame.Caption(), QStringLiteral("ｽﾗｲﾄﾞショー実行(選択位置より)"));
+  for (QWidget* hidden : std::initializer_list<QWidget*>{
+           &w.scheduleList, &w.showPictureCheck, &w.wallpaperCheck, &w.textCheck, &w.slideshowCheck,
+           &w.searchingLabel, &w.previewPicture})
     EXPECT_FALSE(hidden->isVisible());
   for (platform::CommandButton* off :
-       {&w.Command16, &w.Command17, &w.Command18, &w.Command19, &w.Command20, &w.Command25})
+       {&w.editTextButton, &w.deleteTextButton, &w.recordLinkedWavButton,
+        &w.deleteLinkedSoundButton, &w.linkedSoundButton, &w.cutoutMacroButton})
     EXPECT_FALSE(off->Enabled()) << off->Caption().toStdString();
-  EXPECT_TRUE(w.Command24.Enabled());
-  EXPECT_EQ(w.Check2.Value(), 0);  // from DblClickRecord
-  EXPECT_EQ(w.Check6.Value(), 0);
+  EXPECT_TRUE(w.textSettingsButton.Enabled());
+  EXPECT_EQ(w.recordWavCheck.Value(), 0);  // from DblClickRecord
+  EXPECT_EQ(w.insertModeCheck.Value(), 0);
   EXPECT_EQ(w.SlideListLimit, 30000);
-  EXPECT_EQ(w.Label4.Caption(), QStringLiteral("0"));
+  EXPECT_EQ(w.countLabel.Caption(), QStringLiteral("0"));
 
   // The browser: the users' folders, their drive, the slide patterns.
-  EXPECT_EQ(w.File1.Pattern(), listeditor::kSlidePatterns);
+  EXPECT_EQ(w.fileList.Pattern(), listeditor::kSlidePatterns);
   if (QFileInfo(QStringLiteral("/home")).isDir()) {
-    EXPECT_EQ(w.Dir1.Path(), QStringLiteral("/home"));
-    EXPECT_EQ(w.File1.Path(), QStringLiteral("/home"));
+    EXPECT_EQ(w.folderList.Path(), QStringLiteral("/home"));
+    EXPECT_EQ(w.fileList.Path(), QStringLiteral("/home"));
   }
-  EXPECT_EQ(w.Drive1.Drive(), platform::DriveOfPath(w.Dir1.Path()));
+  EXPECT_EQ(w.driveList.Drive(), platform::DriveOfPath(w.folderList.Path()));
 }
 
-TEST_F(Form3Test, ResizeKeepsTheSmallestSizeAndStretchesTheListsAndTheBottomRow) {
-  listeditor::Form3& w = OpenEditor();
+TEST_F(SlideListWindowTest, ResizeKeepsTheSmallestSizeAndStretchesTheListsAndTheBottomRow) {
+  listeditor::SlideListWindow& w = OpenEditor();
   w.SetClientSize(6000, 4000);
   EXPECT_GE(w.ScaleWidth(), 11940 - 15);
   EXPECT_GE(w.ScaleHeight(), 8340 - 15);
@@ -79,30 +87,31 @@ TEST_F(Form3Test, ResizeKeepsTheSmallestSizeAndStretchesTheListsAndTheBottomRow)
   // The rules count the window's outer size as the design did: client + 90, client + 405.
   const int outerWidth = w.ScaleWidth() + 90;
   const int outerHeight = w.ScaleHeight() + 405;
-  EXPECT_NEAR(w.List1.Width(), outerWidth - 3000, 15);
-  EXPECT_NEAR(w.List1.Height(), outerHeight - 4700, 15);
-  EXPECT_NEAR(w.File1.Height(), outerHeight - 4500, 15);
-  EXPECT_NEAR(w.File1.Width(), 2415, 15);
-  for (platform::CommandButton* b : {&w.Command3, &w.Command8, &w.Command15, &w.Command4,
-                                     &w.Command5, &w.Command13, &w.Command14, &w.Command12})
+  EXPECT_NEAR(w.slideList.Width(), outerWidth - 3000, 15);
+  EXPECT_NEAR(w.slideList.Height(), outerHeight - 4700, 15);
+  EXPECT_NEAR(w.fileList.Height(), outerHeight - 4500, 15);
+  EXPECT_NEAR(w.fileList.Width(), 2415, 15);
+  for (platform::CommandButton* b :
+       {&w.addAllButton, &w.searchButton, &w.newButton, &w.clearAllButton, &w.removeSelectedButton,
+        &w.upButton, &w.downButton, &w.conversionCopyButton})
     EXPECT_NEAR(b->Top(), outerHeight - 1220, 15) << b->Caption().toStdString();
-  EXPECT_NEAR(w.Label4.Top(), outerHeight - 1190, 15);
-  EXPECT_NEAR(w.Check6.Top(), outerHeight - 1190, 15);
+  EXPECT_NEAR(w.countLabel.Top(), outerHeight - 1190, 15);
+  EXPECT_NEAR(w.insertModeCheck.Top(), outerHeight - 1190, 15);
   // The bottom row stays below the list.
-  EXPECT_LT(w.List1.Top() + w.List1.Height(), w.Command4.Top());
+  EXPECT_LT(w.slideList.Top() + w.slideList.Height(), w.clearAllButton.Top());
 }
 
 // "縮小変換コピー" asks for a selection before the conversion copy opens.
-TEST_F(Form3Test, ConversionCopyButtonAsksForSelectedRows) {
-  listeditor::Form3& w = OpenEditor();
+TEST_F(SlideListWindowTest, ConversionCopyButtonAsksForSelectedRows) {
+  listeditor::SlideListWindow& w = OpenEditor();
   SetRows({QStringLiteral("/pics/1.png")}, {kBlank30});
-  w.Command12.DoClick();
+  w.conversionCopyButton.DoClick();
   ASSERT_EQ(dialogs_->Calls().size(), 1u);
   EXPECT_EQ(dialogs_->Calls()[0].title, "変換コピー選択エラー");
 }
 
-TEST_F(Form3Test, CommitCopiesTheRowsAndTheirSchedulesIntoTheShow) {
-  listeditor::Form3& w = OpenEditor();
+TEST_F(SlideListWindowTest, CommitCopiesTheRowsAndTheirSchedulesIntoTheShow) {
+  listeditor::SlideListWindow& w = OpenEditor();
   const struct {
     QString record, add, del;
   } rows[] = {
@@ -118,7 +127,7 @@ TEST_F(Form3Test, CommitCopiesTheRowsAndTheirSchedulesIntoTheShow) {
   }
   SetRows(paths, records);
   core::Flags().FourUpViewOpen = 1;
-  w.Command1.DoClick();
+  w.okButton.DoClick();
 
   const core::ListState& lists = core::Lists();
   EXPECT_EQ(lists.SlideEndIndex, 4);
@@ -140,7 +149,7 @@ TEST_F(Form3Test, CommitCopiesTheRowsAndTheirSchedulesIntoTheShow) {
   OpenEditor();
   SetRows({});
   core::Flags().FourUpViewOpen = 1;
-  w.Command1.DoClick();
+  w.okButton.DoClick();
   EXPECT_EQ(lists.SlideEndIndex, 1);
   for (platform::CommandButton* b : {&core::form1().Command1, &core::form1().Command2,
                                      &core::form1().Command3, &core::form1().Command4})
@@ -148,18 +157,18 @@ TEST_F(Form3Test, CommitCopiesTheRowsAndTheirSchedulesIntoTheShow) {
   EXPECT_EQ(core::Flags().FourUpViewOpen, 1);
 }
 
-TEST_F(Form3Test, CancelBringsBackTheCommittedRowsWithTheirSchedules) {
-  listeditor::Form3& w = OpenEditor();
+TEST_F(SlideListWindowTest, CancelBringsBackTheCommittedRowsWithTheirSchedules) {
+  listeditor::SlideListWindow& w = OpenEditor();
   const QString scheduled = QStringLiteral("2024/05/0109:002024/05/3118:00");
   SetRows({QStringLiteral("/pics/a.png"), QStringLiteral("/pics/b.png")}, {scheduled, kBlank30});
-  w.Command1.DoClick();
+  w.okButton.DoClick();
 
   OpenEditor();
   SetRows({QStringLiteral("/pics/c.png")}, {QStringLiteral("2025/01/0100:00               ")});
   w.ListFullStop = 1;
-  w.Command16.SetEnabled(true);
-  w.Command25.SetEnabled(true);
-  w.Command2.DoClick();
+  w.editTextButton.SetEnabled(true);
+  w.cutoutMacroButton.SetEnabled(true);
+  w.cancelButton.DoClick();
 
   EXPECT_EQ(Rows(), QStringList({QStringLiteral("/pics/a.png"), QStringLiteral("/pics/b.png")}));
   EXPECT_EQ(Records(), QStringList({scheduled, kBlank30}));
@@ -167,16 +176,16 @@ TEST_F(Form3Test, CancelBringsBackTheCommittedRowsWithTheirSchedules) {
   EXPECT_FALSE(w.isVisible());
   EXPECT_TRUE(core::form1().isVisible());
   EXPECT_EQ(core::Flags().SlideListEditorOpen, 0);
-  EXPECT_FALSE(w.Command16.Enabled());
-  EXPECT_FALSE(w.Command25.Enabled());
+  EXPECT_FALSE(w.editTextButton.Enabled());
+  EXPECT_FALSE(w.cutoutMacroButton.Enabled());
 
   // The next commit keeps the schedule.
-  w.Command1_Click();
+  w.onOkClicked();
   EXPECT_EQ(core::Lists().SlideAddDateTimes[1], QStringLiteral("2024/05/01 09:00"));
   EXPECT_EQ(core::Lists().SlideDeleteDateTimes[1], QStringLiteral("2024/05/31 18:00"));
 }
 
-TEST_F(Form3Test, ClosingAsksToSaveOnlyAPaintedListWithRows) {
+TEST_F(SlideListWindowTest, ClosingAsksToSaveOnlyAPaintedListWithRows) {
   core::Form1& main = core::form1();
   const QString caption = QStringLiteral("ｽﾗｲﾄﾞ - /shows/a.kvz");
   struct Case {
@@ -193,11 +202,11 @@ TEST_F(Form3Test, ClosingAsksToSaveOnlyAPaintedListWithRows) {
     dialogs_->ClearCalls();
     main.SetCaption(caption);
     main.Command1.SetEnabled(true);
-    listeditor::Form3& w = c.painted ? OpenEditor() : Editor();
+    listeditor::SlideListWindow& w = c.painted ? OpenEditor() : Editor();
     SetRows(QStringList(c.rows, QStringLiteral("/pics/a.png")));
     w.close();
     platform::DestroyPendingNow();
-    EXPECT_EQ(listeditor::Form3IfLoaded(), nullptr);
+    EXPECT_EQ(listeditor::SlideListWindowIfLoaded(), nullptr);
     EXPECT_TRUE(Calls().empty());
     EXPECT_TRUE(main.isVisible());
     EXPECT_EQ(main.Caption(), caption);
@@ -206,12 +215,12 @@ TEST_F(Form3Test, ClosingAsksToSaveOnlyAPaintedListWithRows) {
   }
 }
 
-TEST_F(Form3Test, ClosingWithNoForgetsTheFileButAFreshWindowStartsFromTheCommittedList) {
+TEST_F(SlideListWindowTest, ClosingWithNoForgetsTheFileButAFreshWindowStartsFromTheCommittedList) {
   core::Form1& main = core::form1();
-  listeditor::Form3& w = OpenEditor();
+  listeditor::SlideListWindow& w = OpenEditor();
   const QString scheduled = QStringLiteral("2024/05/0109:00               ");
   SetRows({QStringLiteral("/pics/a.png")}, {scheduled});
-  w.Command1.DoClick();
+  w.okButton.DoClick();
   core::Paths().SlideshowFilePath = QStringLiteral("/shows/a.kvz");
   core::Paths().SlideshowFileName = QStringLiteral("a.kvz");
   main.SetCaption(QStringLiteral("ｽﾗｲﾄﾞ - /shows/a.kvz"));
@@ -225,7 +234,7 @@ TEST_F(Form3Test, ClosingWithNoForgetsTheFileButAFreshWindowStartsFromTheCommitt
   EXPECT_EQ(Calls()[0].text, QStringLiteral("スライドリストを保存しますか ?"));
   EXPECT_EQ(Calls()[0].icon, platform::vbQuestion);
   EXPECT_EQ(Calls()[0].buttons, platform::vbYesNo);
-  EXPECT_EQ(listeditor::Form3IfLoaded(), nullptr);
+  EXPECT_EQ(listeditor::SlideListWindowIfLoaded(), nullptr);
   EXPECT_TRUE(main.isVisible());
   EXPECT_EQ(main.Caption(), core::ProgramTitle());
   EXPECT_TRUE(core::Paths().SlideshowFilePath.isEmpty());
@@ -243,8 +252,8 @@ TEST_F(Form3Test, ClosingWithNoForgetsTheFileButAFreshWindowStartsFromTheCommitt
   EXPECT_TRUE(settings.contains(QStringLiteral("\r\n-") + scheduled + QStringLiteral("\r\n")));
 }
 
-TEST_F(Form3Test, ClosingWithYesSavesOrStaysOpenWhenTheSaveDidNot) {
-  listeditor::Form3& w = OpenEditor();
+TEST_F(SlideListWindowTest, ClosingWithYesSavesOrStaysOpenWhenTheSaveDidNot) {
+  listeditor::SlideListWindow& w = OpenEditor();
   SetRows({QStringLiteral("/pics/a.png"), QStringLiteral("/pics/b.png")});
 
   // Yes, then Cancel in the save dialog: the window stays with its list.
@@ -252,7 +261,7 @@ TEST_F(Form3Test, ClosingWithYesSavesOrStaysOpenWhenTheSaveDidNot) {
   CancelChooser();
   w.close();
   platform::DestroyPendingNow();
-  ASSERT_EQ(listeditor::Form3IfLoaded(), &w);
+  ASSERT_EQ(listeditor::SlideListWindowIfLoaded(), &w);
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(Rows().size(), 2);
   EXPECT_EQ(core::Flags().SlideListEditorOpen, 1);
@@ -266,19 +275,19 @@ TEST_F(Form3Test, ClosingWithYesSavesOrStaysOpenWhenTheSaveDidNot) {
   Choose(kvz);
   w.close();
   platform::DestroyPendingNow();
-  EXPECT_EQ(listeditor::Form3IfLoaded(), nullptr);
+  EXPECT_EQ(listeditor::SlideListWindowIfLoaded(), nullptr);
   EXPECT_TRUE(QFile::exists(kvz + QStringLiteral(".kvz")));
   EXPECT_EQ(Titles().size(), 2);
 }
 
-TEST_F(Form3Test, ClosingWithYesAndAFailedSaveKeepsTheOldFileAndTheWindow) {
+TEST_F(SlideListWindowTest, ClosingWithYesAndAFailedSaveKeepsTheOldFileAndTheWindow) {
   test_support::SmallDisk disk(64);
   if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNot();
   const QString kvz = disk.Path(QStringLiteral("show.kvz"));
   test_support::WriteBytes(kvz, "old file\r\n");
   disk.Fill();
 
-  listeditor::Form3& w = OpenEditor();
+  listeditor::SlideListWindow& w = OpenEditor();
   QStringList many;
   for (int i = 0; i < 400; ++i)
     many << QStringLiteral("/pictures/a long folder name/%1.png").arg(i);
@@ -288,7 +297,7 @@ TEST_F(Form3Test, ClosingWithYesAndAFailedSaveKeepsTheOldFileAndTheWindow) {
   Answer(platform::vbOK);
   w.close();
   platform::DestroyPendingNow();
-  ASSERT_EQ(listeditor::Form3IfLoaded(), &w);
+  ASSERT_EQ(listeditor::SlideListWindowIfLoaded(), &w);
   EXPECT_EQ(Rows().size(), 400);
   EXPECT_EQ(test_support::ReadBytes(kvz), QByteArray("old file\r\n"));
   ASSERT_EQ(Titles().size(), 3);
@@ -296,9 +305,9 @@ TEST_F(Form3Test, ClosingWithYesAndAFailedSaveKeepsTheOldFileAndTheWindow) {
   EXPECT_TRUE(Calls()[2].text.endsWith(QStringLiteral("このファイル名は適合しません。")));
 }
 
-TEST_F(Form3Test, OptionExplanationsOnlyOnceTheWindowWasPainted) {
-  listeditor::Form3& w = Editor();
-  w.Check3.SetValue(1);  // by code, before the first paint: nothing shown
+TEST_F(SlideListWindowTest, OptionExplanationsOnlyOnceTheWindowWasPainted) {
+  listeditor::SlideListWindow& w = Editor();
+  w.wallpaperCheck.SetValue(1);  // by code, before the first paint: nothing shown
   EXPECT_TRUE(Calls().empty());
   EXPECT_EQ(core::Settings().DblClickWallpaper, 1);
 
@@ -308,9 +317,9 @@ TEST_F(Form3Test, OptionExplanationsOnlyOnceTheWindowWasPainted) {
     short* value;
     const char* title;
   } boxes[] = {
-      {&w.Check2, &core::Settings().DblClickRecord, "効果音録音あり"},
-      {&w.Check4, &core::Settings().DblClickText, "テキスト作成あり"},
-      {&w.Check5, &core::Settings().DblClickSlideshow, "スライドショー"},
+      {&w.recordWavCheck, &core::Settings().DblClickRecord, "効果音録音あり"},
+      {&w.textCheck, &core::Settings().DblClickText, "テキスト作成あり"},
+      {&w.slideshowCheck, &core::Settings().DblClickSlideshow, "スライドショー"},
   };
   for (const auto& b : boxes) {
     SCOPED_TRACE(b.title);
@@ -328,4 +337,4 @@ TEST_F(Form3Test, OptionExplanationsOnlyOnceTheWindowWasPainted) {
 }
 
 }  // namespace
-}  // namespace form3_test
+}  // namespace slide_list_window_test

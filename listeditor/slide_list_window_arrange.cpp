@@ -8,8 +8,8 @@
 
 #include "core/form1.h"
 #include "core/state.h"
-#include "listeditor/form3.h"
 #include "listeditor/picture_tools.h"
+#include "listeditor/slide_list_window.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/form.h"
@@ -39,20 +39,21 @@ QString WithSeparator(const QString& folder) {
 
 }  // namespace
 
-void Form3::ConnectArrangeHandlers() {
+void SlideListWindow::ConnectArrangeHandlers() {
   using platform::CommandButton;
-  connect(&Command3, &CommandButton::Click, this, &Form3::Command3_Click);
-  connect(&Command4, &CommandButton::Click, this, &Form3::Command4_Click);
-  connect(&Command5, &CommandButton::Click, this, &Form3::Command5_Click);
-  connect(&Command8, &CommandButton::Click, this, &Form3::Command8_Click);
-  connect(&Command13, &CommandButton::Click, this, &Form3::Command13_Click);
-  connect(&Command14, &CommandButton::Click, this, &Form3::Command14_Click);
-  connect(&List1, &platform::ListBox::KeyDown, this, &Form3::List1_KeyDown);
-  connect(&List1, &platform::ListBox::OLEDragDrop, this, &Form3::List1_OLEDragDrop);
-  List1.SetOLEDropMode(1);
+  connect(&addAllButton, &CommandButton::Click, this, &SlideListWindow::onAddAllClicked);
+  connect(&clearAllButton, &CommandButton::Click, this, &SlideListWindow::onClearAllClicked);
+  connect(&removeSelectedButton, &CommandButton::Click, this,
+          &SlideListWindow::onRemoveSelectedClicked);
+  connect(&searchButton, &CommandButton::Click, this, &SlideListWindow::onSearchClicked);
+  connect(&upButton, &CommandButton::Click, this, &SlideListWindow::onUpClicked);
+  connect(&downButton, &CommandButton::Click, this, &SlideListWindow::onDownClicked);
+  connect(&slideList, &platform::ListBox::KeyDown, this, &SlideListWindow::onSlideListKeyDown);
+  connect(&slideList, &platform::ListBox::OLEDragDrop, this, &SlideListWindow::onSlideListDropped);
+  slideList.SetOLEDropMode(1);
 }
 
-bool Form3::IsTargetFile(const QString& path) const {
+bool SlideListWindow::IsTargetFile(const QString& path) const {
   const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
   if (dot < 0) return false;
   return SlideEndings().contains(path.mid(dot).toLower());
@@ -60,16 +61,16 @@ bool Form3::IsTargetFile(const QString& path) const {
 
 // ---- adding -------------------------------------------------------------------------------
 
-void Form3::Command3_Click() {
+void SlideListWindow::onAddAllClicked() {
   FlushSearchFinds();
   QStringList names;
   platform::TryStep([&] {
-    for (int i = 0; i < File1.ListCount(); ++i) names << File1.List(i);
+    for (int i = 0; i < fileList.ListCount(); ++i) names << fileList.List(i);
   });
-  AddFolderFiles(Dir1.Path(), names);
+  AddFolderFiles(folderList.Path(), names);
 }
 
-void Form3::AddFolderFiles(const QString& folder, const QStringList& names) {
+void SlideListWindow::AddFolderFiles(const QString& folder, const QStringList& names) {
   platform::DoEvents();
   ListFullStop = 0;
   if (ListIsFull()) {
@@ -78,7 +79,7 @@ void Form3::AddFolderFiles(const QString& folder, const QStringList& names) {
     return;
   }
   const QString base = WithSeparator(folder);
-  const qsizetype room = std::max(0, SlideListLimit - List1.ListCount());
+  const qsizetype room = std::max(0, SlideListLimit - slideList.ListCount());
   QStringList paths;
   QStringList refused;
   paths.reserve(std::min(room, names.size()));
@@ -102,15 +103,15 @@ void Form3::AddFolderFiles(const QString& folder, const QStringList& names) {
   }
   const int n = static_cast<int>(names.size());
   platform::TryStep([&] {
-    if (List1.ListCount() == 0) return;
-    const int top = List1.TopIndex();
+    if (slideList.ListCount() == 0) return;
+    const int top = slideList.TopIndex();
     const int next = top > 0 ? top + n : top + n - 1;
-    List1.SetTopIndex(std::clamp(next, 0, List1.ListCount() - 1));
+    slideList.SetTopIndex(std::clamp(next, 0, slideList.ListCount() - 1));
   });
-  Label4.SetCaption(QString::number(List1.ListCount()));
+  countLabel.SetCaption(QString::number(slideList.ListCount()));
 }
 
-void Form3::List1_OLEDragDrop(const QStringList& paths) {
+void SlideListWindow::onSlideListDropped(const QStringList& paths) {
   FlushSearchFinds();
   ListFullStop = 0;
   if (ListIsFull()) {
@@ -137,19 +138,19 @@ void Form3::List1_OLEDragDrop(const QStringList& paths) {
   platform::ShowRefusedFiles(refused);
   const int n = static_cast<int>(paths.size());
   platform::TryStep([&] {
-    if (List1.ListCount() == 0) return;
-    const int top = List1.TopIndex();
+    if (slideList.ListCount() == 0) return;
+    const int top = slideList.TopIndex();
     const int next = top > 0 ? top + n : top + n - 1;
-    List1.SetTopIndex(std::clamp(next, 0, List1.ListCount() - 1));
+    slideList.SetTopIndex(std::clamp(next, 0, slideList.ListCount() - 1));
   });
-  Label4.SetCaption(QString::number(List1.ListCount()));
+  countLabel.SetCaption(QString::number(slideList.ListCount()));
 }
 
 // ---- removing -----------------------------------------------------------------------------
 
-void Form3::Command4_Click() {
+void SlideListWindow::onClearAllClicked() {
   if (StopSearchInstead()) return;
-  if (List1.ListCount() == 0) return;
+  if (slideList.ListCount() == 0) return;
   if (platform::MsgBox(QStringLiteral("スライドリストをすべて消去しますか ?"),
                        platform::vbYesNo | platform::vbQuestion,
                        QStringLiteral("一括取消")) != platform::vbYes)
@@ -157,7 +158,7 @@ void Form3::Command4_Click() {
   platform::SetScreenMousePointer(kPointerHourglass);
   ClearLists();
   PreviewedPath.clear();
-  Label4.SetCaption(QStringLiteral("0"));
+  countLabel.SetCaption(QStringLiteral("0"));
   // The list no longer is the file's: the file is forgotten.
   platform::TryStep([] { core::form1().SetCaption(core::ProgramTitle()); });
   core::PathState& p = core::Paths();
@@ -171,27 +172,27 @@ void Form3::Command4_Click() {
   platform::SetScreenMousePointer(kPointerDefault);
 }
 
-void Form3::Command5_Click() {
+void SlideListWindow::onRemoveSelectedClicked() {
   if (StopSearchInstead()) return;
-  const QModelIndexList selected = List1.selectionModel()->selectedRows();
+  const QModelIndexList selected = slideList.selectionModel()->selectedRows();
   if (!selected.isEmpty()) {
-    std::vector<char> drop(static_cast<size_t>(List1.ListCount()), 0);
+    std::vector<char> drop(static_cast<size_t>(slideList.ListCount()), 0);
     for (const QModelIndex& i : selected) drop[static_cast<size_t>(i.row())] = 1;
-    const QStringList& paths = List1.Items();
-    const QStringList& records = List2.Items();
+    const QStringList& paths = slideList.Items();
+    const QStringList& records = scheduleList.Items();
     QStringList keptPaths, keptRecords;
-    for (int i = 0; i < List1.ListCount(); ++i) {
+    for (int i = 0; i < slideList.ListCount(); ++i) {
       if (drop[static_cast<size_t>(i)]) continue;
       keptPaths << paths.at(i);
       keptRecords << (i < records.size() ? records.at(i) : QString());
     }
     // One rebuild for any number of rows: removing them one by one from a long list
     // would take the view minutes.
-    List1.SetItems(keptPaths);
-    List2.SetItems(keptRecords);
+    slideList.SetItems(keptPaths);
+    scheduleList.SetItems(keptRecords);
     core::Lists().LastShownSlideIndex = 0;
   }
-  Label4.SetCaption(QString::number(List1.ListCount()));
+  countLabel.SetCaption(QString::number(slideList.ListCount()));
   DisableRowButtons();
   PreviewedPath.clear();
   ClearPreview();
@@ -199,59 +200,59 @@ void Form3::Command5_Click() {
 
 // ---- moving -------------------------------------------------------------------------------
 
-void Form3::Command13_Click() {
+void SlideListWindow::onUpClicked() {
   if (StopSearchInstead()) return;
   MoveSelectedRow(-1, QStringLiteral("↑移動不可"));
 }
 
-void Form3::Command14_Click() {
+void SlideListWindow::onDownClicked() {
   if (StopSearchInstead()) return;
   MoveSelectedRow(1, QStringLiteral("↓移動不可"));
 }
 
-void Form3::MoveSelectedRow(int step, const QString& title) {
-  if (List1.SelCount() != 1) {
+void SlideListWindow::MoveSelectedRow(int step, const QString& title) {
+  if (slideList.SelCount() != 1) {
     platform::MsgBox(QStringLiteral("リストから１項目だけ選んで行ってください。"),
                      platform::vbExclamation, title);
     return;
   }
   const int k = OnlySelectedRow();
   const int other = k + step;
-  if (k < 0 || other < 0 || other >= List1.ListCount()) return;
+  if (k < 0 || other < 0 || other >= slideList.ListCount()) return;
   platform::RunStepsIgnoringErrors({
       [&] {
-        const QString path = List1.List(k);
-        List1.SetList(k, List1.List(other));
-        List1.SetList(other, path);
+        const QString path = slideList.List(k);
+        slideList.SetList(k, slideList.List(other));
+        slideList.SetList(other, path);
       },
       [&] {
-        const QString record = List2.List(k);
-        List2.SetList(k, List2.List(other));
-        List2.SetList(other, record);
+        const QString record = scheduleList.List(k);
+        scheduleList.SetList(k, scheduleList.List(other));
+        scheduleList.SetList(other, record);
       },
       // The selection follows the moved row without a preview on the way.
-      [&] { Check1.SetValue(0); },
-      [&] { List1.SetSelected(k, false); },
-      [&] { List1.SetSelected(other, true); },
-      [&] { List1.SetListIndex(other); },
-      [&] { List2.SetListIndex(other); },
-      [&] { Check1.SetValue(1); },
+      [&] { showPictureCheck.SetValue(0); },
+      [&] { slideList.SetSelected(k, false); },
+      [&] { slideList.SetSelected(other, true); },
+      [&] { slideList.SetListIndex(other); },
+      [&] { scheduleList.SetListIndex(other); },
+      [&] { showPictureCheck.SetValue(1); },
   });
 }
 
 // ---- keys and the conversion copy -------------------------------------------------------------
 
-void Form3::List1_KeyDown(int& keyCode, int shift) {
+void SlideListWindow::onSlideListKeyDown(int& keyCode, int shift) {
   (void)shift;
   FlushSearchFinds();
   if (keyCode == platform::vbKeyInsert) {
-    Check6.SetValue(Check6.Value() == 1 ? 0 : 1);
+    insertModeCheck.SetValue(insertModeCheck.Value() == 1 ? 0 : 1);
   } else if (keyCode == platform::vbKeyDelete) {
-    Command5_Click();
+    onRemoveSelectedClicked();
   }
 }
 
-void Form3::Command12_Click() {
+void SlideListWindow::onConversionCopyClicked() {
   if (StopSearchInstead()) return;
   platform::TryStep([] { OpenConversionCopy(); });
 }

@@ -4,17 +4,17 @@
 #include <QFileInfo>
 #include <QScrollBar>
 
-#include "form3_fixture.h"
+#include "slide_list_window_fixture.h"
 #include "tests/support/input.h"
 
-namespace form3_test {
+namespace slide_list_window_test {
 namespace {
 
-class BrowserTest : public Form3Test {
+class BrowserTest : public SlideListWindowTest {
  protected:
   // The file list's row `index` clicked as the user clicks it.
   static void ClickFile(int index) {
-    platform::FileListBox& files = Editor().File1;
+    platform::FileListBox& files = Editor().fileList;
     files.scrollTo(files.model()->index(index, 0));
     const QRect row = files.visualRect(files.model()->index(index, 0));
     ASSERT_TRUE(row.isValid());
@@ -22,7 +22,7 @@ class BrowserTest : public Form3Test {
   }
   static QStringList Files() {
     QStringList names;
-    for (int i = 0; i < Editor().File1.ListCount(); ++i) names << Editor().File1.List(i);
+    for (int i = 0; i < Editor().fileList.ListCount(); ++i) names << Editor().fileList.List(i);
     return names;
   }
 };
@@ -32,17 +32,17 @@ TEST_F(BrowserTest, TheFolderListLeadsTheFileListOfSlideFiles) {
                            "scan.Tif", "old.jpg.bak"})
     Touch(QString::fromUtf8(name));
   QDir(pictures_.path()).mkdir(QStringLiteral("sub"));
-  listeditor::Form3& w = OpenEditor();
-  w.Dir1.SetPath(pictures_.path());
-  EXPECT_EQ(w.File1.Path(), QDir::cleanPath(pictures_.path()));
+  listeditor::SlideListWindow& w = OpenEditor();
+  w.folderList.SetPath(pictures_.path());
+  EXPECT_EQ(w.fileList.Path(), QDir::cleanPath(pictures_.path()));
   EXPECT_EQ(Files(), QStringList({QStringLiteral("a.png"), QStringLiteral("B.JPG"),
                                   QStringLiteral("clip.MP4"), QStringLiteral("film.avi"),
                                   QStringLiteral("scan.Tif")}));
   // A pattern of a search is replaced by the slide patterns at the next folder.
-  w.File1.SetPattern(QStringLiteral("*.avi"));
-  w.Dir1.SetPath(w.Dir1.List(0));
-  w.Dir1.SetPath(pictures_.path());
-  EXPECT_EQ(w.File1.Pattern(), listeditor::kSlidePatterns);
+  w.fileList.SetPattern(QStringLiteral("*.avi"));
+  w.folderList.SetPath(w.folderList.List(0));
+  w.folderList.SetPath(pictures_.path());
+  EXPECT_EQ(w.fileList.Pattern(), listeditor::kSlidePatterns);
   EXPECT_EQ(Files().size(), 5);
   // A file made while the window was elsewhere shows at its activation.
   Touch(QStringLiteral("later.bmp"));
@@ -53,9 +53,9 @@ TEST_F(BrowserTest, TheFolderListLeadsTheFileListOfSlideFiles) {
 TEST_F(BrowserTest, ClickedFilesBecomeRowsWithBlankSchedules) {
   Picture(QStringLiteral("a.png"), 1);
   Picture(QStringLiteral("b.png"), 2);
-  listeditor::Form3& w = OpenEditor();
-  w.Dir1.SetPath(pictures_.path());
-  const QString folder = w.File1.Path();
+  listeditor::SlideListWindow& w = OpenEditor();
+  w.folderList.SetPath(pictures_.path());
+  const QString folder = w.fileList.Path();
   ClickFile(0);
   ClickFile(1);
   ClickFile(1);  // the same file clicked again stands twice
@@ -63,27 +63,27 @@ TEST_F(BrowserTest, ClickedFilesBecomeRowsWithBlankSchedules) {
             QStringList({folder + QStringLiteral("/a.png"), folder + QStringLiteral("/b.png"),
                          folder + QStringLiteral("/b.png")}));
   EXPECT_EQ(Records(), QStringList(3, kBlank30));
-  EXPECT_EQ(w.Label4.Caption(), QStringLiteral("3"));
+  EXPECT_EQ(w.countLabel.Caption(), QStringLiteral("3"));
   EXPECT_TRUE(Calls().empty());
 
   // Insert mode with one row selected: in front of it, which stays the selected row and
   // keeps its record.
-  w.List2.SetList(1, QStringLiteral("2024/05/0109:00               "));
-  w.Check6.SetValue(1);
-  w.List1.SetSelected(1, true);
-  w.List1.SetListIndex(1);
-  ASSERT_EQ(w.List1.SelCount(), 1);
+  w.scheduleList.SetList(1, QStringLiteral("2024/05/0109:00               "));
+  w.insertModeCheck.SetValue(1);
+  w.slideList.SetSelected(1, true);
+  w.slideList.SetListIndex(1);
+  ASSERT_EQ(w.slideList.SelCount(), 1);
   ClickFile(0);
   EXPECT_EQ(Rows()[1], folder + QStringLiteral("/a.png"));
   EXPECT_EQ(Rows()[2], folder + QStringLiteral("/b.png"));
   EXPECT_EQ(Records()[1], kBlank30);
   EXPECT_EQ(Records()[2], QStringLiteral("2024/05/0109:00               "));
-  EXPECT_TRUE(w.List1.Selected(2));
-  EXPECT_EQ(w.List1.SelCount(), 1);
+  EXPECT_TRUE(w.slideList.Selected(2));
+  EXPECT_EQ(w.slideList.SelCount(), 1);
   EXPECT_EQ(Rows().size(), Records().size());
 
   // Insert mode with two rows selected: appended.
-  w.List1.SetSelected(0, true);
+  w.slideList.SetSelected(0, true);
   ClickFile(1);
   EXPECT_EQ(Rows().last(), folder + QStringLiteral("/b.png"));
   EXPECT_EQ(Records().last(), kBlank30);
@@ -98,7 +98,7 @@ struct ListView {
 };
 
 ListView SeenList() {
-  platform::ListBox& list = listeditor::form3().List1;
+  platform::ListBox& list = listeditor::slideListWindow().slideList;
   platform::DoEvents();
   ListView v;
   v.top = list.TopIndex();
@@ -111,14 +111,14 @@ ListView SeenList() {
 
 TEST_F(BrowserTest, AddedRowsComeIntoViewAndABatchKeepsThePlace) {
   for (int i = 1; i <= 25; ++i) Touch(QStringLiteral("p%1.png").arg(i, 2, 10, QChar('0')));
-  listeditor::Form3& w = OpenEditor();
-  w.Dir1.SetPath(pictures_.path());
-  ASSERT_EQ(w.File1.ListCount(), 25);
+  listeditor::SlideListWindow& w = OpenEditor();
+  w.folderList.SetPath(pictures_.path());
+  ASSERT_EQ(w.fileList.ListCount(), 25);
   for (int i = 0; i < 25; ++i) {
     ClickFile(i);
     platform::DoEvents();
   }
-  ASSERT_EQ(w.List1.ListCount(), 25);
+  ASSERT_EQ(w.slideList.ListCount(), 25);
   ListView v = SeenList();
   EXPECT_TRUE(v.lastShown) << "the last file clicked is in view";
   EXPECT_TRUE(v.atBottom);
@@ -130,7 +130,7 @@ TEST_F(BrowserTest, AddedRowsComeIntoViewAndABatchKeepsThePlace) {
   for (int i = 0; i < 42; ++i) rows << QStringLiteral("/pics/r%1.png").arg(i);
   SetRows(rows);
   platform::DoEvents();
-  w.List1.SetTopIndex(41);
+  w.slideList.SetTopIndex(41);
   platform::DoEvents();
   const int bottom = SeenList().top;
   ASSERT_GT(bottom, 0);
@@ -139,9 +139,9 @@ TEST_F(BrowserTest, AddedRowsComeIntoViewAndABatchKeepsThePlace) {
     QFile f(two.filePath(QString::fromLatin1(name)));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   }
-  w.Dir1.SetPath(two.path());
-  w.Command3.DoClick();
-  ASSERT_EQ(w.List1.ListCount(), 44);
+  w.folderList.SetPath(two.path());
+  w.addAllButton.DoClick();
+  ASSERT_EQ(w.slideList.ListCount(), 44);
   v = SeenList();
   EXPECT_EQ(v.top, bottom + 2) << "the top index moves down by the files added";
   EXPECT_EQ(v.shownTop, v.top);
@@ -150,14 +150,14 @@ TEST_F(BrowserTest, AddedRowsComeIntoViewAndABatchKeepsThePlace) {
 
 TEST_F(BrowserTest, TheThirtyThousandthRowIsTheLast) {
   Picture(QStringLiteral("a.png"), 1);
-  listeditor::Form3& w = OpenEditor();
-  w.Dir1.SetPath(pictures_.path());
+  listeditor::SlideListWindow& w = OpenEditor();
+  w.folderList.SetPath(pictures_.path());
   SetRows(QStringList(29999, QStringLiteral("/pics/x.png")));
 
   ClickFile(0);
-  EXPECT_EQ(w.List1.ListCount(), 30000);
-  EXPECT_EQ(w.List2.ListCount(), 30000);
-  EXPECT_EQ(w.Label4.Caption(), QStringLiteral("30000"));
+  EXPECT_EQ(w.slideList.ListCount(), 30000);
+  EXPECT_EQ(w.scheduleList.ListCount(), 30000);
+  EXPECT_EQ(w.countLabel.Caption(), QStringLiteral("30000"));
   ASSERT_EQ(Calls().size(), 1u);
   EXPECT_EQ(Calls()[0].text, QStringLiteral("これ以上登録できません"));
   EXPECT_EQ(Calls()[0].title, QStringLiteral("ｽﾗｲﾄﾞｼｮｰ"));
@@ -167,35 +167,35 @@ TEST_F(BrowserTest, TheThirtyThousandthRowIsTheLast) {
   // A full list only says so.
   dialogs_->ClearCalls();
   ClickFile(0);
-  EXPECT_EQ(w.List1.ListCount(), 30000);
+  EXPECT_EQ(w.slideList.ListCount(), 30000);
   ASSERT_EQ(Calls().size(), 1u);
   EXPECT_EQ(Calls()[0].text, QStringLiteral("これ以上登録できません"));
 
-  w.Command1.DoClick();
+  w.okButton.DoClick();
   EXPECT_EQ(core::Lists().SlideEndIndex, 30001);
-  EXPECT_EQ(core::Lists().SlidePaths[30000], w.File1.Path() + QStringLiteral("/a.png"));
+  EXPECT_EQ(core::Lists().SlidePaths[30000], w.fileList.Path() + QStringLiteral("/a.png"));
 }
 
 TEST_F(BrowserTest, ChoosingADriveMovesTheFolderListOnlyOffIt) {
-  listeditor::Form3& w = OpenEditor();
-  w.Dir1.SetPath(pictures_.path());
-  const QString here = platform::DriveOfPath(w.Dir1.Path());
+  listeditor::SlideListWindow& w = OpenEditor();
+  w.folderList.SetPath(pictures_.path());
+  const QString here = platform::DriveOfPath(w.folderList.Path());
   // The drive the folder is on: the folder list stays.
-  w.Drive1.SetDrive(here);
-  w.Drive1_Change();
-  EXPECT_EQ(w.Dir1.Path(), QDir::cleanPath(pictures_.path()));
+  w.driveList.SetDrive(here);
+  w.onDriveListChanged();
+  EXPECT_EQ(w.folderList.Path(), QDir::cleanPath(pictures_.path()));
 
   QString other;
-  for (int i = 0; i < w.Drive1.ListCount() && other.isEmpty(); ++i) {
-    const QFileInfo drive(w.Drive1.List(i));
+  for (int i = 0; i < w.driveList.ListCount() && other.isEmpty(); ++i) {
+    const QFileInfo drive(w.driveList.List(i));
     if (drive.filePath() != here && drive.isReadable() && drive.isExecutable())
       other = drive.filePath();
   }
   if (other.isEmpty()) GTEST_SKIP() << "only one file system is mounted";
-  w.Drive1.SetDrive(other);
-  EXPECT_EQ(w.Dir1.Path(), other);
-  EXPECT_EQ(w.File1.Path(), other);
+  w.driveList.SetDrive(other);
+  EXPECT_EQ(w.folderList.Path(), other);
+  EXPECT_EQ(w.fileList.Path(), other);
 }
 
 }  // namespace
-}  // namespace form3_test
+}  // namespace slide_list_window_test

@@ -9,11 +9,11 @@
 #include <functional>
 
 #include "core/slideshow_file.h"
-#include "form3_fixture.h"
 #include "listeditor/search_type_chooser.h"
 #include "platform/cp932.h"
+#include "slide_list_window_fixture.h"
 
-namespace form3_test {
+namespace slide_list_window_test {
 namespace {
 
 // A file made under its name's bytes, which need not be UTF-8.
@@ -25,10 +25,10 @@ bool MakeFileNamed(const QByteArray& folder, const QByteArray& name) {
   return true;
 }
 
-class ListNamesTest : public Form3Test {
+class ListNamesTest : public SlideListWindowTest {
  protected:
   void SetUp() override {
-    Form3Test::SetUp();
+    SlideListWindowTest::SetUp();
     folder_ = QDir::cleanPath(pictures_.path());
     const QByteArray native = QFile::encodeName(folder_);
     for (const QByteArray& name : {QByteArray("good.png"), QByteArray("cr\r.png"),
@@ -38,7 +38,7 @@ class ListNamesTest : public Form3Test {
   }
   void TearDown() override {
     if (auto* c = listeditor::SearchTypeChooserIfLoaded()) c->Unload();
-    Form3Test::TearDown();
+    SlideListWindowTest::TearDown();
     // The temporary folder's removal does not see a name that is not UTF-8.
     ::unlink((QFile::encodeName(folder_) + "/bad\xFF\xFE.png").constData());
   }
@@ -77,30 +77,30 @@ TEST_F(ListNamesTest, EveryWayInRefusesTheNamesAListFileCannotHoldAndTakesTheRes
   const QString good = QStringLiteral("/good.png");
   const struct {
     const char* name;
-    std::function<void(listeditor::Form3&)> add;
+    std::function<void(listeditor::SlideListWindow&)> add;
     bool oneMessage;  // one message for all, else one a file
     bool notUtf8;     // the name that is not UTF-8 comes this way
   } ways[] = {
-      {"一括選択", [](listeditor::Form3& w) { w.Command3.DoClick(); }, true, false},
+      {"一括選択", [](listeditor::SlideListWindow& w) { w.addAllButton.DoClick(); }, true, false},
       {"検索",
-       [](listeditor::Form3& w) {
+       [](listeditor::SlideListWindow& w) {
          QTimer::singleShot(0, [] { listeditor::searchTypeChooser().searchButton.DoClick(); });
-         w.Command8.DoClick();
+         w.searchButton.DoClick();
        },
        true, true},
       {"clicks in the file list",
-       [](listeditor::Form3& w) {
-         for (int i = 0; i < w.File1.ListCount(); ++i) w.File1.SetListIndex(i);
+       [](listeditor::SlideListWindow& w) {
+         for (int i = 0; i < w.fileList.ListCount(); ++i) w.fileList.SetListIndex(i);
        },
        false, false},
       {"a drop",
-       [this](listeditor::Form3& w) {
+       [this](listeditor::SlideListWindow& w) {
          QStringList dropped;
-         for (int i = 0; i < w.File1.ListCount(); ++i)
-           dropped << folder_ + QLatin1Char('/') + w.File1.List(i);
+         for (int i = 0; i < w.fileList.ListCount(); ++i)
+           dropped << folder_ + QLatin1Char('/') + w.fileList.List(i);
          // As a file manager's drop delivers it: the bad bytes decoded to U+FFFD.
          dropped << QFile::decodeName(QFile::encodeName(folder_) + "/bad\xFF\xFE.png");
-         w.List1_OLEDragDrop(dropped);
+         w.onSlideListDropped(dropped);
        },
        true, true},
   };
@@ -108,9 +108,9 @@ TEST_F(ListNamesTest, EveryWayInRefusesTheNamesAListFileCannotHoldAndTakesTheRes
     SCOPED_TRACE(way.name);
     CloseEditor();
     dialogs_->ClearCalls();
-    listeditor::Form3& w = OpenEditor();
-    w.Dir1.SetPath(folder_);
-    ASSERT_EQ(w.File1.ListCount(), 4);
+    listeditor::SlideListWindow& w = OpenEditor();
+    w.folderList.SetPath(folder_);
+    ASSERT_EQ(w.fileList.ListCount(), 4);
     way.add(w);
     EXPECT_EQ(Rows(), QStringList{folder_ + good});
     EXPECT_EQ(Records(), QStringList{kBlank30});
@@ -138,4 +138,4 @@ TEST_F(ListNamesTest, EveryWayInRefusesTheNamesAListFileCannotHoldAndTakesTheRes
 }
 
 }  // namespace
-}  // namespace form3_test
+}  // namespace slide_list_window_test
