@@ -102,6 +102,8 @@ class MediaPlayer : public QObject {
 
  private:
   class Session;
+  class MovieSession;  // Qt's player, for a movie shown in the video widget
+  class SoundSession;  // a playbin of GStreamer's, for sound
   void StartSession();
   void Retire(bool now = false);
   static void FinishRetired(Session* session, bool now);
