@@ -1,5 +1,7 @@
 #include "platform/mediaplayer.h"
 
+#include <gst/gst.h>
+
 #include <QAudio>
 #include <QAudioOutput>
 #include <QCoreApplication>
@@ -14,8 +16,6 @@
 #include <QUrl>
 #include <QVideoWidget>
 #include <functional>
-
-#include <gst/gst.h>
 
 #include "platform/raise.h"
 
@@ -81,8 +81,7 @@ class MediaPlayer::MovieSession final : public MediaPlayer::Session {
             [this](QMediaPlayer::MediaStatus status) { on_status(status); });
     connect(player, &QMediaPlayer::errorOccurred, this,
             [this](QMediaPlayer::Error, const QString& text) { on_error(text); });
-    connect(player, &QMediaPlayer::positionChanged, this,
-            [this](qint64 pos) { on_position(pos); });
+    connect(player, &QMediaPlayer::positionChanged, this, [this](qint64 pos) { on_position(pos); });
   }
   // The player goes before its audio output: the output would detach itself from it.
   ~MovieSession() override { delete player; }
