@@ -144,7 +144,7 @@ class MediaPlayer::SoundSession final : public MediaPlayer::Session {
     if (GstElement* video = gst_element_factory_make("fakesink", nullptr))
       g_object_set(pipeline_, "video-sink", video, nullptr);
     g_object_set(pipeline_, "audio-sink", MakeAudioSink(), nullptr);
-    ApplyVolume(audio->volume());
+    g_object_set(pipeline_, "volume", static_cast<gdouble>(audio->volume()), nullptr);
     const QByteArray uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded();
     g_object_set(pipeline_, "uri", uri.constData(), nullptr);
     loaded_ = false;
@@ -204,8 +204,11 @@ class MediaPlayer::SoundSession final : public MediaPlayer::Session {
     return fake;
   }
 
+  // Not while the file loads: the setting takes a lock of playbin's that its streaming
+  // thread holds then. Loaded() applies it.
   void ApplyVolume(float linear) {
-    if (pipeline_) g_object_set(pipeline_, "volume", static_cast<gdouble>(linear), nullptr);
+    if (pipeline_ && loaded_)
+      g_object_set(pipeline_, "volume", static_cast<gdouble>(linear), nullptr);
   }
 
   void SetWanted(bool playing) {
@@ -284,6 +287,7 @@ class MediaPlayer::SoundSession final : public MediaPlayer::Session {
 
   bool Loaded() {
     loaded_ = true;
+    ApplyVolume(audio->volume());
     if (want_playing_) gst_element_set_state(pipeline_, GST_STATE_PLAYING);
     on_status(QMediaPlayer::LoadedMedia);
     return bus_ != nullptr && !stopped_;
