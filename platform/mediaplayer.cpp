@@ -1,5 +1,7 @@
 #include "platform/mediaplayer.h"
 
+#include <gst/gst.h>
+
 #include <QAudio>
 #include <QAudioOutput>
 #include <QCoreApplication>
@@ -13,6 +15,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVideoWidget>
+#include <functional>
 
 #include "platform/raise.h"
 
@@ -40,21 +43,271 @@ void InitMediaBackend() {
 // Before any window of the program can touch Qt Multimedia.
 Q_COREAPP_STARTUP_FUNCTION(InitMediaBackend)
 
-// One file's load and play on its own QMediaPlayer and audio output (an audio output
-// moved to another player would detach from this one, which touches its pipeline).
+// One file's load and play. Its events come on this thread: the media status (the
+// QMediaPlayer::MediaStatus values the owner reads), an error, the position.
 class MediaPlayer::Session : public QObject {
  public:
-  explicit Session(MediaPlayer* owner) : owner(owner) {
-    player = new QMediaPlayer(this);
-    audio = new QAudioOutput(this);
-    player->setAudioOutput(audio);
-  }
-  QMediaPlayer* player;
-  QAudioOutput* audio;
+  explicit Session(MediaPlayer* owner) : owner(owner) { audio = new QAudioOutput(this); }
+  virtual void SetSource(const QString& path) = 0;
+  virtual void Play() = 0;
+  virtual void Pause() = 0;
+  virtual void Stop() = 0;
+  virtual void Rewind() = 0;   // back to the start, playing
+  virtual void Release() = 0;  // lets the file go
+  virtual void SetLoops(bool infinite) = 0;
+  virtual bool CanShowVideo() const = 0;
+  virtual void SetVideo(QObject* widget) = 0;
+  virtual bool Playing() const = 0;
+  virtual QString ErrorText() const = 0;
+
+  std::function<void(int)> on_status;
+  std::function<void(const QString&)> on_error;
+  std::function<void(qint64)> on_position;
+  QAudioOutput* audio;  // holds the volume (linear)
   QPointer<MediaPlayer> owner;
   bool loading = false;  // set until the preroll has finished or failed
   bool holds_video = false;
-  int in_signal = 0;  // its signals being handled now (it must outlive them)
+  int in_signal = 0;  // its events being handled now (it must outlive them)
+};
+
+// A movie on a QMediaPlayer of its own with its own audio output (an audio output
+// moved to another player would detach from this one, which touches its pipeline).
+class MediaPlayer::MovieSession final : public MediaPlayer::Session {
+ public:
+  explicit MovieSession(MediaPlayer* owner) : Session(owner) {
+    player = new QMediaPlayer(this);
+    player->setAudioOutput(audio);
+    connect(player, &QMediaPlayer::mediaStatusChanged, this,
+            [this](QMediaPlayer::MediaStatus status) { on_status(status); });
+    connect(player, &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error, const QString& text) { on_error(text); });
+    connect(player, &QMediaPlayer::positionChanged, this, [this](qint64 pos) { on_position(pos); });
+  }
+  // The player goes before its audio output: the output would detach itself from it.
+  ~MovieSession() override { delete player; }
+  void SetSource(const QString& path) override {
+    player->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+  }
+  void Play() override { player->play(); }
+  void Pause() override { player->pause(); }
+  void Stop() override { player->stop(); }
+  void Rewind() override {
+    player->setPosition(0);
+    player->play();
+  }
+  void Release() override { player->setSource(QUrl()); }
+  void SetLoops(bool infinite) override {
+    player->setLoops(infinite ? QMediaPlayer::Infinite : QMediaPlayer::Once);
+  }
+  bool CanShowVideo() const override { return true; }
+  void SetVideo(QObject* widget) override { player->setVideoOutput(widget); }
+  bool Playing() const override { return player->playbackState() == QMediaPlayer::PlayingState; }
+  QString ErrorText() const override { return player->errorString(); }
+
+ private:
+  QMediaPlayer* player;
+};
+
+// Sound on a playbin of its own. Qt's player links its outputs from GStreamer's
+// streaming thread, which then waits for a lock that this thread holds while it seeks
+// in the same player: the two freeze for ever. Here the streaming threads never wait
+// for this thread: it only changes the pipeline's state, seeks once the preroll is
+// over and asks for the position, and it fetches the bus messages by polling.
+class MediaPlayer::SoundSession final : public MediaPlayer::Session {
+ public:
+  explicit SoundSession(MediaPlayer* owner) : Session(owner) {
+    poll_ = new QTimer(this);
+    poll_->setInterval(kPollMs);
+    connect(poll_, &QTimer::timeout, this, [this] { Poll(); });
+    connect(audio, &QAudioOutput::volumeChanged, this, [this](float v) { ApplyVolume(v); });
+  }
+  ~SoundSession() override { Release(); }
+
+  void SetSource(const QString& path) override {
+    Release();
+    if (!gst_init_check(nullptr, nullptr, nullptr)) {
+      start_failed_ = true;
+      poll_->start();
+      return;
+    }
+    pipeline_ = gst_element_factory_make("playbin", nullptr);
+    if (!pipeline_) {
+      start_failed_ = true;
+      poll_->start();
+      return;
+    }
+    gst_object_ref_sink(pipeline_);
+    bus_ = gst_element_get_bus(pipeline_);
+    // Sound only: a movie's picture and subtitles are not decoded.
+    constexpr int kFlagAudio = 1 << 1, kFlagSoftVolume = 1 << 4;
+    g_object_set(pipeline_, "flags", kFlagAudio | kFlagSoftVolume, nullptr);
+    if (GstElement* video = gst_element_factory_make("fakesink", nullptr))
+      g_object_set(pipeline_, "video-sink", video, nullptr);
+    g_object_set(pipeline_, "audio-sink", MakeAudioSink(), nullptr);
+    g_object_set(pipeline_, "volume", static_cast<gdouble>(audio->volume()), nullptr);
+    const QByteArray uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded();
+    g_object_set(pipeline_, "uri", uri.constData(), nullptr);
+    loaded_ = false;
+    want_playing_ = false;
+    stopped_ = false;
+    last_position_ = -1;
+    // Returns at once: the preroll runs on the streaming threads and ends on the bus.
+    if (gst_element_set_state(pipeline_, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
+      start_failed_ = true;
+    poll_->start();
+  }
+  void Play() override { SetWanted(true); }
+  void Pause() override { SetWanted(false); }
+  void Stop() override {
+    want_playing_ = false;
+    stopped_ = true;  // what the bus holds now is stale
+    if (pipeline_) gst_element_set_state(pipeline_, GST_STATE_READY);
+  }
+  void Rewind() override {
+    if (!pipeline_ || !loaded_) return;
+    Seek0();
+    SetWanted(true);
+  }
+  void Release() override {
+    poll_->stop();
+    if (bus_) {
+      gst_object_unref(bus_);
+      bus_ = nullptr;
+    }
+    if (pipeline_) {
+      // Joins the streaming threads; none of them waits for this thread.
+      gst_element_set_state(pipeline_, GST_STATE_NULL);
+      gst_object_unref(pipeline_);
+      pipeline_ = nullptr;
+    }
+  }
+  void SetLoops(bool infinite) override { loops_ = infinite; }
+  bool CanShowVideo() const override { return false; }
+  void SetVideo(QObject*) override {}
+  bool Playing() const override { return loaded_ && want_playing_; }
+  QString ErrorText() const override { return error_text_; }
+
+ private:
+  static constexpr int kPollMs = 10;
+
+  // The system's output; a machine with no sound device gets a sink that only keeps
+  // time, so that files still play for their length and end.
+  static GstElement* MakeAudioSink() {
+    if (GstElement* sink = gst_element_factory_make("autoaudiosink", nullptr)) {
+      // Still floating: playbin takes it.
+      if (gst_element_set_state(sink, GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS) return sink;
+      gst_element_set_state(sink, GST_STATE_NULL);
+      gst_object_unref(gst_object_ref_sink(sink));
+    }
+    GstElement* fake = gst_element_factory_make("fakesink", nullptr);
+    if (fake) g_object_set(fake, "sync", TRUE, nullptr);
+    return fake;
+  }
+
+  // Not while the file loads: the setting takes a lock of playbin's that its streaming
+  // thread holds then. Loaded() applies it.
+  void ApplyVolume(float linear) {
+    if (pipeline_ && loaded_)
+      g_object_set(pipeline_, "volume", static_cast<gdouble>(linear), nullptr);
+  }
+
+  void SetWanted(bool playing) {
+    want_playing_ = playing;
+    stopped_ = false;
+    if (pipeline_ && loaded_)
+      gst_element_set_state(pipeline_, playing ? GST_STATE_PLAYING : GST_STATE_PAUSED);
+  }
+
+  bool Seek0() {
+    return gst_element_seek_simple(
+        pipeline_, GST_FORMAT_TIME,
+        static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0);
+  }
+
+  // An event handler may stop, release or retire this session: each step checks.
+  void Poll() {
+    if (start_failed_) {
+      start_failed_ = false;
+      Release();
+      ReportError(QString());
+      return;
+    }
+    while (bus_) {
+      GstMessage* msg = gst_bus_pop(bus_);
+      if (!msg) break;
+      const bool alive = Handle(msg);
+      gst_message_unref(msg);
+      if (!alive) return;
+    }
+    if (!pipeline_ || !loaded_ || !want_playing_) return;
+    gint64 pos = 0;
+    if (gst_element_query_position(pipeline_, GST_FORMAT_TIME, &pos) && pos > 0 &&
+        pos != last_position_) {
+      last_position_ = pos;
+      on_position(pos / GST_MSECOND);
+    }
+  }
+
+  // Returns false when the session is released or stopped meanwhile.
+  bool Handle(GstMessage* msg) {
+    if (stopped_) return true;  // dropped
+    const bool fromPipeline = GST_MESSAGE_SRC(msg) == GST_OBJECT(pipeline_);
+    switch (GST_MESSAGE_TYPE(msg)) {
+      case GST_MESSAGE_ERROR: {
+        GError* err = nullptr;
+        gst_message_parse_error(msg, &err, nullptr);
+        error_text_ = err ? QString::fromUtf8(err->message) : QString();
+        if (err) g_error_free(err);
+        want_playing_ = false;
+        stopped_ = true;  // nothing after the error counts
+        on_error(error_text_);
+        return false;
+      }
+      case GST_MESSAGE_STATE_CHANGED: {
+        if (!fromPipeline || loaded_) break;
+        GstState state = GST_STATE_NULL;
+        gst_message_parse_state_changed(msg, nullptr, &state, nullptr);
+        if (state >= GST_STATE_PAUSED) return Loaded();
+        break;
+      }
+      case GST_MESSAGE_ASYNC_DONE:
+        if (fromPipeline && !loaded_) return Loaded();
+        break;
+      case GST_MESSAGE_EOS:
+        if (!loaded_) break;
+        if (loops_ && Seek0()) break;
+        want_playing_ = false;
+        on_status(QMediaPlayer::EndOfMedia);
+        return bus_ != nullptr && !stopped_;
+      default:
+        break;
+    }
+    return true;
+  }
+
+  bool Loaded() {
+    loaded_ = true;
+    ApplyVolume(audio->volume());
+    if (want_playing_) gst_element_set_state(pipeline_, GST_STATE_PLAYING);
+    on_status(QMediaPlayer::LoadedMedia);
+    return bus_ != nullptr && !stopped_;
+  }
+
+  void ReportError(const QString& text) {
+    error_text_ = text;
+    on_error(text);
+  }
+
+  GstElement* pipeline_ = nullptr;
+  GstBus* bus_ = nullptr;
+  QTimer* poll_;
+  QString error_text_;
+  gint64 last_position_ = -1;
+  bool loaded_ = false;
+  bool want_playing_ = false;
+  bool stopped_ = false;
+  bool loops_ = false;
+  bool start_failed_ = false;
 };
 
 namespace {
@@ -109,39 +362,39 @@ MediaPlayer::~MediaPlayer() {
 }
 
 void MediaPlayer::StartSession() {
-  auto* s = new Session(this);
+  // Sound alone goes on a playbin; only a movie shown in a widget needs Qt's player.
+  Session* s = video_ ? static_cast<Session*>(new MovieSession(this)) : new SoundSession(this);
   s->setParent(this);
   current_ = s;
   s->audio->setVolume(QAudio::convertVolume(volume_ / 100.0, QAudio::LogarithmicVolumeScale,
                                             QAudio::LinearVolumeScale));
-  s->player->setLoops(loop_ ? QMediaPlayer::Infinite : QMediaPlayer::Once);
+  s->SetLoops(loop_);
   if (video_) {
-    s->player->setVideoOutput(video_.data());
+    s->SetVideo(video_.data());
     s->holds_video = true;
   }
-  connect(s->player, &QMediaPlayer::mediaStatusChanged, s, [s](QMediaPlayer::MediaStatus status) {
+  s->on_status = [s](int status) {
     ++s->in_signal;
     OnSessionStatus(s, status);
     --s->in_signal;
-  });
-  connect(s->player, &QMediaPlayer::errorOccurred, s,
-          [s](QMediaPlayer::Error, const QString& text) {
-            ++s->in_signal;
-            OnSessionError(s, text);
-            --s->in_signal;
-          });
-  connect(s->player, &QMediaPlayer::positionChanged, s, [s](qint64 pos) {
+  };
+  s->on_error = [s](const QString& text) {
+    ++s->in_signal;
+    OnSessionError(s, text);
+    --s->in_signal;
+  };
+  s->on_position = [s](qint64 pos) {
     MediaPlayer* owner = s->owner;
     if (!owner || owner->current_ != s) return;
     if (pos > 0 && owner->state_ == kPlayStatePlaying && !owner->begun_) {
       owner->begun_ = true;
       owner->start_timer_->stop();
     }
-  });
+  };
   // From here until the load has finished or failed the player is left alone; play
   // follows in LoadEnded.
   s->loading = true;
-  s->player->setSource(QUrl::fromLocalFile(QFileInfo(url_).absoluteFilePath()));
+  s->SetSource(url_);
   if (current_ != s || state_ != kPlayStatePlaying) return;  // failed while setting it
   start_timer_->start(kStartTimeoutMs);
 }
@@ -162,9 +415,9 @@ void MediaPlayer::Retire(bool now) {
 }
 
 void MediaPlayer::FinishRetired(Session* s, bool now) {
-  s->player->stop();
-  s->player->setSource(QUrl());  // the file is released now
-  if (s->holds_video) s->player->setVideoOutput(static_cast<QObject*>(nullptr));
+  s->Stop();
+  s->Release();  // the file is released now
+  if (s->holds_video) s->SetVideo(nullptr);
   if (now && s->in_signal == 0) {
     delete s;
     return;
@@ -192,7 +445,7 @@ bool MediaPlayer::LoadEnded(Session* s, bool playable) {
   s->loading = false;
   MediaPlayer* owner = s->owner;
   if (owner && owner->current_ == s) {
-    if (playable && owner->state_ == kPlayStatePlaying) s->player->play();
+    if (playable && owner->state_ == kPlayStatePlaying) s->Play();
     return false;
   }
   LeftBehind().removeOne(s);
@@ -244,13 +497,13 @@ void MediaPlayer::SetURL(const QString& path) {
 
 void MediaPlayer::SetLoop(bool on) {
   loop_ = on;
-  if (current_) current_->player->setLoops(on ? QMediaPlayer::Infinite : QMediaPlayer::Once);
+  if (current_) current_->SetLoops(on);
 }
 
 void MediaPlayer::Play() {
   if (url_.isEmpty()) return;
   if (state_ == kPlayStatePaused) {
-    if (current_ && !current_->loading) current_->player->play();
+    if (current_ && !current_->loading) current_->Play();
     SetState(kPlayStatePlaying);
     return;
   }
@@ -279,7 +532,7 @@ void MediaPlayer::Play() {
 
 void MediaPlayer::Pause() {
   if (state_ != kPlayStatePlaying) return;
-  if (current_ && !current_->loading) current_->player->pause();
+  if (current_ && !current_->loading) current_->Pause();
   SetState(kPlayStatePaused);
 }
 
@@ -288,7 +541,7 @@ void MediaPlayer::Stop() {
   start_timer_->stop();
   start_pending_ = false;
   if (current_ && !current_->loading) {
-    current_->player->stop();
+    current_->Stop();
   } else {
     Retire();
   }
@@ -318,8 +571,10 @@ void MediaPlayer::SetVideoOutput(QVideoWidget* widget) {
   if (video_) video_->removeEventFilter(this);
   video_ = widget;
   // A loading player takes or drops the widget only with its next file.
-  if (current_ && !current_->loading && current_->holds_video != (widget != nullptr)) {
-    current_->player->setVideoOutput(static_cast<QObject*>(widget));
+  // A sound-only player shows nothing; the movie set next gets the widget.
+  if (current_ && !current_->loading && current_->CanShowVideo() &&
+      current_->holds_video != (widget != nullptr)) {
+    current_->SetVideo(widget);
     current_->holds_video = widget != nullptr;
   }
   if (widget) {
@@ -373,15 +628,14 @@ void MediaPlayer::OnMediaStatus(int status) {
   switch (status) {
     case QMediaPlayer::BufferingMedia:
     case QMediaPlayer::BufferedMedia:
-      if (!begun_ && current_->player->playbackState() == QMediaPlayer::PlayingState) {
+      if (!begun_ && current_->Playing()) {
         begun_ = true;
         start_timer_->stop();
       }
       break;
     case QMediaPlayer::EndOfMedia:
       if (loop_) {  // the backend normally loops by itself; this is the fallback
-        current_->player->setPosition(0);
-        current_->player->play();
+        current_->Rewind();
         break;
       }
       begun_ = true;
@@ -390,7 +644,7 @@ void MediaPlayer::OnMediaStatus(int status) {
       ended_timer_->start(kEndedHoldMs);
       break;
     case QMediaPlayer::InvalidMedia:
-      Fail(current_->player->errorString());
+      Fail(current_->ErrorText());
       break;
     default:
       break;

@@ -2,12 +2,14 @@
 // A media player in the shape of the embedded player control the program's windows
 // use: set the file, play, stop, close, volume 0..100 and a numeric play state.
 //
-// Each file is loaded on a QMediaPlayer of its own. While GStreamer prerolls a file,
-// its streaming thread runs the backend's pad-added handler, which takes locks that
-// any state change made from this thread (stop, a new source, deletion) also takes:
-// touching a player whose file is still loading can freeze both threads. So a loading
-// player is never touched. A new file gets a new one at once, and the player left
-// behind is stopped and deleted once its load has finished or failed.
+// Each file is loaded on a player of its own: sound on a GStreamer playbin driven from
+// this thread, a movie shown in a video widget on a QMediaPlayer. While GStreamer
+// prerolls a file, Qt's backend runs its pad-added handler on the streaming thread,
+// which takes locks that any state change made from this thread (stop, a new source,
+// deletion) also takes, and Qt's own load seeks while that handler may run: it can
+// freeze both threads, which is why sound does not go through it. A loading player is
+// never touched. A new file gets a new one at once, and the player left behind is
+// stopped and deleted once its load has finished or failed.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -102,6 +104,8 @@ class MediaPlayer : public QObject {
 
  private:
   class Session;
+  class MovieSession;  // Qt's player, for a movie shown in the video widget
+  class SoundSession;  // a playbin of GStreamer's, for sound
   void StartSession();
   void Retire(bool now = false);
   static void FinishRetired(Session* session, bool now);
