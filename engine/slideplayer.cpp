@@ -14,7 +14,7 @@
 #include "core/start_values.h"
 #include "core/state.h"
 #include "engine/effects.h"
-#include "engine/form24.h"
+#include "engine/movie_window.h"
 #include "engine/picture_prep.h"
 #include "engine/slide_sound.h"
 #include "engine/slidescreen.h"

@@ -2,7 +2,7 @@
 // readers, below this one, do to them.
 #include "core/services.h"
 #include "core/state.h"
-#include "engine/form24.h"
+#include "engine/movie_window.h"
 #include "engine/register.h"
 #include "engine/slidescreen.h"
 #include "engine/surfaces.h"
@@ -21,7 +21,7 @@ void RegisterWindowCalls() {
     platform::TryStep([screen] { screen->Timer1.SetEnabled(false); });
   };
   c.CloseMovieWindow = [] {
-    if (Form24* movie = Form24IfLoaded()) movie->Unload();
+    if (MovieWindow* movie = MovieWindowIfLoaded()) movie->Unload();
   };
   c.ResetShowSurfaceForOverlay = [] {
     Slidescreen& screen = slidescreen();

@@ -8,7 +8,7 @@
 #include "core/monitors.h"
 #include "core/orientation.h"
 #include "core/state.h"
-#include "engine/form24.h"
+#include "engine/movie_window.h"
 #include "listeditor/double_click_window.h"
 #include "listeditor/form3.h"
 #include "listeditor/picture_macro.h"

@@ -6,7 +6,7 @@
 
 #include "core/form1.h"
 #include "core/state.h"
-#include "engine/form24.h"
+#include "engine/movie_window.h"
 #include "engine/slidescreen.h"
 #include "engine/slidescreen2.h"
 #include "platform/effectsound.h"
@@ -45,20 +45,20 @@ void StartLinkedProgram(const QString& link) {
 
 void PlayLinkedMovie(const QString& link) {
   // A looping movie of the slide gives way to the one clicked.
-  if (engine::Form24* looping = engine::Form24IfLoaded()) {
+  if (engine::MovieWindow* looping = engine::MovieWindowIfLoaded()) {
     Step("close the open movie", [looping] {
-      looping->WindowsMediaPlayer1.SetLoop(false);
-      looping->WindowsMediaPlayer1.Close();
+      looping->player.SetLoop(false);
+      looping->player.Close();
       looping->Unload();
     });
   }
   core::Settings().MovieLoop = 0;
   Step("movie window", [&link] {
-    engine::Form24& movie = engine::form24();
-    movie.WindowsMediaPlayer1.SetAutoStart(false);
-    movie.WindowsMediaPlayer1.SetUiModeNone();
-    movie.WindowsMediaPlayer1.SetLoop(false);
-    movie.WindowsMediaPlayer1.SetURL(link);
+    engine::MovieWindow& movie = engine::movieWindow();
+    movie.player.SetAutoStart(false);
+    movie.player.SetUiModeNone();
+    movie.player.SetLoop(false);
+    movie.player.SetURL(link);
     movie.ShowModal();
   });
 }

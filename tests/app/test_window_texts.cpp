@@ -17,7 +17,7 @@
 #include "core/form4.h"
 #include "core/state.h"
 #include "cutout/form23.h"
-#include "engine/form24.h"
+#include "engine/movie_window.h"
 #include "engine/slidescreen.h"
 #include "engine/slidescreen2.h"
 #include "listeditor/conversion_copy_window.h"
@@ -167,7 +167,7 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
       {[]() -> platform::Form& { return schedule::scheduleEditor(); }, true},
       {[]() -> platform::Form& { return cutout::form23(); }, true},
       {[]() -> platform::Form& { return core::form4(); }, false},
-      {[]() -> platform::Form& { return engine::form24(); }, false},
+      {[]() -> platform::Form& { return engine::movieWindow(); }, false},
       {[]() -> platform::Form& { return engine::slidescreen(); }, false},
       {[]() -> platform::Form& { return engine::slidescreen2(); }, false},
   };

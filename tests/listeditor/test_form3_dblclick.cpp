@@ -6,7 +6,7 @@
 #include <QUrl>
 
 #include "core/monitors.h"
-#include "engine/form24.h"
+#include "engine/movie_window.h"
 #include "engine/slidescreen.h"
 #include "linked_fixture.h"
 #include "tests/support/fake_tools.h"
@@ -258,7 +258,7 @@ TEST_F(DblClickTest, AMoviePlaysInTheMovieWindowAndASecondDoubleClickRightAfterI
   int shown = 0;
   const auto closeMovieWhenShown = [&shown] {
     QTimer::singleShot(0, [&shown] {
-      engine::Form24* m = engine::Form24IfLoaded();
+      engine::MovieWindow* m = engine::MovieWindowIfLoaded();
       if (!m || !m->isVisible()) return;
       ++shown;
       m->Form_Click();

@@ -84,7 +84,7 @@ TEST_F(PictureClickTest, AClickCarriesOutTheLinkThenJumpsOnBothSurfaces) {
       EXPECT_EQ(next_, c.jump == 0 ? 2 : 1) << what;
       EXPECT_EQ(platform::EffectSoundPlaying(), c.sound) << what;
       EXPECT_EQ(movieBeforeJump_, c.movie) << what;
-      EXPECT_EQ(engine::Form24IfLoaded(), nullptr) << what;
+      EXPECT_EQ(engine::MovieWindowIfLoaded(), nullptr) << what;
       if (c.program) {
         ASSERT_TRUE(test_support::WaitFor([&] { return QFileInfo(record_).size() > 0; }, kHangMs))
             << what;
@@ -102,9 +102,9 @@ TEST_F(PictureClickTest, AClickCarriesOutTheLinkThenJumpsOnBothSurfaces) {
 }
 
 TEST_F(PictureClickTest, AMovieLinkClosesALoopingMovieFirstAndPlaysToItsEnd) {
-  QPointer<engine::Form24> looping;
+  QPointer<engine::MovieWindow> looping;
   ClickWhenUp([&looping]() -> QWidget* {
-    looping = engine::Form24IfLoaded();
+    looping = engine::MovieWindowIfLoaded();
     return &engine::slidescreen().Picture1(1);
   });
   // The movie windows up before the jump, in the order they came up.
@@ -112,7 +112,7 @@ TEST_F(PictureClickTest, AMovieLinkClosesALoopingMovieFirstAndPlaysToItsEnd) {
   QTimer watch;
   watch.setInterval(0);
   QObject::connect(&watch, &QTimer::timeout, [&windows] {
-    engine::Form24* movie = engine::Form24IfLoaded();
+    engine::MovieWindow* movie = engine::MovieWindowIfLoaded();
     if (movie && movie->isVisible() && core::Flags().JumpRequested == 0 &&
         (windows.empty() || windows.back() != movie))
       windows.push_back(movie);
@@ -122,7 +122,7 @@ TEST_F(PictureClickTest, AMovieLinkClosesALoopingMovieFirstAndPlaysToItsEnd) {
   watch.stop();
   ASSERT_EQ(windows.size(), 2u);  // the looping one, then the clicked one
   EXPECT_TRUE(looping.isNull() || !looping->isVisible());
-  EXPECT_EQ(engine::Form24IfLoaded(), nullptr);
+  EXPECT_EQ(engine::MovieWindowIfLoaded(), nullptr);
   EXPECT_EQ(core::Settings().MovieLoop, 0);
   EXPECT_EQ(NextSlide(), 6);
 }

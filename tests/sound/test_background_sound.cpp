@@ -324,7 +324,7 @@ TEST_F(SoundTest, StopDuringAShowSilencesBothPlayersAndTheMovieButKeepsTheTicker
   PlayOn(Player1(), Wav("a.wav", 2000));
   PlayOn(Player2(), Wav("b.wav", 2000));
   platform::PlayEffectSound(Wav("fx.wav", 2000), platform::kSndAsync);
-  engine::form24().Show();
+  engine::movieWindow().Show();
   core::Sound().MediaPlaying = 1;
   core::Sound().SoundStarted = 1;
   core::Sound().SoundPaused = 1;
@@ -335,7 +335,7 @@ TEST_F(SoundTest, StopDuringAShowSilencesBothPlayersAndTheMovieButKeepsTheTicker
   EXPECT_EQ(Player1().PlayState(), platform::kPlayStateUndefined);
   EXPECT_EQ(Player2().PlayState(), platform::kPlayStateUndefined);
   EXPECT_FALSE(platform::EffectSoundPlaying());
-  EXPECT_EQ(engine::Form24IfLoaded(), nullptr);
+  EXPECT_EQ(engine::MovieWindowIfLoaded(), nullptr);
   const core::SoundState& snd = core::Sound();
   EXPECT_EQ(snd.MediaPlaying, 0);
   EXPECT_EQ(snd.SoundStarted, 0);
@@ -363,13 +363,13 @@ TEST_F(SoundTest, StopWithNothingStartedLeavesThePlayersAndFlagsButClosesTheRest
   core::Sound().SoundStarted = 1;
   core::Sound().SoundPaused = 1;
   platform::PlayEffectSound(Wav("fx.wav", 2000), platform::kSndAsync);
-  engine::form24();
+  engine::movieWindow();
   sound::StopShowMedia();
   EXPECT_EQ(Player1().PlayState(), platform::kPlayStatePlaying);
   EXPECT_EQ(core::Sound().SoundStarted, 1);
   EXPECT_EQ(core::Sound().SoundPaused, 1);
   EXPECT_FALSE(platform::EffectSoundPlaying());
-  EXPECT_EQ(engine::Form24IfLoaded(), nullptr);
+  EXPECT_EQ(engine::MovieWindowIfLoaded(), nullptr);
 }
 
 TEST_F(SoundTest, StopWithNoShowPutsTheCaptionBackAndClearsTheTickers) {
