@@ -13,12 +13,12 @@
 #include "core/services.h"
 #include "core/start_values.h"
 #include "core/state.h"
+#include "engine/control_box.h"
 #include "engine/effects.h"
 #include "engine/movie_window.h"
 #include "engine/picture_prep.h"
 #include "engine/slide_sound.h"
 #include "engine/slidescreen.h"
-#include "engine/slidescreen2.h"
 #include "engine/surfaces.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
@@ -93,7 +93,7 @@ bool TickerStillMoving() {
 }
 
 void SetShowCaptions(const QString& fileName) {
-  TryStep([&fileName] { slidescreen2().SetCaption(fileName); });
+  TryStep([&fileName] { controlBox().SetCaption(fileName); });
   TryStep([&fileName] { core::form1().SetCaption(fileName); });
 }
 
@@ -183,7 +183,7 @@ void ShowOnFullScreen() {
       s.TextMacroOff == 0 && screen && !screen->IsClosed()) {
     TryStep([screen] { CopySurface(screen->P4, screen->P2); });
   }
-  if (s.ControlBoxOff == 0) TryStep([] { slidescreen2().Show(); });
+  if (s.ControlBoxOff == 0) TryStep([] { controlBox().Show(); });
   flags.ShowScreenHasPicture = 1;
   MakePictureDC();
   core::MainMonitorIndex();

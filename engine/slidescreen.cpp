@@ -9,8 +9,8 @@
 #include "core/monitors.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "engine/control_box.h"
 #include "engine/fullscreen_start.h"
-#include "engine/slidescreen2.h"
 #include "engine/surfaces.h"
 #include "platform/vberror.h"
 
@@ -135,7 +135,7 @@ void Slidescreen::ClickRule() {
   const core::RunFlags& flags = core::Flags();
   if (flags.OperationLocked == 1 || flags.CursorHidden == 1) return;
   if (core::Settings().ControlBoxOff == 0 && flags.ShowScreenClosed == 0)
-    platform::TryStep([] { slidescreen2().Show(); });
+    platform::TryStep([] { controlBox().Show(); });
   if (Command1.Visible() || flags.WaitingForChoice == 1) return;  // a macro waits for a choice
   if (DefaultPointer()) Unload();
 }
@@ -171,7 +171,7 @@ namespace {
 void FocusAfterAnswer(Slidescreen& screen) {
   platform::TryStep([&] { screen.P2.SetFocus(); });
   if (core::Settings().ControlBoxOff == 0 && core::Flags().ShowScreenClosed == 0) {
-    if (Slidescreen2* box = Slidescreen2IfLoaded(); box && box->isVisible()) box->SetFocus();
+    if (ControlBox* box = ControlBoxIfLoaded(); box && box->isVisible()) box->SetFocus();
   }
 }
 

@@ -2,10 +2,10 @@
 // file, the confirmation, the start slide, the first slide) and the control box.
 #include "core/form1.h"
 #include "core/state.h"
+#include "engine/control_box.h"
 #include "engine/fullscreen_start.h"
 #include "engine/slideplayer.h"
 #include "engine/slidescreen.h"
-#include "engine/slidescreen2.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/vberror.h"
@@ -55,7 +55,7 @@ void Slidescreen::ShowControlBoxIfAllowed() {
   const core::RunFlags& flags = core::Flags();
   if (core::Settings().ControlBoxOff == 0 && flags.ShowScreenClosed == 0 && !Command1.Visible() &&
       flags.WaitingForChoice == 0)
-    TryStep([] { slidescreen2().Show(); });
+    TryStep([] { controlBox().Show(); });
 }
 
 bool Slidescreen::StartShow() {
@@ -96,12 +96,12 @@ bool Slidescreen::StartShow() {
 
   if (s.ControlBoxOff == 0) {
     TryStep([&] {
-      Slidescreen2& box = slidescreen2();
-      box.Command2.SetEnabled(false);
-      box.Command3.SetEnabled(true);
-      box.Command4.SetEnabled(false);
-      box.Command5.SetEnabled(false);
-      box.Command1.SetEnabled(true);
+      ControlBox& box = controlBox();
+      box.playButton.SetEnabled(false);
+      box.pauseButton.SetEnabled(true);
+      box.previousSlideButton.SetEnabled(false);
+      box.nextSlideButton.SetEnabled(false);
+      box.stopButton.SetEnabled(true);
       if (!Command1.Visible() && flags.WaitingForChoice == 0) {
         box.SetCaption(QStringLiteral("START"));
         box.Show();

@@ -7,9 +7,9 @@
 #include "core/lists.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "engine/control_box.h"
 #include "engine/fullscreen_start.h"
 #include "engine/slidescreen.h"
-#include "engine/slidescreen2.h"
 #include "engine/surfaces.h"
 #include "platform/twips.h"
 #include "platform/vberror.h"
@@ -158,7 +158,7 @@ void Slidescreen::Form_Unload(int& cancel) {
   core::Form1* f1 = core::Form1IfLoaded();
   TryStep([this, f1] { ClearShowScreenControls(*this, f1); });
   TryStep([] {
-    if (Slidescreen2* box = Slidescreen2IfLoaded()) box->Hide();
+    if (ControlBox* box = ControlBoxIfLoaded()) box->Hide();
   });
   core::Lists().StartAtChosenSlide = 0;
   flags.FullScreenShowActive = 0;

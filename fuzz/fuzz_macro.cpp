@@ -1,9 +1,9 @@
 // The picture macro interpreter on any macro file, drawing on the offscreen show surface
 // and the preview box.
 #include "core/services.h"
+#include "engine/control_box.h"
 #include "engine/form1_show.h"
 #include "engine/slidescreen.h"
-#include "engine/slidescreen2.h"
 #include "fuzz/fuzz_support.h"
 #include "macro/macro.h"
 #include "platform/picturebox.h"
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   macro::RegisterServices();
   // The show windows are made once; remaking them for every input would cost more than
   // the run of a macro.
-  engine::ResetSlidescreen2();
+  engine::ResetControlBox();
   engine::ResetSlidescreen();
   return 0;
 }

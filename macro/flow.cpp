@@ -6,8 +6,8 @@
 #include "core/form1.h"
 #include "core/monitors.h"
 #include "core/state.h"
+#include "engine/control_box.h"
 #include "engine/slidescreen.h"
-#include "engine/slidescreen2.h"
 #include "macro/macro_state.h"
 #include "macro/show_commands.h"
 #include "platform/clock.h"
@@ -144,7 +144,7 @@ void LockCommand() {
 }
 
 QRect ControlBoxRectOnShowSurface() {
-  engine::Slidescreen2* box = engine::Slidescreen2IfLoaded();
+  engine::ControlBox* box = engine::ControlBoxIfLoaded();
   if (!box) return {};
   // Pixels of the show window's monitor, where P2 begins: the box's own twips are
   // desktop twips, which lie beside the monitor when it is not the first one.
@@ -177,7 +177,7 @@ void CursorCommand() {
     core::ChooseMenuItem(f1.mnuCTL, core::Settings().ControlBoxOff, 1);
     if (f.FullScreenShowActive == 1) {
       const QRect covered = ControlBoxRectOnShowSurface();
-      if (engine::Slidescreen2* box = engine::Slidescreen2IfLoaded()) box->Hide();
+      if (engine::ControlBox* box = engine::ControlBoxIfLoaded()) box->Hide();
       KeepControlBoxPlaceInCopies(covered);
     }
   } else if (v == 1) {

@@ -10,8 +10,8 @@
 #include "core/form1.h"
 #include "core/form4.h"
 #include "core/state.h"
+#include "engine/control_box.h"
 #include "engine/slidescreen.h"
-#include "engine/slidescreen2.h"
 #include "macro/macro_state.h"
 #include "macro/show_commands.h"
 #include "platform/cursor.h"
@@ -180,13 +180,13 @@ void CtrlBoxCommand() {
     Choose(f1.mnuCTL, core::Settings().ControlBoxOff, 1);
     if (f.FullScreenShowActive == 1) {
       const QRect covered = ControlBoxRectOnShowSurface();
-      if (engine::Slidescreen2* box = engine::Slidescreen2IfLoaded()) box->Hide();
+      if (engine::ControlBox* box = engine::ControlBoxIfLoaded()) box->Hide();
       KeepControlBoxPlaceInCopies(covered);
     }
   } else if (v == 1) {
     Choose(f1.mnuCTL, core::Settings().ControlBoxOff, 0);
     if (f.FullScreenShowActive == 1) {
-      engine::slidescreen2().Show();
+      engine::controlBox().Show();
       while (platform::ShowCursor(true) < 0) {
       }
       f.CursorHidden = 0;

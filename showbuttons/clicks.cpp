@@ -6,9 +6,9 @@
 
 #include "core/form1.h"
 #include "core/state.h"
+#include "engine/control_box.h"
 #include "engine/movie_window.h"
 #include "engine/slidescreen.h"
-#include "engine/slidescreen2.h"
 #include "platform/effectsound.h"
 #include "platform/events.h"
 #include "platform/form.h"
@@ -134,7 +134,7 @@ void FocusShowSurface() {
 void FocusControlBox() {
   if (core::Settings().ControlBoxOff != 0 || core::Flags().ShowScreenClosed != 0) return;
   Step("focus to the control box", [] {
-    if (engine::Slidescreen2* box = engine::Slidescreen2IfLoaded(); box && box->isVisible())
+    if (engine::ControlBox* box = engine::ControlBoxIfLoaded(); box && box->isVisible())
       box->SetFocus();
   });
 }

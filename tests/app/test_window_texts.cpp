@@ -17,9 +17,9 @@
 #include "core/form4.h"
 #include "core/state.h"
 #include "cutout/form23.h"
+#include "engine/control_box.h"
 #include "engine/movie_window.h"
 #include "engine/slidescreen.h"
-#include "engine/slidescreen2.h"
 #include "listeditor/conversion_copy_window.h"
 #include "listeditor/copy_move_dialog.h"
 #include "listeditor/double_click_window.h"
@@ -169,7 +169,7 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
       {[]() -> platform::Form& { return core::form4(); }, false},
       {[]() -> platform::Form& { return engine::movieWindow(); }, false},
       {[]() -> platform::Form& { return engine::slidescreen(); }, false},
-      {[]() -> platform::Form& { return engine::slidescreen2(); }, false},
+      {[]() -> platform::Form& { return engine::controlBox(); }, false},
   };
   std::vector<Cut> cuts;
   std::vector<QPointer<platform::Form>> loaded;

@@ -2,7 +2,7 @@
 #include <QAction>
 #include <QMenuBar>
 
-#include "engine/slidescreen2.h"
+#include "engine/control_box.h"
 #include "test_startup_fixture.h"
 
 namespace {
@@ -198,9 +198,9 @@ TEST_F(StartupTest, OverlayOffDisablesItsColourButKeepsTheColourChosen) {
 
 TEST_F(StartupTest, ControlBoxPositionPlacesTheBoxAtTheRightOfThePrimaryScreen) {
   Form1& f = Start();
-  ASSERT_EQ(engine::Slidescreen2IfLoaded(), nullptr);
+  ASSERT_EQ(engine::ControlBoxIfLoaded(), nullptr);
   f.mnuCTL_P[1].DoClick();  // 右下, before any show: the box is loaded hidden and placed
-  engine::Slidescreen2* box = engine::Slidescreen2IfLoaded();
+  engine::ControlBox* box = engine::ControlBoxIfLoaded();
   ASSERT_NE(box, nullptr);
   EXPECT_FALSE(box->isVisible());
   EXPECT_NEAR(box->Left(), platform::ScreenWidth() - box->Width(), 15);
@@ -209,7 +209,7 @@ TEST_F(StartupTest, ControlBoxPositionPlacesTheBoxAtTheRightOfThePrimaryScreen) 
   f.mnuCTL_P[0].DoClick();  // 右上
   EXPECT_NEAR(box->Top(), 0, 15);
   EXPECT_NEAR(box->Left(), platform::ScreenWidth() - box->Width(), 15);
-  engine::ResetSlidescreen2();
+  engine::ResetControlBox();
 }
 
 struct IntervalCase {

@@ -77,8 +77,8 @@ TEST_F(SlidescreenShowTest, ActivationStartsTheShowAfterItsNotice) {
   EXPECT_TRUE(f1.Command3.Enabled());
   EXPECT_FALSE(f1.mnuOPTION.Visible());
   EXPECT_FALSE(f1.mnuSAVE.Enabled());
-  ASSERT_TRUE(WaitFor([] { return engine::slidescreen2().isVisible(); }));
-  EXPECT_EQ(engine::slidescreen2().Caption(), "slide1.png");
+  ASSERT_TRUE(WaitFor([] { return engine::controlBox().isVisible(); }));
+  EXPECT_EQ(engine::controlBox().Caption(), "slide1.png");
 }
 
 TEST_F(SlidescreenShowTest, StartSlideOfTheContinueAndChosenStarts) {
@@ -149,7 +149,7 @@ TEST_F(SlidescreenShowTest, ARefusedFirstLinkFileClosesTheWindowAndEndsTheShow) 
 }
 
 TEST_F(SlidescreenShowTest, AnEmptyListLeavesTheWindowUpAndBlack) {
-  Start([] { return engine::Slidescreen2IfLoaded() && engine::slidescreen2().isVisible(); });
+  Start([] { return engine::ControlBoxIfLoaded() && engine::controlBox().isVisible(); });
   WaitFor([] { return false; }, 30);
   EXPECT_TRUE(ScreenUp());
   EXPECT_EQ(CentreOfP2(), qRgb(0, 0, 0));
@@ -169,10 +169,10 @@ TEST_F(SlidescreenShowTest, LaterActivationsNeverStartTheShowAgain) {
 
   // The control box has the activation; the show window gets it back, and its activation
   // brings the box up again.
-  ASSERT_TRUE(WaitFor([] { return engine::slidescreen2().isActiveWindow(); }));
-  engine::slidescreen2().Hide();
+  ASSERT_TRUE(WaitFor([] { return engine::controlBox().isActiveWindow(); }));
+  engine::controlBox().Hide();
   Screen().activateWindow();
-  ASSERT_TRUE(WaitFor([] { return engine::slidescreen2().isVisible(); }));
+  ASSERT_TRUE(WaitFor([] { return engine::controlBox().isVisible(); }));
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 2);
   EXPECT_EQ(Shown(), "slide1.png");
   EXPECT_EQ(dialogs_->Calls().size(), 1u);
@@ -285,13 +285,13 @@ TEST_F(SlidescreenShowTest, ClicksAndKeys) {
     platform::SetScreenMousePointer(0);
     listeditor::form3().Timer1.SetEnabled(false);
     Start();
-    engine::slidescreen2().Hide();  // the box shows again only when the rule shows it
+    engine::controlBox().Hide();  // the box shows again only when the rule shows it
     c.set(*this);
     core::Flags().EffectStop = 0;
     c.act(*this);
     EXPECT_EQ(!ScreenUp(), c.closes);
     EXPECT_EQ(core::Flags().EffectStop, c.effectStop);
-    EXPECT_EQ(engine::slidescreen2().isVisible(), c.controlBox);
+    EXPECT_EQ(engine::controlBox().isVisible(), c.controlBox);
     if (c.closes) EXPECT_EQ(core::Flags().ShowScreenClosed, 1);
   }
   listeditor::form3().Timer1.SetEnabled(false);
@@ -421,7 +421,7 @@ TEST_F(SlidescreenShowTest, UnloadEndsTheShowOrLetsItGoOn) {
 
     EXPECT_EQ(core::Flags().FullScreenShowActive, 0);
     EXPECT_EQ(core::Flags().ShowScreenClosed, 1);
-    EXPECT_FALSE(engine::slidescreen2().isVisible());
+    EXPECT_FALSE(engine::controlBox().isVisible());
     EXPECT_FALSE(screen->Picture1(5).Visible());
     EXPECT_FALSE(screen->Command1.Visible());
     EXPECT_EQ(core::Buttons().PicButtonsShown[5], 0);

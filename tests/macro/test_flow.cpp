@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "core/form1.h"
-#include "engine/slidescreen2.h"
+#include "engine/control_box.h"
 #include "macro/show_commands.h"
 #include "platform/clock.h"
 #include "platform/cursor.h"
@@ -330,7 +330,7 @@ TEST_F(FlowTest, CursorZeroHidesThePointerOnlyOnTheFullScreenShow) {
 
 TEST_F(FlowTest, CursorZeroKeepsTheControlBoxPlaceAsTheShowSurfaceShowsIt) {
   core::Flags().FullScreenShowActive = 1;
-  engine::Slidescreen2& box = engine::slidescreen2();
+  engine::ControlBox& box = engine::controlBox();
   box.Show();
   platform::DoEvents();
   const QRect r = macro::ControlBoxRectOnShowSurface();
@@ -350,7 +350,7 @@ TEST_F(FlowTest, CursorZeroKeepsTheControlBoxPlaceAsTheShowSurfaceShowsIt) {
     EXPECT_EQ(At(*copy, r.left() - 1, r.center().y()), kBack);
   }
   Run({"CURSOR=1"});
-  engine::ResetSlidescreen2();
+  engine::ResetControlBox();
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "core/monitors.h"
 #include "core/settings_file.h"
-#include "engine/slidescreen2.h"
+#include "engine/control_box.h"
 #include "macro/show_commands.h"
 #include "tests/macro/macro_fixture.h"
 #include "tests/support/screens.h"
@@ -67,7 +67,7 @@ TEST_F(MacroTest, DISABLED_ControlBoxOnSecondMonitorChild) {
   core::PlaceFullScreen(&screen);
   for (platform::PictureBox* box : {&screen.P2, &screen.P3, &screen.P4}) box->resize(1280, 1024);
   core::Flags().FullScreenShowActive = 1;
-  engine::Slidescreen2& controls = engine::slidescreen2();
+  engine::ControlBox& controls = engine::controlBox();
   controls.Show();
   platform::DoEvents();
 
@@ -85,7 +85,7 @@ TEST_F(MacroTest, DISABLED_ControlBoxOnSecondMonitorChild) {
     EXPECT_EQ(At(*copy, r.left() - 1, r.center().y()), kBack);
   }
   core::Flags().FullScreenShowActive = 0;
-  engine::ResetSlidescreen2();
+  engine::ResetControlBox();
 }
 
 }  // namespace

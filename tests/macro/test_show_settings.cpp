@@ -3,7 +3,7 @@
 #include <QImage>
 
 #include "core/form4.h"
-#include "engine/slidescreen2.h"
+#include "engine/control_box.h"
 #include "platform/cursor.h"
 #include "tests/macro/macro_fixture.h"
 
@@ -237,13 +237,13 @@ TEST_F(MacroTest, CtrlBoxChangesTheSettingAndOnTheShowTheBox) {
   Run({"CURSOR=0"});
   ASSERT_EQ(core::Flags().CursorHidden, 1);
   Run({"CTRLBOX=1"});
-  EXPECT_TRUE(engine::slidescreen2().isVisible());
+  EXPECT_TRUE(engine::controlBox().isVisible());
   EXPECT_GE(platform::CursorDisplayCount(), 0);
   EXPECT_EQ(core::Flags().CursorHidden, 0);
   Run({"CTRLBOX=0"});
-  EXPECT_FALSE(engine::slidescreen2().isVisible());
+  EXPECT_FALSE(engine::controlBox().isVisible());
   core::Flags().FullScreenShowActive = 0;
-  engine::ResetSlidescreen2();
+  engine::ResetControlBox();
 }
 
 TEST_F(MacroTest, MovXAndMovYMoveTheTextThroughCurrentXAndCurrentY) {

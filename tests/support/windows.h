@@ -8,8 +8,8 @@
 #include "core/form15.h"
 #include "core/form4.h"
 #include "core/state.h"
+#include "engine/control_box.h"
 #include "engine/slidescreen.h"
-#include "engine/slidescreen2.h"
 #include "listeditor/form3.h"
 #include "platform/appfolder.h"
 #include "platform/events.h"
@@ -39,7 +39,7 @@ inline void RemoveSettingsFiles() {
 
 // The full-screen show window and the control box, fresh for the next case.
 inline void CloseShowWindows() {
-  engine::ResetSlidescreen2();
+  engine::ResetControlBox();
   engine::ResetSlidescreen();
   platform::DestroyPendingNow();
 }
@@ -47,7 +47,7 @@ inline void CloseShowWindows() {
 // Every window a test may have opened. The show windows first: their unload may show the
 // main window again.
 inline void CloseAllWindows() {
-  engine::ResetSlidescreen2();
+  engine::ResetControlBox();
   engine::ResetSlidescreen();
   if (auto* w = sound::WavFileChooserIfLoaded()) w->Unload();
   if (auto* w = sound::MidiFileChooserIfLoaded()) w->Unload();
