@@ -6,8 +6,8 @@
 #include "core/monitors.h"
 #include "core/state.h"
 #include "engine/fullscreen_start.h"
+#include "engine/show_window.h"
 #include "engine/slideplayer.h"
-#include "engine/slidescreen.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/vberror.h"
@@ -110,7 +110,7 @@ void ControlBox::onStopClicked() {
   if (!DefaultPointer()) return;
 
   flags.UnloadEndsShow = 1;
-  if (Slidescreen* screen = SlidescreenIfLoaded()) screen->Unload();
+  if (ShowWindow* screen = ShowWindowIfLoaded()) screen->Unload();
   flags.UnloadEndsShow = 0;
 
   playButton.SetEnabled(false);
@@ -281,7 +281,7 @@ void ControlBox::onPreviousSlideClicked() {
     lists.CurrentSlideIndex = Plus(lists.SlideEndIndex, -1);  // its last slide
     TryStep([] { ShowCurrentSlide(); });
     if (flags.ShowEndRequested == 1) {
-      if (Slidescreen* screen = SlidescreenIfLoaded()) screen->Unload();
+      if (ShowWindow* screen = ShowWindowIfLoaded()) screen->Unload();
       flags.ShowEndRequested = 0;
     }
   }
@@ -323,7 +323,7 @@ void ControlBox::onNextSlideClicked() {
     lists.CurrentSlideIndex = 1;
     TryStep([] { ShowCurrentSlide(); });
     if (flags.ShowEndRequested == 1) {
-      if (Slidescreen* screen = SlidescreenIfLoaded()) screen->Unload();
+      if (ShowWindow* screen = ShowWindowIfLoaded()) screen->Unload();
       flags.ShowEndRequested = 0;
     }
   }

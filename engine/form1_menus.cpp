@@ -3,7 +3,7 @@
 #include "core/form1.h"
 #include "core/state.h"
 #include "engine/control_box.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "platform/dialogs.h"
 
@@ -164,13 +164,13 @@ void Form1::mnuJYUF_Click(int index) {
 
 void Form1::mnuKASANE_Click(int index) {
   ChooseMenuItem(mnuKASANE, Settings().OverlayMode, index);
-  engine::Slidescreen& screen = engine::slidescreen();
+  engine::ShowWindow& screen = engine::showWindow();
   if (index == 0) {
-    screen.P2.SetBackColor(platform::RGB(0, 0, 0));
+    screen.showSurface.SetBackColor(platform::RGB(0, 0, 0));
     mnuKAHAI.SetEnabled(false);
   } else {
     mnuKAHAI.SetEnabled(true);
-    screen.P2.Move(0, 0, screen.ScaleWidth(), screen.ScaleHeight());
+    screen.showSurface.Move(0, 0, screen.ScaleWidth(), screen.ScaleHeight());
     engine::ApplyScreenBackColor();
   }
 }

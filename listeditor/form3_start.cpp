@@ -9,7 +9,7 @@
 #include "core/start_values.h"
 #include "core/state.h"
 #include "engine/fullscreen_start.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "listeditor/form3.h"
 #include "platform/events.h"
@@ -59,7 +59,7 @@ void Form3::Command21_Click() {
     if (s.OverlayMode != 0)
       engine::ApplyScreenBackColor();
     else
-      engine::slidescreen().P2.SetBackColor(Qt::black);
+      engine::showWindow().showSurface.SetBackColor(Qt::black);
   });
   flags.FullScreenShowActive = 1;
 }

@@ -11,7 +11,7 @@
 #include "core/form4.h"
 #include "core/state.h"
 #include "engine/control_box.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "macro/macro_state.h"
 #include "macro/show_commands.h"
 #include "platform/cursor.h"

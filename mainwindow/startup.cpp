@@ -16,7 +16,7 @@
 #include "core/start_values.h"
 #include "core/state.h"
 #include "engine/fullscreen_start.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "listeditor/form3.h"
 #include "mainwindow/mainwindow.h"
@@ -95,7 +95,7 @@ void MainWindow::ClearTheRunAndTheButtons() {
   });
   Timer1.SetEnabled(false);
   Paths().AppFolder = platform::AppFolderPath();
-  TryStep([] { engine::slidescreen().Label1.SetCaption(QString()); });
+  TryStep([] { engine::showWindow().tickerLabel.SetCaption(QString()); });
   Label1.SetCaption(QString());
 }
 

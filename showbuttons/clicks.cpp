@@ -8,7 +8,7 @@
 #include "core/state.h"
 #include "engine/control_box.h"
 #include "engine/movie_window.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "platform/effectsound.h"
 #include "platform/events.h"
 #include "platform/form.h"
@@ -63,10 +63,10 @@ void PlayLinkedMovie(const QString& link) {
   });
 }
 
-void HideYesNoAndMenus(core::Form1* f1, engine::Slidescreen* screen) {
+void HideYesNoAndMenus(core::Form1* f1, engine::ShowWindow* screen) {
   if (screen) {
-    Step("hide Yes", [screen] { screen->Command1.SetVisible(false); });
-    Step("hide No", [screen] { screen->Command2.SetVisible(false); });
+    Step("hide Yes", [screen] { screen->yesButton.SetVisible(false); });
+    Step("hide No", [screen] { screen->noButton.SetVisible(false); });
   }
   if (f1) {
     Step("hide window Yes", [f1] { f1->Command8.SetVisible(false); });
@@ -128,7 +128,7 @@ void JumpBy(short jump) {
 }
 
 void FocusShowSurface() {
-  Step("focus to the show surface", [] { engine::slidescreen().P2.SetFocus(); });
+  Step("focus to the show surface", [] { engine::showWindow().showSurface.SetFocus(); });
 }
 
 void FocusControlBox() {
@@ -158,7 +158,7 @@ void WindowPictureButtonClick(int index) {
 void ClearShowControls() {
   core::Form1* f1 = core::Form1IfLoaded();
   // A show window that is not loaded has no buttons up.
-  engine::Slidescreen* screen = engine::SlidescreenIfLoaded();
+  engine::ShowWindow* screen = engine::ShowWindowIfLoaded();
   HideYesNoAndMenus(f1, screen);
   const bool full = core::Flags().FullScreenShowActive == 1;
   for (int i = 0; i <= kLastPicButtonSlot; ++i) {
@@ -169,7 +169,7 @@ void ClearShowControls() {
       });
     }
     if (!screen) continue;
-    platform::PictureBox& show = screen->Picture1(i);
+    platform::PictureBox& show = screen->picButtons(i);
     Step("clear show picture button", [&show] { show.ClearPicture(); });
     if (core::Buttons().PicButtonsShown[i] == 1 && full && show.Visible()) {
       Step("repair under picture button", [&show] {
@@ -188,7 +188,7 @@ bool ChoiceButtonsUp() {
   const core::ButtonSlots& b = core::Buttons();
   const bool full = core::Flags().FullScreenShowActive == 1;
   if (full) {
-    engine::Slidescreen* screen = engine::SlidescreenIfLoaded();
+    engine::ShowWindow* screen = engine::ShowWindowIfLoaded();
     if (!screen) return false;
     platform::CommandButton* menus[] = {&screen->menu1, &screen->menu2, &screen->menu3,
                                         &screen->menu4, &screen->menu5};

@@ -19,7 +19,7 @@
 #include "cutout/form23.h"
 #include "engine/control_box.h"
 #include "engine/movie_window.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "listeditor/conversion_copy_window.h"
 #include "listeditor/copy_move_dialog.h"
 #include "listeditor/double_click_window.h"
@@ -168,7 +168,7 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
       {[]() -> platform::Form& { return cutout::form23(); }, true},
       {[]() -> platform::Form& { return core::form4(); }, false},
       {[]() -> platform::Form& { return engine::movieWindow(); }, false},
-      {[]() -> platform::Form& { return engine::slidescreen(); }, false},
+      {[]() -> platform::Form& { return engine::showWindow(); }, false},
       {[]() -> platform::Form& { return engine::controlBox(); }, false},
   };
   std::vector<Cut> cuts;

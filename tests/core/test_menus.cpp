@@ -180,14 +180,14 @@ TEST_F(StartupTest, OverlayOffDisablesItsColourButKeepsTheColourChosen) {
   Form1& f = Start();
   f.mnuKASANE[2].DoClick();
   EXPECT_TRUE(f.mnuKAHAI.Enabled());
-  engine::Slidescreen& screen = engine::slidescreen();
-  EXPECT_EQ(screen.P2.Left(), 0);
-  EXPECT_EQ(screen.P2.Top(), 0);
+  engine::ShowWindow& screen = engine::showWindow();
+  EXPECT_EQ(screen.showSurface.Left(), 0);
+  EXPECT_EQ(screen.showSurface.Top(), 0);
   f.mnuKAIRO[4].DoClick();
 
   f.mnuKASANE[0].DoClick();
   EXPECT_FALSE(f.mnuKAHAI.Enabled());
-  EXPECT_EQ(screen.P2.BackColor(), QColor(0, 0, 0));
+  EXPECT_EQ(screen.showSurface.BackColor(), QColor(0, 0, 0));
   EXPECT_EQ(core::Settings().OverlayBackColorIndex, 4);
   EXPECT_EQ(f.mnuKAIRO.CheckedIndex(), 4);
 

@@ -15,7 +15,7 @@
 #include "core/startup.h"
 #include "core/state.h"
 #include "engine/form1_menus.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "listeditor/form1_menus_file.h"
 #include "listeditor/form3.h"
 #include "platform/appfolder.h"

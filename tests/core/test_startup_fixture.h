@@ -14,7 +14,7 @@
 #include "core/startup.h"
 #include "core/state.h"
 #include "engine/control_box.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "listeditor/form3.h"
 #include "platform/appfolder.h"
 #include "platform/dialogs.h"

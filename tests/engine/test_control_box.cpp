@@ -7,7 +7,7 @@
 #include "engine/effects.h"
 #include "engine/form1_show.h"
 #include "engine/fullscreen_start.h"
-#include "test_slidescreen_fixture.h"
+#include "test_show_window_fixture.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ class ControlBoxTest : public ShowWindowTest {
     core::form1().Timer1.SetEnabled(true);
     // Shown with the show under way: its activation only brings the control box.
     engine::ShowFullScreenWindow();
-    ASSERT_TRUE(WaitFor([] { return engine::slidescreen().isVisible(); }));
+    ASSERT_TRUE(WaitFor([] { return engine::showWindow().isVisible(); }));
     // The control box comes up with the window and copies the main window's buttons.
     ASSERT_TRUE(WaitFor([] {
       engine::ControlBox* box = engine::ControlBoxIfLoaded();
@@ -138,7 +138,7 @@ TEST_F(ControlBoxTest, PlayPastTheLastSlideRepeatsOnTheNextTick) {
   EXPECT_EQ(core::Flags().ShowRunning, 1);
   EXPECT_TRUE(core::form1().Timer1.Enabled());
   EXPECT_EQ(Shown(), "slide3.png");
-  EXPECT_NE(engine::SlidescreenIfLoaded(), nullptr);
+  EXPECT_NE(engine::ShowWindowIfLoaded(), nullptr);
 }
 
 TEST_F(ControlBoxTest, PlayPastTheLastSlideWithoutRepeatEndsTheShow) {
@@ -147,7 +147,7 @@ TEST_F(ControlBoxTest, PlayPastTheLastSlideWithoutRepeatEndsTheShow) {
   RunningOn(3);
   Box().pauseButton.DoClick();
   Box().playButton.DoClick();
-  EXPECT_EQ(engine::SlidescreenIfLoaded(), nullptr);
+  EXPECT_EQ(engine::ShowWindowIfLoaded(), nullptr);
   EXPECT_EQ(core::Flags().ShowStopped, 1);
   EXPECT_EQ(core::Flags().ShowRunning, 0);
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 0);
@@ -162,7 +162,7 @@ TEST_F(ControlBoxTest, StopEndsTheFullScreenShow) {
   RunningOn(2);
   Box().Show();
   Box().stopButton.DoClick();  // □
-  EXPECT_EQ(engine::SlidescreenIfLoaded(), nullptr);
+  EXPECT_EQ(engine::ShowWindowIfLoaded(), nullptr);
   EXPECT_EQ(core::Flags().ShowStopped, 1);
   EXPECT_EQ(core::Flags().UnloadEndsShow, 0);
   EXPECT_EQ(core::Flags().FullScreenShowActive, 0);
@@ -234,7 +234,7 @@ TEST_F(ControlBoxLinkTest, AFileTheReaderRefusesEndsTheShow) {
   const auto warnings = dialogs_->CallsOf(platform::DialogKind::kMsgBox);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0].title, "ファイルを開く");
-  EXPECT_EQ(engine::SlidescreenIfLoaded(), nullptr);
+  EXPECT_EQ(engine::ShowWindowIfLoaded(), nullptr);
   EXPECT_EQ(core::Flags().ShowEndRequested, 0);
   EXPECT_EQ(core::Lists().LinkRunActive, 0);
   EXPECT_EQ(core::Lists().LinkPosition, 0);
@@ -282,7 +282,7 @@ TEST_F(ControlBoxTest, GatesLeaveTheShowAsItWasButStopTheEffect) {
       buttons[button]->DoClick();
       EXPECT_EQ(core::Lists().CurrentSlideIndex, index);
       EXPECT_EQ(core::Flags().ShowRunning, running);
-      EXPECT_NE(engine::SlidescreenIfLoaded(), nullptr);
+      EXPECT_NE(engine::ShowWindowIfLoaded(), nullptr);
       // Every gate but the movie guard comes after the effect's stop.
       EXPECT_EQ(core::Flags().EffectStop, c.name == std::string("movie click guard") ? 0 : 1);
     }

@@ -24,7 +24,7 @@
 #include "core/state.h"
 #include "engine/control_box.h"
 #include "engine/effects.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "listeditor/form3.h"
 #include "platform/clock.h"

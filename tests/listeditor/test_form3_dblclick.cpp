@@ -7,7 +7,7 @@
 
 #include "core/monitors.h"
 #include "engine/movie_window.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "linked_fixture.h"
 #include "tests/support/fake_tools.h"
 #include "tests/support/pictures.h"
@@ -465,7 +465,7 @@ TEST_F(DblClickTest, ShowButtonsStartAtTheDoubleClickedSlide) {
   OpenEditor();
   WithRows(paths, 2).List1_DblClick();
   listeditor::DoubleClickWindowIfLoaded()->onFullScreenShowClicked();
-  engine::Slidescreen* screen = engine::SlidescreenIfLoaded();
+  engine::ShowWindow* screen = engine::ShowWindowIfLoaded();
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->isVisible());
   EXPECT_EQ(core::Flags().FullScreenShowActive, 1);

@@ -63,9 +63,10 @@ TEST_F(MacroTest, DISABLED_ControlBoxOnSecondMonitorChild) {
   f1.setGeometry(2200, 200, 600, 400);
   core::BuildMonitorTable();
   ASSERT_EQ(core::MainMonitorIndex(), 1);
-  engine::Slidescreen& screen = engine::slidescreen();
+  engine::ShowWindow& screen = engine::showWindow();
   core::PlaceFullScreen(&screen);
-  for (platform::PictureBox* box : {&screen.P2, &screen.P3, &screen.P4}) box->resize(1280, 1024);
+  for (platform::PictureBox* box : {&screen.showSurface, &screen.backgroundCopy, &screen.cleanCopy})
+    box->resize(1280, 1024);
   core::Flags().FullScreenShowActive = 1;
   engine::ControlBox& controls = engine::controlBox();
   controls.Show();
@@ -75,12 +76,12 @@ TEST_F(MacroTest, DISABLED_ControlBoxOnSecondMonitorChild) {
   ASSERT_FALSE(r.isEmpty());
   EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(r.center()));
   {
-    QPainter p(&P2().Canvas());
+    QPainter p(&ShowSurface().Canvas());
     p.fillRect(r, kRed);
   }
   Run({"CTRLBOX=0"});
   EXPECT_FALSE(controls.isVisible());
-  for (platform::PictureBox* copy : {&P3(), &P4()}) {
+  for (platform::PictureBox* copy : {&BackgroundCopy(), &CleanCopy()}) {
     EXPECT_EQ(At(*copy, r.center().x(), r.center().y()), kRed);
     EXPECT_EQ(At(*copy, r.left() - 1, r.center().y()), kBack);
   }

@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "core/form1.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "platform/effectsound.h"
 #include "tests/sound/sound_test_support.h"
 
@@ -373,10 +373,10 @@ TEST_F(SoundTest, StopWithNothingStartedLeavesThePlayersAndFlagsButClosesTheRest
 }
 
 TEST_F(SoundTest, StopWithNoShowPutsTheCaptionBackAndClearsTheTickers) {
-  engine::Slidescreen& screen = engine::slidescreen();
-  screen.Label1.SetCaption(QStringLiteral("scrolling"));
-  screen.Label1.SetVisible(true);
-  screen.Timer1.SetEnabled(true);
+  engine::ShowWindow& screen = engine::showWindow();
+  screen.tickerLabel.SetCaption(QStringLiteral("scrolling"));
+  screen.tickerLabel.SetVisible(true);
+  screen.tickerTimer.SetEnabled(true);
   core::form1().Label1.SetCaption(QStringLiteral("scrolling"));
   core::form1().Timer4.SetEnabled(true);
   core::Flags().TelopOnceRunning = 1;
@@ -391,14 +391,14 @@ TEST_F(SoundTest, StopWithNoShowPutsTheCaptionBackAndClearsTheTickers) {
     sound::StopShowMedia();
     EXPECT_EQ(core::form1().Caption(), c.caption);
   }
-  EXPECT_TRUE(screen.Label1.Caption().isEmpty());
-  EXPECT_FALSE(screen.Label1.Visible());
-  EXPECT_FALSE(screen.Timer1.Enabled());
+  EXPECT_TRUE(screen.tickerLabel.Caption().isEmpty());
+  EXPECT_FALSE(screen.tickerLabel.Visible());
+  EXPECT_FALSE(screen.tickerTimer.Enabled());
   EXPECT_TRUE(core::form1().Label1.Caption().isEmpty());
   EXPECT_FALSE(core::form1().Label1.Visible());
   EXPECT_FALSE(core::form1().Timer4.Enabled());
   EXPECT_EQ(core::Flags().TelopOnceRunning, 0);
-  engine::ResetSlidescreen();
+  engine::ResetShowWindow();
 }
 
 }  // namespace

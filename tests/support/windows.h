@@ -9,7 +9,7 @@
 #include "core/form4.h"
 #include "core/state.h"
 #include "engine/control_box.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "listeditor/form3.h"
 #include "platform/appfolder.h"
 #include "platform/events.h"
@@ -40,7 +40,7 @@ inline void RemoveSettingsFiles() {
 // The full-screen show window and the control box, fresh for the next case.
 inline void CloseShowWindows() {
   engine::ResetControlBox();
-  engine::ResetSlidescreen();
+  engine::ResetShowWindow();
   platform::DestroyPendingNow();
 }
 
@@ -48,7 +48,7 @@ inline void CloseShowWindows() {
 // main window again.
 inline void CloseAllWindows() {
   engine::ResetControlBox();
-  engine::ResetSlidescreen();
+  engine::ResetShowWindow();
   if (auto* w = sound::WavFileChooserIfLoaded()) w->Unload();
   if (auto* w = sound::MidiFileChooserIfLoaded()) w->Unload();
   if (auto* w = sound::Mp3FileChooserIfLoaded()) w->Unload();
