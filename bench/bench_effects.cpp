@@ -23,7 +23,7 @@
 #include "core/state.h"
 #include "core/work_window.h"
 #include "engine/effects.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/events.h"
@@ -63,16 +63,16 @@ int main(int argc, char** argv) {
   engine::SetEffectPacing(pacing);
   platform::SeedRandom(1);
 
-  engine::Slidescreen& screen = engine::slidescreen();
+  engine::ShowWindow& screen = engine::showWindow();
   screen.Show();
   screen.FitShowPictureBoxes();
   platform::DoEvents();
-  const QSize size = screen.P2.Canvas().size();
+  const QSize size = screen.showSurface.Canvas().size();
   const QImage picture = test_support::TestPattern(size.width(), size.height());
   core::workWindow().holderPicture.SetPicture(picture);
   auto select = [&] { engine::SelectPictureDC(picture); };
 
-  const double copyMs = bench::FullSurfaceCopyMs(screen.P2);
+  const double copyMs = bench::FullSurfaceCopyMs(screen.showSurface);
   std::printf("surface %dx%d, one full copy: %.3f ms\n\n", size.width(), size.height(), copyMs);
   std::printf("%-8s %-18s %10s %8s\n", "side", "effect", "ms", "copies");
 
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
         7,
         [&] {
           select();
-          screen.P2.Cls();
+          screen.showSurface.Cls();
           platform::DoEvents();
           s.DisplayEffect = code;
         },
@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
     engine::SetEffectPacing(designed);
     platform::SeedRandom(1);
     select();
-    screen.P2.Cls();
+    screen.showSurface.Cls();
     engine::RunDisplayEffect();
     const double designMs =
         std::chrono::duration<double, std::milli>(fake.time_since_epoch()).count();
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
     for (double& ms : realMs) {
       platform::SeedRandom(1);
       select();
-      screen.P2.Cls();
+      screen.showSurface.Cls();
       platform::DoEvents();
       const auto t0 = std::chrono::steady_clock::now();
       engine::RunDisplayEffect();
@@ -177,16 +177,16 @@ int main(int argc, char** argv) {
       // Pauses of less than a round: the drawing alone sets the pace. Its designed length
       // is the same drawing on the surface while the window shows nothing of it (no
       // repaint reaches the window system); the shown window may add at most 15 %.
-      screen.P2.setUpdatesEnabled(false);
+      screen.showSurface.setUpdatesEnabled(false);
       platform::SeedRandom(1);
       select();
-      screen.P2.Cls();
+      screen.showSurface.Cls();
       platform::DoEvents();
       const auto h0 = std::chrono::steady_clock::now();
       engine::RunDisplayEffect();
       const double hiddenMs =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - h0).count();
-      screen.P2.setUpdatesEnabled(true);
+      screen.showSurface.setUpdatesEnabled(true);
       platform::DoEvents();
       const double first = realMs[0] / hiddenMs;
       const double steady = realMs[1] / hiddenMs;

@@ -12,7 +12,7 @@
 #include "core/form1.h"
 #include "core/monitors.h"
 #include "core/state.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "macro/macro.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/cp932.h"
@@ -61,21 +61,21 @@ int main(int argc, char** argv) {
     file.write(MacroText());
   }
 
-  engine::Slidescreen& screen = engine::slidescreen();
-  screen.P2.resize(1920, 1080);
+  engine::ShowWindow& screen = engine::showWindow();
+  screen.showSurface.resize(1920, 1080);
   f1.Picture1.SetScaleMode(platform::ScaleMode::kPixels);
-  const QSize size = screen.P2.Canvas().size();
+  const QSize size = screen.showSurface.Canvas().size();
   const QImage picture = test_support::TestPattern(size.width(), size.height());
-  auto putPicture = [&] { bench::PutWholePicture(screen.P2, picture); };
+  auto putPicture = [&] { bench::PutWholePicture(screen.showSurface, picture); };
 
-  const double copyMs = bench::FullSurfaceCopyMs(screen.P2);
+  const double copyMs = bench::FullSurfaceCopyMs(screen.showSurface);
 
   const double firstMs = MedianMs(1, putPicture, [] { macro::RunPictureMacro(); });
   const double steadyMs = MedianMs(7, putPicture, [] { macro::RunPictureMacro(); });
 
   // The captions must really be there: light outline pixels around light red text.
   int outlinePixels = 0;
-  const QImage& shown = screen.P2.Image();
+  const QImage& shown = screen.showSurface.Image();
   for (int y = 0; y < shown.height(); ++y)
     for (int x = 0; x < shown.width(); ++x)
       if (shown.pixel(x, y) == qRgb(230, 230, 230)) ++outlinePixels;
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   // The same lines drawn the plain way: the text laid out again for every copy.
   const QString line = QStringLiteral("春の桜と夏の海 Spring and summer captions 30\r");
   const double printMs = MedianMs(3, putPicture, [&] {
-    for (platform::PictureBox* box : {&screen.P2, &f1.Picture1}) {
+    for (platform::PictureBox* box : {&screen.showSurface, &f1.Picture1}) {
       for (int copy = 0; copy < 485; ++copy) {
         box->SetCurrentX(10 + copy % 21);
         box->SetCurrentY(10 + copy % 21);

@@ -18,7 +18,7 @@
 #include "core/form1.h"
 #include "core/monitors.h"
 #include "core/state.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "macro/macro.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/cp932.h"
@@ -79,11 +79,11 @@ int main(int argc, char** argv) {
   core::Lists().CurrentSlideIndex = 1;
   core::Lists().SlideEndIndex = 2;
 
-  engine::Slidescreen& screen = engine::slidescreen();
-  screen.P2.resize(1920, 1080);
+  engine::ShowWindow& screen = engine::showWindow();
+  screen.showSurface.resize(1920, 1080);
   f1.Picture1.resize(640, 480);
   f1.Picture1.SetScaleMode(platform::ScaleMode::kPixels);
-  const QSize size = screen.P2.Canvas().size();
+  const QSize size = screen.showSurface.Canvas().size();
   const double surfaceMb = size.width() * size.height() * 4.0 / (1024 * 1024);
 
   auto text = [](const QString& lines) { return platform::ToCp932(lines); };
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
       QFile file(dir.filePath(QStringLiteral("slide.txt")));
       if (!file.open(QIODevice::WriteOnly) || file.write(c.macro) != c.macro.size()) return 2;
     }
-    for (platform::PictureBox* box : {&screen.P2, &f1.Picture1}) {
+    for (platform::PictureBox* box : {&screen.showSurface, &f1.Picture1}) {
       box->SetBackColor(Qt::black);
       box->ClearPicture();
     }
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 
     // Drawn from the text's start to the surface's right edge; the turned text somewhere.
-    const QImage& shown = screen.P2.Image();
+    const QImage& shown = screen.showSurface.Image();
     auto redIn = [&shown](int x0, int x1) {
       for (int y = 0; y < shown.height(); ++y)
         for (int x = x0; x < x1; ++x)

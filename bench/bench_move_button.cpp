@@ -13,7 +13,7 @@
 #include "core/form1.h"
 #include "core/monitors.h"
 #include "core/state.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "macro/macro.h"
 #include "macro/macro_state.h"
 #include "mainwindow/mainwindow.h"
@@ -68,13 +68,14 @@ int main(int argc, char** argv) {
     button.save(star);
   }
 
-  engine::Slidescreen& screen = engine::slidescreen();
+  engine::ShowWindow& screen = engine::showWindow();
   screen.resize(1920, 1080);
-  for (platform::PictureBox* box : {&screen.P2, &screen.P3, &screen.P4}) box->resize(1920, 1080);
-  const QSize size = screen.P2.Canvas().size();
+  for (platform::PictureBox* box : {&screen.showSurface, &screen.backgroundCopy, &screen.cleanCopy})
+    box->resize(1920, 1080);
+  const QSize size = screen.showSurface.Canvas().size();
   const QImage picture = test_support::TestPattern(size.width(), size.height());
-  screen.P3.PaintPicture(picture, 0, 0);
-  auto putPicture = [&] { bench::PutWholePicture(screen.P2, picture); };
+  screen.backgroundCopy.PaintPicture(picture, 0, 0);
+  auto putPicture = [&] { bench::PutWholePicture(screen.showSurface, picture); };
   // The star placed at (300, 400), to be moved 500 pixels to the right.
   auto place = [&] {
     putPicture();
@@ -82,19 +83,19 @@ int main(int argc, char** argv) {
     core::ClearButtonSlots();
     Line(QStringLiteral("PICPBTYPE=3"));
     macro::State().TextLeft = 300;
-    screen.P2.SetCurrentY(400);
+    screen.showSurface.SetCurrentY(400);
     Line(QStringLiteral("PICPB00(0,\"%1\")").arg(star));
     platform::DoEvents();
   };
 
   auto measure = [&](int runs) {
     Figures f;
-    f.copyMs = bench::FullSurfaceCopyMs(screen.P2);
+    f.copyMs = bench::FullSurfaceCopyMs(screen.showSurface);
     f.stepMs = MedianMs(runs, place, [] { Line(QStringLiteral("MOVPB00(%1,0,0)").arg(kPixels)); }) /
                (kPixels + 1);
     f.wholeMs = MedianMs(1, place,
                          [&] {
-                           platform::PictureBox& button = screen.Picture1(0);
+                           platform::PictureBox& button = screen.picButtons(0);
                            for (int i = 1; i <= kPixels; ++i) {
                              showbuttons::MoveToPixels(button, 300 + i, 400);
                              platform::DoEvents();
@@ -107,7 +108,7 @@ int main(int argc, char** argv) {
   };
 
   const Figures hidden = measure(7);
-  const platform::PictureBox& button = screen.Picture1(0);
+  const platform::PictureBox& button = screen.picButtons(0);
   place();
   Line(QStringLiteral("MOVPB00(%1,0,0)").arg(kPixels));
   if (showbuttons::PixelLeft(button) != 300 + kPixels || button.mask().isEmpty()) {

@@ -27,7 +27,7 @@
 #include "core/work_window.h"
 #include "engine/effects.h"
 #include "engine/picture_prep.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "listeditor/slide_list_window.h"
 #include "mainwindow/mainwindow.h"
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
   s.DisplayEffect = engine::kDisplayEffectNone;
   core::Flags().FullScreenShowActive = 1;
   engine::SetEffectPacing(engine::EffectPacing::NoWaits());
-  engine::slidescreen();
+  engine::showWindow();
   platform::DoEvents();
 
   if (firstOnly) {

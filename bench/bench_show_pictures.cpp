@@ -36,8 +36,8 @@
 #include "core/state.h"
 #include "engine/effects.h"
 #include "engine/picture_prep.h"
+#include "engine/show_window.h"
 #include "engine/slideplayer.h"
-#include "engine/slidescreen.h"
 #include "engine/slidetimer.h"
 #include "engine/surfaces.h"
 #include "listeditor/slide_list_window.h"
@@ -94,7 +94,7 @@ void SetUpShow(bool fullScreen, const QStringList& slides) {
   core::Flags().ShowRunning = 1;
   if (fullScreen) {
     core::Flags().FullScreenShowActive = 1;
-    engine::slidescreen().FitShowPictureBoxes();  // the surfaces cover the monitor
+    engine::showWindow().FitShowPictureBoxes();  // the surfaces cover the monitor
   }
   platform::DoEvents();
 }
@@ -168,7 +168,7 @@ int MeasureSlideChange(const QStringList& files, bool shown) {
   core::Form1& f1 = core::form1();
   if (shown) {
     // The show window on the screen: the tick's repaint reaches the window system.
-    engine::slidescreen().Show();
+    engine::showWindow().Show();
     platform::DoEvents();
   }
   Pass(1);
@@ -201,9 +201,9 @@ int MeasureSlideChange(const QStringList& files, bool shown) {
   // The yardstick: one full-surface copy, as the effects' timing program measures it (a
   // picture as large as the surface drawn onto it and repainted), plus the display effect
   // of each format's picture (above).
-  engine::Slidescreen& screen = engine::slidescreen();
-  const QSize size = screen.P2.Canvas().size();
-  const double copyMs = bench::FullSurfaceCopyMs(screen.P2);
+  engine::ShowWindow& screen = engine::showWindow();
+  const QSize size = screen.showSurface.Canvas().size();
+  const double copyMs = bench::FullSurfaceCopyMs(screen.showSurface);
   std::printf("RESULT %.3f %dx%d", copyMs, size.width(), size.height());
   for (const QString& f : files) std::printf(" %.3f %.3f", Median(ticks[f]), Median(effects[f]));
   std::printf("\n");

@@ -15,7 +15,7 @@
 #include "core/form1.h"
 #include "core/monitors.h"
 #include "core/state.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "macro/macro.h"
 #include "macro/macro_state.h"
 #include "macro/telop.h"
@@ -82,10 +82,10 @@ int main(int argc, char** argv) {
   core::Lists().CurrentSlideIndex = 1;  // a show under way: the activation starts none
   core::Settings().ControlBoxOff = 1;
 
-  engine::Slidescreen& screen = engine::slidescreen();
+  engine::ShowWindow& screen = engine::showWindow();
   screen.Show();
   platform::DoEvents();
-  platform::PictureBox& p2 = screen.P2;
+  platform::PictureBox& p2 = screen.showSurface;
   {
     QPainter p(&p2.Canvas());
     p.drawImage(0, 0, test_support::TestPattern(p2.Canvas().width(), p2.Canvas().height()));
@@ -113,15 +113,15 @@ int main(int argc, char** argv) {
   platform::DoEvents();
   RepaintWatch watch(&p2);
   int moves = 0;
-  QRect last = screen.Label1.geometry();
-  QObject::connect(&screen.Timer1, &platform::Timer::Tick, [&] {
-    const QRect now = screen.Label1.geometry();
+  QRect last = screen.tickerLabel.geometry();
+  QObject::connect(&screen.tickerTimer, &platform::Timer::Tick, [&] {
+    const QRect now = screen.tickerLabel.geometry();
     if (now != last) ++moves;
     watch.Moved(last, now);
     last = now;
   });
   RunEventLoop(kRunMs);
-  const QSize label = screen.Label1.size();
+  const QSize label = screen.tickerLabel.size();
   macro::StopTickers();
 
   const double intended = static_cast<double>(kRunMs) / kIntervalMs;

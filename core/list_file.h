@@ -40,7 +40,7 @@ QString FileDateTimeText(const QString& path);
 // "このファイル名は適合しません。", with the operation's title and the exclamation icon.
 void WarnUnsuitableFile(const QString& path, const QString& title);
 
-// Clears the full-screen show surface P2 and gives it the background of the overlay
+// Clears the full-screen show surface and gives it the background of the overlay
 // mode: with overlay on it covers the show window and takes the overlay background
 // colour; otherwise it is black.
 void ResetShowSurfaceForOverlay();

@@ -10,9 +10,9 @@ class Form1;
 
 // The macro buttons whose clicks the windows hand on to their owner.
 enum class ShowButton {
-  ShowPicture,    // Slidescreen.Picture1(index)
+  ShowPicture,    // ShowWindow.picButtons(index)
   WindowPicture,  // Form1.Picture2(index)
-  ShowMenu,       // Slidescreen.menu1 .. menu5 (index 1..5)
+  ShowMenu,       // ShowWindow.menu1 .. menu5 (index 1..5)
   WindowMenu,     // Form1.menu1 .. menu5
   WindowYes,      // Form1.Command8
   WindowNo,       // Form1.Command9
@@ -106,7 +106,7 @@ struct WindowCalls {
   std::function<void()> ClearShowTicker;
   // The movie window unloaded when it is loaded.
   std::function<void()> CloseMovieWindow;
-  // The full-screen show surface P2 cleared with the background of the overlay mode.
+  // The full-screen show surface cleared with the background of the overlay mode.
   std::function<void()> ResetShowSurfaceForOverlay;
   // The built-in text viewer (NotepadTaskId) closed as its close box would close it; it
   // raises when the viewer is gone already (the stand-in closes nothing).

@@ -308,9 +308,9 @@ struct SurfaceState {
   short ImagingControlVersion = 0;
   short FrameExtraHeight = 0;  // twips
 
-  // Macro text: the colour of decorated text and where the text area starts on P2.
+  // Macro text: the colour of decorated text and where the text area starts on showSurface.
   int TextColor = 0;    // Long colour &HBBGGRR
-  int TextOriginX = 0;  // pixels of P2
+  int TextOriginX = 0;  // pixels of showSurface
   int TextOriginY = 0;
 };
 

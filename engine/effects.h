@@ -2,7 +2,7 @@
 // Display (show-in) and erase (show-out) transition effects of the full-screen show.
 //
 // The runners read the shared show settings, choose the effect, place the picture and
-// run the effect's steps on the show window's visible surface P2, copying from the
+// run the effect's steps on the show window's visible surface, copying from the
 // current picture (PictureMemDC) or painting black. The geometry of every effect is
 // written against EffectCanvas, so that it can be driven on a plain image as well.
 #include <QImage>
@@ -45,7 +45,7 @@ void RunEraseEffect();
 // the display run just drew the whole picture, so it is copied again only when the
 // events drew on the surface or changed the picture.
 void BlitWholePicture(bool pictureDrawn = false);
-// Processes pending events, clears P2 to its background colour, EffectStop = 0.
+// Processes pending events, clears showSurface to its background colour, EffectStop = 0.
 void ClearShowSurface();
 // The pause after one strip of a display or erase strip wipe.
 void PaceDisplayStep();
@@ -157,7 +157,7 @@ class EffectCanvas {
   ~EffectCanvas();
 
   EffectSide side = EffectSide::Display;
-  QImage* surface = nullptr;       // the visible surface (P2's image)
+  QImage* surface = nullptr;       // the visible surface (showSurface's image)
   const QImage* source = nullptr;  // the current picture (PictureMemDC); display only
   QPoint origin;                   // PictureLeft, PictureTop
   double width = 0;                // W: the picture's width in pixels

@@ -6,7 +6,7 @@
 #include "core/state.h"
 #include "engine/effects.h"
 #include "engine/picture_prep.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "platform/events.h"
 #include "platform/random.h"
@@ -29,7 +29,7 @@ EffectCanvas ShowCanvas(EffectSide side, bool wholePictureNext = false) {
   const core::SurfaceState& surfaces = core::Surfaces();
   EffectCanvas c;
   c.side = side;
-  QPointer<Slidescreen> screen(SlidescreenIfLoaded());
+  QPointer<ShowWindow> screen(ShowWindowIfLoaded());
   c.source = &PictureMemDCImage();
   const QSize size = PictureHolderSize();
   c.width = size.width();
@@ -41,14 +41,15 @@ EffectCanvas ShowCanvas(EffectSide side, bool wholePictureNext = false) {
     const QRect covered(c.origin, size.boundedTo(c.source->size()));
     // A surface the worker composed for this picture is taken whole; one cleared for it
     // gets its background only around it.
-    c.pictureInPlace = drawn && AdoptPreparedSurface(screen->P2, *c.source, covered);
-    c.surface = drawn ? &screen->P2.CanvasToCover(covered) : &screen->P2.Canvas();
+    c.pictureInPlace = drawn && AdoptPreparedSurface(screen->showSurface, *c.source, covered);
+    c.surface = drawn ? &screen->showSurface.CanvasToCover(covered) : &screen->showSurface.Canvas();
   }
   c.speed = side == EffectSide::Display ? s.DisplayEffectSpeed : s.EraseEffectSpeed;
   c.fixedSpeed = s.EffectSpeedFixed == 1;
   c.delayFactor = core::Flags().EffectDelayFactor;
   c.repaint = [screen](const QRegion& r) {
-    if (screen) screen->P2.update(r.translated(screen->P2.contentsRect().topLeft()));
+    if (screen)
+      screen->showSurface.update(r.translated(screen->showSurface.contentsRect().topLeft()));
   };
   c.stopRequested = [] { return core::Flags().EffectStop == 1; };
   c.surfaceClosed = [screen] {
@@ -80,23 +81,25 @@ void SetEffectStepObserver(std::function<void(const QRect&)> observer) {
 
 void BlitWholePicture(bool pictureDrawn) {
   EffectCanvas c = ShowCanvas(EffectSide::Display);
-  const QPointer<Slidescreen> screen(SlidescreenIfLoaded());
-  const quint64 stamp = screen ? screen->P2.DrawingStamp() : 0;
+  const QPointer<ShowWindow> screen(ShowWindowIfLoaded());
+  const quint64 stamp = screen ? screen->showSurface.DrawingStamp() : 0;
   const qint64 picture = c.source->cacheKey();
   c.PauseEvents();
-  c.pictureInPlace = pictureDrawn && screen && screen->P2.DrawingStamp() == stamp &&
+  c.pictureInPlace = pictureDrawn && screen && screen->showSurface.DrawingStamp() == stamp &&
                      c.source->cacheKey() == picture;
   c.DrawAs(EffectSide::Display, 0, 0, c.width, c.height);
   c.FlushRepaint();
   // The finished picture is on the screen at once, whatever the slide does next.
-  if (screen && !screen->IsClosed() && core::Flags().ShowScreenClosed != 1) screen->P2.repaint();
+  if (screen && !screen->IsClosed() && core::Flags().ShowScreenClosed != 1)
+    screen->showSurface.repaint();
   core::Flags().EffectStop = 0;
 }
 
 void ClearShowSurface() {
   platform::DoEvents();
-  Slidescreen* screen = SlidescreenIfLoaded();
-  if (screen && !screen->IsClosed() && core::Flags().ShowScreenClosed != 1) screen->P2.Cls();
+  ShowWindow* screen = ShowWindowIfLoaded();
+  if (screen && !screen->IsClosed() && core::Flags().ShowScreenClosed != 1)
+    screen->showSurface.Cls();
   core::Flags().EffectStop = 0;
 }
 

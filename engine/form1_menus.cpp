@@ -2,8 +2,8 @@
 #include "core/common.h"
 #include "core/form1.h"
 #include "core/state.h"
-#include "engine/slidescreen.h"
-#include "engine/slidescreen2.h"
+#include "engine/control_box.h"
+#include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "platform/dialogs.h"
 
@@ -19,7 +19,7 @@ void Explain(const QString& text, const QString& title) {
 // The control box at the right edge of the primary screen, at its top or bottom. The box
 // places itself on the main window's monitor again whenever it is activated.
 void PlaceControlBoxOnScreen(bool atBottom) {
-  engine::Slidescreen2& box = engine::slidescreen2();
+  engine::ControlBox& box = engine::controlBox();
   const int left = platform::ScreenWidth() - box.Width();
   const int top = atBottom ? platform::ScreenHeight() - box.Height() : 0;
   box.Move(left, top);
@@ -167,13 +167,13 @@ void Form1::onSecondInstanceMenuClicked(int index) {
 
 void Form1::onOverlayMenuClicked(int index) {
   ChooseMenuItem(overlayMenu, Settings().OverlayMode, index);
-  engine::Slidescreen& screen = engine::slidescreen();
+  engine::ShowWindow& screen = engine::showWindow();
   if (index == 0) {
-    screen.P2.SetBackColor(platform::RGB(0, 0, 0));
+    screen.showSurface.SetBackColor(platform::RGB(0, 0, 0));
     overlayBackgroundItem.SetEnabled(false);
   } else {
     overlayBackgroundItem.SetEnabled(true);
-    screen.P2.Move(0, 0, screen.ScaleWidth(), screen.ScaleHeight());
+    screen.showSurface.Move(0, 0, screen.ScaleWidth(), screen.ScaleHeight());
     engine::ApplyScreenBackColor();
   }
 }

@@ -6,8 +6,8 @@
 #include "core/start_values.h"
 #include "core/state.h"
 #include "engine/fullscreen_start.h"
+#include "engine/show_window.h"
 #include "engine/slideplayer.h"
-#include "engine/slidescreen.h"
 #include "engine/slidetimer.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
@@ -55,13 +55,13 @@ void SetStoppedButtons() {
   for (platform::CommandButton* b : {&f.Command6, &f.Command10, &f.Command11}) b->SetEnabled(true);
 }
 
-void HideShowWindowButtons(Slidescreen& screen) {
-  screen.Command1.SetVisible(false);
-  screen.Command2.SetVisible(false);
+void HideShowWindowButtons(ShowWindow& screen) {
+  screen.yesButton.SetVisible(false);
+  screen.noButton.SetVisible(false);
   for (platform::CommandButton* menu :
        {&screen.menu1, &screen.menu2, &screen.menu3, &screen.menu4, &screen.menu5})
     menu->SetVisible(false);
-  for (int i = 0; i < kShowPicButtonCount; ++i) screen.Picture1(i).SetVisible(false);
+  for (int i = 0; i < kShowPicButtonCount; ++i) screen.picButtons(i).SetVisible(false);
 }
 
 void SetIdleCaption() {
@@ -206,7 +206,7 @@ void Command2_Click() {
   const core::ShowSettings& s = core::Settings();
 
   TryStep([&f] { f.Picture3.SetVisible(false); });
-  if (Slidescreen* screen = SlidescreenIfLoaded()) screen->Picture2.SetVisible(false);
+  if (ShowWindow* screen = ShowWindowIfLoaded()) screen->cornerPicture.SetVisible(false);
   f.Command2.SetEnabled(false);
   flags.PlayStarted = 0;
 
@@ -244,7 +244,7 @@ void Command3_Click() {
   TryStep([&f] { f.Picture3.SetVisible(false); });
   // The show window's controls are reached through its one instance, which loads it: its
   // close handling then runs at every STOP.
-  TryStep([] { slidescreen().Picture2.SetVisible(false); });
+  TryStep([] { showWindow().cornerPicture.SetVisible(false); });
   SetFileMenusEnabled(true);
 
   TryStep([&f] {
@@ -253,7 +253,7 @@ void Command3_Click() {
     for (platform::CommandButton* m : {&f.menu1, &f.menu2, &f.menu3, &f.menu4, &f.menu5})
       m->SetVisible(false);
   });
-  TryStep([] { HideShowWindowButtons(slidescreen()); });
+  TryStep([] { HideShowWindowButtons(showWindow()); });
   core::ClearButtonSlots();
   for (int slot = 0; slot <= 62; ++slot)
     TryStep([&f, slot] { f.Picture2(slot).SetVisible(false); });
@@ -263,7 +263,7 @@ void Command3_Click() {
   flags.LineDelayWaiting = 0;
   flags.PlayStarted = 0;
 
-  TryStep([] { slidescreen().Unload(); });
+  TryStep([] { showWindow().Unload(); });
 
   media.CdPaused = 0;
   media.SoundPaused = 0;

@@ -11,7 +11,7 @@ class Form1;
 
 namespace engine {
 
-class Slidescreen;
+class ShowWindow;
 
 // Command1 "START": a full show start in the main window (or the full-screen start when
 // AlwaysFullScreenOff is 0); shows the first slide at once and arms the slide timer.
@@ -41,7 +41,7 @@ void SetStoppedButtons();
 bool SoundKeepsRunningAfterMacroExit();
 
 // Hides the show window's Yes and No buttons, its menu buttons and its picture buttons.
-void HideShowWindowButtons(Slidescreen& screen);
+void HideShowWindowButtons(ShowWindow& screen);
 
 // The main window's caption between shows: "ｽﾗｲﾄﾞ - " and the slideshow file, or the
 // program's title when there is none.

@@ -13,7 +13,7 @@
 #include "core/work_window.h"
 #include "engine/effects.h"
 #include "engine/picture_prep.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
@@ -106,7 +106,7 @@ void RefitHeldPicture(double monitorWidth, double monitorHeight) {
 // ---- the starts --------------------------------------------------------------------------
 
 void ShowFullScreenWindow() {
-  Slidescreen& screen = slidescreen();
+  ShowWindow& screen = showWindow();
   // The whole main window's monitor, its own top included (monitors may be stacked).
   TryStep([&] { core::PlaceFullScreen(&screen); });
   TryStep([&] { screen.FitShowPictureBoxes(); });
@@ -143,7 +143,7 @@ void FullScreenStart() {
   ShowFullScreenWindow();
   TryStep([&] {
     if (s.OverlayMode == 0) {
-      slidescreen().P2.SetBackColor(Qt::black);
+      showWindow().showSurface.SetBackColor(Qt::black);
     } else {
       ApplyScreenBackColor();
     }
@@ -154,9 +154,9 @@ void FullScreenStart() {
   // A show under way in the main window: its current picture comes over.
   platform::SetScreenMousePointer(kPointerBusy);
   TryStep([] {
-    Slidescreen& screen = slidescreen();
-    screen.P2.Cls();
-    screen.P2.ClearPicture();
+    ShowWindow& screen = showWindow();
+    screen.showSurface.Cls();
+    screen.showSurface.ClearPicture();
   });
   TryStep([] { ReleasePictureDC(); });
   RefitHeldPicture(monitor.Width, monitor.Height);
@@ -251,7 +251,7 @@ bool LoadLinkFileAtPosition() {
   }
   if (flags.ShowEndRequested == 1) {
     // The reader refused the file (it has said so): the show ends.
-    if (Slidescreen* screen = SlidescreenIfLoaded()) screen->Unload();
+    if (ShowWindow* screen = ShowWindowIfLoaded()) screen->Unload();
     flags.ShowEndRequested = 0;
     return false;
   }

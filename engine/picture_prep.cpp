@@ -27,7 +27,7 @@
 #include "core/state.h"
 #include "core/work_window.h"
 #include "engine/effects.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "platform/background.h"
 #include "platform/form.h"
@@ -370,14 +370,14 @@ QStringList& PendingAhead() {
 // now: a full-screen show without overlay, the picture centred or at a fixed place.
 std::optional<SurfaceRequest> SurfaceKnownNow() {
   const core::ShowSettings& s = core::Settings();
-  Slidescreen* screen = SlidescreenIfLoaded();
+  ShowWindow* screen = ShowWindowIfLoaded();
   if (core::Flags().FullScreenShowActive != 1 || !screen || screen->IsClosed() ||
       s.OverlayMode != 0 || s.DisplayEffect != kDisplayEffectNone ||
       (s.PicturePositionFixed != 1 && s.PicturePosition != 0))
     return std::nullopt;
   SurfaceRequest r;
-  r.size = screen->P2.contentsRect().size();
-  r.back = screen->P2.BackColor();
+  r.size = screen->showSurface.contentsRect().size();
+  r.back = screen->showSurface.BackColor();
   if (s.PicturePositionFixed == 1) {
     r.fx = s.PicturePositionX;
     r.fy = s.PicturePositionY;
@@ -592,7 +592,7 @@ void PrepareSlidePicture(const QStringList& nextInOrder) {
   }
   // The show surface's first use costs a fresh process tens of milliseconds; it is paid
   // while the worker decodes, not after.
-  if (Slidescreen* screen = SlidescreenIfLoaded()) screen->P2.Canvas();
+  if (ShowWindow* screen = ShowWindowIfLoaded()) screen->showSurface.Canvas();
   work.job->WaitProcessingEvents();
   const std::shared_ptr<PreparedPicture> prepared = work.result;
   Current().reset();

@@ -13,12 +13,12 @@
 #include "core/services.h"
 #include "core/start_values.h"
 #include "core/state.h"
+#include "engine/control_box.h"
 #include "engine/effects.h"
-#include "engine/form24.h"
+#include "engine/movie_window.h"
 #include "engine/picture_prep.h"
+#include "engine/show_window.h"
 #include "engine/slide_sound.h"
-#include "engine/slidescreen.h"
-#include "engine/slidescreen2.h"
 #include "engine/surfaces.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
@@ -76,11 +76,11 @@ void StopTickers() {
     f1.Label1.SetVisible(false);
     f1.Timer4.SetEnabled(false);
   });
-  if (Slidescreen* screen = SlidescreenIfLoaded()) {
+  if (ShowWindow* screen = ShowWindowIfLoaded()) {
     TryStep([screen] {
-      screen->Label1.SetCaption(QString());
-      screen->Label1.SetVisible(false);
-      screen->Timer1.SetEnabled(false);
+      screen->tickerLabel.SetCaption(QString());
+      screen->tickerLabel.SetVisible(false);
+      screen->tickerTimer.SetEnabled(false);
     });
   }
 }
@@ -88,12 +88,12 @@ void StopTickers() {
 // A one-pass ticker moves only while one of the ticker timers runs.
 bool TickerStillMoving() {
   if (core::form1().Timer4.IsRunning()) return true;
-  Slidescreen* screen = SlidescreenIfLoaded();
-  return screen && !screen->IsClosed() && screen->Timer1.IsRunning();
+  ShowWindow* screen = ShowWindowIfLoaded();
+  return screen && !screen->IsClosed() && screen->tickerTimer.IsRunning();
 }
 
 void SetShowCaptions(const QString& fileName) {
-  TryStep([&fileName] { slidescreen2().SetCaption(fileName); });
+  TryStep([&fileName] { controlBox().SetCaption(fileName); });
   TryStep([&fileName] { core::form1().SetCaption(fileName); });
 }
 
@@ -113,7 +113,7 @@ void PlayMovieSlide(const QString& path) {
     if (flags.MovieAborted == 1 && flags.OperationLocked != 1) {
       flags.UnloadEndsShow = 1;
       if (flags.FullScreenShowActive == 1) {
-        if (Slidescreen* screen = SlidescreenIfLoaded()) screen->Unload();
+        if (ShowWindow* screen = ShowWindowIfLoaded()) screen->Unload();
         flags.UnloadEndsShow = 0;
         core::Form1& f1 = core::form1();
         f1.Picture1.Cls();
@@ -152,23 +152,23 @@ void ClearShowSurfaceForNewPicture() {
     TryStep([] { RunEraseEffect(); });
     ReleasePictureDC();
   }
-  if (Slidescreen* screen = SlidescreenIfLoaded()) {
+  if (ShowWindow* screen = ShowWindowIfLoaded()) {
     // Clearing the picture clears the drawing as well.
-    if (!screen->IsClosed()) screen->P2.ClearPicture();
+    if (!screen->IsClosed()) screen->showSurface.ClearPicture();
   }
 }
 
-// A macro changed the overlay: P2 gets its background again and covers the window.
+// A macro changed the overlay: showSurface gets its background again and covers the window.
 void ResetSurfaceAfterOverlayChange() {
-  Slidescreen& screen = slidescreen();
-  screen.P2.Cls();
-  screen.P2.ClearPicture();
+  ShowWindow& screen = showWindow();
+  screen.showSurface.Cls();
+  screen.showSurface.ClearPicture();
   if (core::Settings().OverlayMode != 0) {
     ApplyScreenBackColor(screen);
   } else {
-    screen.P2.SetBackColor(Qt::black);
+    screen.showSurface.SetBackColor(Qt::black);
   }
-  screen.P2.Move(0, 0, screen.ScaleWidth(), screen.ScaleHeight());
+  screen.showSurface.Move(0, 0, screen.ScaleWidth(), screen.ScaleHeight());
 }
 
 // Copies the whole inner area of one show surface onto another.
@@ -179,30 +179,30 @@ void CopySurface(platform::PictureBox& from, platform::PictureBox& to) {
 void ShowOnFullScreen() {
   core::RunFlags& flags = core::Flags();
   const core::ShowSettings& s = core::Settings();
-  Slidescreen* screen = SlidescreenIfLoaded();
+  ShowWindow* screen = ShowWindowIfLoaded();
   if (s.OverlayMode > 0 && s.TextOriginScreen == 1 && flags.FullScreenShowActive == 1 &&
       s.TextMacroOff == 0 && screen && !screen->IsClosed()) {
-    TryStep([screen] { CopySurface(screen->P4, screen->P2); });
+    TryStep([screen] { CopySurface(screen->cleanCopy, screen->showSurface); });
   }
-  if (s.ControlBoxOff == 0) TryStep([] { slidescreen2().Show(); });
+  if (s.ControlBoxOff == 0) TryStep([] { controlBox().Show(); });
   flags.ShowScreenHasPicture = 1;
   MakePictureDC();
   core::MainMonitorIndex();
   TryStep([] { RunDisplayEffect(); });
 }
 
-// The clean copy P4: the picture without the ticker's text.
+// The clean copy: the picture without the ticker's text.
 void KeepCleanCopy() {
-  Slidescreen* screen = SlidescreenIfLoaded();
+  ShowWindow* screen = ShowWindowIfLoaded();
   if (!screen || screen->IsClosed()) return;
-  if (screen->Timer1.IsRunning()) {
-    screen->Label1.SetVisible(false);
+  if (screen->tickerTimer.IsRunning()) {
+    screen->tickerLabel.SetVisible(false);
     platform::DoEvents();
     if (screen->IsClosed()) return;
-    CopySurface(screen->P2, screen->P4);
-    screen->Label1.SetVisible(true);
+    CopySurface(screen->showSurface, screen->cleanCopy);
+    screen->tickerLabel.SetVisible(true);
   } else {
-    CopySurface(screen->P2, screen->P4);
+    CopySurface(screen->showSurface, screen->cleanCopy);
   }
 }
 
@@ -236,7 +236,7 @@ void ShowPictureSlide() {
   const core::ShowSettings& s = core::Settings();
   flags.SkipEraseEffect = 0;
   TryStep([] { core::form1().Picture3.SetVisible(false); });
-  if (Slidescreen* screen = SlidescreenIfLoaded()) screen->Picture2.SetVisible(false);
+  if (ShowWindow* screen = ShowWindowIfLoaded()) screen->cornerPicture.SetVisible(false);
   TryStep([] { SuperviseCd(); });
 
   // Only the picture itself decides whether the slide is unreadable.

@@ -7,8 +7,8 @@
 #include "core/slideshow_file.h"
 #include "core/state.h"
 #include "engine/form1_show.h"
+#include "engine/show_window.h"
 #include "engine/slideplayer.h"
-#include "engine/slidescreen.h"
 #include "platform/vberror.h"
 #include "sound/background_sound.h"
 #include "sound/cd_audio.h"
@@ -21,7 +21,7 @@ using platform::TryStep;
 
 // Closing a show window that is not open does nothing.
 void CloseShowWindow() {
-  if (Slidescreen* screen = SlidescreenIfLoaded()) TryStep([screen] { screen->Unload(); });
+  if (ShowWindow* screen = ShowWindowIfLoaded()) TryStep([screen] { screen->Unload(); });
 }
 
 // The folder of a path, up to and including its last "/" ("" when it has none).

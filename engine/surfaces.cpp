@@ -6,7 +6,7 @@
 #include "core/form1.h"
 #include "core/state.h"
 #include "core/work_window.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "platform/events.h"
 #include "platform/picturebox.h"
 #include "platform/vberror.h"
@@ -121,20 +121,20 @@ std::optional<QColor> ScreenBackColor(const QString& hex, short index) {
   return table[static_cast<size_t>(index)];
 }
 
-void ApplyScreenBackColor(Slidescreen& screen) {
+void ApplyScreenBackColor(ShowWindow& screen) {
   const core::ShowSettings& s = core::Settings();
   const std::optional<QColor> colour =
       ScreenBackColor(s.OverlayBackColorHex, s.OverlayBackColorIndex);
   if (!colour) return;
   platform::RunStepsIgnoringErrors({
-      [&] { screen.P2.SetBackColor(*colour); },
-      [&] { screen.P3.SetBackColor(*colour); },
-      [&] { screen.P4.SetBackColor(*colour); },
+      [&] { screen.showSurface.SetBackColor(*colour); },
+      [&] { screen.backgroundCopy.SetBackColor(*colour); },
+      [&] { screen.cleanCopy.SetBackColor(*colour); },
   });
 }
 
 void ApplyScreenBackColor() {
-  platform::TryStep([] { ApplyScreenBackColor(slidescreen()); });
+  platform::TryStep([] { ApplyScreenBackColor(showWindow()); });
 }
 
 // ---- presenting ---------------------------------------------------------------------------
@@ -152,22 +152,23 @@ void PresentImagingBitmap() {
   const core::SurfaceState& surfaces = core::Surfaces();
   if (core::Flags().FullScreenShowActive == 1) {
     // A closed show window is not brought back for this.
-    Slidescreen* screen = SlidescreenIfLoaded();
+    ShowWindow* screen = ShowWindowIfLoaded();
     if (screen && s.OverlayMode == 0 && s.TextOriginScreen == 1) {
-      screen->P2.Cls();
-      screen->P2.ClearPicture();
+      screen->showSurface.Cls();
+      screen->showSurface.ClearPicture();
     }
     platform::DoEvents();
     SelectPictureDC(f4.holderPicture.Picture());
-    if ((screen = SlidescreenIfLoaded()) != nullptr) {
-      for (platform::PictureBox* box : {&screen->P2, &screen->P3, &screen->P4})
+    if ((screen = ShowWindowIfLoaded()) != nullptr) {
+      for (platform::PictureBox* box :
+           {&screen->showSurface, &screen->backgroundCopy, &screen->cleanCopy})
         BlitPictureTo(*box, surfaces.PictureLeft, surfaces.PictureTop);
     }
   }
   f1.Picture1.SetCurrentX(0);
   // The macro text's top edge: the screen's top, or the picture's top.
-  if (Slidescreen* screen = SlidescreenIfLoaded())
-    screen->P2.SetCurrentY(s.TextOriginScreen != 0 ? 0 : surfaces.PictureTop);
+  if (ShowWindow* screen = ShowWindowIfLoaded())
+    screen->showSurface.SetCurrentY(s.TextOriginScreen != 0 ? 0 : surfaces.PictureTop);
 }
 
 }  // namespace engine

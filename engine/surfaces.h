@@ -15,7 +15,7 @@ class PictureBox;
 
 namespace engine {
 
-class Slidescreen;
+class ShowWindow;
 
 // ---- PictureMemDC -----------------------------------------------------------------------
 // Our memory device context is a copy of the current picture, in the surfaces' pixel
@@ -41,15 +41,16 @@ void BlitPictureTo(platform::PictureBox& box, int left, int top);
 // hex when it is not empty (nothing when it is not hexadecimal), else from the colour
 // table of the overlay background menu (black outside 0..9).
 std::optional<QColor> ScreenBackColor(const QString& hex, short index);
-// Sets the background colour of P2, P3 and P4 from OverlayBackColorHex or
-// OverlayBackColorIndex. Loads the show window hidden when it is not loaded.
+// Sets the background colour of showSurface, backgroundCopy and cleanCopy from OverlayBackColorHex
+// or OverlayBackColorIndex. Loads the show window hidden when it is not loaded.
 void ApplyScreenBackColor();
-void ApplyScreenBackColor(Slidescreen& screen);
+void ApplyScreenBackColor(ShowWindow& screen);
 
 // ---- presenting the imaging control's picture -------------------------------------------
 // Converts WorkWindow::imaging's picture to 24 bits, puts it into the holder
-// WorkWindow::holderPicture and the preview box Form1.Picture1 and, in a full-screen show, selects
-// it as PictureMemDC and copies it onto P2, P3 and P4 at (PictureLeft, PictureTop). Runs no effect.
+// WorkWindow::holderPicture and the preview box Form1.Picture1 and, in a full-screen show,
+// selects it as PictureMemDC and copies it onto showSurface, backgroundCopy and cleanCopy at
+// (PictureLeft, PictureTop). Runs no effect.
 void PresentImagingBitmap();
 
 }  // namespace engine

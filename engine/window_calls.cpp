@@ -2,9 +2,9 @@
 // readers, below this one, do to them.
 #include "core/services.h"
 #include "core/state.h"
-#include "engine/form24.h"
+#include "engine/movie_window.h"
 #include "engine/register.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "platform/vberror.h"
 
@@ -14,23 +14,23 @@ void RegisterWindowCalls() {
   core::WindowCalls& c = core::Windows();
   // The full-screen window is not loaded just to empty its ticker.
   c.ClearShowTicker = [] {
-    Slidescreen* screen = SlidescreenIfLoaded();
+    ShowWindow* screen = ShowWindowIfLoaded();
     if (!screen) return;
-    platform::TryStep([screen] { screen->Label1.SetCaption(QString()); });
-    platform::TryStep([screen] { screen->Label1.SetVisible(false); });
-    platform::TryStep([screen] { screen->Timer1.SetEnabled(false); });
+    platform::TryStep([screen] { screen->tickerLabel.SetCaption(QString()); });
+    platform::TryStep([screen] { screen->tickerLabel.SetVisible(false); });
+    platform::TryStep([screen] { screen->tickerTimer.SetEnabled(false); });
   };
   c.CloseMovieWindow = [] {
-    if (Form24* movie = Form24IfLoaded()) movie->Unload();
+    if (MovieWindow* movie = MovieWindowIfLoaded()) movie->Unload();
   };
   c.ResetShowSurfaceForOverlay = [] {
-    Slidescreen& screen = slidescreen();
-    screen.P2.Cls();
+    ShowWindow& screen = showWindow();
+    screen.showSurface.Cls();
     if (core::Settings().OverlayMode != 0) {
-      screen.P2.Move(0, 0, screen.ScaleWidth(), screen.ScaleHeight());
+      screen.showSurface.Move(0, 0, screen.ScaleWidth(), screen.ScaleHeight());
       ApplyScreenBackColor(screen);
     } else {
-      screen.P2.SetBackColor(Qt::black);
+      screen.showSurface.SetBackColor(Qt::black);
     }
   };
 }

@@ -1,9 +1,9 @@
 // The picture macro interpreter on any macro file, drawing on the offscreen show surface
 // and the preview box.
 #include "core/services.h"
+#include "engine/control_box.h"
 #include "engine/form1_show.h"
-#include "engine/slidescreen.h"
-#include "engine/slidescreen2.h"
+#include "engine/show_window.h"
 #include "fuzz/fuzz_support.h"
 #include "macro/macro.h"
 #include "platform/picturebox.h"
@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   macro::RegisterServices();
   // The show windows are made once; remaking them for every input would cost more than
   // the run of a macro.
-  engine::ResetSlidescreen2();
-  engine::ResetSlidescreen();
+  engine::ResetControlBox();
+  engine::ResetShowWindow();
   return 0;
 }
 
@@ -30,8 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   core::Lists().CurrentSlideIndex = 1;
   core::Lists().SlideEndIndex = 2;
 
-  engine::Slidescreen& screen = engine::slidescreen();
-  for (platform::PictureBox* box : {&screen.P2, &screen.P3, &screen.P4}) {
+  engine::ShowWindow& screen = engine::showWindow();
+  for (platform::PictureBox* box :
+       {&screen.showSurface, &screen.backgroundCopy, &screen.cleanCopy}) {
     box->resize(320, 160);
     box->ClearPicture();
   }

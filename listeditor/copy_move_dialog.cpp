@@ -9,7 +9,7 @@
 #include "core/monitors.h"
 #include "core/state.h"
 #include "engine/fullscreen_start.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "listeditor/four_up_view.h"
 #include "listeditor/picture_tools.h"
@@ -331,7 +331,7 @@ void CopyMoveDialog::onFullScreenShowClicked() {
         if (core::Settings().OverlayMode != 0) {
           engine::ApplyScreenBackColor();
         } else {
-          engine::slidescreen().P2.SetBackColor(Qt::black);
+          engine::showWindow().showSurface.SetBackColor(Qt::black);
         }
       },
       [] { core::Flags().FullScreenShowActive = 1; },

@@ -10,7 +10,7 @@
 #include "core/state.h"
 #include "core/work_window.h"
 #include "engine/fullscreen_start.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "listeditor/desktop_wallpaper.h"
 #include "listeditor/picture_macro.h"
@@ -198,7 +198,7 @@ void DoubleClickWindow::onFullScreenShowClicked() {
         if (core::Settings().OverlayMode != 0)
           engine::ApplyScreenBackColor();
         else
-          engine::slidescreen().P2.SetBackColor(Qt::black);
+          engine::showWindow().showSurface.SetBackColor(Qt::black);
       },
       [&flags] { flags.FullScreenShowActive = 1; },
   });

@@ -8,7 +8,7 @@
 #include "core/orientation.h"
 #include "core/state.h"
 #include "core/work_window.h"
-#include "engine/form24.h"
+#include "engine/movie_window.h"
 #include "listeditor/double_click_window.h"
 #include "listeditor/picture_macro.h"
 #include "listeditor/slide_list_window.h"

@@ -9,7 +9,7 @@
 #include "core/state.h"
 #include "core/text_settings_window.h"
 #include "engine/fullscreen_start.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "listeditor/slide_list_window.h"
 #include "platform/events.h"
@@ -59,7 +59,7 @@ void SlideListWindow::onFullScreenClicked() {
     if (s.OverlayMode != 0)
       engine::ApplyScreenBackColor();
     else
-      engine::slidescreen().P2.SetBackColor(Qt::black);
+      engine::showWindow().showSurface.SetBackColor(Qt::black);
   });
   flags.FullScreenShowActive = 1;
 }

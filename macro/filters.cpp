@@ -2,7 +2,7 @@
 // picture, and "SAVEPIC", which keeps the show surface as the background of repaints.
 #include "core/state.h"
 #include "core/work_window.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "macro/macro_state.h"
 #include "macro/show_commands.h"
@@ -61,17 +61,18 @@ void GrayscaleCommand() {
 
 void SavePicCommand() {
   if (core::Flags().FullScreenShowActive == 1) {
-    engine::Slidescreen& screen = engine::slidescreen();
+    engine::ShowWindow& screen = engine::showWindow();
     auto copy = [&screen] {
-      screen.P3.PaintPicture(screen.P2.Image(), 0, 0, screen.P3.ScaleWidth(),
-                             screen.P3.ScaleHeight());
+      screen.backgroundCopy.PaintPicture(screen.showSurface.Image(), 0, 0,
+                                         screen.backgroundCopy.ScaleWidth(),
+                                         screen.backgroundCopy.ScaleHeight());
     };
     // The ticker is left out of the background it scrolls over.
-    if (screen.Label1.Visible()) {
-      screen.Label1.SetVisible(false);
+    if (screen.tickerLabel.Visible()) {
+      screen.tickerLabel.SetVisible(false);
       platform::DoEvents();
       copy();
-      screen.Label1.SetVisible(true);
+      screen.tickerLabel.SetVisible(true);
     } else {
       copy();
     }

@@ -6,8 +6,8 @@
 #include "core/form1.h"
 #include "core/monitors.h"
 #include "core/state.h"
-#include "engine/slidescreen.h"
-#include "engine/slidescreen2.h"
+#include "engine/control_box.h"
+#include "engine/show_window.h"
 #include "macro/macro_state.h"
 #include "macro/show_commands.h"
 #include "platform/clock.h"
@@ -144,12 +144,12 @@ void LockCommand() {
 }
 
 QRect ControlBoxRectOnShowSurface() {
-  engine::Slidescreen2* box = engine::Slidescreen2IfLoaded();
+  engine::ControlBox* box = engine::ControlBoxIfLoaded();
   if (!box) return {};
-  // Pixels of the show window's monitor, where P2 begins: the box's own twips are
+  // Pixels of the show window's monitor, where showSurface begins: the box's own twips are
   // desktop twips, which lie beside the monitor when it is not the first one.
   const core::TwipsRect monitor =
-      core::MonitorRectTwips(core::GetMonitorIndex(&engine::slidescreen()));
+      core::MonitorRectTwips(core::GetMonitorIndex(&engine::showWindow()));
   const double tx = platform::TwipsPerPixelX, ty = platform::TwipsPerPixelY;
   const auto round = [](double v) { return static_cast<int>(platform::RoundHalfEven(v)); };
   return QRect(round((box->Left() - monitor.Left) / tx - 1),
@@ -159,9 +159,9 @@ QRect ControlBoxRectOnShowSurface() {
 
 void KeepControlBoxPlaceInCopies(const QRect& r) {
   if (r.isEmpty()) return;
-  engine::Slidescreen& screen = engine::slidescreen();
-  CopyRect(screen.P2, screen.P4, r);
-  CopyRect(screen.P2, screen.P3, r);
+  engine::ShowWindow& screen = engine::showWindow();
+  CopyRect(screen.showSurface, screen.cleanCopy, r);
+  CopyRect(screen.showSurface, screen.backgroundCopy, r);
 }
 
 void CursorCommand() {
@@ -177,7 +177,7 @@ void CursorCommand() {
     core::ChooseMenuItem(f1.controlBoxMenu, core::Settings().ControlBoxOff, 1);
     if (f.FullScreenShowActive == 1) {
       const QRect covered = ControlBoxRectOnShowSurface();
-      if (engine::Slidescreen2* box = engine::Slidescreen2IfLoaded()) box->Hide();
+      if (engine::ControlBox* box = engine::ControlBoxIfLoaded()) box->Hide();
       KeepControlBoxPlaceInCopies(covered);
     }
   } else if (v == 1) {

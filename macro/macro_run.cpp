@@ -16,7 +16,7 @@
 #include "core/services.h"
 #include "core/state.h"
 #include "engine/form1_show.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "macro/macro.h"
 #include "macro/macro_state.h"
 #include "macro/picture_text.h"
@@ -81,7 +81,7 @@ class LockedChoiceEscape : public QObject {
     qCInfo(lcMacro) << "Esc ends a locked choice wait with no button to choose";
     f.OperationLocked = 0;
     if (f.FullScreenShowActive == 1) {
-      if (engine::Slidescreen* screen = engine::SlidescreenIfLoaded()) screen->Unload();
+      if (engine::ShowWindow* screen = engine::ShowWindowIfLoaded()) screen->Unload();
     } else {
       engine::Command3_Click();
     }
@@ -226,9 +226,10 @@ void ProcessLine() {
   if (m.MacroLineUpper.left(6) == kTextMarker) {
     m.TextMode = 1;
     if (core::Flags().FullScreenShowActive == 1) {
-      engine::Slidescreen& screen = engine::slidescreen();
-      screen.P3.PaintPicture(screen.P2.Image(), 0, 0, screen.P3.ScaleWidth(),
-                             screen.P3.ScaleHeight());
+      engine::ShowWindow& screen = engine::showWindow();
+      screen.backgroundCopy.PaintPicture(screen.showSurface.Image(), 0, 0,
+                                         screen.backgroundCopy.ScaleWidth(),
+                                         screen.backgroundCopy.ScaleHeight());
     }
   }
   ConsumeLine();
@@ -343,17 +344,17 @@ void ReadAndRun() {
   CloseFile();
 }
 
-// Puts back the part of P2 under a control from the background copy P3.
-void RepaintFromBackground(engine::Slidescreen& screen, const QWidget& control, bool inner) {
+// Puts back the part of showSurface under a control from the background copy.
+void RepaintFromBackground(engine::ShowWindow& screen, const QWidget& control, bool inner) {
   const QRect box = inner ? control.contentsRect().translated(control.pos()) : control.geometry();
-  const QPoint topLeft = screen.P2.mapFrom(control.parentWidget(), box.topLeft());
-  const QRect r(topLeft - screen.P2.ClientOrigin(), box.size());
-  const QImage background = screen.P3.Image().copy(r);
+  const QPoint topLeft = screen.showSurface.mapFrom(control.parentWidget(), box.topLeft());
+  const QRect r(topLeft - screen.showSurface.ClientOrigin(), box.size());
+  const QImage background = screen.backgroundCopy.Image().copy(r);
   {
-    QPainter p(&screen.P2.Canvas());
+    QPainter p(&screen.showSurface.Canvas());
     p.drawImage(r.topLeft(), background);
   }
-  screen.P2.Invalidate(r);
+  screen.showSurface.Invalidate(r);
 }
 
 }  // namespace
@@ -363,7 +364,7 @@ MacroState& State() {
   return state;
 }
 
-platform::PictureBox& ShowSurface() { return engine::slidescreen().P2; }
+platform::PictureBox& ShowSurface() { return engine::showWindow().showSurface; }
 platform::PictureBox& PreviewBox() { return core::form1().Picture1; }
 
 QString MacroUpper(const QString& text) {
@@ -415,19 +416,19 @@ void EnterExitPath() {
   core::RunFlags& f = core::Flags();
   core::ButtonSlots& b = core::Buttons();
   core::Form1& f1 = core::form1();
-  engine::Slidescreen& screen = engine::slidescreen();
+  engine::ShowWindow& screen = engine::showWindow();
   const bool full = f.FullScreenShowActive == 1;
 
-  screen.Label1.SetCaption(QString());
+  screen.tickerLabel.SetCaption(QString());
   f1.Label1.SetCaption(QString());
-  screen.Label1.SetVisible(false);
-  screen.Timer1.SetEnabled(false);
+  screen.tickerLabel.SetVisible(false);
+  screen.tickerTimer.SetEnabled(false);
   f1.Label1.SetVisible(false);
   f1.Timer4.SetEnabled(false);
   f.TelopOnceRunning = 0;
 
-  screen.Command1.SetVisible(false);
-  screen.Command2.SetVisible(false);
+  screen.yesButton.SetVisible(false);
+  screen.noButton.SetVisible(false);
   f1.Command8.SetVisible(false);
   f1.Command9.SetVisible(false);
   platform::CommandButton* mainMenus[] = {&f1.menu1, &f1.menu2, &f1.menu3, &f1.menu4, &f1.menu5};
@@ -438,8 +439,8 @@ void EnterExitPath() {
   platform::DoEvents();
 
   if (full && (f.YesPressed == 1 || f.NoPressed == 1 || f.YesPressed == 2)) {
-    RepaintFromBackground(screen, screen.Command1, false);
-    RepaintFromBackground(screen, screen.Command2, false);
+    RepaintFromBackground(screen, screen.yesButton, false);
+    RepaintFromBackground(screen, screen.noButton, false);
   }
   platform::DoEvents();
 
@@ -449,13 +450,13 @@ void EnterExitPath() {
     platform::DoEvents();
     if (b.MenuButtonsShown[i] == 1 && full && i >= 1 && i <= 5)
       RepaintFromBackground(screen, *showMenus[i - 1], false);
-    if (b.PicButtonsShown[i] == 1 && full && screen.Picture1(i).Visible()) {
-      screen.Picture1(i).SetVisible(false);
+    if (b.PicButtonsShown[i] == 1 && full && screen.picButtons(i).Visible()) {
+      screen.picButtons(i).SetVisible(false);
       platform::DoEvents();
-      RepaintFromBackground(screen, screen.Picture1(i), true);
+      RepaintFromBackground(screen, screen.picButtons(i), true);
     }
-    screen.Picture1(i).SetVisible(false);
-    screen.Picture1(i).ClearPicture();
+    screen.picButtons(i).SetVisible(false);
+    screen.picButtons(i).ClearPicture();
     b.PicButtonShape = 0;
     b.PicButtonJumps[i] = 0;
     b.PicButtonsShown[i] = 0;

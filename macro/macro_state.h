@@ -44,7 +44,7 @@ struct MacroState {
 
 MacroState& State();
 
-// The two text surfaces: the show screen P2 and the main window's preview box.
+// The two text surfaces: the show surface and the main window's preview box.
 platform::PictureBox& ShowSurface();
 platform::PictureBox& PreviewBox();
 

@@ -5,7 +5,7 @@
 
 #include "core/form1.h"
 #include "core/state.h"
-#include "engine/form24.h"
+#include "engine/movie_window.h"
 #include "macro/macro_state.h"
 #include "macro/show_commands.h"
 #include "platform/effectsound.h"
@@ -101,9 +101,9 @@ void ExecMovieCommand() {
   const QString& file = arg.file;
   const short mode = arg.mode;
   if (file.isEmpty()) {
-    if (engine::Form24* movie = engine::Form24IfLoaded()) {
-      SkippableStep("MOVIE: looping off", [movie] { movie->WindowsMediaPlayer1.SetLoop(false); });
-      SkippableStep("MOVIE: closing", [movie] { movie->WindowsMediaPlayer1.Close(); });
+    if (engine::MovieWindow* movie = engine::MovieWindowIfLoaded()) {
+      SkippableStep("MOVIE: looping off", [movie] { movie->player.SetLoop(false); });
+      SkippableStep("MOVIE: closing", [movie] { movie->player.Close(); });
       SkippableStep("MOVIE: unloading", [movie] { movie->Unload(); });
     }
     platform::SetScreenMousePointer(kPointerDefault);
@@ -112,26 +112,26 @@ void ExecMovieCommand() {
   }
   const QString path = InPictureFolder(file);
   SkippableStep("MOVIE: setting the player up", [&] {
-    engine::Form24& movie = engine::form24();
-    movie.WindowsMediaPlayer1.SetAutoStart(false);
-    movie.WindowsMediaPlayer1.SetUiModeNone();
-    movie.WindowsMediaPlayer1.SetLoop(false);
-    movie.WindowsMediaPlayer1.SetURL(path);
+    engine::MovieWindow& movie = engine::movieWindow();
+    movie.player.SetAutoStart(false);
+    movie.player.SetUiModeNone();
+    movie.player.SetLoop(false);
+    movie.player.SetURL(path);
   });
   core::Settings().MovieLoop = 0;
   platform::SetScreenMousePointer(kPointerDefault);
   switch (mode) {
     case 0:
-      SkippableStep("MOVIE: showing", [] { engine::form24().Show(); });
+      SkippableStep("MOVIE: showing", [] { engine::movieWindow().Show(); });
       break;
     case 1:
-      SkippableStep("MOVIE: showing modally", [] { engine::form24().ShowModal(); });
+      SkippableStep("MOVIE: showing modally", [] { engine::movieWindow().ShowModal(); });
       break;
     case 2:
       core::Settings().MovieLoop = 1;
       SkippableStep("MOVIE: looping", [] {
-        engine::form24().WindowsMediaPlayer1.SetLoop(true);
-        engine::form24().Show();
+        engine::movieWindow().player.SetLoop(true);
+        engine::movieWindow().Show();
       });
       break;
     default:

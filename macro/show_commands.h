@@ -28,11 +28,11 @@ void CursorCommand();
 // closing ends it early.
 void TimedWait(double seconds);
 
-// Where the control box lies on the show surface P2, in P2's pixels, one pixel added
+// Where the control box lies on the show surface, in showSurface's pixels, one pixel added
 // round it; empty when the box is not loaded.
 QRect ControlBoxRectOnShowSurface();
-// Copies that rectangle of P2 into the clean copy P4 and the background copy P3, so that
-// the place the hidden box covered is repainted as P2 shows it.
+// Copies that rectangle of showSurface into the clean copy and the background copy, so that
+// the place the hidden box covered is repainted as showSurface shows it.
 void KeepControlBoxPlaceInCopies(const QRect& r);
 
 // ---- sound, movie and programs -------------------------------------------------------------

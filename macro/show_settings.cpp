@@ -10,8 +10,8 @@
 #include "core/form1.h"
 #include "core/state.h"
 #include "core/work_window.h"
-#include "engine/slidescreen.h"
-#include "engine/slidescreen2.h"
+#include "engine/control_box.h"
+#include "engine/show_window.h"
 #include "macro/macro_state.h"
 #include "macro/show_commands.h"
 #include "platform/cursor.h"
@@ -182,13 +182,13 @@ void CtrlBoxCommand() {
     Choose(f1.controlBoxMenu, core::Settings().ControlBoxOff, 1);
     if (f.FullScreenShowActive == 1) {
       const QRect covered = ControlBoxRectOnShowSurface();
-      if (engine::Slidescreen2* box = engine::Slidescreen2IfLoaded()) box->Hide();
+      if (engine::ControlBox* box = engine::ControlBoxIfLoaded()) box->Hide();
       KeepControlBoxPlaceInCopies(covered);
     }
   } else if (v == 1) {
     Choose(f1.controlBoxMenu, core::Settings().ControlBoxOff, 0);
     if (f.FullScreenShowActive == 1) {
-      engine::slidescreen2().Show();
+      engine::controlBox().Show();
       while (platform::ShowCursor(true) < 0) {
       }
       f.CursorHidden = 0;

@@ -14,7 +14,7 @@
 #include "core/common.h"
 #include "core/form1.h"
 #include "core/state.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "macro/macro_state.h"
 #include "platform/controls.h"
 #include "platform/picturebox.h"
@@ -31,8 +31,8 @@ struct Side {
   platform::Timer& timer;
 };
 
-Side ShowScreenSide(engine::Slidescreen& screen) {
-  return {screen.Label1, screen.P2, screen.Timer1};
+Side ShowScreenSide(engine::ShowWindow& screen) {
+  return {screen.tickerLabel, screen.showSurface, screen.tickerTimer};
 }
 Side MainWindowSide() {
   core::Form1& f1 = core::form1();
@@ -75,7 +75,7 @@ void Step(const char* what, const std::function<void()>& step) {
   if (!platform::TryStep(step)) qCDebug(lcMacro) << "TELOP step skipped:" << what;
 }
 
-void SlidescreenTick();
+void ShowWindowTick();
 void Form1Tick();
 
 // The tick handlers are ours, the timers the windows'; a window loaded afresh has a new
@@ -97,8 +97,8 @@ void Tick(const Side& side) {
   if (left >= -side.label.width()) return;
 
   if (f.TelopOnceRunning == 1) {
-    if (engine::Slidescreen* screen = engine::SlidescreenIfLoaded())
-      screen->Label1.SetCaption(QString());
+    if (engine::ShowWindow* screen = engine::ShowWindowIfLoaded())
+      screen->tickerLabel.SetCaption(QString());
     core::form1().Label1.SetCaption(QString());
     side.label.SetVisible(false);
     side.timer.SetEnabled(false);
@@ -109,9 +109,9 @@ void Tick(const Side& side) {
   }
 }
 
-void SlidescreenTick() {
+void ShowWindowTick() {
   try {
-    engine::Slidescreen* screen = engine::SlidescreenIfLoaded();
+    engine::ShowWindow* screen = engine::ShowWindowIfLoaded();
     if (screen) Tick(ShowScreenSide(*screen));
   } catch (const std::exception& e) {
     qCWarning(lcMacro) << "show screen ticker tick failed:" << e.what();
@@ -181,13 +181,13 @@ QString GetFirstQuotedText(const QString& line) {
 }
 
 void StopTickers() {
-  engine::Slidescreen* screen = engine::SlidescreenIfLoaded();
+  engine::ShowWindow* screen = engine::ShowWindowIfLoaded();
   core::Form1& f1 = core::form1();
-  if (screen) screen->Label1.SetCaption(QString());
+  if (screen) screen->tickerLabel.SetCaption(QString());
   f1.Label1.SetCaption(QString());
   if (screen) {
-    screen->Label1.SetVisible(false);
-    screen->Timer1.SetEnabled(false);
+    screen->tickerLabel.SetVisible(false);
+    screen->tickerTimer.SetEnabled(false);
   }
   f1.Label1.SetVisible(false);
   f1.Timer4.SetEnabled(false);
@@ -239,7 +239,7 @@ void ExecTelopCommand() {
     return;
   }
   if (f.FullScreenShowActive == 1) {
-    StartOn(ShowScreenSide(engine::slidescreen()), text, interval, SlidescreenTick);
+    StartOn(ShowScreenSide(engine::showWindow()), text, interval, ShowWindowTick);
   } else {
     StartOn(MainWindowSide(), text, interval, Form1Tick);
   }
@@ -251,7 +251,7 @@ void TelopCommandLine() {
   ConsumeLine();
 }
 
-void SlidescreenTimer1_Timer() { SlidescreenTick(); }
+void ShowWindowTickerTick() { ShowWindowTick(); }
 void Form1Timer4_Timer() { Form1Tick(); }
 
 }  // namespace macro

@@ -6,7 +6,7 @@
 
 #include "core/common.h"
 #include "core/state.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "macro/macro_state.h"
 #include "platform/controls_base.h"
 #include "platform/picturebox.h"
@@ -116,15 +116,15 @@ void FontNameCommand() {
 void ClsCommand() {
   PreviewBox().Cls();
   if (core::Flags().FullScreenShowActive == 1) {
-    engine::Slidescreen& screen = engine::slidescreen();
+    engine::ShowWindow& screen = engine::showWindow();
     if (core::Settings().OverlayMode == 0 && core::Settings().TextOriginScreen == 1)
-      screen.P2.Cls();
-    const QImage clean = screen.P4.Image();
-    const double w = screen.P2.ScaleWidth(), h = screen.P2.ScaleHeight();
-    screen.P2.PaintPicture(clean, 0, 0, w, h);
-    screen.P3.PaintPicture(clean, 0, 0, w, h);
+      screen.showSurface.Cls();
+    const QImage clean = screen.cleanCopy.Image();
+    const double w = screen.showSurface.ScaleWidth(), h = screen.showSurface.ScaleHeight();
+    screen.showSurface.PaintPicture(clean, 0, 0, w, h);
+    screen.backgroundCopy.PaintPicture(clean, 0, 0, w, h);
     // The focus only matters to a visible show screen.
-    if (!platform::TryStep([&] { screen.P2.SetFocus(); }))
+    if (!platform::TryStep([&] { screen.showSurface.SetFocus(); }))
       qCDebug(lcMacro) << "show surface not focusable; CLS goes on";
   }
   PreviewBox().SetCurrentY(0);

@@ -8,7 +8,7 @@
 #include "core/startup.h"
 #include "core/state.h"
 #include "core/work_window.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "listeditor/slide_list_window.h"
 #include "mainwindow/mainwindow.h"
@@ -54,7 +54,7 @@ void MainWindow::Form_Unload(int& cancel) {
   TryStep([] { SaveSoundListFile(); });
 
   TryStep([] {
-    if (engine::Slidescreen* screen = engine::SlidescreenIfLoaded()) screen->P2.Cls();
+    if (engine::ShowWindow* screen = engine::ShowWindowIfLoaded()) screen->showSurface.Cls();
   });
   TryStep([this] { Picture1.Cls(); });
   TryStep([] {

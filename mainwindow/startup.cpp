@@ -16,7 +16,7 @@
 #include "core/state.h"
 #include "core/work_window.h"
 #include "engine/fullscreen_start.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "listeditor/slide_list_window.h"
 #include "mainwindow/mainwindow.h"
@@ -96,7 +96,7 @@ void MainWindow::ClearTheRunAndTheButtons() {
   });
   Timer1.SetEnabled(false);
   Paths().AppFolder = platform::AppFolderPath();
-  TryStep([] { engine::slidescreen().Label1.SetCaption(QString()); });
+  TryStep([] { engine::showWindow().tickerLabel.SetCaption(QString()); });
   Label1.SetCaption(QString());
 }
 

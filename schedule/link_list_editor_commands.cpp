@@ -6,7 +6,7 @@
 #include "core/slideshow_file.h"
 #include "core/state.h"
 #include "engine/fullscreen_start.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "listeditor/slide_list_window.h"
 #include "platform/dialogs.h"
@@ -99,7 +99,7 @@ void LinkListEditor::onLinkListDoubleClicked() {
     if (core::Settings().OverlayMode != 0)
       engine::ApplyScreenBackColor();
     else
-      engine::slidescreen().P2.SetBackColor(Qt::black);
+      engine::showWindow().showSurface.SetBackColor(Qt::black);
   });
   engine::ShowFullScreenWindow();
   flags.FullScreenShowActive = 1;

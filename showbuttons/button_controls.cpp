@@ -9,7 +9,7 @@
 
 #include "core/form1.h"
 #include "core/state.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "platform/filelookup.h"
 #include "platform/picturebox.h"
 
@@ -17,7 +17,7 @@ Q_LOGGING_CATEGORY(lcButtons, "slideshow.buttons")
 
 namespace showbuttons {
 
-platform::PictureBox& ShowCopy(int n) { return engine::slidescreen().Picture1(n); }
+platform::PictureBox& ShowCopy(int n) { return engine::showWindow().picButtons(n); }
 platform::PictureBox& WindowCopy(int n) { return core::form1().Picture2(n); }
 
 platform::PictureBox& CopyInUse(int n) {
@@ -48,8 +48,9 @@ void ShowMouseCursor() {
   while (QGuiApplication::overrideCursor() &&
          QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor)
     QGuiApplication::restoreOverrideCursor();
-  if (engine::Slidescreen* screen = engine::SlidescreenIfLoaded()) {
-    for (QWidget* w : std::initializer_list<QWidget*>{screen, screen->Client(), &screen->P2})
+  if (engine::ShowWindow* screen = engine::ShowWindowIfLoaded()) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{screen, screen->Client(), &screen->showSurface})
       if (w && w->cursor().shape() == Qt::BlankCursor) w->unsetCursor();
   }
 }
@@ -58,9 +59,9 @@ int ClientWidth(const platform::PictureBox& control) { return control.contentsRe
 int ClientHeight(const platform::PictureBox& control) { return control.contentsRect().height(); }
 
 void RepairFromBackground(const QRect& pixels) {
-  engine::Slidescreen& screen = engine::slidescreen();
-  const QImage& background = screen.P3.Image();
-  QImage& canvas = screen.P2.Canvas();
+  engine::ShowWindow& screen = engine::showWindow();
+  const QImage& background = screen.backgroundCopy.Image();
+  QImage& canvas = screen.showSurface.Canvas();
   const QRect r = pixels.normalized() & canvas.rect() & background.rect();
   if (r.isEmpty()) return;
   if (canvas.format() == background.format() && canvas.depth() == 32) {
@@ -80,7 +81,7 @@ void RepairFromBackground(const QRect& pixels) {
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(r.topLeft(), background, r);
   }
-  screen.P2.Invalidate(r);
+  screen.showSurface.Invalidate(r);
 }
 
 bool Step(const char* what, const std::function<void()>& step) {

@@ -20,7 +20,7 @@ namespace showbuttons {
 
 constexpr int kLastPicButtonSlot = 62;
 
-// Slot n's copy on the show screen (`Slidescreen.Picture1(n)`), a child of P2.
+// Slot n's copy on the show screen (`ShowWindow.picButtons(n)`), a child of showSurface.
 platform::PictureBox& ShowCopy(int n);
 // Slot n's copy in the main window (`Form1.Picture2(n)`), a child of the preview box.
 platform::PictureBox& WindowCopy(int n);
@@ -39,7 +39,7 @@ QRect PixelRect(const QWidget& control);
 int ClientWidth(const platform::PictureBox& control);
 int ClientHeight(const platform::PictureBox& control);
 
-// Copies a rectangle of the background copy P3 onto the same place of P2 (plain pixels).
+// Copies a rectangle of the background copy onto the same place of showSurface (plain pixels).
 void RepairFromBackground(const QRect& pixels);
 
 // The pointer a macro hid comes back.

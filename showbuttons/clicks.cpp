@@ -6,9 +6,9 @@
 
 #include "core/form1.h"
 #include "core/state.h"
-#include "engine/form24.h"
-#include "engine/slidescreen.h"
-#include "engine/slidescreen2.h"
+#include "engine/control_box.h"
+#include "engine/movie_window.h"
+#include "engine/show_window.h"
 #include "platform/effectsound.h"
 #include "platform/events.h"
 #include "platform/form.h"
@@ -45,28 +45,28 @@ void StartLinkedProgram(const QString& link) {
 
 void PlayLinkedMovie(const QString& link) {
   // A looping movie of the slide gives way to the one clicked.
-  if (engine::Form24* looping = engine::Form24IfLoaded()) {
+  if (engine::MovieWindow* looping = engine::MovieWindowIfLoaded()) {
     Step("close the open movie", [looping] {
-      looping->WindowsMediaPlayer1.SetLoop(false);
-      looping->WindowsMediaPlayer1.Close();
+      looping->player.SetLoop(false);
+      looping->player.Close();
       looping->Unload();
     });
   }
   core::Settings().MovieLoop = 0;
   Step("movie window", [&link] {
-    engine::Form24& movie = engine::form24();
-    movie.WindowsMediaPlayer1.SetAutoStart(false);
-    movie.WindowsMediaPlayer1.SetUiModeNone();
-    movie.WindowsMediaPlayer1.SetLoop(false);
-    movie.WindowsMediaPlayer1.SetURL(link);
+    engine::MovieWindow& movie = engine::movieWindow();
+    movie.player.SetAutoStart(false);
+    movie.player.SetUiModeNone();
+    movie.player.SetLoop(false);
+    movie.player.SetURL(link);
     movie.ShowModal();
   });
 }
 
-void HideYesNoAndMenus(core::Form1* f1, engine::Slidescreen* screen) {
+void HideYesNoAndMenus(core::Form1* f1, engine::ShowWindow* screen) {
   if (screen) {
-    Step("hide Yes", [screen] { screen->Command1.SetVisible(false); });
-    Step("hide No", [screen] { screen->Command2.SetVisible(false); });
+    Step("hide Yes", [screen] { screen->yesButton.SetVisible(false); });
+    Step("hide No", [screen] { screen->noButton.SetVisible(false); });
   }
   if (f1) {
     Step("hide window Yes", [f1] { f1->Command8.SetVisible(false); });
@@ -128,13 +128,13 @@ void JumpBy(short jump) {
 }
 
 void FocusShowSurface() {
-  Step("focus to the show surface", [] { engine::slidescreen().P2.SetFocus(); });
+  Step("focus to the show surface", [] { engine::showWindow().showSurface.SetFocus(); });
 }
 
 void FocusControlBox() {
   if (core::Settings().ControlBoxOff != 0 || core::Flags().ShowScreenClosed != 0) return;
   Step("focus to the control box", [] {
-    if (engine::Slidescreen2* box = engine::Slidescreen2IfLoaded(); box && box->isVisible())
+    if (engine::ControlBox* box = engine::ControlBoxIfLoaded(); box && box->isVisible())
       box->SetFocus();
   });
 }
@@ -158,7 +158,7 @@ void WindowPictureButtonClick(int index) {
 void ClearShowControls() {
   core::Form1* f1 = core::Form1IfLoaded();
   // A show window that is not loaded has no buttons up.
-  engine::Slidescreen* screen = engine::SlidescreenIfLoaded();
+  engine::ShowWindow* screen = engine::ShowWindowIfLoaded();
   HideYesNoAndMenus(f1, screen);
   const bool full = core::Flags().FullScreenShowActive == 1;
   for (int i = 0; i <= kLastPicButtonSlot; ++i) {
@@ -169,7 +169,7 @@ void ClearShowControls() {
       });
     }
     if (!screen) continue;
-    platform::PictureBox& show = screen->Picture1(i);
+    platform::PictureBox& show = screen->picButtons(i);
     Step("clear show picture button", [&show] { show.ClearPicture(); });
     if (core::Buttons().PicButtonsShown[i] == 1 && full && show.Visible()) {
       Step("repair under picture button", [&show] {
@@ -188,7 +188,7 @@ bool ChoiceButtonsUp() {
   const core::ButtonSlots& b = core::Buttons();
   const bool full = core::Flags().FullScreenShowActive == 1;
   if (full) {
-    engine::Slidescreen* screen = engine::SlidescreenIfLoaded();
+    engine::ShowWindow* screen = engine::ShowWindowIfLoaded();
     if (!screen) return false;
     platform::CommandButton* menus[] = {&screen->menu1, &screen->menu2, &screen->menu3,
                                         &screen->menu4, &screen->menu5};

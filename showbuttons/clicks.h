@@ -23,12 +23,12 @@ void CarryOutLink(const QString& link);
 // end, and the macro leaves through its exit path.
 void JumpBy(short jump);
 
-// Slidescreen.Picture1_Click and Form1.Picture2_Click.
+// Clicks on the show window's picture buttons and on their copies in the main window.
 void ShowPictureButtonClick(int index);
 void WindowPictureButtonClick(int index);
 
 // Hides the Yes/No, menu and picture buttons of both surfaces; on the show screen the
-// area under each picture button that was up is put back from the background copy P3.
+// area under each picture button that was up is put back from the background copy.
 void ClearShowControls();
 
 // Whether a button that a click can answer the choice wait with is up on the surface in
@@ -37,7 +37,7 @@ bool ChoiceButtonsUp();
 
 // Gives the focus to the control box when it is in use (after a show-screen click).
 void FocusControlBox();
-// Gives the focus to the show surface P2.
+// Gives the focus to the show surface.
 void FocusShowSurface();
 
 }  // namespace showbuttons

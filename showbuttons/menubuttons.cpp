@@ -7,7 +7,7 @@
 #include "core/common.h"
 #include "core/form1.h"
 #include "core/state.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "macro/macro_state.h"
 #include "platform/controls.h"
@@ -31,7 +31,7 @@ platform::CommandButton& WindowMenu(int n) {
 }
 
 platform::CommandButton& ShowMenu(int n) {
-  engine::Slidescreen& s = engine::slidescreen();
+  engine::ShowWindow& s = engine::showWindow();
   platform::CommandButton* menus[] = {&s.menu1, &s.menu2, &s.menu3, &s.menu4, &s.menu5};
   return *menus[n - 1];
 }
@@ -44,7 +44,7 @@ QString TrimBlanks(const QString& text) {
   return text.mid(from, to - from);
 }
 
-// Copies back onto P2 the area of the current picture (PictureMemDC) under `pixels`. The
+// Copies back onto showSurface the area of the current picture (PictureMemDC) under `pixels`. The
 // picture memory holds only the picture: beyond it, the area comes from the background
 // copy, which holds what the surface shows around the picture.
 void RestorePictureUnder(const QRect& pixels) {
@@ -53,7 +53,7 @@ void RestorePictureUnder(const QRect& pixels) {
   if (picture.isNull()) return;
   const core::SurfaceState& s = core::Surfaces();
   const QPoint corner(s.PictureLeft, s.PictureTop);
-  platform::PictureBox& p2 = engine::slidescreen().P2;
+  platform::PictureBox& p2 = engine::showWindow().showSurface;
   QImage& canvas = p2.Canvas();
   const QRect r = pixels & QRect(corner, picture.size()) & canvas.rect();
   if (r.isEmpty()) return;
@@ -84,7 +84,7 @@ void PlaceMenuButton(int n, const MenuArgs& args, double textLeft) {
                        preview.ToPixels(0, preview.CurrentY()).y());
   });
   Step("show menu position", [n, textLeft] {
-    platform::PictureBox& p2 = engine::slidescreen().P2;
+    platform::PictureBox& p2 = engine::showWindow().showSurface;
     platform::CommandButton& button = ShowMenu(n);
     button.resize(kMenuWidth, kMenuHeight);
     MoveWidgetToPixels(button, platform::CLng(core::Surfaces().TextOriginX + textLeft),

@@ -8,7 +8,7 @@
 #include "core/form1.h"
 #include "core/state.h"
 #include "core/work_window.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "macro/macro_state.h"
 #include "platform/events.h"
 #include "platform/picturebox.h"
@@ -46,7 +46,7 @@ RandomScale ScaleOfRnd() {
   if (core::Buttons().OverPic == -1)
     box = &core::workWindow().holderPicture;
   else if (FullScreen())
-    box = &engine::slidescreen().P2;
+    box = &engine::showWindow().showSurface;
   else
     box = &core::form1().Picture1;
   return {platform::CInt(ClientWidth(*box)), platform::CInt(ClientHeight(*box))};
@@ -135,7 +135,7 @@ class Movement {
       bounds = &core::workWindow().holderPicture;
       if (full) p -= across ? core::Surfaces().PictureLeft : core::Surfaces().PictureTop;
     } else {
-      bounds = full ? &engine::slidescreen().P2 : &core::form1().Picture1;
+      bounds = full ? &engine::showWindow().showSurface : &core::form1().Picture1;
     }
     const int limit = across ? ClientWidth(*bounds) : ClientHeight(*bounds);
     return forward ? p + b < limit : p + a > 0;

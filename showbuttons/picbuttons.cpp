@@ -11,7 +11,7 @@
 #include "core/common.h"
 #include "core/form1.h"
 #include "core/state.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "macro/macro_state.h"
 #include "platform/events.h"
 #include "platform/imaging.h"
@@ -170,7 +170,7 @@ void PlaceButton(int n, short jump, const QString& picture, const QString& link,
                  preview.ToPixels(0, preview.CurrentY()).y());
   });
   Step("show copy position", [&] {
-    platform::PictureBox& p2 = engine::slidescreen().P2;
+    platform::PictureBox& p2 = engine::showWindow().showSurface;
     MoveToPixels(ShowCopy(n), platform::CLng(core::Surfaces().TextOriginX + textLeft),
                  p2.ToPixels(0, p2.CurrentY()).y());
   });

@@ -2,7 +2,7 @@
 // us through core's services, filled at start-up.
 #include "core/services.h"
 #include "core/state.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "macro/macro_state.h"
 #include "showbuttons/button_controls.h"
 #include "showbuttons/clicks.h"

@@ -5,7 +5,7 @@
 #include "core/common.h"
 #include "core/form1.h"
 #include "core/state.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "macro/macro_state.h"
 #include "platform/controls.h"
 #include "platform/events.h"
@@ -85,11 +85,11 @@ void ExecYesNoCommand(double textLeft) {
     return;
   }
 
-  engine::Slidescreen& screen = engine::slidescreen();
+  engine::ShowWindow& screen = engine::showWindow();
   core::Form1& f1 = core::form1();
   Step("show Yes/No", [&] {
-    platform::PictureBox& p2 = screen.P2;
-    PlacePair(screen.Command1, screen.Command2,
+    platform::PictureBox& p2 = screen.showSurface;
+    PlacePair(screen.yesButton, screen.noButton,
               platform::CLng(core::Surfaces().TextOriginX + textLeft),
               p2.ToPixels(0, p2.CurrentY()).y());
   });
@@ -121,12 +121,12 @@ void ExecYesNoCommand(double textLeft) {
   if (f.NoPressed == 1) Answer(no);
 
   for (platform::CommandButton* b :
-       {&screen.Command1, &screen.Command2, &f1.Command8, &f1.Command9})
+       {&screen.yesButton, &screen.noButton, &f1.Command8, &f1.Command9})
     Step("hide Yes/No", [b] { b->SetVisible(false); });
   platform::DoEvents();
   if (full) {
-    Step("repair under Yes", [&] { RepairFromBackground(PixelRect(screen.Command1)); });
-    Step("repair under No", [&] { RepairFromBackground(PixelRect(screen.Command2)); });
+    Step("repair under Yes", [&] { RepairFromBackground(PixelRect(screen.yesButton)); });
+    Step("repair under No", [&] { RepairFromBackground(PixelRect(screen.noButton)); });
   }
   macro::ConsumeLine();
 }

@@ -17,9 +17,9 @@
 #include "core/text_settings_window.h"
 #include "core/work_window.h"
 #include "cutout/cutout_window.h"
-#include "engine/form24.h"
-#include "engine/slidescreen.h"
-#include "engine/slidescreen2.h"
+#include "engine/control_box.h"
+#include "engine/movie_window.h"
+#include "engine/show_window.h"
 #include "listeditor/conversion_copy_window.h"
 #include "listeditor/copy_move_dialog.h"
 #include "listeditor/double_click_window.h"
@@ -167,9 +167,9 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
       {[]() -> platform::Form& { return schedule::scheduleEditor(); }, true},
       {[]() -> platform::Form& { return cutout::cutoutWindow(); }, true},
       {[]() -> platform::Form& { return core::workWindow(); }, false},
-      {[]() -> platform::Form& { return engine::form24(); }, false},
-      {[]() -> platform::Form& { return engine::slidescreen(); }, false},
-      {[]() -> platform::Form& { return engine::slidescreen2(); }, false},
+      {[]() -> platform::Form& { return engine::movieWindow(); }, false},
+      {[]() -> platform::Form& { return engine::showWindow(); }, false},
+      {[]() -> platform::Form& { return engine::controlBox(); }, false},
   };
   std::vector<Cut> cuts;
   std::vector<QPointer<platform::Form>> loaded;

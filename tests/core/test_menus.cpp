@@ -2,7 +2,7 @@
 #include <QAction>
 #include <QMenuBar>
 
-#include "engine/slidescreen2.h"
+#include "engine/control_box.h"
 #include "test_startup_fixture.h"
 
 namespace {
@@ -187,14 +187,14 @@ TEST_F(StartupTest, OverlayOffDisablesItsColourButKeepsTheColourChosen) {
   Form1& f = Start();
   f.overlayMenu[2].DoClick();
   EXPECT_TRUE(f.overlayBackgroundItem.Enabled());
-  engine::Slidescreen& screen = engine::slidescreen();
-  EXPECT_EQ(screen.P2.Left(), 0);
-  EXPECT_EQ(screen.P2.Top(), 0);
+  engine::ShowWindow& screen = engine::showWindow();
+  EXPECT_EQ(screen.showSurface.Left(), 0);
+  EXPECT_EQ(screen.showSurface.Top(), 0);
   f.overlayBackgroundMenu[4].DoClick();
 
   f.overlayMenu[0].DoClick();
   EXPECT_FALSE(f.overlayBackgroundItem.Enabled());
-  EXPECT_EQ(screen.P2.BackColor(), QColor(0, 0, 0));
+  EXPECT_EQ(screen.showSurface.BackColor(), QColor(0, 0, 0));
   EXPECT_EQ(core::Settings().OverlayBackColorIndex, 4);
   EXPECT_EQ(f.overlayBackgroundMenu.CheckedIndex(), 4);
 
@@ -205,10 +205,10 @@ TEST_F(StartupTest, OverlayOffDisablesItsColourButKeepsTheColourChosen) {
 
 TEST_F(StartupTest, ControlBoxPositionPlacesTheBoxAtTheRightOfThePrimaryScreen) {
   Form1& f = Start();
-  ASSERT_EQ(engine::Slidescreen2IfLoaded(), nullptr);
-  // 右下, before any show: the box is loaded hidden and placed
-  f.controlBoxPositionMenu[1].DoClick();
-  engine::Slidescreen2* box = engine::Slidescreen2IfLoaded();
+  ASSERT_EQ(engine::ControlBoxIfLoaded(), nullptr);
+  f.controlBoxPositionMenu[1]
+      .DoClick();  // 右下, before any show: the box is loaded hidden and placed
+  engine::ControlBox* box = engine::ControlBoxIfLoaded();
   ASSERT_NE(box, nullptr);
   EXPECT_FALSE(box->isVisible());
   EXPECT_NEAR(box->Left(), platform::ScreenWidth() - box->Width(), 15);
@@ -217,7 +217,7 @@ TEST_F(StartupTest, ControlBoxPositionPlacesTheBoxAtTheRightOfThePrimaryScreen) 
   f.controlBoxPositionMenu[0].DoClick();  // 右上
   EXPECT_NEAR(box->Top(), 0, 15);
   EXPECT_NEAR(box->Left(), platform::ScreenWidth() - box->Width(), 15);
-  engine::ResetSlidescreen2();
+  engine::ResetControlBox();
 }
 
 struct IntervalCase {

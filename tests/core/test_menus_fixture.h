@@ -15,7 +15,7 @@
 #include "core/text_settings_window.h"
 #include "core/work_window.h"
 #include "engine/form1_menus.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "listeditor/form1_menus_file.h"
 #include "listeditor/slide_list_window.h"
 #include "platform/appfolder.h"

@@ -172,8 +172,8 @@ TEST_F(StartupTest, SlidesWithAutoStartStartTheShowWithoutTitlePanel) {
   EXPECT_EQ(core::Lists().SlideEndIndex, 3);
   EXPECT_EQ(panels, 0);
   EXPECT_FALSE(f.isVisible());
-  ASSERT_NE(engine::SlidescreenIfLoaded(), nullptr);
-  EXPECT_TRUE(engine::slidescreen().isVisible());
+  ASSERT_NE(engine::ShowWindowIfLoaded(), nullptr);
+  EXPECT_TRUE(engine::showWindow().isVisible());
   // The preview box was sized as a resize sizes it.
   EXPECT_NEAR(f.Picture1.Height(), f.Height() - 1450 - core::Surfaces().FrameExtraHeight, 15);
 }

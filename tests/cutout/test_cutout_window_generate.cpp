@@ -1,7 +1,7 @@
 // "マクロ生成" and "コピー" in the cut-out window: the text shown and copied, and, when the
 // user agrees, the picture's macro file made through the slide list window's routine and
 // the slide started full screen.
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "listeditor/picture_macro.h"
 #include "platform/clipboard.h"
 #include "platform/cp932.h"
@@ -82,7 +82,7 @@ TEST_F(GenerateWindowTest, YesWritesHeaderAndTextThenStartsTheSlide) {
 
   EXPECT_EQ(core::Flags().StartedFromListEditor, 1);
   EXPECT_EQ(core::Flags().FullScreenShowActive, 1);
-  engine::Slidescreen* screen = engine::SlidescreenIfLoaded();
+  engine::ShowWindow* screen = engine::ShowWindowIfLoaded();
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->isVisible());
   screen->Unload();

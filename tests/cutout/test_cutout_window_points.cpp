@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "core/state.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "showbuttons/button_controls.h"
 #include "showbuttons/shapes.h"
 #include "tests/cutout/cutout_fixture.h"

@@ -7,7 +7,7 @@
 #include "engine/effects.h"
 #include "engine/form1_show.h"
 #include "engine/fullscreen_start.h"
-#include "test_slidescreen_fixture.h"
+#include "test_show_window_fixture.h"
 
 namespace {
 
@@ -31,21 +31,21 @@ class ControlBoxTest : public ShowWindowTest {
     core::form1().Timer1.SetEnabled(true);
     // Shown with the show under way: its activation only brings the control box.
     engine::ShowFullScreenWindow();
-    ASSERT_TRUE(WaitFor([] { return engine::slidescreen().isVisible(); }));
+    ASSERT_TRUE(WaitFor([] { return engine::showWindow().isVisible(); }));
     // The control box comes up with the window and copies the main window's buttons.
     ASSERT_TRUE(WaitFor([] {
-      engine::Slidescreen2* box = engine::Slidescreen2IfLoaded();
+      engine::ControlBox* box = engine::ControlBoxIfLoaded();
       return box && box->isActiveWindow();
     }));
   }
 
-  engine::Slidescreen2& Box() { return engine::slidescreen2(); }
+  engine::ControlBox& Box() { return engine::controlBox(); }
 
   // Enabled state of ＞ ∥ ｜＜ ＞｜ □.
   std::vector<bool> BoxButtons() {
-    engine::Slidescreen2& b = Box();
-    return {b.Command2.Enabled(), b.Command3.Enabled(), b.Command4.Enabled(), b.Command5.Enabled(),
-            b.Command1.Enabled()};
+    engine::ControlBox& b = Box();
+    return {b.playButton.Enabled(), b.pauseButton.Enabled(), b.previousSlideButton.Enabled(),
+            b.nextSlideButton.Enabled(), b.stopButton.Enabled()};
   }
 };
 
@@ -53,7 +53,7 @@ TEST_F(ControlBoxTest, PauseStepsForwardAndPlayResumesAfterTheSlideShown) {
   SetSlides(MakePictures(10));
   RunningOn(5);
 
-  Box().Command3.DoClick();  // ∥
+  Box().pauseButton.DoClick();  // ∥
   EXPECT_EQ(core::Flags().ShowRunning, 0);
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 5);
   EXPECT_FALSE(core::form1().Timer1.Enabled());
@@ -61,14 +61,14 @@ TEST_F(ControlBoxTest, PauseStepsForwardAndPlayResumesAfterTheSlideShown) {
   EXPECT_TRUE(core::form1().Command1.Enabled());
   EXPECT_FALSE(core::form1().Command2.Enabled());
 
-  Box().Command5.DoClick();  // ＞｜
+  Box().nextSlideButton.DoClick();  // ＞｜
   EXPECT_EQ(Shown(), "slide6.png");
-  Box().Command5.DoClick();
+  Box().nextSlideButton.DoClick();
   EXPECT_EQ(Shown(), "slide7.png");
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 7);
   EXPECT_FALSE(core::form1().Timer1.Enabled());  // stepping never starts the timer
 
-  Box().Command2.DoClick();  // ＞
+  Box().playButton.DoClick();  // ＞
   EXPECT_EQ(Shown(), "slide8.png");
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 9);
   EXPECT_EQ(core::Flags().ShowRunning, 1);
@@ -82,7 +82,7 @@ TEST_F(ControlBoxTest, PauseStepsForwardAndPlayResumesAfterTheSlideShown) {
 TEST_F(ControlBoxTest, AStopDuringTheSlideOfPlayLeavesTheShowStopped) {
   SetSlides(MakePictures(4));
   RunningOn(2);
-  Box().Command3.DoClick();  // ∥
+  Box().pauseButton.DoClick();  // ∥
   // STOP while ＞'s slide is still being drawn.
   bool stopped = false;
   engine::SetEffectStepObserver([&stopped](const QRect&) {
@@ -90,7 +90,7 @@ TEST_F(ControlBoxTest, AStopDuringTheSlideOfPlayLeavesTheShowStopped) {
     stopped = true;
     engine::Command3_Click();
   });
-  Box().Command2.DoClick();  // ＞
+  Box().playButton.DoClick();  // ＞
   engine::SetEffectStepObserver({});
   ASSERT_TRUE(stopped);
   EXPECT_EQ(core::Flags().ShowStopped, 1);
@@ -103,51 +103,51 @@ TEST_F(ControlBoxTest, AStopDuringTheSlideOfPlayLeavesTheShowStopped) {
 TEST_F(ControlBoxTest, StepBackStopsAtTheFirstSlideOutsideALinkRun) {
   SetSlides(MakePictures(4));
   RunningOn(3);
-  Box().Command3.DoClick();
-  Box().Command4.DoClick();  // ｜＜
+  Box().pauseButton.DoClick();
+  Box().previousSlideButton.DoClick();  // ｜＜
   EXPECT_EQ(Shown(), "slide2.png");
-  EXPECT_TRUE(Box().Command4.Enabled());
-  Box().Command4.DoClick();
+  EXPECT_TRUE(Box().previousSlideButton.Enabled());
+  Box().previousSlideButton.DoClick();
   EXPECT_EQ(Shown(), "slide1.png");
-  EXPECT_FALSE(Box().Command4.Enabled());
+  EXPECT_FALSE(Box().previousSlideButton.Enabled());
   EXPECT_FALSE(core::form1().Command5.Enabled());
-  EXPECT_TRUE(Box().Command5.Enabled());
+  EXPECT_TRUE(Box().nextSlideButton.Enabled());
 }
 
 TEST_F(ControlBoxTest, PauseOnTheFirstAndLastSlideDisablesTheWayOut) {
   SetSlides(MakePictures(3));
   RunningOn(1);
-  Box().Command3.DoClick();
-  EXPECT_FALSE(Box().Command4.Enabled());
-  EXPECT_TRUE(Box().Command5.Enabled());
+  Box().pauseButton.DoClick();
+  EXPECT_FALSE(Box().previousSlideButton.Enabled());
+  EXPECT_TRUE(Box().nextSlideButton.Enabled());
 
   CloseShowWindows();
   RunningOn(3);
-  Box().Command3.DoClick();
-  EXPECT_TRUE(Box().Command4.Enabled());
-  EXPECT_FALSE(Box().Command5.Enabled());
+  Box().pauseButton.DoClick();
+  EXPECT_TRUE(Box().previousSlideButton.Enabled());
+  EXPECT_FALSE(Box().nextSlideButton.Enabled());
   EXPECT_FALSE(core::form1().Command7.Enabled());
 }
 
 TEST_F(ControlBoxTest, PlayPastTheLastSlideRepeatsOnTheNextTick) {
   SetSlides(MakePictures(3));
   RunningOn(3);
-  Box().Command3.DoClick();
-  Box().Command2.DoClick();
+  Box().pauseButton.DoClick();
+  Box().playButton.DoClick();
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 1);  // the next tick shows slide 1
   EXPECT_EQ(core::Flags().ShowRunning, 1);
   EXPECT_TRUE(core::form1().Timer1.Enabled());
   EXPECT_EQ(Shown(), "slide3.png");
-  EXPECT_NE(engine::SlidescreenIfLoaded(), nullptr);
+  EXPECT_NE(engine::ShowWindowIfLoaded(), nullptr);
 }
 
 TEST_F(ControlBoxTest, PlayPastTheLastSlideWithoutRepeatEndsTheShow) {
   core::Settings().RepeatOff = 1;
   SetSlides(MakePictures(3));
   RunningOn(3);
-  Box().Command3.DoClick();
-  Box().Command2.DoClick();
-  EXPECT_EQ(engine::SlidescreenIfLoaded(), nullptr);
+  Box().pauseButton.DoClick();
+  Box().playButton.DoClick();
+  EXPECT_EQ(engine::ShowWindowIfLoaded(), nullptr);
   EXPECT_EQ(core::Flags().ShowStopped, 1);
   EXPECT_EQ(core::Flags().ShowRunning, 0);
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 0);
@@ -161,8 +161,8 @@ TEST_F(ControlBoxTest, StopEndsTheFullScreenShow) {
   SetSlides(MakePictures(3));
   RunningOn(2);
   Box().Show();
-  Box().Command1.DoClick();  // □
-  EXPECT_EQ(engine::SlidescreenIfLoaded(), nullptr);
+  Box().stopButton.DoClick();  // □
+  EXPECT_EQ(engine::ShowWindowIfLoaded(), nullptr);
   EXPECT_EQ(core::Flags().ShowStopped, 1);
   EXPECT_EQ(core::Flags().UnloadEndsShow, 0);
   EXPECT_EQ(core::Flags().FullScreenShowActive, 0);
@@ -186,40 +186,40 @@ class ControlBoxLinkTest : public ControlBoxTest {
     ASSERT_TRUE(engine::LoadLinkFileAtPosition());
     ASSERT_EQ(core::Lists().LinkPosition, file + 1);
     RunningOn(slide);
-    Box().Command3.DoClick();
+    Box().pauseButton.DoClick();
   }
   QStringList files_;
 };
 
 TEST_F(ControlBoxLinkTest, StepForwardFromTheLastSlideLoadsTheNextFile) {
   PausedInFile(2, 2);
-  EXPECT_TRUE(Box().Command5.Enabled());  // a later file exists
-  Box().Command5.DoClick();
+  EXPECT_TRUE(Box().nextSlideButton.Enabled());  // a later file exists
+  Box().nextSlideButton.DoClick();
   EXPECT_EQ(Shown(), "c1.png");
   EXPECT_EQ(core::Lists().LinkPosition, 4);
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 1);
   EXPECT_EQ(core::Lists().SlidePaths[2], dir_.filePath("c2.png"));
   EXPECT_EQ(core::Flags().ShowRunning, 0);  // still paused
 
-  Box().Command5.DoClick();
+  Box().nextSlideButton.DoClick();
   EXPECT_EQ(Shown(), "c2.png");
-  EXPECT_FALSE(Box().Command5.Enabled());  // the last slide of the last file
+  EXPECT_FALSE(Box().nextSlideButton.Enabled());  // the last slide of the last file
 }
 
 TEST_F(ControlBoxLinkTest, StepBackFromTheFirstSlideLoadsThePreviousFilesLastSlide) {
   PausedInFile(2, 1);
-  EXPECT_TRUE(Box().Command4.Enabled());  // an earlier file exists
-  Box().Command4.DoClick();
+  EXPECT_TRUE(Box().previousSlideButton.Enabled());  // an earlier file exists
+  Box().previousSlideButton.DoClick();
   EXPECT_EQ(Shown(), "a2.png");
   EXPECT_EQ(core::Lists().LinkPosition, 2);
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 2);
 
-  Box().Command4.DoClick();
+  Box().previousSlideButton.DoClick();
   EXPECT_EQ(Shown(), "a1.png");
-  EXPECT_FALSE(Box().Command4.Enabled());  // the first slide of the first file
+  EXPECT_FALSE(Box().previousSlideButton.Enabled());  // the first slide of the first file
 
   // Play goes on after the slide shown, in the file now loaded.
-  Box().Command2.DoClick();
+  Box().playButton.DoClick();
   EXPECT_EQ(Shown(), "a2.png");
 }
 
@@ -230,11 +230,11 @@ TEST_F(ControlBoxLinkTest, AFileTheReaderRefusesEndsTheShow) {
   bad.write("not a slideshow\r\n");
   bad.close();
 
-  Box().Command5.DoClick();
+  Box().nextSlideButton.DoClick();
   const auto warnings = dialogs_->CallsOf(platform::DialogKind::kMsgBox);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0].title, "ファイルを開く");
-  EXPECT_EQ(engine::SlidescreenIfLoaded(), nullptr);
+  EXPECT_EQ(engine::ShowWindowIfLoaded(), nullptr);
   EXPECT_EQ(core::Flags().ShowEndRequested, 0);
   EXPECT_EQ(core::Lists().LinkRunActive, 0);
   EXPECT_EQ(core::Lists().LinkPosition, 0);
@@ -248,7 +248,8 @@ TEST_F(ControlBoxTest, GatesLeaveTheShowAsItWasButStopTheEffect) {
   struct Case {
     const char* name;
     std::function<void()> set;
-    std::vector<int> refused;  // buttons (1..5 = Command1..Command5) that must do nothing
+    std::vector<int>
+        refused;  // buttons (1 stop, 2 play, 3 pause, 4 back, 5 forward) that do nothing
   };
   const std::vector<Case> cases = {
       {"movie click guard",
@@ -261,23 +262,29 @@ TEST_F(ControlBoxTest, GatesLeaveTheShowAsItWasButStopTheEffect) {
   SetSlides(MakePictures(4));
   for (const Case& c : cases) {
     for (int button : c.refused) {
-      SCOPED_TRACE(std::string(c.name) + ", Command" + std::to_string(button));
+      const char* names[] = {nullptr,       "stopButton",          "playButton",
+                             "pauseButton", "previousSlideButton", "nextSlideButton"};
+      SCOPED_TRACE(std::string(c.name) + ", " + names[button]);
       CloseShowWindows();
       core::Flags() = {};
       platform::SetScreenMousePointer(0);
       listeditor::slideListWindow().clickGuardTimer.SetEnabled(false);
       RunningOn(2);
-      if (button == 4 || button == 5) Box().Command3.DoClick();  // steps act while paused
+      if (button == 4 || button == 5) Box().pauseButton.DoClick();  // steps act while paused
       const short index = core::Lists().CurrentSlideIndex;
       const short running = core::Flags().ShowRunning;
       c.set();
       core::Flags().EffectStop = 0;
-      platform::CommandButton* buttons[] = {nullptr,         &Box().Command1, &Box().Command2,
-                                            &Box().Command3, &Box().Command4, &Box().Command5};
+      platform::CommandButton* buttons[] = {nullptr,
+                                            &Box().stopButton,
+                                            &Box().playButton,
+                                            &Box().pauseButton,
+                                            &Box().previousSlideButton,
+                                            &Box().nextSlideButton};
       buttons[button]->DoClick();
       EXPECT_EQ(core::Lists().CurrentSlideIndex, index);
       EXPECT_EQ(core::Flags().ShowRunning, running);
-      EXPECT_NE(engine::SlidescreenIfLoaded(), nullptr);
+      EXPECT_NE(engine::ShowWindowIfLoaded(), nullptr);
       // Every gate but the movie guard comes after the effect's stop.
       EXPECT_EQ(core::Flags().EffectStop, c.name == std::string("movie click guard") ? 0 : 1);
     }
@@ -288,9 +295,9 @@ TEST_F(ControlBoxTest, GatesLeaveTheShowAsItWasButStopTheEffect) {
 TEST_F(ControlBoxTest, PlayIsRefusedWhileTheSlideListEditorIsOpen) {
   SetSlides(MakePictures(3));
   RunningOn(2);
-  Box().Command3.DoClick();
+  Box().pauseButton.DoClick();
   core::Flags().SlideListEditorOpen = 1;
-  Box().Command2.DoClick();
+  Box().playButton.DoClick();
   const auto calls = dialogs_->CallsOf(platform::DialogKind::kMsgBox);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].text, "ファイル選択を終了させてから行って下さい。");
@@ -307,7 +314,7 @@ TEST_F(ControlBoxTest, TheUserCannotCloseTheBox) {
   QCoreApplication::sendEvent(&Box(), &close);
   EXPECT_TRUE(Box().isVisible());
   EXPECT_FALSE(Box().Unload());
-  EXPECT_NE(engine::Slidescreen2IfLoaded(), nullptr);
+  EXPECT_NE(engine::ControlBoxIfLoaded(), nullptr);
 }
 
 TEST_F(ControlBoxTest, ActivationMirrorsTheMainWindowsButtonsAndPlacesTheBox) {

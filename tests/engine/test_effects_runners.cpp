@@ -1,4 +1,4 @@
-// The display and erase runners on the real show window: what P2 shows after chosen steps
+// The display and erase runners on the real show window: what showSurface shows after chosen steps
 // and at the end, the effect choice over several pictures, a click ending an effect, a
 // window closed during an effect, placing and the overlay frame.
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include "core/state.h"
 #include "core/work_window.h"
 #include "engine/effects.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "platform/events.h"
 #include "platform/random.h"
@@ -32,13 +32,13 @@ QImage MakePicture(int w, int h) {
 class EffectRunner : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetSlidescreen();  // its unload sets show flags: before the state is reset
+    ResetShowWindow();  // its unload sets show flags: before the state is reset
     core::ResetAllState();
     core::BuildMonitorTable();
     platform::SeedRandom(1);
     Effects() = EffectState();
     SetEffectPacing(EffectPacing::NoWaits());
-    ResetSlidescreen();
+    ResetShowWindow();
     core::ShowSettings& s = core::Settings();
     s.DisplayEffectSpeed = -30;
     s.EraseEffectSpeed = -30;
@@ -48,16 +48,16 @@ class EffectRunner : public ::testing::Test {
     core::Flags().FullScreenShowActive = 1;
     core::Lists().CurrentSlideIndex = 2;
     s.ControlBoxOff = 1;  // the window's activation brings no control box
-    screen = &slidescreen();
+    screen = &showWindow();
     screen->Show();
     platform::DoEvents();
-    screenSize = screen->P2.Canvas().size();
+    screenSize = screen->showSurface.Canvas().size();
     SetPicture(MakePicture(120, 80));
   }
   void TearDown() override {
     SetEffectStepObserver({});
     SetEffectPacing(EffectPacing::Default());
-    ResetSlidescreen();
+    ResetShowWindow();
     platform::DestroyPendingNow();
     ReleasePictureDC();
   }
@@ -69,7 +69,7 @@ class EffectRunner : public ::testing::Test {
     SelectPictureDC(img);
   }
 
-  // What P2 shows at picture coordinates (x, y) of the current placing.
+  // What showSurface shows at picture coordinates (x, y) of the current placing.
   QRgb At(const QImage& p2, int x, int y) const {
     return p2.pixel(core::Surfaces().PictureLeft + x, core::Surfaces().PictureTop + y);
   }
@@ -84,10 +84,10 @@ class EffectRunner : public ::testing::Test {
   void PictureUp() {
     core::Settings().DisplayEffect = kDisplayEffectNone;
     RunDisplayEffect();
-    ASSERT_TRUE(WholePictureShown(screen->P2.Image()));
+    ASSERT_TRUE(WholePictureShown(screen->showSurface.Image()));
   }
 
-  Slidescreen* screen = nullptr;
+  ShowWindow* screen = nullptr;
   QSize screenSize;
   QImage picture;
 };
@@ -113,7 +113,7 @@ TEST_P(DisplayRunner, StepsUncoverThePictureAndTheEndShowsItWhole) {
   QImage snapshot;
   int steps = 0;
   SetEffectStepObserver([&](const QRect&) {
-    if (++steps == c.checkStep) snapshot = screen->P2.Image().copy();
+    if (++steps == c.checkStep) snapshot = screen->showSurface.Image().copy();
   });
   RunDisplayEffect();
   ASSERT_FALSE(snapshot.isNull());
@@ -122,7 +122,7 @@ TEST_P(DisplayRunner, StepsUncoverThePictureAndTheEndShowsItWhole) {
   // Centred on the 800 x 600 offscreen monitor, whole, nothing drawn beside it.
   EXPECT_EQ(core::Surfaces().PictureLeft, (screenSize.width() - 120) / 2);
   EXPECT_EQ(core::Surfaces().PictureTop, (screenSize.height() - 80) / 2);
-  const QImage& p2 = screen->P2.Image();
+  const QImage& p2 = screen->showSurface.Image();
   EXPECT_TRUE(WholePictureShown(p2));
   EXPECT_EQ(p2.pixel(0, 0), kBlack);
   EXPECT_EQ(p2.pixel(core::Surfaces().PictureLeft + 120, core::Surfaces().PictureTop + 80), kBlack);
@@ -151,7 +151,7 @@ TEST_F(EffectRunner, MosaicStepsDropBlocksBeforeTheWholeCopy) {
   QImage snapshot;
   int steps = 0;
   SetEffectStepObserver([&](const QRect&) {
-    if (++steps == 1) snapshot = screen->P2.Image().copy();
+    if (++steps == 1) snapshot = screen->showSurface.Image().copy();
   });
   RunDisplayEffect();
   EXPECT_TRUE(Shown(snapshot, 72, 16) && Shown(snapshot, 95, 31));
@@ -168,7 +168,7 @@ TEST_F(EffectRunner, DisplayNoneShowsThePictureInOneCopy) {
   });
   RunDisplayEffect();
   EXPECT_EQ(steps, 2);  // the effect's copy and the runner's final copy
-  EXPECT_TRUE(WholePictureShown(screen->P2.Image()));
+  EXPECT_TRUE(WholePictureShown(screen->showSurface.Image()));
 }
 
 // The final copy follows the events: what they drew on the surface after the effect's own
@@ -180,14 +180,15 @@ TEST_F(EffectRunner, DisplayNoneCopiesAgainOverWhatTheEventsDrew) {
   // before the final copy.
   QTimer::singleShot(0, [&] {
     QTimer::singleShot(0, [&] {
-      screen->P2.Line(0, 0, screen->P2.ScaleWidth(), screen->P2.ScaleHeight(), Qt::white,
-                      platform::PictureBox::LineKind::kFilledBox);
+      screen->showSurface.Line(0, 0, screen->showSurface.ScaleWidth(),
+                               screen->showSurface.ScaleHeight(), Qt::white,
+                               platform::PictureBox::LineKind::kFilledBox);
       drawn = true;
     });
   });
   RunDisplayEffect();
   ASSERT_TRUE(drawn);
-  EXPECT_TRUE(WholePictureShown(screen->P2.Image()));
+  EXPECT_TRUE(WholePictureShown(screen->showSurface.Image()));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -216,14 +217,14 @@ TEST_P(EraseRunner, StepsBlackOutThePictureAndTheEndClearsTheSurface) {
   QImage snapshot;
   int steps = 0;
   SetEffectStepObserver([&](const QRect&) {
-    if (++steps == c.checkStep) snapshot = screen->P2.Image().copy();
+    if (++steps == c.checkStep) snapshot = screen->showSurface.Image().copy();
   });
   RunEraseEffect();
   ASSERT_FALSE(snapshot.isNull());
   EXPECT_EQ(At(snapshot, c.blackAt.x(), c.blackAt.y()), kBlack);
   EXPECT_TRUE(Shown(snapshot, c.stillShownAt.x(), c.stillShownAt.y()));
   // Cleared to the background colour; the picture's DC is given back.
-  const QImage& p2 = screen->P2.Image();
+  const QImage& p2 = screen->showSurface.Image();
   EXPECT_EQ(At(p2, 60, 40), qRgb(192, 255, 255));
   EXPECT_EQ(p2.pixel(0, 0), qRgb(192, 255, 255));
   EXPECT_EQ(core::Surfaces().PictureMemDCInUse, 0);
@@ -267,7 +268,7 @@ TEST_F(EffectRunner, SkippedEraseLeavesThePictureButReleasesTheDc) {
     core::Flags().EraseEffectTurn = 3;
     c.arrange();
     RunEraseEffect();
-    EXPECT_TRUE(WholePictureShown(screen->P2.Image())) << c.what;
+    EXPECT_TRUE(WholePictureShown(screen->showSurface.Image())) << c.what;
     EXPECT_EQ(core::Surfaces().PictureMemDCInUse, 0) << c.what;
     // An erase skipped before its choice does not advance the turn.
     EXPECT_EQ(core::Flags().EraseEffectTurn, 3) << c.what;
@@ -302,9 +303,9 @@ TEST_F(EffectRunner, InTurnSequencesAreIndependentAndRestartWithTheWindow) {
   EXPECT_EQ(shown, (std::vector<short>{0, 1, 2, 3, 4, 5, 6, 7, 8, 0}));
   EXPECT_EQ(erased, (std::vector<short>{0, 1, 2, 3, 4}));
   // Loading the show window again starts both sequences at 0.
-  ResetSlidescreen();
+  ResetShowWindow();
   platform::DestroyPendingNow();
-  screen = &slidescreen();
+  screen = &showWindow();
   EXPECT_EQ(core::Flags().DisplayEffectTurn, 0);
   EXPECT_EQ(core::Flags().EraseEffectTurn, 0);
 }
@@ -334,7 +335,8 @@ TEST_F(EffectRunner, LinkedEraseFollowsTheDisplayActuallyRun) {
     SetEffectStepObserver({});
     EXPECT_EQ(Effects().EraseEffectUsed, c.expectedErase) << c.display;
     if (c.display == kDisplayEffectNone) EXPECT_EQ(steps, 0);  // nothing drawn, then cleared
-    EXPECT_EQ(screen->P2.Image().pixel(screenSize.width() / 2, screenSize.height() / 2), kBlack);
+    EXPECT_EQ(screen->showSurface.Image().pixel(screenSize.width() / 2, screenSize.height() / 2),
+              kBlack);
   }
 }
 
@@ -344,7 +346,7 @@ TEST_F(EffectRunner, LinkedEraseFollowsTheDisplayActuallyRun) {
 TEST_F(EffectRunner, ClickEndsADisplayWithTheWholePicture) {
   for (short code = 0; code <= 8; ++code) {
     SelectPictureDC(picture);
-    screen->P2.Cls();
+    screen->showSurface.Cls();
     core::Settings().DisplayEffect = code;
     int steps = 0;
     SetEffectStepObserver([&](const QRect&) {
@@ -352,7 +354,7 @@ TEST_F(EffectRunner, ClickEndsADisplayWithTheWholePicture) {
     });
     RunDisplayEffect();
     EXPECT_LE(steps, code == kEffectFromCentre || code == kEffectFromOutside ? 5 : 4) << code;
-    EXPECT_TRUE(WholePictureShown(screen->P2.Image())) << code;
+    EXPECT_TRUE(WholePictureShown(screen->showSurface.Image())) << code;
     EXPECT_EQ(core::Flags().EffectStop, 0);
   }
 }
@@ -366,7 +368,7 @@ TEST_F(EffectRunner, ClickEndsAnEraseWithAClearSurfaceAndTheNextDisplayRunsInFul
   });
   RunEraseEffect();
   EXPECT_EQ(steps, 3);
-  EXPECT_EQ(At(screen->P2.Image(), 60, 70), kBlack);  // cleared, not just three rows
+  EXPECT_EQ(At(screen->showSurface.Image(), 60, 70), kBlack);  // cleared, not just three rows
   EXPECT_EQ(core::Flags().EffectStop, 0);
   // The display that follows is not cut short.
   steps = 0;
@@ -387,7 +389,7 @@ TEST_F(EffectRunner, ClosedWindowIsNotDrawnOnNorLoadedAgain) {
     core::Settings().DisplayEffect = kEffectFromTop;
     core::Settings().EraseEffect = kEffectFromTop;
     core::Settings().OverlayMode = 1;  // a frame would be drawn at the end
-    QPointer<Slidescreen> closedScreen = screen;
+    QPointer<ShowWindow> closedScreen = screen;
     QImage atClose;
     int steps = 0;
     SetEffectStepObserver([&](const QRect&) {
@@ -395,7 +397,7 @@ TEST_F(EffectRunner, ClosedWindowIsNotDrawnOnNorLoadedAgain) {
         // What the show window's unload does to a click during the effect.
         core::Flags().ShowScreenClosed = 1;
         closedScreen->Unload();
-        atClose = closedScreen->P2.Image().copy();  // as the unload left it
+        atClose = closedScreen->showSurface.Image().copy();  // as the unload left it
       }
     });
     if (display) {
@@ -404,10 +406,10 @@ TEST_F(EffectRunner, ClosedWindowIsNotDrawnOnNorLoadedAgain) {
       RunEraseEffect();
     }
     EXPECT_EQ(steps, 2) << display;
-    EXPECT_EQ(SlidescreenIfLoaded(), nullptr) << display;
+    EXPECT_EQ(ShowWindowIfLoaded(), nullptr) << display;
     ASSERT_FALSE(closedScreen.isNull());  // destroyed only after our loops have left
     EXPECT_TRUE(closedScreen->isHidden());
-    EXPECT_EQ(closedScreen->P2.Image(), atClose) << display;
+    EXPECT_EQ(closedScreen->showSurface.Image(), atClose) << display;
     SetEffectStepObserver({});
     TearDown();
   }
@@ -448,7 +450,8 @@ TEST_F(EffectRunner, PlacingCentredRandomAndFixed) {
   core::Settings().PicturePositionFixed = 0;
   RunDisplayEffect();
   EXPECT_EQ(core::Surfaces().PictureLeft, -20);
-  EXPECT_EQ(screen->P2.Image().pixel(0, core::Surfaces().PictureTop), picture.pixel(20, 0));
+  EXPECT_EQ(screen->showSurface.Image().pixel(0, core::Surfaces().PictureTop),
+            picture.pixel(20, 0));
 }
 
 TEST_F(EffectRunner, OverlaidPictureGetsItsFrameUnlessBorderless) {
@@ -457,7 +460,7 @@ TEST_F(EffectRunner, OverlaidPictureGetsItsFrameUnlessBorderless) {
   core::Settings().OverlayMode = 1;
   RunDisplayEffect();
   const int L = core::Surfaces().PictureLeft, T = core::Surfaces().PictureTop;
-  const QImage& p2 = screen->P2.Image();
+  const QImage& p2 = screen->showSurface.Image();
   const QRgb white = qRgb(255, 255, 255);
   EXPECT_EQ(p2.pixel(L - 1, T - 1), white);
   EXPECT_EQ(p2.pixel(L - 2, T + 40), white);
@@ -465,11 +468,11 @@ TEST_F(EffectRunner, OverlaidPictureGetsItsFrameUnlessBorderless) {
   EXPECT_EQ(p2.pixel(L + 60, T + 81), kBlack);
   EXPECT_TRUE(WholePictureShown(p2));
 
-  screen->P2.SetBackColor(QColor(10, 20, 30));
+  screen->showSurface.SetBackColor(QColor(10, 20, 30));
   core::Settings().Borderless = 1;
   SelectPictureDC(picture);
   RunDisplayEffect();
-  EXPECT_EQ(screen->P2.Image().pixel(L - 1, T - 1), qRgb(10, 20, 30));
+  EXPECT_EQ(screen->showSurface.Image().pixel(L - 1, T - 1), qRgb(10, 20, 30));
 }
 
 }  // namespace

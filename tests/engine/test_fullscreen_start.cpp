@@ -8,7 +8,7 @@
 #include "engine/surfaces.h"
 #include "platform/clock.h"
 #include "platform/twips.h"
-#include "test_slidescreen_fixture.h"
+#include "test_show_window_fixture.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ class FullScreenStartTest : public ShowWindowTest {
     const core::TwipsRect m = core::MonitorRectTwips(core::MainMonitorIndex());
     return {platform::TwipsToPixelsX(m.Width), platform::TwipsToPixelsY(m.Height)};
   }
-  static QRgb P2At(int x, int y) { return engine::slidescreen().P2.Image().pixel(x, y); }
+  static QRgb P2At(int x, int y) { return engine::showWindow().showSurface.Image().pixel(x, y); }
 };
 
 TEST_F(FullScreenStartTest, WithoutAShowItOnlyPlacesAndShowsTheWindow) {
@@ -48,10 +48,10 @@ TEST_F(FullScreenStartTest, WithoutAShowItOnlyPlacesAndShowsTheWindow) {
   core::form1().Timer1.SetEnabled(true);
   engine::FullScreenStart();
 
-  engine::Slidescreen& screen = engine::slidescreen();
+  engine::ShowWindow& screen = engine::showWindow();
   EXPECT_TRUE(screen.isVisible());
   EXPECT_EQ(screen.geometry().size(), Screen());
-  EXPECT_EQ(screen.P2.size(), Screen());
+  EXPECT_EQ(screen.showSurface.size(), Screen());
   EXPECT_EQ(core::Flags().FullScreenShowActive, 1);
   EXPECT_EQ(core::Flags().ShowStopped, 0);
   EXPECT_FALSE(core::form1().Timer1.Enabled());
@@ -95,7 +95,7 @@ TEST_F(FullScreenStartTest, TheMainWindowsButtonStartsTheShowFullScreen) {
   core::form1().Command4.SetEnabled(true);
   core::form1().Command4.DoClick();  // 画面全体
   ASSERT_TRUE(WaitFor([] { return core::Flags().ShowRunning == 1; }));
-  EXPECT_TRUE(engine::slidescreen().isVisible());
+  EXPECT_TRUE(engine::showWindow().isVisible());
   EXPECT_EQ(Shown(), "slide1.png");
   EXPECT_EQ(P2At(Screen().width() / 2, Screen().height() / 2), show_test::SlideColour(1).rgb());
   EXPECT_FALSE(core::form1().isVisible());
@@ -189,13 +189,13 @@ TEST_F(FullScreenStartTest, APictureDecodedReducedComesOverAtItsLoadedSize) {
 TEST_F(FullScreenStartTest, RefusedWhileTheSlideListEditorIsOpenOrASlideIsDrawn) {
   core::Flags().SlideInProgress = 1;
   engine::FullScreenStart();
-  EXPECT_EQ(engine::SlidescreenIfLoaded(), nullptr);
+  EXPECT_EQ(engine::ShowWindowIfLoaded(), nullptr);
   EXPECT_TRUE(dialogs_->Calls().empty());
 
   core::Flags().SlideInProgress = 0;
   core::Flags().SlideListEditorOpen = 1;
   engine::FullScreenStart();
-  EXPECT_EQ(engine::SlidescreenIfLoaded(), nullptr);
+  EXPECT_EQ(engine::ShowWindowIfLoaded(), nullptr);
   ASSERT_EQ(dialogs_->Calls().size(), 1u);
   EXPECT_EQ(dialogs_->Calls()[0].text, "ファイル選択を終了させてから行って下さい。");
   EXPECT_EQ(dialogs_->Calls()[0].title, "ファイル選択");

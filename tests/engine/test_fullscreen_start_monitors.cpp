@@ -8,7 +8,7 @@
 
 #include "core/settings_file.h"
 #include "platform/appfolder.h"
-#include "test_slidescreen_fixture.h"
+#include "test_show_window_fixture.h"
 #include "tests/support/screens.h"
 
 namespace {
@@ -78,13 +78,13 @@ TEST(FullScreenStartChild, DISABLED_CommandLineShowOnMonitorB) {
   // slideshow two.kvz
   core::Main({show});
   ASSERT_TRUE(WaitFor([] { return core::Flags().ShowRunning == 1; }));
-  engine::Slidescreen& screen = engine::slidescreen();
+  engine::ShowWindow& screen = engine::showWindow();
   EXPECT_EQ(core::Monitors().MonitorIndex, 1);
   EXPECT_EQ(screen.geometry(), QRect(1920, 0, 1280, 1024));
-  EXPECT_EQ(screen.P2.Image().size(), QSize(1280, 1024));
+  EXPECT_EQ(screen.showSurface.Image().size(), QSize(1280, 1024));
   // The first slide, centred on B, brought in from the centre.
-  EXPECT_EQ(screen.P2.Image().pixel(640, 512), SlideColour(1).rgb());
-  EXPECT_EQ(screen.P2.Image().pixel(5, 5), qRgb(0, 0, 0));
+  EXPECT_EQ(screen.showSurface.Image().pixel(640, 512), SlideColour(1).rgb());
+  EXPECT_EQ(screen.showSurface.Image().pixel(5, 5), qRgb(0, 0, 0));
   EXPECT_EQ(core::Paths().CurrentSlideFileName, "m1.png");
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 2);
   EXPECT_FALSE(core::form1().isVisible());
@@ -92,8 +92,8 @@ TEST(FullScreenStartChild, DISABLED_CommandLineShowOnMonitorB) {
 
   // Esc: the show ends, the main window comes back on B.
   QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-  QCoreApplication::sendEvent(&screen.P2, &esc);
-  EXPECT_EQ(engine::SlidescreenIfLoaded(), nullptr);
+  QCoreApplication::sendEvent(&screen.showSurface, &esc);
+  EXPECT_EQ(engine::ShowWindowIfLoaded(), nullptr);
   EXPECT_EQ(core::Flags().ShowStopped, 1);
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 0);
   ASSERT_TRUE(WaitFor([] { return core::form1().isVisible(); }));

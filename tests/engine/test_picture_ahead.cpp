@@ -231,7 +231,7 @@ TEST_F(PictureAheadTest, APreparedSlideIsWhatTheSurfaceShows) {
     core::Flags().FullScreenShowActive = c.fullScreen ? 1 : 0;
     core::Flags().ShowScreenHasPicture = 0;
     core::Settings().DisplayEffect = c.effect;
-    if (c.fullScreen) engine::slidescreen().FitShowPictureBoxes();  // loaded, covering the monitor
+    if (c.fullScreen) engine::showWindow().FitShowPictureBoxes();  // loaded, covering the monitor
     SetSlides({wide, tall});
     Pass(1);
     ASSERT_TRUE(engine::PictureAheadFor(tall));
@@ -242,7 +242,7 @@ TEST_F(PictureAheadTest, APreparedSlideIsWhatTheSurfaceShows) {
     const QImage& preview = core::form1().Picture1.Image();
     EXPECT_TRUE(Near(preview.pixelColor(PreviewPicture().width() / 2, 5), SlideColour(5), 12));
     if (!c.fullScreen) continue;
-    const QImage& p2 = engine::slidescreen().P2.Image();
+    const QImage& p2 = engine::showWindow().showSurface.Image();
     EXPECT_TRUE(Near(p2.pixelColor(monW / 2, monH / 2), SlideColour(5), 12));
     EXPECT_TRUE(Near(p2.pixelColor(monW / 2, 5), SlideColour(5), 12));
     for (const QPoint at : {QPoint(5, monH / 2), QPoint(monW - 5, monH / 2), QPoint(5, 5)})
@@ -266,7 +266,7 @@ TEST_F(PictureAheadTest, ASurfaceComposedAheadIsTheOneTheSlideDraws) {
                         {"at a fixed place", 1, 0, QColor(), 1},
                         {"background changed since", 0, 0, QColor(0, 0, 128), 0},
                         {"at a random place", 0, 1, QColor(), 0}};
-  engine::Slidescreen& screen = engine::slidescreen();
+  engine::ShowWindow& screen = engine::showWindow();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::DiscardPictureAhead();
@@ -279,21 +279,21 @@ TEST_F(PictureAheadTest, ASurfaceComposedAheadIsTheOneTheSlideDraws) {
     s.PicturePositionY = 0.75;
     s.PicturePosition = c.randomPlace;
     screen.FitShowPictureBoxes();
-    screen.P2.SetBackColor(Qt::black);
+    screen.showSurface.SetBackColor(Qt::black);
     SetSlides({wide, tall});
     Pass(1);
     ASSERT_TRUE(engine::PictureAheadFor(tall));
-    if (c.backAfterPreparation.isValid()) screen.P2.SetBackColor(c.backAfterPreparation);
+    if (c.backAfterPreparation.isValid()) screen.showSurface.SetBackColor(c.backAfterPreparation);
     const int adopted = engine::PreparedSurfacesAdopted();
     platform::SeedRandom(3);
     Pass(2);
     EXPECT_EQ(engine::PreparedSurfacesAdopted() - adopted, c.adopted);
-    const QImage shown = screen.P2.Image().copy();
+    const QImage shown = screen.showSurface.Image().copy();
     // The same slide drawn without anything prepared.
     engine::DiscardPictureAhead();
     platform::SeedRandom(3);
     Pass(2);
-    EXPECT_TRUE(shown == screen.P2.Image());
+    EXPECT_TRUE(shown == screen.showSurface.Image());
     const QColor back = c.backAfterPreparation.isValid() ? c.backAfterPreparation : Qt::black;
     EXPECT_TRUE(Near(shown.pixelColor(2, monH / 2), back, 0));
   }

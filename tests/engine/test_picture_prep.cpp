@@ -212,7 +212,7 @@ TEST_F(PrepareTest, UnreadablePictureThrows) {
 
 TEST_F(PrepareTest, GreyOverlayFilterChangesThePictureStillOnTheScreen) {
   core::Flags().FullScreenShowActive = 1;
-  engine::Slidescreen& screen = engine::slidescreen();
+  engine::ShowWindow& screen = engine::showWindow();
   Prepare(Save(QStringLiteral("red.png"), PlainPicture(100, 80, QColor(220, 30, 30))));
   core::Surfaces().PictureLeft = 10;
   core::Surfaces().PictureTop = 10;
@@ -222,7 +222,7 @@ TEST_F(PrepareTest, GreyOverlayFilterChangesThePictureStillOnTheScreen) {
   SetSlides({Save(QStringLiteral("blue.png"), PlainPicture(100, 80, QColor(30, 30, 220)))});
   core::Lists().CurrentSlideIndex = 1;
   engine::PrepareSlidePicture();
-  const QColor left = screen.P2.Image().pixelColor(40, 40);
+  const QColor left = screen.showSurface.Image().pixelColor(40, 40);
   EXPECT_EQ(left.red(), left.green());
   EXPECT_EQ(left.green(), left.blue());
 }

@@ -526,7 +526,7 @@ TEST_F(SlideSound, PauseAndStopSilenceEverything) {
     Wav("pic2.wav", 4000);
     engine::PlayLinkedWavOnPlayer2();
     platform::PlayEffectSound(Wav("fx.wav", 4000), platform::kSndAsync);
-    engine::form24();
+    engine::movieWindow();
     ASSERT_EQ(Player1().PlayState(), platform::kPlayStatePlaying);
     ASSERT_EQ(Player2().PlayState(), platform::kPlayStatePlaying);
 
@@ -535,7 +535,7 @@ TEST_F(SlideSound, PauseAndStopSilenceEverything) {
     EXPECT_NE(Player1().PlayState(), platform::kPlayStatePlaying) << c.what;
     EXPECT_NE(Player2().PlayState(), platform::kPlayStatePlaying) << c.what;
     EXPECT_FALSE(platform::EffectSoundPlaying()) << c.what;
-    EXPECT_EQ(engine::Form24IfLoaded(), nullptr) << c.what;
+    EXPECT_EQ(engine::MovieWindowIfLoaded(), nullptr) << c.what;
     EXPECT_EQ(core::Sound().MediaPlaying, 0) << c.what;
     // Nothing starts again at a picture until the show is started again.
     engine::RestartLoopingSound();

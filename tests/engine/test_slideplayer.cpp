@@ -383,12 +383,12 @@ TEST_F(SlidePlayerTest, FullScreenPassPutsThePictureCentredOnTheShowSurface) {
   const int monH = monitor.Height / platform::TwipsPerPixelY;
   SetSlides({Save(QStringLiteral("wide.png"), PlainPicture(monW * 2, monH, SlideColour(4)))});
   core::Flags().FullScreenShowActive = 1;
-  engine::Slidescreen& screen = engine::slidescreen();
+  engine::ShowWindow& screen = engine::showWindow();
   Pass(1);
   EXPECT_EQ(core::Flags().ShowScreenHasPicture, 1);
   EXPECT_EQ(core::Surfaces().PictureMemDCInUse, 1);
   // Fitted to the monitor's width, half its height, in the middle.
-  const QImage& p2 = screen.P2.Image();
+  const QImage& p2 = screen.showSurface.Image();
   EXPECT_TRUE(Near(p2.pixelColor(monW / 2, monH / 2), SlideColour(4), 12));
   EXPECT_TRUE(Near(p2.pixelColor(monW / 2, 5), Qt::black, 0));
   EXPECT_EQ(core::Surfaces().PictureTop, monH / 4);

@@ -212,7 +212,7 @@ TEST_F(SlideTimerTest, ALinkRunGoesOnWithTheNextFileAndEndsAfterTheLast) {
   F().Hide();
   Tick();
   EXPECT_TRUE(F().isVisible());
-  EXPECT_EQ(engine::SlidescreenIfLoaded() == nullptr || engine::SlidescreenIfLoaded()->IsClosed(),
+  EXPECT_EQ(engine::ShowWindowIfLoaded() == nullptr || engine::ShowWindowIfLoaded()->IsClosed(),
             true);
 }
 

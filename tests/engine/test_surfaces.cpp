@@ -8,7 +8,7 @@
 #include "core/monitors.h"
 #include "core/state.h"
 #include "core/work_window.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "platform/events.h"
 
@@ -29,12 +29,12 @@ class Surfaces : public ::testing::Test {
     core::form1();  // the main window's load loads the show window: before it is reset
     core::ResetAllState();
     core::BuildMonitorTable();
-    ResetSlidescreen();
+    ResetShowWindow();
     platform::DestroyPendingNow();
   }
   void TearDown() override {
     ReleasePictureDC();
-    ResetSlidescreen();
+    ResetShowWindow();
     platform::DestroyPendingNow();
   }
   static QRgb Colour(platform::PictureBox& box) { return box.Image().pixel(1, 1); }
@@ -72,47 +72,47 @@ TEST_F(Surfaces, BackColourFromHexDigitsRedGreenBlue) {
 }
 
 TEST_F(Surfaces, ApplyScreenBackColourColoursTheThreeSurfaces) {
-  Slidescreen& screen = slidescreen();
+  ShowWindow& screen = showWindow();
   core::Settings().OverlayBackColorIndex = 7;
   ApplyScreenBackColor();
-  for (platform::PictureBox* box : {&screen.P2, &screen.P3, &screen.P4})
+  for (platform::PictureBox* box : {&screen.showSurface, &screen.backgroundCopy, &screen.cleanCopy})
     EXPECT_EQ(Colour(*box), qRgb(192, 255, 255));
 
   // The hex text wins over the index.
   core::Settings().OverlayBackColorHex = QStringLiteral("FF0000");
   ApplyScreenBackColor();
-  for (platform::PictureBox* box : {&screen.P2, &screen.P3, &screen.P4})
+  for (platform::PictureBox* box : {&screen.showSurface, &screen.backgroundCopy, &screen.cleanCopy})
     EXPECT_EQ(Colour(*box), qRgb(255, 0, 0));
 
   // A text that is not hexadecimal leaves the colours as they were.
   core::Settings().OverlayBackColorHex = QStringLiteral("red");
   ApplyScreenBackColor();
-  for (platform::PictureBox* box : {&screen.P2, &screen.P3, &screen.P4})
+  for (platform::PictureBox* box : {&screen.showSurface, &screen.backgroundCopy, &screen.cleanCopy})
     EXPECT_EQ(Colour(*box), qRgb(255, 0, 0));
 }
 
 TEST_F(Surfaces, ApplyScreenBackColourLoadsTheShowWindowHidden) {
-  ASSERT_EQ(SlidescreenIfLoaded(), nullptr);
+  ASSERT_EQ(ShowWindowIfLoaded(), nullptr);
   core::Settings().OverlayMode = 1;
   core::Settings().OverlayBackColorIndex = 3;
   ApplyScreenBackColor();
-  ASSERT_NE(SlidescreenIfLoaded(), nullptr);
-  EXPECT_FALSE(SlidescreenIfLoaded()->isVisible());
-  EXPECT_EQ(Colour(SlidescreenIfLoaded()->P2), qRgb(255, 192, 192));
+  ASSERT_NE(ShowWindowIfLoaded(), nullptr);
+  EXPECT_FALSE(ShowWindowIfLoaded()->isVisible());
+  EXPECT_EQ(Colour(ShowWindowIfLoaded()->showSurface), qRgb(255, 192, 192));
 }
 
 TEST_F(Surfaces, ShowWindowLoadsBlackWithoutOverlayAndCoversTheMonitor) {
   core::Settings().OverlayBackColorIndex = 5;
-  Slidescreen& screen = slidescreen();
+  ShowWindow& screen = showWindow();
   const core::TwipsRect monitor = core::MonitorRectTwips(0);
-  EXPECT_EQ(screen.P2.Image().size(), QSize(monitor.Width / platform::TwipsPerPixelX,
-                                            monitor.Height / platform::TwipsPerPixelY));
-  for (platform::PictureBox* box : {&screen.P2, &screen.P3, &screen.P4})
+  EXPECT_EQ(screen.showSurface.Image().size(), QSize(monitor.Width / platform::TwipsPerPixelX,
+                                                     monitor.Height / platform::TwipsPerPixelY));
+  for (platform::PictureBox* box : {&screen.showSurface, &screen.backgroundCopy, &screen.cleanCopy})
     EXPECT_EQ(Colour(*box), qRgb(0, 0, 0));
-  ResetSlidescreen();
+  ResetShowWindow();
   platform::DestroyPendingNow();
   core::Settings().OverlayMode = 2;  // with an overlay the menu's colour
-  EXPECT_EQ(Colour(slidescreen().P4), qRgb(255, 255, 192));
+  EXPECT_EQ(Colour(showWindow().cleanCopy), qRgb(255, 255, 192));
 }
 
 TEST_F(Surfaces, ReleasingTheDcTwiceOrBeforeAnyDoesNothing) {
@@ -132,8 +132,8 @@ TEST_F(Surfaces, ReleasingTheDcTwiceOrBeforeAnyDoesNothing) {
 }
 
 TEST_F(Surfaces, PresentInTheMainWindowChangesOnlyTheHolderAndThePreview) {
-  Slidescreen& screen = slidescreen();
-  const QImage before = screen.P2.Image().copy();
+  ShowWindow& screen = showWindow();
+  const QImage before = screen.showSurface.Image().copy();
   core::Flags().FullScreenShowActive = 0;
   SelectPictureDC(MakePicture(5, 5));
   core::workWindow().imaging.SetImagePicture(MakePicture(30, 20, QImage::Format_Indexed8));
@@ -145,7 +145,7 @@ TEST_F(Surfaces, PresentInTheMainWindowChangesOnlyTheHolderAndThePreview) {
   EXPECT_EQ(core::form1().Picture1.Picture(), held);
   EXPECT_EQ(core::form1().Picture1.CurrentX(), 0);
   EXPECT_EQ(core::Surfaces().PictureMemDCInUse, 0);  // no DC left in use
-  EXPECT_EQ(screen.P2.Image(), before);
+  EXPECT_EQ(screen.showSurface.Image(), before);
 }
 
 TEST_F(Surfaces, PresentFullScreenCopiesThePictureOntoTheThreeSurfaces) {
@@ -155,25 +155,26 @@ TEST_F(Surfaces, PresentFullScreenCopiesThePictureOntoTheThreeSurfaces) {
     bool textClearedFirst;
   } cases[] = {{0, 1, true}, {0, 0, false}, {1, 1, false}};
   for (const Case& c : cases) {
-    Slidescreen& screen = slidescreen();
+    ShowWindow& screen = showWindow();
     core::Flags().FullScreenShowActive = 1;
     core::Settings().OverlayMode = c.overlayMode;
     core::Settings().TextOriginScreen = c.textOriginScreen;
     core::Surfaces().PictureLeft = 100;
     core::Surfaces().PictureTop = 50;
     // Text drawn on the screen earlier, beside the picture.
-    screen.P2.Line(0, 0, 9, 9, Qt::white, platform::PictureBox::LineKind::kFilledBox);
+    screen.showSurface.Line(0, 0, 9, 9, Qt::white, platform::PictureBox::LineKind::kFilledBox);
     core::workWindow().imaging.SetImagePicture(MakePicture(30, 20));
     PresentImagingBitmap();
-    for (platform::PictureBox* box : {&screen.P2, &screen.P3, &screen.P4}) {
+    for (platform::PictureBox* box :
+         {&screen.showSurface, &screen.backgroundCopy, &screen.cleanCopy}) {
       EXPECT_EQ(box->Image().pixel(100, 50), qRgb(10, 20, 99));
       EXPECT_EQ(box->Image().pixel(129, 69), qRgb(39, 39, 99));
     }
-    EXPECT_EQ(screen.P2.Image().pixel(5, 5) == qRgb(255, 255, 255), !c.textClearedFirst)
+    EXPECT_EQ(screen.showSurface.Image().pixel(5, 5) == qRgb(255, 255, 255), !c.textClearedFirst)
         << c.overlayMode << c.textOriginScreen;
     EXPECT_EQ(core::Surfaces().PictureMemDCInUse, 1);
     EXPECT_EQ(PictureMemDCImage().size(), QSize(30, 20));
-    EXPECT_EQ(screen.P2.CurrentY(), c.textOriginScreen ? 0 : 50);
+    EXPECT_EQ(screen.showSurface.CurrentY(), c.textOriginScreen ? 0 : 50);
     ReleasePictureDC();
   }
 }
@@ -181,9 +182,9 @@ TEST_F(Surfaces, PresentFullScreenCopiesThePictureOntoTheThreeSurfaces) {
 TEST_F(Surfaces, PresentFullScreenDoesNotBringAClosedWindowBack) {
   core::Flags().FullScreenShowActive = 1;
   core::workWindow().imaging.SetImagePicture(MakePicture(8, 8));
-  ASSERT_EQ(SlidescreenIfLoaded(), nullptr);
+  ASSERT_EQ(ShowWindowIfLoaded(), nullptr);
   PresentImagingBitmap();
-  EXPECT_EQ(SlidescreenIfLoaded(), nullptr);
+  EXPECT_EQ(ShowWindowIfLoaded(), nullptr);
   EXPECT_EQ(core::workWindow().holderPicture.Picture().size(), QSize(8, 8));
 }
 

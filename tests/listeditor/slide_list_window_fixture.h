@@ -14,7 +14,7 @@
 #include "core/form1.h"
 #include "core/startup.h"
 #include "core/state.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "listeditor/slide_list_window.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"

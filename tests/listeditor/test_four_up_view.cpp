@@ -2,7 +2,7 @@
 // a slide with the lists following.
 #include <QFileInfo>
 
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "platform/clipboard.h"
 #include "tests/listeditor/picture_tools_fixture.h"
 

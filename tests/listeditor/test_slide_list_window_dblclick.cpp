@@ -6,8 +6,8 @@
 #include <QUrl>
 
 #include "core/monitors.h"
-#include "engine/form24.h"
-#include "engine/slidescreen.h"
+#include "engine/movie_window.h"
+#include "engine/show_window.h"
 #include "linked_fixture.h"
 #include "tests/support/fake_tools.h"
 #include "tests/support/pictures.h"
@@ -258,7 +258,7 @@ TEST_F(DblClickTest, AMoviePlaysInTheMovieWindowAndASecondDoubleClickRightAfterI
   int shown = 0;
   const auto closeMovieWhenShown = [&shown] {
     QTimer::singleShot(0, [&shown] {
-      engine::Form24* m = engine::Form24IfLoaded();
+      engine::MovieWindow* m = engine::MovieWindowIfLoaded();
       if (!m || !m->isVisible()) return;
       ++shown;
       m->Form_Click();
@@ -465,7 +465,7 @@ TEST_F(DblClickTest, ShowButtonsStartAtTheDoubleClickedSlide) {
   OpenEditor();
   WithRows(paths, 2).onSlideListDoubleClicked();
   listeditor::DoubleClickWindowIfLoaded()->onFullScreenShowClicked();
-  engine::Slidescreen* screen = engine::SlidescreenIfLoaded();
+  engine::ShowWindow* screen = engine::ShowWindowIfLoaded();
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->isVisible());
   EXPECT_EQ(core::Flags().FullScreenShowActive, 1);

@@ -5,7 +5,7 @@
 #include "core/monitors.h"
 #include "core/services.h"
 #include "core/text_settings_window.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "slide_list_window_fixture.h"
 #include "sound/sound_list_editor.h"
 
@@ -90,7 +90,7 @@ TEST_F(StartTest, FullScreenStartsOnTheMainWindowsMonitorAtTheChosenRow) {
   EXPECT_EQ(core::Flags().FullScreenShowActive, 1);
   EXPECT_EQ(core::Flags().SkipEraseEffect, 0);
   EXPECT_EQ(core::Lists().ScheduleDateText, QStringLiteral("2024/05/10"));
-  engine::Slidescreen* screen = engine::SlidescreenIfLoaded();
+  engine::ShowWindow* screen = engine::ShowWindowIfLoaded();
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->isVisible());
   const core::TwipsRect monitor = core::MonitorRectTwips(core::MainMonitorIndex());
@@ -98,7 +98,7 @@ TEST_F(StartTest, FullScreenStartsOnTheMainWindowsMonitorAtTheChosenRow) {
   EXPECT_EQ(screen->Top(), monitor.Top);
   EXPECT_EQ(screen->Width(), monitor.Width);
   EXPECT_EQ(screen->Height(), monitor.Height);
-  EXPECT_EQ(screen->P2.BackColor(), QColor(Qt::black));
+  EXPECT_EQ(screen->showSurface.BackColor(), QColor(Qt::black));
 
   // Its activation starts the show at the second row.
   ASSERT_TRUE(WaitFor([] { return !Shown().isEmpty(); }, 10000));
@@ -160,7 +160,7 @@ TEST_F(StartTest, AnEmptyListStartsNothing) {
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(core::Flags().SlideListEditorOpen, 1);
   EXPECT_EQ(core::Lists().StartAtChosenSlide, 0);
-  EXPECT_EQ(engine::SlidescreenIfLoaded() ? engine::SlidescreenIfLoaded()->isVisible() : false,
+  EXPECT_EQ(engine::ShowWindowIfLoaded() ? engine::ShowWindowIfLoaded()->isVisible() : false,
             false);
   EXPECT_TRUE(Calls().empty());
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Macro runs against the offscreen show surface P2 and the preview box: a slide whose
+// Macro runs against the offscreen show surface and the preview box: a slide whose
 // macro file the test writes (code page 932, CR LF or LF), fresh shared state, and
 // surfaces of a known size and background.
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 #include "core/services.h"
 #include "core/state.h"
 #include "engine/form1_show.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "macro/macro.h"
 #include "macro/macro_state.h"
 #include "platform/controls_base.h"
@@ -79,8 +79,9 @@ class MacroTest : public ::testing::Test {
     core::Lists().SlideEndIndex = 4;
     f1.Timer1.SetInterval(3000);
 
-    engine::Slidescreen& screen = engine::slidescreen();
-    for (platform::PictureBox* box : {&screen.P2, &screen.P3, &screen.P4}) {
+    engine::ShowWindow& screen = engine::showWindow();
+    for (platform::PictureBox* box :
+         {&screen.showSurface, &screen.backgroundCopy, &screen.cleanCopy}) {
       box->resize(400, 200);
       box->ClearPicture();
       box->SetBackColor(kBack);
@@ -119,9 +120,9 @@ class MacroTest : public ::testing::Test {
     macro::RunPictureMacro();
   }
 
-  platform::PictureBox& P2() { return engine::slidescreen().P2; }
-  platform::PictureBox& P3() { return engine::slidescreen().P3; }
-  platform::PictureBox& P4() { return engine::slidescreen().P4; }
+  platform::PictureBox& ShowSurface() { return engine::showWindow().showSurface; }
+  platform::PictureBox& BackgroundCopy() { return engine::showWindow().backgroundCopy; }
+  platform::PictureBox& CleanCopy() { return engine::showWindow().cleanCopy; }
   platform::PictureBox& Preview() { return core::form1().Picture1; }
   macro::MacroState& M() { return macro::State(); }
 

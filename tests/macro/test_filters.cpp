@@ -58,8 +58,8 @@ class FilterTest : public MacroTest {
   }
   // The picture's pixel (x, y) as each place that shows or keeps it has it.
   std::vector<QColor> Everywhere(int x, int y) {
-    return {At(P2(), kLeft + x, kTop + y), At(P3(), kLeft + x, kTop + y),
-            At(P4(), kLeft + x, kTop + y), At(Preview(), x, y),
+    return {At(ShowSurface(), kLeft + x, kTop + y), At(BackgroundCopy(), kLeft + x, kTop + y),
+            At(CleanCopy(), kLeft + x, kTop + y), At(Preview(), x, y),
             engine::PictureMemDCImage().pixelColor(x, y)};
   }
 };
@@ -114,7 +114,7 @@ TEST_F(FilterTest, EachFilterChangesThePictureEverywhereItIsKept) {
     SCOPED_TRACE(c.line);
     c.check(Everywhere(2, 2), Everywhere(8, 2));
     // The rest of the surface is left alone.
-    EXPECT_EQ(At(P2(), kLeft - 1, kTop), kBack);
+    EXPECT_EQ(At(ShowSurface(), kLeft - 1, kTop), kBack);
     TearDown();
   }
 }
@@ -127,7 +127,7 @@ TEST_F(FilterTest, FiltersOnOneSlideAddUp) {
     EXPECT_EQ(c, Everywhere(0, 7)[0]);
   }
   Run({"REVERSE", "REVERSE"});
-  EXPECT_TRUE(Grey(At(P2(), kLeft, kTop)));
+  EXPECT_TRUE(Grey(At(ShowSurface(), kLeft, kTop)));
 }
 
 TEST_F(FilterTest, AFilterCoversTheTextOnThePictureAndMayClearTheRest) {
@@ -138,13 +138,14 @@ TEST_F(FilterTest, AFilterCoversTheTextOnThePictureAndMayClearTheRest) {
     core::Settings().TextOriginScreen = screen;
     ShowPicture(Quadrants());
     Run({"RGB(255,0,0)", "FontSize=40", "[テキスト]", "■■■■■■■■", "■■■■■■■■"});
-    const QRect before = Bounds(P2(), kRed, 0);
+    const QRect before = Bounds(ShowSurface(), kRed, 0);
     ASSERT_FALSE(before.isEmpty());
     Run({"GRAYSCALE"});
-    EXPECT_EQ(Bounds(P2(), kRed, 0).isEmpty(), screen == 1);
+    EXPECT_EQ(Bounds(ShowSurface(), kRed, 0).isEmpty(), screen == 1);
     // Covered on the picture in any case.
     for (int y = kTop; y < kTop + kSide; ++y)
-      for (int x = kLeft; x < kLeft + kSide; ++x) ASSERT_NE(At(P2(), x, y), kRed) << x << "," << y;
+      for (int x = kLeft; x < kLeft + kSide; ++x)
+        ASSERT_NE(At(ShowSurface(), x, y), kRed) << x << "," << y;
     TearDown();
   }
 }
@@ -161,7 +162,7 @@ TEST_F(FilterTest, InTheMainWindowAFilterStartsThePreviewsTextAgain) {
   EXPECT_LT(red.top(), 5);
   EXPECT_LT(red.height(), RowHeight(Preview()));
   // The show surfaces are not the picture's here.
-  EXPECT_EQ(At(P3(), kLeft + 2, kTop + 2), kBack);
+  EXPECT_EQ(At(BackgroundCopy(), kLeft + 2, kTop + 2), kBack);
 }
 
 TEST_F(FilterTest, SavePicKeepsTheShowSurfaceAsTheBackgroundOfRepaints) {
@@ -170,20 +171,20 @@ TEST_F(FilterTest, SavePicKeepsTheShowSurfaceAsTheBackgroundOfRepaints) {
   for (int save = 0; save < 2; ++save) {
     SetUp();
     ShowPicture(green);
-    engine::slidescreen().Label1.SetVisible(save == 1);
+    engine::showWindow().tickerLabel.SetVisible(save == 1);
     QStringList lines = {"[テキスト]", "RGB(255,0,0)", "■"};
     if (save) lines << "SAVEPIC";
     Run(lines);
-    EXPECT_EQ(Bounds(P3(), kRed).isEmpty(), save == 0);
-    EXPECT_TRUE(Bounds(P4(), kRed).isEmpty());
-    EXPECT_EQ(engine::slidescreen().Label1.Visible(), save == 1);
+    EXPECT_EQ(Bounds(BackgroundCopy(), kRed).isEmpty(), save == 0);
+    EXPECT_TRUE(Bounds(CleanCopy(), kRed).isEmpty());
+    EXPECT_EQ(engine::showWindow().tickerLabel.Visible(), save == 1);
     TearDown();
   }
   // Inside the main window it does nothing.
   SetUp();
   core::Flags().FullScreenShowActive = 0;
   Run({"[テキスト]", "RGB(255,0,0)", "■", "SAVEPIC"});
-  EXPECT_TRUE(Bounds(P3(), kRed).isEmpty());
+  EXPECT_TRUE(Bounds(BackgroundCopy(), kRed).isEmpty());
 }
 
 TEST_F(FilterTest, AFilterWithoutAPictureIsAnErrorOfTheRun) {

@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "core/form1.h"
-#include "engine/slidescreen2.h"
+#include "engine/control_box.h"
 #include "macro/show_commands.h"
 #include "platform/clock.h"
 #include "platform/cursor.h"
@@ -228,9 +228,9 @@ TEST_F(FlowTest, ALoopRepeatsItsWaitsAndDrawing) {
   EXPECT_GE(clock.Moved(), 3000);
   EXPECT_LE(clock.Moved(), 3000 + 20 * 100);
   // Three squares, one row each (the empty line of the loop's own line feed adds none).
-  const QRect red = Bounds(P2(), kRed);
-  EXPECT_GT(red.height(), 2 * RowHeight(P2()));
-  EXPECT_LT(red.height(), 3 * RowHeight(P2()) + 1);
+  const QRect red = Bounds(ShowSurface(), kRed);
+  EXPECT_GT(red.height(), 2 * RowHeight(ShowSurface()));
+  EXPECT_LT(red.height(), 3 * RowHeight(ShowSurface()) + 1);
 }
 
 TEST_F(FlowTest, SkipJumpsFromTheCurrentSlide) {
@@ -330,27 +330,27 @@ TEST_F(FlowTest, CursorZeroHidesThePointerOnlyOnTheFullScreenShow) {
 
 TEST_F(FlowTest, CursorZeroKeepsTheControlBoxPlaceAsTheShowSurfaceShowsIt) {
   core::Flags().FullScreenShowActive = 1;
-  engine::Slidescreen2& box = engine::slidescreen2();
+  engine::ControlBox& box = engine::controlBox();
   box.Show();
   platform::DoEvents();
   const QRect r = macro::ControlBoxRectOnShowSurface();
   ASSERT_FALSE(r.isEmpty());
-  P2().resize(r.right() + 20, r.bottom() + 20);
-  P3().resize(P2().size());
-  P4().resize(P2().size());
+  ShowSurface().resize(r.right() + 20, r.bottom() + 20);
+  BackgroundCopy().resize(ShowSurface().size());
+  CleanCopy().resize(ShowSurface().size());
   {
-    QPainter p(&P2().Canvas());
+    QPainter p(&ShowSurface().Canvas());
     p.fillRect(r, kRed);
   }
   Run({"CURSOR=0"});
   EXPECT_FALSE(box.isVisible());
-  for (platform::PictureBox* copy : {&P3(), &P4()}) {
+  for (platform::PictureBox* copy : {&BackgroundCopy(), &CleanCopy()}) {
     EXPECT_EQ(At(*copy, r.center().x(), r.center().y()), kRed);
     EXPECT_EQ(At(*copy, r.left(), r.center().y()), kRed);
     EXPECT_EQ(At(*copy, r.left() - 1, r.center().y()), kBack);
   }
   Run({"CURSOR=1"});
-  engine::ResetSlidescreen2();
+  engine::ResetControlBox();
 }
 
 }  // namespace

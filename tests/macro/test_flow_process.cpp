@@ -8,7 +8,7 @@
 
 #include "core/monitors.h"
 #include "core/settings_file.h"
-#include "engine/slidescreen2.h"
+#include "engine/control_box.h"
 #include "macro/show_commands.h"
 #include "tests/macro/macro_fixture.h"
 #include "tests/support/screens.h"
@@ -63,11 +63,12 @@ TEST_F(MacroTest, DISABLED_ControlBoxOnSecondMonitorChild) {
   f1.setGeometry(2200, 200, 600, 400);
   core::BuildMonitorTable();
   ASSERT_EQ(core::MainMonitorIndex(), 1);
-  engine::Slidescreen& screen = engine::slidescreen();
+  engine::ShowWindow& screen = engine::showWindow();
   core::PlaceFullScreen(&screen);
-  for (platform::PictureBox* box : {&screen.P2, &screen.P3, &screen.P4}) box->resize(1280, 1024);
+  for (platform::PictureBox* box : {&screen.showSurface, &screen.backgroundCopy, &screen.cleanCopy})
+    box->resize(1280, 1024);
   core::Flags().FullScreenShowActive = 1;
-  engine::Slidescreen2& controls = engine::slidescreen2();
+  engine::ControlBox& controls = engine::controlBox();
   controls.Show();
   platform::DoEvents();
 
@@ -75,17 +76,17 @@ TEST_F(MacroTest, DISABLED_ControlBoxOnSecondMonitorChild) {
   ASSERT_FALSE(r.isEmpty());
   EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(r.center()));
   {
-    QPainter p(&P2().Canvas());
+    QPainter p(&ShowSurface().Canvas());
     p.fillRect(r, kRed);
   }
   Run({"CTRLBOX=0"});
   EXPECT_FALSE(controls.isVisible());
-  for (platform::PictureBox* copy : {&P3(), &P4()}) {
+  for (platform::PictureBox* copy : {&BackgroundCopy(), &CleanCopy()}) {
     EXPECT_EQ(At(*copy, r.center().x(), r.center().y()), kRed);
     EXPECT_EQ(At(*copy, r.left() - 1, r.center().y()), kBack);
   }
   core::Flags().FullScreenShowActive = 0;
-  engine::ResetSlidescreen2();
+  engine::ResetControlBox();
 }
 
 }  // namespace

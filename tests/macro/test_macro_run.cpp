@@ -20,26 +20,26 @@ TEST_F(MacroTest, TheGateLeavesEverythingAsItWas) {
   for (int gate = 0; gate < 2; ++gate) {
     SetUp();
     (gate == 0 ? core::Settings().TextMacroOff : core::Flags().ShowEndRequested) = 1;
-    P2().SetFontSize(50);
+    ShowSurface().SetFontSize(50);
     core::Flags().JumpRequested = 1;
     core::Surfaces().TextColor = 0x0000FF;
     Run({"[テキスト]", "■"});
-    EXPECT_EQ(P2().FontSize(), 50);
+    EXPECT_EQ(ShowSurface().FontSize(), 50);
     EXPECT_EQ(core::Flags().JumpRequested, 1);
     EXPECT_EQ(core::Surfaces().TextColor, 0x0000FF);
-    EXPECT_EQ(Drawn(P2()), 0);
+    EXPECT_EQ(Drawn(ShowSurface()), 0);
     TearDown();
   }
 }
 
 TEST_F(MacroTest, WithoutAMacroFileOnlyTheStartStateIsSet) {
-  P2().SetFontSize(50);
-  P2().SetFontBold(true);
+  ShowSurface().SetFontSize(50);
+  ShowSurface().SetFontBold(true);
   core::Flags().WaitingForChoice = 1;
   macro::RunPictureMacro();
-  EXPECT_EQ(P2().FontSize(), 20);
-  EXPECT_FALSE(P2().FontBold());
-  EXPECT_EQ(P2().ForeColor(), platform::QBColor(15));
+  EXPECT_EQ(ShowSurface().FontSize(), 20);
+  EXPECT_FALSE(ShowSurface().FontBold());
+  EXPECT_EQ(ShowSurface().ForeColor(), platform::QBColor(15));
   EXPECT_EQ(core::Flags().WaitingForChoice, 0);
   EXPECT_EQ(core::Flags().MacroExitedEarly, 0);
   EXPECT_EQ(core::form1().Timer1.Interval(), 3000);
@@ -142,7 +142,7 @@ TEST_F(MacroTest, AnErrorBeforeTheTextSectionEndsTheRunQuietly) {
   Handle(kMovieRow, [] { throw platform::VbError(53, QStringLiteral("no such movie")); });
   Run({"Kage=1", "MOVIE=x.mp4", "Kage=2", "[テキスト]", "■"});
   EXPECT_EQ(M().KageMode, 1);
-  EXPECT_EQ(Drawn(P2()), 0);
+  EXPECT_EQ(Drawn(ShowSurface()), 0);
   EXPECT_EQ(core::Flags().MacroExitedEarly, 0);
   EXPECT_EQ(core::form1().Timer1.Interval(), 3000);
 }
@@ -176,7 +176,7 @@ TEST_F(MacroTest, TheExitPathKeepsTheIndexInsideTheList) {
     Run({"Skip=1", "Kage=2", "[テキスト]", "■"});
     EXPECT_EQ(core::Lists().CurrentSlideIndex, c.expected) << c.name;
     EXPECT_EQ(M().KageMode, 0) << c.name;
-    EXPECT_EQ(Drawn(P2()), 0) << c.name;
+    EXPECT_EQ(Drawn(ShowSurface()), 0) << c.name;
     EXPECT_EQ(core::Flags().MacroExitedEarly, 1);
     EXPECT_EQ(core::form1().Timer1.Interval(), 100);
     EXPECT_EQ(core::Buttons().PicButtonJumps[3], 0);
@@ -198,7 +198,7 @@ void DelayLines(MacroTest& t, int ms) {
 TEST_F(MacroTest, TheLineWaitEndsAtTheLineDelayTimerAndTheNextLineFollows) {
   DelayLines(*this, 30);
   Run({"Delay=1", "RGB(255,0,0)", "[テキスト]", "■", "■"});
-  EXPECT_GT(Bounds(P2(), kRed).height(), RowHeight(P2()));  // both lines drawn
+  EXPECT_GT(Bounds(ShowSurface(), kRed).height(), RowHeight(ShowSurface()));  // both lines drawn
   EXPECT_FALSE(core::form1().Timer3.Enabled());
   EXPECT_EQ(core::Flags().LineDelayWaiting, 0);
 }

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <vector>
 
-#include "engine/form24.h"
+#include "engine/movie_window.h"
 #include "macro/show_commands.h"
 #include "platform/cdaudio.h"
 #include "platform/dialogs.h"
@@ -32,7 +32,7 @@ class MediaTest : public MacroTest {
   }
   void TearDown() override {
     platform::PlayEffectSound(QString(), 0);
-    if (engine::Form24* movie = engine::Form24IfLoaded()) movie->Unload();
+    if (engine::MovieWindow* movie = engine::MovieWindowIfLoaded()) movie->Unload();
     core::form1().WindowsMediaPlayer1.Close();
     platform::SetCdDriveForTests(nullptr);
     platform::DestroyPendingNow();
@@ -305,7 +305,7 @@ class MovieTest : public MediaTest {
     MediaTest::SetUp();
     test_support::CopyFixture("clip.mp4", File("Clip.mp4"));
     Handle(kKageRow, [this] {
-      engine::Form24* movie = engine::Form24IfLoaded();
+      engine::MovieWindow* movie = engine::MovieWindowIfLoaded();
       movieUpAtNextLine_ = movie && movie->isVisible();
       macro::ConsumeLine();
     });
@@ -316,21 +316,21 @@ class MovieTest : public MediaTest {
 TEST_F(MovieTest, ModeOneWaitsForTheMovieToEnd) {
   Run({"Movie(\"Clip.mp4\",1)  // the clip", "KAGE=1"});
   EXPECT_FALSE(movieUpAtNextLine_);
-  EXPECT_EQ(engine::Form24IfLoaded(), nullptr);
+  EXPECT_EQ(engine::MovieWindowIfLoaded(), nullptr);
   EXPECT_TRUE(dialogs_->Calls().empty());
 }
 
 TEST_F(MovieTest, ModeZeroGoesOnAndAnEmptyNameClosesTheWindow) {
   Run({"MOVIE(\"Clip.mp4\",0)", "KAGE=1"});
   EXPECT_TRUE(movieUpAtNextLine_);
-  ASSERT_NE(engine::Form24IfLoaded(), nullptr);
-  EXPECT_EQ(engine::form24().WindowsMediaPlayer1.URL(), File("Clip.mp4"));
+  ASSERT_NE(engine::MovieWindowIfLoaded(), nullptr);
+  EXPECT_EQ(engine::movieWindow().player.URL(), File("Clip.mp4"));
   EXPECT_EQ(core::Settings().MovieLoop, 0);
   for (const char* close : {"MOVIE(\"\",0)", "MOVIE"}) {
     Run({"MOVIE(\"Clip.mp4\",0)"});
     Run({close});
     platform::DestroyPendingNow();
-    EXPECT_EQ(engine::Form24IfLoaded(), nullptr) << close;
+    EXPECT_EQ(engine::MovieWindowIfLoaded(), nullptr) << close;
   }
 }
 
@@ -338,18 +338,18 @@ TEST_F(MovieTest, ModeTwoLoopsAndOtherModesOnlyGiveThePlayerTheFile) {
   Run({"MOVIE(\"Clip.mp4\",2)", "KAGE=1"});
   EXPECT_TRUE(movieUpAtNextLine_);
   EXPECT_EQ(core::Settings().MovieLoop, 1);
-  EXPECT_TRUE(engine::form24().WindowsMediaPlayer1.Loop());
+  EXPECT_TRUE(engine::movieWindow().player.Loop());
   Run({"MOVIE(\"\",0)"});
   platform::DestroyPendingNow();
 
   Run({"MOVIE(\"Clip.mp4\",5)", "KAGE=1"});
   EXPECT_FALSE(movieUpAtNextLine_);
   // A bare name is the picture's folder's file, in its own case.
-  EXPECT_EQ(engine::form24().WindowsMediaPlayer1.URL(), File("Clip.mp4"));
-  EXPECT_FALSE(engine::form24().isVisible());
+  EXPECT_EQ(engine::movieWindow().player.URL(), File("Clip.mp4"));
+  EXPECT_FALSE(engine::movieWindow().isVisible());
   // Found whatever the case of the name.
   Run({"MOVIE(\"CLIP.MP4\",5)"});
-  EXPECT_EQ(engine::form24().WindowsMediaPlayer1.URL(), File("Clip.mp4"));
+  EXPECT_EQ(engine::movieWindow().player.URL(), File("Clip.mp4"));
 }
 
 // A program that writes the arguments it was given, one a line, beside itself.

@@ -3,7 +3,7 @@
 #include <QImage>
 
 #include "core/work_window.h"
-#include "engine/slidescreen2.h"
+#include "engine/control_box.h"
 #include "platform/cursor.h"
 #include "tests/macro/macro_fixture.h"
 
@@ -237,13 +237,13 @@ TEST_F(MacroTest, CtrlBoxChangesTheSettingAndOnTheShowTheBox) {
   Run({"CURSOR=0"});
   ASSERT_EQ(core::Flags().CursorHidden, 1);
   Run({"CTRLBOX=1"});
-  EXPECT_TRUE(engine::slidescreen2().isVisible());
+  EXPECT_TRUE(engine::controlBox().isVisible());
   EXPECT_GE(platform::CursorDisplayCount(), 0);
   EXPECT_EQ(core::Flags().CursorHidden, 0);
   Run({"CTRLBOX=0"});
-  EXPECT_FALSE(engine::slidescreen2().isVisible());
+  EXPECT_FALSE(engine::controlBox().isVisible());
   core::Flags().FullScreenShowActive = 0;
-  engine::ResetSlidescreen2();
+  engine::ResetControlBox();
 }
 
 TEST_F(MacroTest, MovXAndMovYMoveTheTextThroughCurrentXAndCurrentY) {
@@ -265,10 +265,10 @@ TEST_F(MacroTest, MovXAndMovYMoveTheTextThroughCurrentXAndCurrentY) {
   for (const auto& c : cases) {
     Run(c.lines);
     EXPECT_EQ(M().TextLeft, c.left) << c.lines.join(' ').toStdString();
-    EXPECT_EQ(P2().CurrentX(), 40 + c.left) << c.lines.join(' ').toStdString();
+    EXPECT_EQ(ShowSurface().CurrentX(), 40 + c.left) << c.lines.join(' ').toStdString();
     EXPECT_EQ(Preview().CurrentX(), c.left) << c.lines.join(' ').toStdString();
     EXPECT_EQ(Preview().CurrentY(), c.row) << c.lines.join(' ').toStdString();
-    EXPECT_EQ(P2().CurrentY(), 50 + c.row) << c.lines.join(' ').toStdString();
+    EXPECT_EQ(ShowSurface().CurrentY(), 50 + c.row) << c.lines.join(' ').toStdString();
   }
 }
 
@@ -292,11 +292,11 @@ TEST_F(MacroTest, ScreenXYMovesTheTextOriginAndPutsTheTextBackThere) {
     EXPECT_EQ(core::Surfaces().TextOriginX, c.x) << c.line;
     EXPECT_EQ(core::Surfaces().TextOriginY, c.y) << c.line;
     EXPECT_EQ(M().TextLeft, 0) << c.line;
-    // The line after it starts at the origin on P2 and at the corner of the preview box.
-    const QRect onP2 = Bounds(P2(), kRed);
+    // The line after it starts at the origin on showSurface and at the corner of the preview box.
+    const QRect onP2 = Bounds(ShowSurface(), kRed);
     EXPECT_GE(onP2.left(), c.x) << c.line;
     EXPECT_LT(onP2.left(), c.x + 5) << c.line;
-    EXPECT_LT(onP2.top(), c.y + RowHeight(P2())) << c.line;
+    EXPECT_LT(onP2.top(), c.y + RowHeight(ShowSurface())) << c.line;
     EXPECT_LT(Bounds(Preview(), kRed).left(), 5) << c.line;
     TearDown();
   }

@@ -23,15 +23,15 @@ class Ticker : public MacroTest {
 
   platform::Label& MainLabel() { return core::form1().Label1; }
   platform::Timer& MainTimer() { return core::form1().Timer4; }
-  platform::Label& ShowLabel() { return engine::slidescreen().Label1; }
-  platform::Timer& ShowTimer() { return engine::slidescreen().Timer1; }
+  platform::Label& ShowLabel() { return engine::showWindow().tickerLabel; }
+  platform::Timer& ShowTimer() { return engine::showWindow().tickerTimer; }
   static int Left(const platform::Label& l) { return l.x(); }
   static int Top(const platform::Label& l) { return l.y(); }
   static void TickMain(int n = 1) {
     for (int i = 0; i < n; ++i) macro::Form1Timer4_Timer();
   }
   static void TickShow(int n = 1) {
-    for (int i = 0; i < n; ++i) macro::SlidescreenTimer1_Timer();
+    for (int i = 0; i < n; ++i) macro::ShowWindowTickerTick();
   }
   static short OnceRunning() { return core::Flags().TelopOnceRunning; }
 };
@@ -130,9 +130,9 @@ TEST_F(Ticker, OnTheShowScreenDuringTheFullScreenShow) {
   Run({"CurrentY=25", "TELOP(1000,10,\"show\")"});
   EXPECT_TRUE(ShowTimer().Enabled());
   EXPECT_EQ(ShowLabel().Caption(), QStringLiteral("show"));
-  EXPECT_EQ(Left(ShowLabel()), P2().width());
+  EXPECT_EQ(Left(ShowLabel()), ShowSurface().width());
   EXPECT_EQ(Top(ShowLabel()), 25);
-  EXPECT_EQ(ShowLabel().parentWidget(), &P2());
+  EXPECT_EQ(ShowLabel().parentWidget(), &ShowSurface());
   EXPECT_FALSE(MainTimer().Enabled());
   // Then in the main window: the show screen's ticker runs on untouched.
   core::Flags().FullScreenShowActive = 0;

@@ -132,10 +132,10 @@ TEST_F(TickerInAShow, TheSurfaceUnderTheLabelIsRepaintedOnlyWhereItMoved) {
   flags.FullScreenShowActive = 1;
   core::Lists().CurrentSlideIndex = 1;
   core::Settings().ControlBoxOff = 1;  // the activation brings no control box
-  engine::Slidescreen& screen = engine::slidescreen();
+  engine::ShowWindow& screen = engine::showWindow();
   screen.Show();
   platform::DoEvents();
-  platform::PictureBox& p2 = screen.P2;
+  platform::PictureBox& p2 = screen.showSurface;
   ASSERT_TRUE(p2.isVisible());
 
   // Text drawn straight onto the surface after the marker: it exists nowhere else.
@@ -159,9 +159,9 @@ TEST_F(TickerInAShow, TheSurfaceUnderTheLabelIsRepaintedOnlyWhereItMoved) {
   int paints = 0;
   const int ticks = (p2.width() - 60) / 25;
   for (int i = 0; i < ticks; ++i) {
-    const QRect before = screen.Label1.geometry();
-    macro::SlidescreenTimer1_Timer();
-    const QRect after = screen.Label1.geometry();
+    const QRect before = screen.tickerLabel.geometry();
+    macro::ShowWindowTickerTick();
+    const QRect after = screen.tickerLabel.geometry();
     platform::DoEvents();
     const QRegion allowed = QRegion(before).united(after);
     for (const QRegion& r : recorder.regions) {
@@ -178,7 +178,7 @@ TEST_F(TickerInAShow, TheSurfaceUnderTheLabelIsRepaintedOnlyWhereItMoved) {
   const QImage shown = shot.toImage();
   const QImage surface = p2.Image();
   const QPoint at = p2.mapTo(&screen, QPoint(0, 0));
-  const QRect label = screen.Label1.geometry();
+  const QRect label = screen.tickerLabel.geometry();
   int differing = 0;
   for (int y = 0; y < 120; ++y)
     for (int x = 0; x < p2.width(); ++x)

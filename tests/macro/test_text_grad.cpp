@@ -80,7 +80,7 @@ class GradText : public MacroTest, public ::testing::WithParamInterface<GradCase
 TEST_P(GradText, EachCharacterInItsStepColourOnBothSurfaces) {
   Run({"FontSize=14", QStringLiteral("CurrentX=%1").arg(kLeft),
        QStringLiteral("CurrentY=%1").arg(kTop), QString::fromUtf8(GetParam().line)});
-  for (platform::PictureBox* box : {&P2(), &Preview()}) {
+  for (platform::PictureBox* box : {&ShowSurface(), &Preview()}) {
     for (const CharProbe& probe : GetParam().probes) {
       const QColor seen = CharacterColour(*box, GetParam().drawn, probe.index);
       EXPECT_TRUE(Near(seen, probe.colour, 2))
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, GradText, ::testing::ValuesIn(kGradCases),
 
 TEST_F(GradText, QuotedTextAfterTheCommaIsDrawnWithoutItsQuotes) {
   Run({"FontSize=14", "CurrentX=10", "CurrentY=10", "GRAD(0,0,0,255,0,0,\"■\")"});
-  for (platform::PictureBox* box : {&P2(), &Preview()}) {
+  for (platform::PictureBox* box : {&ShowSurface(), &Preview()}) {
     // Only the block is drawn: everything drawn lies within its one advance.
     QRect drawn;
     const QImage& image = box->Image();
@@ -114,7 +114,7 @@ TEST_F(GradText, QuotedTextAfterTheCommaIsDrawnWithoutItsQuotes) {
 
 TEST_F(GradText, AnOpenQuoteAloneIsDrawnInTheEndColour) {
   Run({"FontSize=30", "CurrentX=10", "CurrentY=10", "GRAD(0,0,0,0,255,0,\"■"});
-  for (platform::PictureBox* box : {&P2(), &Preview()}) {
+  for (platform::PictureBox* box : {&ShowSurface(), &Preview()}) {
     // The quote mark is drawn, green; the block after it is not part of the text.
     EXPECT_FALSE(Bounds(*box, QColor(0, 255, 0), 60).isEmpty());
     const QFontMetricsF fm(box->font(), &box->Canvas());
@@ -129,7 +129,7 @@ TEST_F(GradText, AnOpenQuoteAloneIsDrawnInTheEndColour) {
 TEST_F(GradText, ShadowBehindEachCharacter) {
   Run({"FontSize=20", "Kage=1", "ZureX=4", "ZureY=4", "CurrentX=10", "CurrentY=10",
        "GRAD(255,0,0,255,0,0,\"■■\")"});
-  for (platform::PictureBox* box : {&P2(), &Preview()}) {
+  for (platform::PictureBox* box : {&ShowSurface(), &Preview()}) {
     const QRect red = Bounds(*box, kRed, 10);
     ASSERT_FALSE(red.isEmpty());
     // Below the text and right of the last character: black; left and above: untouched.
@@ -144,7 +144,7 @@ TEST_F(GradText, LightOutlineIsClampedToTenPixelsAndStaysSo) {
   Run({"FontSize=20", "Kage=3", "ZureX=15", "ZureY=2", "CurrentX=40", "CurrentY=20",
        "GRAD(255,0,0,255,0,0,\"■\")"});
   const QColor light(230, 230, 230);
-  for (platform::PictureBox* box : {&P2(), &Preview()}) {
+  for (platform::PictureBox* box : {&ShowSurface(), &Preview()}) {
     const QRect red = Bounds(*box, kRed, 10);
     ASSERT_FALSE(red.isEmpty());
     const int y = red.center().y();
@@ -161,7 +161,7 @@ TEST_F(GradText, ATextLineAfterItIsDrawnOverItInTheLastColour) {
   const QString two = QStringLiteral("■■");
   Run({"FontSize=14", "CurrentX=10", "CurrentY=10", "[テキスト]", "GRAD(0,0,0,255,255,255,\"■■\")",
        "■"});
-  for (platform::PictureBox* box : {&P2(), &Preview()}) {
+  for (platform::PictureBox* box : {&ShowSurface(), &Preview()}) {
     // The text line starts again at the text left edge of the same row, in the colour the
     // gradient ended with.
     EXPECT_TRUE(Near(CharacterColour(*box, two, 0), Grey(254), 2));

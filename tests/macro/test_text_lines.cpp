@@ -35,7 +35,7 @@ class TextDrawing : public MacroTest, public ::testing::WithParamInterface<DrawC
 TEST_P(TextDrawing, OnBothSurfaces) {
   // Room for outlines on every side.
   Run(QStringList({"CurrentX=20", "CurrentY=20"}) + GetParam().lines);
-  for (platform::PictureBox* box : {&P2(), &Preview()}) {
+  for (platform::PictureBox* box : {&ShowSurface(), &Preview()}) {
     const QRect r = Bounds(*box, GetParam().text, 10);
     ASSERT_FALSE(r.isEmpty()) << "no text in its colour";
     EXPECT_GE(r.left(), 20);
@@ -100,7 +100,7 @@ TEST_F(MacroTest, TextStartsAtThePictureCornerOnTheShowSurfaceOnly) {
   core::Surfaces().PictureLeft = 100;
   core::Surfaces().PictureTop = 60;
   Run({"RGB(255,0,0)", "CurrentX=10", "[テキスト]", "■"});
-  const QRect onScreen = Bounds(P2(), kRed), inPreview = Bounds(Preview(), kRed);
+  const QRect onScreen = Bounds(ShowSurface(), kRed), inPreview = Bounds(Preview(), kRed);
   ASSERT_FALSE(onScreen.isEmpty());
   ASSERT_FALSE(inPreview.isEmpty());
   EXPECT_EQ(onScreen.topLeft() - inPreview.topLeft(), QPoint(100, 60));
@@ -111,7 +111,7 @@ TEST_F(MacroTest, TextStartsAtThePictureCornerOnTheShowSurfaceOnly) {
 TEST_F(MacroTest, KeywordCommentAndMarkerLinesDrawNothing) {
   Run({"[テキスト]        //以下にメッセージを記入して下さい", "Kage=0", "// a comment",
        "Table of contents", "End of the story", "Skip this", "cls", "FONTSIZE=30"});
-  EXPECT_EQ(Drawn(P2()), 0);
+  EXPECT_EQ(Drawn(ShowSurface()), 0);
   EXPECT_EQ(Drawn(Preview()), 0);
   EXPECT_EQ(M().TabWidth, 2);  // "Table" is TAB, read from its own letters
 }
@@ -124,7 +124,7 @@ TEST_F(MacroTest, CrLfLinesGoDownARowAndLfLinesStayOnTheirRow) {
   for (const Case& c : cases) {
     SetUp();
     Run({"LineSpace=5", "[テキスト]", "■", "■"}, QString::fromLatin1(c.eol));
-    for (platform::PictureBox* box : {&P2(), &Preview()}) {
+    for (platform::PictureBox* box : {&ShowSurface(), &Preview()}) {
       EXPECT_NEAR(box->CurrentY(), c.rows * RowHeight(*box) + 10, 0.01) << c.rows;
       EXPECT_EQ(box->CurrentX(), 0);
     }
@@ -135,22 +135,22 @@ TEST_F(MacroTest, CrLfLinesGoDownARowAndLfLinesStayOnTheirRow) {
 TEST_F(MacroTest, ASecondMarkerIsDrawnAndCopiesTheShowSurfaceIntoTheBackground) {
   core::Flags().FullScreenShowActive = 1;
   Run({"RGB(255,0,0)", "[テキスト]", "■", "[テキスト]", "▲"});
-  const QRect inBackground = Bounds(P3(), kRed);
+  const QRect inBackground = Bounds(BackgroundCopy(), kRed);
   ASSERT_FALSE(inBackground.isEmpty());
-  // The marker line itself was drawn before the copy; the line after it is on P2 only.
-  EXPECT_GT(Bounds(P2(), kRed).bottom(), inBackground.bottom());
+  // The marker line itself was drawn before the copy; the line after it is on showSurface only.
+  EXPECT_GT(Bounds(ShowSurface(), kRed).bottom(), inBackground.bottom());
 }
 
 TEST_F(MacroTest, ALineOfTheLargestOutlineIsTheSameAsOneOfTheSmallestOnTop) {
   // Every copy of an outline starts at its own position: the text itself stays where a
   // plain line would be.
   Run({"CurrentX=20", "CurrentY=20", "RGB(255,0,0)", "[テキスト]", "■"});
-  const QRect plain = Bounds(P2(), kRed);
+  const QRect plain = Bounds(ShowSurface(), kRed);
   SetUp();
   Run({"CurrentX=20", "CurrentY=20", "Kage=3", "ZureX=10", "ZureY=10", "RGB(255,0,0)", "[テキスト]",
        "■"});
-  EXPECT_EQ(Bounds(P2(), kRed), plain);
-  const QRect outline = Bounds(P2(), kLight, 10);
+  EXPECT_EQ(Bounds(ShowSurface(), kRed), plain);
+  const QRect outline = Bounds(ShowSurface(), kLight, 10);
   const QRect inner = outline.adjusted(10, 10, -10, -10);
   // Edges may differ by the one pixel that antialiasing shades.
   EXPECT_NEAR(inner.left(), plain.left(), 1);
@@ -164,7 +164,7 @@ TEST_F(MacroTest, ALineOfTheLargestOutlineIsTheSameAsOneOfTheSmallestOnTop) {
 TEST_F(MacroTest, ALineFarWiderThanTheSurfaceIsDrawnCutAtItsEdge) {
   const QString blocks(300000, QChar(0x25A0));
   Run({"FontSize=100", "RGB(255,0,0)", "CurrentX=10", "CurrentY=5", "[テキスト]", blocks});
-  for (platform::PictureBox* box : {&P2(), &Preview()}) {
+  for (platform::PictureBox* box : {&ShowSurface(), &Preview()}) {
     const QRect red = Bounds(*box, kRed, 10);
     ASSERT_FALSE(red.isEmpty()) << "nothing drawn";
     EXPECT_GE(red.left(), 10);
@@ -174,11 +174,11 @@ TEST_F(MacroTest, ALineFarWiderThanTheSurfaceIsDrawnCutAtItsEdge) {
         QFontMetricsF(box->font(), &box->Canvas()).horizontalAdvance(blocks.left(1));
     EXPECT_GE(red.right(), box->Image().width() - 1 - block);
   }
-  P2().SetCurrentX(10);
-  macro::DrawTextAt(P2(), blocks);
-  const double advance =
-      QFontMetricsF(P2().font(), &P2().Canvas()).horizontalAdvance(blocks.left(1));
-  EXPECT_NEAR(P2().CurrentX(), 10 + 3e5 * advance, 3e5 * advance * 1e-4);
+  ShowSurface().SetCurrentX(10);
+  macro::DrawTextAt(ShowSurface(), blocks);
+  const double advance = QFontMetricsF(ShowSurface().font(), &ShowSurface().Canvas())
+                             .horizontalAdvance(blocks.left(1));
+  EXPECT_NEAR(ShowSurface().CurrentX(), 10 + 3e5 * advance, 3e5 * advance * 1e-4);
 }
 
 }  // namespace
@@ -194,11 +194,11 @@ TEST_F(MacroTest, TheDemoShowsFirstSlideCarriesItsCaption) {
   ASSERT_TRUE(make.waitForFinished(60000));
   ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
   core::Lists().SlidePaths[1] = dir_.filePath(QStringLiteral("demo1.jpg"));
-  P2().resize(900, 300);
-  P2().SetBackColor(kBack);
+  ShowSurface().resize(900, 300);
+  ShowSurface().SetBackColor(kBack);
   macro::RunPictureMacro();
-  EXPECT_FALSE(Bounds(P2(), QColor(230, 230, 230), 0).isEmpty());  // the outlined title
-  const QRect second = Bounds(P2(), QColor(255, 240, 120), 0);     // the shadowed line
+  EXPECT_FALSE(Bounds(ShowSurface(), QColor(230, 230, 230), 0).isEmpty());  // the outlined title
+  const QRect second = Bounds(ShowSurface(), QColor(255, 240, 120), 0);     // the shadowed line
   ASSERT_FALSE(second.isEmpty());
   EXPECT_GT(second.top(), 80);
 }

@@ -77,7 +77,7 @@ TEST_F(RotatedText, TheAnglePutsTheTextAroundTheDrawingPoint) {
     SetUp();
     Run({QStringLiteral("CurrentX=%1").arg(x), QStringLiteral("CurrentY=%1").arg(y),
          QStringLiteral("TEXTOUT(30,0,%1,\"■■\")").arg(c.angle)});
-    for (platform::PictureBox* box : {&P2(), &Preview()}) {
+    for (platform::PictureBox* box : {&ShowSurface(), &Preview()}) {
       const QRect r = DrawnArea(*box);
       ASSERT_FALSE(r.isEmpty()) << c.angle;
       const int slack = 3;
@@ -106,7 +106,7 @@ TEST_F(RotatedText, HeightAndWidthSizeTheCharacters) {
   auto blockSize = [this](const char* line) {
     SetUp();
     Run({"CurrentX=20", "CurrentY=20", QString::fromUtf8(line)});
-    const QRect onShow = DrawnArea(P2());
+    const QRect onShow = DrawnArea(ShowSurface());
     EXPECT_EQ(DrawnArea(Preview()).size(), onShow.size()) << line;
     return onShow.size();
   };
@@ -130,21 +130,21 @@ TEST_F(RotatedText, HeightAndWidthSizeTheCharacters) {
 
 TEST_F(RotatedText, DrawsInTheSurfaceColourWithTheTextStyle) {
   Run({"RGB(255,0,0)", "FontBold=1", "CurrentX=20", "CurrentY=20", "TEXTOUT(40,0,0,\"l\")"});
-  const int boldWidth = Bounds(P2(), kRed, 60).width();
+  const int boldWidth = Bounds(ShowSurface(), kRed, 60).width();
   SetUp();
   Run({"RGB(255,0,0)", "CurrentX=20", "CurrentY=20", "TEXTOUT(40,0,0,\"l\")"});
-  const int plainWidth = Bounds(P2(), kRed, 60).width();
+  const int plainWidth = Bounds(ShowSurface(), kRed, 60).width();
   EXPECT_GT(boldWidth, plainWidth);
   // Only the characters are painted, in the surface's colour (edges blend into the
   // background).
-  for (platform::PictureBox* box : {&P2(), &Preview()}) {
+  for (platform::PictureBox* box : {&ShowSurface(), &Preview()}) {
     const QRect red = Bounds(*box, kRed, 60);
     ASSERT_FALSE(red.isEmpty());
     EXPECT_TRUE(red.adjusted(-1, -1, 1, 1).contains(DrawnArea(*box)));
   }
   // Drawing moves neither drawing position.
-  EXPECT_EQ(P2().CurrentX(), 20);
-  EXPECT_EQ(P2().CurrentY(), 20);
+  EXPECT_EQ(ShowSurface().CurrentX(), 20);
+  EXPECT_EQ(ShowSurface().CurrentY(), 20);
 }
 
 TEST_F(RotatedText, UnderlineRunsUnderOneBlankForEachSingleByteCharacter) {
@@ -153,9 +153,10 @@ TEST_F(RotatedText, UnderlineRunsUnderOneBlankForEachSingleByteCharacter) {
     SetUp();
     Run({"FontUnderline=1", "CurrentX=10", "CurrentY=10",
          QStringLiteral("TEXTOUT(24,0,0,\"%1\")").arg(text)});
-    const QFont font = macro::RotatedTextFont(P2().font(), 24, 0, &P2().Canvas());
-    const QFontMetricsF fm(font, &P2().Canvas());
-    EXPECT_NEAR(DrawnArea(P2()).width(), fm.horizontalAdvance(reference), 3) << text.toStdString();
+    const QFont font = macro::RotatedTextFont(ShowSurface().font(), 24, 0, &ShowSurface().Canvas());
+    const QFontMetricsF fm(font, &ShowSurface().Canvas());
+    EXPECT_NEAR(DrawnArea(ShowSurface()).width(), fm.horizontalAdvance(reference), 3)
+        << text.toStdString();
   };
   // Five letters: underlined over ten character widths.
   underline(QStringLiteral("abcde"), QStringLiteral("abcde     "));
@@ -174,7 +175,8 @@ TEST_F(RotatedText, ShadowBehindAndTheColourItKeeps) {
     platform::PictureBox* box;
     QColor shadow;
   };
-  for (const Side& s : {Side{&P2(), QColor(0, 0, 0)}, Side{&Preview(), QColor(20, 20, 20)}}) {
+  for (const Side& s :
+       {Side{&ShowSurface(), QColor(0, 0, 0)}, Side{&Preview(), QColor(20, 20, 20)}}) {
     const QRect text = Bounds(*s.box, green, 10);
     ASSERT_FALSE(text.isEmpty());
     EXPECT_EQ(At(*s.box, text.right() + 2, text.center().y()), s.shadow);
@@ -188,7 +190,7 @@ TEST_F(RotatedText, OutlineReachesTenPixelsAfterANegativeWidth) {
   Run({"Kage=2", "ZureX=-15", "ZureY=3", "RGB(255,0,0)", "CurrentX=60", "CurrentY=40",
        "TEXTOUT(30,0,90,\"■\")"});
   const QColor dark(20, 20, 20);
-  for (platform::PictureBox* box : {&P2(), &Preview()}) {
+  for (platform::PictureBox* box : {&ShowSurface(), &Preview()}) {
     const QRect text = Bounds(*box, kRed, 10);
     ASSERT_FALSE(text.isEmpty());
     const int y = text.center().y();
@@ -208,7 +210,7 @@ TEST_F(RotatedText, InTheTextSectionOnlyTheLineSpaceFollows) {
     if (withTextOut) lines << "TEXTOUT(0,0,0,\"\")";
     lines << "■";
     Run(lines);
-    return Bounds(P2(), kRed, 10).top();
+    return Bounds(ShowSurface(), kRed, 10).top();
   };
   EXPECT_EQ(blockTop(true), blockTop(false) + 7);
 }
@@ -216,7 +218,7 @@ TEST_F(RotatedText, InTheTextSectionOnlyTheLineSpaceFollows) {
 TEST_F(RotatedText, ATextTooLongToCountDrawsNothing) {
   Run({"CurrentX=10", "CurrentY=10",
        QStringLiteral("TEXTOUT(20,0,0,\"%1\")").arg(QString(16384, QLatin1Char('a')))});
-  EXPECT_EQ(Drawn(P2()), 0);
+  EXPECT_EQ(Drawn(ShowSurface()), 0);
   EXPECT_EQ(Drawn(Preview()), 0);
 }
 
@@ -228,7 +230,7 @@ TEST_F(RotatedText, ATextFarLargerThanTheSurfaceIsDrawnWhereItMeetsIt) {
     SetUp();
     Run({"CurrentX=10", QStringLiteral("CurrentY=%1").arg(y),
          QStringLiteral("TEXTOUT(999,0,%1,\"%2\")").arg(angle).arg(QString(16000, QChar(0x25A0)))});
-    for (platform::PictureBox* box : {&P2(), &Preview()}) {
+    for (platform::PictureBox* box : {&ShowSurface(), &Preview()}) {
       const int all = box->Image().width() * box->Image().height();
       EXPECT_GT(Drawn(*box), all / 10) << angle;
     }

@@ -25,14 +25,14 @@ TEST_P(StyleCommands, LeaveTheirState) {
 
 void ExpectColour(MacroTest&, const QColor& c) {
   EXPECT_EQ(TextColour(), c);
-  EXPECT_EQ(engine::slidescreen().P2.ForeColor(), c);
+  EXPECT_EQ(engine::showWindow().showSurface.ForeColor(), c);
   EXPECT_EQ(core::form1().Picture1.ForeColor(), c);
 }
 
 void ExpectKage(double v) { EXPECT_EQ(macro::State().KageMode, v); }
 
 void ExpectBoth(const std::function<void(platform::PictureBox&)>& check) {
-  check(engine::slidescreen().P2);
+  check(engine::showWindow().showSurface);
   check(core::form1().Picture1);
 }
 
@@ -174,8 +174,8 @@ TEST_F(MacroTest, AFaceThatIsNotInstalledFallsBackToTheGothicSubstitution) {
   Run({"FontName=\"No Such Face 42\""});
   QFont gothic;
   gothic.setFamily(QStringLiteral("ＭＳ ゴシック"));
-  EXPECT_EQ(P2().FontName(), QStringLiteral("No Such Face 42"));
-  EXPECT_EQ(QFontInfo(P2().font()).family(), QFontInfo(gothic).family());
+  EXPECT_EQ(ShowSurface().FontName(), QStringLiteral("No Such Face 42"));
+  EXPECT_EQ(QFontInfo(ShowSurface().font()).family(), QFontInfo(gothic).family());
   EXPECT_EQ(QFontInfo(Preview().font()).family(), QFontInfo(gothic).family());
 }
 
@@ -184,9 +184,9 @@ TEST_F(MacroTest, CurrentXAndYWorkFromTheTextOrigin) {
   core::Surfaces().PictureLeft = 100;
   core::Surfaces().PictureTop = 50;
   Run({"CurrentX=10", "CurrentY=-5", "[テキスト]"});
-  EXPECT_EQ(P2().CurrentX(), 110);
+  EXPECT_EQ(ShowSurface().CurrentX(), 110);
   EXPECT_EQ(Preview().CurrentX(), 10);
-  EXPECT_EQ(P2().CurrentY(), 45);
+  EXPECT_EQ(ShowSurface().CurrentY(), 45);
   EXPECT_EQ(Preview().CurrentY(), -5);
 }
 
@@ -194,21 +194,21 @@ TEST_F(MacroTest, ClsInTheMainWindowClearsOnlyThePreviewBox) {
   core::Surfaces().PictureTop = 30;
   core::Settings().TextOriginScreen = 0;
   Run({"RGB(255,0,0)", "[テキスト]", "■", "CLS"});
-  EXPECT_FALSE(Bounds(P2(), kRed).isEmpty());
+  EXPECT_FALSE(Bounds(ShowSurface(), kRed).isEmpty());
   EXPECT_TRUE(Bounds(Preview(), kRed).isEmpty());
   EXPECT_EQ(Preview().CurrentY(), 0);
-  EXPECT_EQ(P2().CurrentY(), 30);
+  EXPECT_EQ(ShowSurface().CurrentY(), 30);
 }
 
 TEST_F(MacroTest, ClsOnTheFullScreenBringsBackTheCleanPicture) {
   core::Flags().FullScreenShowActive = 1;
   const QColor clean(0, 160, 0);
-  P4().SetBackColor(clean);
+  CleanCopy().SetBackColor(clean);
   Run({"RGB(255,0,0)", "[テキスト]", "■", "[テキスト]", "CLS"});
-  EXPECT_TRUE(Bounds(P2(), kRed).isEmpty());
-  EXPECT_TRUE(Bounds(P3(), kRed).isEmpty());
-  EXPECT_EQ(At(P2(), 5, 5), clean);
-  EXPECT_EQ(At(P3(), 5, 5), clean);
+  EXPECT_TRUE(Bounds(ShowSurface(), kRed).isEmpty());
+  EXPECT_TRUE(Bounds(BackgroundCopy(), kRed).isEmpty());
+  EXPECT_EQ(At(ShowSurface(), 5, 5), clean);
+  EXPECT_EQ(At(BackgroundCopy(), 5, 5), clean);
 }
 
 // A number of more digits than a double holds is clamped like any number out of range,
@@ -228,7 +228,8 @@ TEST_F(MacroTest, NumbersTooLongForADoubleAreClampedAndTheMacroGoesOn) {
     if (c.line.startsWith(QLatin1String("RGB")))
       EXPECT_EQ(TextColour(), c.colour);
     else
-      EXPECT_FALSE(Bounds(P2(), c.colour, 2).isEmpty()) << "the gradient text is not drawn";
+      EXPECT_FALSE(Bounds(ShowSurface(), c.colour, 2).isEmpty())
+          << "the gradient text is not drawn";
     EXPECT_EQ(M().KageMode, 2) << "the macro stopped at " << c.line.left(4).toStdString();
     TearDown();
   }

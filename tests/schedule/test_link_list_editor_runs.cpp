@@ -3,10 +3,10 @@
 #include "core/linklist_file.h"
 #include "core/monitors.h"
 #include "engine/fullscreen_start.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "engine/slidetimer.h"
 #include "schedule/link_list_editor.h"
-#include "tests/engine/test_slidescreen_fixture.h"
+#include "tests/engine/test_show_window_fixture.h"
 #include "tests/support/list_files.h"
 
 namespace {
@@ -33,7 +33,7 @@ class LinkRunTest : public ShowWindowTest {
 
   static schedule::LinkListEditor& Editor() { return schedule::linkListEditor(); }
   static bool ScreenUp() {
-    return engine::SlidescreenIfLoaded() != nullptr && engine::slidescreen().isVisible();
+    return engine::ShowWindowIfLoaded() != nullptr && engine::showWindow().isVisible();
   }
 
   // Three slideshow files of 2, 1 and 2 slides, in the editor's list.
@@ -101,13 +101,13 @@ TEST_F(LinkRunTest, StartPlaysTheFilesInTurnWithAndWithoutRepetition) {
 
     // On the main window's monitor, from its own top.
     const core::TwipsRect monitor = core::MonitorRectTwips(core::MainMonitorIndex());
-    EXPECT_EQ(engine::slidescreen().Top(), monitor.Top);
-    EXPECT_EQ(engine::slidescreen().Left(), monitor.Left);
+    EXPECT_EQ(engine::showWindow().Top(), monitor.Top);
+    EXPECT_EQ(engine::showWindow().Left(), monitor.Left);
 
     if (repeat) {
       EXPECT_EQ(Played(6), QStringList({"a1.png", "a2.png", "b1.png", "c1.png", "c2.png", "a1.png",
                                         "a2.png"}));
-      engine::slidescreen().Unload();  // the viewer closes the show
+      engine::showWindow().Unload();  // the viewer closes the show
     } else {
       EXPECT_EQ(Played(6), QStringList({"a1.png", "a2.png", "b1.png", "c1.png", "c2.png", "end"}));
     }
@@ -134,7 +134,7 @@ TEST_F(LinkRunTest, OneFilePlaysAloneAndTheEditorComesBack) {
   EXPECT_EQ(Shown(), "b1.png");
   EXPECT_EQ(core::Lists().SlideEndIndex, 2);
 
-  engine::slidescreen().Unload();
+  engine::showWindow().Unload();
   ASSERT_TRUE(WaitFor([] { return Editor().isVisible(); }));
   EXPECT_FALSE(core::form1().isVisible());
   EXPECT_EQ(Editor().linkList.Items(), files);

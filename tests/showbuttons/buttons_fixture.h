@@ -1,6 +1,6 @@
 #pragma once
-// Button keywords on the show surface P2 (400 x 200) and the preview box (300 x 150):
-// pictures the tests make, a background copy P3 of its own colour, the full-screen show
+// Button keywords on the show surface (400 x 200) and the preview box (300 x 150):
+// pictures the tests make, a background copy of its own colour, the full-screen show
 // in use unless a case says otherwise, and the pauses of a move recorded instead of slept.
 #include <QFile>
 #include <QImage>
@@ -22,7 +22,7 @@ using macro_test::kRed;
 using macro_test::Near;
 
 inline const QColor kGreen(0, 200, 0);     // button pictures
-inline const QColor kYellow(250, 230, 0);  // the background copy P3
+inline const QColor kYellow(250, 230, 0);  // the background copy
 
 class ButtonsTest : public macro_test::MacroTest {
  public:
@@ -31,7 +31,7 @@ class ButtonsTest : public macro_test::MacroTest {
     showbuttons::RegisterServices();
     core::Flags().FullScreenShowActive = 1;
     Preview().SetScaleMode(platform::ScaleMode::kPixels);  // as a macro run sets it
-    P3().SetBackColor(kYellow);
+    BackgroundCopy().SetBackColor(kYellow);
     pauses_.clear();
     showbuttons::SetMovePause([this](int ms) {
       pauses_.push_back(ms);
@@ -73,30 +73,30 @@ class ButtonsTest : public macro_test::MacroTest {
 
   void Line(const QString& text) { macro::CarryOutLine(text); }
 
-  // Places slot n (a 40 x 30 picture unless given) at (left, top) of P2 with the text
+  // Places slot n (a 40 x 30 picture unless given) at (left, top) of showSurface with the text
   // position keywords, outside a run.
   void Place(int n, int left, int top, const QString& picture = QStringLiteral("b.png")) {
     if (!QFile::exists(dir_.filePath(picture))) Picture(picture, 40, 30);
     macro::State().TextLeft = left - core::Surfaces().TextOriginX;
-    P2().SetCurrentY(top);
+    ShowSurface().SetCurrentY(top);
     Preview().SetCurrentY(top);
     Line(QStringLiteral("PICPB%1(0,\"%2\")").arg(n, 2, 10, QLatin1Char('0')).arg(picture));
   }
 
-  platform::PictureBox& Show(int n) { return engine::slidescreen().Picture1(n); }
+  platform::PictureBox& Show(int n) { return engine::showWindow().picButtons(n); }
   platform::PictureBox& Window(int n) { return core::form1().Picture2(n); }
   QPoint ShowAt(int n) { return {showbuttons::PixelLeft(Show(n)), showbuttons::PixelTop(Show(n))}; }
   QPoint WindowAt(int n) {
     return {showbuttons::PixelLeft(Window(n)), showbuttons::PixelTop(Window(n))};
   }
 
-  // Paints a filled rectangle straight onto P2, as text drawn after the marker would be.
+  // Paints a filled rectangle straight onto showSurface, as text drawn after the marker would be.
   void PaintOnP2(const QRect& r, const QColor& c) {
     {
-      QPainter p(&P2().Canvas());
+      QPainter p(&ShowSurface().Canvas());
       p.fillRect(r, c);
     }
-    P2().Invalidate(r);
+    ShowSurface().Invalidate(r);
   }
 
   std::vector<int> pauses_;

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/form24.h"
+#include "engine/movie_window.h"
 #include "platform/effectsound.h"
 #include "tests/showbuttons/buttons_fixture.h"
 
@@ -53,7 +53,7 @@ class ClicksTest : public ButtonsTest {
     watch_.setInterval(0);
     QObject::disconnect(&watch_, nullptr, nullptr, nullptr);
     QObject::connect(&watch_, &QTimer::timeout, [this] {
-      if (engine::Form24* movie = engine::Form24IfLoaded();
+      if (engine::MovieWindow* movie = engine::MovieWindowIfLoaded();
           movie && movie->isVisible() && core::Flags().JumpRequested == 0)
         movieBeforeJump_ = true;
     });
@@ -64,7 +64,7 @@ class ClicksTest : public ButtonsTest {
     driver_.stop();
     watch_.stop();
     platform::PlayEffectSound(QString(), 0);
-    if (engine::Form24* movie = engine::Form24IfLoaded()) movie->Unload();
+    if (engine::MovieWindow* movie = engine::MovieWindowIfLoaded()) movie->Unload();
     platform::DestroyPendingNow();
     core::Flags().OperationLocked = 0;
     ButtonsTest::TearDown();

@@ -63,9 +63,9 @@ class ButtonsOnScreenTest : public ButtonsTest {
 };
 
 TEST_F(ButtonsOnScreenTest, TheShowScreenShowsEachButtonInsideItsOutline) {
-  P2().SetBackColor(kBack);
+  ShowSurface().SetBackColor(kBack);
   RunTheShowMacro();
-  const QImage shown = Shown(P2());
+  const QImage shown = Shown(ShowSurface());
   struct Probe {
     const char* what;
     QPoint at;

@@ -71,7 +71,7 @@ TEST_F(PictureClickTest, AClickCarriesOutTheLinkThenJumpsOnBothSurfaces) {
       core::Flags().FullScreenShowActive = static_cast<short>(full);
       const std::string what = std::string(c.name) + (full ? " (show screen)" : " (main window)");
       auto button = [full](int n) -> QWidget* {
-        return full ? static_cast<QWidget*>(&engine::slidescreen().Picture1(n))
+        return full ? static_cast<QWidget*>(&engine::showWindow().picButtons(n))
                     : &core::form1().Picture2(n);
       };
       ClickWhenUp([&] { return button(1); });
@@ -84,7 +84,7 @@ TEST_F(PictureClickTest, AClickCarriesOutTheLinkThenJumpsOnBothSurfaces) {
       EXPECT_EQ(next_, c.jump == 0 ? 2 : 1) << what;
       EXPECT_EQ(platform::EffectSoundPlaying(), c.sound) << what;
       EXPECT_EQ(movieBeforeJump_, c.movie) << what;
-      EXPECT_EQ(engine::Form24IfLoaded(), nullptr) << what;
+      EXPECT_EQ(engine::MovieWindowIfLoaded(), nullptr) << what;
       if (c.program) {
         ASSERT_TRUE(test_support::WaitFor([&] { return QFileInfo(record_).size() > 0; }, kHangMs))
             << what;
@@ -102,17 +102,17 @@ TEST_F(PictureClickTest, AClickCarriesOutTheLinkThenJumpsOnBothSurfaces) {
 }
 
 TEST_F(PictureClickTest, AMovieLinkClosesALoopingMovieFirstAndPlaysToItsEnd) {
-  QPointer<engine::Form24> looping;
+  QPointer<engine::MovieWindow> looping;
   ClickWhenUp([&looping]() -> QWidget* {
-    looping = engine::Form24IfLoaded();
-    return &engine::slidescreen().Picture1(1);
+    looping = engine::MovieWindowIfLoaded();
+    return &engine::showWindow().picButtons(1);
   });
   // The movie windows up before the jump, in the order they came up.
   std::vector<const void*> windows;
   QTimer watch;
   watch.setInterval(0);
   QObject::connect(&watch, &QTimer::timeout, [&windows] {
-    engine::Form24* movie = engine::Form24IfLoaded();
+    engine::MovieWindow* movie = engine::MovieWindowIfLoaded();
     if (movie && movie->isVisible() && core::Flags().JumpRequested == 0 &&
         (windows.empty() || windows.back() != movie))
       windows.push_back(movie);
@@ -122,13 +122,13 @@ TEST_F(PictureClickTest, AMovieLinkClosesALoopingMovieFirstAndPlaysToItsEnd) {
   watch.stop();
   ASSERT_EQ(windows.size(), 2u);  // the looping one, then the clicked one
   EXPECT_TRUE(looping.isNull() || !looping->isVisible());
-  EXPECT_EQ(engine::Form24IfLoaded(), nullptr);
+  EXPECT_EQ(engine::MovieWindowIfLoaded(), nullptr);
   EXPECT_EQ(core::Settings().MovieLoop, 0);
   EXPECT_EQ(NextSlide(), 6);
 }
 
 TEST_F(PictureClickTest, AJumpOutOfTheIndexRangeKeepsTheIndexAndStillEndsTheChoice) {
-  ClickWhenUp([] { return &engine::slidescreen().Picture1(7); });
+  ClickWhenUp([] { return &engine::showWindow().picButtons(7); });
   Run({R"(PICPB07(32767,"b.png"))"});
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 5);
   EXPECT_EQ(core::Flags().MacroExitedEarly, 1);
@@ -195,7 +195,7 @@ TEST_F(PictureClickTest, UnderLockEscEndsAWaitWithNoButtonToChoose) {
   for (int full = 1; full >= 0; --full) {
     SetUp();
     core::Flags().FullScreenShowActive = static_cast<short>(full);
-    QWidget& focus = full ? static_cast<QWidget&>(engine::slidescreen().P2)
+    QWidget& focus = full ? static_cast<QWidget&>(engine::showWindow().showSurface)
                           : static_cast<QWidget&>(core::form1());
     bool waitingBeforeEsc = false;
     Passes passes([&](int pass) {
@@ -219,10 +219,10 @@ TEST_F(PictureClickTest, UnderLockEscEndsAWaitWithNoButtonToChoose) {
 TEST_F(PictureClickTest, UnderLockEscLeavesAWaitWithAButtonToChoose) {
   bool escPressed = false;
   ClickWhenUp([&escPressed]() -> QWidget* {
-    QWidget& menu = engine::slidescreen().menu1;
+    QWidget& menu = engine::showWindow().menu1;
     if (!Up(&menu)) return nullptr;
     if (!escPressed) {
-      PressEscape(engine::slidescreen().P2);
+      PressEscape(engine::showWindow().showSurface);
       escPressed = true;
       return nullptr;  // clicked on a later pass
     }
@@ -246,10 +246,10 @@ TEST_F(ClearTest, EveryMacroButtonGoesAndTheShowSurfaceIsWholeUnderThePictureBut
     Place(4, 200, 100);
     Line(R"(PICPB04(0,""))");  // taken away: nothing of it to put back
     PaintOnP2(QRect(200, 100, 41, 31), kRed);
-    engine::Slidescreen& s = engine::slidescreen();
+    engine::ShowWindow& s = engine::showWindow();
     core::Form1& f1 = core::form1();
-    std::vector<QWidget*> others = {&s.Command1, &s.Command2, &f1.Command8, &f1.Command9,
-                                    &s.menu1,    &s.menu5,    &f1.menu2,    &f1.menu4};
+    std::vector<QWidget*> others = {&s.yesButton, &s.noButton, &f1.Command8, &f1.Command9,
+                                    &s.menu1,     &s.menu5,    &f1.menu2,    &f1.menu4};
     for (QWidget* w : others) w->setVisible(true);
 
     core::TheServices().ClearShowControls();
@@ -260,11 +260,11 @@ TEST_F(ClearTest, EveryMacroButtonGoesAndTheShowSurfaceIsWholeUnderThePictureBut
     // The slot data stays; only the exit path resets it.
     EXPECT_EQ(core::Buttons().PicButtonsShown[3], 1);
     const QColor under = full ? kYellow : kBack;
-    EXPECT_TRUE(Near(At(P2(), 50, 40), under)) << full;
-    EXPECT_TRUE(Near(At(P2(), 90, 70), under)) << full;  // one pixel wider and higher
-    EXPECT_TRUE(Near(At(P2(), 91, 71), kBack)) << full;
-    EXPECT_TRUE(Near(At(P2(), 49, 40), kBack)) << full;
-    EXPECT_TRUE(Near(At(P2(), 210, 110), kRed)) << full;
+    EXPECT_TRUE(Near(At(ShowSurface(), 50, 40), under)) << full;
+    EXPECT_TRUE(Near(At(ShowSurface(), 90, 70), under)) << full;  // one pixel wider and higher
+    EXPECT_TRUE(Near(At(ShowSurface(), 91, 71), kBack)) << full;
+    EXPECT_TRUE(Near(At(ShowSurface(), 49, 40), kBack)) << full;
+    EXPECT_TRUE(Near(At(ShowSurface(), 210, 110), kRed)) << full;
     TearDown();
   }
 }

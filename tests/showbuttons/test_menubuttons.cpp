@@ -39,7 +39,7 @@ TEST(MenuArgs, JumpAndCaptionOfTheLine) {
 class MenuTest : public ClicksTest {
  public:
   platform::CommandButton& ShowMenu(int n) {
-    engine::Slidescreen& s = engine::slidescreen();
+    engine::ShowWindow& s = engine::showWindow();
     platform::CommandButton* m[] = {&s.menu1, &s.menu2, &s.menu3, &s.menu4, &s.menu5};
     return *m[n - 1];
   }
@@ -53,7 +53,7 @@ class MenuTest : public ClicksTest {
 TEST_F(MenuTest, AMenuLinePlacesBothCopiesAtTheTextPositionAndArmsTheChoice) {
   core::Surfaces().TextOriginX = 30;
   macro::State().TextLeft = 20;
-  P2().SetCurrentY(50);
+  ShowSurface().SetCurrentY(50);
   Preview().SetCurrentY(60);
   core::Flags().CursorHidden = 1;
   Line(R"(menu3(2.5,"Next Slide"))");
@@ -85,16 +85,16 @@ TEST_F(MenuTest, PlacedAgainOnTheShowScreenItsOldPlaceShowsThePicture) {
   core::Surfaces().PictureLeft = 5;
   core::Surfaces().PictureTop = 5;
   macro::State().TextLeft = 10;
-  P2().SetCurrentY(10);
+  ShowSurface().SetCurrentY(10);
   Line("MENU2(1,First)");
-  P2().SetCurrentY(120);
+  ShowSurface().SetCurrentY(120);
   Line("MENU2(1,Again)");
   engine::ReleasePictureDC();
-  EXPECT_TRUE(Near(At(P2(), 10, 10), kPicture));
-  EXPECT_TRUE(Near(At(P2(), 104, 34), kPicture));
-  EXPECT_TRUE(Near(At(P2(), 105, 34), kYellow));  // beyond the picture
-  EXPECT_TRUE(Near(At(P2(), 154, 34), kYellow));
-  EXPECT_TRUE(Near(At(P2(), 155, 35), kBack));
+  EXPECT_TRUE(Near(At(ShowSurface(), 10, 10), kPicture));
+  EXPECT_TRUE(Near(At(ShowSurface(), 104, 34), kPicture));
+  EXPECT_TRUE(Near(At(ShowSurface(), 105, 34), kYellow));  // beyond the picture
+  EXPECT_TRUE(Near(At(ShowSurface(), 154, 34), kYellow));
+  EXPECT_TRUE(Near(At(ShowSurface(), 155, 35), kBack));
   EXPECT_EQ(showbuttons::PixelRect(ShowMenu(2)).topLeft(), QPoint(10, 120));
 }
 
@@ -111,7 +111,7 @@ TEST_F(MenuTest, MenuLinesInTheTextSectionPutTheirButtonsARowApart) {
   });
   Run({"LineSpace=4", "[テキスト]", "MENU1(1,One)", "MENU2(2,Two)"});
   ASSERT_EQ(core::Flags().MacroExitedEarly, 1);
-  EXPECT_NEAR(show2.top() - show1.top(), macro_test::RowHeight(P2()) + 4, 1);
+  EXPECT_NEAR(show2.top() - show1.top(), macro_test::RowHeight(ShowSurface()) + 4, 1);
   EXPECT_NEAR(window2.top() - window1.top(), macro_test::RowHeight(Preview()) + 4, 1);
   EXPECT_GE(show2.top(), show1.bottom());  // no overlap
 }
@@ -131,11 +131,11 @@ TEST_F(MenuTest, CaptionsKeepThePlatformsButtonLookWhateverTheTextStyle) {
   std::map<std::string, int> dark;
   std::map<std::string, double> points;
   ClickWhenUp([&]() -> QWidget* {
-    engine::Slidescreen& s = engine::slidescreen();
+    engine::ShowWindow& s = engine::showWindow();
     core::Form1& f = core::form1();
     const std::pair<const char*, platform::CommandButton*> buttons[] = {
-        {"show menu", &s.menu1},  {"window menu", &f.menu1},   {"show Yes", &s.Command1},
-        {"show No", &s.Command2}, {"window Yes", &f.Command8}, {"window No", &f.Command9}};
+        {"show menu", &s.menu1},  {"window menu", &f.menu1},   {"show Yes", &s.yesButton},
+        {"show No", &s.noButton}, {"window Yes", &f.Command8}, {"window No", &f.Command9}};
     if (!Up(&f.Command9)) return nullptr;
     for (const auto& [name, button] : buttons) {
       dark[name] = darkOnFace(*button);
@@ -145,7 +145,7 @@ TEST_F(MenuTest, CaptionsKeepThePlatformsButtonLookWhateverTheTextStyle) {
   });
   Run({"QBColor=15", "FontSize=40", "FontBold=1", "[テキスト]", "MENU1(1,Next)", "YESNOPB(2,3)"});
   ASSERT_EQ(dark.size(), 6u);
-  const double standard = QApplication::font(&engine::slidescreen().menu1).pointSizeF();
+  const double standard = QApplication::font(&engine::showWindow().menu1).pointSizeF();
   for (const auto& [name, count] : dark) {
     EXPECT_GT(count, 8) << name << ": no dark caption pixels on the button face";
     EXPECT_EQ(points[name], standard) << name;

@@ -130,7 +130,7 @@ TEST_F(ButtonsTest, InTheMainWindowBothCopiesMoveAndTheShowSurfaceIsUntouched) {
     Line("MOVPB03(20,-10)");
     EXPECT_EQ(WindowAt(3), QPoint(120, 70)) << type;
     EXPECT_EQ(ShowAt(3), QPoint(120, 70)) << type;
-    EXPECT_EQ(At(P2(), 100, 100), kRed) << type;
+    EXPECT_EQ(At(ShowSurface(), 100, 100), kRed) << type;
   }
   // The preview box (300 x 150) holds the window copy in.
   Line("MOVPB03(500,500)");
@@ -150,14 +150,14 @@ TEST_F(ButtonsTest, ARectangleButtonRepairsOnlyTheStripsItUncovers) {
   Place(3, 100, 80);
   PaintOnP2(QRect(0, 0, 400, 200), kRed);
   Line("MOVPB03(20,10)");
-  EXPECT_EQ(At(P2(), 100, 80), kYellow);  // the old corner
-  EXPECT_EQ(At(P2(), 119, 89), kYellow);
-  EXPECT_EQ(At(P2(), 110, 119), kYellow);  // under the old bottom edge, uncovered
-  EXPECT_EQ(At(P2(), 99, 85), kRed);       // left of the old place
-  EXPECT_EQ(At(P2(), 100, 79), kRed);      // above it
-  EXPECT_EQ(At(P2(), 161, 100), kRed);     // right of the new place, never covered
-  EXPECT_EQ(At(P2(), 130, 121), kRed);     // below the new place
-  EXPECT_EQ(At(P2(), 130, 100), kRed);     // under the new place: never repainted
+  EXPECT_EQ(At(ShowSurface(), 100, 80), kYellow);  // the old corner
+  EXPECT_EQ(At(ShowSurface(), 119, 89), kYellow);
+  EXPECT_EQ(At(ShowSurface(), 110, 119), kYellow);  // under the old bottom edge, uncovered
+  EXPECT_EQ(At(ShowSurface(), 99, 85), kRed);       // left of the old place
+  EXPECT_EQ(At(ShowSurface(), 100, 79), kRed);      // above it
+  EXPECT_EQ(At(ShowSurface(), 161, 100), kRed);     // right of the new place, never covered
+  EXPECT_EQ(At(ShowSurface(), 130, 121), kRed);     // below the new place
+  EXPECT_EQ(At(ShowSurface(), 130, 100), kRed);     // under the new place: never repainted
 }
 
 TEST_F(ButtonsTest, AShapedButtonRepairsTheBoxItCoveredAtEachStep) {
@@ -166,11 +166,11 @@ TEST_F(ButtonsTest, AShapedButtonRepairsTheBoxItCoveredAtEachStep) {
   PaintOnP2(QRect(0, 0, 400, 200), kRed);
   Line("MOVPB03(30,0)");
   EXPECT_EQ(ShowAt(3), QPoint(130, 80));
-  EXPECT_EQ(At(P2(), 100, 80), kYellow);
-  EXPECT_EQ(At(P2(), 169, 109), kYellow);  // the closing step repairs the box it ends on
-  EXPECT_EQ(At(P2(), 170, 100), kRed);
-  EXPECT_EQ(At(P2(), 120, 110), kRed);
-  EXPECT_EQ(At(P2(), 99, 90), kRed);
+  EXPECT_EQ(At(ShowSurface(), 100, 80), kYellow);
+  EXPECT_EQ(At(ShowSurface(), 169, 109), kYellow);  // the closing step repairs the box it ends on
+  EXPECT_EQ(At(ShowSurface(), 170, 100), kRed);
+  EXPECT_EQ(At(ShowSurface(), 120, 110), kRed);
+  EXPECT_EQ(At(ShowSurface(), 99, 90), kRed);
 }
 
 // A jump asked for during a step ends the move after that step, without its pause.
@@ -194,8 +194,8 @@ TEST_F(ButtonsTest, AMacroPlacesMovesAndRemovesAButton) {
   EXPECT_EQ(M().KageMode, 2);
   EXPECT_FALSE(Show(5).Visible());
   EXPECT_EQ(ShowAt(5), QPoint(25, 25));
-  EXPECT_EQ(At(P2(), 30, 30), kYellow);  // removed where it ended
-  EXPECT_EQ(At(P2(), 10, 20), kYellow);  // uncovered on the way
+  EXPECT_EQ(At(ShowSurface(), 30, 30), kYellow);  // removed where it ended
+  EXPECT_EQ(At(ShowSurface(), 10, 20), kYellow);  // uncovered on the way
 }
 
 }  // namespace

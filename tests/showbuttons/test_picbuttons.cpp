@@ -181,7 +181,7 @@ TEST_F(ButtonsTest, InTheTextSectionAButtonLineCountsAsALine) {
   Run({"LINESPACE=10", "[テキスト]", R"(PICPB01(0,"b.png"))", R"(PICPB02(0,"b.png"))"});
   EXPECT_EQ(ShowAt(1), QPoint(0, 0));
   EXPECT_EQ(ShowAt(2).x(), 0);
-  EXPECT_NEAR(ShowAt(2).y(), macro_test::RowHeight(P2()) + 10, 1);
+  EXPECT_NEAR(ShowAt(2).y(), macro_test::RowHeight(ShowSurface()) + 10, 1);
   EXPECT_EQ(WindowAt(2).x(), 0);
   EXPECT_NEAR(WindowAt(2).y(), macro_test::RowHeight(Preview()) + 10, 1);
 }
@@ -219,17 +219,17 @@ TEST_F(ButtonsTest, RemovingAButtonBringsBackTheBackgroundCopyUnderIt) {
   EXPECT_TRUE(Show(1).Picture().isNull());
   EXPECT_EQ(core::Buttons().PicButtonsShown[1], 0);
   EXPECT_EQ(core::Buttons().PicButtonJumps[1], 4);  // kept
-  EXPECT_EQ(At(P2(), 50, 40), kYellow);
-  EXPECT_EQ(At(P2(), 90, 70), kYellow);  // the extra pixel
-  EXPECT_EQ(At(P2(), 91, 50), kRed);
-  EXPECT_EQ(At(P2(), 49, 50), kRed);
-  EXPECT_EQ(At(P2(), 60, 71), kRed);
+  EXPECT_EQ(At(ShowSurface(), 50, 40), kYellow);
+  EXPECT_EQ(At(ShowSurface(), 90, 70), kYellow);  // the extra pixel
+  EXPECT_EQ(At(ShowSurface(), 91, 50), kRed);
+  EXPECT_EQ(At(ShowSurface(), 49, 50), kRed);
+  EXPECT_EQ(At(ShowSurface(), 60, 71), kRed);
 
   // A picture text whose closing quote is missing removes too; nothing shown, nothing
   // repainted.
   PaintOnP2(QRect(30, 20, 100, 80), kRed);
   Line(R"(PICPB01(0,"b.png))");
-  EXPECT_EQ(At(P2(), 60, 50), kRed);
+  EXPECT_EQ(At(ShowSurface(), 60, 50), kRed);
 }
 
 TEST_F(ButtonsTest, OutsideTheFullScreenShowRemovingLeavesTheShowSurfaceAlone) {
@@ -237,7 +237,7 @@ TEST_F(ButtonsTest, OutsideTheFullScreenShowRemovingLeavesTheShowSurfaceAlone) {
   Place(1, 50, 40);
   PaintOnP2(QRect(30, 20, 100, 80), kRed);
   Line(R"(PICPB01(0,""))");
-  EXPECT_EQ(At(P2(), 60, 50), kRed);
+  EXPECT_EQ(At(ShowSurface(), 60, 50), kRed);
   EXPECT_FALSE(Window(1).Visible());
   EXPECT_EQ(core::Buttons().PicButtonsShown[1], 0);
 }
@@ -249,9 +249,9 @@ TEST_F(ButtonsTest, ReplacingAButtonErasesItsFirstImage) {
   PaintOnP2(QRect(0, 0, 400, 200), kRed);
   Line("PICPBTYPE=1");
   Place(1, 200, 100);
-  EXPECT_EQ(At(P2(), 50, 40), kYellow);
-  EXPECT_EQ(At(P2(), 90, 70), kYellow);
-  EXPECT_EQ(At(P2(), 91, 70), kRed);
+  EXPECT_EQ(At(ShowSurface(), 50, 40), kYellow);
+  EXPECT_EQ(At(ShowSurface(), 90, 70), kYellow);
+  EXPECT_EQ(At(ShowSurface(), 91, 70), kRed);
   EXPECT_EQ(ShowAt(1), QPoint(200, 100));
   EXPECT_EQ(core::Buttons().PicButtonShapes[1], 1);
   EXPECT_EQ(Show(1).mask(), showbuttons::OutlineRegion(showbuttons::EllipsePoints(40, 30)));
@@ -263,11 +263,11 @@ TEST_F(ButtonsTest, ReplacingAButtonErasesItsFirstImage) {
   EXPECT_EQ(core::Buttons().PicButtonShapes[1], 999);
   PaintOnP2(QRect(0, 0, 400, 200), kRed);
   Place(1, 300, 150);
-  EXPECT_EQ(At(P2(), 110, 45), kYellow);
-  EXPECT_EQ(At(P2(), 130, 65), kYellow);
-  EXPECT_EQ(At(P2(), 131, 45), kRed);
-  EXPECT_EQ(At(P2(), 105, 45), kRed);
-  EXPECT_EQ(At(P2(), 110, 44), kRed);
+  EXPECT_EQ(At(ShowSurface(), 110, 45), kYellow);
+  EXPECT_EQ(At(ShowSurface(), 130, 65), kYellow);
+  EXPECT_EQ(At(ShowSurface(), 131, 45), kRed);
+  EXPECT_EQ(At(ShowSurface(), 105, 45), kRed);
+  EXPECT_EQ(At(ShowSurface(), 110, 44), kRed);
 }
 
 // A first placement leaves the surface alone, wherever the slot's control stood before.
@@ -276,7 +276,7 @@ TEST_F(ButtonsTest, AFirstPlacementErasesNothing) {
   core::ClearButtonSlots();
   PaintOnP2(QRect(0, 0, 400, 200), kRed);
   Place(1, 200, 100);
-  EXPECT_EQ(At(P2(), 60, 50), kRed);
+  EXPECT_EQ(At(ShowSurface(), 60, 50), kRed);
 }
 
 TEST_F(ButtonsTest, APolygonButtonReadsItsOwnSlotsFile) {

@@ -20,7 +20,7 @@ class YesNoTest : public ClicksTest {
     });
   }
   QWidget* Answer(bool full, bool yes) {
-    if (full) return yes ? &engine::slidescreen().Command1 : &engine::slidescreen().Command2;
+    if (full) return yes ? &engine::showWindow().yesButton : &engine::showWindow().noButton;
     return yes ? &core::form1().Command8 : &core::form1().Command9;
   }
   bool wentOn_ = false;  // the line after the question ran
@@ -56,8 +56,8 @@ TEST_F(YesNoTest, TheAnswerJumpsByItsNumberOrTheMacroGoesOn) {
       }
       if (full) {
         // Where the pair stood, the show surface shows its background copy again.
-        EXPECT_TRUE(Near(At(P2(), 0, 0), kYellow)) << what;
-        EXPECT_TRUE(Near(At(P2(), 85, 24), kYellow)) << what;
+        EXPECT_TRUE(Near(At(ShowSurface(), 0, 0), kYellow)) << what;
+        EXPECT_TRUE(Near(At(ShowSurface(), 85, 24), kYellow)) << what;
       }
       TearDown();
     }
@@ -72,9 +72,9 @@ TEST_F(YesNoTest, ThePairStandsOnTheTextRowAndTheCursorComesBack) {
   core::Flags().CursorHidden = 1;
   std::vector<QRect> show, window;
   ClickWhenUp([this, &show, &window] {
-    engine::Slidescreen& s = engine::slidescreen();
+    engine::ShowWindow& s = engine::showWindow();
     core::Form1& f = core::form1();
-    show = {showbuttons::PixelRect(s.Command1), showbuttons::PixelRect(s.Command2)};
+    show = {showbuttons::PixelRect(s.yesButton), showbuttons::PixelRect(s.noButton)};
     window = {showbuttons::PixelRect(f.Command8), showbuttons::PixelRect(f.Command9)};
     return Answer(true, false);
   });
@@ -87,15 +87,15 @@ TEST_F(YesNoTest, ThePairStandsOnTheTextRowAndTheCursorComesBack) {
 
 TEST_F(YesNoTest, APictureButtonsJumpEndsTheQuestion) {
   ClickWhenUp([]() -> QWidget* {
-    engine::Slidescreen& s = engine::slidescreen();
-    return Up(&s.Command1) ? &s.Picture1(2) : nullptr;
+    engine::ShowWindow& s = engine::showWindow();
+    return Up(&s.yesButton) ? &s.picButtons(2) : nullptr;
   });
   Run({R"(PICPB02(-2,"b.png"))", "CURRENTY=100", "YESNOPB(1,1)", "KAGE=1"});
   EXPECT_EQ(NextSlide(), 3);
   EXPECT_EQ(core::Flags().YesPressed, 2);
   EXPECT_EQ(core::Flags().NoPressed, 2);
   EXPECT_FALSE(wentOn_);
-  EXPECT_TRUE(Near(At(P2(), 0, 100), kYellow));
+  EXPECT_TRUE(Near(At(ShowSurface(), 0, 100), kYellow));
 }
 
 TEST_F(YesNoTest, StopOrAClosedScreenEndsTheQuestionAndTheRun) {

@@ -13,7 +13,7 @@
 #include "core/monitors.h"
 #include "core/startup.h"
 #include "core/state.h"
-#include "engine/form24.h"
+#include "engine/movie_window.h"
 #include "platform/appfolder.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
@@ -68,7 +68,7 @@ class SoundTest : public ::testing::Test {
   }
 
   static void Silence() {
-    if (engine::Form24* movie = engine::Form24IfLoaded()) movie->Unload();
+    if (engine::MovieWindow* movie = engine::MovieWindowIfLoaded()) movie->Unload();
     Player1().Close();
     Player2().Close();
     platform::DestroyPendingNow();

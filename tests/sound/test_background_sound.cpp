@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "core/form1.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "platform/effectsound.h"
 #include "tests/sound/sound_test_support.h"
 
@@ -324,7 +324,7 @@ TEST_F(SoundTest, StopDuringAShowSilencesBothPlayersAndTheMovieButKeepsTheTicker
   PlayOn(Player1(), Wav("a.wav", 2000));
   PlayOn(Player2(), Wav("b.wav", 2000));
   platform::PlayEffectSound(Wav("fx.wav", 2000), platform::kSndAsync);
-  engine::form24().Show();
+  engine::movieWindow().Show();
   core::Sound().MediaPlaying = 1;
   core::Sound().SoundStarted = 1;
   core::Sound().SoundPaused = 1;
@@ -335,7 +335,7 @@ TEST_F(SoundTest, StopDuringAShowSilencesBothPlayersAndTheMovieButKeepsTheTicker
   EXPECT_EQ(Player1().PlayState(), platform::kPlayStateUndefined);
   EXPECT_EQ(Player2().PlayState(), platform::kPlayStateUndefined);
   EXPECT_FALSE(platform::EffectSoundPlaying());
-  EXPECT_EQ(engine::Form24IfLoaded(), nullptr);
+  EXPECT_EQ(engine::MovieWindowIfLoaded(), nullptr);
   const core::SoundState& snd = core::Sound();
   EXPECT_EQ(snd.MediaPlaying, 0);
   EXPECT_EQ(snd.SoundStarted, 0);
@@ -363,20 +363,20 @@ TEST_F(SoundTest, StopWithNothingStartedLeavesThePlayersAndFlagsButClosesTheRest
   core::Sound().SoundStarted = 1;
   core::Sound().SoundPaused = 1;
   platform::PlayEffectSound(Wav("fx.wav", 2000), platform::kSndAsync);
-  engine::form24();
+  engine::movieWindow();
   sound::StopShowMedia();
   EXPECT_EQ(Player1().PlayState(), platform::kPlayStatePlaying);
   EXPECT_EQ(core::Sound().SoundStarted, 1);
   EXPECT_EQ(core::Sound().SoundPaused, 1);
   EXPECT_FALSE(platform::EffectSoundPlaying());
-  EXPECT_EQ(engine::Form24IfLoaded(), nullptr);
+  EXPECT_EQ(engine::MovieWindowIfLoaded(), nullptr);
 }
 
 TEST_F(SoundTest, StopWithNoShowPutsTheCaptionBackAndClearsTheTickers) {
-  engine::Slidescreen& screen = engine::slidescreen();
-  screen.Label1.SetCaption(QStringLiteral("scrolling"));
-  screen.Label1.SetVisible(true);
-  screen.Timer1.SetEnabled(true);
+  engine::ShowWindow& screen = engine::showWindow();
+  screen.tickerLabel.SetCaption(QStringLiteral("scrolling"));
+  screen.tickerLabel.SetVisible(true);
+  screen.tickerTimer.SetEnabled(true);
   core::form1().Label1.SetCaption(QStringLiteral("scrolling"));
   core::form1().Timer4.SetEnabled(true);
   core::Flags().TelopOnceRunning = 1;
@@ -391,14 +391,14 @@ TEST_F(SoundTest, StopWithNoShowPutsTheCaptionBackAndClearsTheTickers) {
     sound::StopShowMedia();
     EXPECT_EQ(core::form1().Caption(), c.caption);
   }
-  EXPECT_TRUE(screen.Label1.Caption().isEmpty());
-  EXPECT_FALSE(screen.Label1.Visible());
-  EXPECT_FALSE(screen.Timer1.Enabled());
+  EXPECT_TRUE(screen.tickerLabel.Caption().isEmpty());
+  EXPECT_FALSE(screen.tickerLabel.Visible());
+  EXPECT_FALSE(screen.tickerTimer.Enabled());
   EXPECT_TRUE(core::form1().Label1.Caption().isEmpty());
   EXPECT_FALSE(core::form1().Label1.Visible());
   EXPECT_FALSE(core::form1().Timer4.Enabled());
   EXPECT_EQ(core::Flags().TelopOnceRunning, 0);
-  engine::ResetSlidescreen();
+  engine::ResetShowWindow();
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include "core/state.h"
 #include "core/text_settings_window.h"
 #include "core/work_window.h"
-#include "engine/slidescreen.h"
-#include "engine/slidescreen2.h"
+#include "engine/control_box.h"
+#include "engine/show_window.h"
 #include "listeditor/slide_list_window.h"
 #include "platform/appfolder.h"
 #include "platform/events.h"
@@ -39,16 +39,16 @@ inline void RemoveSettingsFiles() {
 
 // The full-screen show window and the control box, fresh for the next case.
 inline void CloseShowWindows() {
-  engine::ResetSlidescreen2();
-  engine::ResetSlidescreen();
+  engine::ResetControlBox();
+  engine::ResetShowWindow();
   platform::DestroyPendingNow();
 }
 
 // Every window a test may have opened. The show windows first: their unload may show the
 // main window again.
 inline void CloseAllWindows() {
-  engine::ResetSlidescreen2();
-  engine::ResetSlidescreen();
+  engine::ResetControlBox();
+  engine::ResetShowWindow();
   if (auto* w = sound::WavFileChooserIfLoaded()) w->Unload();
   if (auto* w = sound::MidiFileChooserIfLoaded()) w->Unload();
   if (auto* w = sound::Mp3FileChooserIfLoaded()) w->Unload();

@@ -9,7 +9,7 @@
 #include "core/state.h"
 #include "core/work_window.h"
 #include "engine/effects.h"
-#include "engine/slidescreen.h"
+#include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "platform/events.h"
 #include "tests/support/screens.h"
@@ -18,10 +18,10 @@ using namespace engine;
 
 namespace {
 
-TEST(Slidescreen, LoadClearsTheShowScreenState) {
+TEST(ShowWindow, LoadClearsTheShowScreenState) {
   core::ResetAllState();
   core::BuildMonitorTable();
-  ResetSlidescreen();
+  ResetShowWindow();
   platform::DestroyPendingNow();
   core::Flags().ShowScreenClosed = 1;
   core::Flags().DisplayEffectTurn = 4;
@@ -30,7 +30,7 @@ TEST(Slidescreen, LoadClearsTheShowScreenState) {
   core::Buttons().MenuJumps[3] = 12;
   core::Buttons().PicButtonLinks[0] = QStringLiteral("a.wav");
   core::Buttons().PicButtonShape = 3;
-  Slidescreen& screen = slidescreen();
+  ShowWindow& screen = showWindow();
   EXPECT_FALSE(screen.isVisible());
   EXPECT_EQ(core::Flags().ShowScreenClosed, 0);
   EXPECT_EQ(core::Flags().DisplayEffectTurn, 0);
@@ -39,21 +39,21 @@ TEST(Slidescreen, LoadClearsTheShowScreenState) {
   EXPECT_EQ(core::Buttons().MenuJumps[3], 0);
   EXPECT_TRUE(core::Buttons().PicButtonLinks[0].isEmpty());
   EXPECT_EQ(core::Buttons().PicButtonShape, 0);
-  EXPECT_EQ(screen.Label1.BackStyle(), 0);
+  EXPECT_EQ(screen.tickerLabel.BackStyle(), 0);
   EXPECT_EQ(screen.Caption(), QStringLiteral("Slide Screen"));
-  ResetSlidescreen();
+  ResetShowWindow();
   platform::DestroyPendingNow();
 }
 
 // ---- stacked monitors, in a child process ---------------------------------------------
 
-TEST(Slidescreen, CoversTheMainWindowsMonitorAboveThePrimary) {
+TEST(ShowWindow, CoversTheMainWindowsMonitorAboveThePrimary) {
   test_support::RunChildWithScreens(test_support::kStackedScreens,
-                                    "SlidescreenChild.DISABLED_StackedMonitors");
+                                    "ShowWindowChild.DISABLED_StackedMonitors");
 }
 
 // Runs only inside the case above, with monitor B stacked above the primary A.
-TEST(SlidescreenChild, DISABLED_StackedMonitors) {
+TEST(ShowWindowChild, DISABLED_StackedMonitors) {
   ASSERT_EQ(QGuiApplication::screens().size(), 2);
   core::ResetAllState();
   core::BuildMonitorTable();
@@ -63,10 +63,10 @@ TEST(SlidescreenChild, DISABLED_StackedMonitors) {
   platform::DoEvents();
   core::Monitors().MainHwnd = main.get();
 
-  Slidescreen& screen = slidescreen();
+  ShowWindow& screen = showWindow();
   // B's own top, not the desktop's 0.
   EXPECT_EQ(screen.geometry(), QRect(0, -1024, 1280, 1024));
-  EXPECT_EQ(screen.P2.Canvas().size(), QSize(1280, 1024));
+  EXPECT_EQ(screen.showSurface.Canvas().size(), QSize(1280, 1024));
 
   // The picture is centred on B.
   SetEffectPacing(EffectPacing::NoWaits());
@@ -84,8 +84,8 @@ TEST(SlidescreenChild, DISABLED_StackedMonitors) {
   EXPECT_EQ(core::Monitors().MonitorIndex, 1);
   EXPECT_EQ(core::Surfaces().PictureLeft, 540);
   EXPECT_EQ(core::Surfaces().PictureTop, 462);
-  EXPECT_EQ(screen.P2.Image().pixel(540, 462), qRgb(1, 2, 3));
-  ResetSlidescreen();
+  EXPECT_EQ(screen.showSurface.Image().pixel(540, 462), qRgb(1, 2, 3));
+  ResetShowWindow();
 }
 
 }  // namespace

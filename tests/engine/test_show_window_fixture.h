@@ -17,10 +17,11 @@
 #include "core/slideshow_file.h"
 #include "core/startup.h"
 #include "core/state.h"
+#include "engine/control_box.h"
 #include "engine/effects.h"
-#include "engine/slidescreen.h"
-#include "engine/slidescreen2.h"
+#include "engine/show_window.h"
 #include "listeditor/slide_list_window.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/form.h"
@@ -57,6 +58,9 @@ class ShowWindowTest : public ::testing::Test {
     if (core::Form1* f1 = core::Form1IfLoaded()) f1->Timer1.SetEnabled(false);
     engine::SetEffectPacing(engine::EffectPacing::Default());
     platform::SetScreenMousePointer(0);
+    // A case that froze the clock must not leave it frozen: the main window's title panel
+    // waits on it when a later case lets the window paint.
+    platform::ClearTestNow();
     core::ResetAllState();
     dialogs_.reset();
   }

@@ -1,13 +1,13 @@
 // The control box: play, pause, step and stop for the full-screen show, stepping across
 // the files of a link run.
-#include "engine/slidescreen2.h"
+#include "engine/control_box.h"
 
 #include "core/form1.h"
 #include "core/monitors.h"
 #include "core/state.h"
 #include "engine/fullscreen_start.h"
+#include "engine/show_window.h"
 #include "engine/slideplayer.h"
-#include "engine/slidescreen.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/vberror.h"
@@ -20,8 +20,8 @@ using platform::TryStep;
 
 namespace {
 
-platform::FormSlot<Slidescreen2>& Slot() {
-  static platform::FormSlot<Slidescreen2> slot;
+platform::FormSlot<ControlBox>& Slot() {
+  static platform::FormSlot<ControlBox> slot;
   return slot;
 }
 
@@ -49,48 +49,50 @@ short Plus(short value, int delta) { return platform::CInt(static_cast<double>(v
 
 }  // namespace
 
-Slidescreen2::Slidescreen2() {
+ControlBox::ControlBox() {
   // A small tool window over the show: a title bar without caption text of its own.
   setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                  Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   SetCaption(QString());
   SetClientSize(3540, 396);
   setFixedSize(size());
-  Command2.Move(0, 0, 615, 375);
-  Command3.Move(720, 0, 615, 375);
-  Command4.Move(1440, 0, 615, 375);
-  Command5.Move(2160, 0, 615, 375);
-  Command1.Move(2880, 0, 615, 375);
-  for (platform::CommandButton* b : {&Command1, &Command2, &Command3, &Command4, &Command5})
+  playButton.Move(0, 0, 615, 375);
+  pauseButton.Move(720, 0, 615, 375);
+  previousSlideButton.Move(1440, 0, 615, 375);
+  nextSlideButton.Move(2160, 0, 615, 375);
+  stopButton.Move(2880, 0, 615, 375);
+  for (platform::CommandButton* b :
+       {&stopButton, &playButton, &pauseButton, &previousSlideButton, &nextSlideButton})
     b->setFocusPolicy(Qt::NoFocus);
-  connect(&Command1, &platform::CommandButton::Click, this, &Slidescreen2::Command1_Click);
-  connect(&Command2, &platform::CommandButton::Click, this, &Slidescreen2::Command2_Click);
-  connect(&Command3, &platform::CommandButton::Click, this, &Slidescreen2::Command3_Click);
-  connect(&Command4, &platform::CommandButton::Click, this, &Slidescreen2::Command4_Click);
-  connect(&Command5, &platform::CommandButton::Click, this, &Slidescreen2::Command5_Click);
+  connect(&stopButton, &platform::CommandButton::Click, this, &ControlBox::onStopClicked);
+  connect(&playButton, &platform::CommandButton::Click, this, &ControlBox::onPlayClicked);
+  connect(&pauseButton, &platform::CommandButton::Click, this, &ControlBox::onPauseClicked);
+  connect(&previousSlideButton, &platform::CommandButton::Click, this,
+          &ControlBox::onPreviousSlideClicked);
+  connect(&nextSlideButton, &platform::CommandButton::Click, this, &ControlBox::onNextSlideClicked);
 }
 
-void Slidescreen2::Form_Load() { PlaceBox(); }
+void ControlBox::Form_Load() { PlaceBox(); }
 
-void Slidescreen2::Form_Activate() {
+void ControlBox::Form_Activate() {
   TryStep([this] {
     const core::Form1& f = core::form1();
-    Command2.SetEnabled(f.Command1.Enabled());
-    Command3.SetEnabled(f.Command2.Enabled());
-    Command4.SetEnabled(f.Command5.Enabled());
-    Command5.SetEnabled(f.Command7.Enabled());
-    Command1.SetEnabled(f.Command3.Enabled());
+    playButton.SetEnabled(f.Command1.Enabled());
+    pauseButton.SetEnabled(f.Command2.Enabled());
+    previousSlideButton.SetEnabled(f.Command5.Enabled());
+    nextSlideButton.SetEnabled(f.Command7.Enabled());
+    stopButton.SetEnabled(f.Command3.Enabled());
   });
   PlaceBox();
 }
 
-void Slidescreen2::Form_QueryUnload(int& cancel, int) {
+void ControlBox::Form_QueryUnload(int& cancel, int) {
   if (!allowUnload_) cancel = 1;
 }
 
-void Slidescreen2::Form_Unload(int&) {}
+void ControlBox::Form_Unload(int&) {}
 
-void Slidescreen2::PlaceBox() {
+void ControlBox::PlaceBox() {
   TryStep([this] {
     const QPoint p =
         core::ControlBoxPosition(Width(), Height(), core::Settings().ControlBoxAtBottom == 1);
@@ -100,7 +102,7 @@ void Slidescreen2::PlaceBox() {
 
 // ---- □ stop ---------------------------------------------------------------------------------
 
-void Slidescreen2::Command1_Click() {
+void ControlBox::onStopClicked() {
   core::RunFlags& flags = core::Flags();
   if (ClickGuardRunning()) return;
   flags.EffectStop = 1;
@@ -108,13 +110,13 @@ void Slidescreen2::Command1_Click() {
   if (!DefaultPointer()) return;
 
   flags.UnloadEndsShow = 1;
-  if (Slidescreen* screen = SlidescreenIfLoaded()) screen->Unload();
+  if (ShowWindow* screen = ShowWindowIfLoaded()) screen->Unload();
   flags.UnloadEndsShow = 0;
 
-  Command2.SetEnabled(false);
-  Command3.SetEnabled(false);
-  Command4.SetEnabled(false);
-  Command5.SetEnabled(false);
+  playButton.SetEnabled(false);
+  pauseButton.SetEnabled(false);
+  previousSlideButton.SetEnabled(false);
+  nextSlideButton.SetEnabled(false);
 
   core::Form1& f = core::form1();
   f.Picture1.Cls();
@@ -124,7 +126,7 @@ void Slidescreen2::Command1_Click() {
 
 // ---- ＞ play ----------------------------------------------------------------------------------
 
-void Slidescreen2::Command2_Click() {
+void ControlBox::onPlayClicked() {
   core::RunFlags& flags = core::Flags();
   core::ListState& lists = core::Lists();
   core::SoundState& sound = core::Sound();
@@ -155,11 +157,11 @@ void Slidescreen2::Command2_Click() {
     f.Command2.SetEnabled(true);
     f.Command3.SetEnabled(true);
   });
-  Command2.SetEnabled(false);
-  Command3.SetEnabled(true);
-  Command4.SetEnabled(false);
-  Command5.SetEnabled(false);
-  Command1.SetEnabled(true);
+  playButton.SetEnabled(false);
+  pauseButton.SetEnabled(true);
+  previousSlideButton.SetEnabled(false);
+  nextSlideButton.SetEnabled(false);
+  stopButton.SetEnabled(true);
 
   QString entry;
   TryStep([&] { entry = lists.SlidePaths[lists.CurrentSlideIndex]; });
@@ -169,7 +171,7 @@ void Slidescreen2::Command2_Click() {
     TryStep([] { ShowCurrentSlide(); });
     if (flags.ShowEndRequested == 1) {
       flags.ShowEndRequested = 0;
-      Command1_Click();
+      onStopClicked();
       return;
     }
     // A stop during the slide has left the show stopped: the timer stays off.
@@ -191,7 +193,7 @@ void Slidescreen2::Command2_Click() {
     TryStep([] { ::sound::StartBackgroundSound(); });
     f.Timer1.SetEnabled(true);
   } else if (core::Settings().RepeatOff == 1) {
-    Command1_Click();
+    onStopClicked();
   } else {
     TryStep([] { SetMainButtonsRunning(); });
     TryStep([] { ::sound::PlayCdTrack(); });
@@ -204,7 +206,7 @@ void Slidescreen2::Command2_Click() {
 
 // ---- ∥ pause -----------------------------------------------------------------------------------
 
-void Slidescreen2::Command3_Click() {
+void ControlBox::onPauseClicked() {
   core::RunFlags& flags = core::Flags();
   core::ListState& lists = core::Lists();
   core::SoundState& sound = core::Sound();
@@ -215,7 +217,7 @@ void Slidescreen2::Command3_Click() {
 
   core::Form1& f = core::form1();
   f.Command2.SetEnabled(false);
-  Command3.SetEnabled(false);
+  pauseButton.SetEnabled(false);
   flags.PlayStarted = 0;
 
   // The CD remembers its track for the next play.
@@ -228,28 +230,28 @@ void Slidescreen2::Command3_Click() {
   if (lists.CurrentSlideIndex > 0 && flags.ShowRunning == 1) {
     TryStep([&] { f.Timer1.SetEnabled(false); });
     f.Command2.SetEnabled(false);
-    Command3.SetEnabled(false);
+    pauseButton.SetEnabled(false);
     flags.ShowRunning = 0;
     lists.CurrentSlideIndex = Plus(lists.CurrentSlideIndex, -1);  // the slide on screen
     const bool earlierFile = lists.LinkRunActive == 1 && lists.LinkPosition > 2;
     const bool laterFile = lists.LinkRunActive == 1 && lists.LinkPosition < lists.LinkEndIndex;
     if (lists.CurrentSlideIndex > 1 || earlierFile) {
       f.Command5.SetEnabled(true);
-      Command4.SetEnabled(true);
+      previousSlideButton.SetEnabled(true);
     }
     if (lists.CurrentSlideIndex < lists.SlideEndIndex - 1 || laterFile) {
       f.Command7.SetEnabled(true);
-      Command5.SetEnabled(true);
+      nextSlideButton.SetEnabled(true);
     }
     f.Command1.SetEnabled(true);
-    Command2.SetEnabled(true);
+    playButton.SetEnabled(true);
   }
 }
 
 // ---- ｜＜ step back
 // -------------------------------------------------------------------------------
 
-void Slidescreen2::Command4_Click() {
+void ControlBox::onPreviousSlideClicked() {
   core::RunFlags& flags = core::Flags();
   core::ListState& lists = core::Lists();
   flags.EffectStop = 1;
@@ -261,7 +263,7 @@ void Slidescreen2::Command4_Click() {
   } else {
     while (flags.ShowRunning == 0 && lists.CurrentSlideIndex > 1) {
       f.Command7.SetEnabled(true);
-      Command5.SetEnabled(true);
+      nextSlideButton.SetEnabled(true);
       lists.CurrentSlideIndex = Plus(lists.CurrentSlideIndex, -1);
       flags.SlideSkipped = 0;
       TryStep([] { ShowCurrentSlide(); });
@@ -269,7 +271,7 @@ void Slidescreen2::Command4_Click() {
     }
     if (lists.CurrentSlideIndex == 1 && (lists.LinkRunActive == 0 || lists.LinkPosition == 2)) {
       f.Command5.SetEnabled(false);
-      Command4.SetEnabled(false);
+      previousSlideButton.SetEnabled(false);
     }
   }
 
@@ -279,7 +281,7 @@ void Slidescreen2::Command4_Click() {
     lists.CurrentSlideIndex = Plus(lists.SlideEndIndex, -1);  // its last slide
     TryStep([] { ShowCurrentSlide(); });
     if (flags.ShowEndRequested == 1) {
-      if (Slidescreen* screen = SlidescreenIfLoaded()) screen->Unload();
+      if (ShowWindow* screen = ShowWindowIfLoaded()) screen->Unload();
       flags.ShowEndRequested = 0;
     }
   }
@@ -288,7 +290,7 @@ void Slidescreen2::Command4_Click() {
 // ---- ＞｜ step forward
 // ------------------------------------------------------------------------------
 
-void Slidescreen2::Command5_Click() {
+void ControlBox::onNextSlideClicked() {
   core::RunFlags& flags = core::Flags();
   core::ListState& lists = core::Lists();
   flags.EffectStop = 1;
@@ -301,7 +303,7 @@ void Slidescreen2::Command5_Click() {
     while (lists.CurrentSlideIndex < lists.SlideEndIndex - 1 && flags.ShowRunning == 0) {
       if (lists.CurrentSlideIndex > 0) {
         f.Command5.SetEnabled(true);
-        Command4.SetEnabled(true);
+        previousSlideButton.SetEnabled(true);
       }
       lists.CurrentSlideIndex = Plus(lists.CurrentSlideIndex, 1);
       flags.SlideSkipped = 0;
@@ -311,7 +313,7 @@ void Slidescreen2::Command5_Click() {
     if (lists.CurrentSlideIndex == lists.SlideEndIndex - 1 &&
         (lists.LinkRunActive == 0 || lists.LinkPosition >= lists.LinkEndIndex)) {
       f.Command7.SetEnabled(false);
-      Command5.SetEnabled(false);
+      nextSlideButton.SetEnabled(false);
     }
   }
 
@@ -321,7 +323,7 @@ void Slidescreen2::Command5_Click() {
     lists.CurrentSlideIndex = 1;
     TryStep([] { ShowCurrentSlide(); });
     if (flags.ShowEndRequested == 1) {
-      if (Slidescreen* screen = SlidescreenIfLoaded()) screen->Unload();
+      if (ShowWindow* screen = ShowWindowIfLoaded()) screen->Unload();
       flags.ShowEndRequested = 0;
     }
   }
@@ -329,12 +331,12 @@ void Slidescreen2::Command5_Click() {
 
 // ---- accessors ----------------------------------------------------------------------------------
 
-Slidescreen2& slidescreen2() { return Slot().Get(); }
+ControlBox& controlBox() { return Slot().Get(); }
 
-Slidescreen2* Slidescreen2IfLoaded() { return Slot().IfLoaded(); }
+ControlBox* ControlBoxIfLoaded() { return Slot().IfLoaded(); }
 
-void ResetSlidescreen2() {
-  if (Slidescreen2* box = Slot().IfLoaded()) box->allowUnload_ = true;
+void ResetControlBox() {
+  if (ControlBox* box = Slot().IfLoaded()) box->allowUnload_ = true;
   Slot().Reset();
 }
 

@@ -2,10 +2,10 @@
 // file, the confirmation, the start slide, the first slide) and the control box.
 #include "core/form1.h"
 #include "core/state.h"
+#include "engine/control_box.h"
 #include "engine/fullscreen_start.h"
+#include "engine/show_window.h"
 #include "engine/slideplayer.h"
-#include "engine/slidescreen.h"
-#include "engine/slidescreen2.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/vberror.h"
@@ -28,7 +28,7 @@ short Plus(short value, int delta) { return platform::CInt(static_cast<double>(v
 
 }  // namespace
 
-void Slidescreen::Form_Activate() {
+void ShowWindow::Form_Activate() {
   // The first slide runs inside this handler and may unload the window meanwhile: the
   // object stays until the handler has left.
   platform::LoopScope keepAlive;
@@ -51,14 +51,14 @@ void Slidescreen::Form_Activate() {
   if (flags.ShowStopped == 1 || flags.ShowScreenClosed == 1) Unload();
 }
 
-void Slidescreen::ShowControlBoxIfAllowed() {
+void ShowWindow::ShowControlBoxIfAllowed() {
   const core::RunFlags& flags = core::Flags();
-  if (core::Settings().ControlBoxOff == 0 && flags.ShowScreenClosed == 0 && !Command1.Visible() &&
+  if (core::Settings().ControlBoxOff == 0 && flags.ShowScreenClosed == 0 && !yesButton.Visible() &&
       flags.WaitingForChoice == 0)
-    TryStep([] { slidescreen2().Show(); });
+    TryStep([] { controlBox().Show(); });
 }
 
-bool Slidescreen::StartShow() {
+bool ShowWindow::StartShow() {
   core::RunFlags& flags = core::Flags();
   core::ListState& lists = core::Lists();
   core::SoundState& sound = core::Sound();
@@ -96,13 +96,13 @@ bool Slidescreen::StartShow() {
 
   if (s.ControlBoxOff == 0) {
     TryStep([&] {
-      Slidescreen2& box = slidescreen2();
-      box.Command2.SetEnabled(false);
-      box.Command3.SetEnabled(true);
-      box.Command4.SetEnabled(false);
-      box.Command5.SetEnabled(false);
-      box.Command1.SetEnabled(true);
-      if (!Command1.Visible() && flags.WaitingForChoice == 0) {
+      ControlBox& box = controlBox();
+      box.playButton.SetEnabled(false);
+      box.pauseButton.SetEnabled(true);
+      box.previousSlideButton.SetEnabled(false);
+      box.nextSlideButton.SetEnabled(false);
+      box.stopButton.SetEnabled(true);
+      if (!yesButton.Visible() && flags.WaitingForChoice == 0) {
         box.SetCaption(QStringLiteral("START"));
         box.Show();
       }

@@ -11,14 +11,14 @@
 
 namespace engine {
 
-class Form24 : public platform::Form {
+class MovieWindow : public platform::Form {
   Q_OBJECT
 
  public:
-  Form24();
+  MovieWindow();
 
-  platform::MediaPlayer WindowsMediaPlayer1{this};  // the movie; no controls shown
-  platform::Timer Timer1{this, 100, false};         // supervision, switched on by the load
+  platform::MediaPlayer player{this};           // the movie; no controls shown
+  platform::Timer pollTimer{this, 100, false};  // supervision, switched on by the load
 
   // Centres the window on the main window's monitor and starts the supervision.
   void Form_Load() override;
@@ -26,15 +26,15 @@ class Form24 : public platform::Form {
   void Form_Activate() override;
   // Supervision: notes that playback began, reports a movie that never plays, closes
   // the window when playback has stopped or a close was asked for.
-  void Timer1_Timer();
+  void onTick();
   // A click outside the video asks to close.
   void Form_Click() override;
   // Esc on the window asks to close.
   void Form_KeyPress(int& keyAscii) override;
   // A click on the video asks to close.
-  void WindowsMediaPlayer1_Click();
+  void onPlayerClicked();
   // Esc or Enter on the video ends the movie as broken off (MovieAborted).
-  void WindowsMediaPlayer1_KeyPress(int keyAscii);
+  void onPlayerKeyPress(int keyAscii);
   // Starts the click guard of the slide list editor and ends looping.
   void Form_Unload(int& cancel) override;
   // The video fills the window.
@@ -57,8 +57,8 @@ class Form24 : public platform::Form {
 void PlayMovieModal(const QString& path);
 
 // The movie window, loaded hidden on first reference.
-Form24& form24();
+MovieWindow& movieWindow();
 // The movie window when it is loaded; nullptr otherwise (never loads it).
-Form24* Form24IfLoaded();
+MovieWindow* MovieWindowIfLoaded();
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 // The full-screen show window: its controls, loading, clicks, keys and the Yes and No
-// answers. Its activation is in slidescreen_activate.cpp, its unload in
-// slidescreen_close.cpp.
-#include "engine/slidescreen.h"
+// answers. Its activation is in show_window_activate.cpp, its unload in
+// show_window_close.cpp.
+#include "engine/show_window.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -9,8 +9,8 @@
 #include "core/monitors.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "engine/control_box.h"
 #include "engine/fullscreen_start.h"
-#include "engine/slidescreen2.h"
 #include "engine/surfaces.h"
 #include "platform/vberror.h"
 
@@ -18,8 +18,8 @@ namespace engine {
 
 namespace {
 
-platform::FormSlot<Slidescreen>& Slot() {
-  static platform::FormSlot<Slidescreen> slot;
+platform::FormSlot<ShowWindow>& Slot() {
+  static platform::FormSlot<ShowWindow> slot;
   return slot;
 }
 
@@ -27,44 +27,45 @@ bool DefaultPointer() { return platform::ScreenMousePointer() == 0; }
 
 }  // namespace
 
-Slidescreen::Slidescreen() {
+ShowWindow::ShowWindow() {
   SetCaption(QStringLiteral("Slide Screen"));
   SetBorderless(true);
   SetBackColor(Qt::black);
-  for (platform::PictureBox* box : {&P2, &P3, &P4}) {
+  for (platform::PictureBox* box : {&showSurface, &backgroundCopy, &cleanCopy}) {
     box->SetScaleMode(platform::ScaleMode::kPixels);
     box->SetBorderStyle(0);
   }
-  // P3 and P4 are copies the user never sees.
-  P3.SetVisible(false);
-  P4.SetVisible(false);
-  P2.raise();
+  // backgroundCopy and cleanCopy are copies the user never sees.
+  backgroundCopy.SetVisible(false);
+  cleanCopy.SetVisible(false);
+  showSurface.raise();
 
-  // The show-screen controls lie over P2, hidden until a macro places them. Picture
-  // buttons are borderless children of P2, placed in its pixels.
+  // The show-screen controls lie over showSurface, hidden until a macro places them. Picture
+  // buttons are borderless children of showSurface, placed in its pixels.
   for (int i = 0; i < kShowPicButtonCount; ++i) {
-    picture1_[i] = std::make_unique<platform::PictureBox>(&P2);
-    picture1_[i]->SetScaleMode(platform::ScaleMode::kPixels);
-    picture1_[i]->SetBorderStyle(0);
-    picture1_[i]->SetAutoSize(true);
-    picture1_[i]->SetVisible(false);
+    picButtons_[i] = std::make_unique<platform::PictureBox>(&showSurface);
+    picButtons_[i]->SetScaleMode(platform::ScaleMode::kPixels);
+    picButtons_[i]->SetBorderStyle(0);
+    picButtons_[i]->SetAutoSize(true);
+    picButtons_[i]->SetVisible(false);
   }
-  for (QWidget* w : std::initializer_list<QWidget*>{&Picture2, &Command1, &Command2, &menu1, &menu2,
-                                                    &menu3, &menu4, &menu5}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{&cornerPicture, &yesButton, &noButton, &menu1,
+                                                    &menu2, &menu3, &menu4, &menu5}) {
     w->setVisible(false);
     w->raise();
   }
-  Picture2.Move(0, 0, 480, 480);
+  cornerPicture.Move(0, 0, 480, 480);
 
-  connect(&P2, &platform::PictureBox::Click, this, &Slidescreen::P2_Click);
-  connect(&Picture2, &platform::PictureBox::Click, this, &Slidescreen::Picture2_Click);
-  connect(&P2, &platform::PictureBox::KeyDown, this, &Slidescreen::P2_KeyDown);
-  connect(&Picture2, &platform::PictureBox::KeyDown, this, &Slidescreen::Picture2_KeyDown);
-  connect(&Command1, &platform::CommandButton::Click, this, &Slidescreen::Command1_Click);
-  connect(&Command2, &platform::CommandButton::Click, this, &Slidescreen::Command2_Click);
-  // Picture1_Click and menu1_Click .. menu5_Click belong to the show-screen buttons.
+  connect(&showSurface, &platform::PictureBox::Click, this, &ShowWindow::onShowSurfaceClicked);
+  connect(&cornerPicture, &platform::PictureBox::Click, this, &ShowWindow::onCornerPictureClicked);
+  connect(&showSurface, &platform::PictureBox::KeyDown, this, &ShowWindow::onShowSurfaceKeyDown);
+  connect(&cornerPicture, &platform::PictureBox::KeyDown, this,
+          &ShowWindow::onCornerPictureKeyDown);
+  connect(&yesButton, &platform::CommandButton::Click, this, &ShowWindow::onYesClicked);
+  connect(&noButton, &platform::CommandButton::Click, this, &ShowWindow::onNoClicked);
+  // The picture buttons' and menu buttons' clicks belong to the show-screen buttons.
   for (int i = 0; i < kShowPicButtonCount; ++i)
-    connect(picture1_[i].get(), &platform::PictureBox::Click, this,
+    connect(picButtons_[i].get(), &platform::PictureBox::Click, this,
             [i] { core::ClickShowButton(core::ShowButton::ShowPicture, i); });
   platform::CommandButton* menus[] = {&menu1, &menu2, &menu3, &menu4, &menu5};
   for (int n = 1; n <= 5; ++n)
@@ -72,35 +73,36 @@ Slidescreen::Slidescreen() {
             [n] { core::ClickShowButton(core::ShowButton::ShowMenu, n); });
 }
 
-Slidescreen::~Slidescreen() = default;
+ShowWindow::~ShowWindow() = default;
 
-platform::PictureBox& Slidescreen::Picture1(int index) {
+platform::PictureBox& ShowWindow::picButtons(int index) {
   if (index < 0 || index >= kShowPicButtonCount)
     throw platform::VbError(platform::kErrNoArrayElement, "Control array element doesn't exist");
-  return *picture1_[index];
+  return *picButtons_[index];
 }
 
-void Slidescreen::Form_Load() {
+void ShowWindow::Form_Load() {
   core::ClearButtonSlots();
   const QColor buttonFace = QGuiApplication::palette().color(QPalette::Button);
   for (int i = 0; i <= 62; ++i) {
-    platform::PictureBox& button = Picture1(i);
+    platform::PictureBox& button = picButtons(i);
     button.ClearPicture();
     button.SetVisible(false);
     button.SetBackColor(buttonFace);
   }
 
   // The surfaces start empty, with no picture.
-  for (platform::PictureBox* box : {&P2, &P3, &P4}) {
+  for (platform::PictureBox* box : {&showSurface, &backgroundCopy, &cleanCopy}) {
     box->Cls();
     box->ClearPicture();
   }
   if (core::Settings().OverlayMode == 0) {
-    for (platform::PictureBox* box : {&P2, &P3, &P4}) box->SetBackColor(Qt::black);
+    for (platform::PictureBox* box : {&showSurface, &backgroundCopy, &cleanCopy})
+      box->SetBackColor(Qt::black);
   } else {
     ApplyScreenBackColor(*this);
   }
-  Label1.SetBackStyle(0);
+  tickerLabel.SetBackStyle(0);
   core::Flags().ShowScreenClosed = 0;
   core::Flags().DisplayEffectTurn = 0;
   core::Flags().EraseEffectTurn = 0;
@@ -110,55 +112,55 @@ void Slidescreen::Form_Load() {
   FitShowPictureBoxes();
 }
 
-void Slidescreen::FitShowPictureBoxes() {
+void ShowWindow::FitShowPictureBoxes() {
   // The window's own size: its client area follows it only once the window is shown.
-  core::FitShowPictureBoxes(this, {&P2, &P3, &P4});
+  core::FitShowPictureBoxes(this, {&showSurface, &backgroundCopy, &cleanCopy});
 }
 
 // ---- clicks ---------------------------------------------------------------------------------
 
-void Slidescreen::P2_Click() {
+void ShowWindow::onShowSurfaceClicked() {
   // The click that closed a movie window must not also leave the show.
   if (ClickGuardRunning()) return;
   core::Flags().EffectStop = 1;
   ClickRule();
 }
 
-void Slidescreen::Form_Click() {
+void ShowWindow::Form_Click() {
   core::Flags().EffectStop = 1;
   ClickRule();
 }
 
-void Slidescreen::Picture2_Click() { ClickRule(); }
+void ShowWindow::onCornerPictureClicked() { ClickRule(); }
 
-void Slidescreen::ClickRule() {
+void ShowWindow::ClickRule() {
   const core::RunFlags& flags = core::Flags();
   if (flags.OperationLocked == 1 || flags.CursorHidden == 1) return;
   if (core::Settings().ControlBoxOff == 0 && flags.ShowScreenClosed == 0)
-    platform::TryStep([] { slidescreen2().Show(); });
-  if (Command1.Visible() || flags.WaitingForChoice == 1) return;  // a macro waits for a choice
+    platform::TryStep([] { controlBox().Show(); });
+  if (yesButton.Visible() || flags.WaitingForChoice == 1) return;  // a macro waits for a choice
   if (DefaultPointer()) Unload();
 }
 
 // ---- keys -------------------------------------------------------------------------------------
 
-void Slidescreen::Form_KeyDown(int& keyCode, int) {
+void ShowWindow::Form_KeyDown(int& keyCode, int) {
   core::Flags().EffectStop = 1;
   KeyRule(keyCode);
 }
 
-void Slidescreen::P2_KeyDown(int& keyCode, int) {
+void ShowWindow::onShowSurfaceKeyDown(int& keyCode, int) {
   core::Flags().EffectStop = 1;
   KeyRule(keyCode);
   keyCode = 0;  // handled here: the window's own handler does not see it again
 }
 
-void Slidescreen::Picture2_KeyDown(int& keyCode, int) {
+void ShowWindow::onCornerPictureKeyDown(int& keyCode, int) {
   KeyRule(keyCode);
   keyCode = 0;
 }
 
-void Slidescreen::KeyRule(int keyCode) {
+void ShowWindow::KeyRule(int keyCode) {
   if (core::Flags().OperationLocked == 1) return;
   if (keyCode == platform::vbKeyEscape && DefaultPointer()) Unload();
 }
@@ -167,22 +169,22 @@ void Slidescreen::KeyRule(int keyCode) {
 
 namespace {
 
-// Esc reaches the window again through P2; the control box keeps the focus when it is up.
-void FocusAfterAnswer(Slidescreen& screen) {
-  platform::TryStep([&] { screen.P2.SetFocus(); });
+// Esc reaches the window again through showSurface; the control box keeps the focus when it is up.
+void FocusAfterAnswer(ShowWindow& screen) {
+  platform::TryStep([&] { screen.showSurface.SetFocus(); });
   if (core::Settings().ControlBoxOff == 0 && core::Flags().ShowScreenClosed == 0) {
-    if (Slidescreen2* box = Slidescreen2IfLoaded(); box && box->isVisible()) box->SetFocus();
+    if (ControlBox* box = ControlBoxIfLoaded(); box && box->isVisible()) box->SetFocus();
   }
 }
 
 }  // namespace
 
-void Slidescreen::Command1_Click() {
+void ShowWindow::onYesClicked() {
   core::Flags().YesPressed = 1;
   FocusAfterAnswer(*this);
 }
 
-void Slidescreen::Command2_Click() {
+void ShowWindow::onNoClicked() {
   core::Flags().NoPressed = 1;
   FocusAfterAnswer(*this);
 }
@@ -190,10 +192,10 @@ void Slidescreen::Command2_Click() {
 // ---- accessors
 // ------------------------------------------------------------------------------------
 
-Slidescreen& slidescreen() { return Slot().Get(); }
+ShowWindow& showWindow() { return Slot().Get(); }
 
-Slidescreen* SlidescreenIfLoaded() { return Slot().IfLoaded(); }
+ShowWindow* ShowWindowIfLoaded() { return Slot().IfLoaded(); }
 
-void ResetSlidescreen() { Slot().Reset(); }
+void ResetShowWindow() { Slot().Reset(); }
 
 }  // namespace engine

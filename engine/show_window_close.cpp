@@ -7,9 +7,9 @@
 #include "core/services.h"
 #include "core/state.h"
 #include "core/work_window.h"
+#include "engine/control_box.h"
 #include "engine/fullscreen_start.h"
-#include "engine/slidescreen.h"
-#include "engine/slidescreen2.h"
+#include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "platform/twips.h"
 #include "platform/vberror.h"
@@ -23,18 +23,18 @@ using platform::TryStep;
 namespace {
 
 // The pointer a macro hid comes back, wherever it was hidden.
-void ShowCursorAgain(Slidescreen& screen) {
+void ShowCursorAgain(ShowWindow& screen) {
   while (QGuiApplication::overrideCursor() &&
          QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor)
     QGuiApplication::restoreOverrideCursor();
-  for (QWidget* w : std::initializer_list<QWidget*>{&screen, screen.Client(), &screen.P2})
+  for (QWidget* w : std::initializer_list<QWidget*>{&screen, screen.Client(), &screen.showSurface})
     if (w && w->cursor().shape() == Qt::BlankCursor) w->unsetCursor();
   core::Flags().CursorHidden = 0;
 }
 
 // Hides the Yes, No and menu buttons and every picture button of both windows and empties
 // the button slots.
-void ClearShowScreenControls(Slidescreen& screen, core::Form1* f1) {
+void ClearShowScreenControls(ShowWindow& screen, core::Form1* f1) {
   if (f1) {
     for (QWidget* w :
          std::initializer_list<QWidget*>{&f1->Command8, &f1->Command9, &f1->menu1, &f1->menu2,
@@ -42,13 +42,13 @@ void ClearShowScreenControls(Slidescreen& screen, core::Form1* f1) {
       w->setVisible(false);
   }
   for (QWidget* w :
-       std::initializer_list<QWidget*>{&screen.Command1, &screen.Command2, &screen.menu1,
+       std::initializer_list<QWidget*>{&screen.yesButton, &screen.noButton, &screen.menu1,
                                        &screen.menu2, &screen.menu3, &screen.menu4, &screen.menu5})
     w->setVisible(false);
   core::ClearButtonSlots();
   for (int i = 0; i <= 62; ++i) {
     if (f1) f1->Picture2(i).SetVisible(false);
-    screen.Picture1(i).SetVisible(false);
+    screen.picButtons(i).SetVisible(false);
   }
 }
 
@@ -92,7 +92,7 @@ void EndTheShowInTheMainWindow() {
 }
 
 // The stopped state; the main window's with it when there is one.
-void EndTheShow(Slidescreen& screen, core::Form1* main) {
+void EndTheShow(ShowWindow& screen, core::Form1* main) {
   core::ListState& lists = core::Lists();
   core::RunFlags& flags = core::Flags();
   core::SoundState& sound = core::Sound();
@@ -147,7 +147,7 @@ void RefitPreviewPicture() {
 
 }  // namespace
 
-void Slidescreen::Form_Unload(int& cancel) {
+void ShowWindow::Form_Unload(int& cancel) {
   cancel = 0;
   core::RunFlags& flags = core::Flags();
   // The window goes whatever fails on the way: each step runs even when one before it
@@ -158,14 +158,14 @@ void Slidescreen::Form_Unload(int& cancel) {
   core::Form1* f1 = core::Form1IfLoaded();
   TryStep([this, f1] { ClearShowScreenControls(*this, f1); });
   TryStep([] {
-    if (Slidescreen2* box = Slidescreen2IfLoaded()) box->Hide();
+    if (ControlBox* box = ControlBoxIfLoaded()) box->Hide();
   });
   core::Lists().StartAtChosenSlide = 0;
   flags.FullScreenShowActive = 0;
   core::Surfaces().PictureLeft = 0;
   core::Surfaces().PictureTop = 0;
 
-  P2.ClearPicture();
+  showSurface.ClearPicture();
   TryStep([] {
     if (core::WorkWindow* work = core::WorkWindowIfLoaded()) work->showHolderPicture.ClearPicture();
   });

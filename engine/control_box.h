@@ -7,18 +7,18 @@
 
 namespace engine {
 
-class Slidescreen2 : public platform::Form {
+class ControlBox : public platform::Form {
   Q_OBJECT
 
  public:
-  Slidescreen2();
+  ControlBox();
 
   // ---- buttons, left to right (Left in twips: 0, 720, 1440, 2160, 2880) ---------------
-  platform::CommandButton Command2{this, QStringLiteral("＞")};    // play or resume (START)
-  platform::CommandButton Command3{this, QStringLiteral("∥")};     // pause (PAUSE)
-  platform::CommandButton Command4{this, QStringLiteral("｜＜")};  // step back (前画面)
-  platform::CommandButton Command5{this, QStringLiteral("＞｜")};  // step forward (次画面)
-  platform::CommandButton Command1{this, QStringLiteral("□")};     // stop (STOP)
+  platform::CommandButton playButton{this, QStringLiteral("＞")};  // play or resume (START)
+  platform::CommandButton pauseButton{this, QStringLiteral("∥")};  // pause (PAUSE)
+  platform::CommandButton previousSlideButton{this, QStringLiteral("｜＜")};  // step back (前画面)
+  platform::CommandButton nextSlideButton{this, QStringLiteral("＞｜")};  // step forward (次画面)
+  platform::CommandButton stopButton{this, QStringLiteral("□")};          // stop (STOP)
 
   // ---- handlers --------------------------------------------------------------------------
   // Places the box at the top or bottom right of the main window's monitor.
@@ -29,25 +29,26 @@ class Slidescreen2 : public platform::Form {
   void Form_QueryUnload(int& cancel, int unloadMode) override;
   void Form_Unload(int& cancel) override;
 
-  void Command1_Click();  // □ stop: ends the full-screen show
-  void Command2_Click();  // ＞ play: the slide after the current one
-  void Command3_Click();  // ∥ pause
-  void Command4_Click();  // ｜＜ previous slide, or the last slide of the previous link file
-  void Command5_Click();  // ＞｜ next slide, or the first slide of the next link file
+  void onStopClicked();   // □ stop: ends the full-screen show
+  void onPlayClicked();   // ＞ play: the slide after the current one
+  void onPauseClicked();  // ∥ pause
+  void
+  onPreviousSlideClicked();   // ｜＜ previous slide, or the last slide of the previous link file
+  void onNextSlideClicked();  // ＞｜ next slide, or the first slide of the next link file
 
   // Moves the box to its place on the main window's monitor.
   void PlaceBox();
 
  private:
-  friend void ResetSlidescreen2();
+  friend void ResetControlBox();
   bool allowUnload_ = false;  // only tests take the box down
 };
 
 // The control box, loaded hidden on first reference.
-Slidescreen2& slidescreen2();
+ControlBox& controlBox();
 // The control box when it is loaded; nullptr otherwise (never loads it).
-Slidescreen2* Slidescreen2IfLoaded();
+ControlBox* ControlBoxIfLoaded();
 // Unloads the box when loaded (tests start from a fresh one).
-void ResetSlidescreen2();
+void ResetControlBox();
 
 }  // namespace engine

@@ -11,7 +11,7 @@
 #include "engine/fullscreen_start.h"
 #include "engine/surfaces.h"
 #include "schedule/link_list_editor.h"
-#include "test_slidescreen_fixture.h"
+#include "test_show_window_fixture.h"
 
 namespace {
 
@@ -19,9 +19,9 @@ using show_test::ShowWindowTest;
 using show_test::SlideColour;
 using show_test::WaitFor;
 
-class SlidescreenShowTest : public ShowWindowTest {
+class ShowWindowShowTest : public ShowWindowTest {
  public:
-  static engine::Slidescreen& Screen() { return engine::slidescreen(); }
+  static engine::ShowWindow& Screen() { return engine::showWindow(); }
 
  protected:
   // What a starter does; returns once the activation has begun the show (or given up).
@@ -30,9 +30,9 @@ class SlidescreenShowTest : public ShowWindowTest {
     ASSERT_TRUE(WaitFor(done));
   }
 
-  bool ScreenUp() { return engine::SlidescreenIfLoaded() != nullptr; }
+  bool ScreenUp() { return engine::ShowWindowIfLoaded() != nullptr; }
   QRgb CentreOfP2() {
-    const QImage& image = Screen().P2.Image();
+    const QImage& image = Screen().showSurface.Image();
     return image.pixel(image.width() / 2, image.height() / 2);
   }
 
@@ -53,7 +53,7 @@ class SlidescreenShowTest : public ShowWindowTest {
 
 // ---- the start ----------------------------------------------------------------------------------
 
-TEST_F(SlidescreenShowTest, ActivationStartsTheShowAfterItsNotice) {
+TEST_F(ShowWindowShowTest, ActivationStartsTheShowAfterItsNotice) {
   core::Settings().FullStartConfirmOff = 0;
   SetSlides(MakePictures(3));
   Start();
@@ -77,11 +77,11 @@ TEST_F(SlidescreenShowTest, ActivationStartsTheShowAfterItsNotice) {
   EXPECT_TRUE(f1.Command3.Enabled());
   EXPECT_FALSE(f1.settingsMenu.Visible());
   EXPECT_FALSE(f1.saveAction.Enabled());
-  ASSERT_TRUE(WaitFor([] { return engine::slidescreen2().isVisible(); }));
-  EXPECT_EQ(engine::slidescreen2().Caption(), "slide1.png");
+  ASSERT_TRUE(WaitFor([] { return engine::controlBox().isVisible(); }));
+  EXPECT_EQ(engine::controlBox().Caption(), "slide1.png");
 }
 
-TEST_F(SlidescreenShowTest, StartSlideOfTheContinueAndChosenStarts) {
+TEST_F(ShowWindowShowTest, StartSlideOfTheContinueAndChosenStarts) {
   struct Case {
     const char* name;
     short continueStart;
@@ -116,7 +116,7 @@ TEST_F(SlidescreenShowTest, StartSlideOfTheContinueAndChosenStarts) {
   }
 }
 
-TEST_F(SlidescreenShowTest, ALinkRunBeginsWithItsFirstFile) {
+TEST_F(ShowWindowShowTest, ALinkRunBeginsWithItsFirstFile) {
   core::Settings().FullStartConfirmOff = 0;
   const QString one = SaveShow("one.kvz", MakePictures(2, "a"));
   const QString two = SaveShow("two.kvz", MakePictures(3, "b"));
@@ -131,7 +131,7 @@ TEST_F(SlidescreenShowTest, ALinkRunBeginsWithItsFirstFile) {
   EXPECT_TRUE(core::Lists().SlidePaths[3].isEmpty());
 }
 
-TEST_F(SlidescreenShowTest, ARefusedFirstLinkFileClosesTheWindowAndEndsTheShow) {
+TEST_F(ShowWindowShowTest, ARefusedFirstLinkFileClosesTheWindowAndEndsTheShow) {
   QFile bad(dir_.filePath("bad.kvz"));
   ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
   bad.write("nothing\r\n");
@@ -148,8 +148,8 @@ TEST_F(SlidescreenShowTest, ARefusedFirstLinkFileClosesTheWindowAndEndsTheShow) 
   EXPECT_TRUE(core::form1().isVisible());
 }
 
-TEST_F(SlidescreenShowTest, AnEmptyListLeavesTheWindowUpAndBlack) {
-  Start([] { return engine::Slidescreen2IfLoaded() && engine::slidescreen2().isVisible(); });
+TEST_F(ShowWindowShowTest, AnEmptyListLeavesTheWindowUpAndBlack) {
+  Start([] { return engine::ControlBoxIfLoaded() && engine::controlBox().isVisible(); });
   WaitFor([] { return false; }, 30);
   EXPECT_TRUE(ScreenUp());
   EXPECT_EQ(CentreOfP2(), qRgb(0, 0, 0));
@@ -158,7 +158,7 @@ TEST_F(SlidescreenShowTest, AnEmptyListLeavesTheWindowUpAndBlack) {
   EXPECT_FALSE(core::form1().Timer1.Enabled());
 }
 
-TEST_F(SlidescreenShowTest, LaterActivationsNeverStartTheShowAgain) {
+TEST_F(ShowWindowShowTest, LaterActivationsNeverStartTheShowAgain) {
   core::Settings().FullStartConfirmOff = 0;
   SetSlides(MakePictures(3));
   // The notice gives the activation back to the window while the start is under way.
@@ -169,16 +169,16 @@ TEST_F(SlidescreenShowTest, LaterActivationsNeverStartTheShowAgain) {
 
   // The control box has the activation; the show window gets it back, and its activation
   // brings the box up again.
-  ASSERT_TRUE(WaitFor([] { return engine::slidescreen2().isActiveWindow(); }));
-  engine::slidescreen2().Hide();
+  ASSERT_TRUE(WaitFor([] { return engine::controlBox().isActiveWindow(); }));
+  engine::controlBox().Hide();
   Screen().activateWindow();
-  ASSERT_TRUE(WaitFor([] { return engine::slidescreen2().isVisible(); }));
+  ASSERT_TRUE(WaitFor([] { return engine::controlBox().isVisible(); }));
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 2);
   EXPECT_EQ(Shown(), "slide1.png");
   EXPECT_EQ(dialogs_->Calls().size(), 1u);
 }
 
-TEST_F(SlidescreenShowTest, AFirstSlideThatEndsTheShowClosesTheWindow) {
+TEST_F(ShowWindowShowTest, AFirstSlideThatEndsTheShowClosesTheWindow) {
   QStringList slides = MakePictures(2);
   QFile broken(dir_.filePath("broken.png"));
   ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
@@ -197,7 +197,7 @@ TEST_F(SlidescreenShowTest, AFirstSlideThatEndsTheShowClosesTheWindow) {
   EXPECT_FALSE(core::form1().Timer1.Enabled());
 }
 
-TEST_F(SlidescreenShowTest, AWindowClosedDuringTheFirstSlideIsNotBroughtBack) {
+TEST_F(ShowWindowShowTest, AWindowClosedDuringTheFirstSlideIsNotBroughtBack) {
   for (short alwaysFullScreenOff : {1, 0}) {
     SCOPED_TRACE(alwaysFullScreenOff);
     CloseShowWindows();
@@ -215,8 +215,8 @@ TEST_F(SlidescreenShowTest, AWindowClosedDuringTheFirstSlideIsNotBroughtBack) {
     ASSERT_TRUE(WaitFor([&steps] { return steps >= 3 && core::Flags().SlideInProgress == 0; }));
     WaitFor([] { return false; }, 30);
     engine::SetEffectStepObserver({});
-    EXPECT_EQ(steps, 3);                                // nothing drawn after the close
-    EXPECT_EQ(engine::SlidescreenIfLoaded(), nullptr);  // not loaded anew
+    EXPECT_EQ(steps, 3);                               // nothing drawn after the close
+    EXPECT_EQ(engine::ShowWindowIfLoaded(), nullptr);  // not loaded anew
     EXPECT_EQ(core::Flags().FullScreenShowActive, 0);
     if (alwaysFullScreenOff == 1) {
       // The show goes on in the main window.
@@ -235,23 +235,23 @@ TEST_F(SlidescreenShowTest, AWindowClosedDuringTheFirstSlideIsNotBroughtBack) {
 // ---- clicks and keys
 // ------------------------------------------------------------------------------
 
-TEST_F(SlidescreenShowTest, ClicksAndKeys) {
+TEST_F(ShowWindowShowTest, ClicksAndKeys) {
   struct Case {
     const char* name;
-    std::function<void(SlidescreenShowTest&)> set;
-    std::function<void(SlidescreenShowTest&)> act;
+    std::function<void(ShowWindowShowTest&)> set;
+    std::function<void(ShowWindowShowTest&)> act;
     bool closes;
     short effectStop;
     bool controlBox;  // the control box is on screen afterwards
   };
-  auto onP2 = [](SlidescreenShowTest& t) { Click(&t.Screen().P2); };
-  auto escOnP2 = [](SlidescreenShowTest& t) { Key(&t.Screen().P2, Qt::Key_Escape); };
+  auto onP2 = [](ShowWindowShowTest& t) { Click(&t.Screen().showSurface); };
+  auto escOnP2 = [](ShowWindowShowTest& t) { Key(&t.Screen().showSurface, Qt::Key_Escape); };
   const std::vector<Case> cases = {
       {"a click", [](auto&) {}, onP2, true, 1, false},
       {"a click while a choice is pending", [](auto&) { core::Flags().WaitingForChoice = 1; }, onP2,
        false, 1, true},
       {"a click with the Yes button up",
-       [](SlidescreenShowTest& t) { t.Screen().Command1.SetVisible(true); }, onP2, false, 1, true},
+       [](ShowWindowShowTest& t) { t.Screen().yesButton.SetVisible(true); }, onP2, false, 1, true},
       {"a click while locked", [](auto&) { core::Flags().OperationLocked = 1; }, onP2, false, 1,
        false},
       {"a click with the busy pointer", [](auto&) { platform::SetScreenMousePointer(13); }, onP2,
@@ -259,23 +259,25 @@ TEST_F(SlidescreenShowTest, ClicksAndKeys) {
       {"a click just after a movie",
        [](auto&) { listeditor::slideListWindow().clickGuardTimer.SetEnabled(true); }, onP2, false,
        0, false},
-      {"a click on Picture2", [](SlidescreenShowTest& t) { t.Screen().Picture2.SetVisible(true); },
-       [](SlidescreenShowTest& t) { Click(&t.Screen().Picture2); }, true, 0, false},
+      {"a click on Picture2",
+       [](ShowWindowShowTest& t) { t.Screen().cornerPicture.SetVisible(true); },
+       [](ShowWindowShowTest& t) { Click(&t.Screen().cornerPicture); }, true, 0, false},
       {"Esc", [](auto&) {}, escOnP2, true, 1, false},
       {"another key", [](auto&) {},
-       [](SlidescreenShowTest& t) { Key(&t.Screen().P2, Qt::Key_Space); }, false, 1, false},
+       [](ShowWindowShowTest& t) { Key(&t.Screen().showSurface, Qt::Key_Space); }, false, 1, false},
       {"Esc while locked", [](auto&) { core::Flags().OperationLocked = 1; }, escOnP2, false, 1,
        false},
       {"Esc with the busy pointer", [](auto&) { platform::SetScreenMousePointer(13); }, escOnP2,
        false, 1, false},
       {"Esc on Picture2 while locked",
-       [](SlidescreenShowTest& t) {
+       [](ShowWindowShowTest& t) {
          core::Flags().OperationLocked = 1;
-         t.Screen().Picture2.SetVisible(true);
+         t.Screen().cornerPicture.SetVisible(true);
        },
-       [](SlidescreenShowTest& t) { Key(&t.Screen().Picture2, Qt::Key_Escape); }, false, 0, false},
+       [](ShowWindowShowTest& t) { Key(&t.Screen().cornerPicture, Qt::Key_Escape); }, false, 0,
+       false},
       {"Esc on the window itself", [](auto&) {},
-       [](SlidescreenShowTest& t) { Key(&t.Screen(), Qt::Key_Escape); }, true, 1, false},
+       [](ShowWindowShowTest& t) { Key(&t.Screen(), Qt::Key_Escape); }, true, 1, false},
   };
   SetSlides(MakePictures(3));
   for (const Case& c : cases) {
@@ -286,20 +288,20 @@ TEST_F(SlidescreenShowTest, ClicksAndKeys) {
     platform::SetScreenMousePointer(0);
     listeditor::slideListWindow().clickGuardTimer.SetEnabled(false);
     Start();
-    engine::slidescreen2().Hide();  // the box shows again only when the rule shows it
+    engine::controlBox().Hide();  // the box shows again only when the rule shows it
     c.set(*this);
     core::Flags().EffectStop = 0;
     c.act(*this);
     EXPECT_EQ(!ScreenUp(), c.closes);
     EXPECT_EQ(core::Flags().EffectStop, c.effectStop);
-    EXPECT_EQ(engine::slidescreen2().isVisible(), c.controlBox);
+    EXPECT_EQ(engine::controlBox().isVisible(), c.controlBox);
     if (c.closes) EXPECT_EQ(core::Flags().ShowScreenClosed, 1);
   }
   listeditor::slideListWindow().clickGuardTimer.SetEnabled(false);
   platform::SetScreenMousePointer(0);
 }
 
-TEST_F(SlidescreenShowTest, AKeyOrClickEndsARunningEffectAtOnce) {
+TEST_F(ShowWindowShowTest, AKeyOrClickEndsARunningEffectAtOnce) {
   // A wide picture wiped in from the top at the normal pace: about two seconds. The slide
   // player shows the busy pointer meanwhile.
   core::ShowSettings& s = core::Settings();
@@ -337,7 +339,7 @@ TEST_F(SlidescreenShowTest, AKeyOrClickEndsARunningEffectAtOnce) {
       if (steps == 20) {
         stepsAfterInput = 0;
         // Delivered by the effect's own event processing, as a user's input is.
-        QWidget* p2 = &Screen().P2;
+        QWidget* p2 = &Screen().showSurface;
         const QPointF at(10, 10);
         if (c.key) {
           QCoreApplication::postEvent(p2, new QKeyEvent(QEvent::KeyPress, c.key, Qt::NoModifier));
@@ -358,7 +360,7 @@ TEST_F(SlidescreenShowTest, AKeyOrClickEndsARunningEffectAtOnce) {
     EXPECT_EQ(core::Flags().EffectStop, 0);
     // The whole picture is shown; the slide player's busy pointer kept the click from
     // closing the window, and the show goes on full screen.
-    const QImage& p2 = Screen().P2.Image();
+    const QImage& p2 = Screen().showSurface.Image();
     EXPECT_EQ(p2.pixel(p2.width() / 2, p2.height() - 2), qRgb(10, 200, 30));
     EXPECT_EQ(p2.pixel(2, 2), qRgb(10, 200, 30));
     EXPECT_TRUE(ScreenUp());
@@ -367,13 +369,13 @@ TEST_F(SlidescreenShowTest, AKeyOrClickEndsARunningEffectAtOnce) {
   engine::SetEffectPacing(engine::EffectPacing::Default());  // its clock goes with this scope
 }
 
-TEST_F(SlidescreenShowTest, YesAndNoAnswerTheQuestion) {
+TEST_F(ShowWindowShowTest, YesAndNoAnswerTheQuestion) {
   SetSlides(MakePictures(2));
   Start();
-  Screen().Command1.DoClick();
+  Screen().yesButton.DoClick();
   EXPECT_EQ(core::Flags().YesPressed, 1);
   EXPECT_EQ(core::Flags().NoPressed, 0);
-  Screen().Command2.DoClick();
+  Screen().noButton.DoClick();
   EXPECT_EQ(core::Flags().NoPressed, 1);
   EXPECT_TRUE(ScreenUp());
 }
@@ -381,7 +383,7 @@ TEST_F(SlidescreenShowTest, YesAndNoAnswerTheQuestion) {
 // ---- the unload
 // -----------------------------------------------------------------------------------
 
-TEST_F(SlidescreenShowTest, UnloadEndsTheShowOrLetsItGoOn) {
+TEST_F(ShowWindowShowTest, UnloadEndsTheShowOrLetsItGoOn) {
   struct Case {
     const char* name;
     std::function<void()> set;
@@ -398,7 +400,7 @@ TEST_F(SlidescreenShowTest, UnloadEndsTheShowOrLetsItGoOn) {
       {"one file of the link list", [] { core::Lists().LinkSingleFileRun = 1; }, true,
        "LinkListEditor"},
       {"the control box's stop", [] { core::Flags().UnloadEndsShow = 1; }, true, "Form1"},
-      {"the first slide ended the show", [] { engine::slidescreen().EndShowOnClose = 1; }, true,
+      {"the first slide ended the show", [] { engine::showWindow().EndShowOnClose = 1; }, true,
        "Form1"},
   };
   SetSlides(MakePictures(3));
@@ -414,18 +416,18 @@ TEST_F(SlidescreenShowTest, UnloadEndsTheShowOrLetsItGoOn) {
     schedule::linkListEditor().Hide();
     core::form1().Picture1.ClearPicture();
     Start();
-    Screen().Picture1(5).SetVisible(true);
-    Screen().Command1.SetVisible(true);
+    Screen().picButtons(5).SetVisible(true);
+    Screen().yesButton.SetVisible(true);
     core::Buttons().PicButtonsShown[5] = 1;
     c.set();
-    QPointer<engine::Slidescreen> screen(&Screen());
+    QPointer<engine::ShowWindow> screen(&Screen());
     screen->Unload();
 
     EXPECT_EQ(core::Flags().FullScreenShowActive, 0);
     EXPECT_EQ(core::Flags().ShowScreenClosed, 1);
-    EXPECT_FALSE(engine::slidescreen2().isVisible());
-    EXPECT_FALSE(screen->Picture1(5).Visible());
-    EXPECT_FALSE(screen->Command1.Visible());
+    EXPECT_FALSE(engine::controlBox().isVisible());
+    EXPECT_FALSE(screen->picButtons(5).Visible());
+    EXPECT_FALSE(screen->yesButton.Visible());
     EXPECT_EQ(core::Buttons().PicButtonsShown[5], 0);
     core::Form1& f1 = core::form1();
     if (c.ends) {
@@ -470,7 +472,7 @@ TEST_F(SlidescreenShowTest, UnloadEndsTheShowOrLetsItGoOn) {
   schedule::linkListEditor().Hide();
 }
 
-TEST_F(SlidescreenShowTest, NoRefitWithoutSizeAdjustment) {
+TEST_F(ShowWindowShowTest, NoRefitWithoutSizeAdjustment) {
   core::Settings().SizeAdjustMode = 2;
   SetSlides(MakePictures(3));
   Start();

@@ -1,5 +1,5 @@
 // The movie window: playback, its 100 ms supervision and the ways it closes.
-#include "engine/form24.h"
+#include "engine/movie_window.h"
 
 #include "core/monitors.h"
 #include "core/services.h"
@@ -11,37 +11,34 @@ namespace engine {
 
 using platform::TryStep;
 
-Form24::Form24() {
+MovieWindow::MovieWindow() {
   SetCaption(QStringLiteral("動画"));
   SetClientSize(7200, 5400);
-  WindowsMediaPlayer1.SetUiModeNone();
-  video_ = WindowsMediaPlayer1.CreateVideoWidget(Client());
+  player.SetUiModeNone();
+  video_ = player.CreateVideoWidget(Client());
   video_->setGeometry(Client()->rect());
-  connect(&Timer1, &platform::Timer::Tick, this, &Form24::Timer1_Timer);
-  connect(&WindowsMediaPlayer1, &platform::MediaPlayer::Clicked, this,
-          &Form24::WindowsMediaPlayer1_Click);
-  connect(&WindowsMediaPlayer1, &platform::MediaPlayer::KeyPressed, this,
-          &Form24::WindowsMediaPlayer1_KeyPress);
+  connect(&pollTimer, &platform::Timer::Tick, this, &MovieWindow::onTick);
+  connect(&player, &platform::MediaPlayer::Clicked, this, &MovieWindow::onPlayerClicked);
+  connect(&player, &platform::MediaPlayer::KeyPressed, this, &MovieWindow::onPlayerKeyPress);
 }
 
-void Form24::Form_Load() {
+void MovieWindow::Form_Load() {
   core::CentreOnMainMonitor(this);
   MoviePlaybackStarted = 0;
-  Timer1.SetEnabled(true);
+  pollTimer.SetEnabled(true);
 }
 
-void Form24::Form_Activate() {
+void MovieWindow::Form_Activate() {
   TryStep([this] { core::CentreOnMainMonitor(this); });
   TryStep([this] {
     playRequested_ = true;
-    WindowsMediaPlayer1.Play();
+    player.Play();
   });
   TryStep([this] { video_->setFocus(); });
 }
 
-void Form24::Timer1_Timer() {
-  Timer1.SetEnabled(false);
-  platform::MediaPlayer& player = WindowsMediaPlayer1;
+void MovieWindow::onTick() {
+  pollTimer.SetEnabled(false);
   const int state = player.PlayState();
 
   if (MoviePlaybackStarted == 0 && player.PlaybackBegun()) MoviePlaybackStarted = 1;
@@ -74,61 +71,61 @@ void Form24::Timer1_Timer() {
     return;
   }
 
-  if (!IsClosed()) Timer1.SetEnabled(true);
+  if (!IsClosed()) pollTimer.SetEnabled(true);
 }
 
-void Form24::ClosePlayerAndWindow() {
-  WindowsMediaPlayer1.SetLoop(false);
-  WindowsMediaPlayer1.Close();
+void MovieWindow::ClosePlayerAndWindow() {
+  player.SetLoop(false);
+  player.Close();
   Unload();
 }
 
-void Form24::Form_Click() { MovieCloseRequested = 1; }
+void MovieWindow::Form_Click() { MovieCloseRequested = 1; }
 
-void Form24::Form_KeyPress(int& keyAscii) {
+void MovieWindow::Form_KeyPress(int& keyAscii) {
   if (keyAscii == 27) MovieCloseRequested = 1;
 }
 
-void Form24::WindowsMediaPlayer1_Click() { MovieCloseRequested = 1; }
+void MovieWindow::onPlayerClicked() { MovieCloseRequested = 1; }
 
-void Form24::WindowsMediaPlayer1_KeyPress(int keyAscii) {
+void MovieWindow::onPlayerKeyPress(int keyAscii) {
   if (keyAscii == 27 || keyAscii == 13) {
     core::Flags().MovieAborted = 1;
     MovieCloseRequested = 1;
   }
 }
 
-void Form24::Form_Unload(int& cancel) {
+void MovieWindow::Form_Unload(int& cancel) {
   cancel = 0;
   // The click that closed the movie must not also act on the show window.
   core::Windows().GuardSlideListClicks();
   core::Settings().MovieLoop = 0;
   // The window's player goes with it; nothing may sound from a closed window.
-  WindowsMediaPlayer1.SetLoop(false);
-  WindowsMediaPlayer1.Close();
+  player.SetLoop(false);
+  player.Close();
 }
 
-void Form24::Form_Resize() {
+void MovieWindow::Form_Resize() {
   if (video_) video_->setGeometry(Client()->rect());
 }
 
 void PlayMovieModal(const QString& path) {
-  Form24& movie = form24();
-  movie.WindowsMediaPlayer1.SetAutoStart(false);
-  movie.WindowsMediaPlayer1.SetUiModeNone();
-  movie.WindowsMediaPlayer1.SetURL(path);
+  MovieWindow& movie = movieWindow();
+  movie.player.SetAutoStart(false);
+  movie.player.SetUiModeNone();
+  movie.player.SetURL(path);
   core::Flags().MovieAborted = 0;
   movie.ShowModal();
 }
 
 namespace {
-platform::FormSlot<Form24>& Slot() {
-  static platform::FormSlot<Form24> slot;
+platform::FormSlot<MovieWindow>& Slot() {
+  static platform::FormSlot<MovieWindow> slot;
   return slot;
 }
 }  // namespace
 
-Form24& form24() { return Slot().Get(); }
-Form24* Form24IfLoaded() { return Slot().IfLoaded(); }
+MovieWindow& movieWindow() { return Slot().Get(); }
+MovieWindow* MovieWindowIfLoaded() { return Slot().IfLoaded(); }
 
 }  // namespace engine

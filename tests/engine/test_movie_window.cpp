@@ -5,18 +5,18 @@
 #include <QTimer>
 #include <functional>
 
-#include "engine/form24.h"
+#include "engine/movie_window.h"
 #include "listeditor/slide_list_window.h"
 #include "tests/sound/sound_test_support.h"
 
 namespace {
 
-using engine::Form24;
-using engine::Form24IfLoaded;
+using engine::MovieWindow;
+using engine::MovieWindowIfLoaded;
 using soundtest::SoundTest;
 using soundtest::WaitFor;
 
-class MovieWindow : public SoundTest {
+class MovieWindowTest : public SoundTest {
  protected:
   void SetUp() override {
     SoundTest::SetUp();
@@ -25,10 +25,10 @@ class MovieWindow : public SoundTest {
     soundtest::CopyFixture("clip.mp4", clip_);
   }
   // Runs `action` on the loaded movie window once it has played for a moment.
-  static void WhenPlaying(const std::function<void(Form24&)>& action) {
+  static void WhenPlaying(const std::function<void(MovieWindow&)>& action) {
     auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
-      Form24* movie = Form24IfLoaded();
+      MovieWindow* movie = MovieWindowIfLoaded();
       if (movie && movie->MoviePlaybackStarted == 1) {
         poll->deleteLater();
         action(*movie);
@@ -40,18 +40,18 @@ class MovieWindow : public SoundTest {
   QString clip_;
 };
 
-TEST_F(MovieWindow, AMoviePlaysToItsEndAndTheWindowCloses) {
+TEST_F(MovieWindowTest, AMoviePlaysToItsEndAndTheWindowCloses) {
   // Returns once the clip has played to its end.
   engine::PlayMovieModal(clip_);
   EXPECT_EQ(core::Flags().MovieAborted, 0);
   EXPECT_TRUE(dialogs_.Calls().empty());
-  EXPECT_EQ(Form24IfLoaded(), nullptr);
+  EXPECT_EQ(MovieWindowIfLoaded(), nullptr);
   // The click that may follow the movie must not act on the show window.
   EXPECT_TRUE(listeditor::slideListWindow().clickGuardTimer.Enabled());
   EXPECT_EQ(listeditor::slideListWindow().clickGuardTimer.Interval(), 500);
 }
 
-TEST_F(MovieWindow, AMovieThatCannotBePlayedGivesItsMessage) {
+TEST_F(MovieWindowTest, AMovieThatCannotBePlayedGivesItsMessage) {
   const QString broken = File("broken.mp4");
   QFile f(broken);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -67,22 +67,22 @@ TEST_F(MovieWindow, AMovieThatCannotBePlayedGivesItsMessage) {
                             QStringLiteral("\r\n動画ファイルを確認してください。"));
     EXPECT_EQ(box.icon, platform::vbExclamation);
     EXPECT_EQ(core::Flags().MovieAborted, 1);
-    EXPECT_EQ(Form24IfLoaded(), nullptr);
+    EXPECT_EQ(MovieWindowIfLoaded(), nullptr);
   }
 }
 
-TEST_F(MovieWindow, ClicksAndKeysEndTheMovie) {
+TEST_F(MovieWindowTest, ClicksAndKeysEndTheMovie) {
   struct Case {
     const char* what;
-    std::function<void(Form24&)> act;
+    std::function<void(MovieWindow&)> act;
     short aborted;
   } cases[] = {
-      {"click on the video", [](Form24& m) { emit m.WindowsMediaPlayer1.Clicked(); }, 0},
-      {"click on the window", [](Form24& m) { m.Form_Click(); }, 0},
-      {"Esc on the video", [](Form24& m) { emit m.WindowsMediaPlayer1.KeyPressed(27); }, 1},
-      {"Enter on the video", [](Form24& m) { emit m.WindowsMediaPlayer1.KeyPressed(13); }, 1},
+      {"click on the video", [](MovieWindow& m) { emit m.player.Clicked(); }, 0},
+      {"click on the window", [](MovieWindow& m) { m.Form_Click(); }, 0},
+      {"Esc on the video", [](MovieWindow& m) { emit m.player.KeyPressed(27); }, 1},
+      {"Enter on the video", [](MovieWindow& m) { emit m.player.KeyPressed(13); }, 1},
       {"Esc on the window",
-       [](Form24& m) {
+       [](MovieWindow& m) {
          int key = 27;
          m.Form_KeyPress(key);
        },
@@ -90,56 +90,55 @@ TEST_F(MovieWindow, ClicksAndKeysEndTheMovie) {
   };
   for (const Case& c : cases) {
     core::Settings().MovieLoop = 1;  // the movie would go on and on
-    WhenPlaying([&c](Form24& m) {
-      m.WindowsMediaPlayer1.SetLoop(true);
+    WhenPlaying([&c](MovieWindow& m) {
+      m.player.SetLoop(true);
       c.act(m);
     });
     // A looping movie never ends by itself: the wait returns only after the action.
     engine::PlayMovieModal(clip_);
     EXPECT_EQ(core::Flags().MovieAborted, c.aborted) << c.what;
     EXPECT_EQ(core::Settings().MovieLoop, 0) << c.what;
-    EXPECT_EQ(Form24IfLoaded(), nullptr) << c.what;
+    EXPECT_EQ(MovieWindowIfLoaded(), nullptr) << c.what;
   }
   // Other keys leave it playing.
-  Form24& movie = engine::form24();
+  MovieWindow& movie = engine::movieWindow();
   int key = 'a';
   movie.Form_KeyPress(key);
-  emit movie.WindowsMediaPlayer1.KeyPressed('a');
+  emit movie.player.KeyPressed('a');
   EXPECT_EQ(movie.MovieCloseRequested, 0);
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
 
-TEST_F(MovieWindow, ALoopingMovieStaysOpenUntilClicked) {
+TEST_F(MovieWindowTest, ALoopingMovieStaysOpenUntilClicked) {
   core::Settings().MovieLoop = 1;
-  Form24& movie = engine::form24();
-  movie.WindowsMediaPlayer1.SetAutoStart(false);
-  movie.WindowsMediaPlayer1.SetUiModeNone();
-  movie.WindowsMediaPlayer1.SetURL(clip_);
-  movie.WindowsMediaPlayer1.SetLoop(true);
+  MovieWindow& movie = engine::movieWindow();
+  movie.player.SetAutoStart(false);
+  movie.player.SetUiModeNone();
+  movie.player.SetURL(clip_);
+  movie.player.SetLoop(true);
   movie.Show();  // modeless, as a macro shows it
   ASSERT_TRUE(WaitFor([&movie] { return movie.MoviePlaybackStarted == 1; }));
   WaitFor([] { return false; }, 1500);
-  ASSERT_NE(Form24IfLoaded(), nullptr);
-  movie.WindowsMediaPlayer1_Click();
-  EXPECT_TRUE(WaitFor([] { return Form24IfLoaded() == nullptr; }, 15000));
+  ASSERT_NE(MovieWindowIfLoaded(), nullptr);
+  movie.onPlayerClicked();
+  EXPECT_TRUE(WaitFor([] { return MovieWindowIfLoaded() == nullptr; }, 15000));
   EXPECT_EQ(core::Settings().MovieLoop, 0);
 }
 
-TEST_F(MovieWindow, APlayerWithControlsIsLeftOpenAtTheEnd) {
-  Form24& movie = engine::form24();
-  movie.WindowsMediaPlayer1.SetAutoStart(false);
-  movie.WindowsMediaPlayer1.SetUiMode(QStringLiteral("full"));
-  movie.WindowsMediaPlayer1.SetURL(clip_);
+TEST_F(MovieWindowTest, APlayerWithControlsIsLeftOpenAtTheEnd) {
+  MovieWindow& movie = engine::movieWindow();
+  movie.player.SetAutoStart(false);
+  movie.player.SetUiMode(QStringLiteral("full"));
+  movie.player.SetURL(clip_);
   movie.Show();
   ASSERT_TRUE(WaitFor([&movie] { return movie.MoviePlaybackStarted == 1; }));
-  ASSERT_TRUE(WaitFor(
-      [&movie] { return movie.WindowsMediaPlayer1.PlayState() == platform::kPlayStateStopped; },
-      15000));
+  ASSERT_TRUE(
+      WaitFor([&movie] { return movie.player.PlayState() == platform::kPlayStateStopped; }, 15000));
   WaitFor([] { return false; }, 300);
-  EXPECT_NE(Form24IfLoaded(), nullptr);
+  EXPECT_NE(MovieWindowIfLoaded(), nullptr);
   EXPECT_TRUE(dialogs_.Calls().empty());
   sound::StopShowMedia();  // a show's stop closes it as well
-  EXPECT_EQ(Form24IfLoaded(), nullptr);
+  EXPECT_EQ(MovieWindowIfLoaded(), nullptr);
 }
 
 }  // namespace
