@@ -80,15 +80,7 @@ QString MakeShow(const QTemporaryDir& dataHome, const QString& appFolder, const 
   s.AlwaysFullScreenOff = 0;
   s.PictureSizeMode = 0;
   core::SaveSettingsFile();
-  for (const QString& path : slides) {
-    listeditor::slideListWindow().slideList.AddItem(path);
-    listeditor::slideListWindow().scheduleList.AddItem(QString(30, QLatin1Char(' ')));
-  }
-  QString show = dataHome.path() + QStringLiteral("/buttons.kvz");
-  core::SaveSlideshowFile(show);
-  if (auto* editor = listeditor::SlideListWindowIfLoaded()) editor->Unload();
-  core::ResetAllState();
-  return show;
+  return test_support::SaveShowOf(dataHome.path() + QStringLiteral("/buttons.kvz"), slides);
 }
 
 struct Running {

@@ -213,15 +213,7 @@ QString MakeShow(const QTemporaryDir& dataHome, const QString& appFolder,
   s.ErrorEntryAutoRemove = 1;
   s.RepeatOff = 0;
   core::SaveSettingsFile();
-  for (const QString& path : slides) {
-    listeditor::slideListWindow().slideList.AddItem(path);
-    listeditor::slideListWindow().scheduleList.AddItem(QString(30, QLatin1Char(' ')));
-  }
-  QString show = dataHome.path() + QStringLiteral("/pictures.kvz");
-  core::SaveSlideshowFile(show);
-  if (auto* editor = listeditor::SlideListWindowIfLoaded()) editor->Unload();
-  core::ResetAllState();
-  return show;
+  return test_support::SaveShowOf(dataHome.path() + QStringLiteral("/pictures.kvz"), slides);
 }
 
 struct ShowRun {

@@ -188,6 +188,18 @@ struct SlideListSteps {
     return ::testing::AssertionSuccess();
   }
 
+  // The program started with no file; once its title panel has passed, the slide list
+  // window opened from its main window.
+  ::testing::AssertionResult StartAndOpen(QProcess& program) {
+    if (!StartProgram(program, QStringLiteral(SLIDESHOW_BIN), env, {}))
+      return ::testing::AssertionFailure() << "the program did not start";
+    const QString main = FindWindow(env, QStringLiteral("スライドショー Ver"));
+    if (main.isEmpty()) return ::testing::AssertionFailure() << "no main window";
+    if (!test_support::WaitForTitlePanelToPass(x, shotPath, program, test_support::kHangMs))
+      return ::testing::AssertionFailure() << "the title panel did not come and go";
+    return Open(main);
+  }
+
   // The folder list: the root at its top, then one folder after the other by typing its
   // name and Enter. The list's search by typing goes on from the last letters typed until
   // the keyboard input interval has passed: the next name is typed that long after the
@@ -248,8 +260,7 @@ TEST(EndToEnd, SlideListWindowAddsTwoPicturesByClicksAndStartsTheShow) {
   s.RepeatOff = 0;
   s.AlwaysFullScreenOff = 1;
   ASSERT_TRUE(core::SaveSettingsFile());
-  if (auto* editor = listeditor::SlideListWindowIfLoaded()) editor->Unload();
-  core::ResetAllState();
+  test_support::ForgetSharedState();
 
   VirtualDisplay x;
   ASSERT_TRUE(x.Start());
@@ -259,14 +270,7 @@ TEST(EndToEnd, SlideListWindowAddsTwoPicturesByClicksAndStartsTheShow) {
   SlideListSteps steps{x, env, shotPath};
 
   QProcess program;
-  ASSERT_TRUE(StartProgram(program, QStringLiteral(SLIDESHOW_BIN), env, {}));
-
-  const QString main = FindWindow(env, QStringLiteral("スライドショー Ver"));
-  ASSERT_FALSE(main.isEmpty()) << "no main window";
-  ASSERT_TRUE(test_support::WaitForTitlePanelToPass(x, shotPath, program, test_support::kHangMs))
-      << "the title panel did not come and go";
-
-  ASSERT_TRUE(steps.Open(main));
+  ASSERT_TRUE(steps.StartAndOpen(program));
   const QString editor = steps.editor;
 
   // The file list lists a.png and b.png: a click on the first, whose row the list then
@@ -332,8 +336,7 @@ TEST(EndToEnd, FilesAddedOneByOneComeIntoViewInTheSlideList) {
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
   s.DblClickPicture = 1;
   ASSERT_TRUE(core::SaveSettingsFile());
-  if (auto* editor = listeditor::SlideListWindowIfLoaded()) editor->Unload();
-  core::ResetAllState();
+  test_support::ForgetSharedState();
 
   VirtualDisplay x;
   ASSERT_TRUE(x.Start());
@@ -342,12 +345,7 @@ TEST(EndToEnd, FilesAddedOneByOneComeIntoViewInTheSlideList) {
   const QString shotPath = shots.filePath(QStringLiteral("shot.png"));
   SlideListSteps steps{x, env, shotPath};
   QProcess program;
-  ASSERT_TRUE(StartProgram(program, QStringLiteral(SLIDESHOW_BIN), env, {}));
-  const QString main = FindWindow(env, QStringLiteral("スライドショー Ver"));
-  ASSERT_FALSE(main.isEmpty()) << "no main window";
-  ASSERT_TRUE(test_support::WaitForTitlePanelToPass(x, shotPath, program, test_support::kHangMs))
-      << "the title panel did not come and go";
-  ASSERT_TRUE(steps.Open(main));
+  ASSERT_TRUE(steps.StartAndOpen(program));
   const QString editor = steps.editor;
   const QImage listed = steps.WalkTo(pictures);
   ASSERT_FALSE(listed.isNull()) << "the folder was not reached";

@@ -87,15 +87,9 @@ TEST(EndToEnd, ASoundListWithAMissingFileLetsTheShowGoOnWithoutAMessage) {
   core::Lists().SoundListCount = 2;
   core::SaveSettingsFile();
   core::SaveSoundListFile();
-  for (const QString& path : slides) {
-    listeditor::slideListWindow().slideList.AddItem(path);
-    listeditor::slideListWindow().scheduleList.AddItem(QString(30, QLatin1Char(' ')));
-  }
-  QString show = dataHome.path() + QStringLiteral("/list.kvz");
-  core::SaveSlideshowFile(show);
+  const QString show =
+      test_support::SaveShowOf(dataHome.path() + QStringLiteral("/list.kvz"), slides);
   ASSERT_TRUE(QFile::exists(show));
-  if (auto* editor = listeditor::SlideListWindowIfLoaded()) editor->Unload();
-  core::ResetAllState();
 
   VirtualDisplay x;
   ASSERT_TRUE(x.Start());
