@@ -49,10 +49,8 @@ struct Case {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir dir;
-  test_support::PrepareBenchProcess(dir);
-  QApplication app(argc, argv);
-  bench::RegisterMacroServices();
+  bench::MacroBenchProcess process(argc, argv);
+  const QTemporaryDir& dir = process.dir;
 
   bench::StartedState();
   core::Form1& f1 = core::form1();

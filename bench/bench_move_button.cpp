@@ -43,10 +43,8 @@ struct Figures {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir dir;
-  test_support::PrepareBenchProcess(dir);
-  QApplication app(argc, argv);
-  bench::RegisterMacroServices();
+  bench::MacroBenchProcess process(argc, argv);
+  const QTemporaryDir& dir = process.dir;
   showbuttons::RegisterServices();
 
   bench::StartedState();

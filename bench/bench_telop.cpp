@@ -68,10 +68,7 @@ class RepaintWatch : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir dir;
-  test_support::PrepareBenchProcess(dir);
-  QApplication app(argc, argv);
-  bench::RegisterMacroServices();
+  bench::MacroBenchProcess process(argc, argv);
 
   bench::StartedState();
   core::Flags().FullScreenShowActive = 1;

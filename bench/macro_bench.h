@@ -1,6 +1,7 @@
 #pragma once
 // The start every bench of the macro's drawing shares: the program's services registered
 // and the shared state as just after start-up.
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include "core/form1.h"
@@ -9,6 +10,7 @@
 #include "macro/macro.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/fonts.h"
+#include "tests/support/timing.h"
 
 namespace bench {
 
@@ -34,5 +36,17 @@ inline void OneSlideIn(const QTemporaryDir& dir) {
   core::Lists().CurrentSlideIndex = 1;
   core::Lists().SlideEndIndex = 2;
 }
+
+// A macro bench's process: its own data folder and one offscreen monitor, set before the
+// application starts, then the program's services registered.
+struct MacroBenchProcess {
+  QTemporaryDir dir;
+  QApplication app;
+
+  MacroBenchProcess(int& argc, char** argv)
+      : app((test_support::PrepareBenchProcess(dir), argc), argv) {
+    RegisterMacroServices();
+  }
+};
 
 }  // namespace bench
