@@ -229,6 +229,15 @@ struct SlideListSteps {
     return Changed(files, noFiles);
   }
 
+  // WalkTo `folder`, then in `firstText` the top row of the first file's name in the list.
+  ::testing::AssertionResult WalkToFiles(const QString& folder, int& firstText) const {
+    const QImage listed = WalkTo(folder);
+    if (listed.isNull()) return ::testing::AssertionFailure() << "the folder was not reached";
+    firstText = FirstRowWith(listed, Dark);
+    if (firstText < 0) return ::testing::AssertionFailure() << "the file list shows no file";
+    return ::testing::AssertionSuccess();
+  }
+
   // A click at a row of the file list, `y` pixels below the list's top.
   bool ClickFileRow(int y) const {
     return ClickIn(env, editor, files.x() - editorArea.x() + 20, files.y() - editorArea.y() + y);
@@ -275,10 +284,8 @@ TEST(EndToEnd, SlideListWindowAddsTwoPicturesByClicksAndStartsTheShow) {
 
   // The file list lists a.png and b.png: a click on the first, whose row the list then
   // marks, and a click on the row below it.
-  const QImage listed = steps.WalkTo(pictures);
-  ASSERT_FALSE(listed.isNull()) << "the folder was not reached";
-  const int firstText = FirstRowWith(listed, Dark);
-  ASSERT_GE(firstText, 0) << "the file list shows no file";
+  int firstText = -1;
+  ASSERT_TRUE(steps.WalkToFiles(pictures, firstText));
   QImage slideList = steps.Shot(steps.slides);
   ASSERT_TRUE(steps.ClickFileRow(firstText + 3));
   slideList = steps.Changed(steps.slides, slideList);  // the first slide is in the list
@@ -347,10 +354,8 @@ TEST(EndToEnd, FilesAddedOneByOneComeIntoViewInTheSlideList) {
   QProcess program;
   ASSERT_TRUE(steps.StartAndOpen(program));
   const QString editor = steps.editor;
-  const QImage listed = steps.WalkTo(pictures);
-  ASSERT_FALSE(listed.isNull()) << "the folder was not reached";
-  const int firstText = FirstRowWith(listed, Dark);
-  ASSERT_GE(firstText, 0) << "the file list shows no file";
+  int firstText = -1;
+  ASSERT_TRUE(steps.WalkToFiles(pictures, firstText));
 
   // The first file clicked, then the arrow key walks the file list: each file on the way
   // is added, as a user adds them one by one; each shows in the slide list before the next.
