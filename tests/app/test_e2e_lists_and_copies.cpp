@@ -413,16 +413,12 @@ TEST(EndToEnd, APictureButtonsExeLinkThatNamesNoFileStartsNothing) {
   QProcess program;
   ASSERT_TRUE(StartProgram(program, QStringLiteral(SLIDESHOW_BIN), env, {show}));
   const QString shot = folder + QStringLiteral("/shot.png");
-  auto near = [](QRgb a, QRgb b) {
-    return std::abs(qRed(a) - qRed(b)) < 10 && std::abs(qGreen(a) - qGreen(b)) < 10 &&
-           std::abs(qBlue(a) - qBlue(b)) < 10;
-  };
   // The first slide, with the white button on it.
   ASSERT_TRUE(PollUntil(
       [&] {
         const QImage image = x.Screenshot(shot);
-        return !image.isNull() && near(image.pixel(4, 4), colours[0]) &&
-               near(image.pixel(140, 120), qRgb(255, 255, 255));
+        return !image.isNull() && test_support::NearColour(image.pixel(4, 4), colours[0]) &&
+               test_support::NearColour(image.pixel(140, 120), qRgb(255, 255, 255));
       },
       kHangMs))
       << "the first slide with its button never showed";
@@ -432,7 +428,7 @@ TEST(EndToEnd, APictureButtonsExeLinkThatNamesNoFileStartsNothing) {
   EXPECT_TRUE(PollUntil(
       [&] {
         const QImage image = x.Screenshot(shot);
-        return !image.isNull() && near(image.pixel(4, 4), colours[1]);
+        return !image.isNull() && test_support::NearColour(image.pixel(4, 4), colours[1]);
       },
       kHangMs))
       << "the click did not jump to the next slide";

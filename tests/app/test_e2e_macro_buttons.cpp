@@ -31,10 +31,7 @@ using test_support::VirtualDisplay;
 const QRgb kFirst = qRgb(40, 60, 230);   // the first slide's colour
 const QRgb kSecond = qRgb(30, 200, 60);  // the second's
 
-bool Near(QRgb a, QRgb b) {
-  return std::abs(qRed(a) - qRed(b)) < 8 && std::abs(qGreen(a) - qGreen(b)) < 8 &&
-         std::abs(qBlue(a) - qBlue(b)) < 8;
-}
+bool Near(QRgb a, QRgb b) { return test_support::NearColour(a, b, 8); }
 
 // Share of the pixels of `area` (every second one) near `colour`.
 double Share(const QImage& image, const QRect& area, QRgb colour) {

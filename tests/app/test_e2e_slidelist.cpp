@@ -38,18 +38,8 @@ using test_support::VirtualDisplay;
 const QRgb kFirst = qRgb(220, 30, 30);
 const QRgb kSecond = qRgb(30, 200, 60);
 
-bool Near(QRgb a, QRgb b) {
-  return std::abs(qRed(a) - qRed(b)) < 10 && std::abs(qGreen(a) - qGreen(b)) < 10 &&
-         std::abs(qBlue(a) - qBlue(b)) < 10;
-}
-
 // Share of the screen in colour `c`.
-double Covered(const QImage& image, QRgb c) {
-  int in = 0, all = 0;
-  for (int y = 0; y < image.height(); y += 6)
-    for (int x = 0; x < image.width(); x += 6, ++all) in += Near(image.pixel(x, y), c) ? 1 : 0;
-  return all ? double(in) / all : 0;
-}
+double Covered(const QImage& image, QRgb c) { return test_support::Covered(image, c, 6); }
 
 // xdotool with the program's display; false when it failed. A search that finds nothing
 // fails too: searches say nothing of it.

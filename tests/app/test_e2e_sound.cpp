@@ -38,12 +38,8 @@ int SlideOnScreen(const QImage& image) {
   int found = -1;
   for (int i = 0; i < 3; ++i) {
     bool all = true;
-    for (const QPoint& p : points) {
-      const QRgb c = image.pixel(p);
-      const QRgb want = kSlideColours[i];
-      all = all && std::abs(qRed(c) - qRed(want)) < 8 && std::abs(qGreen(c) - qGreen(want)) < 8 &&
-            std::abs(qBlue(c) - qBlue(want)) < 8;
-    }
+    for (const QPoint& p : points)
+      all = all && test_support::NearColour(image.pixel(p), kSlideColours[i], 8);
     if (all) found = i;
   }
   return found;
