@@ -44,10 +44,8 @@ int main(int argc, char** argv) {
   bench::MacroBenchProcess process(argc, argv);
   const QTemporaryDir& dir = process.dir;
 
-  bench::StartedState();
+  bench::TextSlideIn(dir);
   core::Form1& f1 = core::form1();
-  core::Settings().TextOriginScreen = 1;
-  bench::OneSlideIn(dir);
   {
     QFile file(dir.filePath(QStringLiteral("slide.txt")));
     file.open(QIODevice::WriteOnly);

@@ -52,10 +52,8 @@ int main(int argc, char** argv) {
   bench::MacroBenchProcess process(argc, argv);
   const QTemporaryDir& dir = process.dir;
 
-  bench::StartedState();
+  bench::TextSlideIn(dir);
   core::Form1& f1 = core::form1();
-  core::Settings().TextOriginScreen = 1;
-  bench::OneSlideIn(dir);
 
   engine::Slidescreen& screen = engine::slidescreen();
   screen.P2.resize(1920, 1080);

@@ -37,6 +37,13 @@ inline void OneSlideIn(const QTemporaryDir& dir) {
   core::Lists().SlideEndIndex = 2;
 }
 
+// Started state with that one slide, its macro's text placed on the screen.
+inline void TextSlideIn(const QTemporaryDir& dir) {
+  StartedState();
+  core::Settings().TextOriginScreen = 1;
+  OneSlideIn(dir);
+}
+
 // A macro bench's process: its own data folder and one offscreen monitor, set before the
 // application starts, then the program's services registered.
 struct MacroBenchProcess {
