@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "bench/full_copy.h"
+#include "bench/macro_bench.h"
 #include "core/form1.h"
 #include "core/monitors.h"
 #include "core/state.h"
@@ -40,21 +41,11 @@ QByteArray MacroText() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir dir;
-  test_support::PrepareBenchProcess(dir);
-  QApplication app(argc, argv);
-  mainwindow::Register();
-  platform::InstallFontSubstitutions();
-  macro::RegisterServices();
+  bench::MacroBenchProcess process(argc, argv);
+  const QTemporaryDir& dir = process.dir;
 
+  bench::TextSlideIn(dir);
   core::Form1& f1 = core::form1();
-  core::ResetAllState();
-  core::BuildMonitorTable();
-  core::Flags().TitlePanelDone = 1;
-  core::Settings().TextOriginScreen = 1;
-  core::Lists().SlidePaths[1] = dir.filePath(QStringLiteral("slide.jpg"));
-  core::Lists().CurrentSlideIndex = 1;
-  core::Lists().SlideEndIndex = 2;
   {
     QFile file(dir.filePath(QStringLiteral("slide.txt")));
     file.open(QIODevice::WriteOnly);

@@ -5,8 +5,6 @@
 // macro's own text that reading it makes (the file, its line, the upper-cased line and
 // the rows: twelve times the file's size is allowed for them). The text must still be
 // drawn, cut at the surface's edge.
-#include <malloc.h>
-
 #include <QApplication>
 #include <QFile>
 #include <QPainter>
@@ -15,6 +13,8 @@
 #include <cstdio>
 #include <functional>
 
+#include "bench/macro_bench.h"
+#include "bench/peak_memory.h"
 #include "core/form1.h"
 #include "core/monitors.h"
 #include "core/state.h"
@@ -28,24 +28,10 @@
 
 namespace {
 
-using test_support::StatusKb;
+using bench::PeakAddedMb;
 
 constexpr double kSurfacesAllowed = 4;
 constexpr double kTextCopiesAllowed = 12;
-
-// Peak resident memory that `work` adds to the process (MB); -1 when the kernel cannot
-// reset the peak. Freed heap is given back first, so that it does not hide the peak.
-double PeakAddedMb(const std::function<void()>& work) {
-  malloc_trim(0);
-  QFile clear(QStringLiteral("/proc/self/clear_refs"));
-  if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1) return -1;
-  clear.close();
-  const long before = StatusKb("VmRSS");
-  work();
-  const long peak = StatusKb("VmHWM");
-  if (before < 0 || peak < 0) return -1;
-  return (peak - before) / 1024.0;
-}
 
 QByteArray LongLine(qsizetype bytes) {
   const QByteArray unit = platform::ToCp932(QStringLiteral("春の海 Spring sea "));
@@ -63,21 +49,11 @@ struct Case {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir dir;
-  test_support::PrepareBenchProcess(dir);
-  QApplication app(argc, argv);
-  mainwindow::Register();
-  platform::InstallFontSubstitutions();
-  macro::RegisterServices();
+  bench::MacroBenchProcess process(argc, argv);
+  const QTemporaryDir& dir = process.dir;
 
+  bench::TextSlideIn(dir);
   core::Form1& f1 = core::form1();
-  core::ResetAllState();
-  core::BuildMonitorTable();
-  core::Flags().TitlePanelDone = 1;
-  core::Settings().TextOriginScreen = 1;
-  core::Lists().SlidePaths[1] = dir.filePath(QStringLiteral("slide.jpg"));
-  core::Lists().CurrentSlideIndex = 1;
-  core::Lists().SlideEndIndex = 2;
 
   engine::ShowWindow& screen = engine::showWindow();
   screen.showSurface.resize(1920, 1080);

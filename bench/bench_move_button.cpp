@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "bench/full_copy.h"
+#include "bench/macro_bench.h"
 #include "core/form1.h"
 #include "core/monitors.h"
 #include "core/state.h"
@@ -42,21 +43,12 @@ struct Figures {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir dir;
-  test_support::PrepareBenchProcess(dir);
-  QApplication app(argc, argv);
-  mainwindow::Register();
-  platform::InstallFontSubstitutions();
-  macro::RegisterServices();
+  bench::MacroBenchProcess process(argc, argv);
+  const QTemporaryDir& dir = process.dir;
   showbuttons::RegisterServices();
 
-  core::form1();
-  core::ResetAllState();
-  core::BuildMonitorTable();
-  core::Flags().TitlePanelDone = 1;
-  core::Lists().SlidePaths[1] = dir.filePath(QStringLiteral("slide.jpg"));
-  core::Lists().CurrentSlideIndex = 1;
-  core::Lists().SlideEndIndex = 2;
+  bench::StartedState();
+  bench::OneSlideIn(dir);
   // A show that runs already, without its control box: showing the window starts nothing.
   core::Flags().ShowRunning = 1;
   core::Settings().ControlBoxOff = 1;

@@ -9,8 +9,6 @@
 // memory each preparation adds to the process (the whole process: bench_show_pictures).
 //
 //   build/bench/bench_prepare_picture
-#include <malloc.h>
-
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
@@ -20,6 +18,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/peak_memory.h"
 #include "core/form1.h"
 #include "core/monitors.h"
 #include "core/startup.h"
@@ -38,24 +37,10 @@
 
 namespace {
 
+using bench::PeakAddedMb;
 using test_support::JpegWithOrientation;
 using test_support::MakePhoto;
 using test_support::MedianMs;
-using test_support::StatusKb;
-
-// Peak resident memory that `work` adds to the process (MB); -1 when the kernel cannot
-// reset the peak. Freed heap is given back first, so that it does not hide the peak.
-double PeakAddedMb(const std::function<void()>& work) {
-  malloc_trim(0);
-  QFile clear(QStringLiteral("/proc/self/clear_refs"));
-  if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1) return -1;
-  clear.close();
-  const long before = StatusKb("VmRSS");
-  work();
-  const long peak = StatusKb("VmHWM");
-  if (before < 0 || peak < 0) return -1;
-  return (peak - before) / 1024.0;
-}
 
 // One slide of the full-screen show: prepared and put onto the show surface.
 void PrepareSlide(const QString& path) {

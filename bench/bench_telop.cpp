@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "bench/macro_bench.h"
 #include "core/form1.h"
 #include "core/monitors.h"
 #include "core/state.h"
@@ -67,17 +68,9 @@ class RepaintWatch : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir dir;
-  test_support::PrepareBenchProcess(dir);
-  QApplication app(argc, argv);
-  mainwindow::Register();
-  platform::InstallFontSubstitutions();
-  macro::RegisterServices();
+  bench::MacroBenchProcess process(argc, argv);
 
-  core::form1();
-  core::ResetAllState();
-  core::BuildMonitorTable();
-  core::Flags().TitlePanelDone = 1;
+  bench::StartedState();
   core::Flags().FullScreenShowActive = 1;
   core::Lists().CurrentSlideIndex = 1;  // a show under way: the activation starts none
   core::Settings().ControlBoxOff = 1;

@@ -91,13 +91,7 @@ QString MakeSlide(const QTemporaryDir& dataHome, const QString& appFolder, QStri
   s.AlwaysFullScreenOff = 0;
   s.PictureSizeMode = 0;
   core::SaveSettingsFile();
-  listeditor::slideListWindow().slideList.AddItem(*picturePath);
-  listeditor::slideListWindow().scheduleList.AddItem(QString(30, QLatin1Char(' ')));
-  QString show = dataHome.path() + QStringLiteral("/cut.kvz");
-  core::SaveSlideshowFile(show);
-  if (auto* editor = listeditor::SlideListWindowIfLoaded()) editor->Unload();
-  core::ResetAllState();
-  return show;
+  return test_support::SaveShowOf(dataHome.path() + QStringLiteral("/cut.kvz"), {*picturePath});
 }
 
 // Where the red of a screenshot lies in the band the cut-out crosses: the leftmost and

@@ -45,13 +45,9 @@ constexpr int kHangMs = test_support::kHangMs;
 // The settings of an earlier run with these slides, written to the data folder.
 void SaveEarlierRun(const QString& appFolder, const QStringList& slides) {
   test_support::EarlierRunSettings(appFolder);
-  for (const QString& slide : slides) {
-    listeditor::slideListWindow().slideList.AddItem(slide);
-    listeditor::slideListWindow().scheduleList.AddItem(QString(30, QLatin1Char(' ')));
-  }
+  test_support::ListSlides(slides);
   EXPECT_TRUE(core::SaveSettingsFile());
-  if (auto* editor = listeditor::SlideListWindowIfLoaded()) editor->Unload();
-  core::ResetAllState();
+  test_support::ForgetSharedState();
 }
 
 // The lines of a list file as bytes.
@@ -217,6 +213,20 @@ TEST(EndToEnd, NamesNoListFileCanHoldAreRefusedAndTheListStillSaves) {
   EXPECT_EQ(lines[at - 1], QByteArray(" 1 \r"));  // the count of slides
 }
 
+// A slide path in `dataHome` holding 0x81 0x20 (a lead byte, then a blank) as read.
+QString UndecodableSlide(const QTemporaryDir& dataHome) {
+  return dataHome.path() + QStringLiteral("/x") + QChar(0xDC81) + QStringLiteral(" y.jpg");
+}
+
+// The exit saves the settings with the slide's `line` byte for byte, under a count of one.
+void ExpectSavedAsRead(Desktop& d, const QString& settings, const QByteArray& line) {
+  ASSERT_TRUE(d.Terminate()) << "the exit did not save the settings";
+  const QList<QByteArray> lines = LinesOf(settings);
+  const qsizetype at = lines.indexOf(line);
+  ASSERT_GE(at, 1) << "the slide line changed";
+  EXPECT_EQ(lines[at - 1], QByteArray(" 1 \r"));
+}
+
 // A slide path holding 0x81 0x20 (a lead byte, then a blank): the slide list window shows it,
 // its row is clicked and committed, and the exit writes the line back byte for byte.
 TEST(EndToEnd, AnUndecodableByteInASlidePathIsSavedAsRead) {
@@ -224,8 +234,7 @@ TEST(EndToEnd, AnUndecodableByteInASlidePathIsSavedAsRead) {
   QTemporaryDir dataHome;
   const QString appFolder = AppFolderIn(dataHome);
   ASSERT_FALSE(appFolder.isEmpty());
-  const QString slide =
-      dataHome.path() + QStringLiteral("/x") + QChar(0xDC81) + QStringLiteral(" y.jpg");
+  const QString slide = UndecodableSlide(dataHome);
   SaveEarlierRun(appFolder, {slide});
   const QString settings = appFolder + QStringLiteral("autstart.dat");
   const QByteArray line = QFile::encodeName(dataHome.path()) + "/x\x81 y.jpg\r";
@@ -243,11 +252,7 @@ TEST(EndToEnd, AnUndecodableByteInASlidePathIsSavedAsRead) {
   ASSERT_TRUE(ClickIn(d.Env(), editor, Px(10440 + 1215 / 2), Px(120 + 495 / 2)));
   QThread::msleep(1000);
 
-  ASSERT_TRUE(d.Terminate()) << "the exit did not save the settings";
-  const QList<QByteArray> lines = LinesOf(settings);
-  const qsizetype at = lines.indexOf(line);
-  ASSERT_GE(at, 1) << "the slide line changed";
-  EXPECT_EQ(lines[at - 1], QByteArray(" 1 \r"));
+  ExpectSavedAsRead(d, settings, line);
 }
 
 // The same path in a show that starts by itself: the picture cannot be read, and the log-off
@@ -257,16 +262,13 @@ TEST(EndToEnd, AnUndecodableByteInAnAutoStartedShowsSlideIsSavedAsRead) {
   QTemporaryDir dataHome;
   const QString appFolder = AppFolderIn(dataHome);
   ASSERT_FALSE(appFolder.isEmpty());
-  const QString slide =
-      dataHome.path() + QStringLiteral("/x") + QChar(0xDC81) + QStringLiteral(" y.jpg");
+  const QString slide = UndecodableSlide(dataHome);
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
   s.AutoStartOff = 0;
   s.AlwaysFullScreenOff = 0;
-  listeditor::slideListWindow().slideList.AddItem(slide);
-  listeditor::slideListWindow().scheduleList.AddItem(QString(30, QLatin1Char(' ')));
+  test_support::ListSlides({slide});
   ASSERT_TRUE(core::SaveSettingsFile());
-  if (auto* editor = listeditor::SlideListWindowIfLoaded()) editor->Unload();
-  core::ResetAllState();
+  test_support::ForgetSharedState();
   const QString settings = appFolder + QStringLiteral("autstart.dat");
   const QByteArray line = QFile::encodeName(dataHome.path()) + "/x\x81 y.jpg\r";
   ASSERT_TRUE(LinesOf(settings).contains(line)) << "the seeded file does not hold the bytes";
@@ -275,11 +277,7 @@ TEST(EndToEnd, AnUndecodableByteInAnAutoStartedShowsSlideIsSavedAsRead) {
   ASSERT_TRUE(d.Start());
   EXPECT_FALSE(FindWindow(d.Env(), QStringLiteral("^画像ファイル読込エラー$"), d.Ended()).isEmpty())
       << "the show did not reach the slide";
-  ASSERT_TRUE(d.Terminate()) << "the exit did not save the settings";
-  const QList<QByteArray> lines = LinesOf(settings);
-  const qsizetype at = lines.indexOf(line);
-  ASSERT_GE(at, 1) << "the slide line changed";
-  EXPECT_EQ(lines[at - 1], QByteArray(" 1 \r"));
+  ExpectSavedAsRead(d, settings, line);
 }
 
 // A settings file that fails to read, whose copy "<name>.damaged" cannot be made: the exit
@@ -404,14 +402,10 @@ TEST(EndToEnd, APictureButtonsExeLinkThatNamesNoFileStartsNothing) {
   s.AlwaysFullScreenOff = 0;
   s.PictureSizeMode = 0;
   ASSERT_TRUE(core::SaveSettingsFile());
-  for (const QString& path : slides) {
-    listeditor::slideListWindow().slideList.AddItem(path);
-    listeditor::slideListWindow().scheduleList.AddItem(QString(30, QLatin1Char(' ')));
-  }
+  test_support::ListSlides(slides);
   QString show = folder + QStringLiteral("/button.kvz");
   ASSERT_TRUE(core::SaveSlideshowFile(show));
-  if (auto* editor = listeditor::SlideListWindowIfLoaded()) editor->Unload();
-  core::ResetAllState();
+  test_support::ForgetSharedState();
 
   VirtualDisplay x;
   ASSERT_TRUE(x.Start());
@@ -419,16 +413,12 @@ TEST(EndToEnd, APictureButtonsExeLinkThatNamesNoFileStartsNothing) {
   QProcess program;
   ASSERT_TRUE(StartProgram(program, QStringLiteral(SLIDESHOW_BIN), env, {show}));
   const QString shot = folder + QStringLiteral("/shot.png");
-  auto near = [](QRgb a, QRgb b) {
-    return std::abs(qRed(a) - qRed(b)) < 10 && std::abs(qGreen(a) - qGreen(b)) < 10 &&
-           std::abs(qBlue(a) - qBlue(b)) < 10;
-  };
   // The first slide, with the white button on it.
   ASSERT_TRUE(PollUntil(
       [&] {
         const QImage image = x.Screenshot(shot);
-        return !image.isNull() && near(image.pixel(4, 4), colours[0]) &&
-               near(image.pixel(140, 120), qRgb(255, 255, 255));
+        return !image.isNull() && test_support::NearColour(image.pixel(4, 4), colours[0]) &&
+               test_support::NearColour(image.pixel(140, 120), qRgb(255, 255, 255));
       },
       kHangMs))
       << "the first slide with its button never showed";
@@ -438,7 +428,7 @@ TEST(EndToEnd, APictureButtonsExeLinkThatNamesNoFileStartsNothing) {
   EXPECT_TRUE(PollUntil(
       [&] {
         const QImage image = x.Screenshot(shot);
-        return !image.isNull() && near(image.pixel(4, 4), colours[1]);
+        return !image.isNull() && test_support::NearColour(image.pixel(4, 4), colours[1]);
       },
       kHangMs))
       << "the click did not jump to the next slide";

@@ -31,10 +31,7 @@ using test_support::VirtualDisplay;
 const QRgb kFirst = qRgb(40, 60, 230);   // the first slide's colour
 const QRgb kSecond = qRgb(30, 200, 60);  // the second's
 
-bool Near(QRgb a, QRgb b) {
-  return std::abs(qRed(a) - qRed(b)) < 8 && std::abs(qGreen(a) - qGreen(b)) < 8 &&
-         std::abs(qBlue(a) - qBlue(b)) < 8;
-}
+bool Near(QRgb a, QRgb b) { return test_support::NearColour(a, b, 8); }
 
 // Share of the pixels of `area` (every second one) near `colour`.
 double Share(const QImage& image, const QRect& area, QRgb colour) {
@@ -80,15 +77,7 @@ QString MakeShow(const QTemporaryDir& dataHome, const QString& appFolder, const 
   s.AlwaysFullScreenOff = 0;
   s.PictureSizeMode = 0;
   core::SaveSettingsFile();
-  for (const QString& path : slides) {
-    listeditor::slideListWindow().slideList.AddItem(path);
-    listeditor::slideListWindow().scheduleList.AddItem(QString(30, QLatin1Char(' ')));
-  }
-  QString show = dataHome.path() + QStringLiteral("/buttons.kvz");
-  core::SaveSlideshowFile(show);
-  if (auto* editor = listeditor::SlideListWindowIfLoaded()) editor->Unload();
-  core::ResetAllState();
-  return show;
+  return test_support::SaveShowOf(dataHome.path() + QStringLiteral("/buttons.kvz"), slides);
 }
 
 struct Running {

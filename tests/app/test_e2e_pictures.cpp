@@ -40,17 +40,7 @@ using test_support::VirtualDisplay;
 constexpr long long kMemoryBoundKb = 400 * 1000;
 const QRgb kGood = qRgb(30, 200, 60);
 
-bool Near(QRgb a, QRgb b) {
-  return std::abs(qRed(a) - qRed(b)) < 10 && std::abs(qGreen(a) - qGreen(b)) < 10 &&
-         std::abs(qBlue(a) - qBlue(b)) < 10;
-}
-
-double Covered(const QImage& image, QRgb c) {
-  int in = 0, all = 0;
-  for (int y = 0; y < image.height(); y += 8)
-    for (int x = 0; x < image.width(); x += 8, ++all) in += Near(image.pixel(x, y), c) ? 1 : 0;
-  return all ? double(in) / all : 0;
-}
+double Covered(const QImage& image, QRgb c) { return test_support::Covered(image, c, 8); }
 
 // The process's peak resident memory (VmHWM, kB); -1 when it cannot be read.
 long long PeakMemoryKb(qint64 pid) {
@@ -213,15 +203,7 @@ QString MakeShow(const QTemporaryDir& dataHome, const QString& appFolder,
   s.ErrorEntryAutoRemove = 1;
   s.RepeatOff = 0;
   core::SaveSettingsFile();
-  for (const QString& path : slides) {
-    listeditor::slideListWindow().slideList.AddItem(path);
-    listeditor::slideListWindow().scheduleList.AddItem(QString(30, QLatin1Char(' ')));
-  }
-  QString show = dataHome.path() + QStringLiteral("/pictures.kvz");
-  core::SaveSlideshowFile(show);
-  if (auto* editor = listeditor::SlideListWindowIfLoaded()) editor->Unload();
-  core::ResetAllState();
-  return show;
+  return test_support::SaveShowOf(dataHome.path() + QStringLiteral("/pictures.kvz"), slides);
 }
 
 struct ShowRun {

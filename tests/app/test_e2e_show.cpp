@@ -98,15 +98,9 @@ QString MakeThreeSlideShow(const QTemporaryDir& dataHome, const QString& appFold
   s.AlwaysFullScreenOff = 0;
   s.PictureSizeMode = 0;
   core::SaveSettingsFile();
-  for (const QString& path : slides) {
-    listeditor::slideListWindow().slideList.AddItem(path);
-    listeditor::slideListWindow().scheduleList.AddItem(QString(30, QLatin1Char(' ')));
-  }
-  QString show = dataHome.path() + QStringLiteral("/three.kvz");
-  core::SaveSlideshowFile(show);
+  const QString show =
+      test_support::SaveShowOf(dataHome.path() + QStringLiteral("/three.kvz"), slides);
   EXPECT_TRUE(QFile::exists(show));
-  if (auto* editor = listeditor::SlideListWindowIfLoaded()) editor->Unload();
-  core::ResetAllState();
   return show;
 }
 

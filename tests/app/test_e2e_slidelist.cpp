@@ -38,18 +38,8 @@ using test_support::VirtualDisplay;
 const QRgb kFirst = qRgb(220, 30, 30);
 const QRgb kSecond = qRgb(30, 200, 60);
 
-bool Near(QRgb a, QRgb b) {
-  return std::abs(qRed(a) - qRed(b)) < 10 && std::abs(qGreen(a) - qGreen(b)) < 10 &&
-         std::abs(qBlue(a) - qBlue(b)) < 10;
-}
-
 // Share of the screen in colour `c`.
-double Covered(const QImage& image, QRgb c) {
-  int in = 0, all = 0;
-  for (int y = 0; y < image.height(); y += 6)
-    for (int x = 0; x < image.width(); x += 6, ++all) in += Near(image.pixel(x, y), c) ? 1 : 0;
-  return all ? double(in) / all : 0;
-}
+double Covered(const QImage& image, QRgb c) { return test_support::Covered(image, c, 6); }
 
 // xdotool with the program's display; false when it failed. A search that finds nothing
 // fails too: searches say nothing of it.
@@ -188,6 +178,18 @@ struct SlideListSteps {
     return ::testing::AssertionSuccess();
   }
 
+  // The program started with no file; once its title panel has passed, the slide list
+  // window opened from its main window.
+  ::testing::AssertionResult StartAndOpen(QProcess& program) {
+    if (!StartProgram(program, QStringLiteral(SLIDESHOW_BIN), env, {}))
+      return ::testing::AssertionFailure() << "the program did not start";
+    const QString main = FindWindow(env, QStringLiteral("スライドショー Ver"));
+    if (main.isEmpty()) return ::testing::AssertionFailure() << "no main window";
+    if (!test_support::WaitForTitlePanelToPass(x, shotPath, program, test_support::kHangMs))
+      return ::testing::AssertionFailure() << "the title panel did not come and go";
+    return Open(main);
+  }
+
   // The folder list: the root at its top, then one folder after the other by typing its
   // name and Enter. The list's search by typing goes on from the last letters typed until
   // the keyboard input interval has passed: the next name is typed that long after the
@@ -215,6 +217,15 @@ struct SlideListSteps {
         QThread::msleep(static_cast<unsigned long>(QApplication::keyboardInputInterval() + 100));
     }
     return Changed(files, noFiles);
+  }
+
+  // WalkTo `folder`, then in `firstText` the top row of the first file's name in the list.
+  ::testing::AssertionResult WalkToFiles(const QString& folder, int& firstText) const {
+    const QImage listed = WalkTo(folder);
+    if (listed.isNull()) return ::testing::AssertionFailure() << "the folder was not reached";
+    firstText = FirstRowWith(listed, Dark);
+    if (firstText < 0) return ::testing::AssertionFailure() << "the file list shows no file";
+    return ::testing::AssertionSuccess();
   }
 
   // A click at a row of the file list, `y` pixels below the list's top.
@@ -248,8 +259,7 @@ TEST(EndToEnd, SlideListWindowAddsTwoPicturesByClicksAndStartsTheShow) {
   s.RepeatOff = 0;
   s.AlwaysFullScreenOff = 1;
   ASSERT_TRUE(core::SaveSettingsFile());
-  if (auto* editor = listeditor::SlideListWindowIfLoaded()) editor->Unload();
-  core::ResetAllState();
+  test_support::ForgetSharedState();
 
   VirtualDisplay x;
   ASSERT_TRUE(x.Start());
@@ -259,22 +269,13 @@ TEST(EndToEnd, SlideListWindowAddsTwoPicturesByClicksAndStartsTheShow) {
   SlideListSteps steps{x, env, shotPath};
 
   QProcess program;
-  ASSERT_TRUE(StartProgram(program, QStringLiteral(SLIDESHOW_BIN), env, {}));
-
-  const QString main = FindWindow(env, QStringLiteral("スライドショー Ver"));
-  ASSERT_FALSE(main.isEmpty()) << "no main window";
-  ASSERT_TRUE(test_support::WaitForTitlePanelToPass(x, shotPath, program, test_support::kHangMs))
-      << "the title panel did not come and go";
-
-  ASSERT_TRUE(steps.Open(main));
+  ASSERT_TRUE(steps.StartAndOpen(program));
   const QString editor = steps.editor;
 
   // The file list lists a.png and b.png: a click on the first, whose row the list then
   // marks, and a click on the row below it.
-  const QImage listed = steps.WalkTo(pictures);
-  ASSERT_FALSE(listed.isNull()) << "the folder was not reached";
-  const int firstText = FirstRowWith(listed, Dark);
-  ASSERT_GE(firstText, 0) << "the file list shows no file";
+  int firstText = -1;
+  ASSERT_TRUE(steps.WalkToFiles(pictures, firstText));
   QImage slideList = steps.Shot(steps.slides);
   ASSERT_TRUE(steps.ClickFileRow(firstText + 3));
   slideList = steps.Changed(steps.slides, slideList);  // the first slide is in the list
@@ -332,8 +333,7 @@ TEST(EndToEnd, FilesAddedOneByOneComeIntoViewInTheSlideList) {
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
   s.DblClickPicture = 1;
   ASSERT_TRUE(core::SaveSettingsFile());
-  if (auto* editor = listeditor::SlideListWindowIfLoaded()) editor->Unload();
-  core::ResetAllState();
+  test_support::ForgetSharedState();
 
   VirtualDisplay x;
   ASSERT_TRUE(x.Start());
@@ -342,17 +342,10 @@ TEST(EndToEnd, FilesAddedOneByOneComeIntoViewInTheSlideList) {
   const QString shotPath = shots.filePath(QStringLiteral("shot.png"));
   SlideListSteps steps{x, env, shotPath};
   QProcess program;
-  ASSERT_TRUE(StartProgram(program, QStringLiteral(SLIDESHOW_BIN), env, {}));
-  const QString main = FindWindow(env, QStringLiteral("スライドショー Ver"));
-  ASSERT_FALSE(main.isEmpty()) << "no main window";
-  ASSERT_TRUE(test_support::WaitForTitlePanelToPass(x, shotPath, program, test_support::kHangMs))
-      << "the title panel did not come and go";
-  ASSERT_TRUE(steps.Open(main));
+  ASSERT_TRUE(steps.StartAndOpen(program));
   const QString editor = steps.editor;
-  const QImage listed = steps.WalkTo(pictures);
-  ASSERT_FALSE(listed.isNull()) << "the folder was not reached";
-  const int firstText = FirstRowWith(listed, Dark);
-  ASSERT_GE(firstText, 0) << "the file list shows no file";
+  int firstText = -1;
+  ASSERT_TRUE(steps.WalkToFiles(pictures, firstText));
 
   // The first file clicked, then the arrow key walks the file list: each file on the way
   // is added, as a user adds them one by one; each shows in the slide list before the next.

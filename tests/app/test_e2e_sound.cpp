@@ -38,12 +38,8 @@ int SlideOnScreen(const QImage& image) {
   int found = -1;
   for (int i = 0; i < 3; ++i) {
     bool all = true;
-    for (const QPoint& p : points) {
-      const QRgb c = image.pixel(p);
-      const QRgb want = kSlideColours[i];
-      all = all && std::abs(qRed(c) - qRed(want)) < 8 && std::abs(qGreen(c) - qGreen(want)) < 8 &&
-            std::abs(qBlue(c) - qBlue(want)) < 8;
-    }
+    for (const QPoint& p : points)
+      all = all && test_support::NearColour(image.pixel(p), kSlideColours[i], 8);
     if (all) found = i;
   }
   return found;
@@ -87,15 +83,9 @@ TEST(EndToEnd, ASoundListWithAMissingFileLetsTheShowGoOnWithoutAMessage) {
   core::Lists().SoundListCount = 2;
   core::SaveSettingsFile();
   core::SaveSoundListFile();
-  for (const QString& path : slides) {
-    listeditor::slideListWindow().slideList.AddItem(path);
-    listeditor::slideListWindow().scheduleList.AddItem(QString(30, QLatin1Char(' ')));
-  }
-  QString show = dataHome.path() + QStringLiteral("/list.kvz");
-  core::SaveSlideshowFile(show);
+  const QString show =
+      test_support::SaveShowOf(dataHome.path() + QStringLiteral("/list.kvz"), slides);
   ASSERT_TRUE(QFile::exists(show));
-  if (auto* editor = listeditor::SlideListWindowIfLoaded()) editor->Unload();
-  core::ResetAllState();
 
   VirtualDisplay x;
   ASSERT_TRUE(x.Start());

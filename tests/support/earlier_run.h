@@ -1,7 +1,9 @@
 #pragma once
 // The settings an end-to-end test's program finds from an earlier run.
 #include <QString>
+#include <QStringList>
 
+#include "core/slideshow_file.h"
 #include "core/state.h"
 #include "engine/effects.h"
 #include "listeditor/slide_list_window.h"
@@ -35,6 +37,30 @@ inline core::ShowSettings& EarlierRunSettings(const QString& appFolder) {
   listeditor::slideListWindow().slideList.Clear();
   listeditor::slideListWindow().scheduleList.Clear();
   return s;
+}
+
+// Drops the slide list window and the shared state the files were made with, so that the
+// test process holds nothing of what the program is to read.
+inline void ForgetSharedState() {
+  if (auto* editor = listeditor::SlideListWindowIfLoaded()) editor->Unload();
+  core::ResetAllState();
+}
+
+// `slides` as the slide list, each with an empty schedule line.
+inline void ListSlides(const QStringList& slides) {
+  for (const QString& path : slides) {
+    listeditor::slideListWindow().slideList.AddItem(path);
+    listeditor::slideListWindow().scheduleList.AddItem(QString(30, QLatin1Char(' ')));
+  }
+}
+
+// The slideshow file `show` of `slides` with the settings as set, then the shared state
+// forgotten. Returns `show`.
+inline QString SaveShowOf(QString show, const QStringList& slides) {
+  ListSlides(slides);
+  core::SaveSlideshowFile(show);
+  ForgetSharedState();
+  return show;
 }
 
 }  // namespace test_support

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 
@@ -117,6 +118,21 @@ inline int CountColour(const QImage& image, QRgb c, int step = 2) {
     for (int x = 0; x < image.width(); x += step)
       n += (image.pixel(x, y) & 0xFFFFFF) == (c & 0xFFFFFF) ? 1 : 0;
   return n;
+}
+
+// Each channel of `a` within `tolerance` of `b`'s: the colour a screenshot shows of `b`.
+inline bool NearColour(QRgb a, QRgb b, int tolerance = 10) {
+  return std::abs(qRed(a) - qRed(b)) < tolerance && std::abs(qGreen(a) - qGreen(b)) < tolerance &&
+         std::abs(qBlue(a) - qBlue(b)) < tolerance;
+}
+
+// Share of `image` near colour `c`, sampled on every `step`-th row and column.
+inline double Covered(const QImage& image, QRgb c, int step) {
+  int in = 0, all = 0;
+  for (int y = 0; y < image.height(); y += step)
+    for (int x = 0; x < image.width(); x += step, ++all)
+      in += NearColour(image.pixel(x, y), c) ? 1 : 0;
+  return all ? double(in) / all : 0;
 }
 
 // Waits until the main window's title panel has been on the screen and has gone again: the
