@@ -61,7 +61,10 @@ class Desktop {
   // False, with what failed, when the desktop or the program did not start.
   bool Start(const QStringList& args = {}) {
     if (!x_.Start()) return Failed("the virtual X server");
-    if (!x_.StartWindowManager()) return Failed("the window manager");
+    if (!x_.StartWindowManager()) {
+      ADD_FAILURE() << "the window manager did not start: " << qUtf8Printable(x_.Why());
+      return false;
+    }
     env_ = ProgramEnvironment(x_.Display(), dataHome_.path());
     if (!StartProgram(program_, QStringLiteral(SLIDESHOW_BIN), env_, args))
       return Failed("the program");

@@ -263,7 +263,7 @@ TEST(EndToEnd, SlideListWindowAddsTwoPicturesByClicksAndStartsTheShow) {
 
   VirtualDisplay x;
   ASSERT_TRUE(x.Start());
-  ASSERT_TRUE(x.StartWindowManager());
+  ASSERT_TRUE(x.StartWindowManager()) << qUtf8Printable(x.Why());
   const QProcessEnvironment env = ProgramEnvironment(x.Display(), dataHome.path());
   const QString shotPath = shots.filePath(QStringLiteral("shot.png"));
   SlideListSteps steps{x, env, shotPath};
@@ -337,7 +337,7 @@ TEST(EndToEnd, FilesAddedOneByOneComeIntoViewInTheSlideList) {
 
   VirtualDisplay x;
   ASSERT_TRUE(x.Start());
-  ASSERT_TRUE(x.StartWindowManager());
+  ASSERT_TRUE(x.StartWindowManager()) << qUtf8Printable(x.Why());
   const QProcessEnvironment env = ProgramEnvironment(x.Display(), dataHome.path());
   const QString shotPath = shots.filePath(QStringLiteral("shot.png"));
   SlideListSteps steps{x, env, shotPath};

@@ -49,7 +49,7 @@ TEST(EndToEnd, MainWindowSecondCopyAndSignalShutdown) {
 
   VirtualDisplay x;
   ASSERT_TRUE(x.Start());
-  ASSERT_TRUE(x.StartWindowManager());
+  ASSERT_TRUE(x.StartWindowManager()) << qUtf8Printable(x.Why());
   const QProcessEnvironment env = ProgramEnvironment(x.Display(), dataHome.path());
 
   QProcess first;

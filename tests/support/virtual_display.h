@@ -79,21 +79,43 @@ class VirtualDisplay {
   bool StartWindowManager() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display_);
+    // The root window's property `name` as xprop prints it; false when the server did not
+    // answer.
+    const auto rootProperty = [&env](const QString& name, QByteArray* out) {
+      QProcess prop;
+      prop.setProcessEnvironment(env);
+      prop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), name});
+      if (!prop.waitForFinished(kHangMs) || prop.exitCode() != 0) return false;
+      if (out) *out = prop.readAllStandardOutput();
+      return true;
+    };
+    // A window manager that cannot open the display gives up at once: it starts only once
+    // the server answers a client.
+    if (!PollUntil([&] { return rootProperty(QStringLiteral("_NET_SUPPORTED"), nullptr); },
+                   kHangMs))
+      return Failed(QStringLiteral("the display never answered"));
     wm_.setProcessEnvironment(env);
+    wm_.setProcessChannelMode(QProcess::MergedChannels);
     wm_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (!wm_.waitForStarted(5000)) return false;
+    if (!wm_.waitForStarted(kHangMs)) return Failed(QStringLiteral("openbox could not be run"));
     // Ready once it has announced itself on the root window.
-    return PollUntil(
+    const bool announced = PollUntil(
         [&] {
-          QProcess prop;
-          prop.setProcessEnvironment(env);
-          prop.start(QStringLiteral("xprop"),
-                     {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-          prop.waitForFinished(5000);
-          return prop.readAllStandardOutput().contains("window id");
+          wm_.waitForReadyRead(0);
+          wm_log_ += wm_.readAll();  // its pipe must never fill
+          if (wm_.state() != QProcess::Running) return true;
+          QByteArray check;
+          return rootProperty(QStringLiteral("_NET_SUPPORTING_WM_CHECK"), &check) &&
+                 check.contains("window id");
         },
         kHangMs);
+    if (announced && wm_.state() == QProcess::Running) return true;
+    return Failed(QStringLiteral("openbox ended or never announced itself: ") +
+                  QString::fromLocal8Bit(wm_log_ + wm_.readAll()));
   }
+
+  // Why the last start failed.
+  const QString& Why() const { return why_; }
 
   // The whole screen now; a null image when it could not be taken.
   QImage Screenshot(const QString& path) const {
@@ -106,9 +128,16 @@ class VirtualDisplay {
   }
 
  private:
+  bool Failed(const QString& why) {
+    why_ = why;
+    return false;
+  }
+
   QProcess server_;
   QProcess wm_;
+  QByteArray wm_log_;
   QString display_;
+  QString why_;
 };
 
 // Pixels of colour `c` in `image`, counted on every `step`-th row and column.
