@@ -45,7 +45,10 @@ class VirtualDisplay {
     server_.start(QStringLiteral("Xvfb"),
                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                    QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(kWidth).arg(kHeight),
-                   QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                   QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                   // Without it the server starts over whenever its last client leaves (a
+                   // probe before the window manager) and refuses connections meanwhile.
+                   QStringLiteral("-noreset")});
     if (!server_.waitForStarted(5000)) return false;
     QByteArray out;
     const bool ready = PollUntil(
