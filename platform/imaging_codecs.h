@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <climits>
 #include <cstddef>
 #include <functional>
 
@@ -35,8 +36,15 @@ DeclaredPicture ReadDeclaredPicture(const QString& path, int page);
 // excessive side data; true when it is within or not known here.
 bool HeaderAllows(const QString& path, int page, long long bound);
 
+// Divides instead of multiplying: a header may declare sides whose product overflows.
 inline bool WithinPixelBound(long long width, long long height, long long bound) {
-  return width > 0 && height > 0 && width * height <= bound;
+  return width > 0 && height > 0 && width <= bound / height;
+}
+
+// width × height, at most LLONG_MAX (for comparing declared sizes).
+inline long long PixelArea(long long width, long long height) {
+  long long area = 0;
+  return __builtin_mul_overflow(width, height, &area) ? LLONG_MAX : area;
 }
 
 // Puts libtiff's process-wide handlers back into a state safe for Qt's TIFF reader.

@@ -240,7 +240,8 @@ DeclaredPicture IconSize(Reader& r) {
     } else if (Le32(sig, 0) == 40) {
       one = BmpSize(r, offset, true);
     }
-    if (one.known && (!d.known || one.width * one.height > d.width * d.height)) d = one;
+    if (one.known && (!d.known || PixelArea(one.width, one.height) > PixelArea(d.width, d.height)))
+      d = one;
   }
   return d;
 }
@@ -288,7 +289,7 @@ DeclaredPicture ReadDeclaredPicture(const QString& path, int page) {
 bool HeaderAllows(const QString& path, int page, long long bound) {
   const DeclaredPicture d = ReadDeclaredPicture(path, page);
   if (d.excessive) return false;
-  return !d.known || (d.width > 0 && d.height > 0 && d.width * d.height <= bound);
+  return !d.known || WithinPixelBound(d.width, d.height, bound);
 }
 
 }  // namespace platform::imaging_detail

@@ -290,6 +290,10 @@ TEST_F(ImagingTest, EveryHeaderIsReadBeforeAnythingIsDecoded) {
       {"frame.gif", gifFrame},
       {"icon.ico", icon},
       {"huge.psd", psd},
+      // Sides whose product does not fit in 64 bits.
+      {"overflowing.psd", "8BPS" + Le16(0x0100) + QByteArray(6, '\0') + Le16(0x0300) +
+                              Be32(0xC2C2C2C2u) + Be32(0xC2C2C2C2u) + Le16(0x0800) + Le16(0x0300) +
+                              QByteArray(64, '\0')},
   };
   ASSERT_EQ(cases[0].bytes.size(), 162);
   ASSERT_TRUE(Quadrants(8, 8).save(Path("good.png")));
