@@ -348,8 +348,14 @@ void WriteSlideshowLines(platform::VbFile& file, const QString& path) {
 
   // "-" in front of each record, printed on its own so that no line is built for it.
   for (int i = 0; i < n; ++i) {
+    const QString record = i < records.size() ? records[i] : QString();
+    // The reader takes a record as an item that ends at a comma (a quoted one, from another
+    // program, may hold one): written bare it would come back cut.
+    if (record.contains(QLatin1Char(',')))
+      throw VbError(platform::kErrInvalidCall,
+                    QStringLiteral("A schedule record holds a comma: ") + record, path);
     file.Print(QStringLiteral("-"));
-    file.PrintLine(i < records.size() ? records[i] : QString());
+    file.PrintLine(record);
   }
 }
 

@@ -728,6 +728,21 @@ TEST_F(SlideshowFileTest, FailedSaveKeepsTheOldFileAndSaysSo) {
   EXPECT_EQ(dialogs_.Calls()[1].text, nowhere + "\r\n" + kUnsuitable);
 }
 
+// A schedule record holding a comma (read whole from a quoted item of another program's
+// file) would be written bare and read back cut at the comma: the save is refused.
+TEST_F(SlideshowFileTest, ARecordThatWouldReadBackCutIsNeverWritten) {
+  SetSlides({"/写真/一.jpg"}, {kRecord1});
+  QString path = PathOf("keep.kvz");
+  core::SaveSlideshowFile(path);
+  const QByteArray old = ReadBytes(path);
+
+  SetSlides({"/写真/一.jpg"}, {QStringLiteral("2024/01/01,12:00")});
+  core::SaveSlideshowFile(path);
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(dialogs_.Calls()[0].text, path + "\r\n" + kUnsuitable);
+  EXPECT_EQ(ReadBytes(path), old);
+}
+
 // A file made outside the program, in code page 932 with CR LF: today's layout.
 TEST_F(SlideshowFileTest, HandMadeFixtureOpens) {
   const QString fixture = QStringLiteral(FIXTURES_DIR) + "/files/travel.kvz";
