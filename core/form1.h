@@ -276,6 +276,7 @@ void DrawTitlePanel();
 struct TitlePanelHooks {
   double holdSeconds = 2.0;
   std::function<void()> onHold;
+  std::function<void()> onWait;           // in place of each 10 ms pause of the hold
   std::optional<long> forcedCheckColour;  // &HBBGGRR
 };
 TitlePanelHooks& TitlePanelTestHooks();

@@ -270,7 +270,10 @@ void DrawTitlePanel() {
     last = now;
     if (now + wrap - t0 >= g_titlePanelHooks.holdSeconds) break;
     PrintAt(box, x0 + 3200, y0 + 3600, notice, platform::RGB(30, 30, 30));
-    platform::Sleep(10);
+    if (g_titlePanelHooks.onWait)
+      g_titlePanelHooks.onWait();
+    else
+      platform::Sleep(10);
   }
 
   Flags().TitlePanelDone = 1;

@@ -52,22 +52,24 @@ TEST_F(StartupTest, PreviewBoxFollowsTheWindowFromItsHeightAtLoad) {
   EXPECT_NEAR(f.Picture1.Width(), f.Width() - 600, 15);
 }
 
-// The hold starts shortly before midnight on the program's clock; the panel ends only once
-// that clock, having passed midnight, reads the hold's time after the start.
+// The hold starts shortly before midnight on the program's clock, which moves only by the
+// hold's own pauses (100 ms each here); the panel ends at the first reading the hold's time
+// after the start, past midnight.
 TEST_F(StartupTest, TitlePanelHoldsForItsTimeAcrossMidnight) {
   core::TitlePanelTestHooks().holdSeconds = 0.6;
   const QDateTime start(QDate(2024, 5, 1), QTime(23, 59, 59, 700));
-  QDateTime held;
-  core::TitlePanelTestHooks().onHold = [&held, &start] {
-    platform::SetTestNowRunning(start);
-    held = platform::Now();
+  int pauses = 0;
+  core::TitlePanelTestHooks().onHold = [&start] { platform::SetTestNow(start); };
+  core::TitlePanelTestHooks().onWait = [&pauses] {
+    ++pauses;
+    platform::AdvanceTestClock(100);
   };
   Start();
   const QDateTime ended = platform::Now();
   platform::ClearTestNow();
-  ASSERT_TRUE(held.isValid());
   EXPECT_EQ(core::Flags().TitlePanelDone, 1);
-  EXPECT_GE(held.msecsTo(ended), 600);
+  EXPECT_EQ(pauses, 6);
+  EXPECT_EQ(ended, start.addMSecs(600));
   EXPECT_EQ(ended.date(), QDate(2024, 5, 2));
 }
 
