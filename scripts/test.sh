@@ -10,7 +10,16 @@ python3 scripts/check-layers.py
 bash scripts/build.sh
 # Every C++ file as clang-format makes it.
 bash scripts/check-format.sh
-(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 600)
+# A failed run ends by repeating each failed test's failures (scripts/failed-tails.py).
+run_tests() {
+  local dir=$1 timeout=$2
+  (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout "$timeout") || {
+    local rc=$?
+    python3 scripts/failed-tails.py "$dir/Testing/Temporary/LastTest.log"
+    return $rc
+  }
+}
+run_tests build 600
 # The cases that need a user whom permissions apply to: root reads and writes everything.
 bash scripts/test-unprivileged.sh build
 [ "${CHECKED_BUILD:-1}" = 1 ] || exit 0
@@ -31,8 +40,7 @@ cmake --build build-asan -j "$(nproc)"
   export ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=8:intercept_tls_get_addr=0
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS=print_stacktrace=1
-  cd build-asan
   # No second chance: a test that fails once has found a fault, in the program or the test.
-  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 900
+  run_tests build-asan 900
 )
 bash scripts/fuzz.sh

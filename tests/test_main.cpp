@@ -7,7 +7,12 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include "mainwindow/mainwindow.h"
 #include "platform/application.h"
@@ -64,6 +69,39 @@ void FailOnUnexpectedSwallowedErrors() {
   });
 }
 
+// A test that dies by a signal leaves no gtest line naming it: the handler writes the
+// running test and the stack, then dies of the same signal so the run still fails.
+char g_runningTest[512] = "(between tests)";
+
+class RememberRunningTest : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo& test) override {
+    std::snprintf(g_runningTest, sizeof g_runningTest, "%s.%s", test.test_suite_name(),
+                  test.name());
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    std::snprintf(g_runningTest, sizeof g_runningTest, "(between tests)");
+  }
+};
+
+void ReportFatalSignal(int signal) {
+  const char* what = strsignal(signal);
+  const char* parts[] = {"\n*** fatal signal: ", what, " in test ", g_runningTest, "\n"};
+  for (const char* part : parts) (void)!write(STDERR_FILENO, part, std::strlen(part));
+  void* frames[64];
+  backtrace_symbols_fd(frames, backtrace(frames, 64), STDERR_FILENO);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+void ReportFatalSignals() {
+  // The sanitizers report SIGSEGV, SIGBUS and SIGFPE themselves, with more.
+  for (int signal : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
+    struct sigaction previous {};
+    sigaction(signal, nullptr, &previous);
+    if (previous.sa_handler == SIG_DFL) std::signal(signal, ReportFatalSignal);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,6 +110,8 @@ int main(int argc, char** argv) {
   qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::AddGlobalTestEnvironment(new ForgetShardingInChildren);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new RememberRunningTest);
+  ReportFatalSignals();
   platform::Application app(argc, argv);
   // No test starts a program of the machine: starts are recorded, and only the scripts a
   // test wrote into its scratch folder run.
