@@ -1,15 +1,14 @@
 // Test entry: offscreen Qt, a throw-away data folder, one QApplication with the
 // program's Japanese Qt texts, and core's services filled as the program fills them.
+#include <execinfo.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
-#include <execinfo.h>
-#include <unistd.h>
-
 #include <csignal>
 #include <cstdio>
 #include <cstring>
