@@ -4,7 +4,6 @@
 // automatic removal of read errors does), the good one is shown, and the program's peak
 // memory stays below 400 MB. A large picture ImageMagick reads is shown within the same
 // bound.
-#include <Magick++.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -16,6 +15,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+
+#include "tests/support/pictures.h"
 
 // After <cstdio>: jpeglib.h uses FILE and size_t without including their headers.
 #include <jpeglib.h>
@@ -286,23 +287,17 @@ TEST(EndToEndPictures, HostileFilesAreUnreadablePicturesAndCostLittleMemory) {
   for (const auto& h : hostile) EXPECT_FALSE(run.settings.contains(h.name)) << h.name;
 }
 
-// A 6000 x 6000 PSD (36 megapixels, above the 256 MiB that Debian's policy lets
-// ImageMagick hold in memory) is shown, not refused, within the same bound.
+// A 4400 x 4400 PSD (19 megapixels, above the 128 MiB the program lets ImageMagick hold in
+// memory) is shown, not refused, within the same bound.
 TEST(EndToEndPictures, ALargePsdIsShownWithinTheMemoryBound) {
   if (const char* tool = MissingTool({"Xvfb", "import"}))
     GTEST_SKIP() << tool << " is not installed";
+  if (const char* why = test_support::NoRoomForALargePicture()) GTEST_SKIP() << why;
   QTemporaryDir dataHome;
   const QString appFolder = AppFolderIn(dataHome);
   ASSERT_FALSE(appFolder.isEmpty());
   const QString psd = dataHome.path() + QStringLiteral("/large.psd");
-  {
-    Magick::InitializeMagick(nullptr);
-    Magick::Image image(Magick::Geometry(6000, 6000),
-                        Magick::ColorRGB(30 / 255.0, 200 / 255.0, 60 / 255.0));
-    image.magick("PSD");
-    image.write(psd.toStdString());
-  }
-  ASSERT_TRUE(QFile::exists(psd));
+  ASSERT_TRUE(test_support::WriteTwoColourPsd(psd, 4400, 4400, kGood, kGood));
   const QString show = MakeShow(dataHome, appFolder, {psd});
 
   const ShowRun run = ShowUntil(dataHome, appFolder, show, kGood);

@@ -3,10 +3,12 @@
 #include <Magick++.h>
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <algorithm>
@@ -345,29 +347,32 @@ TEST_F(ImagingTest, PngsWhoseSideDataUnpacksBeyondItsBoundAreRefused) {
   EXPECT_EQ(lead.ImagePicture().size(), QSize(8, 8));
 }
 
-// ImageMagick keeps a picture at 8 bytes a pixel; above its memory limit the picture goes
-// through a temporary file. A 36-megapixel PSD (above the 256 MiB of Debian's policy)
-// reads, reduced for a show and whole.
+// ImageMagick keeps a picture at 8 bytes a pixel; above its memory limit (128 MiB) the
+// picture goes through a temporary file. A 19-megapixel PSD reads, reduced for a show and
+// whole; with no room for that file the read is refused with an error, never a crash.
 TEST_F(ImagingTest, ALargePsdReadsThroughImageMagicksTemporaryFile) {
-  QImage picture(6000, 6000, QImage::Format_RGB32);
-  {
-    QPainter p(&picture);
-    p.fillRect(0, 0, 3000, 6000, QColor(200, 30, 30));
-    p.fillRect(3000, 0, 3000, 6000, QColor(30, 30, 200));
-  }
-  WriteWithMagick(picture, Path("big.psd"), "PSD");
-  picture = QImage();
+  if (const char* why = test_support::NoRoomForALargePicture()) GTEST_SKIP() << why;
+  const QRgb red = qRgb(200, 30, 30), blue = qRgb(30, 30, 200);
+  ASSERT_TRUE(test_support::WriteTwoColourPsd(Path("big.psd"), 4400, 4400, red, blue));
   const platform::ImageFileInfo info = lead.QueryImageFile(Path("big.psd"));
-  EXPECT_EQ(info.width, 6000);
-  EXPECT_EQ(info.height, 6000);
+  EXPECT_EQ(info.width, 4400);
+  EXPECT_EQ(info.height, 4400);
   lead.LoadImageFileScaled(Path("big.psd"), 1000, 1000);
   ASSERT_EQ(lead.ImagePicture().size(), QSize(1000, 1000));
-  EXPECT_EQ(lead.SourceWidth(), 6000);
-  EXPECT_TRUE(Near(lead.ImagePicture().pixel(100, 500), qRgb(200, 30, 30), 2));
-  EXPECT_TRUE(Near(lead.ImagePicture().pixel(900, 500), qRgb(30, 30, 200), 2));
+  EXPECT_EQ(lead.SourceWidth(), 4400);
+  EXPECT_TRUE(Near(lead.ImagePicture().pixel(100, 500), red, 2));
+  EXPECT_TRUE(Near(lead.ImagePicture().pixel(900, 500), blue, 2));
   lead.LoadImageFile(Path("big.psd"));
-  ASSERT_EQ(lead.ImagePicture().size(), QSize(6000, 6000));
-  EXPECT_TRUE(Near(lead.ImagePicture().pixel(5999, 5999), qRgb(30, 30, 200), 2));
+  ASSERT_EQ(lead.ImagePicture().size(), QSize(4400, 4400));
+  EXPECT_TRUE(Near(lead.ImagePicture().pixel(4399, 4399), blue, 2));
+
+  test_support::SmallDisk disk(4096);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNot();
+  const QByteArray before = qgetenv("MAGICK_TEMPORARY_PATH");
+  qputenv("MAGICK_TEMPORARY_PATH", QFile::encodeName(disk.Path(QString())));
+  const int error = ErrorNumberOf([&] { lead.LoadImageFile(Path("big.psd")); });
+  qputenv("MAGICK_TEMPORARY_PATH", before);
+  EXPECT_NE(error, 0) << "a picture ImageMagick had no room for";
 }
 
 TEST_F(ImagingTest, BrokenTiffsAfterATiffSignatureAreReportedNotFatal) {

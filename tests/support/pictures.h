@@ -5,13 +5,50 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QStorageInfo>
 #include <QString>
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 
 namespace test_support {
+
+// An uncompressed RGB PSD of two colours side by side, written directly: ImageMagick itself
+// would need a pixel cache the size of the picture to write it.
+inline bool WriteTwoColourPsd(const QString& path, int width, int height, QRgb left, QRgb right) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  QByteArray head("8BPS\0\1\0\0\0\0\0\0\0\3", 14);
+  auto be32 = [&head](quint32 v) {
+    for (int shift = 24; shift >= 0; shift -= 8) head.append(char((v >> shift) & 0xff));
+  };
+  be32(quint32(height));
+  be32(quint32(width));
+  head.append("\0\x08\0\x03", 4);  // 8 bits a channel, RGB
+  be32(0);                         // colour mode data
+  be32(0);                         // image resources
+  be32(0);                         // layers and masks
+  head.append("\0\0", 2);          // raw planes
+  if (f.write(head) != head.size()) return false;
+  for (int shift : {16, 8, 0}) {  // the red plane, the green, the blue
+    QByteArray row(width, char((right >> shift) & 0xff));
+    std::fill_n(row.data(), width / 2, char((left >> shift) & 0xff));
+    for (int y = 0; y < height; ++y)
+      if (f.write(row) != row.size()) return false;
+  }
+  return f.flush();
+}
+
+// A picture above ImageMagick's memory limit costs its file and ImageMagick's temporary
+// file of 8 bytes a pixel; the reason when the temporary folder has not room for them twice.
+inline const char* NoRoomForALargePicture() {
+  if (QStorageInfo(QDir::tempPath()).bytesAvailable() < (512ll << 20))
+    return "less than 512 MB free for temporary files";
+  return nullptr;
+}
 
 // JPEG data of `image` with an EXIF segment holding the orientation tag.
 inline QByteArray JpegWithOrientation(const QImage& image, int orientation, int quality = 95) {
