@@ -10,7 +10,7 @@
 
 #include "bench/full_copy.h"
 #include "bench/macro_bench.h"
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/state.h"
 #include "engine/show_window.h"
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   const QTemporaryDir& dir = process.dir;
 
   bench::TextSlideIn(dir);
-  core::Form1& f1 = core::form1();
+  core::MainWindow& f1 = core::mainWindow();
   {
     QFile file(dir.filePath(QStringLiteral("slide.txt")));
     file.open(QIODevice::WriteOnly);
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
 
   engine::ShowWindow& screen = engine::showWindow();
   screen.showSurface.resize(1920, 1080);
-  f1.Picture1.SetScaleMode(platform::ScaleMode::kPixels);
+  f1.previewBox.SetScaleMode(platform::ScaleMode::kPixels);
   const QSize size = screen.showSurface.Canvas().size();
   const QImage picture = test_support::TestPattern(size.width(), size.height());
   auto putPicture = [&] { bench::PutWholePicture(screen.showSurface, picture); };
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
   // The same lines drawn the plain way: the text laid out again for every copy.
   const QString line = QStringLiteral("春の桜と夏の海 Spring and summer captions 30\r");
   const double printMs = MedianMs(3, putPicture, [&] {
-    for (platform::PictureBox* box : {&screen.showSurface, &f1.Picture1}) {
+    for (platform::PictureBox* box : {&screen.showSurface, &f1.previewBox}) {
       for (int copy = 0; copy < 485; ++copy) {
         box->SetCurrentX(10 + copy % 21);
         box->SetCurrentY(10 + copy % 21);
@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
   });
 
   std::printf("surfaces: show %dx%d, preview %dx%d; one full copy: %.3f ms\n", size.width(),
-              size.height(), f1.Picture1.Canvas().width(), f1.Picture1.Canvas().height(), copyMs);
+              size.height(), f1.previewBox.Canvas().width(), f1.previewBox.Canvas().height(),
+              copyMs);
   std::printf("%-32s %10s %10s\n", "", "ms a line", "copies");
   auto report = [&](const char* name, double ms) {
     std::printf("%-32s %10.3f %10.2f\n", name, ms, ms / copyMs);

@@ -15,7 +15,7 @@
 
 #include "bench/macro_bench.h"
 #include "bench/peak_memory.h"
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/state.h"
 #include "engine/show_window.h"
@@ -53,12 +53,12 @@ int main(int argc, char** argv) {
   const QTemporaryDir& dir = process.dir;
 
   bench::TextSlideIn(dir);
-  core::Form1& f1 = core::form1();
+  core::MainWindow& f1 = core::mainWindow();
 
   engine::ShowWindow& screen = engine::showWindow();
   screen.showSurface.resize(1920, 1080);
-  f1.Picture1.resize(640, 480);
-  f1.Picture1.SetScaleMode(platform::ScaleMode::kPixels);
+  f1.previewBox.resize(640, 480);
+  f1.previewBox.SetScaleMode(platform::ScaleMode::kPixels);
   const QSize size = screen.showSurface.Canvas().size();
   const double surfaceMb = size.width() * size.height() * 4.0 / (1024 * 1024);
 
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
       QFile file(dir.filePath(QStringLiteral("slide.txt")));
       if (!file.open(QIODevice::WriteOnly) || file.write(c.macro) != c.macro.size()) return 2;
     }
-    for (platform::PictureBox* box : {&screen.showSurface, &f1.Picture1}) {
+    for (platform::PictureBox* box : {&screen.showSurface, &f1.previewBox}) {
       box->SetBackColor(Qt::black);
       box->ClearPicture();
     }

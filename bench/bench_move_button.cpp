@@ -11,7 +11,7 @@
 
 #include "bench/full_copy.h"
 #include "bench/macro_bench.h"
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/state.h"
 #include "engine/show_window.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bench/peak_memory.h"
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/startup.h"
 #include "core/state.h"
@@ -76,8 +76,8 @@ int main(int argc, char** argv) {
   }
 
   // The main window and the show window as a full-screen show has them.
-  core::Form1& f1 = core::form1();
-  f1.Timer1.SetEnabled(false);
+  core::MainWindow& f1 = core::mainWindow();
+  f1.slideTimer.SetEnabled(false);
   core::ResetAllState();
   core::Flags().TitlePanelDone = 1;
   core::BuildMonitorTable();

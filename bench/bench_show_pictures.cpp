@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "bench/full_copy.h"
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/startup.h"
 #include "core/state.h"
@@ -60,8 +60,8 @@ void SetUpShow(bool fullScreen, const QStringList& slides) {
       [](const platform::DialogCall&) { return platform::DialogAnswer{}; });
   core::SetProgramEndHandler([](core::ProgramEnd) {});
   core::TitlePanelTestHooks().holdSeconds = 0;
-  core::Form1& f1 = core::form1();
-  f1.Timer1.SetEnabled(false);
+  core::MainWindow& f1 = core::mainWindow();
+  f1.slideTimer.SetEnabled(false);
   core::ResetAllState();
   core::Flags().TitlePanelDone = 1;
   core::BuildMonitorTable();
@@ -79,8 +79,8 @@ void SetUpShow(bool fullScreen, const QStringList& slides) {
   s.DisplayEffect = engine::kDisplayEffectNone;
   s.EraseEffect = engine::kEraseEffectNone;
   engine::SetEffectPacing(engine::EffectPacing::NoWaits());
-  f1.Picture1.SetWidth(f1.Width() - 600);
-  f1.Picture1.SetHeight(f1.Height() - 1450 - core::Surfaces().FrameExtraHeight);
+  f1.previewBox.SetWidth(f1.Width() - 600);
+  f1.previewBox.SetHeight(f1.Height() - 1450 - core::Surfaces().FrameExtraHeight);
   listeditor::SlideListWindow& editor = listeditor::slideListWindow();
   editor.slideList.Clear();
   editor.scheduleList.Clear();
@@ -90,7 +90,7 @@ void SetUpShow(bool fullScreen, const QStringList& slides) {
     core::Lists().SlidePaths[i + 1] = slides[i];
   }
   core::Lists().SlideEndIndex = static_cast<short>(slides.size() + 1);
-  f1.Command1.SetEnabled(false);  // a show runs
+  f1.startButton.SetEnabled(false);  // a show runs
   core::Flags().ShowRunning = 1;
   if (fullScreen) {
     core::Flags().FullScreenShowActive = 1;
@@ -165,7 +165,7 @@ int MeasureSlideChange(const QStringList& files, bool shown) {
   for (int r = 0; r < 3; ++r) slides += files;
   slides += files.first();
   SetUpShow(true, slides);
-  core::Form1& f1 = core::form1();
+  core::MainWindow& f1 = core::mainWindow();
   if (shown) {
     // The show window on the screen: the tick's repaint reaches the window system.
     engine::showWindow().Show();
@@ -182,14 +182,14 @@ int MeasureSlideChange(const QStringList& files, bool shown) {
   for (int i = 2; i <= slides.size(); ++i) {
     engine::PictureAheadFor(slides[i - 1]);
     settle();
-    f1.Timer1.SetEnabled(false);
+    f1.slideTimer.SetEnabled(false);
     core::Lists().CurrentSlideIndex = static_cast<short>(i);
     const auto t0 = Clock::now();
-    engine::Timer1_Timer();
+    engine::onSlideTimerTick();
     platform::DoEvents();  // the repaint
     ticks[slides[i - 1]].push_back(
         std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    f1.Timer1.SetEnabled(false);
+    f1.slideTimer.SetEnabled(false);
     // The preparations begun by the tick end before the yardstick is timed.
     settle();
     // The display effect alone on the same picture, painted.

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/slideshow_file.h"
 #include "core/startup.h"
 #include "core/state.h"
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   core::SetProgramEndHandler([](core::ProgramEnd) {});
   core::TitlePanelTestHooks().holdSeconds = 0;
   core::Flags().TitlePanelDone = 1;
-  core::form1();
+  core::mainWindow();
 
   QStringList paths, records;
   paths.reserve(slides);

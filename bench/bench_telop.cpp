@@ -13,7 +13,7 @@
 #include <cstdio>
 
 #include "bench/macro_bench.h"
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/state.h"
 #include "engine/show_window.h"

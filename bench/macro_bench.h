@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/state.h"
 #include "macro/macro.h"
@@ -23,7 +23,7 @@ inline void RegisterMacroServices() {
 
 // Fresh shared state with the monitors read and the title panel passed.
 inline void StartedState() {
-  core::form1();
+  core::mainWindow();
   core::ResetAllState();
   core::BuildMonitorTable();
   core::Flags().TitlePanelDone = 1;

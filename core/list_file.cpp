@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "core/common.h"
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/mirrors.h"
 #include "core/services.h"
 #include "core/state.h"
@@ -240,7 +240,7 @@ void CommitCdProgram(const QStringList& program) {
   lists.CdProgramCount = static_cast<short>(program.size());
 }
 
-void RefreshSharedTailMenus(Form1& main) {
+void RefreshSharedTailMenus(MainWindow& main) {
   ShowSettings& s = Settings();
   RefreshMirror(&s.OverlayBackColorIndex);
   RefreshMirror(&s.PicturePosition);

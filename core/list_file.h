@@ -11,7 +11,7 @@ class VbFile;
 
 namespace core {
 
-class Form1;
+class MainWindow;
 struct ShowSettings;
 
 // The main window's caption in front of the slideshow file's path.
@@ -117,6 +117,6 @@ void CommitScheduleMoments(const QStringList& records, int count);
 void CommitCdProgram(const QStringList& program);
 // The main window's menus of the tail values both files hold, from the overlay background
 // colour to the picture load mode (the ticks through core/mirrors.h).
-void RefreshSharedTailMenus(Form1& main);
+void RefreshSharedTailMenus(MainWindow& main);
 
 }  // namespace core

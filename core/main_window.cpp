@@ -1,9 +1,10 @@
 // The main window's controls, the preview box's size and the title panel.
+#include "core/main_window.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
 
-#include "core/form1.h"
 #include "core/services.h"
 #include "core/startup.h"
 #include "core/state.h"
@@ -28,7 +29,7 @@ QString ProgramTitle() {
 
 TitlePanelHooks& TitlePanelTestHooks() { return g_titlePanelHooks; }
 
-QStringList Form1::SoundModeCaptions() {
+QStringList MainWindow::SoundModeCaptions() {
   return {QStringLiteral("共通音再生"),
           QStringLiteral("画像連動(WAV)再生"),
           QStringLiteral("CD再生"),
@@ -41,7 +42,7 @@ QStringList Form1::SoundModeCaptions() {
           QStringLiteral("連動(MP3+WAV)再生")};
 }
 
-QStringList Form1::EffectCaptions(bool erase) {
+QStringList MainWindow::EffectCaptions(bool erase) {
   QStringList items{
       QStringLiteral("①上から"),     QStringLiteral("②下から"),     QStringLiteral("③左から"),
       QStringLiteral("④右から"),     QStringLiteral("⑤中央から"),   QStringLiteral("⑥外側から"),
@@ -53,66 +54,64 @@ QStringList Form1::EffectCaptions(bool erase) {
 }
 
 // The controls only: the handlers are connected by the window mainwindow/ makes.
-Form1::Form1() {
+MainWindow::MainWindow() {
   SetCaption(ProgramTitle());
   BuildLayout();
   ConnectMacroButtons();
   JoinSettingMirrors();
 }
 
-Form1::~Form1() = default;
+MainWindow::~MainWindow() = default;
 
-void Form1::ConnectMacroButtons() {
-  // Picture2_Click, menu1_Click .. menu5_Click, Command8_Click and Command9_Click belong
+void MainWindow::ConnectMacroButtons() {
+  // The clicks of the picture, menu, Yes and No buttons belong
   // to the show-screen buttons.
   for (int i = 0; i < kPicButtonCount; ++i)
-    connect(&Picture2(i), &platform::PictureBox::Click, this,
+    connect(&picButtons(i), &platform::PictureBox::Click, this,
             [i] { ClickShowButton(ShowButton::WindowPicture, i); });
-  platform::CommandButton* menus[] = {&menu1, &menu2, &menu3, &menu4, &menu5};
   for (int n = 1; n <= 5; ++n)
-    connect(menus[n - 1], &platform::CommandButton::Click, this,
+    connect(&menuButtons[n - 1], &platform::CommandButton::Click, this,
             [n] { ClickShowButton(ShowButton::WindowMenu, n); });
-  connect(&Command8, &platform::CommandButton::Click, this,
+  connect(&yesButton, &platform::CommandButton::Click, this,
           [] { ClickShowButton(ShowButton::WindowYes, 0); });
-  connect(&Command9, &platform::CommandButton::Click, this,
+  connect(&noButton, &platform::CommandButton::Click, this,
           [] { ClickShowButton(ShowButton::WindowNo, 0); });
 }
 
-void Form1::BuildLayout() {
-  Command4.Move(240, 0, 1110, 495);
-  Command1.Move(1440, 0, 875, 495);
-  Command2.Move(2400, 0, 870, 495);
-  Command5.Move(3360, 0, 875, 495);
-  Command7.Move(4320, 0, 875, 495);
-  Command3.Move(5280, 0, 875, 495);
-  Command6.Move(6240, 0, 1115, 495);
-  Command10.Move(7440, 0, 780, 495);
-  Command11.Move(8280, 0, 975, 495);
+void MainWindow::BuildLayout() {
+  fullScreenButton.Move(240, 0, 1110, 495);
+  startButton.Move(1440, 0, 875, 495);
+  pauseButton.Move(2400, 0, 870, 495);
+  previousSlideButton.Move(3360, 0, 875, 495);
+  nextSlideButton.Move(4320, 0, 875, 495);
+  stopButton.Move(5280, 0, 875, 495);
+  slideListButton.Move(6240, 0, 1115, 495);
+  soundListButton.Move(7440, 0, 780, 495);
+  scheduleButton.Move(8280, 0, 975, 495);
 
-  Picture1.Move(240, 600, 7815, 5535);
-  Picture1.SetFontName(QStringLiteral("ＭＳ ゴシック"));
-  Picture1.SetFontSize(12);
+  previewBox.Move(240, 600, 7815, 5535);
+  previewBox.SetFontName(QStringLiteral("ＭＳ ゴシック"));
+  previewBox.SetFontSize(12);
 
   // Picture buttons are borderless children of the preview box, placed in its pixels.
   for (int i = 0; i < kPicButtonCount; ++i) {
-    picture2_[i] = std::make_unique<platform::PictureBox>(&Picture1);
-    picture2_[i]->SetScaleMode(platform::ScaleMode::kPixels);
-    picture2_[i]->SetBorderStyle(0);
-    picture2_[i]->SetAutoSize(true);
-    picture2_[i]->SetVisible(false);
+    picButtons_[i] = std::make_unique<platform::PictureBox>(&previewBox);
+    picButtons_[i]->SetScaleMode(platform::ScaleMode::kPixels);
+    picButtons_[i]->SetBorderStyle(0);
+    picButtons_[i]->SetAutoSize(true);
+    picButtons_[i]->SetVisible(false);
   }
-  Picture3.SetVisible(false);
+  cornerPicture.SetVisible(false);
 
-  platform::CommandButton* menus[] = {&menu1, &menu2, &menu3, &menu4, &menu5};
   for (int i = 0; i < 5; ++i) {
-    menus[i]->Move(3360, 360 * i, 2175, 375);
-    menus[i]->SetVisible(false);
+    menuButtons[i].Move(3360, 360 * i, 2175, 375);
+    menuButtons[i].SetVisible(false);
   }
-  Command8.Move(360, 1440, 615, 375);
-  Command8.SetVisible(false);
-  Command9.Move(1320, 1320, 615, 375);
-  Command9.SetVisible(false);
-  Label1.SetVisible(false);
+  yesButton.Move(360, 1440, 615, 375);
+  yesButton.SetVisible(false);
+  noButton.Move(1320, 1320, 615, 375);
+  noButton.SetVisible(false);
+  tickerLabel.SetVisible(false);
 
   // Declared state of the menu tree.
   pictureLoadModeItem.SetVisible(false);
@@ -127,36 +126,36 @@ void Form1::BuildLayout() {
   SetClientSize(kDesignWidth, kDesignHeight);
 }
 
-platform::PictureBox& Form1::Picture2(int index) {
+platform::PictureBox& MainWindow::picButtons(int index) {
   if (index < 0 || index >= kPicButtonCount)
     throw platform::VbError(platform::kErrNoArrayElement, "Control array element doesn't exist");
-  return *picture2_[index];
+  return *picButtons_[index];
 }
 
-int Form1::FrameTwips() const {
+int MainWindow::FrameTwips() const {
   return platform::PixelsToTwipsY(frameGeometry().height() - height());
 }
 
-void Form1::MeasureFrameAtLoad() {
+void MainWindow::MeasureFrameAtLoad() {
   frameAtLoad_ = FrameTwips();
   Surfaces().FrameExtraHeight = platform::CInt(Height() - 8200);
 }
 
-void Form1::FollowFrame() {
+void MainWindow::FollowFrame() {
   const int frame = FrameTwips();
   if (frame == frameAtLoad_) return;
   Surfaces().FrameExtraHeight = platform::CInt(Surfaces().FrameExtraHeight + frame - frameAtLoad_);
   frameAtLoad_ = frame;
 }
 
-void Form1::SizePreviewBox() {
+void MainWindow::SizePreviewBox() {
   FollowFrame();
   const short extra = Surfaces().FrameExtraHeight;
-  Picture1.SetWidth(Width() - 600);
-  Picture1.SetHeight(Height() - 1450 - extra);
+  previewBox.SetWidth(Width() - 600);
+  previewBox.SetHeight(Height() - 1450 - extra);
 }
 
-void Form1::ApplyLinkedWavMenuRule() {
+void MainWindow::ApplyLinkedWavMenuRule() {
   const ShowSettings& s = Settings();
   const bool linkedWav = s.SoundMode == 0 || s.SoundMode == 1 || s.SoundMode == 9 ||
                          (s.SoundMode == 2 && s.CdWithLinkedWavOff == 0) ||
@@ -207,8 +206,8 @@ void DrawTitlePanel() {
   struct Done {
     ~Done() { drawing = false; }
   } done;
-  Form1& f = form1();
-  platform::PictureBox& box = f.Picture1;
+  MainWindow& f = mainWindow();
+  platform::PictureBox& box = f.previewBox;
   const double x0 = 1000, y0 = 1200;
 
   box.SetScaleMode(platform::ScaleMode::kTwips);
@@ -289,13 +288,13 @@ void DrawTitlePanel() {
 namespace core {
 
 namespace {
-platform::FormSlot<Form1>& Form1Slot() {
-  static platform::FormSlot<Form1> slot([] { return Windows().MakeMainWindow(); });
+platform::FormSlot<MainWindow>& MainWindowSlot() {
+  static platform::FormSlot<MainWindow> slot([] { return Windows().MakeMainWindow(); });
   return slot;
 }
 }  // namespace
 
-Form1& form1() { return Form1Slot().Get(); }
-Form1* Form1IfLoaded() { return Form1Slot().IfLoaded(); }
+MainWindow& mainWindow() { return MainWindowSlot().Get(); }
+MainWindow* MainWindowIfLoaded() { return MainWindowSlot().IfLoaded(); }
 
 }  // namespace core

@@ -4,7 +4,7 @@
 // on them, so they live here; the window's behaviour lives with its owners: the handlers
 // with the subsystem whose behaviour they are (show buttons and show options in engine,
 // sound menus in sound, file menu in listeditor), the start-up, shutdown and the wiring
-// of the handlers in mainwindow/, whose window core::form1() makes through the services.
+// of the handlers in mainwindow/, whose window core::mainWindow() makes through the services.
 #include <QStringList>
 #include <array>
 #include <functional>
@@ -23,47 +23,47 @@ constexpr int kPicButtonCount = 63;  // picture-button slots 0..62
 // The program's title as the windows and dialogs show it, with its version.
 QString ProgramTitle();
 
-class Form1 : public platform::Form {
+class MainWindow : public platform::Form {
   Q_OBJECT
 
  public:
-  Form1();
-  ~Form1() override;
+  MainWindow();
+  ~MainWindow() override;
 
   // ---- show buttons (Left, Top, Width, Height in twips) -------------------------------
-  platform::CommandButton Command4{this, QStringLiteral("画面全体")};  // full-screen start
-  platform::CommandButton Command1{this, QStringLiteral("START")};
-  platform::CommandButton Command2{this, QStringLiteral("PAUSE")};
-  platform::CommandButton Command5{this, QStringLiteral("前画面")};  // previous slide
-  platform::CommandButton Command7{this, QStringLiteral("次画面")};  // next slide
-  platform::CommandButton Command3{this, QStringLiteral("STOP")};
-  platform::CommandButton Command6{this, QStringLiteral("ｽﾗｲﾄﾞﾘｽﾄ")};  // slide list editor
-  platform::CommandButton Command10{this, QStringLiteral("BGM")};      // sound list window
-  platform::CommandButton Command11{this, QStringLiteral("ｽｹｼﾞｭｰﾙ")};  // schedule editor
+  platform::CommandButton fullScreenButton{this, QStringLiteral("画面全体")};  // full-screen start
+  platform::CommandButton startButton{this, QStringLiteral("START")};
+  platform::CommandButton pauseButton{this, QStringLiteral("PAUSE")};
+  platform::CommandButton previousSlideButton{this, QStringLiteral("前画面")};  // previous slide
+  platform::CommandButton nextSlideButton{this, QStringLiteral("次画面")};      // next slide
+  platform::CommandButton stopButton{this, QStringLiteral("STOP")};
+  platform::CommandButton slideListButton{this, QStringLiteral("ｽﾗｲﾄﾞﾘｽﾄ")};  // slide list editor
+  platform::CommandButton soundListButton{this, QStringLiteral("BGM")};       // sound list window
+  platform::CommandButton scheduleButton{this, QStringLiteral("ｽｹｼﾞｭｰﾙ")};    // schedule editor
 
   // Preview box: slides shown inside the window, and the title panel.
-  platform::PictureBox Picture1{this};
+  platform::PictureBox previewBox{this};
   // Picture buttons that macros place, slots 0..62 (a missing slot raises error 340).
-  platform::PictureBox& Picture2(int index);
-  platform::PictureBox Picture3{this};
+  platform::PictureBox& picButtons(int index);
+  platform::PictureBox cornerPicture{this};
 
   // Menu buttons, yes/no answers and ticker of the macros (hidden at design), placed in
   // pixels of the preview box.
-  platform::CommandButton menu1{&Picture1, QStringLiteral("menu1")};
-  platform::CommandButton menu2{&Picture1, QStringLiteral("menu2")};
-  platform::CommandButton menu3{&Picture1, QStringLiteral("menu3")};
-  platform::CommandButton menu4{&Picture1, QStringLiteral("menu4")};
-  platform::CommandButton menu5{&Picture1, QStringLiteral("menu5")};
-  platform::CommandButton Command8{&Picture1, QStringLiteral("Yes")};
-  platform::CommandButton Command9{&Picture1, QStringLiteral("No")};
-  platform::Label Label1{&Picture1};  // ticker text, on the preview box
+  std::array<platform::CommandButton, 5> menuButtons{
+      platform::CommandButton{&previewBox, QStringLiteral("menu1")},
+      platform::CommandButton{&previewBox, QStringLiteral("menu2")},
+      platform::CommandButton{&previewBox, QStringLiteral("menu3")},
+      platform::CommandButton{&previewBox, QStringLiteral("menu4")},
+      platform::CommandButton{&previewBox, QStringLiteral("menu5")}};
+  platform::CommandButton yesButton{&previewBox, QStringLiteral("Yes")};
+  platform::CommandButton noButton{&previewBox, QStringLiteral("No")};
+  platform::Label tickerLabel{&previewBox};  // ticker text, on the preview box
 
-  platform::Timer Timer1{this, 3000, false};  // slide timer
-  platform::Timer Timer2{this, 0, false};
-  platform::Timer Timer3{this, 0, false};           // a macro's line delay
-  platform::Timer Timer4{this, 500, false};         // moves the ticker text
-  platform::MediaPlayer WindowsMediaPlayer1{this};  // background sound
-  platform::MediaPlayer WindowsMediaPlayer2{this};  // picture-linked sound
+  platform::Timer slideTimer{this, 3000, false};   // slide timer
+  platform::Timer lineDelayTimer{this, 0, false};  // a macro's line delay
+  platform::Timer tickerTimer{this, 500, false};   // moves the ticker text
+  platform::MediaPlayer backgroundPlayer{this};    // background sound
+  platform::MediaPlayer linkedSoundPlayer{this};   // picture-linked sound
 
   // ---- menu bar, in display order ---------------------------------------------------------
   platform::MenuItem fileMenu{this, QStringLiteral("ファイル(&F)")};
@@ -190,11 +190,11 @@ class Form1 : public platform::Form {
   platform::MenuItem macroHelpAction{&helpMenu, QStringLiteral("マクロ.txt")};
 
   // ---- handlers ----------------------------------------------------------------------------
-  // The window's load, activation, paint, resize and unload are mainwindow::MainWindow's.
+  // The window's load, activation, paint, resize and unload are mainwindow::MainWindowLifecycle's.
   // "終了": unloads the window, which ends the program (mainwindow/).
   void onExitClicked();
 
-  // Show-option menus (engine/form1_menus.cpp); ConnectMenus connects them.
+  // Show-option menus (engine/main_window_menus.cpp); ConnectMenus connects them.
   void ConnectMenus();
   void onAlwaysFullScreenMenuClicked(int index);
   void onPictureLoadModeMenuClicked(int index);
@@ -214,19 +214,19 @@ class Form1 : public platform::Form {
   void onPictureSizeMenuClicked(int index);
   void onPicturePositionMenuClicked(int index);
 
-  // ---- show buttons and show timers (engine/form1_show.cpp, engine/slidetimer.cpp) --------
+  // ---- show buttons and show timers (engine/main_window_show.cpp, engine/slidetimer.cpp) --------
   // The constructor connects them through engine::ConnectShowHandlers.
-  void Command1_Click();   // START; the editors start a show through it
-  void Command2_Click();   // PAUSE
-  void Command3_Click();   // STOP; the slide timer ends a show through it
-  void Command4_Click();   // 画面全体: the full-screen start
-  void Command5_Click();   // 前画面
-  void Command7_Click();   // 次画面
-  void Command6_Click();   // ｽﾗｲﾄﾞﾘｽﾄ
-  void Command10_Click();  // BGM
-  void Command11_Click();  // ｽｹｼﾞｭｰﾙ
-  void Timer1_Timer();     // the slide timer's tick
-  void Timer3_Timer();     // the end of a macro line's delay
+  void onStartClicked();          // START; the editors start a show through it
+  void onPauseClicked();          // PAUSE
+  void onStopClicked();           // STOP; the slide timer ends a show through it
+  void onFullScreenClicked();     // 画面全体: the full-screen start
+  void onPreviousSlideClicked();  // 前画面
+  void onNextSlideClicked();      // 次画面
+  void onSlideListClicked();      // ｽﾗｲﾄﾞﾘｽﾄ
+  void onSoundListClicked();      // BGM
+  void onScheduleClicked();       // ｽｹｼﾞｭｰﾙ
+  void onSlideTimerTick();        // the slide timer's tick
+  void onLineDelayTimerTick();    // the end of a macro line's delay
 
   // wavSyncItem and linkedSoundPositionItem enabled exactly when a picture-linked WAV
   // plays in the current sound mode; in the picture-linked MIDI mode only
@@ -257,16 +257,16 @@ class Form1 : public platform::Form {
   void JoinSettingMirrors();
   int FrameTwips() const;
 
-  std::array<std::unique_ptr<platform::PictureBox>, kPicButtonCount> picture2_;
+  std::array<std::unique_ptr<platform::PictureBox>, kPicButtonCount> picButtons_;
   bool shuttingDown_ = false;
   int frameAtLoad_ = 0;  // frame height (twips) counted in FrameExtraHeight
 };
 
-// The main window, loaded (running Form_Load, the whole start-up) on first reference;
+// The main window, loaded (running onLoad, the whole start-up) on first reference;
 // made by the services' MakeMainWindow.
-Form1& form1();
+MainWindow& mainWindow();
 // The main window when it is loaded, else nullptr; never loads it.
-Form1* Form1IfLoaded();
+MainWindow* MainWindowIfLoaded();
 
 // Draws the title panel into the preview box once per run, checking the colour depth.
 void DrawTitlePanel();
@@ -294,7 +294,7 @@ struct ShowSettings;
 // A show setting and the main window's choice menu that shows it.
 struct SettingMenu {
   short ShowSettings::*setting;
-  platform::MenuArray Form1::*menu;
+  platform::MenuArray MainWindow::*menu;
 };
 // Every show setting that has a choice menu. The main window ticks its menus from it when
 // it is built (following the settings through core/mirrors.h); start-up ticks the values it

@@ -1,7 +1,7 @@
 // The choice mechanism every choice menu of the main window shares, and the table of the
 // show settings that have a menu.
 #include "core/common.h"
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/mirrors.h"
 #include "core/state.h"
 
@@ -20,38 +20,38 @@ void TickMenuItem(platform::MenuArray& menu, int value) {
 
 const std::vector<SettingMenu>& SettingMenus() {
   static const std::vector<SettingMenu> table = {
-      {&ShowSettings::PictureLoadMode, &Form1::pictureLoadModeMenu},
-      {&ShowSettings::EffectSpeedFixed, &Form1::effectSpeedMenu},
-      {&ShowSettings::AlwaysFullScreenOff, &Form1::alwaysFullScreenMenu},
-      {&ShowSettings::PicturePosition, &Form1::picturePositionMenu},
-      {&ShowSettings::OverlayBackColorIndex, &Form1::overlayBackgroundMenu},
-      {&ShowSettings::ContinueStart, &Form1::startOptionMenu},
-      {&ShowSettings::SecondInstanceOff, &Form1::secondInstanceMenu},
-      {&ShowSettings::FullStartConfirmOff, &Form1::fullStartConfirmMenu},
-      {&ShowSettings::CdWithLinkedWavOff, &Form1::cdWithLinkedWavMenu},
-      {&ShowSettings::RepeatOff, &Form1::repeatMenu},
-      {&ShowSettings::SoundMode, &Form1::soundModeMenu},
-      {&ShowSettings::AutoStartOff, &Form1::autoStartMenu},
-      {&ShowSettings::ControlBoxOff, &Form1::controlBoxMenu},
-      {&ShowSettings::SizeAdjustMode, &Form1::sizeAdjustMenu},
-      {&ShowSettings::DisplayEffect, &Form1::displayEffectMenu},
-      {&ShowSettings::LinkedSoundAfterText, &Form1::linkedSoundPositionMenu},
-      {&ShowSettings::ErrorEntryAutoRemove, &Form1::errorEntryRemovalMenu},
-      {&ShowSettings::RandomOrderOff, &Form1::randomOrderMenu},
-      {&ShowSettings::CdTrackOrder, &Form1::cdTrackOrderMenu},
-      {&ShowSettings::OverlayMode, &Form1::overlayMenu},
-      {&ShowSettings::PictureSizeMode, &Form1::pictureSizeMenu},
-      {&ShowSettings::EraseEffect, &Form1::eraseEffectMenu},
-      {&ShowSettings::CdTrackRepeatOff, &Form1::cdRepeatMenu},
-      {&ShowSettings::TextMacroOff, &Form1::textMacroMenu},
-      {&ShowSettings::WavSyncOff, &Form1::wavSyncMenu},
-      {&ShowSettings::ControlBoxAtBottom, &Form1::controlBoxPositionMenu},
-      {&ShowSettings::UserMacroHeaderOff, &Form1::userMacroHeaderMenu},
+      {&ShowSettings::PictureLoadMode, &MainWindow::pictureLoadModeMenu},
+      {&ShowSettings::EffectSpeedFixed, &MainWindow::effectSpeedMenu},
+      {&ShowSettings::AlwaysFullScreenOff, &MainWindow::alwaysFullScreenMenu},
+      {&ShowSettings::PicturePosition, &MainWindow::picturePositionMenu},
+      {&ShowSettings::OverlayBackColorIndex, &MainWindow::overlayBackgroundMenu},
+      {&ShowSettings::ContinueStart, &MainWindow::startOptionMenu},
+      {&ShowSettings::SecondInstanceOff, &MainWindow::secondInstanceMenu},
+      {&ShowSettings::FullStartConfirmOff, &MainWindow::fullStartConfirmMenu},
+      {&ShowSettings::CdWithLinkedWavOff, &MainWindow::cdWithLinkedWavMenu},
+      {&ShowSettings::RepeatOff, &MainWindow::repeatMenu},
+      {&ShowSettings::SoundMode, &MainWindow::soundModeMenu},
+      {&ShowSettings::AutoStartOff, &MainWindow::autoStartMenu},
+      {&ShowSettings::ControlBoxOff, &MainWindow::controlBoxMenu},
+      {&ShowSettings::SizeAdjustMode, &MainWindow::sizeAdjustMenu},
+      {&ShowSettings::DisplayEffect, &MainWindow::displayEffectMenu},
+      {&ShowSettings::LinkedSoundAfterText, &MainWindow::linkedSoundPositionMenu},
+      {&ShowSettings::ErrorEntryAutoRemove, &MainWindow::errorEntryRemovalMenu},
+      {&ShowSettings::RandomOrderOff, &MainWindow::randomOrderMenu},
+      {&ShowSettings::CdTrackOrder, &MainWindow::cdTrackOrderMenu},
+      {&ShowSettings::OverlayMode, &MainWindow::overlayMenu},
+      {&ShowSettings::PictureSizeMode, &MainWindow::pictureSizeMenu},
+      {&ShowSettings::EraseEffect, &MainWindow::eraseEffectMenu},
+      {&ShowSettings::CdTrackRepeatOff, &MainWindow::cdRepeatMenu},
+      {&ShowSettings::TextMacroOff, &MainWindow::textMacroMenu},
+      {&ShowSettings::WavSyncOff, &MainWindow::wavSyncMenu},
+      {&ShowSettings::ControlBoxAtBottom, &MainWindow::controlBoxPositionMenu},
+      {&ShowSettings::UserMacroHeaderOff, &MainWindow::userMacroHeaderMenu},
   };
   return table;
 }
 
-void Form1::JoinSettingMirrors() {
+void MainWindow::JoinSettingMirrors() {
   for (const SettingMenu& row : SettingMenus()) {
     short& value = Settings().*row.setting;
     platform::MenuArray& menu = this->*row.menu;

@@ -1,6 +1,6 @@
 #include "core/services.h"
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/state.h"
 #include "platform/vberror.h"
 
@@ -13,7 +13,7 @@ bool No() { return false; }
 
 void CloseFourUpView() {
   Flags().FourUpViewOpen = 0;
-  form1().Show();
+  mainWindow().Show();
 }
 
 void UnloadFourUpView() { Flags().FourUpViewOpen = 0; }
@@ -58,7 +58,7 @@ void ResetServices() { TheServices() = StandIns(); }
 WindowCalls& Windows() {
   static WindowCalls* calls = [] {
     auto* c = new WindowCalls;
-    c->MakeMainWindow = [] { return new Form1; };
+    c->MakeMainWindow = [] { return new MainWindow; };
     c->LoadSlideList = standin::Nothing;
     c->LoadLinkList = standin::Nothing;
     c->LoadSoundList = standin::Nothing;

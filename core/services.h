@@ -6,16 +6,16 @@
 
 namespace core {
 
-class Form1;
+class MainWindow;
 
 // The macro buttons whose clicks the windows hand on to their owner.
 enum class ShowButton {
   ShowPicture,    // ShowWindow.picButtons(index)
-  WindowPicture,  // Form1.Picture2(index)
-  ShowMenu,       // ShowWindow.menu1 .. menu5 (index 1..5)
-  WindowMenu,     // Form1.menu1 .. menu5
-  WindowYes,      // Form1.Command8
-  WindowNo,       // Form1.Command9
+  WindowPicture,  // MainWindow.picButtons(index)
+  ShowMenu,       // ShowWindow.menuButtons (index 1..5)
+  WindowMenu,     // MainWindow.menuButtons
+  WindowYes,      // MainWindow.yesButton
+  WindowNo,       // MainWindow.noButton
 };
 
 // The macro keywords of the show-screen buttons, rows of the interpreter's keyword chain.
@@ -82,7 +82,7 @@ Services& TheServices();
 // program's shape, not a test's choice.
 struct WindowCalls {
   // Makes the main window (the stand-in makes the bare window: its controls, no start-up).
-  std::function<Form1*()> MakeMainWindow;
+  std::function<MainWindow*()> MakeMainWindow;
   // The editors the files' readers load, as a reference to a window's list box loads it.
   std::function<void()> LoadSlideList;  // the slide list window (SlideListWindow)
   std::function<void()> LoadLinkList;   // the link-list editor (LinkListEditor)

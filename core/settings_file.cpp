@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "core/common.h"
-#include "core/form1.h"
 #include "core/list_file.h"
 #include "core/lists.h"
+#include "core/main_window.h"
 #include "core/mirrors.h"
 #include "core/monitors.h"
 #include "core/services.h"
@@ -210,7 +210,7 @@ void ReadSettingsContents(const QString& path, const QString& appFolder, Setting
 
 // The main window centred on the monitor saved in the file. A monitor whose left edge is 0
 // is measured with the primary screen's size.
-void PlaceMainWindowOnMonitor(Form1& main, int i) {
+void PlaceMainWindowOnMonitor(MainWindow& main, int i) {
   const MonitorTable& t = Monitors();
   double w = platform::ScreenWidth();
   double h = platform::ScreenHeight();
@@ -244,7 +244,7 @@ void ApplySettingsContents(SettingsContents& c) {
   }
   if (c.cdProgramReached) CommitCdProgram(c.cdProgram);
 
-  Form1& main = form1();
+  MainWindow& main = mainWindow();
   if (has("V2.1a3567893")) {
     RefreshMirror(&Settings().RandomOrderOff);
     RefreshMirror(&Settings().CdTrackOrder);
@@ -264,7 +264,7 @@ void ApplySettingsContents(SettingsContents& c) {
   RefreshMirror(&Settings().EraseEffect);
   RefreshMirror(&Settings().CdTrackRepeatOff);
   if (has("V2.1a3567")) RefreshMirror(&Settings().WavSyncOff);
-  if (c.intervalRead) main.Timer1.SetInterval(s.SlideIntervalMs);
+  if (c.intervalRead) main.slideTimer.SetInterval(s.SlideIntervalMs);
   RefreshMirror(&Settings().RepeatOff);
   RefreshMirror(&Settings().SoundMode);
   main.cdMenu.SetEnabled(s.SoundMode == 2);

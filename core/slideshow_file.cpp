@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "core/common.h"
-#include "core/form1.h"
 #include "core/lists.h"
+#include "core/main_window.h"
 #include "core/mirrors.h"
 #include "core/services.h"
 #include "core/soundlist_file.h"
@@ -235,8 +235,8 @@ void ApplySlideshowContents(const QString& path, SlideshowContents& c) {
   CommitCdProgram(c.cdProgram);
   lists.CdProgramPosition = 0;
 
-  Form1& main = form1();
-  main.Timer1.SetInterval(s.SlideIntervalMs);
+  MainWindow& main = mainWindow();
+  main.slideTimer.SetInterval(s.SlideIntervalMs);
   RefreshMirror(&Settings().RandomOrderOff);
   RefreshMirror(&Settings().RepeatOff);
   RefreshMirror(&Settings().SoundMode);
@@ -379,7 +379,7 @@ bool SaveSlideshowFile(QString& path) {
 
   PathState& paths = Paths();
   paths.SlideshowFilePath = path;
-  form1().SetCaption(kSlideCaptionPrefix + path);
+  mainWindow().SetCaption(kSlideCaptionPrefix + path);
   paths.SlideshowFileName = QFileInfo(path).fileName();
   if (!paths.SlideshowFilePath.isEmpty()) paths.SlideshowFileTime = FileDateTimeText(path);
   return true;

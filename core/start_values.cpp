@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/state.h"
 #include "platform/clock.h"
 
@@ -133,7 +133,7 @@ short DefaultOf(const DefaultRow& row, Defaults which) {
 
 }  // namespace
 
-void GiveSettingDefaults(Defaults which, Form1* tickMenusOf) {
+void GiveSettingDefaults(Defaults which, MainWindow* tickMenusOf) {
   ShowSettings& s = Settings();
   for (const DefaultRow& row : kDefaultRows) {
     const short value = DefaultOf(row, which);

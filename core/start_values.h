@@ -4,7 +4,7 @@
 
 namespace core {
 
-class Form1;
+class MainWindow;
 
 // Takes the moment the schedule compares with from one reading of the clock:
 // ScheduleDateText = today "YYYY/MM/DD", ScheduleNow = now, to the second.
@@ -40,6 +40,6 @@ enum class Defaults {
 };
 // Gives the settings the defaults of `which`. With `tickMenusOf`, the item of each value
 // given to a setting with a choice menu is ticked there (the other items keep their tick).
-void GiveSettingDefaults(Defaults which, Form1* tickMenusOf = nullptr);
+void GiveSettingDefaults(Defaults which, MainWindow* tickMenusOf = nullptr);
 
 }  // namespace core

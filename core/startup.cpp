@@ -17,8 +17,8 @@
 #include <cstdlib>
 
 #include "core/common.h"
-#include "core/form1.h"
 #include "core/lists.h"
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/services.h"
 #include "core/state.h"
@@ -69,7 +69,7 @@ void Main(const QStringList& arguments) {
   const CommandLineFile file = ReadCommandLine(arguments.join(QLatin1Char(' ')));
   Paths().CmdLineFile = file.path;
   Flags().CmdLineMode = file.mode;
-  form1();
+  mainWindow();
 }
 
 // ---- start-up decisions -----------------------------------------------------------------------
@@ -221,7 +221,7 @@ void OnTerminationSignal(int) {
 
 // As a log-off closes the main window: its unload writes the settings and ends.
 void CloseMainWindowForSignal() {
-  Form1* f = Form1IfLoaded();
+  MainWindow* f = MainWindowIfLoaded();
   if (!f) {
     EndProgramNow();
     return;

@@ -1,7 +1,7 @@
 #pragma once
 // The show's module-wide values: lists, show settings, run flags, sound state, paths,
 // button slots, surfaces and the monitor table. Every member starts at its zero value
-// (0, "", empty elements); Form1's load gives them their start-up defaults.
+// (0, "", empty elements); MainWindow's load gives them their start-up defaults.
 //
 // Types follow the original: Integer is `short` (16-bit), Long is `int`, Single is
 // `float`, Variant doubles are `double`, strings are QString. Products of Integer
@@ -338,7 +338,7 @@ MonitorTable& Monitors();
 // Puts every value back to its zero value, as at process start (tests use it).
 void ResetAllState();
 
-// The option values that Form1's load resets before it applies its defaults (the first
+// The option values that MainWindow's load resets before it applies its defaults (the first
 // column of the defaults in core/start_values).
 void ResetShowOptions();
 

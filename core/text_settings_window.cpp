@@ -1,7 +1,7 @@
 // The text display settings window.
 #include "core/text_settings_window.h"
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/mirrors.h"
 #include "core/monitors.h"
 #include "core/slideshow_file.h"
@@ -48,12 +48,12 @@ void TextSettingsWindow::ShowValues() {
   runMacrosCheck.SetValue(s.TextMacroOff != 0 ? 0 : 1);
 }
 
-void TextSettingsWindow::Form_Load() {
+void TextSettingsWindow::onLoad() {
   Move((platform::ScreenWidth() - Width()) / 2.0, (platform::ScreenHeight() - Height()) / 2.0);
   ShowValues();
 }
 
-void TextSettingsWindow::Form_Activate() {
+void TextSettingsWindow::onActivate() {
   platform::RunStepsIgnoringErrors({
       [this] { ShowValues(); },
       [this] { CentreOnMainMonitor(this); },
@@ -63,7 +63,7 @@ void TextSettingsWindow::Form_Activate() {
 void TextSettingsWindow::onRunMacrosCheckClicked() {
   ShowSettings& s = Settings();
   // While the main window is still loading its menus get their ticks from its load.
-  Form1* main = Form1IfLoaded();
+  MainWindow* main = MainWindowIfLoaded();
   if (main && s.TextMacroOff >= 0 && s.TextMacroOff < main->textMacroMenu.Count())
     main->textMacroMenu[s.TextMacroOff].SetChecked(false);
   s.TextMacroOff = runMacrosCheck.Value() == 0 ? 1 : 0;

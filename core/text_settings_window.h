@@ -27,8 +27,8 @@ class TextSettingsWindow : public platform::Form {
       this, QStringLiteral("注）上記の設定は、全スライドリスト共通設定です。")};
   platform::CommandButton closeButton{this, QStringLiteral("戻る")};
 
-  void Form_Load() override;
-  void Form_Activate() override;
+  void onLoad() override;
+  void onActivate() override;
   // Moves the textMacroMenu tick with the value.
   void onRunMacrosCheckClicked();
   void onPictureOriginOptionClicked();

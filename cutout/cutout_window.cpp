@@ -163,7 +163,7 @@ void CutoutWindow::LayOut() {
 
 // ---- load ------------------------------------------------------------------------------------
 
-void CutoutWindow::Form_Load() {
+void CutoutWindow::onLoad() {
   try {
     PreparePicture();
   } catch (const std::exception& e) {
@@ -319,7 +319,7 @@ void CutoutWindow::PreparePicture() {
   SetHeight(neededHeight < kMinHeight               ? kMinHeight
             : neededHeight >= monitor.Height - 1500 ? monitor.Height - 1500
                                                     : neededHeight);
-  Form_Resize();
+  onResize();
 
   // 9. An empty plot.
   LastPlotX = -1;
@@ -334,7 +334,7 @@ void CutoutWindow::PreparePicture() {
 
 // ---- activation, size, closing -----------------------------------------------------------------
 
-void CutoutWindow::Form_Activate() {
+void CutoutWindow::onActivate() {
   platform::TryStep([this] {
     const QPoint p = core::CentredOnMainMonitor(Width(), Height());
     Move(p.x(), p.y());
@@ -342,7 +342,7 @@ void CutoutWindow::Form_Activate() {
   if (CloseOnActivate == 1) Unload();
 }
 
-void CutoutWindow::Form_Resize() {
+void CutoutWindow::onResize() {
   if (WindowState() == 1) return;
   try {
     const int frameWidth = std::max(0, Width() - 435);
@@ -373,7 +373,7 @@ void CutoutWindow::onVScrollChanged() { plotPicture.SetTop(vScroll.Value()); }
 
 void CutoutWindow::onCloseClicked() { Unload(); }
 
-void CutoutWindow::Form_QueryUnload(int& cancel, int /*unloadMode*/) {
+void CutoutWindow::onQueryUnload(int& cancel, int /*unloadMode*/) {
   if (PlotCount > 0 && PlotEdited == 1 &&
       platform::MsgBox(QStringLiteral("プロット編集を保存なしで終了しますか？"),
                        platform::vbYesNo | platform::vbQuestion,
@@ -382,7 +382,7 @@ void CutoutWindow::Form_QueryUnload(int& cancel, int /*unloadMode*/) {
   }
 }
 
-void CutoutWindow::Form_Unload(int& /*cancel*/) {
+void CutoutWindow::onUnload(int& /*cancel*/) {
   core::Paths().GeneratedMacroText.clear();
   imaging.ReleaseImage();
 }

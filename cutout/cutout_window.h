@@ -55,11 +55,11 @@ class CutoutWindow : public platform::Form {
   platform::ImagingControl imaging;  // loads, turns, fits and saves the picture at load
 
   // ---- the window and the picture's preparation (cutout_window.cpp) -----------------------------
-  void Form_Load() override;
-  void Form_Activate() override;
-  void Form_Resize() override;
-  void Form_QueryUnload(int& cancel, int unloadMode) override;
-  void Form_Unload(int& cancel) override;
+  void onLoad() override;
+  void onActivate() override;
+  void onResize() override;
+  void onQueryUnload(int& cancel, int unloadMode) override;
+  void onUnload(int& cancel) override;
   void onHScrollChanged();
   void onVScrollChanged();
   void onCloseClicked();  // 閉じる
@@ -130,7 +130,7 @@ class CutoutWindow : public platform::Form {
 
  private:
   void LayOut();
-  // The load's steps; a failure throws to Form_Load, which reports it.
+  // The load's steps; a failure throws to onLoad, which reports it.
   void PreparePicture();
   // Unloads at once: a refused preparation (no message).
   void Refuse();

@@ -2,7 +2,7 @@
 // the files of a link run.
 #include "engine/control_box.h"
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/state.h"
 #include "engine/fullscreen_start.h"
@@ -72,25 +72,25 @@ ControlBox::ControlBox() {
   connect(&nextSlideButton, &platform::CommandButton::Click, this, &ControlBox::onNextSlideClicked);
 }
 
-void ControlBox::Form_Load() { PlaceBox(); }
+void ControlBox::onLoad() { PlaceBox(); }
 
-void ControlBox::Form_Activate() {
+void ControlBox::onActivate() {
   TryStep([this] {
-    const core::Form1& f = core::form1();
-    playButton.SetEnabled(f.Command1.Enabled());
-    pauseButton.SetEnabled(f.Command2.Enabled());
-    previousSlideButton.SetEnabled(f.Command5.Enabled());
-    nextSlideButton.SetEnabled(f.Command7.Enabled());
-    stopButton.SetEnabled(f.Command3.Enabled());
+    const core::MainWindow& f = core::mainWindow();
+    playButton.SetEnabled(f.startButton.Enabled());
+    pauseButton.SetEnabled(f.pauseButton.Enabled());
+    previousSlideButton.SetEnabled(f.previousSlideButton.Enabled());
+    nextSlideButton.SetEnabled(f.nextSlideButton.Enabled());
+    stopButton.SetEnabled(f.stopButton.Enabled());
   });
   PlaceBox();
 }
 
-void ControlBox::Form_QueryUnload(int& cancel, int) {
+void ControlBox::onQueryUnload(int& cancel, int) {
   if (!allowUnload_) cancel = 1;
 }
 
-void ControlBox::Form_Unload(int&) {}
+void ControlBox::onUnload(int&) {}
 
 void ControlBox::PlaceBox() {
   TryStep([this] {
@@ -118,8 +118,8 @@ void ControlBox::onStopClicked() {
   previousSlideButton.SetEnabled(false);
   nextSlideButton.SetEnabled(false);
 
-  core::Form1& f = core::form1();
-  f.Picture1.Cls();
+  core::MainWindow& f = core::mainWindow();
+  f.previewBox.Cls();
   SetFileMenusEnabled(true);
   SetNormalSlideInterval();
 }
@@ -148,14 +148,14 @@ void ControlBox::onPlayClicked() {
   lists.ScheduleDateText = platform::Date().toString(QStringLiteral("yyyy/MM/dd"));
   lists.ScheduleNow = platform::Now();
 
-  core::Form1& f = core::form1();
+  core::MainWindow& f = core::mainWindow();
   TryStep([] { ::sound::StopShowMedia(); });
-  TryStep([&] { f.Picture1.Cls(); });
+  TryStep([&] { f.previewBox.Cls(); });
   TryStep([&] { lists.CurrentSlideIndex = Plus(lists.CurrentSlideIndex, 1); });
   TryStep([] { HideShowMenus(); });
   TryStep([&] {
-    f.Command2.SetEnabled(true);
-    f.Command3.SetEnabled(true);
+    f.pauseButton.SetEnabled(true);
+    f.stopButton.SetEnabled(true);
   });
   playButton.SetEnabled(false);
   pauseButton.SetEnabled(true);
@@ -167,7 +167,7 @@ void ControlBox::onPlayClicked() {
   TryStep([&] { entry = lists.SlidePaths[lists.CurrentSlideIndex]; });
   if (!entry.isEmpty()) {
     flags.ShowRunning = 1;
-    f.Timer1.SetEnabled(false);
+    f.slideTimer.SetEnabled(false);
     TryStep([] { ShowCurrentSlide(); });
     if (flags.ShowEndRequested == 1) {
       flags.ShowEndRequested = 0;
@@ -178,27 +178,27 @@ void ControlBox::onPlayClicked() {
     if (flags.ShowStopped == 1 || flags.ShowRunning != 1) return;
     TryStep([] { ::sound::PlayCdTrack(); });
     TryStep([] { ::sound::StartBackgroundSound(); });
-    f.Timer1.SetEnabled(true);
+    f.slideTimer.SetEnabled(true);
     TryStep([&] { lists.CurrentSlideIndex = Plus(lists.CurrentSlideIndex, 1); });
     TryStep([] { SetMainButtonsRunning(); });
     return;
   }
 
   // Past the end of the list.
-  f.Timer1.SetEnabled(false);
+  f.slideTimer.SetEnabled(false);
   if (lists.LinkRunActive == 1) {
     // The next tick moves on to the next file of the link list.
     TryStep([] { SetMainButtonsRunning(); });
     TryStep([] { ::sound::PlayCdTrack(); });
     TryStep([] { ::sound::StartBackgroundSound(); });
-    f.Timer1.SetEnabled(true);
+    f.slideTimer.SetEnabled(true);
   } else if (core::Settings().RepeatOff == 1) {
     onStopClicked();
   } else {
     TryStep([] { SetMainButtonsRunning(); });
     TryStep([] { ::sound::PlayCdTrack(); });
     TryStep([] { ::sound::StartBackgroundSound(); });
-    f.Timer1.SetEnabled(true);
+    f.slideTimer.SetEnabled(true);
     lists.CurrentSlideIndex = 1;
     flags.ShowRunning = 1;
   }
@@ -215,8 +215,8 @@ void ControlBox::onPauseClicked() {
   flags.EffectStop = 1;
   if (flags.OperationLocked == 1 || !DefaultPointer() || flags.SlideInProgress == 1) return;
 
-  core::Form1& f = core::form1();
-  f.Command2.SetEnabled(false);
+  core::MainWindow& f = core::mainWindow();
+  f.pauseButton.SetEnabled(false);
   pauseButton.SetEnabled(false);
   flags.PlayStarted = 0;
 
@@ -228,22 +228,22 @@ void ControlBox::onPauseClicked() {
   }
 
   if (lists.CurrentSlideIndex > 0 && flags.ShowRunning == 1) {
-    TryStep([&] { f.Timer1.SetEnabled(false); });
-    f.Command2.SetEnabled(false);
+    TryStep([&] { f.slideTimer.SetEnabled(false); });
+    f.pauseButton.SetEnabled(false);
     pauseButton.SetEnabled(false);
     flags.ShowRunning = 0;
     lists.CurrentSlideIndex = Plus(lists.CurrentSlideIndex, -1);  // the slide on screen
     const bool earlierFile = lists.LinkRunActive == 1 && lists.LinkPosition > 2;
     const bool laterFile = lists.LinkRunActive == 1 && lists.LinkPosition < lists.LinkEndIndex;
     if (lists.CurrentSlideIndex > 1 || earlierFile) {
-      f.Command5.SetEnabled(true);
+      f.previousSlideButton.SetEnabled(true);
       previousSlideButton.SetEnabled(true);
     }
     if (lists.CurrentSlideIndex < lists.SlideEndIndex - 1 || laterFile) {
-      f.Command7.SetEnabled(true);
+      f.nextSlideButton.SetEnabled(true);
       nextSlideButton.SetEnabled(true);
     }
-    f.Command1.SetEnabled(true);
+    f.startButton.SetEnabled(true);
     playButton.SetEnabled(true);
   }
 }
@@ -257,12 +257,12 @@ void ControlBox::onPreviousSlideClicked() {
   flags.EffectStop = 1;
   if (!DefaultPointer() || flags.SlideInProgress == 1) return;
 
-  core::Form1& f = core::form1();
+  core::MainWindow& f = core::mainWindow();
   if (flags.ShowRunning == 0 && lists.CurrentSlideIndex == 1) {
     lists.CurrentSlideIndex = 0;  // before the first slide: into the previous link file
   } else {
     while (flags.ShowRunning == 0 && lists.CurrentSlideIndex > 1) {
-      f.Command7.SetEnabled(true);
+      f.nextSlideButton.SetEnabled(true);
       nextSlideButton.SetEnabled(true);
       lists.CurrentSlideIndex = Plus(lists.CurrentSlideIndex, -1);
       flags.SlideSkipped = 0;
@@ -270,7 +270,7 @@ void ControlBox::onPreviousSlideClicked() {
       if (flags.SlideSkipped != 1) break;  // slides outside their schedule are passed over
     }
     if (lists.CurrentSlideIndex == 1 && (lists.LinkRunActive == 0 || lists.LinkPosition == 2)) {
-      f.Command5.SetEnabled(false);
+      f.previousSlideButton.SetEnabled(false);
       previousSlideButton.SetEnabled(false);
     }
   }
@@ -296,13 +296,13 @@ void ControlBox::onNextSlideClicked() {
   flags.EffectStop = 1;
   if (!DefaultPointer() || flags.SlideInProgress == 1) return;
 
-  core::Form1& f = core::form1();
+  core::MainWindow& f = core::mainWindow();
   if (lists.CurrentSlideIndex >= lists.SlideEndIndex - 1 && flags.ShowRunning == 0) {
     lists.CurrentSlideIndex = Plus(lists.CurrentSlideIndex, 1);  // past the end: next link file
   } else {
     while (lists.CurrentSlideIndex < lists.SlideEndIndex - 1 && flags.ShowRunning == 0) {
       if (lists.CurrentSlideIndex > 0) {
-        f.Command5.SetEnabled(true);
+        f.previousSlideButton.SetEnabled(true);
         previousSlideButton.SetEnabled(true);
       }
       lists.CurrentSlideIndex = Plus(lists.CurrentSlideIndex, 1);
@@ -312,7 +312,7 @@ void ControlBox::onNextSlideClicked() {
     }
     if (lists.CurrentSlideIndex == lists.SlideEndIndex - 1 &&
         (lists.LinkRunActive == 0 || lists.LinkPosition >= lists.LinkEndIndex)) {
-      f.Command7.SetEnabled(false);
+      f.nextSlideButton.SetEnabled(false);
       nextSlideButton.SetEnabled(false);
     }
   }

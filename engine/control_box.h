@@ -22,12 +22,12 @@ class ControlBox : public platform::Form {
 
   // ---- handlers --------------------------------------------------------------------------
   // Places the box at the top or bottom right of the main window's monitor.
-  void Form_Load() override;
+  void onLoad() override;
   // Copies the main window's START, PAUSE, 前画面, 次画面 and STOP states, then places.
-  void Form_Activate() override;
+  void onActivate() override;
   // The user cannot close the box; the show window's unload hides it.
-  void Form_QueryUnload(int& cancel, int unloadMode) override;
-  void Form_Unload(int& cancel) override;
+  void onQueryUnload(int& cancel, int unloadMode) override;
+  void onUnload(int& cancel) override;
 
   void onStopClicked();   // □ stop: ends the full-screen show
   void onPlayClicked();   // ＞ play: the slide after the current one

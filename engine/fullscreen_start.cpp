@@ -2,8 +2,8 @@
 // main-window button sets that the show window and the control box share.
 #include "engine/fullscreen_start.h"
 
-#include "core/form1.h"
 #include "core/lists.h"
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/services.h"
 #include "core/slideshow_file.h"
@@ -116,7 +116,7 @@ void ShowFullScreenWindow() {
 void StartFullScreenShowAtStartup() {
   // An automatic start plays at the user's volume, as a start by hand does.
   core::Sound().VolumeAttenuation = core::Settings().VolumeAttenuationSetting;
-  TryStep([] { core::form1().Hide(); });
+  TryStep([] { core::mainWindow().Hide(); });
   ShowFullScreenWindow();
   core::Flags().FullScreenShowActive = 1;
 }
@@ -130,9 +130,9 @@ void FullScreenStart() {
                      platform::vbOKOnly | platform::vbExclamation, QStringLiteral("ファイル選択"));
     return;
   }
-  core::Form1& f1 = core::form1();
+  core::MainWindow& f1 = core::mainWindow();
   TryStep([] { SetFileMenusEnabled(false); });
-  TryStep([&] { f1.Timer1.SetEnabled(false); });
+  TryStep([&] { f1.slideTimer.SetEnabled(false); });
   // The window's activation sets the rest of what a show start needs.
   core::GiveShowStartValues({.beginsShow = true,
                              .forgetsChoiceAndSlideWav = true,
@@ -169,36 +169,36 @@ void FullScreenStart() {
   platform::SetScreenMousePointer(kPointerDefault);
 
   // Paused or stopped: the slide timer stays off.
-  if (f1.Command1.Enabled()) return;
+  if (f1.startButton.Enabled()) return;
   TryStep([] { SetNormalSlideInterval(); });
-  TryStep([&] { f1.Timer1.SetEnabled(true); });
+  TryStep([&] { f1.slideTimer.SetEnabled(true); });
 }
 
 // ---- shared sets ---------------------------------------------------------------------------
 
 void SetMainButtonsRunning() {
-  core::Form1& f = core::form1();
-  f.Command1.SetEnabled(false);
-  f.Command2.SetEnabled(true);
-  f.Command3.SetEnabled(true);
-  f.Command4.SetEnabled(true);
-  f.Command6.SetEnabled(false);
-  f.Command5.SetEnabled(false);
-  f.Command7.SetEnabled(false);
-  f.Command10.SetEnabled(false);
-  f.Command11.SetEnabled(false);
+  core::MainWindow& f = core::mainWindow();
+  f.startButton.SetEnabled(false);
+  f.pauseButton.SetEnabled(true);
+  f.stopButton.SetEnabled(true);
+  f.fullScreenButton.SetEnabled(true);
+  f.slideListButton.SetEnabled(false);
+  f.previousSlideButton.SetEnabled(false);
+  f.nextSlideButton.SetEnabled(false);
+  f.soundListButton.SetEnabled(false);
+  f.scheduleButton.SetEnabled(false);
 }
 
 void SetMainButtonsAllDisabled() {
-  core::Form1& f = core::form1();
+  core::MainWindow& f = core::mainWindow();
   for (platform::CommandButton* b :
-       {&f.Command1, &f.Command2, &f.Command3, &f.Command4, &f.Command5, &f.Command6, &f.Command7,
-        &f.Command10, &f.Command11})
+       {&f.startButton, &f.pauseButton, &f.stopButton, &f.fullScreenButton, &f.previousSlideButton,
+        &f.slideListButton, &f.nextSlideButton, &f.soundListButton, &f.scheduleButton})
     b->SetEnabled(false);
 }
 
 void SetFileMenusEnabled(bool on) {
-  core::Form1& f = core::form1();
+  core::MainWindow& f = core::mainWindow();
   f.newAction.SetEnabled(on);
   f.openAction.SetEnabled(on);
   f.saveAction.SetEnabled(on);
@@ -206,7 +206,7 @@ void SetFileMenusEnabled(bool on) {
 }
 
 void HideShowMenus() {
-  core::Form1& f = core::form1();
+  core::MainWindow& f = core::mainWindow();
   f.settingsMenu.SetVisible(false);
   f.effectsMenu.SetVisible(false);
   f.fourUpAction.SetVisible(false);
@@ -215,7 +215,7 @@ void HideShowMenus() {
 }
 
 void ShowShowMenus() {
-  core::Form1& f = core::form1();
+  core::MainWindow& f = core::mainWindow();
   f.settingsMenu.SetVisible(true);
   f.effectsMenu.SetVisible(true);
   f.linkListAction.SetVisible(true);
@@ -223,7 +223,8 @@ void ShowShowMenus() {
 }
 
 void SetNormalSlideInterval() {
-  core::form1().Timer1.SetInterval(platform::CLng(core::Settings().SlideIntervalSeconds * 1000.0));
+  core::mainWindow().slideTimer.SetInterval(
+      platform::CLng(core::Settings().SlideIntervalSeconds * 1000.0));
 }
 
 void RebuildSlideListFromEditor() {

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// Form1.Command4_Click, "画面全体" (also START while AlwaysFullScreenOff = 0): without a
+// MainWindow.onFullScreenClicked, "画面全体" (also START while AlwaysFullScreenOff = 0): without a
 // show under way it prepares the show-start values and shows the window, whose activation
 // starts the show; with a show running or paused in the main window it moves the current
 // picture onto the window with the display effect, and a running show goes on there.
@@ -37,7 +37,7 @@ void SetFileMenusEnabled(bool on);
 void HideShowMenus();
 void ShowShowMenus();
 
-// The slide timer Form1.Timer1 with the normal interval (SlideIntervalSeconds x 1000 ms).
+// The slide timer MainWindow.slideTimer with the normal interval (SlideIntervalSeconds x 1000 ms).
 void SetNormalSlideInterval();
 
 // Loads the link list's slideshow file at LinkPosition (OpenedFileFolder = its folder) and

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "core/common.h"
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/state.h"
-#include "engine/form1_menus.h"
+#include "engine/main_window_menus.h"
 #include "platform/dialogs.h"
 #include "platform/menu.h"
 #include "platform/vberror.h"
@@ -86,20 +86,20 @@ void AskCounts(Counts counts, const ValueQuestion& slits, short& slitCount,
 
 }  // namespace
 
-void onDisplayEffectMenuClicked(Form1& f, int index) {
+void onDisplayEffectMenuClicked(MainWindow& f, int index) {
   ShowSettings& s = Settings();
   ChooseMenuItem(f.displayEffectMenu, s.DisplayEffect, index);
   AskCounts(CountsOf(index, false), kDisplaySlits, s.DisplaySlitCount, kDisplayMosaic,
             s.DisplayMosaicCount);
 }
 
-void onEraseEffectMenuClicked(Form1& f, int index) {
+void onEraseEffectMenuClicked(MainWindow& f, int index) {
   ShowSettings& s = Settings();
   ChooseMenuItem(f.eraseEffectMenu, s.EraseEffect, index);
   AskCounts(CountsOf(index, true), kEraseSlits, s.EraseSlitCount, kEraseMosaic, s.EraseMosaicCount);
 }
 
-void onEffectSpeedMenuClicked(Form1& f, int index) {
+void onEffectSpeedMenuClicked(MainWindow& f, int index) {
   ShowSettings& s = Settings();
   ChooseMenuItem(f.effectSpeedMenu, s.EffectSpeedFixed, index);
   const bool fixed = index == 1;
@@ -111,14 +111,14 @@ void onEffectSpeedMenuClicked(Form1& f, int index) {
   }
 }
 
-void onDisplaySpeedClicked(Form1&) { AskValue(kDisplaySpeed, Settings().DisplayEffectSpeed); }
+void onDisplaySpeedClicked(MainWindow&) { AskValue(kDisplaySpeed, Settings().DisplayEffectSpeed); }
 
-void onEraseSpeedClicked(Form1&) { AskValue(kEraseSpeed, Settings().EraseEffectSpeed); }
+void onEraseSpeedClicked(MainWindow&) { AskValue(kEraseSpeed, Settings().EraseEffectSpeed); }
 
-void ConnectEffectMenus(Form1& f) {
+void ConnectEffectMenus(MainWindow& f) {
   using platform::MenuArray;
   using platform::MenuItem;
-  auto array = [&f](MenuArray& menu, void (*handler)(Form1&, int)) {
+  auto array = [&f](MenuArray& menu, void (*handler)(MainWindow&, int)) {
     QObject::connect(&menu, &MenuArray::Click, &f, [&f, handler](int index) { handler(f, index); });
   };
   array(f.displayEffectMenu, onDisplayEffectMenuClicked);

@@ -1,6 +1,6 @@
 // The main window's show-option menus.
 #include "core/common.h"
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/state.h"
 #include "engine/control_box.h"
 #include "engine/show_window.h"
@@ -27,38 +27,42 @@ void PlaceControlBoxOnScreen(bool atBottom) {
 
 }  // namespace
 
-void Form1::ConnectMenus() {
+void MainWindow::ConnectMenus() {
   using platform::MenuArray;
   using platform::MenuItem;
-  connect(&alwaysFullScreenMenu, &MenuArray::Click, this, &Form1::onAlwaysFullScreenMenuClicked);
-  connect(&pictureLoadModeMenu, &MenuArray::Click, this, &Form1::onPictureLoadModeMenuClicked);
-  connect(&timeSettingsAction, &MenuItem::Click, this, &Form1::onTimeSettingsClicked);
-  connect(&repeatMenu, &MenuArray::Click, this, &Form1::onRepeatMenuClicked);
-  connect(&randomOrderMenu, &MenuArray::Click, this, &Form1::onRandomOrderMenuClicked);
-  connect(&autoStartMenu, &MenuArray::Click, this, &Form1::onAutoStartMenuClicked);
-  connect(&controlBoxMenu, &MenuArray::Click, this, &Form1::onControlBoxMenuClicked);
+  connect(&alwaysFullScreenMenu, &MenuArray::Click, this,
+          &MainWindow::onAlwaysFullScreenMenuClicked);
+  connect(&pictureLoadModeMenu, &MenuArray::Click, this, &MainWindow::onPictureLoadModeMenuClicked);
+  connect(&timeSettingsAction, &MenuItem::Click, this, &MainWindow::onTimeSettingsClicked);
+  connect(&repeatMenu, &MenuArray::Click, this, &MainWindow::onRepeatMenuClicked);
+  connect(&randomOrderMenu, &MenuArray::Click, this, &MainWindow::onRandomOrderMenuClicked);
+  connect(&autoStartMenu, &MenuArray::Click, this, &MainWindow::onAutoStartMenuClicked);
+  connect(&controlBoxMenu, &MenuArray::Click, this, &MainWindow::onControlBoxMenuClicked);
   connect(&controlBoxPositionMenu, &MenuArray::Click, this,
-          &Form1::onControlBoxPositionMenuClicked);
-  connect(&sizeAdjustMenu, &MenuArray::Click, this, &Form1::onSizeAdjustMenuClicked);
-  connect(&errorEntryRemovalMenu, &MenuArray::Click, this, &Form1::onErrorEntryRemovalMenuClicked);
-  connect(&startOptionMenu, &MenuArray::Click, this, &Form1::onStartOptionMenuClicked);
-  connect(&fullStartConfirmMenu, &MenuArray::Click, this, &Form1::onFullStartConfirmMenuClicked);
-  connect(&secondInstanceMenu, &MenuArray::Click, this, &Form1::onSecondInstanceMenuClicked);
-  connect(&overlayMenu, &MenuArray::Click, this, &Form1::onOverlayMenuClicked);
-  connect(&overlayBackgroundMenu, &MenuArray::Click, this, &Form1::onOverlayBackgroundMenuClicked);
-  connect(&pictureSizeMenu, &MenuArray::Click, this, &Form1::onPictureSizeMenuClicked);
-  connect(&picturePositionMenu, &MenuArray::Click, this, &Form1::onPicturePositionMenuClicked);
+          &MainWindow::onControlBoxPositionMenuClicked);
+  connect(&sizeAdjustMenu, &MenuArray::Click, this, &MainWindow::onSizeAdjustMenuClicked);
+  connect(&errorEntryRemovalMenu, &MenuArray::Click, this,
+          &MainWindow::onErrorEntryRemovalMenuClicked);
+  connect(&startOptionMenu, &MenuArray::Click, this, &MainWindow::onStartOptionMenuClicked);
+  connect(&fullStartConfirmMenu, &MenuArray::Click, this,
+          &MainWindow::onFullStartConfirmMenuClicked);
+  connect(&secondInstanceMenu, &MenuArray::Click, this, &MainWindow::onSecondInstanceMenuClicked);
+  connect(&overlayMenu, &MenuArray::Click, this, &MainWindow::onOverlayMenuClicked);
+  connect(&overlayBackgroundMenu, &MenuArray::Click, this,
+          &MainWindow::onOverlayBackgroundMenuClicked);
+  connect(&pictureSizeMenu, &MenuArray::Click, this, &MainWindow::onPictureSizeMenuClicked);
+  connect(&picturePositionMenu, &MenuArray::Click, this, &MainWindow::onPicturePositionMenuClicked);
 }
 
-void Form1::onAlwaysFullScreenMenuClicked(int index) {
+void MainWindow::onAlwaysFullScreenMenuClicked(int index) {
   ChooseMenuItem(alwaysFullScreenMenu, Settings().AlwaysFullScreenOff, index);
 }
 
-void Form1::onPictureLoadModeMenuClicked(int index) {
+void MainWindow::onPictureLoadModeMenuClicked(int index) {
   ChooseMenuItem(pictureLoadModeMenu, Settings().PictureLoadMode, index);
 }
 
-void Form1::onTimeSettingsClicked() {
+void MainWindow::onTimeSettingsClicked() {
   ShowSettings& s = Settings();
   const QString answer =
       platform::InputBox(QStringLiteral("スライド間隔（秒）を設定してください。\r\n(１～６０秒）"),
@@ -66,7 +70,7 @@ void Form1::onTimeSettingsClicked() {
   if (answer.isEmpty()) return;
   const double value = SafeVal(answer);
   if (value >= 1 && value <= 60) {
-    Timer1.SetInterval(platform::CLng(value * 1000));
+    slideTimer.SetInterval(platform::CLng(value * 1000));
     s.SlideIntervalSeconds = platform::CLng(value);
   } else {
     platform::MsgBox(QStringLiteral("設定が不適切です"), platform::vbExclamation,
@@ -74,7 +78,7 @@ void Form1::onTimeSettingsClicked() {
   }
 }
 
-void Form1::onRepeatMenuClicked(int index) {
+void MainWindow::onRepeatMenuClicked(int index) {
   ChooseMenuItem(repeatMenu, Settings().RepeatOff, index);
   if (index == 0) {
     Explain(QStringLiteral("スライド表示が最終になると再び最初から繰り返します。\r\n"
@@ -86,7 +90,7 @@ void Form1::onRepeatMenuClicked(int index) {
   }
 }
 
-void Form1::onRandomOrderMenuClicked(int index) {
+void MainWindow::onRandomOrderMenuClicked(int index) {
   ChooseMenuItem(randomOrderMenu, Settings().RandomOrderOff, index);
   if (index == 0) {
     Explain(QStringLiteral("スライドリストをランダムに実行します。\r\n"
@@ -96,7 +100,7 @@ void Form1::onRandomOrderMenuClicked(int index) {
   }
 }
 
-void Form1::onAutoStartMenuClicked(int index) {
+void MainWindow::onAutoStartMenuClicked(int index) {
   ChooseMenuItem(autoStartMenu, Settings().AutoStartOff, index);
   if (index == 0) {
     Explain(QStringLiteral(
@@ -106,7 +110,7 @@ void Form1::onAutoStartMenuClicked(int index) {
   }
 }
 
-void Form1::onControlBoxMenuClicked(int index) {
+void MainWindow::onControlBoxMenuClicked(int index) {
   ChooseMenuItem(controlBoxMenu, Settings().ControlBoxOff, index);
   if (index == 0) {
     Explain(QStringLiteral("画面全体表示において、ｺﾝﾄﾛｰﾙBOXが表示されます。\r\n"
@@ -118,12 +122,12 @@ void Form1::onControlBoxMenuClicked(int index) {
   }
 }
 
-void Form1::onControlBoxPositionMenuClicked(int index) {
+void MainWindow::onControlBoxPositionMenuClicked(int index) {
   ChooseMenuItem(controlBoxPositionMenu, Settings().ControlBoxAtBottom, index);
   PlaceControlBoxOnScreen(index == 1);
 }
 
-void Form1::onSizeAdjustMenuClicked(int index) {
+void MainWindow::onSizeAdjustMenuClicked(int index) {
   ChooseMenuItem(sizeAdjustMenu, Settings().SizeAdjustMode, index);
   if (index == 0) {
     Explain(QStringLiteral("画面サイズに収まるように縮小調整が行われます。\r\n"
@@ -136,7 +140,7 @@ void Form1::onSizeAdjustMenuClicked(int index) {
   }
 }
 
-void Form1::onErrorEntryRemovalMenuClicked(int index) {
+void MainWindow::onErrorEntryRemovalMenuClicked(int index) {
   ChooseMenuItem(errorEntryRemovalMenu, Settings().ErrorEntryAutoRemove, index);
   if (index == 1) {
     Explain(QStringLiteral(
@@ -146,7 +150,7 @@ void Form1::onErrorEntryRemovalMenuClicked(int index) {
   }
 }
 
-void Form1::onStartOptionMenuClicked(int index) {
+void MainWindow::onStartOptionMenuClicked(int index) {
   ChooseMenuItem(startOptionMenu, Settings().ContinueStart, index);
   if (index == 1) {
     Explain(QStringLiteral("スライドショーを前回終了位置より継続スタートします。\r\n"
@@ -157,15 +161,15 @@ void Form1::onStartOptionMenuClicked(int index) {
   }
 }
 
-void Form1::onFullStartConfirmMenuClicked(int index) {
+void MainWindow::onFullStartConfirmMenuClicked(int index) {
   ChooseMenuItem(fullStartConfirmMenu, Settings().FullStartConfirmOff, index);
 }
 
-void Form1::onSecondInstanceMenuClicked(int index) {
+void MainWindow::onSecondInstanceMenuClicked(int index) {
   ChooseMenuItem(secondInstanceMenu, Settings().SecondInstanceOff, index);
 }
 
-void Form1::onOverlayMenuClicked(int index) {
+void MainWindow::onOverlayMenuClicked(int index) {
   ChooseMenuItem(overlayMenu, Settings().OverlayMode, index);
   engine::ShowWindow& screen = engine::showWindow();
   if (index == 0) {
@@ -178,15 +182,15 @@ void Form1::onOverlayMenuClicked(int index) {
   }
 }
 
-void Form1::onOverlayBackgroundMenuClicked(int index) {
+void MainWindow::onOverlayBackgroundMenuClicked(int index) {
   ChooseMenuItem(overlayBackgroundMenu, Settings().OverlayBackColorIndex, index);
 }
 
-void Form1::onPictureSizeMenuClicked(int index) {
+void MainWindow::onPictureSizeMenuClicked(int index) {
   ChooseMenuItem(pictureSizeMenu, Settings().PictureSizeMode, index);
 }
 
-void Form1::onPicturePositionMenuClicked(int index) {
+void MainWindow::onPicturePositionMenuClicked(int index) {
   ChooseMenuItem(picturePositionMenu, Settings().PicturePosition, index);
 }
 

@@ -1,7 +1,7 @@
 // The main window's show buttons: START, PAUSE, STOP, stepping, and the editors.
-#include "engine/form1_show.h"
+#include "engine/main_window_show.h"
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/services.h"
 #include "core/start_values.h"
 #include "core/state.h"
@@ -46,32 +46,32 @@ bool SoundKeepsRunningAfterMacroExit() {
 }
 
 void SetStoppedButtons() {
-  core::Form1& f = core::form1();
+  core::MainWindow& f = core::mainWindow();
   const bool slides = !core::Lists().SlidePaths[1].isEmpty();
-  f.Command1.SetEnabled(slides);
-  f.Command4.SetEnabled(slides);
-  for (platform::CommandButton* b : {&f.Command2, &f.Command3, &f.Command5, &f.Command7})
+  f.startButton.SetEnabled(slides);
+  f.fullScreenButton.SetEnabled(slides);
+  for (platform::CommandButton* b :
+       {&f.pauseButton, &f.stopButton, &f.previousSlideButton, &f.nextSlideButton})
     b->SetEnabled(false);
-  for (platform::CommandButton* b : {&f.Command6, &f.Command10, &f.Command11}) b->SetEnabled(true);
+  for (platform::CommandButton* b : {&f.slideListButton, &f.soundListButton, &f.scheduleButton})
+    b->SetEnabled(true);
 }
 
 void HideShowWindowButtons(ShowWindow& screen) {
   screen.yesButton.SetVisible(false);
   screen.noButton.SetVisible(false);
-  for (platform::CommandButton* menu :
-       {&screen.menu1, &screen.menu2, &screen.menu3, &screen.menu4, &screen.menu5})
-    menu->SetVisible(false);
+  for (platform::CommandButton& menu : screen.menuButtons) menu.SetVisible(false);
   for (int i = 0; i < kShowPicButtonCount; ++i) screen.picButtons(i).SetVisible(false);
 }
 
 void SetIdleCaption() {
   const QString& path = core::Paths().SlideshowFilePath;
-  core::form1().SetCaption(path.isEmpty() ? core::ProgramTitle()
-                                          : QStringLiteral("ｽﾗｲﾄﾞ - ") + path);
+  core::mainWindow().SetCaption(path.isEmpty() ? core::ProgramTitle()
+                                               : QStringLiteral("ｽﾗｲﾄﾞ - ") + path);
 }
 
 void StopShowAtListEnd(bool startAlwaysEnabled) {
-  core::Form1& f = core::form1();
+  core::MainWindow& f = core::mainWindow();
   core::RunFlags& flags = core::Flags();
   core::ListState& lists = core::Lists();
   core::SoundState& media = core::Sound();
@@ -89,19 +89,19 @@ void StopShowAtListEnd(bool startAlwaysEnabled) {
   TryStep([] { sound::StopShowMedia(); });
   lists.SoundListPosition = 0;
   lists.CdProgramPosition = 0;
-  TryStep([&f] { f.Picture1.ClearPicture(); });
+  TryStep([&f] { f.previewBox.ClearPicture(); });
   SetStoppedButtons();
   if (startAlwaysEnabled) {
-    f.Command1.SetEnabled(true);
-    f.Command4.SetEnabled(true);
+    f.startButton.SetEnabled(true);
+    f.fullScreenButton.SetEnabled(true);
   }
-  f.Timer1.SetEnabled(false);
+  f.slideTimer.SetEnabled(false);
   ShowShowMenus();
 }
 
 // ---- START --------------------------------------------------------------------------------
 
-void Command1_Click() {
+void onStartClicked() {
   core::RunFlags& flags = core::Flags();
   core::ShowSettings& s = core::Settings();
   core::ListState& lists = core::Lists();
@@ -118,7 +118,7 @@ void Command1_Click() {
                      platform::vbOKOnly | platform::vbExclamation, QStringLiteral("ファイル選択"));
     return;
   }
-  core::Form1& f = core::form1();
+  core::MainWindow& f = core::mainWindow();
   SetFileMenusEnabled(false);
   SetMainButtonsAllDisabled();
   if (flags.PlayStarted == 1) return;
@@ -145,7 +145,7 @@ void Command1_Click() {
         lists.CurrentSlideIndex = 0;
     }
   });
-  TryStep([&f] { f.Picture1.Cls(); });
+  TryStep([&f] { f.previewBox.Cls(); });
   if (lists.StartAtChosenSlide == 1) {
     lists.CurrentSlideIndex = static_cast<short>(lists.ChosenStartSlide + 1);
     lists.StartAtChosenSlide = 0;
@@ -168,10 +168,10 @@ void Command1_Click() {
     TryStep([] { ShowCurrentSlide(); });
     if (flags.ShowEndRequested == 1) {
       flags.ShowEndRequested = 0;
-      Command3_Click();
+      onStopClicked();
     } else if (flags.ShowStopped != 1 && flags.ShowRunning == 1) {
       // A stop during the first slide has left the show stopped.
-      f.Timer1.SetEnabled(true);
+      f.slideTimer.SetEnabled(true);
       lists.CurrentSlideIndex = static_cast<short>(lists.CurrentSlideIndex + 1);
       SetMainButtonsRunning();
     }
@@ -179,7 +179,7 @@ void Command1_Click() {
   }
 
   // No slide at the start position.
-  f.Timer1.SetEnabled(false);
+  f.slideTimer.SetEnabled(false);
   if (s.RepeatOff == 1) {
     StopShowAtListEnd(true);
     platform::SetScreenMousePointer(kPointerDefault);
@@ -188,7 +188,7 @@ void Command1_Click() {
     TryStep([] { sound::PlayCdTrack(); });
     TryStep([] { sound::StartBackgroundSound(); });
     TryStep([] { SetNormalSlideInterval(); });
-    f.Timer1.SetEnabled(true);
+    f.slideTimer.SetEnabled(true);
     lists.CurrentSlideIndex = 1;
     flags.ShowRunning = 1;
   }
@@ -196,18 +196,18 @@ void Command1_Click() {
 
 // ---- PAUSE --------------------------------------------------------------------------------
 
-void Command2_Click() {
+void onPauseClicked() {
   core::RunFlags& flags = core::Flags();
   if (flags.OperationLocked == 1) return;
   if (platform::ScreenMousePointer() != kPointerDefault || flags.SlideInProgress == 1) return;
-  core::Form1& f = core::form1();
+  core::MainWindow& f = core::mainWindow();
   core::ListState& lists = core::Lists();
   core::SoundState& media = core::Sound();
   const core::ShowSettings& s = core::Settings();
 
-  TryStep([&f] { f.Picture3.SetVisible(false); });
+  TryStep([&f] { f.cornerPicture.SetVisible(false); });
   if (ShowWindow* screen = ShowWindowIfLoaded()) screen->cornerPicture.SetVisible(false);
-  f.Command2.SetEnabled(false);
+  f.pauseButton.SetEnabled(false);
   flags.PlayStarted = 0;
 
   if (s.SoundMode == 2) TryStep([] { sound::PauseCdAudio(); });
@@ -219,44 +219,43 @@ void Command2_Click() {
     TryStep([] { sound::StopShowMedia(); });
   }
   if (lists.CurrentSlideIndex > 0 && flags.ShowRunning == 1) {
-    f.Timer1.SetEnabled(false);
-    f.Command2.SetEnabled(false);
+    f.slideTimer.SetEnabled(false);
+    f.pauseButton.SetEnabled(false);
     flags.ShowRunning = 0;
     // The slide on screen again.
     lists.CurrentSlideIndex = static_cast<short>(lists.CurrentSlideIndex - 1);
-    if (lists.CurrentSlideIndex > 1) f.Command5.SetEnabled(true);
-    if (lists.CurrentSlideIndex < lists.SlideEndIndex - 1) f.Command7.SetEnabled(true);
-    f.Command1.SetEnabled(true);
+    if (lists.CurrentSlideIndex > 1) f.previousSlideButton.SetEnabled(true);
+    if (lists.CurrentSlideIndex < lists.SlideEndIndex - 1) f.nextSlideButton.SetEnabled(true);
+    f.startButton.SetEnabled(true);
   }
 }
 
 // ---- STOP ---------------------------------------------------------------------------------
 
-void Command3_Click() {
+void onStopClicked() {
   core::RunFlags& flags = core::Flags();
   if (flags.OperationLocked == 1 || flags.ShowStopped == 1) return;
-  core::Form1& f = core::form1();
+  core::MainWindow& f = core::mainWindow();
   core::ListState& lists = core::Lists();
   core::SoundState& media = core::Sound();
 
   platform::SetScreenMousePointer(kPointerDefault);
   TryStep([] { SetNormalSlideInterval(); });
-  TryStep([&f] { f.Picture3.SetVisible(false); });
+  TryStep([&f] { f.cornerPicture.SetVisible(false); });
   // The show window's controls are reached through its one instance, which loads it: its
   // close handling then runs at every STOP.
   TryStep([] { showWindow().cornerPicture.SetVisible(false); });
   SetFileMenusEnabled(true);
 
   TryStep([&f] {
-    f.Command8.SetVisible(false);
-    f.Command9.SetVisible(false);
-    for (platform::CommandButton* m : {&f.menu1, &f.menu2, &f.menu3, &f.menu4, &f.menu5})
-      m->SetVisible(false);
+    f.yesButton.SetVisible(false);
+    f.noButton.SetVisible(false);
+    for (platform::CommandButton& m : f.menuButtons) m.SetVisible(false);
   });
   TryStep([] { HideShowWindowButtons(showWindow()); });
   core::ClearButtonSlots();
   for (int slot = 0; slot <= 62; ++slot)
-    TryStep([&f, slot] { f.Picture2(slot).SetVisible(false); });
+    TryStep([&f, slot] { f.picButtons(slot).SetVisible(false); });
 
   flags.SlideInProgress = 0;
   flags.ShowStopped = 1;
@@ -271,8 +270,8 @@ void Command3_Click() {
   lists.CdProgramPosition = 0;
   flags.ShowRunning = 0;
   lists.CurrentSlideIndex = 0;
-  TryStep([&f] { f.Timer1.SetEnabled(false); });
-  TryStep([&f] { f.Picture1.ClearPicture(); });
+  TryStep([&f] { f.slideTimer.SetEnabled(false); });
+  TryStep([&f] { f.previewBox.ClearPicture(); });
   TryStep([] { SetStoppedButtons(); });
   TryStep([] { sound::StopCdAudio(); });
   TryStep([] { sound::StopShowMedia(); });
@@ -283,84 +282,86 @@ void Command3_Click() {
 
 // ---- stepping -----------------------------------------------------------------------------
 
-void Command5_Click() {
+void onPreviousSlideClicked() {
   core::RunFlags& flags = core::Flags();
   if (flags.SlideInProgress == 1) return;
-  core::Form1& f = core::form1();
+  core::MainWindow& f = core::mainWindow();
   core::ListState& lists = core::Lists();
   while (flags.ShowRunning == 0 && lists.CurrentSlideIndex > 1) {
-    f.Command7.SetEnabled(true);
+    f.nextSlideButton.SetEnabled(true);
     StepTo(static_cast<short>(lists.CurrentSlideIndex - 1));
     if (flags.SlideSkipped != 1) break;
   }
-  if (lists.CurrentSlideIndex == 1) f.Command5.SetEnabled(false);
+  if (lists.CurrentSlideIndex == 1) f.previousSlideButton.SetEnabled(false);
 }
 
-void Command7_Click() {
+void onNextSlideClicked() {
   core::RunFlags& flags = core::Flags();
   if (flags.SlideInProgress == 1) return;
-  core::Form1& f = core::form1();
+  core::MainWindow& f = core::mainWindow();
   core::ListState& lists = core::Lists();
   do {
     if (lists.CurrentSlideIndex >= lists.SlideEndIndex - 1 || flags.ShowRunning != 0) break;
-    if (lists.CurrentSlideIndex > 0) f.Command5.SetEnabled(true);
+    if (lists.CurrentSlideIndex > 0) f.previousSlideButton.SetEnabled(true);
     StepTo(static_cast<short>(lists.CurrentSlideIndex + 1));
   } while (flags.SlideSkipped == 1);
-  if (lists.CurrentSlideIndex == lists.SlideEndIndex - 1) f.Command7.SetEnabled(false);
+  if (lists.CurrentSlideIndex == lists.SlideEndIndex - 1) f.nextSlideButton.SetEnabled(false);
 }
 
 // ---- editors ------------------------------------------------------------------------------
 
-void Command6_Click() {
+void onSlideListClicked() {
   if (core::Flags().FourUpViewOpen == 1) TryStep([] { core::TheServices().UnloadFourUpView(); });
   core::Flags().SlideListEditorOpen = 1;
   core::Windows().ShowSlideList();
-  core::form1().Hide();
+  core::mainWindow().Hide();
 }
 
-void Command10_Click() { sound::soundListEditor().ShowModal(); }
+void onSoundListClicked() { sound::soundListEditor().ShowModal(); }
 
-void Command11_Click() {
+void onScheduleClicked() {
   platform::SetScreenMousePointer(kPointerHourglass);
   bool shown = false;
   TryStep([&shown] { shown = core::TheServices().ShowScheduleEditor(); });
   // Without an editor on screen the main window stays.
-  if (shown) core::form1().Hide();
+  if (shown) core::mainWindow().Hide();
   platform::SetScreenMousePointer(kPointerDefault);
 }
 
 // ---- wiring -------------------------------------------------------------------------------
 
-void ConnectShowHandlers(core::Form1& f) {
+void ConnectShowHandlers(core::MainWindow& f) {
   static const char* const kConnected = "engineShowHandlersConnected";
   if (f.property(kConnected).toBool()) return;
   f.setProperty(kConnected, true);
-  using core::Form1;
+  using core::MainWindow;
   using platform::CommandButton;
-  QObject::connect(&f.Command1, &CommandButton::Click, &f, &Form1::Command1_Click);
-  QObject::connect(&f.Command2, &CommandButton::Click, &f, &Form1::Command2_Click);
-  QObject::connect(&f.Command3, &CommandButton::Click, &f, &Form1::Command3_Click);
-  QObject::connect(&f.Command5, &CommandButton::Click, &f, &Form1::Command5_Click);
-  QObject::connect(&f.Command7, &CommandButton::Click, &f, &Form1::Command7_Click);
-  QObject::connect(&f.Command6, &CommandButton::Click, &f, &Form1::Command6_Click);
-  QObject::connect(&f.Command10, &CommandButton::Click, &f, &Form1::Command10_Click);
-  QObject::connect(&f.Command11, &CommandButton::Click, &f, &Form1::Command11_Click);
-  QObject::connect(&f.Timer1, &platform::Timer::Tick, &f, &Form1::Timer1_Timer);
-  QObject::connect(&f.Timer3, &platform::Timer::Tick, &f, &Form1::Timer3_Timer);
+  QObject::connect(&f.startButton, &CommandButton::Click, &f, &MainWindow::onStartClicked);
+  QObject::connect(&f.pauseButton, &CommandButton::Click, &f, &MainWindow::onPauseClicked);
+  QObject::connect(&f.stopButton, &CommandButton::Click, &f, &MainWindow::onStopClicked);
+  QObject::connect(&f.previousSlideButton, &CommandButton::Click, &f,
+                   &MainWindow::onPreviousSlideClicked);
+  QObject::connect(&f.nextSlideButton, &CommandButton::Click, &f, &MainWindow::onNextSlideClicked);
+  QObject::connect(&f.slideListButton, &CommandButton::Click, &f, &MainWindow::onSlideListClicked);
+  QObject::connect(&f.soundListButton, &CommandButton::Click, &f, &MainWindow::onSoundListClicked);
+  QObject::connect(&f.scheduleButton, &CommandButton::Click, &f, &MainWindow::onScheduleClicked);
+  QObject::connect(&f.slideTimer, &platform::Timer::Tick, &f, &MainWindow::onSlideTimerTick);
+  QObject::connect(&f.lineDelayTimer, &platform::Timer::Tick, &f,
+                   &MainWindow::onLineDelayTimerTick);
 }
 
 }  // namespace engine
 
 // ---- the main window's own names for these operations ---------------------------------------
 
-void core::Form1::Command1_Click() { engine::Command1_Click(); }
-void core::Form1::Command2_Click() { engine::Command2_Click(); }
-void core::Form1::Command3_Click() { engine::Command3_Click(); }
-void core::Form1::Command4_Click() { engine::FullScreenStart(); }
-void core::Form1::Command5_Click() { engine::Command5_Click(); }
-void core::Form1::Command7_Click() { engine::Command7_Click(); }
-void core::Form1::Command6_Click() { engine::Command6_Click(); }
-void core::Form1::Command10_Click() { engine::Command10_Click(); }
-void core::Form1::Command11_Click() { engine::Command11_Click(); }
-void core::Form1::Timer1_Timer() { engine::Timer1_Timer(); }
-void core::Form1::Timer3_Timer() { engine::Timer3_Timer(); }
+void core::MainWindow::onStartClicked() { engine::onStartClicked(); }
+void core::MainWindow::onPauseClicked() { engine::onPauseClicked(); }
+void core::MainWindow::onStopClicked() { engine::onStopClicked(); }
+void core::MainWindow::onFullScreenClicked() { engine::FullScreenStart(); }
+void core::MainWindow::onPreviousSlideClicked() { engine::onPreviousSlideClicked(); }
+void core::MainWindow::onNextSlideClicked() { engine::onNextSlideClicked(); }
+void core::MainWindow::onSlideListClicked() { engine::onSlideListClicked(); }
+void core::MainWindow::onSoundListClicked() { engine::onSoundListClicked(); }
+void core::MainWindow::onScheduleClicked() { engine::onScheduleClicked(); }
+void core::MainWindow::onSlideTimerTick() { engine::onSlideTimerTick(); }
+void core::MainWindow::onLineDelayTimerTick() { engine::onLineDelayTimerTick(); }

@@ -6,30 +6,30 @@
 // Failing steps are passed over.
 
 namespace core {
-class Form1;
+class MainWindow;
 }
 
 namespace engine {
 
 class ShowWindow;
 
-// Command1 "START": a full show start in the main window (or the full-screen start when
+// startButton "START": a full show start in the main window (or the full-screen start when
 // AlwaysFullScreenOff is 0); shows the first slide at once and arms the slide timer.
-void Command1_Click();
-// Command2 "PAUSE": stops the slide timer and the sound; the slide on screen stays.
-void Command2_Click();
-// Command3 "STOP": ends the show; the main window returns to its stopped state.
-void Command3_Click();
-// Command5 "前画面" and Command7 "次画面": step through a paused or stopped show, over
-// slides outside their schedule.
-void Command5_Click();
-void Command7_Click();
-// Command6 "ｽﾗｲﾄﾞﾘｽﾄ": the slide list editor, with the main window hidden.
-void Command6_Click();
-// Command10 "BGM": the sound list window, modally.
-void Command10_Click();
-// Command11 "ｽｹｼﾞｭｰﾙ": the schedule editor, with the main window hidden.
-void Command11_Click();
+void onStartClicked();
+// pauseButton "PAUSE": stops the slide timer and the sound; the slide on screen stays.
+void onPauseClicked();
+// stopButton "STOP": ends the show; the main window returns to its stopped state.
+void onStopClicked();
+// previousSlideButton "前画面" and nextSlideButton "次画面": step through a paused or stopped show,
+// over slides outside their schedule.
+void onPreviousSlideClicked();
+void onNextSlideClicked();
+// slideListButton "ｽﾗｲﾄﾞﾘｽﾄ": the slide list editor, with the main window hidden.
+void onSlideListClicked();
+// soundListButton "BGM": the sound list window, modally.
+void onSoundListClicked();
+// scheduleButton "ｽｹｼﾞｭｰﾙ": the schedule editor, with the main window hidden.
+void onScheduleClicked();
 
 // The main window's buttons in the stopped phase: START and 画面全体 when the slide list
 // is not empty; PAUSE, STOP, 前画面 and 次画面 off; the editors' buttons on.
@@ -53,8 +53,8 @@ void SetIdleCaption();
 void StopShowAtListEnd(bool startAlwaysEnabled);
 
 // Connects the show buttons (画面全体 has its own connection) and the slide and line-delay
-// timers of the main window to their handlers, the window's own Command1_Click ...
-// Timer3_Timer, which run the operations above. Connecting twice does nothing more.
-void ConnectShowHandlers(core::Form1& form);
+// timers of the main window to their handlers, the window's own onStartClicked ...
+// onLineDelayTimerTick, which run the operations above. Connecting twice does nothing more.
+void ConnectShowHandlers(core::MainWindow& form);
 
 }  // namespace engine

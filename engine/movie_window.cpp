@@ -22,13 +22,13 @@ MovieWindow::MovieWindow() {
   connect(&player, &platform::MediaPlayer::KeyPressed, this, &MovieWindow::onPlayerKeyPress);
 }
 
-void MovieWindow::Form_Load() {
+void MovieWindow::onLoad() {
   core::CentreOnMainMonitor(this);
   MoviePlaybackStarted = 0;
   pollTimer.SetEnabled(true);
 }
 
-void MovieWindow::Form_Activate() {
+void MovieWindow::onActivate() {
   TryStep([this] { core::CentreOnMainMonitor(this); });
   TryStep([this] {
     playRequested_ = true;
@@ -80,9 +80,9 @@ void MovieWindow::ClosePlayerAndWindow() {
   Unload();
 }
 
-void MovieWindow::Form_Click() { MovieCloseRequested = 1; }
+void MovieWindow::onClick() { MovieCloseRequested = 1; }
 
-void MovieWindow::Form_KeyPress(int& keyAscii) {
+void MovieWindow::onKeyPress(int& keyAscii) {
   if (keyAscii == 27) MovieCloseRequested = 1;
 }
 
@@ -95,7 +95,7 @@ void MovieWindow::onPlayerKeyPress(int keyAscii) {
   }
 }
 
-void MovieWindow::Form_Unload(int& cancel) {
+void MovieWindow::onUnload(int& cancel) {
   cancel = 0;
   // The click that closed the movie must not also act on the show window.
   core::Windows().GuardSlideListClicks();
@@ -105,7 +105,7 @@ void MovieWindow::Form_Unload(int& cancel) {
   player.Close();
 }
 
-void MovieWindow::Form_Resize() {
+void MovieWindow::onResize() {
   if (video_) video_->setGeometry(Client()->rect());
 }
 

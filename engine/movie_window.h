@@ -21,24 +21,24 @@ class MovieWindow : public platform::Form {
   platform::Timer pollTimer{this, 100, false};  // supervision, switched on by the load
 
   // Centres the window on the main window's monitor and starts the supervision.
-  void Form_Load() override;
+  void onLoad() override;
   // Centres the window again and starts playing.
-  void Form_Activate() override;
+  void onActivate() override;
   // Supervision: notes that playback began, reports a movie that never plays, closes
   // the window when playback has stopped or a close was asked for.
   void onTick();
   // A click outside the video asks to close.
-  void Form_Click() override;
+  void onClick() override;
   // Esc on the window asks to close.
-  void Form_KeyPress(int& keyAscii) override;
+  void onKeyPress(int& keyAscii) override;
   // A click on the video asks to close.
   void onPlayerClicked();
   // Esc or Enter on the video ends the movie as broken off (MovieAborted).
   void onPlayerKeyPress(int keyAscii);
   // Starts the click guard of the slide list editor and ends looping.
-  void Form_Unload(int& cancel) override;
+  void onUnload(int& cancel) override;
   // The video fills the window.
-  void Form_Resize() override;
+  void onResize() override;
 
   // ---- the window's own values ----------------------------------------------------------
   short MoviePlaybackStarted = 0;  // the supervision has seen the movie playing

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "core/common.h"
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/orientation.h"
 #include "core/state.h"
@@ -75,9 +75,9 @@ FitRequest CurrentFitRequest(const QSize& picture, bool largestFactor) {
   const core::TwipsRect monitor = core::MonitorRectTwips(core::MainMonitorIndex());
   r.monitorWidth = monitor.Width;
   r.monitorHeight = monitor.Height;
-  if (core::Form1* f1 = core::Form1IfLoaded()) {
-    r.boxWidth = f1->Picture1.Width();
-    r.boxHeight = f1->Picture1.Height();
+  if (core::MainWindow* f1 = core::MainWindowIfLoaded()) {
+    r.boxWidth = f1->previewBox.Width();
+    r.boxHeight = f1->previewBox.Height();
   }
   r.pictureWidth = picture.width() * platform::TwipsPerPixelX;
   r.pictureHeight = picture.height() * platform::TwipsPerPixelY;
@@ -666,14 +666,14 @@ void FitSlidePicture() {
   }
   PutIntoHolder(f4);
 
-  core::Form1& f1 = core::form1();
+  core::MainWindow& f1 = core::mainWindow();
   // The preview box follows the window; a window too small for it is no fault of the
   // picture.
   platform::TryStep([&f1] {
-    f1.Picture1.SetWidth(f1.Width() - 600);
-    f1.Picture1.SetHeight(f1.Height() - 1450 - core::Surfaces().FrameExtraHeight);
+    f1.previewBox.SetWidth(f1.Width() - 600);
+    f1.previewBox.SetHeight(f1.Height() - 1450 - core::Surfaces().FrameExtraHeight);
   });
-  f1.Picture1.SetPicture(f4.holderPicture.Picture());
+  f1.previewBox.SetPicture(f4.holderPicture.Picture());
 }
 
 void PreparePicturesAhead(const QStringList& paths) {

@@ -1,8 +1,9 @@
 #pragma once
 // Picture preparation of a slide: the file becomes an upright, 24-bit picture fitted to
 // the monitor (full-screen show) or the preview box (main window), held in the hidden
-// holder WorkWindow::holderPicture, shown in the preview box Form1.Picture1 and, in the full-screen
-// show, selected as the current picture (PictureMemDC) that the transition effects copy.
+// holder WorkWindow::holderPicture, shown in the preview box MainWindow.previewBox and, in the
+// full-screen show, selected as the current picture (PictureMemDC) that the transition effects
+// copy.
 //
 // The picture is decoded no larger than it will ever be shown: a large JPEG is decoded at
 // a reduced DCT scale. What is kept as the "unscaled" copy (WorkWindow::unscaledImaging) still

@@ -1,7 +1,7 @@
 // An unreadable picture: the question, the removal of its entry from the slide list, or
 // the end of the show.
-#include "core/form1.h"
 #include "core/lists.h"
+#include "core/main_window.h"
 #include "core/services.h"
 #include "core/state.h"
 #include "core/work_window.h"
@@ -49,21 +49,22 @@ void RemoveSlideEntry(int i) {
     platform::MsgBox(QStringLiteral("スライドリストに　画像ファイルが見つかりません。"),
                      platform::vbOKOnly | platform::vbExclamation,
                      QStringLiteral("スライドショー"));
-    core::Form1& f1 = core::form1();
-    for (platform::CommandButton* button : {&f1.Command1, &f1.Command2, &f1.Command3, &f1.Command4})
+    core::MainWindow& f1 = core::mainWindow();
+    for (platform::CommandButton* button :
+         {&f1.startButton, &f1.pauseButton, &f1.stopButton, &f1.fullScreenButton})
       button->SetEnabled(false);
     core::Flags().ShowEndRequested = 1;
   }
-  TryStep([] { core::form1().Timer1.SetInterval(10); });
+  TryStep([] { core::mainWindow().slideTimer.SetInterval(10); });
 }
 
 }  // namespace
 
 void HandlePictureReadError() {
   core::RunFlags& flags = core::Flags();
-  core::Form1& f1 = core::form1();
+  core::MainWindow& f1 = core::mainWindow();
   TryStep([] { core::workWindow().holderPicture.ClearPicture(); });
-  TryStep([&f1] { f1.Picture1.ClearPicture(); });
+  TryStep([&f1] { f1.previewBox.ClearPicture(); });
 
   if (f1.WindowState() != 1 && flags.ShowEndRequested != 1) {
     bool remove = core::Settings().ErrorEntryAutoRemove != 0;

@@ -49,8 +49,9 @@ ShowWindow::ShowWindow() {
     picButtons_[i]->SetAutoSize(true);
     picButtons_[i]->SetVisible(false);
   }
-  for (QWidget* w : std::initializer_list<QWidget*>{&cornerPicture, &yesButton, &noButton, &menu1,
-                                                    &menu2, &menu3, &menu4, &menu5}) {
+  std::vector<QWidget*> buttons = {&cornerPicture, &yesButton, &noButton};
+  for (platform::CommandButton& menu : menuButtons) buttons.push_back(&menu);
+  for (QWidget* w : buttons) {
     w->setVisible(false);
     w->raise();
   }
@@ -67,9 +68,8 @@ ShowWindow::ShowWindow() {
   for (int i = 0; i < kShowPicButtonCount; ++i)
     connect(picButtons_[i].get(), &platform::PictureBox::Click, this,
             [i] { core::ClickShowButton(core::ShowButton::ShowPicture, i); });
-  platform::CommandButton* menus[] = {&menu1, &menu2, &menu3, &menu4, &menu5};
   for (int n = 1; n <= 5; ++n)
-    connect(menus[n - 1], &platform::CommandButton::Click, this,
+    connect(&menuButtons[n - 1], &platform::CommandButton::Click, this,
             [n] { core::ClickShowButton(core::ShowButton::ShowMenu, n); });
 }
 
@@ -81,7 +81,7 @@ platform::PictureBox& ShowWindow::picButtons(int index) {
   return *picButtons_[index];
 }
 
-void ShowWindow::Form_Load() {
+void ShowWindow::onLoad() {
   core::ClearButtonSlots();
   const QColor buttonFace = QGuiApplication::palette().color(QPalette::Button);
   for (int i = 0; i <= 62; ++i) {
@@ -126,7 +126,7 @@ void ShowWindow::onShowSurfaceClicked() {
   ClickRule();
 }
 
-void ShowWindow::Form_Click() {
+void ShowWindow::onClick() {
   core::Flags().EffectStop = 1;
   ClickRule();
 }
@@ -144,7 +144,7 @@ void ShowWindow::ClickRule() {
 
 // ---- keys -------------------------------------------------------------------------------------
 
-void ShowWindow::Form_KeyDown(int& keyCode, int) {
+void ShowWindow::onKeyDown(int& keyCode, int) {
   core::Flags().EffectStop = 1;
   KeyRule(keyCode);
 }

@@ -33,11 +33,13 @@ class ShowWindow : public platform::Form {
   platform::CommandButton yesButton{&showSurface,
                                     QStringLiteral("Yes")};  // answers a macro's question
   platform::CommandButton noButton{&showSurface, QStringLiteral("No")};
-  platform::CommandButton menu1{&showSurface, QStringLiteral("menu1")};  // menu buttons of MENU
-  platform::CommandButton menu2{&showSurface, QStringLiteral("menu2")};
-  platform::CommandButton menu3{&showSurface, QStringLiteral("menu3")};
-  platform::CommandButton menu4{&showSurface, QStringLiteral("menu4")};
-  platform::CommandButton menu5{&showSurface, QStringLiteral("menu5")};
+  std::array<platform::CommandButton, 5> menuButtons{
+      // menu buttons of MENU
+      platform::CommandButton{&showSurface, QStringLiteral("menu1")},
+      platform::CommandButton{&showSurface, QStringLiteral("menu2")},
+      platform::CommandButton{&showSurface, QStringLiteral("menu3")},
+      platform::CommandButton{&showSurface, QStringLiteral("menu4")},
+      platform::CommandButton{&showSurface, QStringLiteral("menu5")}};
 
   // ---- ticker of the picture macros ----------------------------------------------------
   platform::Label tickerLabel{&showSurface};      // the scrolling text, transparent
@@ -46,18 +48,18 @@ class ShowWindow : public platform::Form {
   // ---- handlers --------------------------------------------------------------------------
   // Empties the button slots and the surfaces, gives them their background, resets the
   // show-screen flags and places the window on the main window's monitor.
-  void Form_Load() override;
+  void onLoad() override;
   // Hides the main window; the first activation after a starter showed the window starts
   // the show (the link run's first file, confirmation, start slide, first slide); every
   // activation shows the control box when allowed and leaves a stopped or closed show.
-  void Form_Activate() override;
+  void onActivate() override;
   // A click shows the control box and, unless a choice is pending or the pointer is busy,
   // leaves the full-screen show; it also ends a running effect.
-  void Form_Click() override;
+  void onClick() override;
   void onShowSurfaceClicked();
   void onCornerPictureClicked();
   // Every key ends a running effect; Esc leaves the full-screen show.
-  void Form_KeyDown(int& keyCode, int shift) override;
+  void onKeyDown(int& keyCode, int shift) override;
   void onShowSurfaceKeyDown(int& keyCode, int shift);
   void onCornerPictureKeyDown(int& keyCode, int shift);
   void onYesClicked();  // Yes
@@ -65,7 +67,7 @@ class ShowWindow : public platform::Form {
   // Leaving the full-screen show: clears the show-screen controls and hides the control
   // box, then ends the show or lets it go on in the main window, refits the preview box
   // and brings back the window the show was started from.
-  void Form_Unload(int& cancel) override;
+  void onUnload(int& cancel) override;
 
   // Sizes showSurface, backgroundCopy and cleanCopy to the window's inner area.
   void FitShowPictureBoxes();

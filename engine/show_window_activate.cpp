@@ -1,6 +1,6 @@
 // The show window's activation: the start of a full-screen show (the link run's first
 // file, the confirmation, the start slide, the first slide) and the control box.
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/state.h"
 #include "engine/control_box.h"
 #include "engine/fullscreen_start.h"
@@ -28,14 +28,14 @@ short Plus(short value, int delta) { return platform::CInt(static_cast<double>(v
 
 }  // namespace
 
-void ShowWindow::Form_Activate() {
+void ShowWindow::onActivate() {
   // The first slide runs inside this handler and may unload the window meanwhile: the
   // object stays until the handler has left.
   platform::LoopScope keepAlive;
   const core::RunFlags& flags = core::Flags();
-  if (core::Form1* f1 = core::Form1IfLoaded()) {
+  if (core::MainWindow* f1 = core::MainWindowIfLoaded()) {
     TryStep([f1] { f1->Hide(); });
-    TryStep([f1] { f1->Picture1.SetAutoRedraw(false); });
+    TryStep([f1] { f1->previewBox.SetAutoRedraw(false); });
   }
 
   // Only an activation that finds no show running or paused starts one; one whose own
@@ -63,8 +63,8 @@ bool ShowWindow::StartShow() {
   core::ListState& lists = core::Lists();
   core::SoundState& sound = core::Sound();
   const core::ShowSettings& s = core::Settings();
-  core::Form1* f1 = nullptr;
-  TryStep([&] { f1 = &core::form1(); });
+  core::MainWindow* f1 = nullptr;
+  TryStep([&] { f1 = &core::mainWindow(); });
 
   TryStep([] { SetFileMenusEnabled(false); });
   TryStep([] { HideShowMenus(); });
@@ -136,7 +136,7 @@ bool ShowWindow::StartShow() {
   TryStep([] { SetMainButtonsRunning(); });
   TryStep([] { SetNormalSlideInterval(); });
   flags.ShowRunning = 1;
-  if (f1) f1->Timer1.SetEnabled(false);
+  if (f1) f1->slideTimer.SetEnabled(false);
   TryStep([] { ::sound::PlayCdTrack(); });
   if (!(flags.MacroExitedEarly == 1 && SoundFollowsPicture(s.SoundMode, s.CdWithLinkedWavOff))) {
     sound.SoundStartedAtShowStart = 1;
@@ -150,7 +150,7 @@ bool ShowWindow::StartShow() {
     Unload();  // nothing when the window was already closed during the slide
     return false;
   }
-  if (f1) f1->Timer1.SetEnabled(true);
+  if (f1) f1->slideTimer.SetEnabled(true);
   TryStep([&] { lists.CurrentSlideIndex = Plus(lists.CurrentSlideIndex, 1); });
   return true;
 }

@@ -2,8 +2,8 @@
 // in the main window, and brings back the window the show was started from.
 #include <QGuiApplication>
 
-#include "core/form1.h"
 #include "core/lists.h"
+#include "core/main_window.h"
 #include "core/services.h"
 #include "core/state.h"
 #include "core/work_window.h"
@@ -34,20 +34,18 @@ void ShowCursorAgain(ShowWindow& screen) {
 
 // Hides the Yes, No and menu buttons and every picture button of both windows and empties
 // the button slots.
-void ClearShowScreenControls(ShowWindow& screen, core::Form1* f1) {
+void ClearShowScreenControls(ShowWindow& screen, core::MainWindow* f1) {
   if (f1) {
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{&f1->Command8, &f1->Command9, &f1->menu1, &f1->menu2,
-                                         &f1->menu3, &f1->menu4, &f1->menu5})
-      w->setVisible(false);
+    f1->yesButton.setVisible(false);
+    f1->noButton.setVisible(false);
+    for (platform::CommandButton& menu : f1->menuButtons) menu.setVisible(false);
   }
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{&screen.yesButton, &screen.noButton, &screen.menu1,
-                                       &screen.menu2, &screen.menu3, &screen.menu4, &screen.menu5})
-    w->setVisible(false);
+  screen.yesButton.setVisible(false);
+  screen.noButton.setVisible(false);
+  for (platform::CommandButton& menu : screen.menuButtons) menu.setVisible(false);
   core::ClearButtonSlots();
   for (int i = 0; i <= 62; ++i) {
-    if (f1) f1->Picture2(i).SetVisible(false);
+    if (f1) f1->picButtons(i).SetVisible(false);
     screen.picButtons(i).SetVisible(false);
   }
 }
@@ -64,17 +62,18 @@ bool UnloadEndsTheShow(short endShowOnClose) {
 void EndTheShowInTheMainWindow() {
   core::ListState& lists = core::Lists();
   TryStep([] {
-    core::Form1& f1 = core::form1();
+    core::MainWindow& f1 = core::mainWindow();
     SetFileMenusEnabled(true);
-    f1.Timer1.SetEnabled(false);
-    f1.Picture1.ClearPicture();
+    f1.slideTimer.SetEnabled(false);
+    f1.previewBox.ClearPicture();
   });
   TryStep([] {
-    core::Form1& f1 = core::form1();
-    for (platform::CommandButton* b :
-         {&f1.Command1, &f1.Command2, &f1.Command3, &f1.Command5, &f1.Command7})
+    core::MainWindow& f1 = core::mainWindow();
+    for (platform::CommandButton* b : {&f1.startButton, &f1.pauseButton, &f1.stopButton,
+                                       &f1.previousSlideButton, &f1.nextSlideButton})
       b->SetEnabled(false);
-    for (platform::CommandButton* b : {&f1.Command6, &f1.Command10, &f1.Command11})
+    for (platform::CommandButton* b :
+         {&f1.slideListButton, &f1.soundListButton, &f1.scheduleButton})
       b->SetEnabled(true);
     ShowShowMenus();
   });
@@ -83,16 +82,16 @@ void EndTheShowInTheMainWindow() {
     core::Windows().LoadSlideList();
     const int count = core::SlideListPaths().Count();
     if (count >= 1) {
-      core::Form1& f1 = core::form1();
-      f1.Command1.SetEnabled(true);
-      f1.Command4.SetEnabled(true);
+      core::MainWindow& f1 = core::mainWindow();
+      f1.startButton.SetEnabled(true);
+      f1.fullScreenButton.SetEnabled(true);
       lists.SlideEndIndex = platform::CInt(count + 1);
     }
   });
 }
 
 // The stopped state; the main window's with it when there is one.
-void EndTheShow(ShowWindow& screen, core::Form1* main) {
+void EndTheShow(ShowWindow& screen, core::MainWindow* main) {
   core::ListState& lists = core::Lists();
   core::RunFlags& flags = core::Flags();
   core::SoundState& sound = core::Sound();
@@ -123,11 +122,11 @@ void RefitPreviewPicture() {
   const core::ListState& lists = core::Lists();
   const core::ShowSettings& s = core::Settings();
   const core::SurfaceState& surfaces = core::Surfaces();
-  core::Form1& f1 = core::form1();
+  core::MainWindow& f1 = core::mainWindow();
   QString entry;
   TryStep([&] { entry = lists.SlidePaths[lists.CurrentSlideIndex]; });
-  const double pw = f1.Picture1.Width();
-  const double ph = f1.Picture1.Height();
+  const double pw = f1.previewBox.Width();
+  const double ph = f1.previewBox.Height();
   const double w = surfaces.LoadedPictureWidth;
   const double h = surfaces.LoadedPictureHeight;
   const bool refit =
@@ -142,12 +141,12 @@ void RefitPreviewPicture() {
   work.imaging.ResizeImage(nw, nh, 0);
   work.holderPicture.ClearPicture();
   work.holderPicture.SetPicture(work.imaging.ImagePicture());
-  f1.Picture1.SetPicture(work.holderPicture.Picture());
+  f1.previewBox.SetPicture(work.holderPicture.Picture());
 }
 
 }  // namespace
 
-void ShowWindow::Form_Unload(int& cancel) {
+void ShowWindow::onUnload(int& cancel) {
   cancel = 0;
   core::RunFlags& flags = core::Flags();
   // The window goes whatever fails on the way: each step runs even when one before it
@@ -155,7 +154,7 @@ void ShowWindow::Form_Unload(int& cancel) {
   TryStep([this] { ShowCursorAgain(*this); });
   // The main window is there whenever the program runs; without it only this window's
   // own steps are left.
-  core::Form1* f1 = core::Form1IfLoaded();
+  core::MainWindow* f1 = core::MainWindowIfLoaded();
   TryStep([this, f1] { ClearShowScreenControls(*this, f1); });
   TryStep([] {
     if (ControlBox* box = ControlBoxIfLoaded()) box->Hide();
@@ -178,17 +177,17 @@ void ShowWindow::Form_Unload(int& cancel) {
   if (!f1) return;
 
   TryStep([] { RefitPreviewPicture(); });
-  TryStep([f1] { f1->Picture1.SetAutoRedraw(true); });
+  TryStep([f1] { f1->previewBox.SetAutoRedraw(true); });
 
   // Back to the window the show was started from.
   TryStep([&flags] {
     if (core::Lists().LinkSingleFileRun == 1) {
       core::Windows().ShowLinkList();
     } else if (flags.StartedFromListEditor != 0) {
-      core::form1().Hide();
+      core::mainWindow().Hide();
       core::Windows().ShowSlideList();
     } else {
-      core::form1().Show();
+      core::mainWindow().Show();
     }
   });
 }

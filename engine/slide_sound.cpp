@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/common.h"
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/state.h"
 #include "platform/events.h"
 #include "platform/filelookup.h"
@@ -27,7 +27,7 @@ QString LinkedFile(const QString& stem, const char* extension) {
 }
 
 // START enabled means no show runs: PAUSE, STOP or the end of the show enabled it.
-bool StartButtonEnabled() { return core::form1().Command1.Enabled(); }
+bool StartButtonEnabled() { return core::mainWindow().startButton.Enabled(); }
 
 short Mode() { return core::Settings().SoundMode; }
 
@@ -95,9 +95,9 @@ bool WaitForLinkedSound() {
     return false;
   }
   for (;;) {
-    core::Form1& main = core::form1();
+    core::MainWindow& main = core::mainWindow();
     platform::MediaPlayer& watched =
-        LinkedWavOnPlayer2Mode() ? main.WindowsMediaPlayer2 : main.WindowsMediaPlayer1;
+        LinkedWavOnPlayer2Mode() ? main.linkedSoundPlayer : main.backgroundPlayer;
     const bool last = watched.PlayState() != platform::kPlayStatePlaying;
     platform::DoEvents();
     platform::Sleep(10);
@@ -115,7 +115,7 @@ bool FadeOutBeforeSlide(bool isMovie) {
       (isMovie && playing && mode == 6) || (playing && FileExists(snd.SlideMusicFile) && mode == 9);
   if (!fades) return false;
 
-  platform::MediaPlayer& player = core::form1().WindowsMediaPlayer1;
+  platform::MediaPlayer& player = core::mainWindow().backgroundPlayer;
   int v = 1000 - snd.VolumeAttenuation;
   if (player.PlayState() == platform::kPlayStatePlaying) {
     while (v >= 0 && snd.MediaPlaying == 1) {
@@ -158,7 +158,7 @@ void StartMovieSounds() {
   snd.KeepPlayer2Running = 0;
   if (s.SoundMode == 6 && s.SoundListWithLinkedWav == 0) snd.MovieSoundRestartPending = 1;
   if (s.SoundMode == 8 && s.Mp3WithLinkedWav == 0 &&
-      core::form1().WindowsMediaPlayer1.PlayState() != platform::kPlayStatePlaying) {
+      core::mainWindow().backgroundPlayer.PlayState() != platform::kPlayStatePlaying) {
     sound::StopShowMedia();
     sound::StartBackgroundSound();
   }
@@ -192,7 +192,7 @@ void RestartLoopingSound() {
       snd.SoundPaused == 0) {
     const short listPending = snd.SoundListRestartPending;
     snd.SoundListRestartPending = 0;
-    const int state = core::form1().WindowsMediaPlayer1.PlayState();
+    const int state = core::mainWindow().backgroundPlayer.PlayState();
     const bool ended = state == platform::kPlayStateReady ||
                        state == platform::kPlayStateMediaEnded ||
                        state == platform::kPlayStateStopped;
@@ -231,7 +231,7 @@ void PlayLinkedWavOnPlayer2() {
     readable = core::TestFileReadable(snd.SlideWavFile) == 1;
   }
   if (!readable) return;
-  platform::MediaPlayer& player = core::form1().WindowsMediaPlayer2;
+  platform::MediaPlayer& player = core::mainWindow().linkedSoundPlayer;
   player.SetAutoStart(false);
   player.SetURL(snd.SlideWavFile);
   player.Play();

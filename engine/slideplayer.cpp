@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "core/common.h"
-#include "core/form1.h"
 #include "core/lists.h"
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/services.h"
 #include "core/start_values.h"
@@ -46,7 +46,7 @@ struct PassGuard {
 };
 
 void SetSlideTimerInterval(int ms) {
-  TryStep([ms] { core::form1().Timer1.SetInterval(ms); });
+  TryStep([ms] { core::mainWindow().slideTimer.SetInterval(ms); });
 }
 
 // A slide outside its schedule: the caller moves on at once.
@@ -70,11 +70,11 @@ QString SlidePathAt(int index) {
 }
 
 void StopTickers() {
-  core::Form1& f1 = core::form1();
+  core::MainWindow& f1 = core::mainWindow();
   TryStep([&f1] {
-    f1.Label1.SetCaption(QString());
-    f1.Label1.SetVisible(false);
-    f1.Timer4.SetEnabled(false);
+    f1.tickerLabel.SetCaption(QString());
+    f1.tickerLabel.SetVisible(false);
+    f1.tickerTimer.SetEnabled(false);
   });
   if (ShowWindow* screen = ShowWindowIfLoaded()) {
     TryStep([screen] {
@@ -87,14 +87,14 @@ void StopTickers() {
 
 // A one-pass ticker moves only while one of the ticker timers runs.
 bool TickerStillMoving() {
-  if (core::form1().Timer4.IsRunning()) return true;
+  if (core::mainWindow().tickerTimer.IsRunning()) return true;
   ShowWindow* screen = ShowWindowIfLoaded();
   return screen && !screen->IsClosed() && screen->tickerTimer.IsRunning();
 }
 
 void SetShowCaptions(const QString& fileName) {
   TryStep([&fileName] { controlBox().SetCaption(fileName); });
-  TryStep([&fileName] { core::form1().SetCaption(fileName); });
+  TryStep([&fileName] { core::mainWindow().SetCaption(fileName); });
 }
 
 // ---- the movie branch -------------------------------------------------------------------
@@ -115,8 +115,8 @@ void PlayMovieSlide(const QString& path) {
       if (flags.FullScreenShowActive == 1) {
         if (ShowWindow* screen = ShowWindowIfLoaded()) screen->Unload();
         flags.UnloadEndsShow = 0;
-        core::Form1& f1 = core::form1();
-        f1.Picture1.Cls();
+        core::MainWindow& f1 = core::mainWindow();
+        f1.previewBox.Cls();
         for (platform::MenuItem* menu :
              {&f1.newAction, &f1.openAction, &f1.saveAction, &f1.saveForDistributionAction})
           menu->SetEnabled(true);
@@ -235,7 +235,7 @@ void ShowPictureSlide() {
   core::RunFlags& flags = core::Flags();
   const core::ShowSettings& s = core::Settings();
   flags.SkipEraseEffect = 0;
-  TryStep([] { core::form1().Picture3.SetVisible(false); });
+  TryStep([] { core::mainWindow().cornerPicture.SetVisible(false); });
   if (ShowWindow* screen = ShowWindowIfLoaded()) screen->cornerPicture.SetVisible(false);
   TryStep([] { SuperviseCd(); });
 
@@ -332,8 +332,8 @@ short RandomSlideIndex(double r, int slideCount) {
 }
 
 bool StartButtonEnabled() {
-  core::Form1* f1 = core::Form1IfLoaded();
-  return f1 && f1->Command1.Enabled();
+  core::MainWindow* f1 = core::MainWindowIfLoaded();
+  return f1 && f1->startButton.Enabled();
 }
 
 // ---- the pass ------------------------------------------------------------------------------
@@ -390,7 +390,7 @@ void ShowCurrentSlide() {
     platform::Sleep(10);
     if (StartButtonEnabled()) {
       flags.SlideInProgress = 0;
-      TryStep([] { core::form1().Timer4.SetEnabled(false); });
+      TryStep([] { core::mainWindow().tickerTimer.SetEnabled(false); });
       flags.TelopOnceRunning = 0;
       return;
     }

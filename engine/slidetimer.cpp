@@ -1,12 +1,12 @@
 // The slide timer's tick, the main loop of every running show, and the line-delay timer.
 #include "engine/slidetimer.h"
 
-#include "core/form1.h"
 #include "core/lists.h"
+#include "core/main_window.h"
 #include "core/services.h"
 #include "core/slideshow_file.h"
 #include "core/state.h"
-#include "engine/form1_show.h"
+#include "engine/main_window_show.h"
 #include "engine/show_window.h"
 #include "engine/slideplayer.h"
 #include "platform/vberror.h"
@@ -36,12 +36,12 @@ void ReloadChangedSlideshowFile() {
   const QString stamp = core::FileDateTimeText(paths.SlideshowFilePath);
   if (stamp != paths.SlideshowFileTime) {
     // Off while the reader runs, so that its warning box cannot let a tick read it again.
-    core::Form1& f = core::form1();
-    const bool wasOn = f.Timer1.Enabled();
-    f.Timer1.SetEnabled(false);
+    core::MainWindow& f = core::mainWindow();
+    const bool wasOn = f.slideTimer.Enabled();
+    f.slideTimer.SetEnabled(false);
     TryStep([&paths] { core::LoadSlideshowFile(paths.SlideshowFilePath); });
     core::Lists().CurrentSlideIndex = 1;
-    if (wasOn && core::Flags().ShowStopped != 1) f.Timer1.SetEnabled(true);
+    if (wasOn && core::Flags().ShowStopped != 1) f.slideTimer.SetEnabled(true);
   }
   paths.SlideshowFileTime = stamp;
 }
@@ -49,10 +49,10 @@ void ReloadChangedSlideshowFile() {
 // The next slideshow file of a link run: loaded, its slides taken from the editor's list
 // and its first slide shown; a refused file closes the show window.
 void LoadNextLinkFile() {
-  core::Form1& f = core::form1();
+  core::MainWindow& f = core::mainWindow();
   core::ListState& lists = core::Lists();
   core::RunFlags& flags = core::Flags();
-  f.Timer1.SetEnabled(false);
+  f.slideTimer.SetEnabled(false);
   const QString entry = lists.LinkListEntries[lists.LinkPosition];
   core::Paths().OpenedFileFolder = FolderPart(entry);
   TryStep([&entry] { core::LoadSlideshowFile(entry); });
@@ -88,22 +88,22 @@ void LoadNextLinkFile() {
   } else {
     TryStep([] { sound::PlayCdTrack(); });
     if (!SoundKeepsRunningAfterMacroExit()) TryStep([] { sound::StartBackgroundSound(); });
-    f.Timer1.SetEnabled(true);
+    f.slideTimer.SetEnabled(true);
     lists.CurrentSlideIndex = static_cast<short>(lists.CurrentSlideIndex + 1);
   }
 }
 
 }  // namespace
 
-void Timer1_Timer() {
-  core::Form1& f = core::form1();
+void onSlideTimerTick() {
+  core::MainWindow& f = core::mainWindow();
   core::ListState& lists = core::Lists();
   core::RunFlags& flags = core::Flags();
   const core::ShowSettings& s = core::Settings();
   core::SoundState& media = core::Sound();
 
   TryStep([] { ReloadChangedSlideshowFile(); });
-  TryStep([&f, &s] { f.Timer1.SetInterval(platform::CLng(s.SlideIntervalSeconds * 1000.0)); });
+  TryStep([&f, &s] { f.slideTimer.SetInterval(platform::CLng(s.SlideIntervalSeconds * 1000.0)); });
 
   const bool finished =
       (lists.CurrentSlideIndex >= lists.SlideEndIndex && lists.SlideEndIndex > 1) ||
@@ -143,14 +143,14 @@ void Timer1_Timer() {
       CloseShowWindow();
       if (lists.LinkSingleFileRun != 1) TryStep([&f] { f.Show(); });
       TryStep([&f] {
-        f.Picture1.SetWidth(f.Width() - 600);
-        f.Picture1.SetHeight(f.Height() - 1450 - core::Surfaces().FrameExtraHeight);
+        f.previewBox.SetWidth(f.Width() - 600);
+        f.previewBox.SetHeight(f.Height() - 1450 - core::Surfaces().FrameExtraHeight);
       });
     }
   }
 
   if (flags.ShowRunning == 1 && lists.CurrentSlideIndex < lists.SlideEndIndex) {
-    f.Timer1.SetEnabled(false);
+    f.slideTimer.SetEnabled(false);
     TryStep([] { ShowCurrentSlide(); });
     if (flags.ShowStopped == 1) {
       flags.ShowEndRequested = 0;
@@ -159,14 +159,14 @@ void Timer1_Timer() {
     } else if (flags.ShowEndRequested == 1) {
       flags.ShowEndRequested = 0;
       CloseShowWindow();
-      Command3_Click();
+      onStopClicked();
     } else {
       lists.CurrentSlideIndex = static_cast<short>(lists.CurrentSlideIndex + 1);
-      f.Timer1.SetEnabled(true);
+      f.slideTimer.SetEnabled(true);
     }
   }
 }
 
-void Timer3_Timer() { core::Flags().LineDelayWaiting = 0; }
+void onLineDelayTimerTick() { core::Flags().LineDelayWaiting = 0; }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <array>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/state.h"
 #include "core/work_window.h"
 #include "engine/show_window.h"
@@ -143,11 +143,11 @@ void PresentImagingBitmap() {
   ReleasePictureDC();
   core::WorkWindow& f4 = core::workWindow();
   f4.imaging.SetColorResolution(24, 4, 0, 0);
-  core::Form1& f1 = core::form1();
-  f1.Picture1.Cls();
+  core::MainWindow& f1 = core::mainWindow();
+  f1.previewBox.Cls();
   f4.holderPicture.ClearPicture();
   f4.holderPicture.SetPicture(f4.imaging.ImagePicture());
-  f1.Picture1.SetPicture(f4.holderPicture.Picture());
+  f1.previewBox.SetPicture(f4.holderPicture.Picture());
   const core::ShowSettings& s = core::Settings();
   const core::SurfaceState& surfaces = core::Surfaces();
   if (core::Flags().FullScreenShowActive == 1) {
@@ -165,7 +165,7 @@ void PresentImagingBitmap() {
         BlitPictureTo(*box, surfaces.PictureLeft, surfaces.PictureTop);
     }
   }
-  f1.Picture1.SetCurrentX(0);
+  f1.previewBox.SetCurrentX(0);
   // The macro text's top edge: the screen's top, or the picture's top.
   if (ShowWindow* screen = ShowWindowIfLoaded())
     screen->showSurface.SetCurrentY(s.TextOriginScreen != 0 ? 0 : surfaces.PictureTop);

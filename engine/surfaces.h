@@ -48,7 +48,7 @@ void ApplyScreenBackColor(ShowWindow& screen);
 
 // ---- presenting the imaging control's picture -------------------------------------------
 // Converts WorkWindow::imaging's picture to 24 bits, puts it into the holder
-// WorkWindow::holderPicture and the preview box Form1.Picture1 and, in a full-screen show,
+// WorkWindow::holderPicture and the preview box MainWindow.previewBox and, in a full-screen show,
 // selects it as PictureMemDC and copies it onto showSurface, backgroundCopy and cleanCopy at
 // (PictureLeft, PictureTop). Runs no effect.
 void PresentImagingBitmap();

@@ -2,7 +2,7 @@
 // and the preview box.
 #include "core/services.h"
 #include "engine/control_box.h"
-#include "engine/form1_show.h"
+#include "engine/main_window_show.h"
 #include "engine/show_window.h"
 #include "fuzz/fuzz_support.h"
 #include "macro/macro.h"
@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzz::StartProgram(argc, argv);
-  engine::ConnectShowHandlers(core::form1());
+  engine::ConnectShowHandlers(core::mainWindow());
   macro::RegisterServices();
   // The show windows are made once; remaking them for every input would cost more than
   // the run of a macro.
@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FreshState();
-  core::Form1& f1 = core::form1();
-  f1.Timer1.SetEnabled(false);
+  core::MainWindow& f1 = core::mainWindow();
+  f1.slideTimer.SetEnabled(false);
   core::Monitors().MainHwnd = &f1;
   core::Settings().TextMacroOff = 0;
   core::Settings().TextOriginScreen = 1;
@@ -36,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     box->resize(320, 160);
     box->ClearPicture();
   }
-  f1.Picture1.SetScaleMode(platform::ScaleMode::kTwips);
-  f1.Picture1.resize(240, 120);
-  f1.Picture1.ClearPicture();
+  f1.previewBox.SetScaleMode(platform::ScaleMode::kTwips);
+  f1.previewBox.resize(240, 120);
+  f1.previewBox.ClearPicture();
 
   fuzz::WriteFile(fuzz::Dirs().Docs() + QStringLiteral("slide.txt"), fuzz::Bytes(data, size));
   macro::RunPictureMacro();

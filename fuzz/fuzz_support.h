@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/startup.h"
 #include "core/state.h"
@@ -90,7 +90,7 @@ inline void StartProgram(int* argc, char*** argv) {
   // holds no settings file yet); each input starts from them, as a user's first run does.
   core::TitlePanelTestHooks().holdSeconds = 0;
   core::Flags().TitlePanelDone = 1;
-  core::form1().Timer1.SetEnabled(false);
+  core::mainWindow().slideTimer.SetEnabled(false);
   StartSettings() = core::Settings();
 }
 
@@ -99,7 +99,7 @@ inline void StartProgram(int* argc, char*** argv) {
 // every input took nine tenths of a run (under the sanitizers some 600 ms an input against
 // 40). Their lists are the master lists, which the reset empties.
 inline void FreshState() {
-  core::form1();
+  core::mainWindow();
   platform::DestroyPendingNow();
   core::ResetAllState();
   core::Settings() = StartSettings();

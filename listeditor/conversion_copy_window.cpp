@@ -139,7 +139,7 @@ ConversionCopyWindow::ConversionCopyWindow() {
   connect(&stopButton, &platform::CommandButton::Click, this, &ConversionCopyWindow::onStopClicked);
 }
 
-void ConversionCopyWindow::Form_Load() {
+void ConversionCopyWindow::onLoad() {
   platform::RunStepsIgnoringErrors({
       [this] {
         Move((platform::ScreenWidth() - Width()) / 2.0,
@@ -164,7 +164,7 @@ void ConversionCopyWindow::Form_Load() {
   });
 }
 
-void ConversionCopyWindow::Form_Activate() {
+void ConversionCopyWindow::onActivate() {
   platform::RunStepsIgnoringErrors({
       [this] {
         selectedCountLabel.SetCaption(QString::number(slideListWindow().slideList.SelCount()));
@@ -175,14 +175,14 @@ void ConversionCopyWindow::Form_Activate() {
 }
 
 // Closing the window by its close box during a run asks to stop, as "中止" does.
-void ConversionCopyWindow::Form_QueryUnload(int& cancel, int unloadMode) {
+void ConversionCopyWindow::onQueryUnload(int& cancel, int unloadMode) {
   if (unloadMode == platform::vbFormControlMenu && !convertButton.Enabled()) {
     ConversionActive = 0;
     cancel = 1;
   }
 }
 
-void ConversionCopyWindow::Form_Unload(int& cancel) {
+void ConversionCopyWindow::onUnload(int& cancel) {
   cancel = 0;
   ConversionActive = 0;
   imaging.ReleaseImage();

@@ -56,10 +56,10 @@ class ConversionCopyWindow : public platform::Form {
   platform::Label progressLabel{this};  // progress "コピー進捗： 3"
   platform::ImagingControl imaging;
 
-  void Form_Load() override;
-  void Form_Activate() override;
-  void Form_QueryUnload(int& cancel, int unloadMode) override;
-  void Form_Unload(int& cancel) override;
+  void onLoad() override;
+  void onActivate() override;
+  void onQueryUnload(int& cancel, int unloadMode) override;
+  void onUnload(int& cancel) override;
   void onFolderListChanged();
   void onDriveListChanged();
   void onBmpOptionClicked();

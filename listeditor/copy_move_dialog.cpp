@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/state.h"
 #include "engine/fullscreen_start.h"
@@ -111,7 +111,7 @@ CopyMoveDialog::CopyMoveDialog() {
           &CopyMoveDialog::onWindowShowClicked);
 }
 
-void CopyMoveDialog::Form_Load() {
+void CopyMoveDialog::onLoad() {
   platform::RunStepsIgnoringErrors({
       [this] {
         Move((platform::ScreenWidth() - Width()) / 2.0,
@@ -122,7 +122,7 @@ void CopyMoveDialog::Form_Load() {
   });
 }
 
-void CopyMoveDialog::Form_Activate() {
+void CopyMoveDialog::onActivate() {
   const QString source = FourUp().CopySourcePath;
   platform::RunStepsIgnoringErrors({
       [this, &source] { SetCaption(ListedName(source)); },
@@ -151,11 +151,11 @@ void CopyMoveDialog::Form_Activate() {
   });
 }
 
-void CopyMoveDialog::Form_Paint() {
+void CopyMoveDialog::onPaint() {
   TryStep([this] { cancelButton.SetFocus(); });
 }
 
-void CopyMoveDialog::Form_Unload(int& cancel) {
+void CopyMoveDialog::onUnload(int& cancel) {
   cancel = 0;
   previewImage.SetPicture(QImage());
 }
@@ -324,7 +324,7 @@ void CopyMoveDialog::onFullScreenShowClicked() {
         lists.ChosenStartSlide = static_cast<short>(fu.FourUpPageOffset + fu.FourUpChosenCell - 1);
         lists.StartAtChosenSlide = 1;
       },
-      [] { core::form1().Timer1.SetEnabled(false); },
+      [] { core::mainWindow().slideTimer.SetEnabled(false); },
       [] { core::Flags().ShowStopped = 0; },
       [] { engine::ShowFullScreenWindow(); },
       [] {
@@ -341,7 +341,7 @@ void CopyMoveDialog::onFullScreenShowClicked() {
 void CopyMoveDialog::onWindowShowClicked() {
   Hide();
   if (FourUpView* view = FourUpViewIfLoaded()) view->Hide();
-  core::Form1& main = core::form1();
+  core::MainWindow& main = core::mainWindow();
   main.Show();
   core::ListState& lists = core::Lists();
   const FourUpState& fu = FourUp();
@@ -349,7 +349,7 @@ void CopyMoveDialog::onWindowShowClicked() {
   lists.ChosenStartSlide = static_cast<short>(fu.FourUpPageOffset + fu.FourUpChosenCell - 1);
   platform::SetScreenMousePointer(kPointerArrowHourglass);
   platform::DoEvents();
-  main.Command1_Click();
+  main.onStartClicked();
   lists.StartAtChosenSlide = 0;
 }
 

@@ -28,10 +28,10 @@ class CopyMoveDialog : public platform::Form {
   platform::CommandButton cancelButton{this, QStringLiteral("キャンセル")};
   platform::CommandButton windowShowButton{this, QStringLiteral("ｽﾗｲﾄﾞｼｮｰｳｲﾝﾄﾞｳ")};
 
-  void Form_Load() override;
-  void Form_Activate() override;
-  void Form_Paint() override;
-  void Form_Unload(int& cancel) override;
+  void onLoad() override;
+  void onActivate() override;
+  void onPaint() override;
+  void onUnload(int& cancel) override;
   void onFolderListChanged();
   void onDriveListChanged();
   void onCopyClicked();            // コピー実行

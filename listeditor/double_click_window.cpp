@@ -6,7 +6,7 @@
 #include <QFileInfo>
 
 #include "core/common.h"
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/state.h"
 #include "core/work_window.h"
 #include "engine/fullscreen_start.h"
@@ -89,7 +89,7 @@ void DoubleClickWindow::SetRecordButtons() {
   }
 }
 
-void DoubleClickWindow::Form_Load() {
+void DoubleClickWindow::onLoad() {
   const core::ShowSettings& s = core::Settings();
   const QString path = CurrentRow();
   SetRecordButtons();
@@ -116,9 +116,9 @@ void DoubleClickWindow::Form_Load() {
   slidePicture.Move(0, 0, platform::ScreenWidth(), platform::ScreenHeight());
 }
 
-void DoubleClickWindow::Form_Paint() { SetRecordButtons(); }
+void DoubleClickWindow::onPaint() { SetRecordButtons(); }
 
-void DoubleClickWindow::Form_Click() { Unload(); }
+void DoubleClickWindow::onClick() { Unload(); }
 
 void DoubleClickWindow::onSlidePictureClicked() { Unload(); }
 
@@ -189,7 +189,7 @@ void DoubleClickWindow::onFullScreenShowClicked() {
   core::RunFlags& flags = core::Flags();
   lists.ChosenStartSlide = static_cast<short>(list.slideList.ListIndex());
   lists.StartAtChosenSlide = 1;
-  core::form1().Timer1.SetEnabled(false);
+  core::mainWindow().slideTimer.SetEnabled(false);
   flags.ShowStopped = 0;
   flags.ShowScreenHasPicture = 0;
   platform::RunStepsIgnoringErrors({
@@ -211,14 +211,14 @@ void DoubleClickWindow::onWindowShowClicked() {
   core::ListState& lists = core::Lists();
   lists.ChosenStartSlide = static_cast<short>(list.slideList.ListIndex());
   lists.StartAtChosenSlide = 1;
-  core::form1().Command1_Click();
+  core::mainWindow().onStartClicked();
   lists.StartAtChosenSlide = 0;
   core::Flags().ShowScreenHasPicture = 0;
 }
 
 void DoubleClickWindow::onLinkSoundClicked() {}
 
-void DoubleClickWindow::Form_Unload(int& cancel) {
+void DoubleClickWindow::onUnload(int& cancel) {
   cancel = 0;
   platform::RunStepsIgnoringErrors({
       [] { core::workWindow().holderPicture.ClearPicture(); },

@@ -30,14 +30,14 @@ class DoubleClickWindow : public platform::Form {
   platform::CommandButton linkSoundButton{this, QStringLiteral("連動音設定")};  // always hidden
 
   // The buttons from the double-click options as they are now.
-  void Form_Load() override;
+  void onLoad() override;
   // The recording buttons again.
-  void Form_Paint() override;
-  void Form_Click() override;
+  void onPaint() override;
+  void onClick() override;
   void onSlidePictureClicked();
   // Empties the pictures, forgets the recorder, closes the macro text window, and removes
   // the linked WAV only when it is still the empty template.
-  void Form_Unload(int& cancel) override;
+  void onUnload(int& cancel) override;
 
   void onRecordClicked();              // 録音: the recorder window
   void onDeleteSoundClicked();         // 連動音削除

@@ -6,7 +6,7 @@
 #include <QFileInfo>
 
 #include "core/common.h"
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/state.h"
 #include "core/work_window.h"
@@ -145,7 +145,7 @@ void FourUpView::DrawFrames() {
   }
 }
 
-void FourUpView::Form_Load() {
+void FourUpView::onLoad() {
   Move((platform::ScreenWidth() - Width()) / 2.0, (platform::ScreenHeight() - Height()) / 2.0);
   drawTimer.SetEnabled(false);
   nextPageButton.SetEnabled(false);
@@ -156,7 +156,7 @@ void FourUpView::Form_Load() {
 }
 
 // The first painting draws page 1; later ones (uncovering, showing again) keep the page.
-void FourUpView::Form_Paint() {
+void FourUpView::onPaint() {
   core::RunFlags& flags = core::Flags();
   if (flags.FourUpViewOpen == 1) return;
   ClearCellPictures();
@@ -172,14 +172,14 @@ void FourUpView::Form_Paint() {
   platform::SetScreenMousePointer(kPointerDefault);
 }
 
-void FourUpView::Form_Unload(int& cancel) {
+void FourUpView::onUnload(int& cancel) {
   cancel = 0;
   platform::SetScreenMousePointer(kPointerDefault);
   core::Flags().FourUpViewOpen = 0;
   imgcls();
   ClearCellPictures();
   if (CopyMoveDialog* dialog = CopyMoveDialogIfLoaded()) dialog->Hide();
-  core::Form1* main = core::Form1IfLoaded();
+  core::MainWindow* main = core::MainWindowIfLoaded();
   if (main && !main->ShuttingDown()) main->Show();
 }
 
@@ -462,11 +462,11 @@ void FourUpView::DeleteSlide(int k) {
   if (lists.SlidePaths[1].isEmpty()) {
     platform::MsgBox(QStringLiteral("スライドリストに　画像ファイルが見つかりません。"),
                      platform::vbExclamation, QStringLiteral("スライドショー"));
-    core::Form1& main = core::form1();
-    main.Command1.SetEnabled(false);
-    main.Command2.SetEnabled(false);
-    main.Command3.SetEnabled(false);
-    main.Command4.SetEnabled(false);
+    core::MainWindow& main = core::mainWindow();
+    main.startButton.SetEnabled(false);
+    main.pauseButton.SetEnabled(false);
+    main.stopButton.SetEnabled(false);
+    main.fullScreenButton.SetEnabled(false);
   }
 }
 
@@ -478,7 +478,7 @@ void FourUpView::onCloseClicked() {
   ClearCellPictures();
   Unload();
   HideCopyDialog();
-  core::Form1* main = core::Form1IfLoaded();
+  core::MainWindow* main = core::MainWindowIfLoaded();
   if (main && !main->ShuttingDown()) main->Show();
 }
 

@@ -39,9 +39,9 @@ class FourUpView : public platform::Form {
   platform::Label& failureLabels(int k) { return *failureLabels_.at(static_cast<size_t>(k)); }
   platform::Timer drawTimer{this, 100, false};  // draws one cell per tick
 
-  void Form_Load() override;
-  void Form_Paint() override;
-  void Form_Unload(int& cancel) override;
+  void onLoad() override;
+  void onPaint() override;
+  void onUnload(int& cancel) override;
   void onNextPageClicked();      // 次ページ
   void onCloseClicked();         // 終了
   void onPreviousPageClicked();  // 前ページ

@@ -36,7 +36,7 @@ void LinkedFolderWindow::EnableChoosers(bool on) {
   driveList.SetEnabled(on);
 }
 
-void LinkedFolderWindow::Form_Load() {
+void LinkedFolderWindow::onLoad() {
   const core::PathState& paths = core::Paths();
   platform::RunStepsIgnoringErrors({
       [this] {
@@ -65,7 +65,7 @@ void LinkedFolderWindow::Form_Load() {
   });
 }
 
-void LinkedFolderWindow::Form_Activate() {
+void LinkedFolderWindow::onActivate() {
   platform::TryStep([this] { core::CentreOnMainMonitor(this); });
 }
 

@@ -27,8 +27,8 @@ class LinkedFolderWindow : public platform::Form {
   platform::CommandButton cancelButton{this, QStringLiteral("キャンセル")};
 
   // The choosers at the stored folder, ticked and disabled for the standard.
-  void Form_Load() override;
-  void Form_Activate() override;
+  void onLoad() override;
+  void onActivate() override;
   void onSameFolderCheckClicked();
   void onFolderListChanged();
   void onDriveListChanged();

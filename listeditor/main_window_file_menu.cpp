@@ -1,12 +1,12 @@
 // The file menu, the user macro header choice, the link-list and linked-folder items and
 // the help texts.
-#include "listeditor/form1_menus_file.h"
+#include "listeditor/main_window_file_menu.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/form1.h"
 #include "core/list_file.h"
+#include "core/main_window.h"
 #include "core/services.h"
 #include "core/state.h"
 #include "listeditor/slide_list_window.h"
@@ -71,7 +71,7 @@ void CopyHeaderFile(const QString& chosen, const QString& target) {
 
 // ---- file menu ------------------------------------------------------------------------------
 
-void onNewClicked(Form1&) {
+void onNewClicked(MainWindow&) {
   CloseFourUpView();
   slideListWindow().onNewClicked();
   slideListWindow().onOkClicked();
@@ -80,25 +80,25 @@ void onNewClicked(Form1&) {
   Windows().NewLinkList();
 }
 
-void onOpenClicked(Form1&) {
+void onOpenClicked(MainWindow&) {
   CloseFourUpView();
   slideListWindow().onOpenClicked();
   slideListWindow().onOkClicked();
 }
 
-void onSaveClicked(Form1&) {
+void onSaveClicked(MainWindow&) {
   slideListWindow().onSaveClicked();
   slideListWindow().onOkClicked();
 }
 
-void onSaveForDistributionClicked(Form1&) {
+void onSaveForDistributionClicked(MainWindow&) {
   slideListWindow().onDistributionSaveClicked();
   slideListWindow().onOkClicked();
 }
 
 // ---- user macro header ------------------------------------------------------------------------
 
-void onUserMacroHeaderMenuClicked(Form1& f, int index) {
+void onUserMacroHeaderMenuClicked(MainWindow& f, int index) {
   ShowSettings& s = Settings();
   ChooseMenuItem(f.userMacroHeaderMenu, s.UserMacroHeaderOff, index);
   if (index != 0) return;
@@ -128,16 +128,16 @@ void onUserMacroHeaderMenuClicked(Form1& f, int index) {
 
 // ---- link list, linked folder ------------------------------------------------------------------
 
-void onLinkListClicked(Form1& f) {
+void onLinkListClicked(MainWindow& f) {
   if (Flags().FourUpViewOpen == 1) TheServices().UnloadFourUpView();
-  if (f.Command6.Enabled() && Flags().ShowRunning != 1) {
+  if (f.slideListButton.Enabled() && Flags().ShowRunning != 1) {
     Windows().ShowLinkList();
     f.Hide();
     Flags().LinkEditorOpen = 1;
   }
 }
 
-void onLinkedFolderClicked(Form1&) { TheServices().ShowLinkedFilesFolderWindow(); }
+void onLinkedFolderClicked(MainWindow&) { TheServices().ShowLinkedFilesFolderWindow(); }
 
 // ---- help texts
 // ----------------------------------------------------------------------------------
@@ -155,14 +155,14 @@ void OpenHelpText(const QString& name) {
   }
 }
 
-void onReadmeClicked(Form1&) { OpenHelpText(QStringLiteral("Readme.txt")); }
+void onReadmeClicked(MainWindow&) { OpenHelpText(QStringLiteral("Readme.txt")); }
 
-void onMacroHelpClicked(Form1&) { OpenHelpText(QStringLiteral("マクロ.txt")); }
+void onMacroHelpClicked(MainWindow&) { OpenHelpText(QStringLiteral("マクロ.txt")); }
 
-void ConnectFileMenus(Form1& f) {
+void ConnectFileMenus(MainWindow& f) {
   using platform::MenuArray;
   using platform::MenuItem;
-  auto item = [&f](MenuItem& menu, void (*handler)(Form1&)) {
+  auto item = [&f](MenuItem& menu, void (*handler)(MainWindow&)) {
     QObject::connect(&menu, &MenuItem::Click, &f, [&f, handler] { handler(f); });
   };
   item(f.newAction, onNewClicked);

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/services.h"
 #include "core/state.h"
 #include "listeditor/conversion_copy_window.h"
@@ -43,8 +43,8 @@ void OpenFourUpView() {
                      platform::vbExclamation, title);
     return;
   }
-  core::Form1& main = core::form1();
-  if (!main.Command6.Enabled() || flags.ShowRunning != 0 || FourUpSlideCount() < 1) return;
+  core::MainWindow& main = core::mainWindow();
+  if (!main.slideListButton.Enabled() || flags.ShowRunning != 0 || FourUpSlideCount() < 1) return;
   FourUpView& view = fourUpView();
   view.Show();
   main.Hide();
@@ -74,7 +74,7 @@ void RegisterPictureToolServices() {
       view->onCloseClicked();
     } else {
       core::Flags().FourUpViewOpen = 0;
-      core::form1().Show();
+      core::mainWindow().Show();
     }
   };
   services.UnloadFourUpView = [] {

@@ -66,14 +66,14 @@ platform::CheckBox& SearchTypeChooser::typeChecks(int index) {
   return *typeChecks_[static_cast<size_t>(index)];
 }
 
-void SearchTypeChooser::Form_Load() {
+void SearchTypeChooser::onLoad() {
   platform::TryStep([this] {
     Move((platform::ScreenWidth() - Width()) / 2.0, (platform::ScreenHeight() - Height()) / 2.0);
   });
   core::Paths().SearchPattern.clear();
 }
 
-void SearchTypeChooser::Form_Activate() {
+void SearchTypeChooser::onActivate() {
   platform::TryStep([this] { core::CentreOnMainMonitor(this); });
 }
 

@@ -35,8 +35,8 @@ class SearchTypeChooser : public platform::Form {
   platform::CommandButton cancelButton{this, QStringLiteral("キャンセル")};
 
   // Centres the chooser and empties SearchPattern.
-  void Form_Load() override;
-  void Form_Activate() override;
+  void onLoad() override;
+  void onActivate() override;
   void onSelectAllClicked();
   void onClearClicked();
   // SearchPattern = "*." and each ticked type, joined by ";" in box order; closes.

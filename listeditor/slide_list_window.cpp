@@ -5,7 +5,7 @@
 #include <QFocusEvent>
 
 #include "core/common.h"
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/state.h"
 #include "listeditor/picture_tools.h"
@@ -42,11 +42,11 @@ void OptionClicked(const platform::CheckBox& box, short& value, const QString& t
   }
 }
 
-void SetShowButtonsDisabled(core::Form1& main) {
-  main.Command1.SetEnabled(false);
-  main.Command2.SetEnabled(false);
-  main.Command3.SetEnabled(false);
-  main.Command4.SetEnabled(false);
+void SetShowButtonsDisabled(core::MainWindow& main) {
+  main.startButton.SetEnabled(false);
+  main.pauseButton.SetEnabled(false);
+  main.stopButton.SetEnabled(false);
+  main.fullScreenButton.SetEnabled(false);
 }
 
 }  // namespace
@@ -151,7 +151,7 @@ SlideListWindow::SlideListWindow() {
 
 // ---- loading, activation, paint, resize ---------------------------------------------------
 
-void SlideListWindow::Form_Load() {
+void SlideListWindow::onLoad() {
   Move((platform::ScreenWidth() - Width()) / 2.0, (platform::ScreenHeight() - Height()) / 2.0);
   const core::ShowSettings& s = core::Settings();
   platform::RunStepsIgnoringErrors({
@@ -174,7 +174,7 @@ void SlideListWindow::Form_Load() {
   RebuildListsFromCommitted();
 }
 
-void SlideListWindow::Form_Activate() {
+void SlideListWindow::onActivate() {
   platform::RunStepsIgnoringErrors({
       [this] { fileList.Refresh(); },
       [this] {
@@ -184,7 +184,7 @@ void SlideListWindow::Form_Activate() {
   });
 }
 
-void SlideListWindow::Form_Paint() {
+void SlideListWindow::onPaint() {
   countLabel.SetCaption(QString::number(slideList.ListCount()));
   core::Flags().SlideListEditorShown = 1;
 }
@@ -197,7 +197,7 @@ void SlideListWindow::focusOutEvent(QFocusEvent* e) {
   onLostFocus();
 }
 
-void SlideListWindow::Form_Resize() {
+void SlideListWindow::onResize() {
   // The macro text being edited stays open: resizing is no reason to close it.
   platform::TryStep([] { core::ForgetSoundRecorder(); });
   if (WindowState() == 1) return;
@@ -228,7 +228,7 @@ void SlideListWindow::PlaceControls() {
 
 // ---- closing ----------------------------------------------------------------------------
 
-void SlideListWindow::Form_Unload(int& cancel) {
+void SlideListWindow::onUnload(int& cancel) {
   cancel = 0;
   core::RunFlags& flags = core::Flags();
   platform::TryStep([] { core::ForgetSoundRecorder(); });
@@ -244,7 +244,7 @@ void SlideListWindow::Form_Unload(int& cancel) {
         return;
       }
     }
-    core::Form1& main = core::form1();
+    core::MainWindow& main = core::mainWindow();
     SetShowButtonsDisabled(main);
     main.SetCaption(core::ProgramTitle());
     core::PathState& paths = core::Paths();
@@ -256,7 +256,7 @@ void SlideListWindow::Form_Unload(int& cancel) {
   flags.SlideListEditorOpen = 0;
   flags.SlideListEditorShown = 0;
   // At program exit the main window is the one unloading.
-  core::Form1* main = core::Form1IfLoaded();
+  core::MainWindow* main = core::MainWindowIfLoaded();
   if (main && !main->ShuttingDown()) main->Show();
 }
 
@@ -284,11 +284,11 @@ void SlideListWindow::onOkClicked() {
     lists.SlideAddDateTimes[r + 1] = core::ScheduleAddMoment(record);
     lists.SlideDeleteDateTimes[r + 1] = core::ScheduleDeleteMoment(record);
   }
-  core::Form1& main = core::form1();
+  core::MainWindow& main = core::mainWindow();
   main.Show();
   if (!lists.SlidePaths[1].isEmpty()) {
-    main.Command1.SetEnabled(true);
-    main.Command4.SetEnabled(true);
+    main.startButton.SetEnabled(true);
+    main.fullScreenButton.SetEnabled(true);
     Hide();
     flags.FourUpViewOpen = 0;
   } else {
@@ -304,7 +304,7 @@ void SlideListWindow::onCancelClicked() {
   platform::TryStep([] { core::ForgetSoundRecorder(); });
   platform::TryStep([] { core::CloseTextViewer(); });
   RebuildListsFromCommitted();
-  core::form1().Show();
+  core::mainWindow().Show();
   Hide();
   core::Flags().FourUpViewOpen = 0;
   core::Flags().SlideListEditorOpen = 0;

@@ -80,12 +80,12 @@ class SlideListWindow : public platform::Form {
 
   // ---- the window (slide_list_window.cpp)
   // -----------------------------------------------------------
-  void Form_Load() override;
-  void Form_Activate() override;
-  void Form_Paint() override;
+  void onLoad() override;
+  void onActivate() override;
+  void onPaint() override;
   void onLostFocus();
-  void Form_Resize() override;
-  void Form_Unload(int& cancel) override;
+  void onResize() override;
+  void onUnload(int& cancel) override;
   // "OK": commits the lists into the slide arrays, shows the main window, hides this one.
   void onOkClicked();
   // "ｷｬﾝｾﾙ": the lists again from the slide arrays, schedules included.

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/state.h"
 #include "listeditor/picture_tools.h"
 #include "listeditor/slide_list_window.h"
@@ -160,7 +160,7 @@ void SlideListWindow::onClearAllClicked() {
   PreviewedPath.clear();
   countLabel.SetCaption(QStringLiteral("0"));
   // The list no longer is the file's: the file is forgotten.
-  platform::TryStep([] { core::form1().SetCaption(core::ProgramTitle()); });
+  platform::TryStep([] { core::mainWindow().SetCaption(core::ProgramTitle()); });
   core::PathState& p = core::Paths();
   p.SlideshowFileName.clear();
   p.SlideshowFilePath.clear();

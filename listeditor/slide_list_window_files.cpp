@@ -1,7 +1,7 @@
 // The slide list window's file commands: new, open, save and distribution save.
 #include <optional>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/settings_file.h"
 #include "core/slideshow_file.h"
 #include "core/start_values.h"
@@ -15,8 +15,8 @@
 namespace listeditor {
 
 using core::Flags;
-using core::Form1;
 using core::ListState;
+using core::MainWindow;
 using core::Paths;
 using core::PathState;
 using core::RunFlags;
@@ -74,10 +74,10 @@ void SlideListWindow::onNewClicked() {
   ClearLists();
   PreviewedPath.clear();
   countLabel.SetCaption(QString::number(slideList.ListCount()));
-  Form1& main = core::form1();
+  MainWindow& main = core::mainWindow();
   main.SetCaption(core::ProgramTitle());
   ResetSettingsForNewList();
-  main.Timer1.SetInterval(3000);
+  main.slideTimer.SetInterval(3000);
   DisableRowButtons();
   ClearPreview();
   // Read back, the file sets every menu and box. A file that could not be written (the

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/common.h"
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/services.h"
 #include "core/start_values.h"
 #include "core/state.h"
@@ -50,7 +50,7 @@ void SlideListWindow::onFullScreenClicked() {
        .releasesPicturePosition = true,
        .clearsSlideOnScreen = true,
        .beginsWithMovie = core::IsMovieName(slideList.List(core::Lists().ChosenStartSlide))});
-  core::form1().Timer1.SetEnabled(false);
+  core::mainWindow().slideTimer.SetEnabled(false);
   flags.StartedFromListEditor = 1;
   platform::DoEvents();
   // Over the main window's monitor, its own top included; the activation starts the show.
@@ -70,7 +70,7 @@ void SlideListWindow::onStartClicked() {
   flags.StartedFromListEditor = 1;
   core::TakeScheduleMoment();
   platform::DoEvents();
-  core::form1().Command1_Click();
+  core::mainWindow().onStartClicked();
   // What the first slide's macro set is undone before the slide timer shows the next.
   core::Lists().StartAtChosenSlide = 0;
   core::GiveShowStartValues({.resetsBorderColor = true, .clearsSlideOnScreen = true});

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/state.h"
 #include "engine/control_box.h"
@@ -130,7 +130,7 @@ void EndCommand() {
   }
   if (v == 2) {
     // The program's normal shutdown; nothing of the macro or the show follows it.
-    core::form1().Unload();
+    core::mainWindow().Unload();
     LeaveRunNow();
   }
   ConsumeLine();
@@ -173,7 +173,7 @@ void CursorCommand() {
       }
       f.CursorHidden = 1;
     }
-    core::Form1& f1 = core::form1();
+    core::MainWindow& f1 = core::mainWindow();
     core::ChooseMenuItem(f1.controlBoxMenu, core::Settings().ControlBoxOff, 1);
     if (f.FullScreenShowActive == 1) {
       const QRect covered = ControlBoxRectOnShowSurface();

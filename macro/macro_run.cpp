@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "core/common.h"
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/services.h"
 #include "core/state.h"
-#include "engine/form1_show.h"
+#include "engine/main_window_show.h"
 #include "engine/show_window.h"
 #include "macro/macro.h"
 #include "macro/macro_state.h"
@@ -83,7 +83,7 @@ class LockedChoiceEscape : public QObject {
     if (f.FullScreenShowActive == 1) {
       if (engine::ShowWindow* screen = engine::ShowWindowIfLoaded()) screen->Unload();
     } else {
-      engine::Command3_Click();
+      engine::onStopClicked();
     }
     return true;
   }
@@ -365,7 +365,7 @@ MacroState& State() {
 }
 
 platform::PictureBox& ShowSurface() { return engine::showWindow().showSurface; }
-platform::PictureBox& PreviewBox() { return core::form1().Picture1; }
+platform::PictureBox& PreviewBox() { return core::mainWindow().previewBox; }
 
 QString MacroUpper(const QString& text) {
   QString upper = text;
@@ -415,27 +415,24 @@ std::function<void()> SetKeywordHandler(int row, std::function<void()> handler) 
 void EnterExitPath() {
   core::RunFlags& f = core::Flags();
   core::ButtonSlots& b = core::Buttons();
-  core::Form1& f1 = core::form1();
+  core::MainWindow& f1 = core::mainWindow();
   engine::ShowWindow& screen = engine::showWindow();
   const bool full = f.FullScreenShowActive == 1;
 
   screen.tickerLabel.SetCaption(QString());
-  f1.Label1.SetCaption(QString());
+  f1.tickerLabel.SetCaption(QString());
   screen.tickerLabel.SetVisible(false);
   screen.tickerTimer.SetEnabled(false);
-  f1.Label1.SetVisible(false);
-  f1.Timer4.SetEnabled(false);
+  f1.tickerLabel.SetVisible(false);
+  f1.tickerTimer.SetEnabled(false);
   f.TelopOnceRunning = 0;
 
   screen.yesButton.SetVisible(false);
   screen.noButton.SetVisible(false);
-  f1.Command8.SetVisible(false);
-  f1.Command9.SetVisible(false);
-  platform::CommandButton* mainMenus[] = {&f1.menu1, &f1.menu2, &f1.menu3, &f1.menu4, &f1.menu5};
-  platform::CommandButton* showMenus[] = {&screen.menu1, &screen.menu2, &screen.menu3,
-                                          &screen.menu4, &screen.menu5};
-  for (auto* m : mainMenus) m->SetVisible(false);
-  for (auto* m : showMenus) m->SetVisible(false);
+  f1.yesButton.SetVisible(false);
+  f1.noButton.SetVisible(false);
+  for (platform::CommandButton& m : f1.menuButtons) m.SetVisible(false);
+  for (platform::CommandButton& m : screen.menuButtons) m.SetVisible(false);
   platform::DoEvents();
 
   if (full && (f.YesPressed == 1 || f.NoPressed == 1 || f.YesPressed == 2)) {
@@ -445,11 +442,11 @@ void EnterExitPath() {
   platform::DoEvents();
 
   for (int i = 0; i <= 62; ++i) {
-    f1.Picture2(i).SetVisible(false);
-    f1.Picture2(i).ClearPicture();
+    f1.picButtons(i).SetVisible(false);
+    f1.picButtons(i).ClearPicture();
     platform::DoEvents();
     if (b.MenuButtonsShown[i] == 1 && full && i >= 1 && i <= 5)
-      RepaintFromBackground(screen, *showMenus[i - 1], false);
+      RepaintFromBackground(screen, screen.menuButtons[i - 1], false);
     if (b.PicButtonsShown[i] == 1 && full && screen.picButtons(i).Visible()) {
       screen.picButtons(i).SetVisible(false);
       platform::DoEvents();
@@ -467,7 +464,7 @@ void EnterExitPath() {
   }
   b.PicButtonShape = 0;
 
-  f1.Timer1.SetInterval(100);
+  f1.slideTimer.SetInterval(100);
   f.MacroExitedEarly = 1;
   CloseFile();
   core::ListState& lists = core::Lists();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/state.h"
 #include "engine/movie_window.h"
 #include "macro/macro_state.h"
@@ -56,7 +56,7 @@ bool PlayerSoundMode(short mode) {
 void ApplyVolume(double volume) {
   const short mode = core::Settings().SoundMode;
   if (PlayerSoundMode(mode)) {
-    core::form1().WindowsMediaPlayer1.SetVolume(static_cast<int>(std::floor(volume / 10)));
+    core::mainWindow().backgroundPlayer.SetVolume(static_cast<int>(std::floor(volume / 10)));
   } else if (mode == 2) {
     // The blank before the number is the one a number's text form begins with.
     sound::SendCdCommand(QStringLiteral("setaudio cdaudio volume to ") +
@@ -177,7 +177,7 @@ void StopWavCommand() {
 
 void SoundEndCommand() {
   const double v = LineValue();
-  core::Form1& f1 = core::form1();
+  core::MainWindow& f1 = core::mainWindow();
   short& off = core::Settings().WavSyncOff;
   if (v == 0) {
     off = 1;
@@ -203,7 +203,7 @@ void SetSoundMode(short m) {
   sound::StopCdAudio();
   sound::StopShowMedia();
 
-  core::Form1& f1 = core::form1();
+  core::MainWindow& f1 = core::mainWindow();
   if (s.SoundMode >= 0 && s.SoundMode < f1.soundModeMenu.Count())
     f1.soundModeMenu[s.SoundMode].SetChecked(false);
   s.SoundMode = m;
@@ -260,7 +260,8 @@ void FadeOutCommand() {
   }
   double v = 1000 - core::Sound().VolumeAttenuation;
   const core::RunFlags& f = core::Flags();
-  const bool stopped = core::form1().WindowsMediaPlayer1.PlayState() != platform::kPlayStatePlaying;
+  const bool stopped =
+      core::mainWindow().backgroundPlayer.PlayState() != platform::kPlayStatePlaying;
   while (core::Sound().MediaPlaying == 1 && !stopped && v >= 0) {
     v -= step;
     ApplyVolume(std::max(v, 0.0));

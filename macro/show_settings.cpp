@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "core/common.h"
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/state.h"
 #include "core/work_window.h"
 #include "engine/control_box.h"
@@ -51,7 +51,7 @@ void IntervalCommand() {
   const double v = LineValue();
   if (v >= 1 && v <= 60) {
     // The fraction counts for this slide only: later ticks take the whole seconds.
-    core::form1().Timer1.SetInterval(platform::CLng(v * 1000));
+    core::mainWindow().slideTimer.SetInterval(platform::CLng(v * 1000));
     core::Settings().SlideIntervalSeconds = platform::CLng(v);
   }
   ConsumeLine();
@@ -76,7 +76,7 @@ void PositionCommand() {
 void PicRndCommand() {
   const double v = LineValue();
   core::ShowSettings& s = core::Settings();
-  core::Form1& f1 = core::form1();
+  core::MainWindow& f1 = core::mainWindow();
   if (v == 0) {
     f1.picturePositionMenu[1].SetChecked(false);
     f1.picturePositionMenu[0].SetChecked(true);
@@ -130,7 +130,7 @@ void BorderlessCommand() {
 void KspSetCommand() {
   const double v = LineValue();
   core::ShowSettings& s = core::Settings();
-  core::Form1& f1 = core::form1();
+  core::MainWindow& f1 = core::mainWindow();
   if (v == 0) s.EffectSpeedFixed = 0;
   if (v == 1) s.EffectSpeedFixed = 1;
   f1.effectSpeedMenu[0].SetChecked(false);
@@ -167,17 +167,17 @@ void ChooseEffect(platform::MenuArray& menu, short& setting, double highest, sho
 }  // namespace
 
 void KoukaCommand() {
-  ChooseEffect(core::form1().displayEffectMenu, core::Settings().DisplayEffect, 11, 11);
+  ChooseEffect(core::mainWindow().displayEffectMenu, core::Settings().DisplayEffect, 11, 11);
 }
 
 void DelKoukaCommand() {
-  ChooseEffect(core::form1().eraseEffectMenu, core::Settings().EraseEffect, 12, 12);
+  ChooseEffect(core::mainWindow().eraseEffectMenu, core::Settings().EraseEffect, 12, 12);
 }
 
 void CtrlBoxCommand() {
   const double v = LineValue();
   core::RunFlags& f = core::Flags();
-  core::Form1& f1 = core::form1();
+  core::MainWindow& f1 = core::mainWindow();
   if (v == 0) {
     Choose(f1.controlBoxMenu, core::Settings().ControlBoxOff, 1);
     if (f.FullScreenShowActive == 1) {
@@ -231,7 +231,7 @@ void ScreenXYCommand() {
 void OverlapCommand() {
   const short n = platform::CInt(WholePart(LineValue() + 0.1));
   if (n >= 0 && n <= 4) {
-    core::Form1& f1 = core::form1();
+    core::MainWindow& f1 = core::mainWindow();
     for (int i = 0; i < f1.overlayMenu.Count(); ++i) f1.overlayMenu[i].SetChecked(false);
     core::Settings().OverlayMode = n;
     f1.overlayMenu[n].SetChecked(true);
@@ -243,13 +243,13 @@ void OverlapCommand() {
 void WinStateCommand() {
   const double v = LineValue();
   if (core::Flags().FullScreenShowActive == 0 && (v == 0 || v == 2))
-    core::form1().SetWindowState(static_cast<int>(v));
+    core::mainWindow().SetWindowState(static_cast<int>(v));
   ConsumeLine();
 }
 
 void SizeCtrlCommand() {
   const double v = LineValue();
-  core::Form1& f1 = core::form1();
+  core::MainWindow& f1 = core::mainWindow();
   short& mode = core::Settings().SizeAdjustMode;
   if (v == 0) {
     Choose(f1.sizeAdjustMenu, mode, 2);

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "core/common.h"
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/state.h"
 #include "engine/show_window.h"
 #include "macro/macro_state.h"
@@ -35,8 +35,8 @@ Side ShowScreenSide(engine::ShowWindow& screen) {
   return {screen.tickerLabel, screen.showSurface, screen.tickerTimer};
 }
 Side MainWindowSide() {
-  core::Form1& f1 = core::form1();
-  return {f1.Label1, f1.Picture1, f1.Timer4};
+  core::MainWindow& f1 = core::mainWindow();
+  return {f1.tickerLabel, f1.previewBox, f1.tickerTimer};
 }
 
 // Positions of a label in its surface's pixels, from the surface's inner corner.
@@ -76,7 +76,7 @@ void Step(const char* what, const std::function<void()>& step) {
 }
 
 void ShowWindowTick();
-void Form1Tick();
+void MoveMainWindowTicker();
 
 // The tick handlers are ours, the timers the windows'; a window loaded afresh has a new
 // timer, which gets its handler the first time a ticker starts on it.
@@ -99,7 +99,7 @@ void Tick(const Side& side) {
   if (f.TelopOnceRunning == 1) {
     if (engine::ShowWindow* screen = engine::ShowWindowIfLoaded())
       screen->tickerLabel.SetCaption(QString());
-    core::form1().Label1.SetCaption(QString());
+    core::mainWindow().tickerLabel.SetCaption(QString());
     side.label.SetVisible(false);
     side.timer.SetEnabled(false);
     f.TelopOnceRunning = 0;
@@ -118,7 +118,7 @@ void ShowWindowTick() {
   }
 }
 
-void Form1Tick() {
+void MoveMainWindowTicker() {
   try {
     Tick(MainWindowSide());
   } catch (const std::exception& e) {
@@ -182,15 +182,15 @@ QString GetFirstQuotedText(const QString& line) {
 
 void StopTickers() {
   engine::ShowWindow* screen = engine::ShowWindowIfLoaded();
-  core::Form1& f1 = core::form1();
+  core::MainWindow& f1 = core::mainWindow();
   if (screen) screen->tickerLabel.SetCaption(QString());
-  f1.Label1.SetCaption(QString());
+  f1.tickerLabel.SetCaption(QString());
   if (screen) {
     screen->tickerLabel.SetVisible(false);
     screen->tickerTimer.SetEnabled(false);
   }
-  f1.Label1.SetVisible(false);
-  f1.Timer4.SetEnabled(false);
+  f1.tickerLabel.SetVisible(false);
+  f1.tickerTimer.SetEnabled(false);
   core::Flags().TelopOnceRunning = 0;
 }
 
@@ -241,7 +241,7 @@ void ExecTelopCommand() {
   if (f.FullScreenShowActive == 1) {
     StartOn(ShowScreenSide(engine::showWindow()), text, interval, ShowWindowTick);
   } else {
-    StartOn(MainWindowSide(), text, interval, Form1Tick);
+    StartOn(MainWindowSide(), text, interval, MoveMainWindowTicker);
   }
 }
 
@@ -252,6 +252,6 @@ void TelopCommandLine() {
 }
 
 void ShowWindowTickerTick() { ShowWindowTick(); }
-void Form1Timer4_Timer() { Form1Tick(); }
+void onMainWindowTickerTimerTick() { MoveMainWindowTicker(); }
 
 }  // namespace macro

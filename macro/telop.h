@@ -27,8 +27,8 @@ QString GetFirstQuotedText(const QString& line);
 // Both tickers emptied, hidden and off; TelopOnceRunning = 0.
 void StopTickers();
 
-// The tick handlers of ShowWindow.tickerTimer and Form1.Timer4: one step to the left.
+// The tick handlers of ShowWindow.tickerTimer and MainWindow.tickerTimer: one step to the left.
 void ShowWindowTickerTick();
-void Form1Timer4_Timer();
+void onMainWindowTickerTimerTick();
 
 }  // namespace macro

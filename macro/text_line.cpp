@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/state.h"
 #include "macro/macro_state.h"
 #include "macro/text_draw.h"
@@ -70,10 +70,10 @@ void DrawMacroTextLine() {
 
   if (m.LineDelayMs > 0 && !m.MacroLineUpper.isEmpty()) {
     core::RunFlags& f = core::Flags();
-    core::Form1& f1 = core::form1();
+    core::MainWindow& f1 = core::mainWindow();
     f.LineDelayWaiting = 1;
-    f1.Timer3.SetInterval(static_cast<int>(m.LineDelayMs));
-    f1.Timer3.SetEnabled(true);
+    f1.lineDelayTimer.SetInterval(static_cast<int>(m.LineDelayMs));
+    f1.lineDelayTimer.SetEnabled(true);
     do {
       platform::DoEvents();
       platform::Sleep(20);
@@ -83,10 +83,10 @@ void DrawMacroTextLine() {
       f.JumpRequested = 0;
     }
     if (f.JumpRequested == 1) {
-      f1.Timer3.SetEnabled(false);
+      f1.lineDelayTimer.SetEnabled(false);
       EnterExitPath();
     }
-    f1.Timer3.SetEnabled(false);
+    f1.lineDelayTimer.SetEnabled(false);
   }
 }
 

@@ -7,30 +7,31 @@
 #include "core/common.h"
 #include "core/services.h"
 #include "core/state.h"
-#include "engine/form1_menus.h"
-#include "engine/form1_show.h"
 #include "engine/fullscreen_start.h"
+#include "engine/main_window_menus.h"
+#include "engine/main_window_show.h"
 #include "engine/register.h"
-#include "listeditor/form1_menus_file.h"
+#include "listeditor/main_window_file_menu.h"
 #include "listeditor/register.h"
 #include "platform/texteditor.h"
 #include "schedule/register.h"
-#include "sound/form1_menus_sound.h"
+#include "sound/main_window_sound_menus.h"
 #include "sound/register.h"
 
 namespace mainwindow {
 
 using namespace core;
 
-MainWindow::MainWindow() {
+MainWindowLifecycle::MainWindowLifecycle() {
   ConnectMenus();
-  connect(&exitAction, &platform::MenuItem::Click, this, &Form1::onExitClicked);
+  connect(&exitAction, &platform::MenuItem::Click, this, &MainWindow::onExitClicked);
   engine::ConnectEffectMenus(*this);
   sound::ConnectSoundMenus(*this);
   listeditor::ConnectFileMenus(*this);
   engine::ConnectShowHandlers(*this);
-  // 画面全体: the full-screen start (Command4_Click).
-  connect(&Command4, &platform::CommandButton::Click, this, [] { engine::FullScreenStart(); });
+  // 画面全体: the full-screen start (onFullScreenClicked).
+  connect(&fullScreenButton, &platform::CommandButton::Click, this,
+          [] { engine::FullScreenStart(); });
 }
 
 namespace {
@@ -43,11 +44,11 @@ bool OnScreen(const QWidget& w) {
 }  // namespace
 
 // The first paint is the first moment the window is really exposed.
-void MainWindow::Form_Paint() {
+void MainWindowLifecycle::onPaint() {
   if (Flags().TitlePanelDone != 1 && OnScreen(*this)) platform::TryStep([] { DrawTitlePanel(); });
 }
 
-void MainWindow::Form_Resize() {
+void MainWindowLifecycle::onResize() {
   if (SkipNextResize == 1) {
     SkipNextResize = 0;
     return;
@@ -57,18 +58,18 @@ void MainWindow::Form_Resize() {
   if (OnScreen(*this)) platform::TryStep([] { DrawTitlePanel(); });
 }
 
-void MainWindow::Form_Activate() {
+void MainWindowLifecycle::onActivate() {
   const ShowSettings& s = Settings();
   overlayBackgroundItem.SetEnabled(s.OverlayMode != 0);
   cdTrackAction.SetEnabled(s.CdTrackOrder == 0);
   cdRepeatItem.SetEnabled(s.CdTrackOrder == 0);
   ApplyLinkedWavMenuRule();
   FollowFrame();
-  Picture1.SetHeight(Height() - 1450 - Surfaces().FrameExtraHeight);
+  previewBox.SetHeight(Height() - 1450 - Surfaces().FrameExtraHeight);
 }
 
 void Register() {
-  Windows().MakeMainWindow = []() -> Form1* { return new MainWindow; };
+  Windows().MakeMainWindow = []() -> MainWindow* { return new MainWindowLifecycle; };
   // The text viewer is closed as its close box would close it; a viewer that is gone
   // already raises an error, so that CloseTextViewer keeps its task id.
   Windows().CloseTextViewerWindow = [] { platform::CloseTextEditor(Paths().NotepadTaskId); };

@@ -1,31 +1,31 @@
 #pragma once
-// The program's main window: core's Form1 controls with their behaviour. Its start-up
+// The program's main window: core's MainWindow controls with their behaviour. Its start-up
 // (mainwindow/startup.cpp) and shutdown (mainwindow/shutdown.cpp) live here, and the
 // wiring of the handlers each subsystem owns.
-#include "core/form1.h"
+#include "core/main_window.h"
 
 namespace mainwindow {
 
-class MainWindow : public core::Form1 {
+class MainWindowLifecycle : public core::MainWindow {
   Q_OBJECT
 
  public:
-  MainWindow();
+  MainWindowLifecycle();
 
   // Start-up: defaults, settings files, single copy, command-line file, link table,
   // then the automatic full-screen start or the main window.
-  void Form_Load() override;
+  void onLoad() override;
   // Menu enabling that follows the sound and CD settings; preview box height.
-  void Form_Activate() override;
-  void Form_Paint() override;
+  void onActivate() override;
+  void onPaint() override;
   // Sizes the preview box and draws the title panel once.
-  void Form_Resize() override;
+  void onResize() override;
   // Shutdown: stops everything, writes the settings files, unloads the other windows and
   // ends the process.
-  void Form_Unload(int& cancel) override;
+  void onUnload(int& cancel) override;
 
  private:
-  // Form_Load's steps, in their order.
+  // onLoad's steps, in their order.
   void TakeTheScreens();
   void ClearTheRunAndTheButtons();
   void GiveTheStartValues();
@@ -39,8 +39,8 @@ class MainWindow : public core::Form1 {
 };
 
 // Fills core's services with the operations of every subsystem the readers and the
-// windows call upward, and makes core::form1() make a MainWindow. The program calls it
-// once at start-up, before the main window loads.
+// windows call upward, and makes core::mainWindow() make a MainWindowLifecycle. The program calls
+// it once at start-up, before the main window loads.
 void Register();
 
 }  // namespace mainwindow

@@ -34,7 +34,7 @@ void UnloadIfLoaded(Window* window) {
 }
 }  // namespace
 
-void MainWindow::Form_Unload(int& cancel) {
+void MainWindowLifecycle::onUnload(int& cancel) {
   cancel = 0;
   SetShuttingDown();
   // Each step runs even when one before it failed, so that the settings are written and
@@ -56,7 +56,7 @@ void MainWindow::Form_Unload(int& cancel) {
   TryStep([] {
     if (engine::ShowWindow* screen = engine::ShowWindowIfLoaded()) screen->showSurface.Cls();
   });
-  TryStep([this] { Picture1.Cls(); });
+  TryStep([this] { previewBox.Cls(); });
   TryStep([] {
     if (WorkWindow* work = WorkWindowIfLoaded()) {
       work->holderPicture.Cls();
@@ -65,7 +65,7 @@ void MainWindow::Form_Unload(int& cancel) {
       work->holderPicture.ClearPicture();
     }
   });
-  TryStep([this] { Picture1.ClearPicture(); });
+  TryStep([this] { previewBox.ClearPicture(); });
 
   // The other windows, in this order; a window that is not loaded is left alone.
   platform::RunStepsIgnoringErrors({
@@ -91,6 +91,6 @@ void MainWindow::Form_Unload(int& cancel) {
 
 namespace core {
 
-void Form1::onExitClicked() { Unload(); }
+void MainWindow::onExitClicked() { Unload(); }
 
 }  // namespace core

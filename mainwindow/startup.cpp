@@ -33,7 +33,7 @@ using platform::TryStep;
 namespace {
 
 // The automatic full-screen start: the main window stays hidden, no title panel.
-void StartShowAutomatically(Form1& f) {
+void StartShowAutomatically(MainWindow& f) {
   TryStep([] {
     Lists().SlideEndIndex =
         static_cast<short>(listeditor::slideListWindow().slideList.ListCount() + 1);
@@ -48,7 +48,7 @@ void StartShowAutomatically(Form1& f) {
 
 }  // namespace
 
-void MainWindow::Form_Load() {
+void MainWindowLifecycle::onLoad() {
   TakeTheScreens();
   ClearTheRunAndTheButtons();
   GiveTheStartValues();
@@ -60,7 +60,7 @@ void MainWindow::Form_Load() {
 }
 
 // The imaging library, the monitors, this window as the dialogs' owner, its frame.
-void MainWindow::TakeTheScreens() {
+void MainWindowLifecycle::TakeTheScreens() {
   TryStep([] { StartGdiplus(); });
   TryStep([] { BuildMonitorTable(); });
   Monitors().MainHwnd = this;
@@ -69,7 +69,7 @@ void MainWindow::TakeTheScreens() {
 }
 
 // The run's flags, the macro buttons and the show options as at a fresh start.
-void MainWindow::ClearTheRunAndTheButtons() {
+void MainWindowLifecycle::ClearTheRunAndTheButtons() {
   ShowSettings& s = Settings();
   RunFlags& flags = Flags();
   flags.StartedFromListEditor = 0;
@@ -82,26 +82,26 @@ void MainWindow::ClearTheRunAndTheButtons() {
 
   ClearButtonSlots();
   for (int i = 0; i <= 62; ++i) {
-    platform::PictureBox& button = Picture2(i);
+    platform::PictureBox& button = picButtons(i);
     button.ClearPicture();
     button.SetVisible(false);
     button.SetBackColor(QGuiApplication::palette().color(QPalette::Button));
   }
 
   ResetShowOptions();
-  Label1.SetBackStyle(0);
+  tickerLabel.SetBackStyle(0);
   TryStep([] {
     Surfaces().ImagingControlVersion =
         platform::CInt(SafeVal(workWindow().imaging.ImageVersionText().right(4)));
   });
-  Timer1.SetEnabled(false);
+  slideTimer.SetEnabled(false);
   Paths().AppFolder = platform::AppFolderPath();
   TryStep([] { engine::showWindow().tickerLabel.SetCaption(QString()); });
-  Label1.SetCaption(QString());
+  tickerLabel.SetCaption(QString());
 }
 
 // Start-up defaults, each setting with a choice menu with its tick.
-void MainWindow::GiveTheStartValues() {
+void MainWindowLifecycle::GiveTheStartValues() {
   GiveSettingDefaults(Defaults::StartUp, this);
 
   platform::Randomize();
@@ -112,20 +112,20 @@ void MainWindow::GiveTheStartValues() {
 }
 
 // Centred on the screen; only the editors' buttons enabled until a slide list is there.
-void MainWindow::PlaceAndDisableTheShowButtons() {
+void MainWindowLifecycle::PlaceAndDisableTheShowButtons() {
   TryStep([this] {
     Move((platform::ScreenWidth() - Width()) / 2.0, (platform::ScreenHeight() - Height()) / 2.0);
   });
 
-  Command1.SetEnabled(false);
-  Command2.SetEnabled(false);
-  Command3.SetEnabled(false);
-  Command4.SetEnabled(false);
-  Command5.SetEnabled(false);
-  Command7.SetEnabled(false);
-  Command6.SetEnabled(true);
-  Command10.SetEnabled(true);
-  Command11.SetEnabled(true);
+  startButton.SetEnabled(false);
+  pauseButton.SetEnabled(false);
+  stopButton.SetEnabled(false);
+  fullScreenButton.SetEnabled(false);
+  previousSlideButton.SetEnabled(false);
+  nextSlideButton.SetEnabled(false);
+  slideListButton.SetEnabled(true);
+  soundListButton.SetEnabled(true);
+  scheduleButton.SetEnabled(true);
 
   Sound().FadeOutRestartPending = 0;
   Sound().SoundFadedOut = 0;
@@ -134,7 +134,7 @@ void MainWindow::PlaceAndDisableTheShowButtons() {
 
 // The sound list first, so that a slideshow file with its own sound list replaces it;
 // the settings file before the single-copy rule, which needs SecondInstanceOff.
-void MainWindow::ReadTheProgramFiles() {
+void MainWindowLifecycle::ReadTheProgramFiles() {
   ListState& lists = Lists();
   lists.SoundListLoading = 1;
   TryStep([] { LoadSoundListFile(); });
@@ -149,7 +149,7 @@ void MainWindow::ReadTheProgramFiles() {
 }
 
 // A copy that runs takes the lock when no other copy holds it.
-bool MainWindow::ApplyTheSingleCopyRule() {
+bool MainWindowLifecycle::ApplyTheSingleCopyRule() {
   bool otherCopy = false;
   TryStep([&otherCopy] { otherCopy = AnotherCopyRunning(); });
   if (otherCopy && Settings().SecondInstanceOff == 1) {
@@ -159,7 +159,7 @@ bool MainWindow::ApplyTheSingleCopyRule() {
   return true;
 }
 
-bool MainWindow::ReadTheCommandLineFile() {
+bool MainWindowLifecycle::ReadTheCommandLineFile() {
   PathState& paths = Paths();
   const short mode = Flags().CmdLineMode;
   paths.CmdLineFileOpening = 1;
@@ -176,15 +176,15 @@ bool MainWindow::ReadTheCommandLineFile() {
 
 // The show buttons follow the slide list; the link table when a link run comes; then the
 // automatic full-screen start or this window.
-void MainWindow::StartOrShow() {
+void MainWindowLifecycle::StartOrShow() {
   const ShowSettings& s = Settings();
   const RunFlags& flags = Flags();
   cdMenu.SetEnabled(s.SoundMode == 2);
 
   const int slideCount = listeditor::slideListWindow().slideList.ListCount();
   if (slideCount >= 1) {
-    Command1.SetEnabled(true);
-    Command4.SetEnabled(true);
+    startButton.SetEnabled(true);
+    fullScreenButton.SetEnabled(true);
     Lists().SlideEndIndex = static_cast<short>(slideCount + 1);
   }
 

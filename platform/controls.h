@@ -4,9 +4,9 @@
 // frame or picture box) as parent; positions are in the parent's units (twips
 // on a window), set with Move:
 //
-//   platform::CommandButton Command1{this, "START"};
-//   Command1.Move(1440, 0, 875, 495);
-//   connect(&Command1, &platform::CommandButton::Click, this, &Form1::Command1_Click);
+//   platform::CommandButton startButton{this, "START"};
+//   startButton.Move(1440, 0, 875, 495);
+//   connect(&startButton, &platform::CommandButton::Click, this, &MainWindow::onStartClicked);
 //
 // Setting the value of a check box or option button from code raises the same
 // Click as a user's click, but only when the value changes.

@@ -17,7 +17,7 @@ namespace platform {
 
 namespace {
 
-// The window whose Form_Activate ran last; activation runs again only when
+// The window whose onActivate ran last; activation runs again only when
 // another window has been active in between (or this one was hidden).
 QPointer<Form> g_activeForm;
 QPointer<QWidget> g_mainWindow;
@@ -37,17 +37,17 @@ class FormClient : public QWidget, public ControlContainer {
   void paintEvent(QPaintEvent*) override { owner_->QueuePaint(); }
   void mousePressEvent(QMouseEvent* e) override {
     const double u = UnitsPerPixel();
-    Raise(owner_, "Form_MouseDown", [&] {
-      owner_->Form_MouseDown(VbMouseButton(e->button()), VbShiftState(e->modifiers()),
-                             e->position().x() * u, e->position().y() * u);
+    Raise(owner_, "onMouseDown", [&] {
+      owner_->onMouseDown(VbMouseButton(e->button()), VbShiftState(e->modifiers()),
+                          e->position().x() * u, e->position().y() * u);
     });
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-      Raise(owner_, "Form_Click", [this] { owner_->Form_Click(); });
+      Raise(owner_, "onClick", [this] { owner_->onClick(); });
   }
   void mouseDoubleClickEvent(QMouseEvent*) override {
-    Raise(owner_, "Form_DblClick", [this] { owner_->Form_DblClick(); });
+    Raise(owner_, "onDblClick", [this] { owner_->onDblClick(); });
   }
 
  private:
@@ -72,7 +72,7 @@ void Form::Load() {
   if (loaded_ || (closed_ && deleteOnUnload_)) return;
   loaded_ = true;
   closed_ = false;
-  Form_Load();
+  onLoad();
 }
 
 void Form::Show() {
@@ -120,8 +120,8 @@ bool Form::UnloadWith(int unloadMode) {
       explicit Flag(bool& b) : f(b) { f = true; }
       ~Flag() { f = false; }
     } guard(unloading_);
-    Form_QueryUnload(cancel, unloadMode);
-    if (cancel == 0) Form_Unload(cancel);
+    onQueryUnload(cancel, unloadMode);
+    if (cancel == 0) onUnload(cancel);
   }
   if (cancel != 0) return false;
   loaded_ = false;
@@ -150,22 +150,22 @@ void Form::showEvent(QShowEvent* e) {
   LayoutClient();
   if (!e->spontaneous())
     QMetaObject::invokeMethod(
-        this, [this] { Raise(this, "Form_Activate", [this] { FireActivate(); }); },
+        this, [this] { Raise(this, "onActivate", [this] { FireActivate(); }); },
         Qt::QueuedConnection);
 }
 
 void Form::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
   if (e->type() == QEvent::ActivationChange && isActiveWindow())
-    Raise(this, "Form_Activate", [this] { FireActivate(); });
+    Raise(this, "onActivate", [this] { FireActivate(); });
 }
 
 void Form::FireActivate() {
   if (!loaded_ || closed_ || !isVisible() || g_activeForm == this) return;
   QPointer<Form> previous = g_activeForm;
   g_activeForm = this;
-  if (previous && previous->loaded_) previous->Form_Deactivate();
-  Form_Activate();
+  if (previous && previous->loaded_) previous->onDeactivate();
+  onActivate();
 }
 
 void Form::QueuePaint() {
@@ -175,7 +175,7 @@ void Form::QueuePaint() {
       this,
       [this] {
         paintQueued_ = false;
-        if (loaded_ && !closed_) Raise(this, "Form_Paint", [this] { Form_Paint(); });
+        if (loaded_ && !closed_) Raise(this, "onPaint", [this] { onPaint(); });
       },
       Qt::QueuedConnection);
 }
@@ -254,7 +254,7 @@ void Form::SetClientSize(double widthTwips, double heightTwips) {
 void Form::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   LayoutClient();
-  if (loaded_ && !closed_) Raise(this, "Form_Resize", [this] { Form_Resize(); });
+  if (loaded_ && !closed_) Raise(this, "onResize", [this] { onResize(); });
 }
 
 // ---- look and state -------------------------------------------------------------
@@ -307,12 +307,12 @@ void Form::SetKeyPreview(bool on) {
 
 bool Form::HandleKey(QKeyEvent* e) {
   int code = VbKeyCode(e->key());
-  Raise(this, "Form_KeyDown", [&] { Form_KeyDown(code, VbShiftState(e->modifiers())); });
+  Raise(this, "onKeyDown", [&] { onKeyDown(code, VbShiftState(e->modifiers())); });
   if (code == 0 && VbKeyCode(e->key()) != 0) return true;
   const QString text = e->text();
   if (text.size() == 1) {
     int ascii = text.at(0).unicode();
-    Raise(this, "Form_KeyPress", [&] { Form_KeyPress(ascii); });
+    Raise(this, "onKeyPress", [&] { onKeyPress(ascii); });
     if (ascii == 0) return true;
   }
   return false;

@@ -11,7 +11,7 @@
 //    public:
 //     SlideListWindow();             // builds the controls, connects the handlers
 //     platform::ListBox slideList{this};
-//     void Form_Load() override;     // runs once per load, with the window hidden
+//     void onLoad() override;     // runs once per load, with the window hidden
 //     ...
 //   };
 //   SlideListWindow& slideListWindow();
@@ -48,15 +48,15 @@ class Form : public QWidget, public ControlHost {
   ~Form() override;
 
   // ---- lifetime -------------------------------------------------------------
-  // Runs Form_Load unless the window is loaded already; the window stays hidden.
+  // Runs onLoad unless the window is loaded already; the window stays hidden.
   void Load();
   bool Loaded() const { return loaded_; }
-  // Loads when needed and shows the window; Form_Activate follows from the queue.
+  // Loads when needed and shows the window; onActivate follows from the queue.
   void Show();
   // Shows the window modally: returns once it is hidden or unloaded.
   void ShowModal();
   void Hide();
-  // Runs Form_QueryUnload and Form_Unload; unless one cancels, hides the window,
+  // Runs onQueryUnload and onUnload; unless one cancels, hides the window,
   // stops its timers and emits Unloaded. Returns false when cancelled.
   bool Unload() { return UnloadWith(vbFormCode); }
   // True once the window was unloaded or closed by its close box: loops of its
@@ -96,7 +96,7 @@ class Form : public QWidget, public ControlHost {
   void SetWindowState(int state);
   QColor BackColor() const;
   void SetBackColor(const QColor& c);
-  // Key events reach Form_KeyDown/Form_KeyPress before the focused control.
+  // Key events reach onKeyDown/onKeyPress before the focused control.
   void SetKeyPreview(bool on);
   // A window without title bar or border (full-screen surfaces).
   void SetBorderless(bool on);
@@ -113,24 +113,24 @@ class Form : public QWidget, public ControlHost {
   void LayoutClient();
 
   // ---- handlers (override the ones a window has) ----------------------------
-  virtual void Form_Load() {}
-  virtual void Form_Activate() {}
-  virtual void Form_Deactivate() {}
-  virtual void Form_Resize() {}
-  virtual void Form_Paint() {}
-  virtual void Form_QueryUnload(int& cancel, int unloadMode) {
+  virtual void onLoad() {}
+  virtual void onActivate() {}
+  virtual void onDeactivate() {}
+  virtual void onResize() {}
+  virtual void onPaint() {}
+  virtual void onQueryUnload(int& cancel, int unloadMode) {
     (void)cancel;
     (void)unloadMode;
   }
-  virtual void Form_Unload(int& cancel) { (void)cancel; }
-  virtual void Form_Click() {}
-  virtual void Form_DblClick() {}
-  virtual void Form_KeyDown(int& keyCode, int shift) {
+  virtual void onUnload(int& cancel) { (void)cancel; }
+  virtual void onClick() {}
+  virtual void onDblClick() {}
+  virtual void onKeyDown(int& keyCode, int shift) {
     (void)keyCode;
     (void)shift;
   }
-  virtual void Form_KeyPress(int& keyAscii) { (void)keyAscii; }
-  virtual void Form_MouseDown(int button, int shift, double x, double y) {
+  virtual void onKeyPress(int& keyAscii) { (void)keyAscii; }
+  virtual void onMouseDown(int button, int shift, double x, double y) {
     (void)button, (void)shift, (void)x, (void)y;
   }
 
@@ -180,7 +180,7 @@ class FormSlot {
   // `make` builds the window: a class of a layer above that gives it its behaviour.
   explicit FormSlot(std::function<T*()> make) : make_(std::move(make)) {}
 
-  // The window, created and loaded (hidden, Form_Load run) when needed.
+  // The window, created and loaded (hidden, onLoad run) when needed.
   T& Get() {
     if (form_) return *form_;
     T* f = make_ ? make_() : new T();

@@ -25,7 +25,7 @@ void DateDialog::EnableDelete() {
   deleteButton.SetEnabled(editor && !CellEmpty(editor->scheduleGrid.Text()));
 }
 
-void DateDialog::Form_Load() {
+void DateDialog::onLoad() {
   platform::TryStep([this] {
     Move((platform::ScreenWidth() - Width()) / 2.0, (platform::ScreenHeight() - Height()) / 2.0);
   });
@@ -33,7 +33,7 @@ void DateDialog::Form_Load() {
   calendar.SetValue(platform::Date());
 }
 
-void DateDialog::Form_Activate() {
+void DateDialog::onActivate() {
   EnableDelete();
   platform::TryStep([this] {
     const QPoint p = core::CentredOnMainMonitor(Width(), Height());

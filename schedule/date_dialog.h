@@ -18,8 +18,8 @@ class DateDialog : public platform::Form {
   platform::CommandButton cancelButton{this, QStringLiteral("キャンセル")};
   platform::CommandButton deleteButton{this, QStringLiteral("削除")};
 
-  void Form_Load() override;
-  void Form_Activate() override;
+  void onLoad() override;
+  void onActivate() override;
   // "OK": the calendar's day into the selected rows of the grid's current column.
   void onOkClicked();
   // "キャンセル": hides the dialog.

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QEvent>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/state.h"
 #include "platform/dialogs.h"
@@ -88,7 +88,7 @@ LinkListEditor::LinkListEditor() {
 
 // ---- window events ------------------------------------------------------------------------
 
-void LinkListEditor::Form_Load() {
+void LinkListEditor::onLoad() {
   const core::ShowSettings& s = core::Settings();
   platform::RunStepsIgnoringErrors({
       [this] {
@@ -109,7 +109,7 @@ void LinkListEditor::Form_Load() {
   RefreshCount();
 }
 
-void LinkListEditor::Form_Activate() {
+void LinkListEditor::onActivate() {
   const core::ShowSettings& s = core::Settings();
   platform::RunStepsIgnoringErrors({
       [this] { fileList.Refresh(); },
@@ -119,7 +119,7 @@ void LinkListEditor::Form_Activate() {
   });
 }
 
-void LinkListEditor::Form_Paint() {
+void LinkListEditor::onPaint() {
   RefreshCount();
   core::Flags().LinkEditorShown = 1;
 }
@@ -137,7 +137,7 @@ void LinkListEditor::changeEvent(QEvent* e) {
     onLostFocus();
 }
 
-void LinkListEditor::Form_QueryUnload(int& cancel, int unloadMode) {
+void LinkListEditor::onQueryUnload(int& cancel, int unloadMode) {
   // The close box keeps the list: it closes the editor as "終了" does, so the list is
   // there for the next opening and for the settings written at exit.
   if (unloadMode == platform::vbFormControlMenu) {
@@ -146,7 +146,7 @@ void LinkListEditor::Form_QueryUnload(int& cancel, int unloadMode) {
   }
 }
 
-void LinkListEditor::Form_Unload(int& cancel) {
+void LinkListEditor::onUnload(int& cancel) {
   cancel = 0;
   core::RunFlags& flags = core::Flags();
   if (flags.LinkEditorShown == 1 && linkList.ListCount() >= 1) {
@@ -163,11 +163,11 @@ void LinkListEditor::Form_Unload(int& cancel) {
   flags.LinkEditorOpen = 0;
   core::Lists().LinkSingleFileRun = 0;
   // At program exit the main window is the one unloading.
-  core::Form1* main = core::Form1IfLoaded();
+  core::MainWindow* main = core::MainWindowIfLoaded();
   if (main && !main->ShuttingDown()) main->Show();
 }
 
-void LinkListEditor::Form_Resize() {
+void LinkListEditor::onResize() {
   // Each step on its own: a minimised window refuses some of them.
   int w = Width();
   int h = Height();

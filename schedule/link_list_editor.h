@@ -57,14 +57,14 @@ class LinkListEditor : public platform::Form {
   void onKeepAtEndCheckClicked();
   void onDriveListChanged();
   void onFolderListChanged();
-  void Form_Load() override;
-  void Form_Activate() override;
-  void Form_Paint() override;
+  void onLoad() override;
+  void onActivate() override;
+  void onPaint() override;
   // Hidden or minimised: the window no longer counts as shown.
   void onLostFocus();
-  void Form_QueryUnload(int& cancel, int unloadMode) override;
-  void Form_Unload(int& cancel) override;
-  void Form_Resize() override;
+  void onQueryUnload(int& cancel, int unloadMode) override;
+  void onUnload(int& cancel) override;
+  void onResize() override;
 
   // ---- runs (link_list_editor_commands.cpp) ----
   // "START": commits the list and, when asked, plays it full screen file after file.

@@ -2,7 +2,7 @@
 // ("選択実行", double-click), and "終了".
 #include <algorithm>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/slideshow_file.h"
 #include "core/state.h"
 #include "engine/fullscreen_start.h"
@@ -26,7 +26,7 @@ QString FolderOf(const QString& path) {
 }
 
 void SlideTimerOff() {
-  TryStep([] { core::form1().Timer1.SetEnabled(false); });
+  TryStep([] { core::mainWindow().slideTimer.SetEnabled(false); });
 }
 
 }  // namespace
@@ -110,7 +110,7 @@ void LinkListEditor::onLinkListDoubleClicked() {
 void LinkListEditor::onCloseClicked() {
   core::Lists().LinkSingleFileRun = 0;
   CommitLinkList(linkList);
-  TryStep([] { core::form1().Show(); });
+  TryStep([] { core::mainWindow().Show(); });
   Hide();
   core::Flags().LinkEditorOpen = 0;
 }

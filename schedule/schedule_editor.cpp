@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/services.h"
 #include "core/state.h"
@@ -151,7 +151,7 @@ ScheduleEditor::ScheduleEditor() {
   connect(&sortButton, &platform::CommandButton::Click, this, &ScheduleEditor::onSortClicked);
 }
 
-void ScheduleEditor::Form_Load() {
+void ScheduleEditor::onLoad() {
   platform::TryStep([this] {
     Move((platform::ScreenWidth() - Width()) / 2.0, (platform::ScreenHeight() - Height()) / 2.0);
   });
@@ -196,14 +196,14 @@ void ScheduleEditor::FillGridFromEditorLists() {
   g.setUpdatesEnabled(true);
 }
 
-void ScheduleEditor::Form_Activate() {
+void ScheduleEditor::onActivate() {
   platform::TryStep([this] {
     const QPoint p = core::CentredOnMainMonitor(Width(), Height());
     Move(p.x(), p.y());
   });
 }
 
-void ScheduleEditor::Form_Resize() {
+void ScheduleEditor::onResize() {
   platform::RunStepsIgnoringErrors({
       [this] {
         if (Height() < kMinHeight) SetHeight(kMinHeight);
@@ -235,7 +235,7 @@ void ScheduleEditor::Form_Resize() {
   });
 }
 
-void ScheduleEditor::Form_QueryUnload(int& cancel, int /*unloadMode*/) {
+void ScheduleEditor::onQueryUnload(int& cancel, int /*unloadMode*/) {
   if (ScheduleChanged != -1) return;
   if (platform::MsgBox(kCloseQuestion, platform::vbYesNo | platform::vbQuestion, kCloseTitle) ==
       platform::vbYes) {
@@ -245,10 +245,10 @@ void ScheduleEditor::Form_QueryUnload(int& cancel, int /*unloadMode*/) {
   }
 }
 
-void ScheduleEditor::Form_Unload(int& cancel) {
+void ScheduleEditor::onUnload(int& cancel) {
   cancel = 0;
   if (DateDialog* dialog = DateDialogIfLoaded()) platform::TryStep([dialog] { dialog->Unload(); });
-  core::Form1* main = core::Form1IfLoaded();
+  core::MainWindow* main = core::MainWindowIfLoaded();
   if (main && !main->ShuttingDown()) main->Show();
 }
 
@@ -275,17 +275,17 @@ void ScheduleEditor::CommitEditorLists() {
     lists.SlideDeleteDateTimes[i] = core::ScheduleDeleteMoment(record);
   }
   lists.SlideEndIndex = static_cast<short>(m + 1);
-  core::Form1& main = core::form1();
+  core::MainWindow& main = core::mainWindow();
   if (!lists.SlidePaths[1].isEmpty()) {
-    main.Command1.SetEnabled(true);
-    main.Command4.SetEnabled(true);
+    main.startButton.SetEnabled(true);
+    main.fullScreenButton.SetEnabled(true);
     editor.Hide();
     flags.FourUpViewOpen = 0;
   } else {
-    main.Command1.SetEnabled(false);
-    main.Command2.SetEnabled(false);
-    main.Command3.SetEnabled(false);
-    main.Command4.SetEnabled(false);
+    main.startButton.SetEnabled(false);
+    main.pauseButton.SetEnabled(false);
+    main.stopButton.SetEnabled(false);
+    main.fullScreenButton.SetEnabled(false);
     editor.Hide();
   }
 }

@@ -51,11 +51,11 @@ class ScheduleEditor : public platform::Form {
   platform::PictureBox previewPicture{this};  // hidden holder of the previewed picture
 
   // ---- window and grid (schedule_editor.cpp) ----
-  void Form_Load() override;
-  void Form_Activate() override;
-  void Form_Resize() override;
-  void Form_QueryUnload(int& cancel, int unloadMode) override;
-  void Form_Unload(int& cancel) override;
+  void onLoad() override;
+  void onActivate() override;
+  void onResize() override;
+  void onQueryUnload(int& cancel, int unloadMode) override;
+  void onUnload(int& cancel) override;
   void onScheduleGridDropped(bool hasFiles, const QStringList& paths);
   // Commits the slide list editor's lists into the slide arrays.
   void CommitEditorLists();

@@ -1,7 +1,7 @@
 // The schedule editor's file commands: save and distribution save through the slide list
 // editor's lists and its own save, open through the slideshow file reader, and close.
 #include "core/common.h"
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/slideshow_file.h"
 #include "core/state.h"
 #include "listeditor/slide_list_window.h"
@@ -96,16 +96,16 @@ void ScheduleEditor::onOpenClicked() {
   core::Lists().CurrentSlideIndex = 0;
   core::Flags().ShowRunning = 0;
   FillGridFromEditorLists();
-  core::Form1& main = core::form1();
+  core::MainWindow& main = core::mainWindow();
   if (core::Lists().SlidePaths[1].isEmpty()) {
-    main.Command1.SetEnabled(false);
-    main.Command2.SetEnabled(false);
-    main.Command3.SetEnabled(false);
-    main.Command4.SetEnabled(false);
+    main.startButton.SetEnabled(false);
+    main.pauseButton.SetEnabled(false);
+    main.stopButton.SetEnabled(false);
+    main.fullScreenButton.SetEnabled(false);
     editor.Hide();
   } else {
-    main.Command1.SetEnabled(true);
-    main.Command4.SetEnabled(true);
+    main.startButton.SetEnabled(true);
+    main.fullScreenButton.SetEnabled(true);
     editor.Hide();
     core::Flags().FourUpViewOpen = 0;
   }

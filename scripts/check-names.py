@@ -19,7 +19,7 @@ found = []
 for path in files:
     if DESIGNER.search(path.rsplit("/", 1)[-1]):
         found.append(f"{path}: the file is named after a form-designer name")
-    if not SOURCES.search(path) or path.startswith("tests/fixtures/"):
+    if not SOURCES.search(path) or path.startswith("tests/fixtures/") or path == sys.argv[0]:
         continue
     try:
         text = open(path, encoding="utf-8").read()

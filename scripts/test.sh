@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # No folder includes one of a layer above it.
 python3 scripts/check-layers.py
+# No window, control or handler keeps a form designer's numbered name.
+python3 scripts/check-names.py
 bash scripts/build.sh
 # Every C++ file as clang-format makes it.
 bash scripts/check-format.sh

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <cstring>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/state.h"
 #include "engine/show_window.h"
 #include "platform/filelookup.h"
@@ -18,7 +18,7 @@ Q_LOGGING_CATEGORY(lcButtons, "slideshow.buttons")
 namespace showbuttons {
 
 platform::PictureBox& ShowCopy(int n) { return engine::showWindow().picButtons(n); }
-platform::PictureBox& WindowCopy(int n) { return core::form1().Picture2(n); }
+platform::PictureBox& WindowCopy(int n) { return core::mainWindow().picButtons(n); }
 
 platform::PictureBox& CopyInUse(int n) {
   return core::Flags().FullScreenShowActive == 1 ? ShowCopy(n) : WindowCopy(n);

@@ -22,7 +22,7 @@ constexpr int kLastPicButtonSlot = 62;
 
 // Slot n's copy on the show screen (`ShowWindow.picButtons(n)`), a child of showSurface.
 platform::PictureBox& ShowCopy(int n);
-// Slot n's copy in the main window (`Form1.Picture2(n)`), a child of the preview box.
+// Slot n's copy in the main window (`MainWindow.picButtons(n)`), a child of the preview box.
 platform::PictureBox& WindowCopy(int n);
 // The copy of the surface in use: the show copy on the full-screen show.
 platform::PictureBox& CopyInUse(int n);

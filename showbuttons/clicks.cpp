@@ -4,7 +4,7 @@
 
 #include <QFileInfo>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/state.h"
 #include "engine/control_box.h"
 #include "engine/movie_window.h"
@@ -63,21 +63,20 @@ void PlayLinkedMovie(const QString& link) {
   });
 }
 
-void HideYesNoAndMenus(core::Form1* f1, engine::ShowWindow* screen) {
+void HideYesNoAndMenus(core::MainWindow* f1, engine::ShowWindow* screen) {
   if (screen) {
     Step("hide Yes", [screen] { screen->yesButton.SetVisible(false); });
     Step("hide No", [screen] { screen->noButton.SetVisible(false); });
   }
   if (f1) {
-    Step("hide window Yes", [f1] { f1->Command8.SetVisible(false); });
-    Step("hide window No", [f1] { f1->Command9.SetVisible(false); });
-    for (platform::CommandButton* m : {&f1->menu1, &f1->menu2, &f1->menu3, &f1->menu4, &f1->menu5})
-      Step("hide window menu", [m] { m->SetVisible(false); });
+    Step("hide window Yes", [f1] { f1->yesButton.SetVisible(false); });
+    Step("hide window No", [f1] { f1->noButton.SetVisible(false); });
+    for (platform::CommandButton& m : f1->menuButtons)
+      Step("hide window menu", [&m] { m.SetVisible(false); });
   }
   if (screen) {
-    for (platform::CommandButton* m :
-         {&screen->menu1, &screen->menu2, &screen->menu3, &screen->menu4, &screen->menu5})
-      Step("hide show menu", [m] { m->SetVisible(false); });
+    for (platform::CommandButton& m : screen->menuButtons)
+      Step("hide show menu", [&m] { m.SetVisible(false); });
   }
 }
 
@@ -156,7 +155,7 @@ void WindowPictureButtonClick(int index) {
 }
 
 void ClearShowControls() {
-  core::Form1* f1 = core::Form1IfLoaded();
+  core::MainWindow* f1 = core::MainWindowIfLoaded();
   // A show window that is not loaded has no buttons up.
   engine::ShowWindow* screen = engine::ShowWindowIfLoaded();
   HideYesNoAndMenus(f1, screen);
@@ -164,8 +163,8 @@ void ClearShowControls() {
   for (int i = 0; i <= kLastPicButtonSlot; ++i) {
     if (f1) {
       Step("hide window picture button", [f1, i] {
-        f1->Picture2(i).SetVisible(false);
-        f1->Picture2(i).ClearPicture();
+        f1->picButtons(i).SetVisible(false);
+        f1->picButtons(i).ClearPicture();
       });
     }
     if (!screen) continue;
@@ -190,16 +189,13 @@ bool ChoiceButtonsUp() {
   if (full) {
     engine::ShowWindow* screen = engine::ShowWindowIfLoaded();
     if (!screen) return false;
-    platform::CommandButton* menus[] = {&screen->menu1, &screen->menu2, &screen->menu3,
-                                        &screen->menu4, &screen->menu5};
     for (int n = 1; n <= 5; ++n)
-      if (b.MenuButtonsShown[n] == 1 && menus[n - 1]->Visible()) return true;
+      if (b.MenuButtonsShown[n] == 1 && screen->menuButtons[n - 1].Visible()) return true;
   } else {
-    core::Form1* f1 = core::Form1IfLoaded();
+    core::MainWindow* f1 = core::MainWindowIfLoaded();
     if (!f1) return false;
-    platform::CommandButton* menus[] = {&f1->menu1, &f1->menu2, &f1->menu3, &f1->menu4, &f1->menu5};
     for (int n = 1; n <= 5; ++n)
-      if (b.MenuButtonsShown[n] == 1 && menus[n - 1]->Visible()) return true;
+      if (b.MenuButtonsShown[n] == 1 && f1->menuButtons[n - 1].Visible()) return true;
   }
   for (int i = 0; i <= kLastPicButtonSlot; ++i) {
     if (b.PicButtonsShown[i] != 1) continue;

@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "core/common.h"
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/state.h"
 #include "engine/show_window.h"
 #include "engine/surfaces.h"
@@ -24,17 +24,9 @@ namespace {
 constexpr int kMenuWidth = 145;  // 2175 x 375 twips
 constexpr int kMenuHeight = 25;
 
-platform::CommandButton& WindowMenu(int n) {
-  core::Form1& f1 = core::form1();
-  platform::CommandButton* menus[] = {&f1.menu1, &f1.menu2, &f1.menu3, &f1.menu4, &f1.menu5};
-  return *menus[n - 1];
-}
+platform::CommandButton& WindowMenu(int n) { return core::mainWindow().menuButtons[n - 1]; }
 
-platform::CommandButton& ShowMenu(int n) {
-  engine::ShowWindow& s = engine::showWindow();
-  platform::CommandButton* menus[] = {&s.menu1, &s.menu2, &s.menu3, &s.menu4, &s.menu5};
-  return *menus[n - 1];
-}
+platform::CommandButton& ShowMenu(int n) { return engine::showWindow().menuButtons[n - 1]; }
 
 // Trims blanks only, as the macro texts are trimmed.
 QString TrimBlanks(const QString& text) {
@@ -77,7 +69,7 @@ void PlaceMenuButton(int n, const MenuArgs& args, double textLeft) {
     });
   }
   Step("window menu position", [n, textLeft] {
-    platform::PictureBox& preview = core::form1().Picture1;
+    platform::PictureBox& preview = core::mainWindow().previewBox;
     platform::CommandButton& button = WindowMenu(n);
     button.resize(kMenuWidth, kMenuHeight);
     MoveWidgetToPixels(button, platform::CLng(textLeft),

@@ -19,7 +19,7 @@ MenuArgs GetMenuArgs(const QString& upper, const QString& asWritten);
 // leaves a single line feed as the macro line.
 void ExecMenuCommand(double textLeft);
 
-// Form1.menu1_Click .. menu5_Click and ShowWindow.menu1_Click .. menu5_Click (n 1..5).
+// MainWindow.menu1_Click .. menu5_Click and ShowWindow.menu1_Click .. menu5_Click (n 1..5).
 void WindowMenuClick(int n);
 void ShowMenuClick(int n);
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/common.h"
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/state.h"
 #include "core/work_window.h"
 #include "engine/show_window.h"
@@ -48,7 +48,7 @@ RandomScale ScaleOfRnd() {
   else if (FullScreen())
     box = &engine::showWindow().showSurface;
   else
-    box = &core::form1().Picture1;
+    box = &core::mainWindow().previewBox;
   return {platform::CInt(ClientWidth(*box)), platform::CInt(ClientHeight(*box))};
 }
 
@@ -135,7 +135,7 @@ class Movement {
       bounds = &core::workWindow().holderPicture;
       if (full) p -= across ? core::Surfaces().PictureLeft : core::Surfaces().PictureTop;
     } else {
-      bounds = full ? &engine::showWindow().showSurface : &core::form1().Picture1;
+      bounds = full ? &engine::showWindow().showSurface : &core::mainWindow().previewBox;
     }
     const int limit = across ? ClientWidth(*bounds) : ClientHeight(*bounds);
     return forward ? p + b < limit : p + a > 0;

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "core/common.h"
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/state.h"
 #include "engine/show_window.h"
 #include "macro/macro_state.h"
@@ -165,7 +165,7 @@ void PlaceButton(int n, short jump, const QString& picture, const QString& link,
     ShowCopy(n).SetPicture(image);
   });
   Step("window copy position", [&] {
-    platform::PictureBox& preview = core::form1().Picture1;
+    platform::PictureBox& preview = core::mainWindow().previewBox;
     MoveToPixels(WindowCopy(n), platform::CLng(textLeft),
                  preview.ToPixels(0, preview.CurrentY()).y());
   });

@@ -3,7 +3,7 @@
 #include "showbuttons/yesno.h"
 
 #include "core/common.h"
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/state.h"
 #include "engine/show_window.h"
 #include "macro/macro_state.h"
@@ -86,7 +86,7 @@ void ExecYesNoCommand(double textLeft) {
   }
 
   engine::ShowWindow& screen = engine::showWindow();
-  core::Form1& f1 = core::form1();
+  core::MainWindow& f1 = core::mainWindow();
   Step("show Yes/No", [&] {
     platform::PictureBox& p2 = screen.showSurface;
     PlacePair(screen.yesButton, screen.noButton,
@@ -94,8 +94,8 @@ void ExecYesNoCommand(double textLeft) {
               p2.ToPixels(0, p2.CurrentY()).y());
   });
   Step("window Yes/No", [&] {
-    platform::PictureBox& preview = f1.Picture1;
-    PlacePair(f1.Command8, f1.Command9, platform::CLng(textLeft),
+    platform::PictureBox& preview = f1.previewBox;
+    PlacePair(f1.yesButton, f1.noButton, platform::CLng(textLeft),
               preview.ToPixels(0, preview.CurrentY()).y());
   });
   ShowMouseCursor();
@@ -121,7 +121,7 @@ void ExecYesNoCommand(double textLeft) {
   if (f.NoPressed == 1) Answer(no);
 
   for (platform::CommandButton* b :
-       {&screen.yesButton, &screen.noButton, &f1.Command8, &f1.Command9})
+       {&screen.yesButton, &screen.noButton, &f1.yesButton, &f1.noButton})
     Step("hide Yes/No", [b] { b->SetVisible(false); });
   platform::DoEvents();
   if (full) {

@@ -6,7 +6,7 @@ namespace showbuttons {
 
 void ExecYesNoCommand(double textLeft);
 
-// Form1.Command8_Click (Yes) and Form1.Command9_Click (No): they record the answer.
+// MainWindow.onYesClicked (Yes) and MainWindow.onNoClicked (No): they record the answer.
 void WindowYesClick();
 void WindowNoClick();
 

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <cmath>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/services.h"
 #include "core/state.h"
 #include "platform/dialogs.h"
@@ -158,7 +158,7 @@ void Start(bool listRetry) {
   }
 
   snd.SoundStarted = 1;
-  platform::MediaPlayer& player = core::form1().WindowsMediaPlayer1;
+  platform::MediaPlayer& player = core::mainWindow().backgroundPlayer;
   player.SetAutoStart(false);
   player.SetURL(file);
   player.Play();
@@ -214,7 +214,7 @@ void RetrySoundList() { Start(true); }
 
 void StopShowMedia() {
   // Without a main window there is nothing to stop; its players are not made for it.
-  core::Form1* main = core::Form1IfLoaded();
+  core::MainWindow* main = core::MainWindowIfLoaded();
   if (core::Flags().ShowRunning == 0 && core::Lists().CurrentSlideIndex == 0) {
     TryStep([main] {
       const QString& path = core::Paths().SlideshowFilePath;
@@ -223,13 +223,13 @@ void StopShowMedia() {
     });
     TryStep([] { core::Windows().ClearShowTicker(); });
     TryStep([main] {
-      if (main) main->Label1.SetCaption(QString());
+      if (main) main->tickerLabel.SetCaption(QString());
     });
     TryStep([main] {
-      if (main) main->Label1.SetVisible(false);
+      if (main) main->tickerLabel.SetVisible(false);
     });
     TryStep([main] {
-      if (main) main->Timer4.SetEnabled(false);
+      if (main) main->tickerTimer.SetEnabled(false);
     });
     core::Flags().TelopOnceRunning = 0;
   }
@@ -240,14 +240,14 @@ void StopShowMedia() {
   if (snd.MediaPlaying != 0) {
     TryStep([main] {
       if (!main) return;
-      main->WindowsMediaPlayer1.Stop();
-      main->WindowsMediaPlayer1.Close();
+      main->backgroundPlayer.Stop();
+      main->backgroundPlayer.Close();
     });
     if (snd.KeepPlayer2Running == 0) {
       TryStep([main] {
         if (!main) return;
-        main->WindowsMediaPlayer2.Stop();
-        main->WindowsMediaPlayer2.Close();
+        main->linkedSoundPlayer.Stop();
+        main->linkedSoundPlayer.Close();
       });
     }
     snd.SoundStarted = 0;

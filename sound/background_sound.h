@@ -10,7 +10,7 @@
 
 namespace sound {
 
-// Starts at most one file on Form1.WindowsMediaPlayer1 at the volume that
+// Starts at most one file on MainWindow.backgroundPlayer at the volume that
 // VolumeAttenuation leaves, and sets SoundStarted and MediaPlaying. A file that cannot
 // be read gives the mode's message in modes 3, 4, 6 and 8 and plays nothing; in mode 6
 // the next slide then tries the next entry, until one pass over the list found nothing

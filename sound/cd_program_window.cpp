@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/common.h"
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/state.h"
 #include "platform/cdaudio.h"
@@ -67,7 +67,7 @@ platform::CommandButton& CdProgramWindow::trackButtons(int n) {
   return *trackButtons_[static_cast<size_t>(n - 1)];
 }
 
-void CdProgramWindow::Form_Load() {
+void CdProgramWindow::onLoad() {
   const int tracks = DiscTrackCount();
   if (tracks < 2) {
     platform::MsgBox(QStringLiteral("ＣＤが準備できていません。"), platform::vbExclamation,
@@ -87,11 +87,11 @@ void CdProgramWindow::Form_Load() {
   ShowCount();
 }
 
-void CdProgramWindow::Form_Activate() {
+void CdProgramWindow::onActivate() {
   platform::TryStep([this] { core::CentreOnMainMonitor(this); });
 }
 
-void CdProgramWindow::Form_Paint() { ShowCount(); }
+void CdProgramWindow::onPaint() { ShowCount(); }
 
 void CdProgramWindow::ShowCount() {
   countLabel.SetCaption(QString::number(programList.ListCount()));
@@ -128,7 +128,7 @@ void CdProgramWindow::onCancelClicked() { CloseAndShowMain(); }
 
 void CdProgramWindow::CloseAndShowMain() {
   Unload();
-  if (core::Form1* main = core::Form1IfLoaded()) main->Show();
+  if (core::MainWindow* main = core::MainWindowIfLoaded()) main->Show();
 }
 
 void CdProgramWindow::onClearAllClicked() {

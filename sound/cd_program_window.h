@@ -33,9 +33,9 @@ class CdProgramWindow : public platform::Form {
   platform::CommandButton removeSelectedButton{this, QStringLiteral("選択取消")};
 
   // Reads the disc's track count, enables its track buttons, shows the programme.
-  void Form_Load() override;
-  void Form_Activate() override;
-  void Form_Paint() override;
+  void onLoad() override;
+  void onActivate() override;
+  void onPaint() override;
   void onTrackClicked(int n);
   // OK: CdStartTrack = "1", the list into CdProgram and CdProgramCount, the stop option.
   void onOkClicked();

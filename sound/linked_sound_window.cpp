@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "core/common.h"
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/services.h"
 #include "core/state.h"
@@ -133,7 +133,7 @@ platform::CommandButton& LinkedSoundWindow::deleteButtons(int i) {
 platform::CommandButton& LinkedSoundWindow::playButtons(int i) { return Element(playButtons_, i); }
 platform::CommandButton& LinkedSoundWindow::stopButtons(int i) { return Element(stopButtons_, i); }
 
-void LinkedSoundWindow::Form_Load() {
+void LinkedSoundWindow::onLoad() {
   core::SoundState& sound = core::Sound();
   const core::ShowSettings& s = core::Settings();
   platform::RunStepsIgnoringErrors({
@@ -152,7 +152,7 @@ void LinkedSoundWindow::Form_Load() {
   });
 }
 
-void LinkedSoundWindow::Form_Activate() {
+void LinkedSoundWindow::onActivate() {
   sourceBox.SetText(QString());
   platform::TryStep([this] { core::CentreOnMainMonitor(this); });
   core::Sound().PlaybackStopRequested = 0;
@@ -160,7 +160,7 @@ void LinkedSoundWindow::Form_Activate() {
   RefreshLinkedSoundDialog();
 }
 
-void LinkedSoundWindow::Form_Unload(int& cancel) {
+void LinkedSoundWindow::onUnload(int& cancel) {
   cancel = 0;
   core::Sound().PlaybackStopRequested = 1;
 }
@@ -192,7 +192,7 @@ void LinkedSoundWindow::RefreshLinkedSoundDialog() {
 }
 
 void LinkedSoundWindow::SetSoundModeWithMenus(short mode) {
-  core::Form1& main = core::form1();
+  core::MainWindow& main = core::mainWindow();
   core::ShowSettings& s = core::Settings();
   if (s.SoundMode >= 0 && s.SoundMode < main.soundModeMenu.Count())
     main.soundModeMenu[s.SoundMode].SetChecked(false);
@@ -245,7 +245,7 @@ void LinkedSoundWindow::ApplyVolumeSlider() {
   volumeLabel.SetLeft(left);
   core::Settings().VolumeAttenuationSetting = static_cast<short>(1000 - 10 * value);
   if (stopButtons_[1] && stopButtons(1).Enabled()) {
-    platform::MediaPlayer& player = core::form1().WindowsMediaPlayer1;
+    platform::MediaPlayer& player = core::mainWindow().backgroundPlayer;
     if (player.PlayState() == platform::kPlayStatePlaying) player.SetVolume(value);
   }
 }
@@ -362,7 +362,7 @@ void LinkedSoundWindow::onPlayClicked(int i) {
     ~Depth() { --d; }
   } depth(testPlayDepth_);
   core::SoundState& snd = core::Sound();
-  platform::MediaPlayer& player = core::form1().WindowsMediaPlayer1;
+  platform::MediaPlayer& player = core::mainWindow().backgroundPlayer;
   player.SetAutoStart(false);
   player.SetURL(file);
   player.Play();

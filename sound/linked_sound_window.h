@@ -38,9 +38,9 @@ class LinkedSoundWindow : public platform::Form {
   platform::CommandButton closeButton{this, QStringLiteral("閉じる")};
 
   // Places the window and restarts the attenuation in effect from the configured one.
-  void Form_Load() override;
-  void Form_Activate() override;
-  void Form_Unload(int& cancel) override;
+  void onLoad() override;
+  void onActivate() override;
+  void onUnload(int& cancel) override;
   // Asks whether to play linked MP3 with linked WAV (mode 9); Yes sets the mode and menus.
   void onLinkedMp3WithWavOptionClicked();
   // Asks whether the sound list is to play with the linked WAV (mode 6 with

@@ -79,7 +79,7 @@ platform::OptionButton& LinkedWavRecorder::channelOptions(int index) {
   return *channelOptions_[static_cast<size_t>(index)];
 }
 
-void LinkedWavRecorder::Form_Load() {
+void LinkedWavRecorder::onLoad() {
   channelOptions(1).SetValue(true);
   recordButton.SetEnabled(false);
   stopButton.SetEnabled(false);
@@ -107,7 +107,7 @@ void LinkedWavRecorder::Form_Load() {
   if (FileFound(paths.RecordingWavPath)) playButton.SetEnabled(true);
 }
 
-void LinkedWavRecorder::Form_Activate() {
+void LinkedWavRecorder::onActivate() {
   platform::TryStep([this] {
     const int i = core::MainMonitorIndex();
     const core::TwipsRect m = core::MonitorRectTwips(i);
@@ -268,7 +268,7 @@ void LinkedWavRecorder::onCloseClicked() {
   Unload();
 }
 
-void LinkedWavRecorder::Form_Unload(int& cancel) {
+void LinkedWavRecorder::onUnload(int& cancel) {
   cancel = 0;
   core::SoundState& snd = core::Sound();
   snd.PlaybackStopRequested = 1;

@@ -31,10 +31,10 @@ class LinkedWavRecorder : public platform::Form {
   platform::CommandButton closeButton{this, QStringLiteral("閉じる")};
 
   // The selected slide's linked WAV name, and the test that its folder takes a new file.
-  void Form_Load() override;
+  void onLoad() override;
   // Beside the top left corner of the main window's monitor when opened from the
   // double-click window, else in its middle.
-  void Form_Activate() override;
+  void onActivate() override;
   // "録音": asks before recording over an existing file, then records.
   void onRecordClicked();
   // "停止": ends and saves a recording, or ends the playback.
@@ -44,7 +44,7 @@ class LinkedWavRecorder : public platform::Form {
   void onCloseClicked();
   // Discards a running recording, stops the playback, and sets the slide list's
   // "連動音削除" by whether the named file exists.
-  void Form_Unload(int& cancel) override;
+  void onUnload(int& cancel) override;
 
   short WriteTestFailed = 0;  // 1: the linked WAV's folder took no test file
   short CloseRequested = 0;   // 1: the window was closed (during a playback)

@@ -1,11 +1,11 @@
 // The sound mode, WAV synchronisation, linked sound order, text macro and CD menus.
-#include "sound/form1_menus_sound.h"
+#include "sound/main_window_sound_menus.h"
 
 #include <QFileInfo>
 #include <cmath>
 
 #include "core/common.h"
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/state.h"
 #include "platform/cdaudio.h"
 #include "platform/dialogs.h"
@@ -116,7 +116,7 @@ int LeadingNumber(const QString& reply) {
 
 }  // namespace
 
-void onSoundModeMenuClicked(Form1& f, int index) {
+void onSoundModeMenuClicked(MainWindow& f, int index) {
   if (!StepsBeforeSoundMode(index)) return;
   TryStep([&f, index] {
     ChooseMenuItem(f.soundModeMenu, Settings().SoundMode, index);
@@ -144,7 +144,7 @@ void AskDefaultSoundFile() {
   }
 }
 
-void onWavSyncMenuClicked(Form1& f, int index) {
+void onWavSyncMenuClicked(MainWindow& f, int index) {
   ChooseMenuItem(f.wavSyncMenu, Settings().WavSyncOff, index);
   if (index == 0) {
     Explain(QStringLiteral(
@@ -154,15 +154,15 @@ void onWavSyncMenuClicked(Form1& f, int index) {
   }
 }
 
-void onLinkedSoundPositionMenuClicked(Form1& f, int index) {
+void onLinkedSoundPositionMenuClicked(MainWindow& f, int index) {
   ChooseMenuItem(f.linkedSoundPositionMenu, Settings().LinkedSoundAfterText, index);
 }
 
-void onTextMacroMenuClicked(Form1& f, int index) {
+void onTextMacroMenuClicked(MainWindow& f, int index) {
   ChooseMenuItem(f.textMacroMenu, Settings().TextMacroOff, index);
 }
 
-void onCdTrackOrderMenuClicked(Form1& f, int index) {
+void onCdTrackOrderMenuClicked(MainWindow& f, int index) {
   ShowSettings& s = Settings();
   ChooseMenuItem(f.cdTrackOrderMenu, s.CdTrackOrder, index);
   if (index == 0) s.CdStartTrack = QStringLiteral("1");
@@ -180,7 +180,7 @@ void onCdTrackOrderMenuClicked(Form1& f, int index) {
   }
 }
 
-void onCdTrackClicked(Form1&) {
+void onCdTrackClicked(MainWindow&) {
   int tracks = 0;
   TryStep([&tracks] {
     QString reply;
@@ -219,7 +219,7 @@ void onCdTrackClicked(Form1&) {
   if (Flags().ShowRunning == 1) TryStep([] { PlayCdTrack(); });
 }
 
-void onCdRepeatMenuClicked(Form1& f, int index) {
+void onCdRepeatMenuClicked(MainWindow& f, int index) {
   ChooseMenuItem(f.cdRepeatMenu, Settings().CdTrackRepeatOff, index);
   if (index == 0) {
     Explain(QStringLiteral("設定されたトラック（１曲）を繰り返します。\r\n"
@@ -228,16 +228,16 @@ void onCdRepeatMenuClicked(Form1& f, int index) {
   }
 }
 
-void onCdWithLinkedWavMenuClicked(Form1& f, int index) {
+void onCdWithLinkedWavMenuClicked(MainWindow& f, int index) {
   ChooseMenuItem(f.cdWithLinkedWavMenu, Settings().CdWithLinkedWavOff, index);
   f.wavSyncItem.SetEnabled(index == 0);
   f.linkedSoundPositionItem.SetEnabled(index == 0);
 }
 
-void ConnectSoundMenus(Form1& f) {
+void ConnectSoundMenus(MainWindow& f) {
   using platform::MenuArray;
   using platform::MenuItem;
-  auto array = [&f](MenuArray& menu, void (*handler)(Form1&, int)) {
+  auto array = [&f](MenuArray& menu, void (*handler)(MainWindow&, int)) {
     QObject::connect(&menu, &MenuArray::Click, &f, [&f, handler](int index) { handler(f, index); });
   };
   array(f.soundModeMenu, onSoundModeMenuClicked);

@@ -1,32 +1,32 @@
 #pragma once
 // The main window's sound and CD menus. Each handler is the reaction of its menu item of
-// Form1 (core/form1.h) and takes the main window.
+// MainWindow (core/main_window.h) and takes the main window.
 namespace core {
-class Form1;
+class MainWindow;
 }
 
 namespace sound {
 
 // Connects the menus below to their handlers.
-void ConnectSoundMenus(core::Form1& f);
+void ConnectSoundMenus(core::MainWindow& f);
 
 // Sound mode 0..9: its question or file chooser first, then the mode, the linked-sound
 // window's options and the linked-WAV items.
-void onSoundModeMenuClicked(core::Form1& f, int index);
+void onSoundModeMenuClicked(core::MainWindow& f, int index);
 // WAV synchronisation
-void onWavSyncMenuClicked(core::Form1& f, int index);
+void onWavSyncMenuClicked(core::MainWindow& f, int index);
 // Linked sound before or after the text
-void onLinkedSoundPositionMenuClicked(core::Form1& f, int index);
+void onLinkedSoundPositionMenuClicked(core::MainWindow& f, int index);
 // Text macros on or off
-void onTextMacroMenuClicked(core::Form1& f, int index);
+void onTextMacroMenuClicked(core::MainWindow& f, int index);
 // CD track order
-void onCdTrackOrderMenuClicked(core::Form1& f, int index);
+void onCdTrackOrderMenuClicked(core::MainWindow& f, int index);
 // CD start track
-void onCdTrackClicked(core::Form1& f);
+void onCdTrackClicked(core::MainWindow& f);
 // One-track repeat
-void onCdRepeatMenuClicked(core::Form1& f, int index);
+void onCdRepeatMenuClicked(core::MainWindow& f, int index);
 // CD with the picture-linked WAV
-void onCdWithLinkedWavMenuClicked(core::Form1& f, int index);
+void onCdWithLinkedWavMenuClicked(core::MainWindow& f, int index);
 
 // The default sound question of the picture-linked WAV mode: the answer becomes
 // DefaultSoundFile, or "*.wav" (no default sound) with a message when it names no WAV file.

@@ -48,7 +48,7 @@ OneFileChooser::OneFileChooser(const Design& design) : design_(design) {
                    [this] { pathBox.SetText(core::Settings().*design_.file); });
 }
 
-void OneFileChooser::Form_Load() {
+void OneFileChooser::onLoad() {
   const core::ShowSettings& s = core::Settings();
   platform::RunStepsIgnoringErrors({
       [this, &s] {
@@ -68,7 +68,7 @@ void OneFileChooser::Form_Load() {
   });
 }
 
-void OneFileChooser::Form_Activate() {
+void OneFileChooser::onActivate() {
   platform::RunStepsIgnoringErrors({
       [this] {
         if (design_.refreshOnActivate) pathBox.SetText(core::Settings().*design_.file);

@@ -39,8 +39,8 @@ class OneFileChooser : public platform::Form {
   platform::CommandButton okButton{this, QStringLiteral("OK")};
   platform::CommandButton cancelButton{this, QStringLiteral("ｷｬﾝｾﾙ")};
 
-  void Form_Load() override;
-  void Form_Activate() override;
+  void onLoad() override;
+  void onActivate() override;
   // An unreadable drive puts the drive list back, without a message.
   void onDriveListChanged();
   void onFolderListChanged();

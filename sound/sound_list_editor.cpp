@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "core/common.h"
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/soundlist_file.h"
 #include "core/state.h"
@@ -133,7 +133,7 @@ SoundListEditor::SoundListEditor() {
 
 // ---- load, activation, paint, size ------------------------------------------------------
 
-void SoundListEditor::Form_Load() {
+void SoundListEditor::onLoad() {
   const core::ShowSettings& s = core::Settings();
   platform::RunStepsIgnoringErrors({
       [this, &s] { soundEffectCheck.SetValue(s.SoundMode == 6 ? 1 : 0); },
@@ -164,7 +164,7 @@ void SoundListEditor::Form_Load() {
   ShowCount();
 }
 
-void SoundListEditor::Form_Activate() {
+void SoundListEditor::onActivate() {
   const core::ShowSettings& s = core::Settings();
   platform::RunStepsIgnoringErrors({
       [this, &s] { soundEffectCheck.SetValue(s.SoundMode == 6 ? 1 : 0); },
@@ -174,7 +174,7 @@ void SoundListEditor::Form_Activate() {
   });
 }
 
-void SoundListEditor::Form_Paint() { ShowCount(); }
+void SoundListEditor::onPaint() { ShowCount(); }
 
 void SoundListEditor::onMaximizeClicked() { SetWindowState(2); }
 
@@ -185,7 +185,7 @@ void SoundListEditor::onStandardSizeClicked() {
   });
 }
 
-void SoundListEditor::Form_Resize() {
+void SoundListEditor::onResize() {
   if (WindowState() == 0) {
     platform::RunStepsIgnoringErrors({
         [this] {
@@ -228,7 +228,7 @@ void SoundListEditor::LayOut() {
   });
 }
 
-void SoundListEditor::Form_QueryUnload(int& cancel, int unloadMode) {
+void SoundListEditor::onQueryUnload(int& cancel, int unloadMode) {
   (void)cancel;
   (void)unloadMode;
   core::Sound().PlaybackStopRequested = 1;
@@ -236,7 +236,7 @@ void SoundListEditor::Form_QueryUnload(int& cancel, int unloadMode) {
   if (SoundSearchRunning == -1) SoundSearchRunning = 0;
 }
 
-void SoundListEditor::Form_Unload(int& cancel) {
+void SoundListEditor::onUnload(int& cancel) {
   cancel = 0;
   core::SoundState& snd = core::Sound();
   snd.PlaybackStopRequested = 1;
@@ -514,7 +514,7 @@ void SoundListEditor::onPlayClicked() {
       StartBackgroundSound();
       soundList.SetEnabled(false);
 
-      const platform::MediaPlayer& player = core::form1().WindowsMediaPlayer1;
+      const platform::MediaPlayer& player = core::mainWindow().backgroundPlayer;
       bool stopped = false;
       for (;;) {
         const int state = player.PlayState();
@@ -566,7 +566,7 @@ void SoundListEditor::onSaveInSlideshowFileCheckClicked() {
 
 void SoundListEditor::onSoundEffectCheckClicked() {
   core::ShowSettings& s = core::Settings();
-  core::Form1* main = core::Form1IfLoaded();
+  core::MainWindow* main = core::MainWindowIfLoaded();
   platform::TryStep([&] {
     if (main) (*main).soundModeMenu[s.SoundMode].SetChecked(false);
   });
@@ -586,7 +586,7 @@ void SoundListEditor::onSoundEffectCheckClicked() {
 
 void SoundListEditor::onLinkedWavSyncCheckClicked() {
   core::ShowSettings& s = core::Settings();
-  core::Form1* main = core::Form1IfLoaded();
+  core::MainWindow* main = core::MainWindowIfLoaded();
   platform::TryStep([&] {
     if (main) (*main).wavSyncMenu[s.WavSyncOff].SetChecked(false);
   });

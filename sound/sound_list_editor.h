@@ -88,12 +88,12 @@ class SoundListEditor : public platform::Form {
   void onSoundListKeyDown(int& keyCode, int shift);
   // Adds the dropped WAV, MIDI and MP3 files.
   void onSoundListDropped(const QStringList& paths);
-  void Form_Load() override;
-  void Form_Activate() override;
-  void Form_Paint() override;
-  void Form_Resize() override;
-  void Form_QueryUnload(int& cancel, int unloadMode) override;
-  void Form_Unload(int& cancel) override;
+  void onLoad() override;
+  void onActivate() override;
+  void onPaint() override;
+  void onResize() override;
+  void onQueryUnload(int& cancel, int unloadMode) override;
+  void onUnload(int& cancel) override;
 
   // "一括選択"'s work on any folder's files (names in `folder`), as the folder search hands
   // them over; at the limit it ends a running search.

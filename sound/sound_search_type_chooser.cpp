@@ -33,7 +33,7 @@ platform::CheckBox& SoundSearchTypeChooser::typeChecks(int index) {
   return *typeChecks_[static_cast<size_t>(index)];
 }
 
-void SoundSearchTypeChooser::Form_Load() {
+void SoundSearchTypeChooser::onLoad() {
   platform::TryStep([this] {
     Move((platform::ScreenWidth() - Width()) / 2.0, (platform::ScreenHeight() - Height()) / 2.0);
   });
@@ -41,7 +41,7 @@ void SoundSearchTypeChooser::Form_Load() {
   core::Paths().SearchPattern.clear();
 }
 
-void SoundSearchTypeChooser::Form_Activate() {
+void SoundSearchTypeChooser::onActivate() {
   platform::TryStep([this] { core::CentreOnMainMonitor(this); });
 }
 

@@ -24,8 +24,8 @@ class SoundSearchTypeChooser : public platform::Form {
   platform::CommandButton cancelButton{this, QStringLiteral("キャンセル")};
 
   // Centres the chooser and empties SearchPattern.
-  void Form_Load() override;
-  void Form_Activate() override;
+  void onLoad() override;
+  void onActivate() override;
   // SearchPattern = "*." and each ticked type, joined by ";"; closes.
   void onSearchClicked();
   // Empties SearchPattern and closes.

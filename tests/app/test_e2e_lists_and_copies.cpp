@@ -249,7 +249,7 @@ TEST(EndToEnd, AnUndecodableByteInASlidePathIsSavedAsRead) {
   ASSERT_FALSE(main.isEmpty()) << "no main window";
   const QString editor = d.OpenSlideList(main);
   ASSERT_FALSE(editor.isEmpty()) << "the slide list window did not open";
-  // The row (List1 at 2640, 3240 twips) clicked, then "OK" (10440, 120, 1215 x 495).
+  // The row (the list at 2640, 3240 twips) clicked, then "OK" (10440, 120, 1215 x 495).
   ASSERT_TRUE(ClickIn(d.Env(), editor, Px(2640) + 40, Px(3240) + 7));
   QThread::msleep(1000);
   ASSERT_TRUE(ClickIn(d.Env(), editor, Px(10440 + 1215 / 2), Px(120 + 495 / 2)));

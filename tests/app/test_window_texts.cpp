@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/state.h"
 #include "core/text_settings_window.h"
 #include "core/work_window.h"
@@ -145,7 +145,7 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
   // Each window shown as the user sees it (the show windows, which start a show when
   // shown, as they are loaded: their controls are placed by then).
   const std::vector<std::pair<std::function<platform::Form&()>, bool>> windows = {
-      {[]() -> platform::Form& { return core::form1(); }, true},
+      {[]() -> platform::Form& { return core::mainWindow(); }, true},
       {[]() -> platform::Form& { return sound::wavFileChooser(); }, true},
       {[]() -> platform::Form& { return listeditor::slideListWindow(); }, true},
       {[]() -> platform::Form& { return listeditor::fourUpView(); }, true},
@@ -189,7 +189,7 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
   }
   // The main window stays: its unloading ends the program.
   for (const QPointer<platform::Form>& w : loaded)
-    if (w && w.data() != &core::form1()) w->Unload();
+    if (w && w.data() != &core::mainWindow()) w->Unload();
   platform::DestroyPendingNow();
   core::ResetAllState();
 }

@@ -5,9 +5,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/form1.h"
 #include "core/link_settings_file.h"
 #include "core/linklist_file.h"
+#include "core/main_window.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "platform/appfolder.h"

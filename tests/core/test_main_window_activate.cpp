@@ -14,7 +14,7 @@ struct LinkedWavCase {
 class LinkedWavMenus : public StartupTest, public ::testing::WithParamInterface<LinkedWavCase> {};
 
 TEST_P(LinkedWavMenus, FollowTheSoundMode) {
-  core::Form1& f = Start();
+  core::MainWindow& f = Start();
   const LinkedWavCase& c = GetParam();
   core::ShowSettings& s = core::Settings();
   s.SoundMode = c.soundMode;
@@ -22,7 +22,7 @@ TEST_P(LinkedWavMenus, FollowTheSoundMode) {
   s.MidiWithLinkedWav = c.midiWithLinkedWav;
   s.Mp3WithLinkedWav = c.mp3WithLinkedWav;
   s.SoundListWithLinkedWav = c.soundListWithLinkedWav;
-  f.Form_Activate();
+  f.onActivate();
   EXPECT_EQ(f.wavSyncItem.Enabled(), c.wavSyncEnabled);
   EXPECT_EQ(f.linkedSoundPositionItem.Enabled(), c.linkedSoundPositionEnabled);
 }
@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkedWavCase{7, 0, 1, 1, 1, false, false}));
 
 TEST_F(StartupTest, ActivationEnablesTrackItemsOnlyInTrackOrderAndOverlayColourWithOverlay) {
-  core::Form1& f = Start();
+  core::MainWindow& f = Start();
   const struct {
     short cdTrackOrder, overlayMode;
     bool trackItems, overlayColour;
@@ -53,7 +53,7 @@ TEST_F(StartupTest, ActivationEnablesTrackItemsOnlyInTrackOrderAndOverlayColourW
   for (const auto& c : cases) {
     core::Settings().CdTrackOrder = c.cdTrackOrder;
     core::Settings().OverlayMode = c.overlayMode;
-    f.Form_Activate();
+    f.onActivate();
     EXPECT_EQ(f.cdTrackAction.Enabled(), c.trackItems) << c.cdTrackOrder;
     EXPECT_EQ(f.cdRepeatItem.Enabled(), c.trackItems) << c.cdTrackOrder;
     EXPECT_EQ(f.overlayBackgroundItem.Enabled(), c.overlayColour) << c.overlayMode;

@@ -23,33 +23,33 @@ TEST_F(StartupTest, TitlePanelIsDrawnOnceThenCleared) {
   QImage held;
   core::TitlePanelTestHooks().onHold = [&holds, &held] {
     ++holds;
-    held = core::form1().Picture1.Image().copy();
+    held = core::mainWindow().previewBox.Image().copy();
   };
-  core::Form1& f = Start();
+  core::MainWindow& f = Start();
 
   ASSERT_EQ(holds, 1);
   EXPECT_GT(CountColour(held, kPanel), 10000);  // the filled box, about 198 x 131 pixels
   EXPECT_GT(CountColour(held, kDepthGrey), 100);
   EXPECT_EQ(core::Flags().TitlePanelDone, 1);
-  const QImage after = f.Picture1.Image();
+  const QImage after = f.previewBox.Image();
   EXPECT_EQ(CountColour(after, kPanel), 0);
   EXPECT_EQ(CountColour(after, kDepthGrey), 0);
-  EXPECT_EQ(f.Picture1.GetScaleMode(), platform::ScaleMode::kPixels);
+  EXPECT_EQ(f.previewBox.GetScaleMode(), platform::ScaleMode::kPixels);
   EXPECT_TRUE(ends_.empty());
 
   // Later resizes size the preview box but draw nothing.
-  const int height = f.Picture1.Height();
+  const int height = f.previewBox.Height();
   f.SetHeight(f.Height() + 1500);
   platform::DoEvents();  // what the resize posted has run
   EXPECT_EQ(holds, 1);
-  EXPECT_NEAR(f.Picture1.Height(), height + 1500, 15);
+  EXPECT_NEAR(f.previewBox.Height(), height + 1500, 15);
 }
 
 TEST_F(StartupTest, PreviewBoxFollowsTheWindowFromItsHeightAtLoad) {
-  core::Form1& f = Start();
+  core::MainWindow& f = Start();
   // At the height the window had at load the box is 6750 twips high.
-  EXPECT_NEAR(f.Picture1.Height(), 6750, 15);
-  EXPECT_NEAR(f.Picture1.Width(), f.Width() - 600, 15);
+  EXPECT_NEAR(f.previewBox.Height(), 6750, 15);
+  EXPECT_NEAR(f.previewBox.Width(), f.Width() - 600, 15);
 }
 
 // The hold starts shortly before midnight on the program's clock, which moves only by the
@@ -84,7 +84,7 @@ TEST_P(ColourDepthCheck, EndsOnlyWhenThePanelColourCannotBeShown) {
   core::TitlePanelTestHooks().forcedCheckColour = GetParam().readColour;
   int holds = 0;
   core::TitlePanelTestHooks().onHold = [&holds] { ++holds; };
-  core::Form1& f = Start();
+  core::MainWindow& f = Start();
 
   const auto boxes = dialogs_.CallsOf(platform::DialogKind::kMsgBox);
   if (GetParam().ends) {
@@ -96,7 +96,7 @@ TEST_P(ColourDepthCheck, EndsOnlyWhenThePanelColourCannotBeShown) {
     EXPECT_EQ(boxes[0].icon, platform::vbCritical);
     EXPECT_EQ(boxes[0].title, platform::AppTitle());
     EXPECT_EQ(holds, 0);
-    EXPECT_EQ(CountColour(f.Picture1.Image(), kDepthGrey), 0);  // ended before the depth
+    EXPECT_EQ(CountColour(f.previewBox.Image(), kDepthGrey), 0);  // ended before the depth
     EXPECT_EQ(core::Flags().TitlePanelDone, 0);
     EXPECT_FALSE(QFile::exists(startup_test::AppFile("autstart.dat")));
   } else {

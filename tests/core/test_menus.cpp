@@ -7,11 +7,11 @@
 
 namespace {
 
-using core::Form1;
+using core::MainWindow;
 using core::ShowSettings;
 using startup_test::StartupTest;
 
-using MenuMember = platform::MenuArray Form1::*;
+using MenuMember = platform::MenuArray MainWindow::*;
 using ValueMember = short ShowSettings::*;
 
 QStringList Captions(platform::MenuArray& menu) {
@@ -27,7 +27,7 @@ int TickCount(platform::MenuArray& menu) {
 }
 
 TEST_F(StartupTest, MenuBarHoldsTheTreeWithItsDeclaredState) {
-  Form1& f = Start();
+  MainWindow& f = Start();
   QStringList shown;
   for (QAction* a : f.MenuBar()->actions())
     if (a->isVisible()) shown << a->text();
@@ -62,10 +62,10 @@ TEST_F(StartupTest, MenuBarHoldsTheTreeWithItsDeclaredState) {
             (QStringList{"互換モード", "読込優先モード （標準）"}));
   EXPECT_EQ(Captions(f.cdTrackOrderMenu), (QStringList{"トラック順", "ランダム", "プログラム"}));
   for (MenuMember yesNo :
-       {&Form1::alwaysFullScreenMenu, &Form1::repeatMenu, &Form1::randomOrderMenu,
-        &Form1::autoStartMenu, &Form1::controlBoxMenu, &Form1::fullStartConfirmMenu,
-        &Form1::secondInstanceMenu, &Form1::wavSyncMenu, &Form1::textMacroMenu,
-        &Form1::cdRepeatMenu, &Form1::cdWithLinkedWavMenu})
+       {&MainWindow::alwaysFullScreenMenu, &MainWindow::repeatMenu, &MainWindow::randomOrderMenu,
+        &MainWindow::autoStartMenu, &MainWindow::controlBoxMenu, &MainWindow::fullStartConfirmMenu,
+        &MainWindow::secondInstanceMenu, &MainWindow::wavSyncMenu, &MainWindow::textMacroMenu,
+        &MainWindow::cdRepeatMenu, &MainWindow::cdWithLinkedWavMenu})
     EXPECT_EQ(Captions(f.*yesNo), (QStringList{"あり", "なし"}));
 }
 
@@ -79,50 +79,54 @@ struct ChoiceCase {
 };
 
 const ChoiceCase kChoices[] = {
-    {"RepeatYes", &Form1::repeatMenu, 0, &ShowSettings::RepeatOff, "繰り返し",
+    {"RepeatYes", &MainWindow::repeatMenu, 0, &ShowSettings::RepeatOff, "繰り返し",
      "スライド表示が最終になると再び最初から繰り返します。\r\n（ＫＶＺリンクは除く）"},
-    {"RepeatNo", &Form1::repeatMenu, 1, &ShowSettings::RepeatOff, nullptr, nullptr},
-    {"RandomYes", &Form1::randomOrderMenu, 0, &ShowSettings::RandomOrderOff, "ランダム実行",
+    {"RepeatNo", &MainWindow::repeatMenu, 1, &ShowSettings::RepeatOff, nullptr, nullptr},
+    {"RandomYes", &MainWindow::randomOrderMenu, 0, &ShowSettings::RandomOrderOff, "ランダム実行",
      "スライドリストをランダムに実行します。\r\n（ＫＶＺリンクでは実行されません。）"},
-    {"RandomNo", &Form1::randomOrderMenu, 1, &ShowSettings::RandomOrderOff, nullptr, nullptr},
-    {"AlwaysFullScreen", &Form1::alwaysFullScreenMenu, 0, &ShowSettings::AlwaysFullScreenOff,
+    {"RandomNo", &MainWindow::randomOrderMenu, 1, &ShowSettings::RandomOrderOff, nullptr, nullptr},
+    {"AlwaysFullScreen", &MainWindow::alwaysFullScreenMenu, 0, &ShowSettings::AlwaysFullScreenOff,
      nullptr, nullptr},
-    {"LoadMode", &Form1::pictureLoadModeMenu, 1, &ShowSettings::PictureLoadMode, nullptr, nullptr},
-    {"Position", &Form1::picturePositionMenu, 1, &ShowSettings::PicturePosition, nullptr, nullptr},
-    {"Size", &Form1::pictureSizeMenu, 6, &ShowSettings::PictureSizeMode, nullptr, nullptr},
-    {"OverlayColour", &Form1::overlayBackgroundMenu, 7, &ShowSettings::OverlayBackColorIndex,
+    {"LoadMode", &MainWindow::pictureLoadModeMenu, 1, &ShowSettings::PictureLoadMode, nullptr,
+     nullptr},
+    {"Position", &MainWindow::picturePositionMenu, 1, &ShowSettings::PicturePosition, nullptr,
+     nullptr},
+    {"Size", &MainWindow::pictureSizeMenu, 6, &ShowSettings::PictureSizeMode, nullptr, nullptr},
+    {"OverlayColour", &MainWindow::overlayBackgroundMenu, 7, &ShowSettings::OverlayBackColorIndex,
      nullptr, nullptr},
-    {"AdjustShrink", &Form1::sizeAdjustMenu, 0, &ShowSettings::SizeAdjustMode, "全画面サイズ調整",
+    {"AdjustShrink", &MainWindow::sizeAdjustMenu, 0, &ShowSettings::SizeAdjustMode,
+     "全画面サイズ調整",
      "画面サイズに収まるように縮小調整が行われます。\r\n"
      "（この設定はＫＶＺファイルには保存されません）"},
-    {"AdjustFit", &Form1::sizeAdjustMenu, 1, &ShowSettings::SizeAdjustMode, "全画面サイズ調整",
+    {"AdjustFit", &MainWindow::sizeAdjustMenu, 1, &ShowSettings::SizeAdjustMode, "全画面サイズ調整",
      "画面サイズに合わせた最適な縮小調整が行われます。\r\n"
      "（この設定はＫＶＺファイルには保存されません）"},
-    {"AdjustNone", &Form1::sizeAdjustMenu, 2, &ShowSettings::SizeAdjustMode, nullptr, nullptr},
-    {"ErrorRemoveAuto", &Form1::errorEntryRemovalMenu, 1, &ShowSettings::ErrorEntryAutoRemove,
+    {"AdjustNone", &MainWindow::sizeAdjustMenu, 2, &ShowSettings::SizeAdjustMode, nullptr, nullptr},
+    {"ErrorRemoveAuto", &MainWindow::errorEntryRemovalMenu, 1, &ShowSettings::ErrorEntryAutoRemove,
      "リスト（エラー）削除",
      "スライド実行中に読込みエラーが発生した場合、エラーファイルはリストより自動的に削除されます。"
      "\r\n（この設定はＫＶＺファイルには保存されません）"},
-    {"ErrorRemoveManual", &Form1::errorEntryRemovalMenu, 0, &ShowSettings::ErrorEntryAutoRemove,
-     nullptr, nullptr},
-    {"ContinueStart", &Form1::startOptionMenu, 1, &ShowSettings::ContinueStart,
+    {"ErrorRemoveManual", &MainWindow::errorEntryRemovalMenu, 0,
+     &ShowSettings::ErrorEntryAutoRemove, nullptr, nullptr},
+    {"ContinueStart", &MainWindow::startOptionMenu, 1, &ShowSettings::ContinueStart,
      "スタートオプション",
      "スライドショーを前回終了位置より継続スタートします。\r\n"
      "（この設定はＫＶＺファイルに保存されません）"},
-    {"FullStartConfirmNo", &Form1::fullStartConfirmMenu, 1, &ShowSettings::FullStartConfirmOff,
+    {"FullStartConfirmNo", &MainWindow::fullStartConfirmMenu, 1, &ShowSettings::FullStartConfirmOff,
      nullptr, nullptr},
-    {"SecondCopyNo", &Form1::secondInstanceMenu, 1, &ShowSettings::SecondInstanceOff, nullptr,
+    {"SecondCopyNo", &MainWindow::secondInstanceMenu, 1, &ShowSettings::SecondInstanceOff, nullptr,
      nullptr},
-    {"AutoStartYes", &Form1::autoStartMenu, 0, &ShowSettings::AutoStartOff, "オートスタート",
+    {"AutoStartYes", &MainWindow::autoStartMenu, 0, &ShowSettings::AutoStartOff, "オートスタート",
      "スライドショー再立ち上げ時に自動的にスライド画面全体表示スタート待ちになります。\r\n"
      "（この設定はＫＶＺファイルに保存されません）"},
-    {"AutoStartNo", &Form1::autoStartMenu, 1, &ShowSettings::AutoStartOff, nullptr, nullptr},
-    {"ControlBoxYes", &Form1::controlBoxMenu, 0, &ShowSettings::ControlBoxOff, "コントロールＢＯＸ",
+    {"AutoStartNo", &MainWindow::autoStartMenu, 1, &ShowSettings::AutoStartOff, nullptr, nullptr},
+    {"ControlBoxYes", &MainWindow::controlBoxMenu, 0, &ShowSettings::ControlBoxOff,
+     "コントロールＢＯＸ",
      "画面全体表示において、ｺﾝﾄﾛｰﾙBOXが表示されます。\r\n"
      "（この設定はＫＶＺファイルには保存されません）"},
-    {"ControlBoxNo", &Form1::controlBoxMenu, 1, &ShowSettings::ControlBoxOff, "コントロールＢＯＸ",
-     "画面全体表示において、ｺﾝﾄﾛｰﾙBOXが消去されます。"},
-    {"ControlBoxBottom", &Form1::controlBoxPositionMenu, 1, &ShowSettings::ControlBoxAtBottom,
+    {"ControlBoxNo", &MainWindow::controlBoxMenu, 1, &ShowSettings::ControlBoxOff,
+     "コントロールＢＯＸ", "画面全体表示において、ｺﾝﾄﾛｰﾙBOXが消去されます。"},
+    {"ControlBoxBottom", &MainWindow::controlBoxPositionMenu, 1, &ShowSettings::ControlBoxAtBottom,
      nullptr, nullptr},
 };
 
@@ -130,7 +134,7 @@ class ChoiceMenu : public StartupTest, public ::testing::WithParamInterface<Choi
 
 TEST_P(ChoiceMenu, StoresTicksAndExplains) {
   const ChoiceCase& c = GetParam();
-  Form1& f = Start();
+  MainWindow& f = Start();
   platform::MenuArray& menu = f.*(c.menu);
   dialogs_.ClearCalls();
 
@@ -155,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Items, ChoiceMenu, ::testing::ValuesIn(kChoices),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupTest, RepeatAndRandomOrderAreCoupled) {
-  Form1& f = Start();
+  MainWindow& f = Start();
   f.randomOrderMenu[0].DoClick();  // random on: repetition on, only the random message
   EXPECT_EQ(core::Settings().RepeatOff, 0);
   EXPECT_EQ(f.repeatMenu.CheckedIndex(), 0);
@@ -175,7 +179,7 @@ TEST_F(StartupTest, RepeatAndRandomOrderAreCoupled) {
 }
 
 TEST_F(StartupTest, StartOptionFromTheFirstSlideForgetsTheLastShownSlide) {
-  Form1& f = Start();
+  MainWindow& f = Start();
   core::Lists().LastShownSlideIndex = 7;
   f.startOptionMenu[1].DoClick();
   EXPECT_EQ(core::Lists().LastShownSlideIndex, 7);
@@ -184,7 +188,7 @@ TEST_F(StartupTest, StartOptionFromTheFirstSlideForgetsTheLastShownSlide) {
 }
 
 TEST_F(StartupTest, OverlayOffDisablesItsColourButKeepsTheColourChosen) {
-  Form1& f = Start();
+  MainWindow& f = Start();
   f.overlayMenu[2].DoClick();
   EXPECT_TRUE(f.overlayBackgroundItem.Enabled());
   engine::ShowWindow& screen = engine::showWindow();
@@ -204,7 +208,7 @@ TEST_F(StartupTest, OverlayOffDisablesItsColourButKeepsTheColourChosen) {
 }
 
 TEST_F(StartupTest, ControlBoxPositionPlacesTheBoxAtTheRightOfThePrimaryScreen) {
-  Form1& f = Start();
+  MainWindow& f = Start();
   ASSERT_EQ(engine::ControlBoxIfLoaded(), nullptr);
   f.controlBoxPositionMenu[1]
       .DoClick();  // 右下, before any show: the box is loaded hidden and placed
@@ -231,7 +235,7 @@ class IntervalMenu : public StartupTest, public ::testing::WithParamInterface<In
 
 TEST_P(IntervalMenu, AcceptsOneToSixtySeconds) {
   const IntervalCase& c = GetParam();
-  Form1& f = Start();
+  MainWindow& f = Start();
   dialogs_.ClearCalls();
   if (c.answer)
     dialogs_.AnswerText(QString::fromUtf8(c.answer));
@@ -256,7 +260,7 @@ TEST_P(IntervalMenu, AcceptsOneToSixtySeconds) {
     EXPECT_TRUE(boxes.empty());
   }
   EXPECT_EQ(core::Settings().SlideIntervalSeconds, c.seconds);
-  EXPECT_EQ(f.Timer1.Interval(), c.timerMs);
+  EXPECT_EQ(f.slideTimer.Interval(), c.timerMs);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -27,7 +27,7 @@ const QString kEM = QStringLiteral("画面消去効果モザイク数");
 
 TEST_P(EffectMenuTest, ChoiceTicksAndAsksItsCounts) {
   const EffectCase& c = GetParam();
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   core::ShowSettings& s = core::Settings();
   ASSERT_EQ(s.DisplaySlitCount, 10);
   ASSERT_EQ(s.EraseMosaicCount, 10);
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenusTest, CountQuestionShowsItsPromptRangeAndCurrentValue) {
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   core::Settings().DisplaySlitCount = 17;
   Script({Cancel()});
   engine::onDisplayEffectMenuClicked(f, 6);
@@ -103,7 +103,7 @@ TEST_F(MenusTest, CountQuestionShowsItsPromptRangeAndCurrentValue) {
 }
 
 TEST_F(MenusTest, ChoosingTheTickedEffectAgainAsksAgain) {
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   Script({Text("20")});
   engine::onDisplayEffectMenuClicked(f, 8);
   Script({Text("40")});
@@ -125,7 +125,7 @@ class SpeedMenuTest : public MenusTest, public ::testing::WithParamInterface<Spe
 
 TEST_P(SpeedMenuTest, AnswerSetsTheSpeedOrIsRefused) {
   const SpeedCase& c = GetParam();
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   Script(c.replies);
   if (c.erase)
     engine::onEraseSpeedClicked(f);
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenusTest, FixedSpeedGreysTheSpeedItemsAndVariableKeepsMinusThirty) {
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   core::ShowSettings& s = core::Settings();
   s.DisplayEffectSpeed = 5;
   s.EraseEffectSpeed = -100;

@@ -35,7 +35,7 @@ class FileMenuTest : public MenusTest {
 };
 
 TEST_F(FileMenuTest, NewAnsweredNoThreeTimesCommitsEveryListAgain) {
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   FillEditors();
   schedule::linkListEditor().Show();
   Script({No(), No(), No()});
@@ -53,12 +53,12 @@ TEST_F(FileMenuTest, NewAnsweredNoThreeTimesCommitsEveryListAgain) {
   EXPECT_EQ(lists.LinkListEntries[1], QStringLiteral("/shows/one.kvz"));
   EXPECT_FALSE(schedule::linkListEditor().Visible());
   EXPECT_TRUE(f.Visible());
-  EXPECT_TRUE(f.Command1.Enabled());
+  EXPECT_TRUE(f.startButton.Enabled());
   EXPECT_EQ(core::Settings().SoundMode, 7);  // the settings were not reset
 }
 
 TEST_F(FileMenuTest, NewAnsweredYesResetsTheListsAndEverySetting) {
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   FillEditors();
   core::ShowSettings& s = core::Settings();
   s.DisplayEffect = 3;
@@ -83,7 +83,7 @@ TEST_F(FileMenuTest, NewAnsweredYesResetsTheListsAndEverySetting) {
   EXPECT_EQ(lists.LinkEndIndex, 1);
   EXPECT_EQ(f.Caption(), core::ProgramTitle());
   EXPECT_TRUE(core::Paths().SlideshowFilePath.isEmpty());
-  EXPECT_EQ(f.Timer1.Interval(), 3000);
+  EXPECT_EQ(f.slideTimer.Interval(), 3000);
   EXPECT_EQ(s.SoundMode, 6);
   EXPECT_EQ(Ticked(f.soundModeMenu), 6);
   EXPECT_EQ(s.DisplayEffect, 9);
@@ -97,11 +97,11 @@ TEST_F(FileMenuTest, NewAnsweredYesResetsTheListsAndEverySetting) {
   EXPECT_EQ(s.UserMacroHeaderOff, 1);
   EXPECT_TRUE(QFile::exists(AppFile(QStringLiteral("autstart.dat"))));
   EXPECT_TRUE(QFile::exists(AppFile(QStringLiteral("wavlist.dat"))));
-  EXPECT_FALSE(f.Command1.Enabled());
+  EXPECT_FALSE(f.startButton.Enabled());
 }
 
 TEST_F(FileMenuTest, SaveThenOpenBringsTheSlideListBack) {
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   FillEditors();
   const QString saved = dir_.filePath(QStringLiteral("show"));
 
@@ -140,7 +140,7 @@ TEST_F(FileMenuTest, SaveThenOpenBringsTheSlideListBack) {
 }
 
 TEST_F(FileMenuTest, OpenCancelledStillCommits) {
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   FillEditors();
   Script({Cancel()});
   listeditor::onOpenClicked(f);
@@ -149,7 +149,7 @@ TEST_F(FileMenuTest, OpenCancelledStillCommits) {
 }
 
 TEST_F(FileMenuTest, SavingAnEmptyListIsRefused) {
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   for (auto save : {listeditor::onSaveClicked, listeditor::onSaveForDistributionClicked}) {
     dialogs_.ClearCalls();
     save(f);
@@ -163,7 +163,7 @@ TEST_F(FileMenuTest, SavingAnEmptyListIsRefused) {
 }
 
 TEST_F(FileMenuTest, DistributionSaveExplainsAndStoresBareNames) {
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   FillEditors();
   const QString kvz = dir_.filePath(QStringLiteral("dist.kvz"));
   Script({No()});
@@ -196,7 +196,7 @@ class HeaderTest : public FileMenuTest {
 };
 
 TEST_F(HeaderTest, CancelledOrMissingChoiceWarnsAndTicksNone) {
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   WriteBytes(Target(), "old\r\n");
   for (const Reply& reply : {Cancel(), Text(dir_.filePath(QStringLiteral("none.txt")))}) {
     dialogs_.ClearCalls();
@@ -219,7 +219,7 @@ TEST_F(HeaderTest, CancelledOrMissingChoiceWarnsAndTicksNone) {
 }
 
 TEST_F(HeaderTest, ChosenFileIsCopiedLineByLineWithCrLf) {
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   struct Case {
     QByteArray in, out;
   };
@@ -240,7 +240,7 @@ TEST_F(HeaderTest, ChosenFileIsCopiedLineByLineWithCrLf) {
 }
 
 TEST_F(HeaderTest, ChoosingTheProgramsOwnHeaderCopiesNothing) {
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   WriteBytes(Target(), "mine\nno crlf");
   const QString otherCase = QFileInfo(Target()).absolutePath() + QStringLiteral("/HEADER.TXT");
   for (const QString& chosen : {Target(), otherCase}) {
@@ -259,14 +259,14 @@ TEST_F(HeaderTest, ChoosingTheProgramsOwnHeaderCopiesNothing) {
 }
 
 TEST_F(HeaderTest, NoneOnlyTicks) {
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   listeditor::onUserMacroHeaderMenuClicked(f, 1);
   EXPECT_EQ(core::Settings().UserMacroHeaderOff, 1);
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
 
 TEST_F(FileMenuTest, LinkListItemOpensTheEditorOnlyWhenTheSlideListButtonIsUsable) {
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   struct Case {
     bool slideListButton;
     short showRunning;
@@ -274,7 +274,7 @@ TEST_F(FileMenuTest, LinkListItemOpensTheEditorOnlyWhenTheSlideListButtonIsUsabl
   };
   for (const Case& c : {Case{true, 1, false}, Case{false, 0, false}, Case{true, 0, true}}) {
     f.Show();
-    f.Command6.SetEnabled(c.slideListButton);
+    f.slideListButton.SetEnabled(c.slideListButton);
     core::Flags().ShowRunning = c.showRunning;
     core::Flags().FourUpViewOpen = 1;
     listeditor::onLinkListClicked(f);
@@ -288,7 +288,7 @@ TEST_F(FileMenuTest, LinkListItemOpensTheEditorOnlyWhenTheSlideListButtonIsUsabl
 
 // The main window's own menu entries reach the handlers.
 TEST_F(FileMenuTest, MenuEntriesAreConnected) {
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   f.displayEffectMenu[11].DoClick();
   EXPECT_EQ(core::Settings().DisplayEffect, 11);
   f.effectSpeedMenu[1].DoClick();
@@ -314,7 +314,7 @@ class HelpTest : public FileMenuTest {
 };
 
 TEST_F(HelpTest, HelpTextOpensInTheTextViewerOrWarns) {
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   WriteBytes(AppFile(QStringLiteral("Readme.txt")), platform::ToCp932(QStringLiteral("説明\r\n")));
   QFile::remove(AppFile(QStringLiteral("マクロ.txt")));
   listeditor::onReadmeClicked(f);
@@ -360,7 +360,7 @@ TEST_F(HelpTest, ExitClosesTheViewerOnlyAfterAMacroFileWasOpened) {
 // The values the effect, sound, CD, header and text menus set are there again after the
 // program has ended and started anew.
 TEST_F(FileMenuTest, MenuSettingsSurviveARestart) {
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   const QString wav = dir_.filePath(QStringLiteral("bell.wav"));
   WriteBytes(wav, "RIFF");
 
@@ -391,7 +391,7 @@ TEST_F(FileMenuTest, MenuSettingsSurviveARestart) {
 
   core::Main({});
   WaitFor([] { return core::Flags().TitlePanelDone == 1; }, 3000);
-  core::Form1& g = Main();
+  core::MainWindow& g = Main();
   const core::ShowSettings& s = core::Settings();
   EXPECT_EQ(s.DisplayEffect, 8);
   EXPECT_EQ(Ticked(g.displayEffectMenu), 8);

@@ -9,22 +9,22 @@
 #include <optional>
 #include <vector>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "core/text_settings_window.h"
 #include "core/work_window.h"
-#include "engine/form1_menus.h"
+#include "engine/main_window_menus.h"
 #include "engine/show_window.h"
-#include "listeditor/form1_menus_file.h"
+#include "listeditor/main_window_file_menu.h"
 #include "listeditor/slide_list_window.h"
 #include "platform/appfolder.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "schedule/link_list_editor.h"
 #include "sound/cd_program_window.h"
-#include "sound/form1_menus_sound.h"
 #include "sound/linked_sound_window.h"
+#include "sound/main_window_sound_menus.h"
 #include "sound/midi_file_chooser.h"
 #include "sound/mp3_file_chooser.h"
 #include "sound/sound_list_editor.h"
@@ -66,7 +66,7 @@ class MenusTest : public ::testing::Test {
     core::TitlePanelTestHooks().holdSeconds = 0.01;
     core::Main({});
     WaitFor([] { return core::Flags().TitlePanelDone == 1; }, 3000);
-    ASSERT_NE(core::Form1IfLoaded(), nullptr);
+    ASSERT_NE(core::MainWindowIfLoaded(), nullptr);
     dialogs_.ClearCalls();
   }
 
@@ -79,7 +79,7 @@ class MenusTest : public ::testing::Test {
     core::SetProgramEndHandler(nullptr);
   }
 
-  core::Form1& Main() { return core::form1(); }
+  core::MainWindow& Main() { return core::mainWindow(); }
 
   void Script(const std::vector<Reply>& replies) {
     for (const Reply& r : replies) {

@@ -48,7 +48,7 @@ class SoundModeTest : public MenusTest, public ::testing::WithParamInterface<Mod
 
 TEST_P(SoundModeTest, ModeTicksEnablesAndAsks) {
   const ModeCase& c = GetParam();
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   core::ShowSettings& s = core::Settings();
   ASSERT_EQ(s.SoundMode, 7);
   core::Sound().SoundPaused = 1;
@@ -283,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenusTest, ChoosersStoreTheirFileOnOkOnly) {
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   core::ShowSettings& s = core::Settings();
   s.RepeatWavFile = QStringLiteral("/old.wav");
   WhenShown(
@@ -307,7 +307,7 @@ TEST_F(MenusTest, ChoosersStoreTheirFileOnOkOnly) {
 }
 
 TEST_F(MenusTest, ChooserShowsTheStoredFileAndBrowsesForAnother) {
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   QTemporaryDir dir;
   QDir(dir.path()).mkdir(QStringLiteral("sub"));
   for (const char* name : {"b.mid", "C.MID", "a.wav", "sub/d.mid"}) {
@@ -425,7 +425,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenusTest, ListModeQuestionTicksTheSoundListBoxAndTheLinkedSoundOption) {
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   dialogs_.Answer(platform::vbYes);
   sound::onSoundModeMenuClicked(f, 6);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
@@ -445,7 +445,7 @@ TEST_F(MenusTest, ListModeQuestionTicksTheSoundListBoxAndTheLinkedSoundOption) {
 }
 
 TEST_F(MenusTest, LinkedSoundWindowOptionsSetTheModeWithItsMenus) {
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   sound::LinkedSoundWindow& w = sound::linkedSoundWindow();
   EXPECT_EQ(w.Caption(), QStringLiteral("連動音設定(WAV,MP3)"));
   dialogs_.Answer(platform::vbNo);
@@ -481,7 +481,7 @@ TEST_F(MenusTest, LinkedSoundVolumeSliderSetsTheAttenuation) {
 }
 
 TEST_F(MenusTest, WavSyncOrderAndTextMenusTick) {
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   core::ShowSettings& s = core::Settings();
   dialogs_.Answer(platform::vbOK);
   sound::onWavSyncMenuClicked(f, 0);
@@ -502,7 +502,7 @@ TEST_F(MenusTest, WavSyncOrderAndTextMenusTick) {
 }
 
 TEST_F(MenusTest, CdRepeatAndLinkedWavMenus) {
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   core::ShowSettings& s = core::Settings();
   sound::onCdRepeatMenuClicked(f, 0);
   EXPECT_EQ(s.CdTrackRepeatOff, 0);
@@ -541,7 +541,7 @@ class CdMenusTest : public MenusTest {
 };
 
 TEST_F(CdMenusTest, TrackOrderResetsTheStartTrackAndRandomErasesTheProgramme) {
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   core::ShowSettings& s = core::Settings();
   core::ListState& lists = core::Lists();
   s.CdStartTrack = QStringLiteral("5");
@@ -566,7 +566,7 @@ TEST_F(CdMenusTest, TrackOrderResetsTheStartTrackAndRandomErasesTheProgramme) {
 }
 
 TEST_F(CdMenusTest, ProgrammeOrderOpensTheProgrammeWindowEveryTime) {
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   SetProgramme({"2"});
   for (int round = 0; round < 2; ++round) {
     bool shown = false;
@@ -593,7 +593,7 @@ class CdTrackTest : public CdMenusTest, public ::testing::WithParamInterface<Tra
 
 TEST_P(CdTrackTest, StartTrackQuestionOnATwelveTrackDisc) {
   const TrackCase& c = GetParam();
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   core::Sound().CdPaused = 1;
   Script(c.replies);
   sound::onCdTrackClicked(f);
@@ -625,7 +625,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CdMenusTest, NewStartTrackDuringAShowStartsTheCdAtOnce) {
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   core::Settings().SoundMode = 2;
   for (short running : {0, 1}) {
     core::Flags().ShowRunning = running;
@@ -639,7 +639,7 @@ TEST_F(CdMenusTest, NewStartTrackDuringAShowStartsTheCdAtOnce) {
 }
 
 TEST_F(CdMenusTest, StartTrackNeedsADiscOfTwoTracks) {
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   for (int tracks : {0, 1}) {
     dialogs_.ClearCalls();
     drive_.SetTrackCount(tracks);

@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/form1.h"
 #include "core/link_settings_file.h"
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/settings_file.h"
 #include "core/slideshow_file.h"
@@ -186,9 +186,9 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   EXPECT_EQ(r.RepeatMidiFile, saved.RepeatMidiFile);
   EXPECT_EQ(r.WavSyncOff, 1);
   EXPECT_EQ(Paths().SlideshowFilePath, show);
-  EXPECT_EQ(core::form1().Caption(), "ｽﾗｲﾄﾞ - " + show);
+  EXPECT_EQ(core::mainWindow().Caption(), "ｽﾗｲﾄﾞ - " + show);
   EXPECT_EQ(r.SlideIntervalSeconds, 17);
-  EXPECT_EQ(core::form1().Timer1.Interval(), 17000);
+  EXPECT_EQ(core::mainWindow().slideTimer.Interval(), 17000);
   EXPECT_EQ(r.RepeatOff, 1);
   EXPECT_EQ(r.SoundMode, 8);
   EXPECT_EQ(r.DefaultSoundFile, saved.DefaultSoundFile);
@@ -223,7 +223,7 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   EXPECT_EQ(Lists().SlideDeleteDateTimes[1], "2024/12/31 18:00");
 
   // Every menu shows its value, every box its option.
-  core::Form1& f = core::form1();
+  core::MainWindow& f = core::mainWindow();
   const struct {
     platform::MenuArray* menu;
     int value;
@@ -414,9 +414,9 @@ TEST_F(SettingsFileTest, OlderLayoutsReadTheLinesTheyHold) {
     EXPECT_EQ(Lists().SlidePaths[1], Paths().AppFolder + "写真1.jpg");
     EXPECT_EQ(Editor().scheduleList.Items(), QStringList({kRecord1, kBlankRecord}));
     EXPECT_EQ(s.VolumeAttenuationSetting, 250);
-    EXPECT_EQ(Ticked(core::form1().autoStartMenu), 0);
-    EXPECT_EQ(Ticked(core::form1().displayEffectMenu), s.DisplayEffect);
-    EXPECT_EQ(Ticked(core::form1().repeatMenu), 1);
+    EXPECT_EQ(Ticked(core::mainWindow().autoStartMenu), 0);
+    EXPECT_EQ(Ticked(core::mainWindow().displayEffectMenu), s.DisplayEffect);
+    EXPECT_EQ(Ticked(core::mainWindow().repeatMenu), 1);
   }
 }
 
@@ -492,7 +492,7 @@ TEST_F(SettingsFileTest, StoredValuesAreBroughtIntoRange) {
   EXPECT_EQ(s.EffectSpeedFixed, 1);
   EXPECT_EQ(s.DisplayEffectSpeed, -30);
   EXPECT_EQ(s.EraseEffectSpeed, -30);
-  EXPECT_FALSE(core::form1().displaySpeedAction.Enabled());
+  EXPECT_FALSE(core::mainWindow().displaySpeedAction.Enabled());
 }
 
 // A fault ends the read where it is: what was read before it stays, the rest keeps its
@@ -545,8 +545,8 @@ TEST_F(SettingsFileTest, AFaultKeepsWhatWasReadBeforeIt) {
     StartUpDefaults();
     Settings().AutoStartOff = 1;
     Settings().SlideIntervalSeconds = 3;
-    core::form1().Timer1.SetInterval(3000);
-    core::TickMenuItem(core::form1().displayEffectMenu, 9);
+    core::mainWindow().slideTimer.SetInterval(3000);
+    core::TickMenuItem(core::mainWindow().displayEffectMenu, 9);
     Editor().slideList.Clear();
     Editor().scheduleList.Clear();
     c.file.WriteTo(File());
@@ -554,11 +554,11 @@ TEST_F(SettingsFileTest, AFaultKeepsWhatWasReadBeforeIt) {
     const Expect& e = c.expect;
     EXPECT_TRUE(dialogs_.Calls().empty());
     EXPECT_EQ(Settings().DisplayEffect, e.effect);
-    EXPECT_EQ(Ticked(core::form1().displayEffectMenu), e.effect);
+    EXPECT_EQ(Ticked(core::mainWindow().displayEffectMenu), e.effect);
     EXPECT_EQ(Settings().AutoStartOff, e.autoStart);
     EXPECT_EQ(Settings().SoundMode, e.soundMode);
     EXPECT_EQ(Settings().SlideIntervalSeconds, e.seconds);
-    EXPECT_EQ(core::form1().Timer1.Interval(), e.seconds * 1000);
+    EXPECT_EQ(core::mainWindow().slideTimer.Interval(), e.seconds * 1000);
     EXPECT_EQ(Paths().LinkedFilesFolder, e.folder);
     if (e.slides > 0) EXPECT_NE(Lists().SlidePaths[e.slides], "");
     EXPECT_EQ(Lists().SlidePaths[e.slides + 1], "");
@@ -676,7 +676,7 @@ TEST_F(SettingsFileTest, MainWindowGoesBackToTheSavedMonitor) {
   t.MonitorRights[2] = 9000;
   t.MonitorTops[2] = -9000;
   t.MonitorBottoms[2] = 0;
-  core::Form1& f = core::form1();
+  core::MainWindow& f = core::mainWindow();
   const double w = f.Width(), h = f.Height();
   const struct {
     short index;
@@ -706,7 +706,7 @@ TEST_F(SettingsFileTest, LastSlideshowFileNamesTheWindow) {
   WriteLines(File(), lines);
   core::LoadSettingsFile();
   EXPECT_EQ(Paths().SlideshowFilePath, show);
-  EXPECT_EQ(core::form1().Caption(), "ｽﾗｲﾄﾞ - " + show);
+  EXPECT_EQ(core::mainWindow().Caption(), "ｽﾗｲﾄﾞ - " + show);
   EXPECT_EQ(Paths().SlideshowFileTime, core::FileDateTimeText(show));
 
   // A last file that is gone still leaves every other setting applied.

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/slideshow_file.h"
 #include "core/soundlist_file.h"
@@ -114,7 +114,7 @@ TEST_F(SlideshowFileTest, SavedFileOpensAgainWithEverySettingSlideAndList) {
   EXPECT_TRUE(dialogs_.Calls().empty());
   EXPECT_EQ(Paths().SlideshowFilePath, path);
   EXPECT_EQ(Paths().SlideshowFileName, "旅行.kvz");
-  EXPECT_EQ(core::form1().Caption(), "ｽﾗｲﾄﾞ - " + path);
+  EXPECT_EQ(core::mainWindow().Caption(), "ｽﾗｲﾄﾞ - " + path);
   EXPECT_EQ(Paths().SlideshowFileTime, core::FileDateTimeText(path));
 
   // Everything forgotten or changed, then read back.
@@ -131,7 +131,7 @@ TEST_F(SlideshowFileTest, SavedFileOpensAgainWithEverySettingSlideAndList) {
 
   const core::ShowSettings& s = Settings();
   EXPECT_EQ(s.SlideIntervalSeconds, 7);
-  EXPECT_EQ(core::form1().Timer1.Interval(), 7000);
+  EXPECT_EQ(core::mainWindow().slideTimer.Interval(), 7000);
   EXPECT_EQ(s.RepeatOff, saved.RepeatOff);
   EXPECT_EQ(s.SoundMode, saved.SoundMode);
   EXPECT_EQ(s.DefaultSoundFile, saved.DefaultSoundFile);
@@ -193,7 +193,7 @@ TEST_F(SlideshowFileTest, SavedFileOpensAgainWithEverySettingSlideAndList) {
   EXPECT_EQ(sound::soundListEditor().withLinkedWavCheck.Value(), 1);
 
   // The menus show what was read.
-  core::Form1& f = core::form1();
+  core::MainWindow& f = core::mainWindow();
   EXPECT_EQ(Ticked(f.repeatMenu), 1);
   EXPECT_EQ(Ticked(f.soundModeMenu), 6);
   EXPECT_EQ(Ticked(f.displayEffectMenu), 4);
@@ -239,7 +239,7 @@ TEST_F(SlideshowFileTest, SoundModeEightTravelsAsSevenWithItsFlag) {
     Settings().SoundMode = 0;
     core::LoadSlideshowFile(path);
     EXPECT_EQ(Settings().SoundMode, mode);
-    EXPECT_EQ(Ticked(core::form1().soundModeMenu), mode);
+    EXPECT_EQ(Ticked(core::mainWindow().soundModeMenu), mode);
   }
 }
 
@@ -466,8 +466,8 @@ TEST_F(SlideshowFileTest, EveryAcceptedVersionTagReadsItsOwnLines) {
     EXPECT_EQ(Editor().scheduleList.Items(), QStringList({kRecord1, kRecord2}));
     EXPECT_EQ(Lists().CdProgram[1], "7");
     EXPECT_EQ(s.RepeatMp3File, Folder() + "loop.mp3");
-    EXPECT_EQ(Ticked(core::form1().soundModeMenu), c.mode);
-    EXPECT_EQ(Ticked(core::form1().randomOrderMenu), s.RandomOrderOff);
+    EXPECT_EQ(Ticked(core::mainWindow().soundModeMenu), c.mode);
+    EXPECT_EQ(Ticked(core::mainWindow().randomOrderMenu), s.RandomOrderOff);
   }
 }
 
@@ -542,7 +542,7 @@ TEST_F(SlideshowFileTest, IntervalIsAtLeastOneSecondAndRoundsHalvesToEven) {
     core::LoadSlideshowFile(PathOf("i.kvz"));
     EXPECT_EQ(Settings().SlideIntervalMs, c.ms) << c.stored;
     EXPECT_EQ(Settings().SlideIntervalSeconds, c.seconds) << c.stored;
-    EXPECT_EQ(core::form1().Timer1.Interval(), c.ms) << c.stored;
+    EXPECT_EQ(core::mainWindow().slideTimer.Interval(), c.ms) << c.stored;
   }
 }
 
@@ -564,8 +564,8 @@ TEST_F(SlideshowFileTest, ReadValuesAreKeptWhereTheShowNeedsThem) {
   EXPECT_EQ(s.EffectSpeedFixed, 1);
   EXPECT_EQ(s.DisplayEffectSpeed, -30);
   EXPECT_EQ(s.EraseEffectSpeed, -30);
-  EXPECT_FALSE(core::form1().displaySpeedAction.Enabled());
-  EXPECT_FALSE(core::form1().eraseSpeedAction.Enabled());
+  EXPECT_FALSE(core::mainWindow().displaySpeedAction.Enabled());
+  EXPECT_FALSE(core::mainWindow().eraseSpeedAction.Enabled());
   EXPECT_EQ(s.DefaultSoundFile, Folder());
 }
 
@@ -660,8 +660,8 @@ TEST_F(SlideshowFileTest, RefusedFileWarnsAndChangesNothing) {
     Settings().DisplayEffect = 7;
     Settings().RandomOrderOff = 0;
     Paths().SlideshowFilePath = "/前の/show.kvz";
-    core::form1().SetCaption("ｽﾗｲﾄﾞ - /前の/show.kvz");
-    core::form1().Timer1.SetInterval(3000);
+    core::mainWindow().SetCaption("ｽﾗｲﾄﾞ - /前の/show.kvz");
+    core::mainWindow().slideTimer.SetInterval(3000);
     SetSlides({"/前の/a.jpg"}, {kRecord1});
     Editor().editTextButton.SetEnabled(true);
     const QString path = PathOf(QString::fromLatin1(c.name) + ".kvz");
@@ -684,8 +684,8 @@ TEST_F(SlideshowFileTest, RefusedFileWarnsAndChangesNothing) {
     EXPECT_EQ(Editor().scheduleList.Items(), QStringList({kRecord1}));
     EXPECT_TRUE(Editor().editTextButton.isEnabled());
     EXPECT_EQ(Paths().SlideshowFilePath, "/前の/show.kvz");
-    EXPECT_EQ(core::form1().Caption(), "ｽﾗｲﾄﾞ - /前の/show.kvz");
-    EXPECT_EQ(core::form1().Timer1.Interval(), 3000);
+    EXPECT_EQ(core::mainWindow().Caption(), "ｽﾗｲﾄﾞ - /前の/show.kvz");
+    EXPECT_EQ(core::mainWindow().slideTimer.Interval(), 3000);
   }
 }
 

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/soundlist_file.h"
 #include "core/startup.h"
 #include "core/state.h"

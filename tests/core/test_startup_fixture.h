@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "core/work_window.h"
@@ -59,10 +59,10 @@ class StartupTest : public ::testing::Test {
   }
 
   // Starts the program as its command line would and lets the title panel finish.
-  core::Form1& Start(const QStringList& arguments = {}) {
+  core::MainWindow& Start(const QStringList& arguments = {}) {
     core::Main(arguments);
     WaitFor([] { return core::Flags().TitlePanelDone == 1 || core::ProgramEnded(); });
-    return core::form1();
+    return core::mainWindow();
   }
 
   // Closes the main window (its unload writes the settings files) and forgets every

@@ -20,7 +20,7 @@ using startup_test::AppFile;
 using startup_test::StartupTest;
 using startup_test::WaitFor;
 
-using MenuMember = platform::MenuArray core::Form1::*;
+using MenuMember = platform::MenuArray core::MainWindow::*;
 using ValueMember = short core::ShowSettings::*;
 
 struct TickCase {
@@ -36,42 +36,44 @@ int TickCount(platform::MenuArray& menu) {
   return n;
 }
 
-using core::Form1;
+using core::MainWindow;
 using core::ShowSettings;
 
 const TickCase kStartupTicks[] = {
-    {"pictureLoadModeMenu", &Form1::pictureLoadModeMenu, &ShowSettings::PictureLoadMode, 0},
-    {"effectSpeedMenu", &Form1::effectSpeedMenu, &ShowSettings::EffectSpeedFixed, 0},
-    {"alwaysFullScreenMenu", &Form1::alwaysFullScreenMenu, &ShowSettings::AlwaysFullScreenOff, 1},
-    {"picturePositionMenu", &Form1::picturePositionMenu, &ShowSettings::PicturePosition, 0},
-    {"overlayBackgroundMenu", &Form1::overlayBackgroundMenu, &ShowSettings::OverlayBackColorIndex,
+    {"pictureLoadModeMenu", &MainWindow::pictureLoadModeMenu, &ShowSettings::PictureLoadMode, 0},
+    {"effectSpeedMenu", &MainWindow::effectSpeedMenu, &ShowSettings::EffectSpeedFixed, 0},
+    {"alwaysFullScreenMenu", &MainWindow::alwaysFullScreenMenu, &ShowSettings::AlwaysFullScreenOff,
+     1},
+    {"picturePositionMenu", &MainWindow::picturePositionMenu, &ShowSettings::PicturePosition, 0},
+    {"overlayBackgroundMenu", &MainWindow::overlayBackgroundMenu,
+     &ShowSettings::OverlayBackColorIndex, 0},
+    {"startOptionMenu", &MainWindow::startOptionMenu, &ShowSettings::ContinueStart, 0},
+    {"secondInstanceMenu", &MainWindow::secondInstanceMenu, &ShowSettings::SecondInstanceOff, 0},
+    {"fullStartConfirmMenu", &MainWindow::fullStartConfirmMenu, &ShowSettings::FullStartConfirmOff,
      0},
-    {"startOptionMenu", &Form1::startOptionMenu, &ShowSettings::ContinueStart, 0},
-    {"secondInstanceMenu", &Form1::secondInstanceMenu, &ShowSettings::SecondInstanceOff, 0},
-    {"fullStartConfirmMenu", &Form1::fullStartConfirmMenu, &ShowSettings::FullStartConfirmOff, 0},
-    {"cdWithLinkedWavMenu", &Form1::cdWithLinkedWavMenu, &ShowSettings::CdWithLinkedWavOff, 1},
-    {"repeatMenu", &Form1::repeatMenu, &ShowSettings::RepeatOff, 0},
-    {"soundModeMenu", &Form1::soundModeMenu, &ShowSettings::SoundMode, 7},
-    {"autoStartMenu", &Form1::autoStartMenu, &ShowSettings::AutoStartOff, 1},
-    {"controlBoxMenu", &Form1::controlBoxMenu, &ShowSettings::ControlBoxOff, 1},
-    {"sizeAdjustMenu", &Form1::sizeAdjustMenu, &ShowSettings::SizeAdjustMode, 1},
-    {"displayEffectMenu", &Form1::displayEffectMenu, &ShowSettings::DisplayEffect, 9},
-    {"linkedSoundPositionMenu", &Form1::linkedSoundPositionMenu,
+    {"cdWithLinkedWavMenu", &MainWindow::cdWithLinkedWavMenu, &ShowSettings::CdWithLinkedWavOff, 1},
+    {"repeatMenu", &MainWindow::repeatMenu, &ShowSettings::RepeatOff, 0},
+    {"soundModeMenu", &MainWindow::soundModeMenu, &ShowSettings::SoundMode, 7},
+    {"autoStartMenu", &MainWindow::autoStartMenu, &ShowSettings::AutoStartOff, 1},
+    {"controlBoxMenu", &MainWindow::controlBoxMenu, &ShowSettings::ControlBoxOff, 1},
+    {"sizeAdjustMenu", &MainWindow::sizeAdjustMenu, &ShowSettings::SizeAdjustMode, 1},
+    {"displayEffectMenu", &MainWindow::displayEffectMenu, &ShowSettings::DisplayEffect, 9},
+    {"linkedSoundPositionMenu", &MainWindow::linkedSoundPositionMenu,
      &ShowSettings::LinkedSoundAfterText, 1},
-    {"errorEntryRemovalMenu", &Form1::errorEntryRemovalMenu, &ShowSettings::ErrorEntryAutoRemove,
-     0},
-    {"randomOrderMenu", &Form1::randomOrderMenu, &ShowSettings::RandomOrderOff, 1},
-    {"cdTrackOrderMenu", &Form1::cdTrackOrderMenu, &ShowSettings::CdTrackOrder, 0},
-    {"overlayMenu", &Form1::overlayMenu, &ShowSettings::OverlayMode, 0},
-    {"pictureSizeMenu", &Form1::pictureSizeMenu, &ShowSettings::PictureSizeMode, 0},
-    {"eraseEffectMenu", &Form1::eraseEffectMenu, &ShowSettings::EraseEffect, 9},
-    {"cdRepeatMenu", &Form1::cdRepeatMenu, &ShowSettings::CdTrackRepeatOff, 1},
-    {"textMacroMenu", &Form1::textMacroMenu, &ShowSettings::TextMacroOff, 1},
-    {"wavSyncMenu", &Form1::wavSyncMenu, &ShowSettings::WavSyncOff, 1},
+    {"errorEntryRemovalMenu", &MainWindow::errorEntryRemovalMenu,
+     &ShowSettings::ErrorEntryAutoRemove, 0},
+    {"randomOrderMenu", &MainWindow::randomOrderMenu, &ShowSettings::RandomOrderOff, 1},
+    {"cdTrackOrderMenu", &MainWindow::cdTrackOrderMenu, &ShowSettings::CdTrackOrder, 0},
+    {"overlayMenu", &MainWindow::overlayMenu, &ShowSettings::OverlayMode, 0},
+    {"pictureSizeMenu", &MainWindow::pictureSizeMenu, &ShowSettings::PictureSizeMode, 0},
+    {"eraseEffectMenu", &MainWindow::eraseEffectMenu, &ShowSettings::EraseEffect, 9},
+    {"cdRepeatMenu", &MainWindow::cdRepeatMenu, &ShowSettings::CdTrackRepeatOff, 1},
+    {"textMacroMenu", &MainWindow::textMacroMenu, &ShowSettings::TextMacroOff, 1},
+    {"wavSyncMenu", &MainWindow::wavSyncMenu, &ShowSettings::WavSyncOff, 1},
 };
 
 TEST_F(StartupTest, WithoutSettingsFilesEveryChoiceMenuTicksItsDefault) {
-  Form1& f = Start();
+  MainWindow& f = Start();
   for (const TickCase& c : kStartupTicks) {
     platform::MenuArray& menu = f.*(c.array);
     EXPECT_EQ(core::Settings().*(c.value), c.expected) << c.menu;
@@ -88,19 +90,20 @@ TEST_F(StartupTest, WithoutSettingsFilesEveryChoiceMenuTicksItsDefault) {
   EXPECT_EQ(s.CdStartTrack, QStringLiteral("1"));
   EXPECT_EQ(s.DefaultSoundFile, QStringLiteral("*.wav"));
   EXPECT_EQ(s.DblClickPicture, 1);  // survives from the option reset
-  EXPECT_FALSE(f.Timer1.Enabled());
+  EXPECT_FALSE(f.slideTimer.Enabled());
   EXPECT_EQ(core::Paths().AppFolder, platform::AppFolderPath());
   EXPECT_TRUE(ends_.empty());
 }
 
 TEST_F(StartupTest, EmptyListShowsTheMainWindowWithOnlyTheEditorButtonsEnabled) {
-  Form1& f = Start();
+  MainWindow& f = Start();
   EXPECT_TRUE(f.isVisible());
   EXPECT_EQ(f.Caption(), core::ProgramTitle());
   for (platform::CommandButton* b :
-       {&f.Command1, &f.Command2, &f.Command3, &f.Command4, &f.Command5, &f.Command7})
+       {&f.startButton, &f.pauseButton, &f.stopButton, &f.fullScreenButton, &f.previousSlideButton,
+        &f.nextSlideButton})
     EXPECT_FALSE(b->Enabled()) << b->Caption().toStdString();
-  for (platform::CommandButton* b : {&f.Command6, &f.Command10, &f.Command11})
+  for (platform::CommandButton* b : {&f.slideListButton, &f.soundListButton, &f.scheduleButton})
     EXPECT_TRUE(b->Enabled()) << b->Caption().toStdString();
   EXPECT_FALSE(f.overlayBackgroundItem.Enabled());
   EXPECT_TRUE(f.displaySpeedAction.Enabled());
@@ -111,14 +114,14 @@ TEST_F(StartupTest, EmptyListShowsTheMainWindowWithOnlyTheEditorButtonsEnabled) 
 
 TEST_F(StartupTest, TicksFollowTheSettingsFileOfTheLastRun) {
   {
-    Form1& f = Start();
+    MainWindow& f = Start();
     f.pictureSizeMenu[3].DoClick();
     f.picturePositionMenu[1].DoClick();
     f.repeatMenu[1].DoClick();
   }
   EndSession();
 
-  Form1& f = Start();
+  MainWindow& f = Start();
   const core::ShowSettings& s = core::Settings();
   EXPECT_EQ(s.PictureSizeMode, 3);
   EXPECT_EQ(s.PicturePosition, 1);
@@ -133,7 +136,7 @@ TEST_F(StartupTest, TicksFollowTheSettingsFileOfTheLastRun) {
 }
 
 // A first run that leaves a slide list of two slides, optionally with auto start on.
-void SaveTwoSlides(Form1& f, bool autoStart) {
+void SaveTwoSlides(MainWindow& f, bool autoStart) {
   listeditor::SlideListWindow& editor = listeditor::slideListWindow();
   for (const char* path : {"/pictures/a.jpg", "/pictures/b.jpg"}) {
     editor.slideList.AddItem(QString::fromLatin1(path));
@@ -148,11 +151,11 @@ TEST_F(StartupTest, SlidesWithAutoStartOffShowTheMainWindowReadyToStart) {
 
   int panels = 0;
   core::TitlePanelTestHooks().onHold = [&panels] { ++panels; };
-  Form1& f = Start();
+  MainWindow& f = Start();
   EXPECT_TRUE(f.isVisible());
-  EXPECT_TRUE(f.Command1.Enabled());
-  EXPECT_TRUE(f.Command4.Enabled());
-  EXPECT_FALSE(f.Command2.Enabled());
+  EXPECT_TRUE(f.startButton.Enabled());
+  EXPECT_TRUE(f.fullScreenButton.Enabled());
+  EXPECT_FALSE(f.pauseButton.Enabled());
   EXPECT_EQ(core::Lists().SlideEndIndex, 3);
   EXPECT_EQ(core::Flags().FullScreenShowActive, 0);
   EXPECT_EQ(panels, 1);
@@ -164,7 +167,7 @@ TEST_F(StartupTest, SlidesWithAutoStartStartTheShowWithoutTitlePanel) {
 
   int panels = 0;
   core::TitlePanelTestHooks().onHold = [&panels] { ++panels; };
-  Form1& f = Start();
+  MainWindow& f = Start();
   // As start-up leaves it, before the show window's activation begins the show.
   EXPECT_EQ(core::Flags().FullScreenShowActive, 1);
   EXPECT_EQ(core::Flags().TitlePanelDone, 1);
@@ -175,7 +178,7 @@ TEST_F(StartupTest, SlidesWithAutoStartStartTheShowWithoutTitlePanel) {
   ASSERT_NE(engine::ShowWindowIfLoaded(), nullptr);
   EXPECT_TRUE(engine::showWindow().isVisible());
   // The preview box was sized as a resize sizes it.
-  EXPECT_NEAR(f.Picture1.Height(), f.Height() - 1450 - core::Surfaces().FrameExtraHeight, 15);
+  EXPECT_NEAR(f.previewBox.Height(), f.Height() - 1450 - core::Surfaces().FrameExtraHeight, 15);
 }
 
 TEST_F(StartupTest, CommandLineLinkListBuildsTheLinkTableAndStartsByItself) {
@@ -221,7 +224,7 @@ TEST_P(RejectedCommandLineFile, WarnsAndEndsWithoutWritingAnything) {
   EXPECT_EQ(boxes[0].title, QStringLiteral("ファイルを開く"));
   EXPECT_EQ(boxes[0].text, path + QStringLiteral("\r\nこのファイル名は適合しません。"));
   EXPECT_EQ(boxes[0].icon, platform::vbExclamation);
-  EXPECT_FALSE(core::form1().isVisible());
+  EXPECT_FALSE(core::mainWindow().isVisible());
   for (const char* name : startup_test::kSettingsFiles) EXPECT_FALSE(QFile::exists(AppFile(name)));
 }
 
@@ -277,7 +280,7 @@ TEST_F(StartupTest, SecondCopyWithSecondInstanceOffEndsAtOnceAndWritesNothing) {
   Start({QStringLiteral("/nowhere/never-opened.kvz")});
   ASSERT_EQ(ends_.size(), 1u);
   EXPECT_EQ(ends_[0], core::ProgramEnd::kImmediate);
-  EXPECT_FALSE(core::form1().isVisible());
+  EXPECT_FALSE(core::mainWindow().isVisible());
   EXPECT_TRUE(dialogs_.Calls().empty());  // the command-line file was not opened
   for (int i = 0; i < 3; ++i) {
     QFile file(AppFile(startup_test::kSettingsFiles[i]));
@@ -318,7 +321,7 @@ TEST_F(StartupTest, SecondCopyAllowedByDefaultRunsBesideTheFirst) {
   core::ReleaseSingleCopyLock();
   QLockFile held(platform::AppFolderPath() + QStringLiteral("slideshow.lock"));
   ASSERT_TRUE(held.tryLock(0));  // another holder of the lock (this process, another object)
-  Form1& f = Start();
+  MainWindow& f = Start();
   EXPECT_TRUE(ends_.empty());
   EXPECT_TRUE(f.isVisible());
   held.unlock();
@@ -346,7 +349,7 @@ std::vector<QString> WrittenFiles(int fd) {
 }
 
 TEST_F(StartupTest, EndMenuWritesTheThreeSettingsFilesInOrderThenEnds) {
-  Form1& f = Start();
+  MainWindow& f = Start();
   const int fd = ::inotify_init1(IN_NONBLOCK);
   ASSERT_GE(fd, 0);
   ASSERT_GE(::inotify_add_watch(fd, platform::AppFolderPath().toLocal8Bit().constData(),

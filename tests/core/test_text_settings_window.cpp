@@ -34,7 +34,7 @@ TEST_F(MenusTest, TextDisplayWindowShowsTheValues) {
 }
 
 TEST_F(MenusTest, TextMacroBoxMovesTheMainMenuTick) {
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   sound::onTextMacroMenuClicked(f, 0);
   core::TextSettingsWindow& w = core::textSettingsWindow();
   ASSERT_EQ(w.runMacrosCheck.Value(), 1);
@@ -49,7 +49,7 @@ TEST_F(MenusTest, TextMacroBoxMovesTheMainMenuTick) {
 }
 
 TEST_F(MenusTest, TextDisplayWindowAfterTheMenuChoseNoneShowsTheBoxClear) {
-  core::Form1& f = Main();
+  core::MainWindow& f = Main();
   sound::onTextMacroMenuClicked(f, 1);
   core::TextSettingsWindow& w = core::textSettingsWindow();
   w.Show();

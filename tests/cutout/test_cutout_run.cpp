@@ -73,8 +73,8 @@ TEST_P(CutoutRun, TheButtonEndsWhereThePatternMeans) {
     return target;
   };
   if (c.pattern == 13 || c.pattern == 14) ClickWhenUp([&] { return waiting(&Show(5)); });
-  if (c.pattern == 15) ClickWhenUp([&] { return waiting(&engine::showWindow().menu1); });
-  if (c.pattern == 14) ClickWhenUp([] { return &engine::showWindow().menu1; });
+  if (c.pattern == 15) ClickWhenUp([&] { return waiting(&engine::showWindow().menuButtons[0]); });
+  if (c.pattern == 14) ClickWhenUp([] { return &engine::showWindow().menuButtons[0]; });
   WriteMacroBytes(platform::ToCp932(*text));
   macro::RunPictureMacro();
   if (c.pattern < 13) look();

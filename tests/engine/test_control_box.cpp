@@ -5,8 +5,8 @@
 
 #include "core/common.h"
 #include "engine/effects.h"
-#include "engine/form1_show.h"
 #include "engine/fullscreen_start.h"
+#include "engine/main_window_show.h"
 #include "test_show_window_fixture.h"
 
 namespace {
@@ -28,7 +28,7 @@ class ControlBoxTest : public ShowWindowTest {
     core::Paths().CurrentSlideFileName =
         core::GetFileNameOfPath(lists.SlidePaths[static_cast<short>(shown)]);
     engine::SetMainButtonsRunning();
-    core::form1().Timer1.SetEnabled(true);
+    core::mainWindow().slideTimer.SetEnabled(true);
     // Shown with the show under way: its activation only brings the control box.
     engine::ShowFullScreenWindow();
     ASSERT_TRUE(WaitFor([] { return engine::showWindow().isVisible(); }));
@@ -56,26 +56,26 @@ TEST_F(ControlBoxTest, PauseStepsForwardAndPlayResumesAfterTheSlideShown) {
   Box().pauseButton.DoClick();  // ∥
   EXPECT_EQ(core::Flags().ShowRunning, 0);
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 5);
-  EXPECT_FALSE(core::form1().Timer1.Enabled());
+  EXPECT_FALSE(core::mainWindow().slideTimer.Enabled());
   EXPECT_EQ(BoxButtons(), (std::vector<bool>{true, false, true, true, true}));
-  EXPECT_TRUE(core::form1().Command1.Enabled());
-  EXPECT_FALSE(core::form1().Command2.Enabled());
+  EXPECT_TRUE(core::mainWindow().startButton.Enabled());
+  EXPECT_FALSE(core::mainWindow().pauseButton.Enabled());
 
   Box().nextSlideButton.DoClick();  // ＞｜
   EXPECT_EQ(Shown(), "slide6.png");
   Box().nextSlideButton.DoClick();
   EXPECT_EQ(Shown(), "slide7.png");
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 7);
-  EXPECT_FALSE(core::form1().Timer1.Enabled());  // stepping never starts the timer
+  EXPECT_FALSE(core::mainWindow().slideTimer.Enabled());  // stepping never starts the timer
 
   Box().playButton.DoClick();  // ＞
   EXPECT_EQ(Shown(), "slide8.png");
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 9);
   EXPECT_EQ(core::Flags().ShowRunning, 1);
   EXPECT_EQ(core::Flags().PlayStarted, 1);
-  EXPECT_TRUE(core::form1().Timer1.Enabled());
-  EXPECT_FALSE(core::form1().Command1.Enabled());
-  EXPECT_TRUE(core::form1().Command2.Enabled());
+  EXPECT_TRUE(core::mainWindow().slideTimer.Enabled());
+  EXPECT_FALSE(core::mainWindow().startButton.Enabled());
+  EXPECT_TRUE(core::mainWindow().pauseButton.Enabled());
   EXPECT_EQ(BoxButtons(), (std::vector<bool>{false, true, false, false, true}));
 }
 
@@ -88,16 +88,16 @@ TEST_F(ControlBoxTest, AStopDuringTheSlideOfPlayLeavesTheShowStopped) {
   engine::SetEffectStepObserver([&stopped](const QRect&) {
     if (stopped) return;
     stopped = true;
-    engine::Command3_Click();
+    engine::onStopClicked();
   });
   Box().playButton.DoClick();  // ＞
   engine::SetEffectStepObserver({});
   ASSERT_TRUE(stopped);
   EXPECT_EQ(core::Flags().ShowStopped, 1);
   EXPECT_EQ(core::Flags().ShowRunning, 0);
-  EXPECT_FALSE(core::form1().Timer1.Enabled());
-  EXPECT_TRUE(core::form1().Command1.Enabled());   // START
-  EXPECT_FALSE(core::form1().Command2.Enabled());  // PAUSE
+  EXPECT_FALSE(core::mainWindow().slideTimer.Enabled());
+  EXPECT_TRUE(core::mainWindow().startButton.Enabled());   // START
+  EXPECT_FALSE(core::mainWindow().pauseButton.Enabled());  // PAUSE
 }
 
 TEST_F(ControlBoxTest, StepBackStopsAtTheFirstSlideOutsideALinkRun) {
@@ -110,7 +110,7 @@ TEST_F(ControlBoxTest, StepBackStopsAtTheFirstSlideOutsideALinkRun) {
   Box().previousSlideButton.DoClick();
   EXPECT_EQ(Shown(), "slide1.png");
   EXPECT_FALSE(Box().previousSlideButton.Enabled());
-  EXPECT_FALSE(core::form1().Command5.Enabled());
+  EXPECT_FALSE(core::mainWindow().previousSlideButton.Enabled());
   EXPECT_TRUE(Box().nextSlideButton.Enabled());
 }
 
@@ -126,7 +126,7 @@ TEST_F(ControlBoxTest, PauseOnTheFirstAndLastSlideDisablesTheWayOut) {
   Box().pauseButton.DoClick();
   EXPECT_TRUE(Box().previousSlideButton.Enabled());
   EXPECT_FALSE(Box().nextSlideButton.Enabled());
-  EXPECT_FALSE(core::form1().Command7.Enabled());
+  EXPECT_FALSE(core::mainWindow().nextSlideButton.Enabled());
 }
 
 TEST_F(ControlBoxTest, PlayPastTheLastSlideRepeatsOnTheNextTick) {
@@ -136,7 +136,7 @@ TEST_F(ControlBoxTest, PlayPastTheLastSlideRepeatsOnTheNextTick) {
   Box().playButton.DoClick();
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 1);  // the next tick shows slide 1
   EXPECT_EQ(core::Flags().ShowRunning, 1);
-  EXPECT_TRUE(core::form1().Timer1.Enabled());
+  EXPECT_TRUE(core::mainWindow().slideTimer.Enabled());
   EXPECT_EQ(Shown(), "slide3.png");
   EXPECT_NE(engine::ShowWindowIfLoaded(), nullptr);
 }
@@ -151,10 +151,10 @@ TEST_F(ControlBoxTest, PlayPastTheLastSlideWithoutRepeatEndsTheShow) {
   EXPECT_EQ(core::Flags().ShowStopped, 1);
   EXPECT_EQ(core::Flags().ShowRunning, 0);
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 0);
-  EXPECT_FALSE(core::form1().Timer1.Enabled());
+  EXPECT_FALSE(core::mainWindow().slideTimer.Enabled());
   EXPECT_FALSE(Box().isVisible());
-  EXPECT_TRUE(core::form1().Command1.Enabled());  // the slide list is not empty
-  EXPECT_TRUE(core::form1().newAction.Enabled());
+  EXPECT_TRUE(core::mainWindow().startButton.Enabled());  // the slide list is not empty
+  EXPECT_TRUE(core::mainWindow().newAction.Enabled());
 }
 
 TEST_F(ControlBoxTest, StopEndsTheFullScreenShow) {
@@ -168,8 +168,8 @@ TEST_F(ControlBoxTest, StopEndsTheFullScreenShow) {
   EXPECT_EQ(core::Flags().FullScreenShowActive, 0);
   EXPECT_FALSE(Box().isVisible());
   EXPECT_EQ(BoxButtons(), (std::vector<bool>{false, false, false, false, true}));
-  EXPECT_TRUE(core::form1().isVisible());
-  EXPECT_EQ(core::form1().Timer1.Interval(), 3000);
+  EXPECT_TRUE(core::mainWindow().isVisible());
+  EXPECT_EQ(core::mainWindow().slideTimer.Interval(), 3000);
 }
 
 // ---- link runs -----------------------------------------------------------------------------
@@ -304,7 +304,7 @@ TEST_F(ControlBoxTest, PlayIsRefusedWhileTheSlideListEditorIsOpen) {
   EXPECT_EQ(calls[0].title, "ファイル選択");
   EXPECT_EQ(calls[0].icon, platform::vbExclamation);
   EXPECT_EQ(core::Flags().ShowRunning, 0);
-  EXPECT_TRUE(core::form1().Command1.Enabled());
+  EXPECT_TRUE(core::mainWindow().startButton.Enabled());
 }
 
 TEST_F(ControlBoxTest, TheUserCannotCloseTheBox) {
@@ -318,12 +318,12 @@ TEST_F(ControlBoxTest, TheUserCannotCloseTheBox) {
 }
 
 TEST_F(ControlBoxTest, ActivationMirrorsTheMainWindowsButtonsAndPlacesTheBox) {
-  core::Form1& f1 = core::form1();
-  f1.Command1.SetEnabled(true);
-  f1.Command2.SetEnabled(false);
-  f1.Command5.SetEnabled(true);
-  f1.Command7.SetEnabled(false);
-  f1.Command3.SetEnabled(true);
+  core::MainWindow& f1 = core::mainWindow();
+  f1.startButton.SetEnabled(true);
+  f1.pauseButton.SetEnabled(false);
+  f1.previousSlideButton.SetEnabled(true);
+  f1.nextSlideButton.SetEnabled(false);
+  f1.stopButton.SetEnabled(true);
   core::Settings().ControlBoxAtBottom = 1;
   Box().Show();
   ASSERT_TRUE(WaitFor([this] { return Box().isActiveWindow(); }));

@@ -30,9 +30,9 @@ class FullScreenStartTest : public ShowWindowTest {
     core::Surfaces().LoadedPictureHeight = h * platform::TwipsPerPixelY;
     core::Lists().CurrentSlideIndex = running ? 3 : 2;  // slide 2 on screen
     core::Flags().ShowRunning = running ? 1 : 0;
-    core::Form1& f1 = core::form1();
-    f1.Command1.SetEnabled(!running);
-    f1.Timer1.SetEnabled(false);
+    core::MainWindow& f1 = core::mainWindow();
+    f1.startButton.SetEnabled(!running);
+    f1.slideTimer.SetEnabled(false);
   }
 
   static QSize Screen() {
@@ -45,7 +45,7 @@ class FullScreenStartTest : public ShowWindowTest {
 TEST_F(FullScreenStartTest, WithoutAShowItOnlyPlacesAndShowsTheWindow) {
   SetSlides(MakePictures(3));
   core::Flags().ShowStopped = 1;
-  core::form1().Timer1.SetEnabled(true);
+  core::mainWindow().slideTimer.SetEnabled(true);
   engine::FullScreenStart();
 
   engine::ShowWindow& screen = engine::showWindow();
@@ -54,8 +54,8 @@ TEST_F(FullScreenStartTest, WithoutAShowItOnlyPlacesAndShowsTheWindow) {
   EXPECT_EQ(screen.showSurface.size(), Screen());
   EXPECT_EQ(core::Flags().FullScreenShowActive, 1);
   EXPECT_EQ(core::Flags().ShowStopped, 0);
-  EXPECT_FALSE(core::form1().Timer1.Enabled());
-  EXPECT_FALSE(core::form1().openAction.Enabled());
+  EXPECT_FALSE(core::mainWindow().slideTimer.Enabled());
+  EXPECT_FALSE(core::mainWindow().openAction.Enabled());
   EXPECT_EQ(core::Lists().ScheduleDateText, platform::Date().toString("yyyy/MM/dd"));
   // Nothing drawn by the start itself.
   EXPECT_EQ(P2At(Screen().width() / 2, Screen().height() / 2), qRgb(0, 0, 0));
@@ -92,13 +92,13 @@ TEST_F(FullScreenStartTest, TheAutomaticStartPlaysAtTheUsersVolume) {
 
 TEST_F(FullScreenStartTest, TheMainWindowsButtonStartsTheShowFullScreen) {
   SetSlides(MakePictures(3));
-  core::form1().Command4.SetEnabled(true);
-  core::form1().Command4.DoClick();  // 画面全体
+  core::mainWindow().fullScreenButton.SetEnabled(true);
+  core::mainWindow().fullScreenButton.DoClick();  // 画面全体
   ASSERT_TRUE(WaitFor([] { return core::Flags().ShowRunning == 1; }));
   EXPECT_TRUE(engine::showWindow().isVisible());
   EXPECT_EQ(Shown(), "slide1.png");
   EXPECT_EQ(P2At(Screen().width() / 2, Screen().height() / 2), show_test::SlideColour(1).rgb());
-  EXPECT_FALSE(core::form1().isVisible());
+  EXPECT_FALSE(core::mainWindow().isVisible());
 }
 
 TEST_F(FullScreenStartTest, AShowUnderWayComesOverWithItsPictureFitted) {
@@ -123,8 +123,8 @@ TEST_F(FullScreenStartTest, AShowUnderWayComesOverWithItsPictureFitted) {
     EXPECT_EQ(P2At(5, top - 3), qRgb(0, 0, 0));
     EXPECT_EQ(core::Flags().ShowScreenHasPicture, 1);
     EXPECT_EQ(core::Lists().CurrentSlideIndex, c.running ? 3 : 2);
-    EXPECT_EQ(core::form1().Timer1.Enabled(), c.timerAfter);
-    EXPECT_EQ(core::form1().Timer1.Interval(), 3000);
+    EXPECT_EQ(core::mainWindow().slideTimer.Enabled(), c.timerAfter);
+    EXPECT_EQ(core::mainWindow().slideTimer.Interval(), 3000);
     EXPECT_EQ(platform::ScreenMousePointer(), 0);
   }
 }

@@ -69,9 +69,9 @@ TEST(FullScreenStartChild, DISABLED_CommandLineShowOnMonitorB) {
   core::SaveSlideshowFile(show);
   // Saving named the file in the main window's caption, which loaded it: that run ends
   // (its shutdown writes the settings again, the main window still on B).
-  core::form1().Unload();
+  core::mainWindow().Unload();
   platform::DestroyPendingNow();
-  ASSERT_EQ(core::Form1IfLoaded(), nullptr);
+  ASSERT_EQ(core::MainWindowIfLoaded(), nullptr);
   core::SetProgramEndHandler([](core::ProgramEnd) {});  // a new run: not ended
   core::ResetAllState();
 
@@ -87,7 +87,7 @@ TEST(FullScreenStartChild, DISABLED_CommandLineShowOnMonitorB) {
   EXPECT_EQ(screen.showSurface.Image().pixel(5, 5), qRgb(0, 0, 0));
   EXPECT_EQ(core::Paths().CurrentSlideFileName, "m1.png");
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 2);
-  EXPECT_FALSE(core::form1().isVisible());
+  EXPECT_FALSE(core::mainWindow().isVisible());
   EXPECT_TRUE(dialogs.Calls().empty());
 
   // Esc: the show ends, the main window comes back on B.
@@ -96,9 +96,9 @@ TEST(FullScreenStartChild, DISABLED_CommandLineShowOnMonitorB) {
   EXPECT_EQ(engine::ShowWindowIfLoaded(), nullptr);
   EXPECT_EQ(core::Flags().ShowStopped, 1);
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 0);
-  ASSERT_TRUE(WaitFor([] { return core::form1().isVisible(); }));
-  EXPECT_EQ(core::GetMonitorIndex(&core::form1()), 1);
-  EXPECT_TRUE(core::form1().Command1.Enabled());
+  ASSERT_TRUE(WaitFor([] { return core::mainWindow().isVisible(); }));
+  EXPECT_EQ(core::GetMonitorIndex(&core::mainWindow()), 1);
+  EXPECT_TRUE(core::mainWindow().startButton.Enabled());
 }
 
 }  // namespace

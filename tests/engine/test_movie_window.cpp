@@ -78,13 +78,13 @@ TEST_F(MovieWindowTest, ClicksAndKeysEndTheMovie) {
     short aborted;
   } cases[] = {
       {"click on the video", [](MovieWindow& m) { emit m.player.Clicked(); }, 0},
-      {"click on the window", [](MovieWindow& m) { m.Form_Click(); }, 0},
+      {"click on the window", [](MovieWindow& m) { m.onClick(); }, 0},
       {"Esc on the video", [](MovieWindow& m) { emit m.player.KeyPressed(27); }, 1},
       {"Enter on the video", [](MovieWindow& m) { emit m.player.KeyPressed(13); }, 1},
       {"Esc on the window",
        [](MovieWindow& m) {
          int key = 27;
-         m.Form_KeyPress(key);
+         m.onKeyPress(key);
        },
        0},
   };
@@ -103,7 +103,7 @@ TEST_F(MovieWindowTest, ClicksAndKeysEndTheMovie) {
   // Other keys leave it playing.
   MovieWindow& movie = engine::movieWindow();
   int key = 'a';
-  movie.Form_KeyPress(key);
+  movie.onKeyPress(key);
   emit movie.player.KeyPressed('a');
   EXPECT_EQ(movie.MovieCloseRequested, 0);
   EXPECT_TRUE(dialogs_.Calls().empty());

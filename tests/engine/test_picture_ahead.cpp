@@ -33,7 +33,7 @@ class PictureAheadTest : public MainWindowShowTest {
 
   // A pass at `index` as the slide timer makes it: START disabled, the timer off.
   void Pass(short index) {
-    core::form1().Command1.SetEnabled(false);
+    core::mainWindow().startButton.SetEnabled(false);
     core::Lists().CurrentSlideIndex = index;
     engine::ShowCurrentSlide();
   }
@@ -74,7 +74,7 @@ TEST_F(PictureAheadTest, EventsRunWhileThePictureIsPrepared) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
   });
   bool ranBeforePicture = false;
-  QTimer::singleShot(0, &core::form1(), [&] {
+  QTimer::singleShot(0, &core::mainWindow(), [&] {
     ranBeforePicture = PreviewPicture().isNull() && core::Flags().SlideInProgress == 1;
     released = true;
   });
@@ -167,7 +167,7 @@ TEST_F(PictureAheadTest, ChangedFitInputsPrepareThePictureAgain) {
       {"picture size mode", [] { core::Settings().PictureSizeMode = 3; }},
       {"overlay", [] { core::Settings().OverlayMode = 1; }},
       {"preview box",
-       [] { core::form1().Picture1.SetWidth(core::form1().Picture1.Width() - 900); }},
+       [] { core::mainWindow().previewBox.SetWidth(core::mainWindow().previewBox.Width() - 900); }},
   };
   for (const InputChange& c : changes) {
     core::Settings().SizeAdjustMode = 0;
@@ -239,7 +239,7 @@ TEST_F(PictureAheadTest, APreparedSlideIsWhatTheSurfaceShows) {
     Pass(2);
     EXPECT_EQ(engine::PicturesDecoded(), decoded);  // the picture prepared ahead
     EXPECT_EQ(PreviewSlide(), 5);
-    const QImage& preview = core::form1().Picture1.Image();
+    const QImage& preview = core::mainWindow().previewBox.Image();
     EXPECT_TRUE(Near(preview.pixelColor(PreviewPicture().width() / 2, 5), SlideColour(5), 12));
     if (!c.fullScreen) continue;
     const QImage& p2 = engine::showWindow().showSurface.Image();

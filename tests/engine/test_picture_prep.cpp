@@ -164,7 +164,7 @@ TEST_F(PrepareTest, APathWithoutFolderIsANameInTheProgramFolder) {
 }
 
 TEST_F(PrepareTest, LargePictureIsFittedIntoThePreviewBox) {
-  const int boxH = core::form1().Picture1.Height();
+  const int boxH = core::mainWindow().previewBox.Height();
   const QString path =
       Write(QStringLiteral("big.jpg"),
             JpegWithOrientation(StoredForOrientation(QuarterPicture(1000, 3000), 6), 6));

@@ -3,7 +3,7 @@
 // upright in the preview box.
 #include <gtest/gtest.h>
 
-#include "engine/form1_show.h"
+#include "engine/main_window_show.h"
 #include "engine/slideplayer.h"
 #include "engine/slidetimer.h"
 #include "test_slideplayer_fixture.h"
@@ -14,17 +14,18 @@ using namespace slideplayer_test;
 
 class ShowButtonsTest : public MainWindowShowTest {
  protected:
-  static core::Form1& F() { return core::form1(); }
+  static core::MainWindow& F() { return core::mainWindow(); }
   static short Index() { return core::Lists().CurrentSlideIndex; }
 
   // The enabled state of START, PAUSE, STOP, 画面全体, 前画面, 次画面, ｽﾗｲﾄﾞﾘｽﾄ, BGM,
   // ｽｹｼﾞｭｰﾙ as a string of 1 and 0.
   static std::string Buttons() {
-    core::Form1& f = F();
+    core::MainWindow& f = F();
     std::string s;
     for (platform::CommandButton* b :
-         {&f.Command1, &f.Command2, &f.Command3, &f.Command4, &f.Command5, &f.Command7, &f.Command6,
-          &f.Command10, &f.Command11})
+         {&f.startButton, &f.pauseButton, &f.stopButton, &f.fullScreenButton,
+          &f.previousSlideButton, &f.nextSlideButton, &f.slideListButton, &f.soundListButton,
+          &f.scheduleButton})
       s += b->Enabled() ? '1' : '0';
     return s;
   }
@@ -32,94 +33,94 @@ class ShowButtonsTest : public MainWindowShowTest {
 
 TEST_F(ShowButtonsTest, StartPauseStepAndStopFollowThePhases) {
   SetSlides(MakeSlides(4));
-  engine::Command1_Click();
+  engine::onStartClicked();
   EXPECT_EQ(PreviewSlide(), 1);
   EXPECT_EQ(Buttons(), "011100000");  // running
   EXPECT_FALSE(F().newAction.Enabled());
   EXPECT_FALSE(F().settingsMenu.Visible());
   EXPECT_EQ(core::Flags().PlayStarted, 1);
-  engine::Timer1_Timer();
+  engine::onSlideTimerTick();
   EXPECT_EQ(PreviewSlide(), 2);
 
-  engine::Command2_Click();  // PAUSE at slide 2
+  engine::onPauseClicked();  // PAUSE at slide 2
   EXPECT_EQ(Index(), 2);
   EXPECT_EQ(Buttons(), "101111000");
-  EXPECT_FALSE(F().Timer1.Enabled());
+  EXPECT_FALSE(F().slideTimer.Enabled());
   EXPECT_EQ(core::Flags().ShowRunning, 0);
   EXPECT_EQ(core::Flags().PlayStarted, 0);
 
-  engine::Command7_Click();  // 次画面
+  engine::onNextSlideClicked();  // 次画面
   EXPECT_EQ(PreviewSlide(), 3);
   EXPECT_EQ(Index(), 3);
-  engine::Command7_Click();
+  engine::onNextSlideClicked();
   EXPECT_EQ(PreviewSlide(), 4);
-  EXPECT_FALSE(F().Command7.Enabled());  // the last slide
-  EXPECT_FALSE(F().Timer1.Enabled());    // stepping never switches the timer on
-  engine::Command5_Click();              // 前画面
-  engine::Command5_Click();
-  engine::Command5_Click();
+  EXPECT_FALSE(F().nextSlideButton.Enabled());  // the last slide
+  EXPECT_FALSE(F().slideTimer.Enabled());       // stepping never switches the timer on
+  engine::onPreviousSlideClicked();             // 前画面
+  engine::onPreviousSlideClicked();
+  engine::onPreviousSlideClicked();
   EXPECT_EQ(PreviewSlide(), 1);
-  EXPECT_FALSE(F().Command5.Enabled());
-  EXPECT_TRUE(F().Command7.Enabled());
+  EXPECT_FALSE(F().previousSlideButton.Enabled());
+  EXPECT_TRUE(F().nextSlideButton.Enabled());
 
-  engine::Command1_Click();  // START again: the slide after the one on screen
+  engine::onStartClicked();  // START again: the slide after the one on screen
   EXPECT_EQ(PreviewSlide(), 2);
   EXPECT_EQ(Buttons(), "011100000");
-  EXPECT_TRUE(F().Timer1.Enabled());
+  EXPECT_TRUE(F().slideTimer.Enabled());
 
-  engine::Command3_Click();  // STOP
+  engine::onStopClicked();  // STOP
   EXPECT_EQ(Buttons(), "100100111");
   EXPECT_EQ(core::Flags().ShowStopped, 1);
   EXPECT_EQ(Index(), 0);
-  EXPECT_FALSE(F().Timer1.Enabled());
+  EXPECT_FALSE(F().slideTimer.Enabled());
   EXPECT_TRUE(PreviewPicture().isNull());
   EXPECT_TRUE(F().newAction.Enabled());
   EXPECT_TRUE(F().settingsMenu.Visible());
   EXPECT_FALSE(F().fourUpAction.Visible());
 
   // A second STOP does nothing.
-  F().Command6.SetEnabled(false);
-  engine::Command3_Click();
-  EXPECT_FALSE(F().Command6.Enabled());
+  F().slideListButton.SetEnabled(false);
+  engine::onStopClicked();
+  EXPECT_FALSE(F().slideListButton.Enabled());
 }
 
 TEST_F(ShowButtonsTest, PauseAtTheFirstSlideLeavesPreviousDisabled) {
   SetSlides(MakeSlides(2));
-  engine::Command1_Click();
-  engine::Command2_Click();
+  engine::onStartClicked();
+  engine::onPauseClicked();
   EXPECT_EQ(Index(), 1);
-  EXPECT_FALSE(F().Command5.Enabled());
-  EXPECT_TRUE(F().Command7.Enabled());
+  EXPECT_FALSE(F().previousSlideButton.Enabled());
+  EXPECT_TRUE(F().nextSlideButton.Enabled());
 }
 
 TEST_F(ShowButtonsTest, PauseDoesNothingWhileBusyOrLocked) {
   SetSlides(MakeSlides(3));
-  engine::Command1_Click();
+  engine::onStartClicked();
   const std::string running = Buttons();
   platform::SetScreenMousePointer(13);
-  engine::Command2_Click();
+  engine::onPauseClicked();
   platform::SetScreenMousePointer(0);
   core::Flags().SlideInProgress = 1;
-  engine::Command2_Click();
+  engine::onPauseClicked();
   core::Flags().SlideInProgress = 0;
   core::Flags().OperationLocked = 1;
-  engine::Command2_Click();
-  engine::Command3_Click();  // STOP too
+  engine::onPauseClicked();
+  engine::onStopClicked();  // STOP too
   EXPECT_EQ(Buttons(), running);
   EXPECT_EQ(core::Flags().ShowRunning, 1);
-  EXPECT_TRUE(F().Timer1.Enabled());
+  EXPECT_TRUE(F().slideTimer.Enabled());
 }
 
 TEST_F(ShowButtonsTest, NextStepsOverSlidesOutsideTheirSchedule) {
   const QString future = QStringLiteral("2030/01/0100:00") + QString(15, ' ');
   SetSlides(MakeSlides(4), {QString(), future, future, QString()});
-  engine::Command1_Click();
-  engine::Command2_Click();
-  engine::Command7_Click();
+  engine::onStartClicked();
+  engine::onPauseClicked();
+  engine::onNextSlideClicked();
   EXPECT_EQ(PreviewSlide(), 4);
   EXPECT_EQ(Index(), 4);
-  EXPECT_FALSE(F().Command7.Enabled());
-  engine::Command5_Click();
+  EXPECT_FALSE(F().nextSlideButton.Enabled());
+  engine::onPreviousSlideClicked();
   EXPECT_EQ(PreviewSlide(), 1);
   EXPECT_EQ(Index(), 1);
 }
@@ -128,7 +129,7 @@ TEST_F(ShowButtonsTest, StartWhileTheSlideListEditorIsOpenIsRefused) {
   SetSlides(MakeSlides(2));
   core::Flags().SlideListEditorOpen = 1;
   const std::string before = Buttons();
-  engine::Command1_Click();
+  engine::onStartClicked();
   ASSERT_EQ(Messages().size(), 1);
   EXPECT_EQ(Messages()[0], QStringLiteral("ファイル選択を終了させてから行って下さい。"));
   EXPECT_EQ(dialogs_->Calls()[0].title, QStringLiteral("ファイル選択"));
@@ -140,8 +141,8 @@ TEST_F(ShowButtonsTest, StartWhileTheSlideListEditorIsOpenIsRefused) {
 
 TEST_F(ShowButtonsTest, StartWhileAShowRunsOnlyDisablesTheButtons) {
   SetSlides(MakeSlides(2));
-  engine::Command1_Click();
-  engine::Command1_Click();
+  engine::onStartClicked();
+  engine::onStartClicked();
   EXPECT_EQ(Buttons(), "000000000");
   EXPECT_EQ(Index(), 2);
   EXPECT_FALSE(F().saveAction.Enabled());
@@ -169,10 +170,10 @@ TEST_F(ShowButtonsTest, StartPositionFollowsTheStartOptions) {
     core::Lists().LastShownSlideIndex = c.lastShown;
     core::Lists().StartAtChosenSlide = c.chosen >= 0 ? 1 : 0;
     core::Lists().ChosenStartSlide = c.chosen;
-    engine::Command1_Click();
+    engine::onStartClicked();
     EXPECT_EQ(PreviewSlide(), c.firstShown) << c.name;
     EXPECT_EQ(core::Lists().StartAtChosenSlide, 0) << c.name;
-    engine::Command3_Click();
+    engine::onStopClicked();
   }
 }
 
@@ -184,38 +185,38 @@ TEST_F(ShowButtonsTest, StartKeepsAFixedPicturePositionAndGivesBackTheRest) {
   core::Settings().BorderColorIndex = 3;
   core::Settings().LineSpace = 40;
   core::Flags().WaitingForChoice = 1;
-  engine::Command1_Click();
+  engine::onStartClicked();
   EXPECT_EQ(PreviewSlide(), 1);
   EXPECT_EQ(core::Settings().PicturePositionFixed, 1);
   EXPECT_EQ(core::Settings().BorderColorIndex, 0);
   EXPECT_EQ(core::Settings().LineSpace, 0);
   EXPECT_EQ(core::Flags().WaitingForChoice, 0);
-  engine::Command3_Click();
+  engine::onStopClicked();
 }
 
 TEST_F(ShowButtonsTest, StartPastTheEndRepeatsOrStops) {
   SetSlides(MakeSlides(2));
   for (short repeatOff : {0, 1}) {
     core::Settings().RepeatOff = repeatOff;
-    engine::Command1_Click();
-    engine::Timer1_Timer();
-    engine::Command2_Click();  // paused at the last slide
+    engine::onStartClicked();
+    engine::onSlideTimerTick();
+    engine::onPauseClicked();  // paused at the last slide
     ASSERT_EQ(Index(), 2);
-    F().Picture1.ClearPicture();
-    engine::Command1_Click();
+    F().previewBox.ClearPicture();
+    engine::onStartClicked();
     if (repeatOff == 0) {
       EXPECT_EQ(core::Flags().ShowRunning, 1);
       EXPECT_EQ(Index(), 1);
-      EXPECT_TRUE(F().Timer1.Enabled());
+      EXPECT_TRUE(F().slideTimer.Enabled());
       EXPECT_EQ(Buttons(), "011100000");
       EXPECT_EQ(PreviewSlide(), 0);
-      engine::Timer1_Timer();
+      engine::onSlideTimerTick();
       EXPECT_EQ(PreviewSlide(), 1);
-      engine::Command3_Click();
+      engine::onStopClicked();
     } else {
       EXPECT_EQ(core::Flags().ShowRunning, 0);
       EXPECT_EQ(core::Flags().ShowStopped, 1);
-      EXPECT_FALSE(F().Timer1.Enabled());
+      EXPECT_FALSE(F().slideTimer.Enabled());
       EXPECT_EQ(Buttons(), "100100111");
     }
   }
@@ -225,11 +226,11 @@ TEST_F(ShowButtonsTest, AStopDuringTheFirstSlideLeavesTheShowStopped) {
   const QString bad = Write(QStringLiteral("bad.png"), QByteArray("not a picture"));
   SetSlides({bad, MakeSlides(1)[0]});
   // STOP is pressed while the read-error question is up; the answer then is Yes.
-  dialogs_->OnNextCall([](const platform::DialogCall&) { engine::Command3_Click(); });
+  dialogs_->OnNextCall([](const platform::DialogCall&) { engine::onStopClicked(); });
   dialogs_->Answer(platform::vbYes);
-  engine::Command1_Click();
+  engine::onStartClicked();
   EXPECT_EQ(core::Flags().ShowStopped, 1);
-  EXPECT_FALSE(F().Timer1.Enabled());
+  EXPECT_FALSE(F().slideTimer.Enabled());
   EXPECT_EQ(Buttons(), "100100111");
 }
 
@@ -237,11 +238,11 @@ TEST_F(ShowButtonsTest, AlwaysFullScreenStartsTheFullScreenShow) {
   SetSlides(MakeSlides(2));
   core::Settings().AlwaysFullScreenOff = 0;
   core::Flags().SlideListEditorOpen = 1;  // the full-screen start makes its own refusal
-  engine::Command1_Click();
+  engine::onStartClicked();
   ASSERT_EQ(Messages().size(), 1);
   EXPECT_EQ(core::Flags().PlayStarted, 0);
   core::Flags().SlideListEditorOpen = 0;
-  engine::Command1_Click();
+  engine::onStartClicked();
   EXPECT_EQ(core::Flags().FullScreenShowActive, 1);
   EXPECT_EQ(core::Flags().PlayStarted, 0);
 }
@@ -266,7 +267,7 @@ TEST_F(ShowButtonsTest, AShowOfEveryKindOfPictureShowsEachUprightAndRemovesTheUn
   SetSlides({photo, turned, png, missing, bmp, damaged, tif, pcx, large});
 
   const QString shownInOrder[] = {photo, turned, png, bmp, tif, pcx, large};
-  engine::Command1_Click();
+  engine::onStartClicked();
   int shown = 0;
   for (int tick = 0; tick < 20 && core::Flags().ShowRunning == 1; ++tick) {
     if (!PreviewPicture().isNull()) {
@@ -280,12 +281,12 @@ TEST_F(ShowButtonsTest, AShowOfEveryKindOfPictureShowsEachUprightAndRemovesTheUn
       EXPECT_TRUE(Near(picture.pixelColor(3 * w / 4, h / 4), kTopRight)) << what;
       EXPECT_TRUE(Near(picture.pixelColor(w / 4, 3 * h / 4), kBottomLeft)) << what;
       // Fitted into the preview box.
-      EXPECT_LE(w, F().Picture1.Width() / platform::TwipsPerPixelX) << what;
-      EXPECT_LE(h, F().Picture1.Height() / platform::TwipsPerPixelY) << what;
+      EXPECT_LE(w, F().previewBox.Width() / platform::TwipsPerPixelX) << what;
+      EXPECT_LE(h, F().previewBox.Height() / platform::TwipsPerPixelY) << what;
       ++shown;
-      F().Picture1.ClearPicture();
+      F().previewBox.ClearPicture();
     }
-    engine::Timer1_Timer();
+    engine::onSlideTimerTick();
   }
   EXPECT_EQ(shown, 7);
   EXPECT_TRUE(Messages().isEmpty());

@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/slideshow_file.h"
 #include "core/startup.h"
@@ -55,7 +55,7 @@ class ShowWindowTest : public ::testing::Test {
 
   void TearDown() override {
     CloseShowWindows();
-    if (core::Form1* f1 = core::Form1IfLoaded()) f1->Timer1.SetEnabled(false);
+    if (core::MainWindow* f1 = core::MainWindowIfLoaded()) f1->slideTimer.SetEnabled(false);
     engine::SetEffectPacing(engine::EffectPacing::Default());
     platform::SetScreenMousePointer(0);
     // A case that froze the clock must not leave it frozen: the main window's title panel

@@ -69,12 +69,12 @@ TEST_F(ShowWindowShowTest, ActivationStartsTheShowAfterItsNotice) {
   EXPECT_EQ(CentreOfP2(), SlideColour(1).rgb());
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 2);
   EXPECT_EQ(core::Flags().FullScreenShowActive, 1);
-  core::Form1& f1 = core::form1();
-  EXPECT_TRUE(f1.Timer1.Enabled());
-  EXPECT_EQ(f1.Timer1.Interval(), 3000);
+  core::MainWindow& f1 = core::mainWindow();
+  EXPECT_TRUE(f1.slideTimer.Enabled());
+  EXPECT_EQ(f1.slideTimer.Interval(), 3000);
   EXPECT_FALSE(f1.isVisible());
-  EXPECT_FALSE(f1.Command1.Enabled());
-  EXPECT_TRUE(f1.Command3.Enabled());
+  EXPECT_FALSE(f1.startButton.Enabled());
+  EXPECT_TRUE(f1.stopButton.Enabled());
   EXPECT_FALSE(f1.settingsMenu.Visible());
   EXPECT_FALSE(f1.saveAction.Enabled());
   ASSERT_TRUE(WaitFor([] { return engine::controlBox().isVisible(); }));
@@ -145,7 +145,7 @@ TEST_F(ShowWindowShowTest, ARefusedFirstLinkFileClosesTheWindowAndEndsTheShow) {
   EXPECT_EQ(core::Flags().ShowEndRequested, 0);
   EXPECT_EQ(core::Flags().ShowStopped, 1);
   EXPECT_EQ(core::Lists().LinkRunActive, 0);
-  EXPECT_TRUE(core::form1().isVisible());
+  EXPECT_TRUE(core::mainWindow().isVisible());
 }
 
 TEST_F(ShowWindowShowTest, AnEmptyListLeavesTheWindowUpAndBlack) {
@@ -155,14 +155,14 @@ TEST_F(ShowWindowShowTest, AnEmptyListLeavesTheWindowUpAndBlack) {
   EXPECT_EQ(CentreOfP2(), qRgb(0, 0, 0));
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 0);
   EXPECT_EQ(core::Flags().ShowRunning, 0);
-  EXPECT_FALSE(core::form1().Timer1.Enabled());
+  EXPECT_FALSE(core::mainWindow().slideTimer.Enabled());
 }
 
 TEST_F(ShowWindowShowTest, LaterActivationsNeverStartTheShowAgain) {
   core::Settings().FullStartConfirmOff = 0;
   SetSlides(MakePictures(3));
   // The notice gives the activation back to the window while the start is under way.
-  dialogs_->OnNextCall([this](const platform::DialogCall&) { Screen().Form_Activate(); });
+  dialogs_->OnNextCall([this](const platform::DialogCall&) { Screen().onActivate(); });
   Start();
   EXPECT_EQ(dialogs_->Calls().size(), 1u);
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 2);
@@ -194,7 +194,7 @@ TEST_F(ShowWindowShowTest, AFirstSlideThatEndsTheShowClosesTheWindow) {
   EXPECT_EQ(core::Flags().ShowStopped, 1);
   EXPECT_EQ(core::Flags().ShowRunning, 0);
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 0);
-  EXPECT_FALSE(core::form1().Timer1.Enabled());
+  EXPECT_FALSE(core::mainWindow().slideTimer.Enabled());
 }
 
 TEST_F(ShowWindowShowTest, AWindowClosedDuringTheFirstSlideIsNotBroughtBack) {
@@ -222,13 +222,13 @@ TEST_F(ShowWindowShowTest, AWindowClosedDuringTheFirstSlideIsNotBroughtBack) {
       // The show goes on in the main window.
       EXPECT_EQ(core::Flags().ShowRunning, 1);
       EXPECT_EQ(core::Lists().CurrentSlideIndex, 2);
-      EXPECT_TRUE(core::form1().Timer1.Enabled());
+      EXPECT_TRUE(core::mainWindow().slideTimer.Enabled());
     } else {
       EXPECT_EQ(core::Flags().ShowStopped, 1);
       EXPECT_EQ(core::Lists().CurrentSlideIndex, 0);
-      EXPECT_FALSE(core::form1().Timer1.Enabled());
+      EXPECT_FALSE(core::mainWindow().slideTimer.Enabled());
     }
-    EXPECT_TRUE(core::form1().isVisible());
+    EXPECT_TRUE(core::mainWindow().isVisible());
   }
 }
 
@@ -259,7 +259,7 @@ TEST_F(ShowWindowShowTest, ClicksAndKeys) {
       {"a click just after a movie",
        [](auto&) { listeditor::slideListWindow().clickGuardTimer.SetEnabled(true); }, onP2, false,
        0, false},
-      {"a click on Picture2",
+      {"a click on picButtons",
        [](ShowWindowShowTest& t) { t.Screen().cornerPicture.SetVisible(true); },
        [](ShowWindowShowTest& t) { Click(&t.Screen().cornerPicture); }, true, 0, false},
       {"Esc", [](auto&) {}, escOnP2, true, 1, false},
@@ -269,7 +269,7 @@ TEST_F(ShowWindowShowTest, ClicksAndKeys) {
        false},
       {"Esc with the busy pointer", [](auto&) { platform::SetScreenMousePointer(13); }, escOnP2,
        false, 1, false},
-      {"Esc on Picture2 while locked",
+      {"Esc on picButtons while locked",
        [](ShowWindowShowTest& t) {
          core::Flags().OperationLocked = 1;
          t.Screen().cornerPicture.SetVisible(true);
@@ -389,19 +389,19 @@ TEST_F(ShowWindowShowTest, UnloadEndsTheShowOrLetsItGoOn) {
     std::function<void()> set;
     bool ends;
     const char*
-        back;  // the window shown afterwards: "Form1", "SlideListWindow" or "LinkListEditor"
+        back;  // the window shown afterwards: "MainWindow", "SlideListWindow" or "LinkListEditor"
   };
   const std::vector<Case> cases = {
-      {"a show of the main window, always-full-screen off", [] {}, false, "Form1"},
-      {"always full screen", [] { core::Settings().AlwaysFullScreenOff = 0; }, true, "Form1"},
+      {"a show of the main window, always-full-screen off", [] {}, false, "MainWindow"},
+      {"always full screen", [] { core::Settings().AlwaysFullScreenOff = 0; }, true, "MainWindow"},
       {"started from the slide list editor", [] { core::Flags().StartedFromListEditor = 1; }, true,
        "SlideListWindow"},
-      {"a link run", [] { core::Lists().LinkRunActive = 1; }, true, "Form1"},
+      {"a link run", [] { core::Lists().LinkRunActive = 1; }, true, "MainWindow"},
       {"one file of the link list", [] { core::Lists().LinkSingleFileRun = 1; }, true,
        "LinkListEditor"},
-      {"the control box's stop", [] { core::Flags().UnloadEndsShow = 1; }, true, "Form1"},
+      {"the control box's stop", [] { core::Flags().UnloadEndsShow = 1; }, true, "MainWindow"},
       {"the first slide ended the show", [] { engine::showWindow().EndShowOnClose = 1; }, true,
-       "Form1"},
+       "MainWindow"},
   };
   SetSlides(MakePictures(3));
   for (const Case& c : cases) {
@@ -414,7 +414,7 @@ TEST_F(ShowWindowShowTest, UnloadEndsTheShowOrLetsItGoOn) {
     core::Settings().AlwaysFullScreenOff = 1;
     listeditor::slideListWindow().Hide();
     schedule::linkListEditor().Hide();
-    core::form1().Picture1.ClearPicture();
+    core::mainWindow().previewBox.ClearPicture();
     Start();
     Screen().picButtons(5).SetVisible(true);
     Screen().yesButton.SetVisible(true);
@@ -429,20 +429,20 @@ TEST_F(ShowWindowShowTest, UnloadEndsTheShowOrLetsItGoOn) {
     EXPECT_FALSE(screen->picButtons(5).Visible());
     EXPECT_FALSE(screen->yesButton.Visible());
     EXPECT_EQ(core::Buttons().PicButtonsShown[5], 0);
-    core::Form1& f1 = core::form1();
+    core::MainWindow& f1 = core::mainWindow();
     if (c.ends) {
       EXPECT_EQ(core::Flags().ShowStopped, 1);
       EXPECT_EQ(core::Flags().ShowRunning, 0);
       EXPECT_EQ(core::Lists().CurrentSlideIndex, 0);
       EXPECT_EQ(core::Lists().LinkRunActive, 0);
       EXPECT_EQ(core::Lists().LinkPosition, 0);
-      EXPECT_FALSE(f1.Timer1.Enabled());
-      EXPECT_TRUE(f1.Picture1.Picture().isNull());
-      EXPECT_TRUE(f1.Command1.Enabled());
-      EXPECT_TRUE(f1.Command4.Enabled());
-      EXPECT_FALSE(f1.Command2.Enabled());
-      EXPECT_FALSE(f1.Command3.Enabled());
-      EXPECT_TRUE(f1.Command6.Enabled());
+      EXPECT_FALSE(f1.slideTimer.Enabled());
+      EXPECT_TRUE(f1.previewBox.Picture().isNull());
+      EXPECT_TRUE(f1.startButton.Enabled());
+      EXPECT_TRUE(f1.fullScreenButton.Enabled());
+      EXPECT_FALSE(f1.pauseButton.Enabled());
+      EXPECT_FALSE(f1.stopButton.Enabled());
+      EXPECT_TRUE(f1.slideListButton.Enabled());
       EXPECT_TRUE(f1.settingsMenu.Visible());
       EXPECT_FALSE(f1.fourUpAction.Visible());
       EXPECT_TRUE(f1.newAction.Enabled());
@@ -451,9 +451,9 @@ TEST_F(ShowWindowShowTest, UnloadEndsTheShowOrLetsItGoOn) {
       // preview box.
       EXPECT_EQ(core::Flags().ShowRunning, 1);
       EXPECT_EQ(core::Lists().CurrentSlideIndex, 2);
-      EXPECT_TRUE(f1.Timer1.Enabled());
-      EXPECT_TRUE(f1.Command3.Enabled());
-      const QImage& preview = f1.Picture1.Picture();
+      EXPECT_TRUE(f1.slideTimer.Enabled());
+      EXPECT_TRUE(f1.stopButton.Enabled());
+      const QImage& preview = f1.previewBox.Picture();
       ASSERT_FALSE(preview.isNull());
       EXPECT_GT(preview.width(), 160);
       EXPECT_NEAR(preview.width() * 3.0 / preview.height(), 4.0, 0.05);
@@ -476,10 +476,10 @@ TEST_F(ShowWindowShowTest, NoRefitWithoutSizeAdjustment) {
   core::Settings().SizeAdjustMode = 2;
   SetSlides(MakePictures(3));
   Start();
-  core::form1().Picture1.ClearPicture();
+  core::mainWindow().previewBox.ClearPicture();
   Screen().Unload();
   EXPECT_EQ(core::Flags().ShowRunning, 1);
-  EXPECT_TRUE(core::form1().Picture1.Picture().isNull());
+  EXPECT_TRUE(core::mainWindow().previewBox.Picture().isNull());
 }
 
 }  // namespace

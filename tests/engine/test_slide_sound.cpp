@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/form1_show.h"
+#include "engine/main_window_show.h"
 #include "engine/slide_sound.h"
 #include "platform/cdaudio.h"
 #include "platform/effectsound.h"
@@ -193,7 +193,7 @@ TEST_F(SlideSound, NoWaitWithoutSyncOrWhileSteppingByHand) {
   } cases[] = {{1, false}, {0, true}};
   for (const Case& c : cases) {
     core::Settings().WavSyncOff = c.syncOff;
-    soundtest::Main().Command1.SetEnabled(c.startEnabled);
+    soundtest::Main().startButton.SetEnabled(c.startEnabled);
     StateLog log(Player1());
     EXPECT_FALSE(engine::WaitForLinkedSound());
     EXPECT_TRUE(log.Empty()) << c.syncOff;
@@ -210,7 +210,7 @@ TEST_F(SlideSound, PauseDuringTheWaitGivesTheSlideUp) {
   QTimer pause;
   QObject::connect(&pause, &QTimer::timeout, [&] {
     if (!Player1().PlaybackBegun()) return;
-    soundtest::Main().Command1.SetEnabled(true);
+    soundtest::Main().startButton.SetEnabled(true);
     pause.stop();
   });
   pause.start(10);
@@ -501,7 +501,7 @@ TEST_F(SlideSound, TheCdIsStartedAgainWhenItHasNotMovedSinceThePreviousPicture) 
   engine::SuperviseCd();
   engine::SuperviseCd();
   core::Sound().CdPaused = 0;
-  soundtest::Main().Command1.SetEnabled(true);
+  soundtest::Main().startButton.SetEnabled(true);
   engine::SuperviseCd();
   engine::SuperviseCd();
   EXPECT_EQ(drive_.Plays().size(), 2u);
@@ -511,7 +511,7 @@ TEST_F(SlideSound, PauseAndStopSilenceEverything) {
   struct Case {
     const char* what;
     void (*press)();
-  } cases[] = {{"PAUSE", engine::Command2_Click}, {"STOP", engine::Command3_Click}};
+  } cases[] = {{"PAUSE", engine::onPauseClicked}, {"STOP", engine::onStopClicked}};
   for (const Case& c : cases) {
     // A running show in the one-WAV mode, a picture's WAV beside it, an effect sound and
     // a movie window.
@@ -554,13 +554,13 @@ TEST_F(SlideSound, PauseStopsTheCdAndTheNextStartResumesItsTrack) {
   Slide(2, QStringLiteral("pic2.jpg"));
   ShowStart();
   drive_.Advance(200);  // into track 4
-  engine::Command2_Click();
+  engine::onPauseClicked();
   EXPECT_EQ(drive_.Mode(), QStringLiteral("stopped"));
   EXPECT_EQ(core::Sound().CdPaused, 1);
   sound::PlayCdTrack();
   EXPECT_EQ(drive_.Plays().back(), (platform::CdPlay{4, 0}));
 
-  engine::Command3_Click();
+  engine::onStopClicked();
   EXPECT_EQ(drive_.Mode(), QStringLiteral("stopped"));
   EXPECT_FALSE(drive_.IsOpen());
   EXPECT_EQ(core::Sound().CdPlaying, 0);

@@ -16,12 +16,12 @@ class SlidePlayerTest : public MainWindowShowTest {
  protected:
   // A pass at `index` as a caller makes it: the slide timer off, START disabled.
   void Pass(short index) {
-    core::form1().Command1.SetEnabled(false);
-    core::form1().Timer1.SetInterval(3000);
+    core::mainWindow().startButton.SetEnabled(false);
+    core::mainWindow().slideTimer.SetInterval(3000);
     core::Lists().CurrentSlideIndex = index;
     engine::ShowCurrentSlide();
   }
-  static int Interval() { return core::form1().Timer1.Interval(); }
+  static int Interval() { return core::mainWindow().slideTimer.Interval(); }
 };
 
 // ---- schedule -------------------------------------------------------------------------------
@@ -78,7 +78,7 @@ TEST_F(SlidePlayerTest, ScheduleDecidesWhetherTheSlideIsShown) {
   const QString picture = MakeSlides(1)[0];
   for (const ScheduleCase& c : cases) {
     SetSlides({picture}, {c.record});
-    core::form1().Picture1.ClearPicture();
+    core::mainWindow().previewBox.ClearPicture();
     core::Flags().SlideSkipped = 0;
     Pass(1);
     EXPECT_EQ(PreviewSlide() == 1, c.shown) << c.name;
@@ -137,7 +137,7 @@ TEST_F(SlidePlayerTest, RandomPassTestsTheScheduleOfTheSlideItTakes) {
   EXPECT_EQ(PreviewSlide(), 3);
   EXPECT_EQ(core::Flags().SlideSkipped, 0);
 
-  core::form1().Picture1.ClearPicture();
+  core::mainWindow().previewBox.ClearPicture();
   platform::ScriptRandom({0.5});
   Pass(3);
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 2);
@@ -151,7 +151,7 @@ TEST_F(SlidePlayerTest, NoRandomChoiceWhileSteppingByHandOrInALinkRun) {
   core::Settings().RandomOrderOff = 0;
   SetSlides(MakeSlides(4));
   platform::ScriptRandom({0.99, 0.99});
-  core::form1().Command1.SetEnabled(true);  // paused: START enabled
+  core::mainWindow().startButton.SetEnabled(true);  // paused: START enabled
   core::Lists().CurrentSlideIndex = 2;
   engine::ShowCurrentSlide();
   EXPECT_EQ(PreviewSlide(), 2);
@@ -271,13 +271,13 @@ TEST_F(ReadErrorTest, AutomaticRemovalAsksNothing) {
 TEST_F(ReadErrorTest, RemovingTheOnlySlideEndsTheShow) {
   core::Settings().ErrorEntryAutoRemove = 1;
   SetSlides({bad_});
-  core::Form1& f1 = core::form1();
-  for (auto* b : {&f1.Command2, &f1.Command3, &f1.Command4}) b->SetEnabled(true);
+  core::MainWindow& f1 = core::mainWindow();
+  for (auto* b : {&f1.pauseButton, &f1.stopButton, &f1.fullScreenButton}) b->SetEnabled(true);
   Pass(1);
   ASSERT_EQ(Messages().size(), 1);
   EXPECT_EQ(Messages()[0], QStringLiteral("スライドリストに　画像ファイルが見つかりません。"));
   EXPECT_EQ(dialogs_->Calls()[0].title, QStringLiteral("スライドショー"));
-  for (auto* b : {&f1.Command1, &f1.Command2, &f1.Command3, &f1.Command4})
+  for (auto* b : {&f1.startButton, &f1.pauseButton, &f1.stopButton, &f1.fullScreenButton})
     EXPECT_FALSE(b->Enabled());
   EXPECT_EQ(core::Flags().ShowEndRequested, 1);
   EXPECT_EQ(core::Lists().SlideEndIndex, 1);
@@ -285,7 +285,7 @@ TEST_F(ReadErrorTest, RemovingTheOnlySlideEndsTheShow) {
 
 TEST_F(ReadErrorTest, MinimisedMainWindowPassesTheSlideOverSilently) {
   SetSlides({bad_, good_[0]});
-  core::form1().SetWindowState(1);
+  core::mainWindow().SetWindowState(1);
   Pass(1);
   EXPECT_TRUE(Messages().isEmpty());
   EXPECT_EQ(core::Lists().SlideEndIndex, 3);
@@ -355,15 +355,15 @@ TEST_F(SlidePlayerTest, AOnePassTickerThatNoLongerMovesIsNotWaitedFor) {
 
 TEST_F(SlidePlayerTest, TheTickerWaitGivesTheSlideUpWhenStartIsEnabledAgain) {
   SetSlides(MakeSlides(1));
-  core::Form1& f1 = core::form1();
+  core::MainWindow& f1 = core::mainWindow();
   core::Flags().TelopOnceRunning = 1;
-  f1.Timer4.SetInterval(500);
-  f1.Timer4.SetEnabled(true);
-  QTimer::singleShot(30, &f1, [&f1] { f1.Command1.SetEnabled(true); });  // PAUSE
+  f1.tickerTimer.SetInterval(500);
+  f1.tickerTimer.SetEnabled(true);
+  QTimer::singleShot(30, &f1, [&f1] { f1.startButton.SetEnabled(true); });  // PAUSE
   Pass(1);
   EXPECT_EQ(PreviewSlide(), 0);
   EXPECT_EQ(core::Flags().TelopOnceRunning, 0);
-  EXPECT_FALSE(f1.Timer4.Enabled());
+  EXPECT_FALSE(f1.tickerTimer.Enabled());
   EXPECT_EQ(core::Flags().SlideInProgress, 0);
 }
 

@@ -17,7 +17,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/startup.h"
 #include "core/state.h"
@@ -128,13 +128,13 @@ class MainWindowShowTest : public ::testing::Test {
   void SetUp() override {
     core::SetProgramEndHandler([](core::ProgramEnd) {});
     dialogs_ = std::make_unique<platform::ScriptedDialogs>();
-    core::Form1& f1 = test_support::MainWindowForShows();
+    core::MainWindow& f1 = test_support::MainWindowForShows();
     f1.SetWindowState(0);
     core::Paths().AppFolder = dir_.path() + QLatin1Char('/');
     // The preview box at the size every slide gives it.
-    f1.Picture1.SetWidth(f1.Width() - 600);
-    f1.Picture1.SetHeight(f1.Height() - 1450 - core::Surfaces().FrameExtraHeight);
-    f1.Picture1.ClearPicture();
+    f1.previewBox.SetWidth(f1.Width() - 600);
+    f1.previewBox.SetHeight(f1.Height() - 1450 - core::Surfaces().FrameExtraHeight);
+    f1.previewBox.ClearPicture();
     core::workWindow().holderPicture.ClearPicture();
 
     test_support::QuietShow(/*controlBoxOff=*/1, /*sizeAdjustMode=*/0);
@@ -145,12 +145,12 @@ class MainWindowShowTest : public ::testing::Test {
     listeditor::SlideListWindow& editor = listeditor::slideListWindow();
     editor.slideList.Clear();
     editor.scheduleList.Clear();
-    f1.Command1.SetEnabled(true);
+    f1.startButton.SetEnabled(true);
   }
 
   void TearDown() override {
-    if (core::Form1* f1 = core::Form1IfLoaded()) {
-      f1->Timer1.SetEnabled(false);
+    if (core::MainWindow* f1 = core::MainWindowIfLoaded()) {
+      f1->slideTimer.SetEnabled(false);
       f1->SetWindowState(0);
     }
     CloseShowWindows();
@@ -210,9 +210,11 @@ class MainWindowShowTest : public ::testing::Test {
   }
 
   // What the preview box shows at a pixel of its inner area.
-  static QColor PreviewAt(int x, int y) { return core::form1().Picture1.Image().pixelColor(x, y); }
+  static QColor PreviewAt(int x, int y) {
+    return core::mainWindow().previewBox.Image().pixelColor(x, y);
+  }
   // The picture the preview box was given.
-  static QImage PreviewPicture() { return core::form1().Picture1.Picture(); }
+  static QImage PreviewPicture() { return core::mainWindow().previewBox.Picture(); }
   // The slide whose plain colour the preview box shows (0 for none of the first 20).
   static int PreviewSlide() {
     const QImage picture = PreviewPicture();

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/slideshow_file.h"
-#include "engine/form1_show.h"
+#include "engine/main_window_show.h"
 #include "engine/slidetimer.h"
 #include "test_slideplayer_fixture.h"
 
@@ -14,9 +14,9 @@ using namespace slideplayer_test;
 
 class SlideTimerTest : public MainWindowShowTest {
  protected:
-  static void Start() { engine::Command1_Click(); }
-  static void Tick() { engine::Timer1_Timer(); }
-  static core::Form1& F() { return core::form1(); }
+  static void Start() { engine::onStartClicked(); }
+  static void Tick() { engine::onSlideTimerTick(); }
+  static core::MainWindow& F() { return core::mainWindow(); }
   static short Index() { return core::Lists().CurrentSlideIndex; }
 
   // A slideshow file of `paths`, written as the editor's 保存 writes it, and opened.
@@ -31,19 +31,19 @@ class SlideTimerTest : public MainWindowShowTest {
   }
 
   static void ExpectStopped(const char* where) {
-    const core::Form1& f = F();
+    const core::MainWindow& f = F();
     EXPECT_EQ(core::Flags().ShowStopped, 1) << where;
     EXPECT_EQ(core::Flags().ShowRunning, 0) << where;
     EXPECT_EQ(core::Flags().PlayStarted, 0) << where;
     EXPECT_EQ(Index(), 0) << where;
-    EXPECT_FALSE(f.Timer1.Enabled()) << where;
-    EXPECT_TRUE(f.Command1.Enabled()) << where;
-    EXPECT_TRUE(f.Command4.Enabled()) << where;
-    EXPECT_FALSE(f.Command2.Enabled()) << where;
-    EXPECT_FALSE(f.Command3.Enabled()) << where;
-    EXPECT_FALSE(f.Command5.Enabled()) << where;
-    EXPECT_FALSE(f.Command7.Enabled()) << where;
-    EXPECT_TRUE(f.Command6.Enabled()) << where;
+    EXPECT_FALSE(f.slideTimer.Enabled()) << where;
+    EXPECT_TRUE(f.startButton.Enabled()) << where;
+    EXPECT_TRUE(f.fullScreenButton.Enabled()) << where;
+    EXPECT_FALSE(f.pauseButton.Enabled()) << where;
+    EXPECT_FALSE(f.stopButton.Enabled()) << where;
+    EXPECT_FALSE(f.previousSlideButton.Enabled()) << where;
+    EXPECT_FALSE(f.nextSlideButton.Enabled()) << where;
+    EXPECT_TRUE(f.slideListButton.Enabled()) << where;
     EXPECT_TRUE(f.settingsMenu.Visible()) << where;
     EXPECT_TRUE(PreviewPicture().isNull()) << where;
   }
@@ -54,13 +54,13 @@ TEST_F(SlideTimerTest, EachTickShowsTheNextSlideUntilTheListEnds) {
   Start();
   EXPECT_EQ(PreviewSlide(), 1);
   EXPECT_EQ(Index(), 2);
-  EXPECT_TRUE(F().Timer1.Enabled());
+  EXPECT_TRUE(F().slideTimer.Enabled());
   for (int slide = 2; slide <= 3; ++slide) {
     Tick();
     EXPECT_EQ(PreviewSlide(), slide);
     EXPECT_EQ(Index(), slide + 1);
-    EXPECT_TRUE(F().Timer1.Enabled());
-    EXPECT_EQ(F().Timer1.Interval(), 3000);
+    EXPECT_TRUE(F().slideTimer.Enabled());
+    EXPECT_EQ(F().slideTimer.Interval(), 3000);
   }
   Tick();
   ExpectStopped("end of the list");
@@ -75,7 +75,7 @@ TEST_F(SlideTimerTest, WithRepeatTheListStartsAgainInTheSameTick) {
   Tick();
   EXPECT_EQ(PreviewSlide(), 1);
   EXPECT_EQ(Index(), 2);
-  EXPECT_TRUE(F().Timer1.Enabled());
+  EXPECT_TRUE(F().slideTimer.Enabled());
   EXPECT_EQ(core::Flags().ShowRunning, 1);
 }
 
@@ -92,11 +92,11 @@ TEST_F(SlideTimerTest, ASkippedSlideFollowsAfterOneMillisecondForOneTickOnly) {
   Start();
   Tick();
   EXPECT_EQ(PreviewSlide(), 1);  // slide 2 lies in the future
-  EXPECT_EQ(F().Timer1.Interval(), 1);
-  EXPECT_TRUE(F().Timer1.Enabled());
+  EXPECT_EQ(F().slideTimer.Interval(), 1);
+  EXPECT_TRUE(F().slideTimer.Enabled());
   Tick();
   EXPECT_EQ(PreviewSlide(), 3);
-  EXPECT_EQ(F().Timer1.Interval(), 3000);
+  EXPECT_EQ(F().slideTimer.Interval(), 3000);
 }
 
 TEST_F(SlideTimerTest, AForcedListEndFinishesTheListInItsMiddle) {
@@ -112,11 +112,11 @@ TEST_F(SlideTimerTest, AnEmptyListTicksWithoutEffect) {
   SetSlides({});
   core::Flags().ShowRunning = 1;
   core::Lists().CurrentSlideIndex = 1;
-  F().Timer1.SetEnabled(true);
+  F().slideTimer.SetEnabled(true);
   Tick();
   EXPECT_EQ(core::Flags().ShowStopped, 0);
   EXPECT_EQ(Index(), 1);
-  EXPECT_TRUE(F().Timer1.Enabled());
+  EXPECT_TRUE(F().slideTimer.Enabled());
   EXPECT_TRUE(Messages().isEmpty());
 }
 
@@ -155,7 +155,7 @@ TEST_F(SlideTimerTest, AChangedSlideshowFileIsReadAgainFromSlideOne) {
   EXPECT_EQ(Index(), 2);
   EXPECT_EQ(core::Lists().SlideEndIndex, 4);
   EXPECT_EQ(core::Paths().SlideshowFileTime, core::FileDateTimeText(file));
-  EXPECT_TRUE(F().Timer1.Enabled());
+  EXPECT_TRUE(F().slideTimer.Enabled());
 }
 
 TEST_F(SlideTimerTest, AVanishedSlideshowFileWarnsOnceWithTheTimerOff) {
@@ -164,7 +164,7 @@ TEST_F(SlideTimerTest, AVanishedSlideshowFileWarnsOnceWithTheTimerOff) {
   ASSERT_TRUE(QFile::remove(file));
   bool timerOnDuringWarning = true;
   dialogs_->OnNextCall(
-      [&](const platform::DialogCall&) { timerOnDuringWarning = F().Timer1.Enabled(); });
+      [&](const platform::DialogCall&) { timerOnDuringWarning = F().slideTimer.Enabled(); });
   Tick();
   ASSERT_EQ(Messages().size(), 1);
   EXPECT_EQ(Messages()[0], file + QStringLiteral("\r\nこのファイル名は適合しません。"));
@@ -189,14 +189,14 @@ TEST_F(SlideTimerTest, ALinkRunGoesOnWithTheNextFileAndEndsAfterTheLast) {
   core::Flags().ShowRunning = 1;
   core::Flags().ShowStopped = 0;
   lists.CurrentSlideIndex = 2;
-  F().Command1.SetEnabled(false);
+  F().startButton.SetEnabled(false);
 
   Tick();
   EXPECT_EQ(PreviewSlide(), 2);  // b.kvz's first slide
   EXPECT_EQ(lists.LinkPosition, 3);
   EXPECT_EQ(lists.SlideEndIndex, 3);
   EXPECT_EQ(Index(), 2);
-  EXPECT_TRUE(F().Timer1.Enabled());
+  EXPECT_TRUE(F().slideTimer.Enabled());
   Tick();
   EXPECT_EQ(PreviewSlide(), 3);
 
@@ -226,18 +226,18 @@ TEST_F(SlideTimerTest, ARefusedLinkFileEndsTheRunWithTheTimerOff) {
   lists.LinkRunActive = 1;
   core::Flags().ShowRunning = 1;
   lists.CurrentSlideIndex = 2;
-  F().Timer1.SetEnabled(true);
+  F().slideTimer.SetEnabled(true);
   Tick();
   EXPECT_EQ(Messages().size(), 1);
-  EXPECT_FALSE(F().Timer1.Enabled());
+  EXPECT_FALSE(F().slideTimer.Enabled());
   EXPECT_EQ(core::Flags().ShowEndRequested, 0);
 }
 
 TEST_F(SlideTimerTest, TheLineDelayTimerOnlyClearsItsFlag) {
   core::Flags().LineDelayWaiting = 1;
-  engine::Timer3_Timer();
+  engine::onLineDelayTimerTick();
   EXPECT_EQ(core::Flags().LineDelayWaiting, 0);
-  engine::Timer3_Timer();
+  engine::onLineDelayTimerTick();
   EXPECT_EQ(core::Flags().LineDelayWaiting, 0);
 }
 
@@ -250,18 +250,18 @@ TEST_F(SlideTimerTest, TheTimerCarriesTheShowOverSkippedSlides) {
   core::Settings().SlideIntervalSeconds = 60;
   const QString future = QStringLiteral("2030/01/0100:00") + QString(15, ' ');
   SetSlides(MakeSlides(4), {QString(), future, future, QString()});
-  F().Command1.DoClick();
+  F().startButton.DoClick();
   EXPECT_EQ(PreviewSlide(), 1);
-  EXPECT_TRUE(F().Timer1.IsRunning());
-  EXPECT_EQ(F().Timer1.Interval(), 60000);
-  emit F().Timer1.Tick();
+  EXPECT_TRUE(F().slideTimer.IsRunning());
+  EXPECT_EQ(F().slideTimer.Interval(), 60000);
+  emit F().slideTimer.Tick();
   EXPECT_EQ(PreviewSlide(), 1);
-  EXPECT_EQ(F().Timer1.Interval(), 1);  // slide 2 passed over: the next tick at once
-  EXPECT_TRUE(F().Timer1.IsRunning());
+  EXPECT_EQ(F().slideTimer.Interval(), 1);  // slide 2 passed over: the next tick at once
+  EXPECT_TRUE(F().slideTimer.IsRunning());
   EXPECT_TRUE(WaitFor([] { return PreviewSlide() == 4; }, 60000));
-  EXPECT_EQ(F().Timer1.Interval(), 60000);
-  EXPECT_TRUE(F().Timer1.IsRunning());
-  F().Command3.DoClick();
+  EXPECT_EQ(F().slideTimer.Interval(), 60000);
+  EXPECT_TRUE(F().slideTimer.IsRunning());
+  F().stopButton.DoClick();
   ExpectStopped("STOP");
 }
 

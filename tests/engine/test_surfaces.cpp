@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/state.h"
 #include "core/work_window.h"
@@ -26,7 +26,7 @@ QImage MakePicture(int w, int h, QImage::Format format = QImage::Format_RGB32) {
 class Surfaces : public ::testing::Test {
  protected:
   void SetUp() override {
-    core::form1();  // the main window's load loads the show window: before it is reset
+    core::mainWindow();  // the main window's load loads the show window: before it is reset
     core::ResetAllState();
     core::BuildMonitorTable();
     ResetShowWindow();
@@ -142,8 +142,8 @@ TEST_F(Surfaces, PresentInTheMainWindowChangesOnlyTheHolderAndThePreview) {
   const QImage& held = core::workWindow().holderPicture.Picture();
   ASSERT_EQ(held.size(), QSize(30, 20));
   EXPECT_EQ(held, core::workWindow().imaging.ImagePicture());
-  EXPECT_EQ(core::form1().Picture1.Picture(), held);
-  EXPECT_EQ(core::form1().Picture1.CurrentX(), 0);
+  EXPECT_EQ(core::mainWindow().previewBox.Picture(), held);
+  EXPECT_EQ(core::mainWindow().previewBox.CurrentX(), 0);
   EXPECT_EQ(core::Surfaces().PictureMemDCInUse, 0);  // no DC left in use
   EXPECT_EQ(screen.showSurface.Image(), before);
 }

@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/services.h"
 #include "core/state.h"
 #include "listeditor/conversion_copy_window.h"
@@ -79,13 +79,13 @@ class PictureToolsTest : public ::testing::Test {
   void SetUp() override {
     core::SetProgramEndHandler([](core::ProgramEnd) {});
     CloseTools();
-    core::Form1& main = test_support::MainWindowForShows();
+    core::MainWindow& main = test_support::MainWindowForShows();
     test_support::QuietShow(/*controlBoxOff=*/1, /*sizeAdjustMode=*/1);
     core::Paths().AppFolder = appFolder_.path() + QStringLiteral("/");
     core::ResetServices();
     listeditor::RegisterPictureToolServices();
     listeditor::ResetFourUpState();
-    main.Command6.SetEnabled(true);
+    main.slideListButton.SetEnabled(true);
     listeditor::SlideListWindow& editor = listeditor::slideListWindow();
     editor.slideList.Clear();
     editor.scheduleList.Clear();
@@ -96,7 +96,7 @@ class PictureToolsTest : public ::testing::Test {
   void TearDown() override {
     CloseTools();
     test_support::CloseShowWindows();
-    if (core::Form1* f1 = core::Form1IfLoaded()) f1->Timer1.SetEnabled(false);
+    if (core::MainWindow* f1 = core::MainWindowIfLoaded()) f1->slideTimer.SetEnabled(false);
     core::ResetServices();
     platform::SetScreenMousePointer(0);
     core::ResetAllState();

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "engine/show_window.h"
@@ -45,7 +45,7 @@ class SlideListWindowTest : public ::testing::Test {
   void SetUp() override {
     core::SetProgramEndHandler([](core::ProgramEnd) {});
     dialogs_ = std::make_unique<platform::ScriptedDialogs>();
-    core::Form1& f1 = test_support::MainWindowForShows();
+    core::MainWindow& f1 = test_support::MainWindowForShows();
     f1.SetWindowState(0);
     CloseEditor();
     core::Paths().AppFolder = data_.path() + QLatin1Char('/');
@@ -57,7 +57,7 @@ class SlideListWindowTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (core::Form1* f1 = core::Form1IfLoaded()) f1->Timer1.SetEnabled(false);
+    if (core::MainWindow* f1 = core::MainWindowIfLoaded()) f1->slideTimer.SetEnabled(false);
     test_support::CloseShowWindows();
     CloseEditor();
     platform::SetScreenMousePointer(0);
@@ -76,7 +76,7 @@ class SlideListWindowTest : public ::testing::Test {
 
   // The main window's "ｽﾗｲﾄﾞﾘｽﾄ", and the window's first paint.
   static listeditor::SlideListWindow& OpenEditor() {
-    core::form1().Command6_Click();
+    core::mainWindow().onSlideListClicked();
     listeditor::SlideListWindow& w = listeditor::slideListWindow();
     EXPECT_TRUE(WaitFor([] { return core::Flags().SlideListEditorShown == 1; }, 5000));
     return w;

@@ -263,9 +263,9 @@ TEST_F(FourUpTest, DeletingTheOnlySlideOfTheLastPageLeavesThatPageEmpty) {
 TEST_F(FourUpTest, DeletingTheLastSlideSaysSoAndDisablesTheShowButtons) {
   SetSlides(MakeSlides(1));
   FourUpView& view = OpenView();
-  core::Form1& main = core::form1();
-  main.Command1.SetEnabled(true);
-  main.Command4.SetEnabled(true);
+  core::MainWindow& main = core::mainWindow();
+  main.startButton.SetEnabled(true);
+  main.fullScreenButton.SetEnabled(true);
   dialogs_.Answer(platform::vbYes);
   view.onCellImageMouseDown(1, 2, 0, 0, 0);
   ASSERT_EQ(dialogs_.Calls().size(), 2u);
@@ -274,7 +274,7 @@ TEST_F(FourUpTest, DeletingTheLastSlideSaysSoAndDisablesTheShowButtons) {
   EXPECT_EQ(dialogs_.Calls()[1].title, QStringLiteral("スライドショー"));
   EXPECT_TRUE(EditorPaths().isEmpty());
   for (platform::CommandButton* b :
-       {&main.Command1, &main.Command2, &main.Command3, &main.Command4})
+       {&main.startButton, &main.pauseButton, &main.stopButton, &main.fullScreenButton})
     EXPECT_FALSE(b->Enabled());
 }
 
@@ -292,13 +292,13 @@ TEST_F(FourUpTest, TheMenuRefusesWhileAnEditorIsOpenAndTheFileMenuClosesTheView)
   EXPECT_EQ(listeditor::FourUpViewIfLoaded(), nullptr);
 
   FourUpView& view = OpenView();
-  EXPECT_FALSE(core::form1().isVisible());
+  EXPECT_FALSE(core::mainWindow().isVisible());
   // The file menu's New and Open close the view through the services.
   core::TheServices().CloseFourUpView();
   platform::DestroyPendingNow();
   EXPECT_EQ(listeditor::FourUpViewIfLoaded(), nullptr);
   EXPECT_EQ(core::Flags().FourUpViewOpen, 0);
-  EXPECT_TRUE(core::form1().isVisible());
+  EXPECT_TRUE(core::mainWindow().isVisible());
   (void)view;
 }
 

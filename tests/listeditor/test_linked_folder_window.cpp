@@ -99,7 +99,7 @@ TEST_F(LinkedFolderTest, TheMainWindowsMenuOpensItModally) {
     modal = w && w->isVisible() && w->isModal();
     if (w) w->onCancelClicked();
   });
-  core::form1().linkedFolderAction.DoClick();
+  core::mainWindow().linkedFolderAction.DoClick();
   EXPECT_TRUE(modal);
 }
 

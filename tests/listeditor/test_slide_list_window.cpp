@@ -15,7 +15,7 @@ namespace {
 TEST_F(SlideListWindowTest, OpensFromTheMainWindowWithItsControlsAtTheirPlaces) {
   core::Settings().DblClickRecord = 0;
   listeditor::SlideListWindow& w = OpenEditor();
-  core::Form1& main = core::form1();
+  core::MainWindow& main = core::mainWindow();
   EXPECT_TRUE(w.isVisible());
   EXPECT_FALSE(main.isVisible());
   EXPECT_EQ(core::Flags().SlideListEditorOpen, 1);
@@ -139,9 +139,9 @@ TEST_F(SlideListWindowTest, CommitCopiesTheRowsAndTheirSchedulesIntoTheShow) {
   }
   EXPECT_TRUE(lists.SlidePaths[4].isEmpty());
   EXPECT_FALSE(w.isVisible());
-  EXPECT_TRUE(core::form1().isVisible());
-  EXPECT_TRUE(core::form1().Command1.Enabled());
-  EXPECT_TRUE(core::form1().Command4.Enabled());
+  EXPECT_TRUE(core::mainWindow().isVisible());
+  EXPECT_TRUE(core::mainWindow().startButton.Enabled());
+  EXPECT_TRUE(core::mainWindow().fullScreenButton.Enabled());
   EXPECT_EQ(core::Flags().SlideListEditorOpen, 0);
   EXPECT_EQ(core::Flags().FourUpViewOpen, 0);
 
@@ -151,8 +151,9 @@ TEST_F(SlideListWindowTest, CommitCopiesTheRowsAndTheirSchedulesIntoTheShow) {
   core::Flags().FourUpViewOpen = 1;
   w.okButton.DoClick();
   EXPECT_EQ(lists.SlideEndIndex, 1);
-  for (platform::CommandButton* b : {&core::form1().Command1, &core::form1().Command2,
-                                     &core::form1().Command3, &core::form1().Command4})
+  for (platform::CommandButton* b :
+       {&core::mainWindow().startButton, &core::mainWindow().pauseButton,
+        &core::mainWindow().stopButton, &core::mainWindow().fullScreenButton})
     EXPECT_FALSE(b->Enabled());
   EXPECT_EQ(core::Flags().FourUpViewOpen, 1);
 }
@@ -174,7 +175,7 @@ TEST_F(SlideListWindowTest, CancelBringsBackTheCommittedRowsWithTheirSchedules) 
   EXPECT_EQ(Records(), QStringList({scheduled, kBlank30}));
   EXPECT_EQ(w.ListFullStop, 0);
   EXPECT_FALSE(w.isVisible());
-  EXPECT_TRUE(core::form1().isVisible());
+  EXPECT_TRUE(core::mainWindow().isVisible());
   EXPECT_EQ(core::Flags().SlideListEditorOpen, 0);
   EXPECT_FALSE(w.editTextButton.Enabled());
   EXPECT_FALSE(w.cutoutMacroButton.Enabled());
@@ -186,7 +187,7 @@ TEST_F(SlideListWindowTest, CancelBringsBackTheCommittedRowsWithTheirSchedules) 
 }
 
 TEST_F(SlideListWindowTest, ClosingAsksToSaveOnlyAPaintedListWithRows) {
-  core::Form1& main = core::form1();
+  core::MainWindow& main = core::mainWindow();
   const QString caption = QStringLiteral("ｽﾗｲﾄﾞ - /shows/a.kvz");
   struct Case {
     const char* name;
@@ -201,7 +202,7 @@ TEST_F(SlideListWindowTest, ClosingAsksToSaveOnlyAPaintedListWithRows) {
     SCOPED_TRACE(c.name);
     dialogs_->ClearCalls();
     main.SetCaption(caption);
-    main.Command1.SetEnabled(true);
+    main.startButton.SetEnabled(true);
     listeditor::SlideListWindow& w = c.painted ? OpenEditor() : Editor();
     SetRows(QStringList(c.rows, QStringLiteral("/pics/a.png")));
     w.close();
@@ -210,13 +211,13 @@ TEST_F(SlideListWindowTest, ClosingAsksToSaveOnlyAPaintedListWithRows) {
     EXPECT_TRUE(Calls().empty());
     EXPECT_TRUE(main.isVisible());
     EXPECT_EQ(main.Caption(), caption);
-    EXPECT_TRUE(main.Command1.Enabled());
+    EXPECT_TRUE(main.startButton.Enabled());
     EXPECT_EQ(core::Flags().SlideListEditorOpen, 0);
   }
 }
 
 TEST_F(SlideListWindowTest, ClosingWithNoForgetsTheFileButAFreshWindowStartsFromTheCommittedList) {
-  core::Form1& main = core::form1();
+  core::MainWindow& main = core::mainWindow();
   listeditor::SlideListWindow& w = OpenEditor();
   const QString scheduled = QStringLiteral("2024/05/0109:00               ");
   SetRows({QStringLiteral("/pics/a.png")}, {scheduled});
@@ -239,8 +240,8 @@ TEST_F(SlideListWindowTest, ClosingWithNoForgetsTheFileButAFreshWindowStartsFrom
   EXPECT_EQ(main.Caption(), core::ProgramTitle());
   EXPECT_TRUE(core::Paths().SlideshowFilePath.isEmpty());
   EXPECT_TRUE(core::Paths().SlideshowFileName.isEmpty());
-  EXPECT_FALSE(main.Command1.Enabled());
-  EXPECT_FALSE(main.Command4.Enabled());
+  EXPECT_FALSE(main.startButton.Enabled());
+  EXPECT_FALSE(main.fullScreenButton.Enabled());
 
   // The settings file written at exit makes the window afresh: it holds the committed list,
   // not an empty one.

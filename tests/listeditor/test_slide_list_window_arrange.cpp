@@ -274,7 +274,7 @@ TEST_F(ArrangeTest, EmptyingTheListAsksAndForgetsTheSlideshowFile) {
   core::Paths().SlideshowFileName = QStringLiteral("show.kvz");
   core::Paths().SlideshowFilePath = QStringLiteral("/s/show.kvz");
   core::Lists().LastShownSlideIndex = 2;
-  core::form1().SetCaption(QStringLiteral("show.kvz"));
+  core::mainWindow().SetCaption(QStringLiteral("show.kvz"));
   Answer(platform::vbNo);
   w.clearAllButton.DoClick();
   ASSERT_EQ(Calls().size(), 1u);
@@ -289,7 +289,7 @@ TEST_F(ArrangeTest, EmptyingTheListAsksAndForgetsTheSlideshowFile) {
   EXPECT_TRUE(Rows().isEmpty());
   EXPECT_TRUE(Records().isEmpty());
   EXPECT_EQ(w.countLabel.Caption(), QStringLiteral("0"));
-  EXPECT_EQ(core::form1().Caption(), core::ProgramTitle());
+  EXPECT_EQ(core::mainWindow().Caption(), core::ProgramTitle());
   EXPECT_TRUE(core::Paths().SlideshowFileName.isEmpty());
   EXPECT_TRUE(core::Paths().SlideshowFilePath.isEmpty());
   EXPECT_EQ(core::Lists().LastShownSlideIndex, 0);

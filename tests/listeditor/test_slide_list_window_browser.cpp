@@ -46,7 +46,7 @@ TEST_F(BrowserTest, TheFolderListLeadsTheFileListOfSlideFiles) {
   EXPECT_EQ(Files().size(), 5);
   // A file made while the window was elsewhere shows at its activation.
   Touch(QStringLiteral("later.bmp"));
-  w.Form_Activate();
+  w.onActivate();
   EXPECT_TRUE(Files().contains(QStringLiteral("later.bmp")));
 }
 

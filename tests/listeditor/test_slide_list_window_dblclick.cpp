@@ -261,7 +261,7 @@ TEST_F(DblClickTest, AMoviePlaysInTheMovieWindowAndASecondDoubleClickRightAfterI
       engine::MovieWindow* m = engine::MovieWindowIfLoaded();
       if (!m || !m->isVisible()) return;
       ++shown;
-      m->Form_Click();
+      m->onClick();
     });
   };
   closeMovieWhenShown();
@@ -331,7 +331,7 @@ TEST_F(DblClickTest, ClosingRemovesOnlyTheUntouchedTemplate) {
     w.editTextButton.SetEnabled(true);
     w.deleteTextButton.SetEnabled(true);
     core::Paths().RecordingWavPath = wav;
-    f.Form_Click();
+    f.onClick();
     EXPECT_EQ(listeditor::DoubleClickWindowIfLoaded(), nullptr);
     EXPECT_EQ(QFileInfo::exists(wav), c.kept);
     EXPECT_FALSE(w.editTextButton.Enabled());
@@ -457,8 +457,8 @@ TEST_F(DblClickTest, ShowButtonsStartAtTheDoubleClickedSlide) {
   EXPECT_EQ(core::Lists().StartAtChosenSlide, 0);
   EXPECT_EQ(core::Lists().SlideEndIndex, 4);
   EXPECT_FALSE(Editor().isVisible());
-  EXPECT_TRUE(core::form1().isVisible());
-  core::form1().Command3_Click();
+  EXPECT_TRUE(core::mainWindow().isVisible());
+  core::mainWindow().onStopClicked();
   test_support::CloseShowWindows();
 
   core::Paths().CurrentSlideFileName.clear();

@@ -59,9 +59,9 @@ TEST_F(FileCommandsTest, NewAskedAndAnsweredResetsTheListInTheOpenWindow) {
   EXPECT_FALSE(w.cutoutMacroButton.Enabled());
   EXPECT_EQ(core::Settings().SoundMode, 6);
   EXPECT_EQ(core::Settings().SlideIntervalSeconds, 3);
-  EXPECT_EQ(core::form1().soundModeMenu.CheckedIndex(), 6);
-  EXPECT_EQ(core::form1().Caption(), core::ProgramTitle());
-  EXPECT_EQ(core::form1().Timer1.Interval(), 3000);
+  EXPECT_EQ(core::mainWindow().soundModeMenu.CheckedIndex(), 6);
+  EXPECT_EQ(core::mainWindow().Caption(), core::ProgramTitle());
+  EXPECT_EQ(core::mainWindow().slideTimer.Interval(), 3000);
   // No commit from the window itself: it stays open.
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(core::Flags().SlideListEditorOpen, 1);
@@ -89,8 +89,8 @@ TEST_F(FileCommandsTest, NewWhoseSettingsCannotBeWrittenKeepsTheOldFileAndTheNew
   EXPECT_TRUE(Rows().isEmpty());
   EXPECT_TRUE(core::Lists().SlidePaths[1].isEmpty());
   EXPECT_EQ(core::Settings().SoundMode, 6);
-  EXPECT_EQ(core::form1().soundModeMenu.CheckedIndex(), 6);
-  EXPECT_EQ(core::form1().Caption(), core::ProgramTitle());
+  EXPECT_EQ(core::mainWindow().soundModeMenu.CheckedIndex(), 6);
+  EXPECT_EQ(core::mainWindow().Caption(), core::ProgramTitle());
 }
 
 TEST_F(FileCommandsTest, OpenReadsTheChosenFileOrNothingOnCancel) {
@@ -123,7 +123,7 @@ TEST_F(FileCommandsTest, OpenReadsTheChosenFileOrNothingOnCancel) {
   EXPECT_EQ(w.countLabel.Caption(), QStringLiteral("2"));
   EXPECT_EQ(core::Paths().OpenedFileFolder, pictures);
   EXPECT_EQ(core::Paths().SlideshowFilePath, kvz);
-  EXPECT_EQ(core::form1().Caption(), QStringLiteral("ｽﾗｲﾄﾞ - ") + kvz);
+  EXPECT_EQ(core::mainWindow().Caption(), QStringLiteral("ｽﾗｲﾄﾞ - ") + kvz);
   EXPECT_EQ(w.ListFullStop, 0);
   EXPECT_FALSE(w.editTextButton.Enabled());
   EXPECT_TRUE(w.isVisible());
@@ -167,7 +167,7 @@ TEST_F(FileCommandsTest, SaveRefusesAnEmptyListAndProposesTheCurrentFile) {
   EXPECT_TRUE(Text(saved).contains(QStringLiteral("\r\n/pics/a.png\r\n")));
   EXPECT_TRUE(Text(saved).contains(QStringLiteral("\r\n-2024/05/0109:00               \r\n")));
   EXPECT_EQ(core::Paths().SlideshowFilePath, saved);
-  EXPECT_EQ(core::form1().Caption(), QStringLiteral("ｽﾗｲﾄﾞ - ") + saved);
+  EXPECT_EQ(core::mainWindow().Caption(), QStringLiteral("ｽﾗｲﾄﾞ - ") + saved);
   EXPECT_EQ(core::Paths().DistributionSave, 0);
   EXPECT_TRUE(w.isVisible());
 

@@ -178,7 +178,7 @@ TEST_F(LinkedTest, ResizingLeavesTheMacroTextOpen) {
   w.onEditTextClicked();
   ASSERT_EQ(TextWindows().size(), 1u);
   w.resize(w.width() + 40, w.height() + 40);
-  w.Form_Resize();
+  w.onResize();
   EXPECT_EQ(TextWindows().size(), 1u);
   EXPECT_FALSE(core::Paths().NotepadTextPath.isEmpty());
 }

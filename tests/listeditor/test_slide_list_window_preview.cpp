@@ -191,7 +191,7 @@ TEST_F(PreviewTest, WithThePictureSwitchOffAClickChangesNothingAndIsNotRemembere
   EXPECT_EQ(w.previewImage.Picture().pixelColor(0, 0).rgb(), QColor(Qt::blue).rgb());
 
   // Coming back to the window repeats the click: the preview follows the list.
-  w.Form_Activate();
+  w.onActivate();
   EXPECT_EQ(w.PreviewedPath, b);
 }
 

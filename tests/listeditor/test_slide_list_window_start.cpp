@@ -46,10 +46,10 @@ TEST_F(StartTest, StartPlaysTheCommittedListInTheMainWindowFromTheChosenRow) {
     EXPECT_EQ(core::Flags().ShowRunning, 1);
     EXPECT_EQ(core::Flags().StartedFromListEditor, 1);
     EXPECT_FALSE(w.isVisible());
-    EXPECT_TRUE(core::form1().isVisible());
-    EXPECT_TRUE(core::form1().Timer1.Enabled());
+    EXPECT_TRUE(core::mainWindow().isVisible());
+    EXPECT_TRUE(core::mainWindow().slideTimer.Enabled());
     EXPECT_TRUE(Calls().empty());
-    core::form1().Command3_Click();  // STOP
+    core::mainWindow().onStopClicked();  // STOP
     test_support::CloseShowWindows();
   }
 }
@@ -75,7 +75,7 @@ TEST_F(StartTest, StartUndoesWhatTheFirstSlideSetForTheNextOnes) {
   EXPECT_EQ(core::Settings().Borderless, 0);
   EXPECT_EQ(core::Settings().BorderColorIndex, 0);
   EXPECT_TRUE(core::Settings().OverlayBackColorHex.isEmpty());
-  core::form1().Command3_Click();
+  core::mainWindow().onStopClicked();
 }
 
 TEST_F(StartTest, FullScreenStartsOnTheMainWindowsMonitorAtTheChosenRow) {
@@ -109,7 +109,7 @@ TEST_F(StartTest, FullScreenStartsOnTheMainWindowsMonitorAtTheChosenRow) {
   screen->Unload();
   platform::DestroyPendingNow();
   EXPECT_TRUE(WaitFor([&w] { return w.isVisible(); }, 5000));
-  EXPECT_FALSE(core::form1().isVisible());
+  EXPECT_FALSE(core::mainWindow().isVisible());
 }
 
 TEST_F(StartTest, FullScreenSkipsTheEraseEffectForAMovieRow) {

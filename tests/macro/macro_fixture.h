@@ -13,10 +13,10 @@
 #include <functional>
 #include <map>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/services.h"
 #include "core/state.h"
-#include "engine/form1_show.h"
+#include "engine/main_window_show.h"
 #include "engine/show_window.h"
 #include "macro/macro.h"
 #include "macro/macro_state.h"
@@ -66,7 +66,7 @@ inline double RowHeight(platform::PictureBox& box) {
 class MacroTest : public ::testing::Test {
  public:
   void SetUp() override {
-    core::Form1& f1 = test_support::MainWindowForShows();
+    core::MainWindow& f1 = test_support::MainWindowForShows();
     engine::ConnectShowHandlers(f1);
     macro::RegisterServices();
     ASSERT_TRUE(dir_.isValid());
@@ -77,7 +77,7 @@ class MacroTest : public ::testing::Test {
     core::Lists().SlidePaths[3] = dir_.filePath(QStringLiteral("third.jpg"));
     core::Lists().CurrentSlideIndex = 1;
     core::Lists().SlideEndIndex = 4;
-    f1.Timer1.SetInterval(3000);
+    f1.slideTimer.SetInterval(3000);
 
     engine::ShowWindow& screen = engine::showWindow();
     for (platform::PictureBox* box :
@@ -86,11 +86,11 @@ class MacroTest : public ::testing::Test {
       box->ClearPicture();
       box->SetBackColor(kBack);
     }
-    f1.Picture1.SetScaleMode(platform::ScaleMode::kTwips);  // as before the title panel
-    f1.Picture1.SetBorderStyle(0);
-    f1.Picture1.resize(300, 150);
-    f1.Picture1.ClearPicture();
-    f1.Picture1.SetBackColor(kBack);
+    f1.previewBox.SetScaleMode(platform::ScaleMode::kTwips);  // as before the title panel
+    f1.previewBox.SetBorderStyle(0);
+    f1.previewBox.resize(300, 150);
+    f1.previewBox.ClearPicture();
+    f1.previewBox.SetBackColor(kBack);
   }
 
   void TearDown() override {
@@ -123,7 +123,7 @@ class MacroTest : public ::testing::Test {
   platform::PictureBox& ShowSurface() { return engine::showWindow().showSurface; }
   platform::PictureBox& BackgroundCopy() { return engine::showWindow().backgroundCopy; }
   platform::PictureBox& CleanCopy() { return engine::showWindow().cleanCopy; }
-  platform::PictureBox& Preview() { return core::form1().Picture1; }
+  platform::PictureBox& Preview() { return core::mainWindow().previewBox; }
   macro::MacroState& M() { return macro::State(); }
 
   QTemporaryDir dir_;

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "engine/control_box.h"
 #include "macro/show_commands.h"
 #include "platform/clock.h"
@@ -121,7 +121,7 @@ TEST_F(FlowTest, EndTimeLeavesTheSlideWithoutKeepingItInTheList) {
     EXPECT_EQ(core::Lists().CurrentSlideIndex, c.index) << c.line;
     EXPECT_EQ(M().KageMode, 0) << c.line;
     EXPECT_EQ(core::Flags().MacroExitedEarly, 1) << c.line;
-    EXPECT_EQ(core::form1().Timer1.Interval(), 100) << c.line;
+    EXPECT_EQ(core::mainWindow().slideTimer.Interval(), 100) << c.line;
     TearDown();
   }
   SetUp();
@@ -308,16 +308,16 @@ TEST_F(FlowTest, CursorZeroHidesThePointerOnlyOnTheFullScreenShow) {
     SetUp();
     core::Flags().FullScreenShowActive = full;
     core::Settings().ControlBoxOff = 0;
-    core::form1().controlBoxMenu[0].SetChecked(true);
-    core::form1().controlBoxMenu[1].SetChecked(false);
+    core::mainWindow().controlBoxMenu[0].SetChecked(true);
+    core::mainWindow().controlBoxMenu[1].SetChecked(false);
     Run({"CURSOR=0"});
     EXPECT_EQ(BlankCursor(), full == 1);
     EXPECT_EQ(platform::CursorDisplayCount() < 0, full == 1);
     EXPECT_EQ(core::Flags().CursorHidden, full);
     // The control box is switched off as a setting, in the main window too.
     EXPECT_EQ(core::Settings().ControlBoxOff, 1);
-    EXPECT_FALSE(core::form1().controlBoxMenu[0].Checked());
-    EXPECT_TRUE(core::form1().controlBoxMenu[1].Checked());
+    EXPECT_FALSE(core::mainWindow().controlBoxMenu[0].Checked());
+    EXPECT_TRUE(core::mainWindow().controlBoxMenu[1].Checked());
 
     Run({"CURSOR=1"});
     EXPECT_FALSE(BlankCursor());

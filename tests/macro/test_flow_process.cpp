@@ -59,7 +59,7 @@ TEST(MacroOnScreens, TheControlBoxPlaceIsFoundOnTheShowWindowsMonitor) {
 // Runs only inside the case above: the main window, and with it the show, on monitor B.
 TEST_F(MacroTest, DISABLED_ControlBoxOnSecondMonitorChild) {
   ASSERT_EQ(QGuiApplication::screens().size(), 2);
-  core::Form1& f1 = core::form1();
+  core::MainWindow& f1 = core::mainWindow();
   f1.setGeometry(2200, 200, 600, 400);
   core::BuildMonitorTable();
   ASSERT_EQ(core::MainMonitorIndex(), 1);

@@ -42,7 +42,7 @@ TEST_F(MacroTest, WithoutAMacroFileOnlyTheStartStateIsSet) {
   EXPECT_EQ(ShowSurface().ForeColor(), platform::QBColor(15));
   EXPECT_EQ(core::Flags().WaitingForChoice, 0);
   EXPECT_EQ(core::Flags().MacroExitedEarly, 0);
-  EXPECT_EQ(core::form1().Timer1.Interval(), 3000);
+  EXPECT_EQ(core::mainWindow().slideTimer.Interval(), 3000);
 }
 
 TEST_F(MacroTest, TheMacroFileMayLieInTheLinkedFilesFolder) {
@@ -144,7 +144,7 @@ TEST_F(MacroTest, AnErrorBeforeTheTextSectionEndsTheRunQuietly) {
   EXPECT_EQ(M().KageMode, 1);
   EXPECT_EQ(Drawn(ShowSurface()), 0);
   EXPECT_EQ(core::Flags().MacroExitedEarly, 0);
-  EXPECT_EQ(core::form1().Timer1.Interval(), 3000);
+  EXPECT_EQ(core::mainWindow().slideTimer.Interval(), 3000);
 }
 
 // A jump asked for by one line's handler: the next line enters the exit path.
@@ -166,7 +166,7 @@ TEST_F(MacroTest, TheExitPathKeepsTheIndexInsideTheList) {
     core::Buttons().PicButtonJumps[3] = 4;
     core::Buttons().PicButtonsShown[3] = 1;
     core::Buttons().PicButtonLinks[3] = QStringLiteral("a.wav");
-    core::form1().menu2.SetVisible(true);
+    core::mainWindow().menuButtons[1].SetVisible(true);
     Handle(kSkipRow, [&] {
       core::Lists().CurrentSlideIndex = c.jumpTo;
       M().EndTimeReached = c.endTimeReached;
@@ -178,11 +178,11 @@ TEST_F(MacroTest, TheExitPathKeepsTheIndexInsideTheList) {
     EXPECT_EQ(M().KageMode, 0) << c.name;
     EXPECT_EQ(Drawn(ShowSurface()), 0) << c.name;
     EXPECT_EQ(core::Flags().MacroExitedEarly, 1);
-    EXPECT_EQ(core::form1().Timer1.Interval(), 100);
+    EXPECT_EQ(core::mainWindow().slideTimer.Interval(), 100);
     EXPECT_EQ(core::Buttons().PicButtonJumps[3], 0);
     EXPECT_EQ(core::Buttons().PicButtonsShown[3], 0);
     EXPECT_TRUE(core::Buttons().PicButtonLinks[3].isEmpty());
-    EXPECT_FALSE(core::form1().menu2.Visible());
+    EXPECT_FALSE(core::mainWindow().menuButtons[1].Visible());
     TearDown();
   }
 }
@@ -199,7 +199,7 @@ TEST_F(MacroTest, TheLineWaitEndsAtTheLineDelayTimerAndTheNextLineFollows) {
   DelayLines(*this, 30);
   Run({"Delay=1", "RGB(255,0,0)", "[テキスト]", "■", "■"});
   EXPECT_GT(Bounds(ShowSurface(), kRed).height(), RowHeight(ShowSurface()));  // both lines drawn
-  EXPECT_FALSE(core::form1().Timer3.Enabled());
+  EXPECT_FALSE(core::mainWindow().lineDelayTimer.Enabled());
   EXPECT_EQ(core::Flags().LineDelayWaiting, 0);
 }
 

@@ -33,14 +33,14 @@ class MediaTest : public MacroTest {
   void TearDown() override {
     platform::PlayEffectSound(QString(), 0);
     if (engine::MovieWindow* movie = engine::MovieWindowIfLoaded()) movie->Unload();
-    core::form1().WindowsMediaPlayer1.Close();
+    core::mainWindow().backgroundPlayer.Close();
     platform::SetCdDriveForTests(nullptr);
     platform::DestroyPendingNow();
     dialogs_.reset();
     MacroTest::TearDown();
   }
   QString File(const QString& name) const { return dir_.filePath(name); }
-  platform::MediaPlayer& Player1() { return core::form1().WindowsMediaPlayer1; }
+  platform::MediaPlayer& Player1() { return core::mainWindow().backgroundPlayer; }
 
   std::unique_ptr<platform::ScriptedDialogs> dialogs_;
 };
@@ -127,18 +127,18 @@ TEST_F(MediaTest, SoundEndSwitchesTheWaitForTheLinkedSound) {
   for (const auto& c : cases) {
     SetUp();
     core::Settings().WavSyncOff = c.before;
-    core::form1().wavSyncMenu[c.before].SetChecked(true);
-    core::form1().wavSyncMenu[1 - c.before].SetChecked(false);
+    core::mainWindow().wavSyncMenu[c.before].SetChecked(true);
+    core::mainWindow().wavSyncMenu[1 - c.before].SetChecked(false);
     Run({c.line});
     EXPECT_EQ(core::Settings().WavSyncOff, c.after) << c.line;
-    EXPECT_EQ(core::form1().wavSyncMenu[c.after].Checked(), true) << c.line;
-    EXPECT_EQ(core::form1().wavSyncMenu[1 - c.after].Checked(), false) << c.line;
+    EXPECT_EQ(core::mainWindow().wavSyncMenu[c.after].Checked(), true) << c.line;
+    EXPECT_EQ(core::mainWindow().wavSyncMenu[1 - c.after].Checked(), false) << c.line;
     TearDown();
   }
 }
 
 TEST_F(MediaTest, SoundSetChangesTheModeAndItsMenus) {
-  core::Form1& f1 = core::form1();
+  core::MainWindow& f1 = core::mainWindow();
   core::Settings().SoundMode = 7;
   f1.soundModeMenu[7].SetChecked(true);
   core::Settings().RepeatWavFile = File("loop.wav");
@@ -180,7 +180,7 @@ TEST_F(MediaTest, SoundSetToTheCdStartsTheDiscOrSaysItIsNotReady) {
     core::Settings().CdStartTrack = QStringLiteral("1");
     Run({"SOUNDSET=2"});
     EXPECT_EQ(core::Settings().SoundMode, 2);
-    EXPECT_TRUE(core::form1().cdMenu.Enabled());
+    EXPECT_TRUE(core::mainWindow().cdMenu.Enabled());
     EXPECT_EQ(drive.Plays().empty(), !ready);
     EXPECT_EQ(dialogs_->Calls().size(), ready ? 0u : 1u);
     if (!ready && !dialogs_->Calls().empty())
@@ -248,7 +248,7 @@ void StartRepeatedWav(const QString& path) {
   test_support::WriteToneWav(path, 10000);
   sound::StartBackgroundSound();
   ASSERT_EQ(core::Sound().MediaPlaying, 1);
-  ASSERT_EQ(core::form1().WindowsMediaPlayer1.PlayState(), platform::kPlayStatePlaying);
+  ASSERT_EQ(core::mainWindow().backgroundPlayer.PlayState(), platform::kPlayStatePlaying);
 }
 
 TEST_F(MediaTest, FadeOutLowersTheVolumeInStepsThenStopsTheShowsMedia) {

@@ -24,14 +24,14 @@ TEST_F(MacroTest, IntervalSetsThisSlidesWaitAndTheSetting) {
     SetUp();
     Settings().SlideIntervalSeconds = 5;
     Run({c.line});
-    EXPECT_EQ(core::form1().Timer1.Interval(), c.timerMs) << c.line;
+    EXPECT_EQ(core::mainWindow().slideTimer.Interval(), c.timerMs) << c.line;
     EXPECT_EQ(Settings().SlideIntervalSeconds, c.seconds) << c.line;
     TearDown();
   }
   // A jump after it makes the next slide come at once.
   SetUp();
   Run({"INTERVAL=5", "SKIP=1"});
-  EXPECT_EQ(core::form1().Timer1.Interval(), 100);
+  EXPECT_EQ(core::mainWindow().slideTimer.Interval(), 100);
   EXPECT_EQ(Settings().SlideIntervalSeconds, 5);
 }
 
@@ -58,15 +58,15 @@ TEST_F(MacroTest, PositionFixesThePlaceOrChoosesCentreOrRandom) {
     Settings().PicturePositionFixed = 1;
     Settings().PicturePositionX = Settings().PicturePositionY = -1;  // unchanged shows -1
     Settings().PicturePosition = 0;
-    core::form1().picturePositionMenu[0].SetChecked(true);
-    core::form1().picturePositionMenu[1].SetChecked(false);
+    core::mainWindow().picturePositionMenu[0].SetChecked(true);
+    core::mainWindow().picturePositionMenu[1].SetChecked(false);
     Run({c.line});
     EXPECT_EQ(Settings().PicturePositionFixed, c.fixed) << c.line;
     EXPECT_DOUBLE_EQ(Settings().PicturePositionX, c.x) << c.line;
     EXPECT_DOUBLE_EQ(Settings().PicturePositionY, c.y) << c.line;
     EXPECT_EQ(Settings().PicturePosition, c.position) << c.line;
-    EXPECT_EQ(core::form1().picturePositionMenu[c.position].Checked(), true) << c.line;
-    EXPECT_EQ(core::form1().picturePositionMenu[1 - c.position].Checked(), false) << c.line;
+    EXPECT_EQ(core::mainWindow().picturePositionMenu[c.position].Checked(), true) << c.line;
+    EXPECT_EQ(core::mainWindow().picturePositionMenu[1 - c.position].Checked(), false) << c.line;
     TearDown();
   }
 }
@@ -167,7 +167,7 @@ TEST_F(MacroTest, KspSetRefreshesTheMenuAndSetsFixedSpeeds) {
                {1, "KSPSET=0", 0, 5},
                {1, "KSPSET=5", 1, -30},
                {0, "KSPSET=5", 0, 5}};
-  core::Form1& f1 = core::form1();
+  core::MainWindow& f1 = core::mainWindow();
   for (const auto& c : cases) {
     SetUp();
     Settings().EffectSpeedFixed = c.before;
@@ -197,7 +197,7 @@ TEST_F(MacroTest, EffectCommandsCountFromOneAboveTheMenuItem) {
       {"Kouka=2.5", 2, 4},   {"KOUKASP=5", 3, 4},    {"DELKOUKA=0", 3, 12}, {"DELKOUKA=12", 3, 11},
       {"DELKOUKA=13", 3, 4}, {"DELKOUKA=0.2", 3, 4}, {"DELKOUKA=10", 3, 9}, {"DELKOUKASP=5", 3, 4},
   };
-  core::Form1& f1 = core::form1();
+  core::MainWindow& f1 = core::mainWindow();
   for (const auto& c : cases) {
     SetUp();
     Settings().DisplayEffect = 3;
@@ -216,7 +216,7 @@ TEST_F(MacroTest, EffectCommandsCountFromOneAboveTheMenuItem) {
 }
 
 TEST_F(MacroTest, CtrlBoxChangesTheSettingAndOnTheShowTheBox) {
-  core::Form1& f1 = core::form1();
+  core::MainWindow& f1 = core::mainWindow();
   const struct {
     const char* line;
     short before, after;
@@ -303,7 +303,7 @@ TEST_F(MacroTest, ScreenXYMovesTheTextOriginAndPutsTheTextBackThere) {
 }
 
 TEST_F(MacroTest, OverlapChoosesTheOverlayModeAndMarksTheChange) {
-  core::Form1& f1 = core::form1();
+  core::MainWindow& f1 = core::mainWindow();
   const struct {
     const char* line;
     short mode;
@@ -327,7 +327,7 @@ TEST_F(MacroTest, OverlapChoosesTheOverlayModeAndMarksTheChange) {
 }
 
 TEST_F(MacroTest, WinStateActsOnlyOutsideTheFullScreenShow) {
-  core::Form1& f1 = core::form1();
+  core::MainWindow& f1 = core::mainWindow();
   f1.SetWindowState(0);
   Run({"WINSTATE=2"});
   EXPECT_EQ(f1.WindowState(), 2);
@@ -342,7 +342,7 @@ TEST_F(MacroTest, WinStateActsOnlyOutsideTheFullScreenShow) {
 }
 
 TEST_F(MacroTest, SizeCtrlStoresItsModeAndKeepsThePictureForTheOtherSurface) {
-  core::Form1& f1 = core::form1();
+  core::MainWindow& f1 = core::mainWindow();
   QImage picture(8, 6, QImage::Format_RGB32);
   picture.fill(kRed);
   const struct {

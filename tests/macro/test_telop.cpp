@@ -1,7 +1,7 @@
 // The scrolling ticker: what a TELOP line starts (pace, step, text, side), where the label
 // stands after chosen ticks, how passes end and repeat, and what stops it.
 #include "core/services.h"
-#include "engine/form1_show.h"
+#include "engine/main_window_show.h"
 #include "macro/telop.h"
 #include "platform/events.h"
 #include "tests/macro/macro_fixture.h"
@@ -21,14 +21,14 @@ class Ticker : public MacroTest {
     MacroTest::TearDown();
   }
 
-  platform::Label& MainLabel() { return core::form1().Label1; }
-  platform::Timer& MainTimer() { return core::form1().Timer4; }
+  platform::Label& MainLabel() { return core::mainWindow().tickerLabel; }
+  platform::Timer& MainTimer() { return core::mainWindow().tickerTimer; }
   platform::Label& ShowLabel() { return engine::showWindow().tickerLabel; }
   platform::Timer& ShowTimer() { return engine::showWindow().tickerTimer; }
   static int Left(const platform::Label& l) { return l.x(); }
   static int Top(const platform::Label& l) { return l.y(); }
   static void TickMain(int n = 1) {
-    for (int i = 0; i < n; ++i) macro::Form1Timer4_Timer();
+    for (int i = 0; i < n; ++i) macro::onMainWindowTickerTimerTick();
   }
   static void TickShow(int n = 1) {
     for (int i = 0; i < n; ++i) macro::ShowWindowTickerTick();
@@ -267,10 +267,10 @@ TEST_F(Ticker, StopEndsItAndPauseLetsItRun) {
   Run({"TELOP(1000,10,\"main\")"});
   core::Flags().ShowRunning = 1;
   core::Lists().CurrentSlideIndex = 2;
-  core::form1().Timer1.SetEnabled(true);
-  engine::Command2_Click();  // PAUSE
+  core::mainWindow().slideTimer.SetEnabled(true);
+  engine::onPauseClicked();  // PAUSE
   EXPECT_TRUE(MainTimer().Enabled());
-  engine::Command3_Click();  // STOP
+  engine::onStopClicked();  // STOP
   EXPECT_FALSE(MainTimer().Enabled());
   EXPECT_FALSE(MainLabel().Visible());
 }

@@ -44,7 +44,7 @@ class TickerInAShow : public MainWindowShowTest {
   }
 
   void Pass(short index) {
-    core::form1().Command1.SetEnabled(false);
+    core::mainWindow().startButton.SetEnabled(false);
     core::Lists().CurrentSlideIndex = index;
     engine::ShowCurrentSlide();
   }
@@ -67,8 +67,8 @@ TEST_F(TickerInAShow, TheNextSlideFollowsOnlyAfterTheOnePass) {
   };
   std::vector<Seen> seen;
   old_ = macro::SetKeywordHandler(31, [&] {
-    seen.push_back({core::form1().Timer4.Enabled(), core::form1().Label1.Visible(),
-                    core::Flags().TelopOnceRunning});
+    seen.push_back({core::mainWindow().tickerTimer.Enabled(),
+                    core::mainWindow().tickerLabel.Visible(), core::Flags().TelopOnceRunning});
     macro::ConsumeLine();
   });
 
@@ -76,8 +76,8 @@ TEST_F(TickerInAShow, TheNextSlideFollowsOnlyAfterTheOnePass) {
   EXPECT_EQ(PreviewSlide(), 1);
   // The macro has ended; its ticker scrolls on.
   EXPECT_EQ(core::Flags().TelopOnceRunning, 1);
-  EXPECT_TRUE(core::form1().Timer4.IsRunning());
-  EXPECT_EQ(core::form1().Label1.Caption(), QStringLiteral("お知らせ"));
+  EXPECT_TRUE(core::mainWindow().tickerTimer.IsRunning());
+  EXPECT_EQ(core::mainWindow().tickerLabel.Caption(), QStringLiteral("お知らせ"));
 
   // The ticks come while the next pass waits.
   int ticks = 0;
@@ -85,7 +85,7 @@ TEST_F(TickerInAShow, TheNextSlideFollowsOnlyAfterTheOnePass) {
   QTimer::singleShot(0, [&] {
     slideDuringTicks = PreviewSlide();
     while (core::Flags().TelopOnceRunning == 1 && ticks < 1000) {
-      macro::Form1Timer4_Timer();
+      macro::onMainWindowTickerTimerTick();
       ++ticks;
     }
   });
@@ -108,8 +108,8 @@ TEST_F(TickerInAShow, ARepeatingTickerRunsOnOverTheNextSlide) {
   Pass(1);
   Pass(2);
   EXPECT_EQ(PreviewSlide(), 2);
-  EXPECT_TRUE(core::form1().Timer4.Enabled());
-  EXPECT_EQ(core::form1().Label1.Caption(), QStringLiteral("ずっと"));
+  EXPECT_TRUE(core::mainWindow().tickerTimer.Enabled());
+  EXPECT_EQ(core::mainWindow().tickerLabel.Caption(), QStringLiteral("ずっと"));
 }
 
 // Records the areas a widget repaints.

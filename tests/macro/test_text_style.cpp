@@ -26,14 +26,14 @@ TEST_P(StyleCommands, LeaveTheirState) {
 void ExpectColour(MacroTest&, const QColor& c) {
   EXPECT_EQ(TextColour(), c);
   EXPECT_EQ(engine::showWindow().showSurface.ForeColor(), c);
-  EXPECT_EQ(core::form1().Picture1.ForeColor(), c);
+  EXPECT_EQ(core::mainWindow().previewBox.ForeColor(), c);
 }
 
 void ExpectKage(double v) { EXPECT_EQ(macro::State().KageMode, v); }
 
 void ExpectBoth(const std::function<void(platform::PictureBox&)>& check) {
   check(engine::showWindow().showSurface);
-  check(core::form1().Picture1);
+  check(core::mainWindow().previewBox);
 }
 
 const StyleCase kStyleCases[] = {

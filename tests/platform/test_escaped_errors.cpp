@@ -43,19 +43,19 @@ class ListWindow : public Form {
  public:
   ListWindow() {
     SetClientSize(4000, 3000);
-    List1.Move(120, 120, 3000, 2000);
-    List1.AddItem(QStringLiteral("桜.jpg"));
-    List1.AddItem(QStringLiteral("海.jpg"));
+    fileList.Move(120, 120, 3000, 2000);
+    fileList.AddItem(QStringLiteral("桜.jpg"));
+    fileList.AddItem(QStringLiteral("海.jpg"));
   }
-  ListBox List1{this};
+  ListBox fileList{this};
 };
 
 class ClickWindow : public Form {
  public:
-  explicit ClickWindow(std::function<void()> onClick) : onClick_(std::move(onClick)) {
+  explicit ClickWindow(std::function<void()> reaction) : onClick_(std::move(reaction)) {
     SetClientSize(3000, 2000);
   }
-  void Form_Click() override { onClick_(); }
+  void onClick() override { onClick_(); }
 
  private:
   std::function<void()> onClick_;
@@ -118,15 +118,15 @@ TEST_F(EscapedErrorTest, AFailedMenuChoiceIsReportedOnceAndTheNextChoiceRuns) {
 
 TEST_F(EscapedErrorTest, AFailedClickInAListIsReportedOnceAndTheNextClickRuns) {
   ListWindow window;
-  QObject::connect(&window.List1, &ListBox::Click, FailingOnce());
+  QObject::connect(&window.fileList, &ListBox::Click, FailingOnce());
   window.show();
-  QWidget* rows = window.List1.viewport();
-  const QPointF second = window.List1.visualRect(window.List1.model()->index(1, 0)).center();
+  QWidget* rows = window.fileList.viewport();
+  const QPointF second = window.fileList.visualRect(window.fileList.model()->index(1, 0)).center();
 
   ClickAt(rows, second);
   ASSERT_EQ(reported_.size(), 1);
   EXPECT_EQ(reported_[0], QStringLiteral("Form / ListBox Click: error 53 File not found"));
-  EXPECT_EQ(window.List1.ListIndex(), 1) << "the choice itself stands";
+  EXPECT_EQ(window.fileList.ListIndex(), 1) << "the choice itself stands";
 
   ClickAt(rows, second);
   EXPECT_EQ(runs_, 2);
@@ -140,7 +140,7 @@ TEST_F(EscapedErrorTest, AFailedClickOnAWindowIsReportedOnceAndTheNextClickRuns)
 
   ClickAt(window.Client());
   ASSERT_EQ(reported_.size(), 1);
-  EXPECT_EQ(reported_[0], QStringLiteral("Form Form_Click: error 53 File not found"));
+  EXPECT_EQ(reported_[0], QStringLiteral("Form onClick: error 53 File not found"));
 
   ClickAt(window.Client());
   EXPECT_EQ(runs_, 2);

@@ -25,17 +25,17 @@ class CountingForm : public Form {
   static inline bool cancelUnload = false;
   static inline int queryMode = -1;
 
-  CommandButton Command1{this, "OK"};
+  CommandButton okButton{this, "OK"};
 
-  void Form_Load() override { ++counts.loads; }
-  void Form_Activate() override { ++counts.activates; }
-  void Form_Deactivate() override { ++counts.deactivates; }
-  void Form_Resize() override { ++counts.resizes; }
-  void Form_QueryUnload(int& cancel, int mode) override {
+  void onLoad() override { ++counts.loads; }
+  void onActivate() override { ++counts.activates; }
+  void onDeactivate() override { ++counts.deactivates; }
+  void onResize() override { ++counts.resizes; }
+  void onQueryUnload(int& cancel, int mode) override {
     queryMode = mode;
     if (cancelUnload) cancel = 1;
   }
-  void Form_Unload(int&) override { ++counts.unloads; }
+  void onUnload(int&) override { ++counts.unloads; }
 };
 
 FormSlot<CountingForm>& Slot() {
@@ -72,14 +72,14 @@ TEST_F(FormTest, FirstReferenceLoadsHiddenOnce) {
   EXPECT_TRUE(f.Loaded());
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(&countingForm(), &f);
-  countingForm().Command1.SetCaption("x");
+  countingForm().okButton.SetCaption("x");
   EXPECT_EQ(CountingForm::counts.loads, 1);
   EXPECT_EQ(CountingForm::counts.activates, 0);
 }
 
 TEST_F(FormTest, UnloadForgetsAndNextReferenceLoadsAfresh) {
   QPointer<CountingForm> first = &countingForm();
-  first->Command1.SetCaption("changed");
+  first->okButton.SetCaption("changed");
   EXPECT_TRUE(first->Unload());
   EXPECT_EQ(CountingForm::counts.unloads, 1);
   EXPECT_EQ(CountingForm::queryMode, vbFormCode);
@@ -93,7 +93,7 @@ TEST_F(FormTest, UnloadForgetsAndNextReferenceLoadsAfresh) {
   CountingForm& second = countingForm();
   EXPECT_NE(&second, first.data());
   EXPECT_EQ(CountingForm::counts.loads, 2);
-  EXPECT_EQ(second.Command1.Caption(), "OK");
+  EXPECT_EQ(second.okButton.Caption(), "OK");
 
   // The old window is destroyed from the main loop, not at once.
   ASSERT_FALSE(first.isNull());
@@ -159,15 +159,15 @@ TEST_F(FormTest, ClosedDuringItsOwnLoopLivesUntilTheLoopLeaves) {
 
 TEST_F(FormTest, UnloadStopsTheWindowsTimers) {
   struct WithTimer : Form {
-    Timer Timer1{this, 5, true};
+    Timer timer{this, 5, true};
     int ticks = 0;
     WithTimer() {
-      connect(&Timer1, &Timer::Tick, this, [this] { ++ticks; });
+      connect(&timer, &Timer::Tick, this, [this] { ++ticks; });
     }
   } f;
   f.Load();
   f.Unload();
-  EXPECT_FALSE(f.Timer1.Enabled());
+  EXPECT_FALSE(f.timer.Enabled());
   RunMainLoop(40);
   EXPECT_EQ(f.ticks, 0);
 }

@@ -14,8 +14,8 @@
 #include <functional>
 #include <memory>
 
-#include "core/form1.h"
 #include "core/list_file.h"
+#include "core/main_window.h"
 #include "core/services.h"
 #include "core/startup.h"
 #include "core/state.h"

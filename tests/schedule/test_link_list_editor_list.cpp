@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "core/form1.h"
 #include "core/link_settings_file.h"
+#include "core/main_window.h"
 #include "link_list_editor_fixture.h"
 #include "tests/support/wait.h"
 
@@ -268,7 +268,7 @@ TEST_F(LinkEditorTest, TheCloseBoxKeepsTheListThroughARestart) {
   schedule::LinkListEditor& e = Editor();
   const QStringList shows = {"/旅/a.kvz", "/旅/b.kvz", "/旅/c.kvz"};
   e.linkList.SetItems(shows);
-  core::form1().Hide();
+  core::mainWindow().Hide();
   e.Show();
   ASSERT_TRUE(test_support::WaitFor([] { return core::Flags().LinkEditorShown == 1; }));
   e.close();
@@ -276,7 +276,7 @@ TEST_F(LinkEditorTest, TheCloseBoxKeepsTheListThroughARestart) {
 
   ASSERT_EQ(schedule::LinkListEditorIfLoaded(), &e);  // hidden, not unloaded
   EXPECT_FALSE(e.isVisible());
-  EXPECT_TRUE(core::form1().isVisible());
+  EXPECT_TRUE(core::mainWindow().isVisible());
   EXPECT_TRUE(dialogs_.Calls().empty());
   EXPECT_EQ(core::Flags().LinkEditorOpen, 0);
   EXPECT_EQ(core::Lists().LinkEndIndex, 4);
@@ -301,7 +301,7 @@ TEST_F(LinkEditorTest, UnloadingAShownEditorAsksToSave) {
   e.Unload();
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].text, "ＫＶＺリンクリストを保存しますか ?");
-  EXPECT_TRUE(core::form1().isVisible());
+  EXPECT_TRUE(core::mainWindow().isVisible());
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ class LinkRunTest : public ShowWindowTest {
   static QStringList Played(int ticks) {
     QStringList shown = {Shown()};
     for (int i = 0; i < ticks && ScreenUp(); ++i) {
-      engine::Timer1_Timer();
+      engine::onSlideTimerTick();
       shown << (ScreenUp() ? Shown() : QStringLiteral("end"));
     }
     return shown;
@@ -89,7 +89,7 @@ TEST_F(LinkRunTest, StartPlaysTheFilesInTurnWithAndWithoutRepetition) {
     core::Lists().CurrentSlideIndex = 0;
     ThreeShows();
     Editor().repeatCheck.SetValue(repeat);
-    core::form1().Hide();
+    core::mainWindow().Hide();
     Editor().Show();
     dialogs_->Answer(platform::vbYes);
     Editor().startButton.DoClick();
@@ -112,7 +112,7 @@ TEST_F(LinkRunTest, StartPlaysTheFilesInTurnWithAndWithoutRepetition) {
       EXPECT_EQ(Played(6), QStringList({"a1.png", "a2.png", "b1.png", "c1.png", "c2.png", "end"}));
     }
     // The main window comes back, the editor stays hidden with its list.
-    ASSERT_TRUE(WaitFor([] { return core::form1().isVisible(); }));
+    ASSERT_TRUE(WaitFor([] { return core::mainWindow().isVisible(); }));
     EXPECT_FALSE(Editor().isVisible());
     EXPECT_EQ(core::Lists().LinkRunActive, 0);
     EXPECT_EQ(Editor().linkList.ListCount(), 3);
@@ -121,7 +121,7 @@ TEST_F(LinkRunTest, StartPlaysTheFilesInTurnWithAndWithoutRepetition) {
 
 TEST_F(LinkRunTest, OneFilePlaysAloneAndTheEditorComesBack) {
   const QStringList files = ThreeShows();
-  core::form1().Hide();
+  core::mainWindow().Hide();
   Editor().Show();
   Editor().linkList.SetListIndex(1);
   Editor().runSelectedButton.DoClick();
@@ -136,7 +136,7 @@ TEST_F(LinkRunTest, OneFilePlaysAloneAndTheEditorComesBack) {
 
   engine::showWindow().Unload();
   ASSERT_TRUE(WaitFor([] { return Editor().isVisible(); }));
-  EXPECT_FALSE(core::form1().isVisible());
+  EXPECT_FALSE(core::mainWindow().isVisible());
   EXPECT_EQ(Editor().linkList.Items(), files);
 }
 
@@ -210,7 +210,7 @@ TEST_F(LinkRunTest, EndCommitsAndGoesBackToTheMainWindow) {
   Editor().linkList.SetItems({"/a.kvz", "/b.kvz", "/c.kvz"});
   core::Lists().LinkSingleFileRun = 1;
   core::Flags().LinkEditorOpen = 1;
-  core::form1().Hide();
+  core::mainWindow().Hide();
   Editor().Show();
   Editor().closeButton.DoClick();
   EXPECT_EQ(core::Lists().LinkEndIndex, 4);
@@ -218,7 +218,7 @@ TEST_F(LinkRunTest, EndCommitsAndGoesBackToTheMainWindow) {
   EXPECT_EQ(core::Lists().LinkListEntries[3], "/c.kvz");
   EXPECT_EQ(core::Lists().LinkSingleFileRun, 0);
   EXPECT_EQ(core::Flags().LinkEditorOpen, 0);
-  EXPECT_TRUE(core::form1().isVisible());
+  EXPECT_TRUE(core::mainWindow().isVisible());
   EXPECT_FALSE(Editor().isVisible());
   EXPECT_TRUE(dialogs_->Calls().empty());
 }

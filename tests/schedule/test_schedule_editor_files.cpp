@@ -51,7 +51,7 @@ TEST_F(ScheduleFilesTest, SaveWritesTheGridAndOpenBringsItBackByteForByte) {
   g.SetTextMatrix(2, 5, "12:345");  // too long: cut to its width
   g.SetTextMatrix(3, 3, "");        // a cleared cell is stored as blanks
   E().ScheduleChanged = -1;
-  core::form1().Command1.SetEnabled(false);
+  core::mainWindow().startButton.SetEnabled(false);
 
   const QString file = dir.filePath("show.kvz");
   SaveAs(file);
@@ -67,7 +67,7 @@ TEST_F(ScheduleFilesTest, SaveWritesTheGridAndOpenBringsItBackByteForByte) {
   EXPECT_EQ(Committed(1), a + "|2024/05/01 09:30|                ");
   EXPECT_EQ(Committed(2), b + "|                |2024/06/30 12:34");
   EXPECT_EQ(core::Lists().SlideEndIndex, 4);
-  EXPECT_TRUE(core::form1().Command1.Enabled());
+  EXPECT_TRUE(core::mainWindow().startButton.Enabled());
   EXPECT_FALSE(editor.Visible());
   EXPECT_TRUE(schedule::ScheduleEditorIfLoaded() && E().Visible()) << "the editor stays open";
 
@@ -129,9 +129,9 @@ TEST_F(ScheduleFilesTest, AnEmptyGridSavedEmptiesTheListAndTurnsTheShowButtonsOf
     platform::CommandButton* save = distribution ? &E().distributionSaveButton : &E().saveButton;
     E().scheduleGrid.SetRows(1);
     E().ScheduleChanged = -1;
-    core::Form1& main = core::form1();
+    core::MainWindow& main = core::mainWindow();
     for (platform::CommandButton* button :
-         {&main.Command1, &main.Command2, &main.Command3, &main.Command4})
+         {&main.startButton, &main.pauseButton, &main.stopButton, &main.fullScreenButton})
       button->SetEnabled(true);
     dialogs->ClearCalls();
     save->DoClick();
@@ -143,10 +143,10 @@ TEST_F(ScheduleFilesTest, AnEmptyGridSavedEmptiesTheListAndTurnsTheShowButtonsOf
     EXPECT_EQ(editor.countLabel.Caption(), "0");
     EXPECT_EQ(core::Lists().SlideEndIndex, 1);
     EXPECT_TRUE(core::Lists().SlidePaths[1].isEmpty());
-    EXPECT_FALSE(main.Command1.Enabled()) << "START";
-    EXPECT_FALSE(main.Command2.Enabled()) << "PAUSE";
-    EXPECT_FALSE(main.Command3.Enabled()) << "STOP";
-    EXPECT_FALSE(main.Command4.Enabled()) << "画面全体";
+    EXPECT_FALSE(main.startButton.Enabled()) << "START";
+    EXPECT_FALSE(main.pauseButton.Enabled()) << "PAUSE";
+    EXPECT_FALSE(main.stopButton.Enabled()) << "STOP";
+    EXPECT_FALSE(main.fullScreenButton.Enabled()) << "画面全体";
     EXPECT_EQ(E().ScheduleChanged, 0);
     E().Unload();
   }
@@ -294,7 +294,7 @@ TEST_F(ScheduleFilesTest, TheSavedShowShowsASlideOnlyInsideItsTimeWindow) {
     platform::SetTestNow(QDateTime(QDate(2024, 5, 10), m.time));
     for (short slide : {1, 2}) {
       core::Flags().SlideSkipped = 0;
-      core::form1().Command1.SetEnabled(false);
+      core::mainWindow().startButton.SetEnabled(false);
       core::Lists().CurrentSlideIndex = slide;
       engine::ShowCurrentSlide();
       const bool shown = core::Flags().SlideSkipped == 0;

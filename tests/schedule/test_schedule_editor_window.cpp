@@ -12,9 +12,9 @@ TEST_F(ScheduleEditorTest,
   schedule::RegisterServices();
   const QStringList p = Pictures({"a.jpg", "b.jpg"});
   SetSlides(p, {Rec("2024/05/01", "09:30", "2024/06/01", "18:00")});
-  core::Form1& main = core::form1();
+  core::MainWindow& main = core::mainWindow();
   main.Show();
-  main.Command11.DoClick();
+  main.scheduleButton.DoClick();
   ASSERT_NE(schedule::ScheduleEditorIfLoaded(), nullptr);
   EXPECT_TRUE(schedule::scheduleEditor().Visible());
   EXPECT_FALSE(main.Visible());
@@ -107,7 +107,7 @@ TEST_F(ScheduleEditorTest, CloseAsksOnlyAfterAnEditAndNoKeepsEveryEdit) {
   e.closeButton.DoClick();
   EXPECT_EQ(dialogs->Calls().size(), 3u) << "asked once";
   EXPECT_EQ(schedule::ScheduleEditorIfLoaded(), nullptr);
-  EXPECT_TRUE(core::form1().Visible());
+  EXPECT_TRUE(core::mainWindow().Visible());
 }
 
 // ---- file drop ---------------------------------------------------------------------------------
@@ -181,13 +181,13 @@ TEST_F(ScheduleDropTest, FilesBeyondTheSlideLimitAreRefused) {
 // ---- commit ------------------------------------------------------------------------------------
 
 TEST_F(ScheduleEditorTest, CommitOfAnEmptyListDisablesTheShowButtons) {
-  core::Form1& main = core::form1();
-  for (auto* b : {&main.Command1, &main.Command2, &main.Command3, &main.Command4})
+  core::MainWindow& main = core::mainWindow();
+  for (auto* b : {&main.startButton, &main.pauseButton, &main.stopButton, &main.fullScreenButton})
     b->SetEnabled(true);
   ScheduleEditor& e = Open();
   e.CommitEditorLists();
   EXPECT_EQ(core::Lists().SlideEndIndex, 1);
-  for (auto* b : {&main.Command1, &main.Command2, &main.Command3, &main.Command4})
+  for (auto* b : {&main.startButton, &main.pauseButton, &main.stopButton, &main.fullScreenButton})
     EXPECT_FALSE(b->Enabled());
 }
 

@@ -84,7 +84,7 @@ class ButtonsTest : public macro_test::MacroTest {
   }
 
   platform::PictureBox& Show(int n) { return engine::showWindow().picButtons(n); }
-  platform::PictureBox& Window(int n) { return core::form1().Picture2(n); }
+  platform::PictureBox& Window(int n) { return core::mainWindow().picButtons(n); }
   QPoint ShowAt(int n) { return {showbuttons::PixelLeft(Show(n)), showbuttons::PixelTop(Show(n))}; }
   QPoint WindowAt(int n) {
     return {showbuttons::PixelLeft(Window(n)), showbuttons::PixelTop(Window(n))};

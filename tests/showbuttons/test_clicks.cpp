@@ -72,7 +72,7 @@ TEST_F(PictureClickTest, AClickCarriesOutTheLinkThenJumpsOnBothSurfaces) {
       const std::string what = std::string(c.name) + (full ? " (show screen)" : " (main window)");
       auto button = [full](int n) -> QWidget* {
         return full ? static_cast<QWidget*>(&engine::showWindow().picButtons(n))
-                    : &core::form1().Picture2(n);
+                    : &core::mainWindow().picButtons(n);
       };
       ClickWhenUp([&] { return button(1); });
       if (c.jump == 0) ClickWhenUp([&] { return button(2); });
@@ -196,7 +196,7 @@ TEST_F(PictureClickTest, UnderLockEscEndsAWaitWithNoButtonToChoose) {
     SetUp();
     core::Flags().FullScreenShowActive = static_cast<short>(full);
     QWidget& focus = full ? static_cast<QWidget&>(engine::showWindow().showSurface)
-                          : static_cast<QWidget&>(core::form1());
+                          : static_cast<QWidget&>(core::mainWindow());
     bool waitingBeforeEsc = false;
     Passes passes([&](int pass) {
       if (pass == 20) {
@@ -219,7 +219,7 @@ TEST_F(PictureClickTest, UnderLockEscEndsAWaitWithNoButtonToChoose) {
 TEST_F(PictureClickTest, UnderLockEscLeavesAWaitWithAButtonToChoose) {
   bool escPressed = false;
   ClickWhenUp([&escPressed]() -> QWidget* {
-    QWidget& menu = engine::showWindow().menu1;
+    QWidget& menu = engine::showWindow().menuButtons[0];
     if (!Up(&menu)) return nullptr;
     if (!escPressed) {
       PressEscape(engine::showWindow().showSurface);
@@ -247,9 +247,10 @@ TEST_F(ClearTest, EveryMacroButtonGoesAndTheShowSurfaceIsWholeUnderThePictureBut
     Line(R"(PICPB04(0,""))");  // taken away: nothing of it to put back
     PaintOnP2(QRect(200, 100, 41, 31), kRed);
     engine::ShowWindow& s = engine::showWindow();
-    core::Form1& f1 = core::form1();
-    std::vector<QWidget*> others = {&s.yesButton, &s.noButton, &f1.Command8, &f1.Command9,
-                                    &s.menu1,     &s.menu5,    &f1.menu2,    &f1.menu4};
+    core::MainWindow& f1 = core::mainWindow();
+    std::vector<QWidget*> others = {&s.yesButton,       &s.noButton,       &f1.yesButton,
+                                    &f1.noButton,       &s.menuButtons[0], &s.menuButtons[4],
+                                    &f1.menuButtons[1], &f1.menuButtons[3]};
     for (QWidget* w : others) w->setVisible(true);
 
     core::TheServices().ClearShowControls();

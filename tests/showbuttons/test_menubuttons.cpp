@@ -38,16 +38,8 @@ TEST(MenuArgs, JumpAndCaptionOfTheLine) {
 
 class MenuTest : public ClicksTest {
  public:
-  platform::CommandButton& ShowMenu(int n) {
-    engine::ShowWindow& s = engine::showWindow();
-    platform::CommandButton* m[] = {&s.menu1, &s.menu2, &s.menu3, &s.menu4, &s.menu5};
-    return *m[n - 1];
-  }
-  platform::CommandButton& WindowMenu(int n) {
-    core::Form1& f = core::form1();
-    platform::CommandButton* m[] = {&f.menu1, &f.menu2, &f.menu3, &f.menu4, &f.menu5};
-    return *m[n - 1];
-  }
+  platform::CommandButton& ShowMenu(int n) { return engine::showWindow().menuButtons[n - 1]; }
+  platform::CommandButton& WindowMenu(int n) { return core::mainWindow().menuButtons[n - 1]; }
 };
 
 TEST_F(MenuTest, AMenuLinePlacesBothCopiesAtTheTextPositionAndArmsTheChoice) {
@@ -132,20 +124,21 @@ TEST_F(MenuTest, CaptionsKeepThePlatformsButtonLookWhateverTheTextStyle) {
   std::map<std::string, double> points;
   ClickWhenUp([&]() -> QWidget* {
     engine::ShowWindow& s = engine::showWindow();
-    core::Form1& f = core::form1();
+    core::MainWindow& f = core::mainWindow();
     const std::pair<const char*, platform::CommandButton*> buttons[] = {
-        {"show menu", &s.menu1},  {"window menu", &f.menu1},   {"show Yes", &s.yesButton},
-        {"show No", &s.noButton}, {"window Yes", &f.Command8}, {"window No", &f.Command9}};
-    if (!Up(&f.Command9)) return nullptr;
+        {"show menu", &s.menuButtons[0]}, {"window menu", &f.menuButtons[0]},
+        {"show Yes", &s.yesButton},       {"show No", &s.noButton},
+        {"window Yes", &f.yesButton},     {"window No", &f.noButton}};
+    if (!Up(&f.noButton)) return nullptr;
     for (const auto& [name, button] : buttons) {
       dark[name] = darkOnFace(*button);
       points[name] = button->font().pointSizeF();
     }
-    return &f.Command8;
+    return &f.yesButton;
   });
   Run({"QBColor=15", "FontSize=40", "FontBold=1", "[テキスト]", "MENU1(1,Next)", "YESNOPB(2,3)"});
   ASSERT_EQ(dark.size(), 6u);
-  const double standard = QApplication::font(&engine::showWindow().menu1).pointSizeF();
+  const double standard = QApplication::font(&engine::showWindow().menuButtons[0]).pointSizeF();
   for (const auto& [name, count] : dark) {
     EXPECT_GT(count, 8) << name << ": no dark caption pixels on the button face";
     EXPECT_EQ(points[name], standard) << name;

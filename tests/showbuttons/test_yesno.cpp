@@ -21,7 +21,7 @@ class YesNoTest : public ClicksTest {
   }
   QWidget* Answer(bool full, bool yes) {
     if (full) return yes ? &engine::showWindow().yesButton : &engine::showWindow().noButton;
-    return yes ? &core::form1().Command8 : &core::form1().Command9;
+    return yes ? &core::mainWindow().yesButton : &core::mainWindow().noButton;
   }
   bool wentOn_ = false;  // the line after the question ran
 };
@@ -73,9 +73,9 @@ TEST_F(YesNoTest, ThePairStandsOnTheTextRowAndTheCursorComesBack) {
   std::vector<QRect> show, window;
   ClickWhenUp([this, &show, &window] {
     engine::ShowWindow& s = engine::showWindow();
-    core::Form1& f = core::form1();
+    core::MainWindow& f = core::mainWindow();
     show = {showbuttons::PixelRect(s.yesButton), showbuttons::PixelRect(s.noButton)};
-    window = {showbuttons::PixelRect(f.Command8), showbuttons::PixelRect(f.Command9)};
+    window = {showbuttons::PixelRect(f.yesButton), showbuttons::PixelRect(f.noButton)};
     return Answer(true, false);
   });
   Run({"CURRENTX=20", "CURRENTY=40", "YESNOPB(1,2)"});

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/startup.h"
 #include "core/state.h"
@@ -34,9 +34,9 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 8000) {
   return test_support::WaitFor(done, ms, 5);
 }
 
-inline core::Form1& Main() { return core::form1(); }
-inline platform::MediaPlayer& Player1() { return core::form1().WindowsMediaPlayer1; }
-inline platform::MediaPlayer& Player2() { return core::form1().WindowsMediaPlayer2; }
+inline core::MainWindow& Main() { return core::mainWindow(); }
+inline platform::MediaPlayer& Player1() { return core::mainWindow().backgroundPlayer; }
+inline platform::MediaPlayer& Player2() { return core::mainWindow().linkedSoundPlayer; }
 
 // The main window loaded once per process (its load is the program's start-up); every
 // test starts from fresh show state, silent players and no movie window.
@@ -45,19 +45,19 @@ class SoundTest : public ::testing::Test {
   void SetUp() override {
     core::SetProgramEndHandler([](core::ProgramEnd) {});
     core::TitlePanelTestHooks().holdSeconds = 0.01;
-    if (!core::Form1IfLoaded()) {
-      core::form1();
+    if (!core::MainWindowIfLoaded()) {
+      core::mainWindow();
       WaitFor([] { return core::Flags().TitlePanelDone == 1; }, 3000);
     }
     Silence();
     core::ResetAllState();
     core::Paths().AppFolder = platform::AppFolderPath();
-    core::Monitors().MainHwnd = &core::form1();
+    core::Monitors().MainHwnd = &core::mainWindow();
     core::BuildMonitorTable();
     core::Settings().DefaultSoundFile = QStringLiteral("*.wav");
     core::Settings().CdStartTrack = QStringLiteral("1");
     // A show runs: START is disabled while it does.
-    Main().Command1.SetEnabled(false);
+    Main().startButton.SetEnabled(false);
     sound::soundListEditor().soundList.Clear();
     sound::soundListEditor().fromSelectionCheck.SetValue(0);
   }

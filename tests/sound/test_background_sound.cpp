@@ -4,7 +4,7 @@
 #include <QFile>
 #include <ostream>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "engine/show_window.h"
 #include "platform/effectsound.h"
 #include "tests/sound/sound_test_support.h"
@@ -317,9 +317,9 @@ TEST_F(SoundTest, TheSameLinkedFileIsNotStartedTwiceInARow) {
 TEST_F(SoundTest, StopDuringAShowSilencesBothPlayersAndTheMovieButKeepsTheTicker) {
   core::Flags().ShowRunning = 1;
   core::Lists().CurrentSlideIndex = 3;
-  core::form1().SetCaption(QStringLiteral("pic.jpg"));
-  core::form1().Label1.SetCaption(QStringLiteral("ticker"));
-  core::form1().Timer4.SetEnabled(true);
+  core::mainWindow().SetCaption(QStringLiteral("pic.jpg"));
+  core::mainWindow().tickerLabel.SetCaption(QStringLiteral("ticker"));
+  core::mainWindow().tickerTimer.SetEnabled(true);
   core::Flags().TelopOnceRunning = 1;
   PlayOn(Player1(), Wav("a.wav", 2000));
   PlayOn(Player2(), Wav("b.wav", 2000));
@@ -341,11 +341,11 @@ TEST_F(SoundTest, StopDuringAShowSilencesBothPlayersAndTheMovieButKeepsTheTicker
   EXPECT_EQ(snd.SoundStarted, 0);
   EXPECT_EQ(snd.SoundPaused, 0);
   EXPECT_TRUE(snd.LastLinkedSoundFile.isEmpty());
-  EXPECT_EQ(core::form1().Caption(), QStringLiteral("pic.jpg"));
-  EXPECT_EQ(core::form1().Label1.Caption(), QStringLiteral("ticker"));
-  EXPECT_TRUE(core::form1().Timer4.Enabled());
+  EXPECT_EQ(core::mainWindow().Caption(), QStringLiteral("pic.jpg"));
+  EXPECT_EQ(core::mainWindow().tickerLabel.Caption(), QStringLiteral("ticker"));
+  EXPECT_TRUE(core::mainWindow().tickerTimer.Enabled());
   EXPECT_EQ(core::Flags().TelopOnceRunning, 1);
-  core::form1().Timer4.SetEnabled(false);
+  core::mainWindow().tickerTimer.SetEnabled(false);
 }
 
 TEST_F(SoundTest, StopKeepsTheSecondPlayerWhenAsked) {
@@ -377,8 +377,8 @@ TEST_F(SoundTest, StopWithNoShowPutsTheCaptionBackAndClearsTheTickers) {
   screen.tickerLabel.SetCaption(QStringLiteral("scrolling"));
   screen.tickerLabel.SetVisible(true);
   screen.tickerTimer.SetEnabled(true);
-  core::form1().Label1.SetCaption(QStringLiteral("scrolling"));
-  core::form1().Timer4.SetEnabled(true);
+  core::mainWindow().tickerLabel.SetCaption(QStringLiteral("scrolling"));
+  core::mainWindow().tickerTimer.SetEnabled(true);
   core::Flags().TelopOnceRunning = 1;
 
   struct Case {
@@ -389,14 +389,14 @@ TEST_F(SoundTest, StopWithNoShowPutsTheCaptionBackAndClearsTheTickers) {
   for (const Case& c : cases) {
     core::Paths().SlideshowFilePath = c.file;
     sound::StopShowMedia();
-    EXPECT_EQ(core::form1().Caption(), c.caption);
+    EXPECT_EQ(core::mainWindow().Caption(), c.caption);
   }
   EXPECT_TRUE(screen.tickerLabel.Caption().isEmpty());
   EXPECT_FALSE(screen.tickerLabel.Visible());
   EXPECT_FALSE(screen.tickerTimer.Enabled());
-  EXPECT_TRUE(core::form1().Label1.Caption().isEmpty());
-  EXPECT_FALSE(core::form1().Label1.Visible());
-  EXPECT_FALSE(core::form1().Timer4.Enabled());
+  EXPECT_TRUE(core::mainWindow().tickerLabel.Caption().isEmpty());
+  EXPECT_FALSE(core::mainWindow().tickerLabel.Visible());
+  EXPECT_FALSE(core::mainWindow().tickerTimer.Enabled());
   EXPECT_EQ(core::Flags().TelopOnceRunning, 0);
   engine::ResetShowWindow();
 }

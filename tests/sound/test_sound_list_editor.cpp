@@ -73,7 +73,7 @@ TEST_P(SoundListEditorEdits, ChangeTheListAndItsCount) {
   QStringList start;
   for (const QString& n : c.start) start << File(n);
   w_->soundList.SetItems(start);
-  w_->Form_Paint();  // the count a painted window shows
+  w_->onPaint();  // the count a painted window shows
   for (int r : c.selected) w_->soundList.SetSelected(r, true);
   w_->insertModeCheck.SetValue(c.insert ? 1 : 0);
   c.act(*this);
@@ -247,7 +247,7 @@ struct ModeBoxCase {
 
 TEST_F(SoundListEditorTest, SoundEffectBoxSetsTheModeWithItsMenu) {
   const ModeBoxCase cases[] = {{3, 1, 6}, {7, 1, 6}, {6, 0, 9}, {3, 0, 3}};
-  core::Form1& main = soundtest::Main();
+  core::MainWindow& main = soundtest::Main();
   for (const ModeBoxCase& c : cases) {
     w_->soundEffectCheck.SetValue(c.tick == 1 ? 0 : 1);
     core::Settings().SoundMode = c.mode;

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/startup.h"
 #include "core/state.h"
@@ -28,7 +28,7 @@ class ProgramFilesTest : public ::testing::Test {
     core::SetProgramEndHandler([this](core::ProgramEnd e) { ends_.push_back(e); });
     core::TitlePanelTestHooks().holdSeconds = 0;
     core::Flags().TitlePanelDone = 1;
-    core::form1();  // the main window stays for the whole run
+    core::mainWindow();  // the main window stays for the whole run
     if (auto* w = listeditor::SlideListWindowIfLoaded()) w->Unload();
     if (auto* w = schedule::LinkListEditorIfLoaded()) w->Unload();
     if (auto* w = sound::SoundListEditorIfLoaded()) w->Unload();

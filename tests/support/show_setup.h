@@ -1,7 +1,7 @@
 #pragma once
 // What the show tests start from: the main window with fresh shared state, and quiet show
 // settings.
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/startup.h"
 #include "core/state.h"
@@ -13,13 +13,13 @@ namespace test_support {
 
 // The main window, loaded once for the whole run, with fresh shared state and fresh show
 // windows: no title panel, its slide timer off, the monitor table built around it.
-inline core::Form1& MainWindowForShows() {
+inline core::MainWindow& MainWindowForShows() {
   core::TitlePanelTestHooks().holdSeconds = 0.01;
-  core::Form1& f1 = core::form1();
+  core::MainWindow& f1 = core::mainWindow();
   CloseShowWindows();
   core::ResetAllState();
   core::Flags().TitlePanelDone = 1;  // no title panel while the main window comes and goes
-  f1.Timer1.SetEnabled(false);
+  f1.slideTimer.SetEnabled(false);
   core::BuildMonitorTable();
   core::Monitors().MainHwnd = &f1;
   return f1;

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QString>
 
-#include "core/form1.h"
+#include "core/main_window.h"
 #include "core/state.h"
 #include "core/text_settings_window.h"
 #include "core/work_window.h"
@@ -62,7 +62,7 @@ inline void CloseAllWindows() {
     w->Unload();
   }
   if (auto* w = schedule::DateDialogIfLoaded()) w->Unload();
-  if (core::Form1* f = core::Form1IfLoaded()) {
+  if (core::MainWindow* f = core::MainWindowIfLoaded()) {
     // A window loaded by another test's fixture writes into the data folder too.
     if (core::Paths().AppFolder.isEmpty()) core::Paths().AppFolder = platform::AppFolderPath();
     f->Unload();
