@@ -70,10 +70,15 @@ class Desktop {
       return Failed("the program");
     return true;
   }
-  // The main window, after its title panel's animation and hold.
+  // The main window, once its title panel has come and gone: it takes input from then on.
   QString MainWindow() {
     const QString main = FindWindow(env_, QStringLiteral("スライドショー Ver"), Ended());
-    QThread::msleep(4000);
+    if (main.isEmpty()) return main;
+    if (!test_support::WaitForTitlePanelToPass(x_, dataHome_.path() + QStringLiteral("/screen.png"),
+                                               program_, kHangMs)) {
+      ADD_FAILURE() << "the title panel did not come and go";
+      return {};
+    }
     return main;
   }
   // The slide list window, opened with the main window's "ｽﾗｲﾄﾞﾘｽﾄ" (6240, 0, 1115 x 495
