@@ -4,11 +4,11 @@
 
 #include "core/main_window.h"
 #include "core/monitors.h"
+#include "core/start_values.h"
 #include "core/state.h"
 #include "engine/fullscreen_start.h"
 #include "engine/show_window.h"
 #include "engine/slideplayer.h"
-#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/vberror.h"
 #include "sound/background_sound.h"
@@ -145,8 +145,7 @@ void ControlBox::onPlayClicked() {
   flags.ShowStopped = 0;
   sound.SoundPaused = 0;
   flags.ShowEndRequested = 0;
-  lists.ScheduleDateText = platform::Date().toString(QStringLiteral("yyyy/MM/dd"));
-  lists.ScheduleNow = platform::Now();
+  core::TakeScheduleMoment();
 
   core::MainWindow& f = core::mainWindow();
   TryStep([] { ::sound::StopShowMedia(); });

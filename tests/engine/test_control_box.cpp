@@ -79,6 +79,18 @@ TEST_F(ControlBoxTest, PauseStepsForwardAndPlayResumesAfterTheSlideShown) {
   EXPECT_EQ(BoxButtons(), (std::vector<bool>{false, true, false, false, true}));
 }
 
+// Play takes the schedule's moment as every start does: to the second, its date from the
+// same reading (a moment with milliseconds would never equal a scheduled second).
+TEST_F(ControlBoxTest, PlayTakesTheSchedulesMomentToTheSecond) {
+  SetSlides(MakePictures(3));
+  RunningOn(1);
+  Box().pauseButton.DoClick();
+  platform::SetTestNow(QDateTime(QDate(2024, 5, 10), QTime(23, 59, 59, 700)));
+  Box().playButton.DoClick();
+  EXPECT_EQ(core::Lists().ScheduleNow, QDateTime(QDate(2024, 5, 10), QTime(23, 59, 59)));
+  EXPECT_EQ(core::Lists().ScheduleDateText, QStringLiteral("2024/05/10"));
+}
+
 TEST_F(ControlBoxTest, AStopDuringTheSlideOfPlayLeavesTheShowStopped) {
   SetSlides(MakePictures(4));
   RunningOn(2);
