@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "core/text_settings_window.h"
 #include "engine/fullscreen_start.h"
+#include "engine/main_window_show.h"
 #include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "listeditor/slide_list_window.h"
@@ -70,7 +71,7 @@ void SlideListWindow::onStartClicked() {
   flags.StartedFromListEditor = 1;
   core::TakeScheduleMoment();
   platform::DoEvents();
-  core::mainWindow().onStartClicked();
+  engine::onStartClicked();
   // What the first slide's macro set is undone before the slide timer shows the next.
   core::Lists().StartAtChosenSlide = 0;
   core::GiveShowStartValues({.resetsBorderColor = true, .clearsSlideOnScreen = true});
