@@ -32,7 +32,11 @@
 namespace {
 
 using test_support::AppFolderIn;
+using test_support::Be32;
+using test_support::Le16;
+using test_support::Le32;
 using test_support::MissingTool;
+using test_support::PngChunk;
 using test_support::PollUntil;
 using test_support::ProgramEnvironment;
 using test_support::StartProgram;
@@ -51,28 +55,6 @@ long long PeakMemoryKb(qint64 pid) {
     if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
   }
   return -1;
-}
-
-QByteArray Le16(int v) {
-  QByteArray b(2, '\0');
-  b[0] = char(v & 0xFF);
-  b[1] = char((v >> 8) & 0xFF);
-  return b;
-}
-QByteArray Le32(quint32 v) { return Le16(int(v & 0xFFFF)) + Le16(int(v >> 16)); }
-QByteArray Be32(quint32 v) {
-  QByteArray b = Le32(v);
-  std::reverse(b.begin(), b.end());
-  return b;
-}
-
-QByteArray PngChunk(const QByteArray& type, const QByteArray& data) {
-  quint32 crc = 0xFFFFFFFFu;
-  for (const char c : type + data) {
-    crc ^= static_cast<quint8>(c);
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return Be32(static_cast<quint32>(data.size())) + type + data + Be32(~crc);
 }
 
 // 162 bytes: a V4 header declaring 520 x 262,152 pixels of 8 bits, rows top down, a
@@ -102,49 +84,11 @@ QByteArray WideFrameGif() {
          Le16(12000) + Le16(12000) + QByteArray("\0\x02\x02\x44\x01\0;", 7);
 }
 
-struct JpegFailure {
-  jpeg_error_mgr manager;
-  std::jmp_buf jump;
-};
-void JpegExit(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1);
-}
-
 // A progressive 4:4:4 file of 16 x 16 grey blocks from libjpeg.
 QByteArray SmallProgressiveJpeg() {
   QImage source(16, 16, QImage::Format_RGB32);
   source.fill(qRgb(128, 128, 128));
-  jpeg_compress_struct info;
-  JpegFailure failure;
-  info.err = jpeg_std_error(&failure.manager);
-  failure.manager.error_exit = JpegExit;
-  unsigned char* bytes = nullptr;
-  unsigned long size = 0;
-  if (setjmp(failure.jump) != 0) {
-    jpeg_destroy_compress(&info);
-    std::free(bytes);
-    return {};
-  }
-  jpeg_create_compress(&info);
-  jpeg_mem_dest(&info, &bytes, &size);
-  info.image_width = 16;
-  info.image_height = 16;
-  info.input_components = 4;
-  info.in_color_space = JCS_EXT_BGRX;
-  jpeg_set_defaults(&info);
-  info.comp_info[0].h_samp_factor = 1;
-  info.comp_info[0].v_samp_factor = 1;
-  jpeg_simple_progression(&info);
-  jpeg_start_compress(&info, TRUE);
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW row = source.scanLine(static_cast<int>(info.next_scanline));
-    jpeg_write_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  QByteArray data(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
-  std::free(bytes);
-  return data;
+  return test_support::ProgressiveJpeg(source, false, 1, 1, 75);
 }
 
 // The small file made to declare width x height and cut after its first `scans` scans.

@@ -198,29 +198,10 @@ TEST_F(ImagingTest, UnreadableFilesThrowAndKeepTheHeldPicture) {
   EXPECT_EQ(ErrorNumberOf([&] { lead.LoadImageFile(dir.path()); }), platform::kErrFileNotFound);
 }
 
-// Little-endian fields of crafted headers.
-QByteArray Le16(int v) {
-  QByteArray b(2, '\0');
-  b[0] = char(v & 0xFF);
-  b[1] = char((v >> 8) & 0xFF);
-  return b;
-}
-QByteArray Le32(quint32 v) { return Le16(int(v & 0xFFFF)) + Le16(int(v >> 16)); }
-QByteArray Be32(quint32 v) {
-  QByteArray b = Le32(v);
-  std::reverse(b.begin(), b.end());
-  return b;
-}
-
-// A PNG chunk with its checksum, so that the reader trusts the header.
-QByteArray PngChunk(const QByteArray& type, const QByteArray& data) {
-  quint32 crc = 0xFFFFFFFFu;
-  for (const char c : type + data) {
-    crc ^= static_cast<quint8>(c);
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return Be32(static_cast<quint32>(data.size())) + type + data + Be32(~crc);
-}
+using test_support::Be32;
+using test_support::Le16;
+using test_support::Le32;
+using test_support::PngChunk;
 
 TEST_F(ImagingTest, TinyFilesDeclaringHugePicturesAreRefusedAsUnreadable) {
   const QByteArray bmp = "BM" + Le32(162) + Le32(0) + Le32(54) + Le32(40) + Le32(520) +

@@ -23,20 +23,12 @@
 #include "platform/imaging_codecs.h"
 #include "platform/jpeg_coefficients.h"
 #include "platform/vberror.h"
+#include "tests/support/pictures.h"
 
 using platform::imaging_detail::DecodeJpegFileReduced;
 using platform::imaging_detail::JpegCoefficientStore;
 
 namespace {
-
-struct Failure {
-  jpeg_error_mgr manager;
-  std::jmp_buf jump;
-};
-
-void FailureExit(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<Failure*>(info->err)->jump, 1);
-}
 
 void Quiet(j_common_ptr, int) {}
 
@@ -68,45 +60,6 @@ QByteArray WriteWithQt(const QImage& image) {
   return data;
 }
 
-// A progressive file from libjpeg itself: `hs` x `vs` luma sampling, or grey.
-QByteArray WriteWithLibjpeg(const QImage& image, bool grey, int hs, int vs) {
-  const QImage source = grey ? image.convertToFormat(QImage::Format_Grayscale8) : image;
-  jpeg_compress_struct info;
-  Failure failure;
-  info.err = jpeg_std_error(&failure.manager);
-  failure.manager.error_exit = FailureExit;
-  unsigned char* bytes = nullptr;
-  unsigned long size = 0;
-  if (setjmp(failure.jump) != 0) {
-    jpeg_destroy_compress(&info);
-    std::free(bytes);
-    return {};
-  }
-  jpeg_create_compress(&info);
-  jpeg_mem_dest(&info, &bytes, &size);
-  info.image_width = static_cast<JDIMENSION>(source.width());
-  info.image_height = static_cast<JDIMENSION>(source.height());
-  info.input_components = grey ? 1 : 4;
-  info.in_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGRX;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 90, TRUE);
-  if (!grey) {
-    info.comp_info[0].h_samp_factor = hs;
-    info.comp_info[0].v_samp_factor = vs;
-  }
-  jpeg_simple_progression(&info);
-  jpeg_start_compress(&info, TRUE);
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW row = const_cast<uchar*>(source.constScanLine(static_cast<int>(info.next_scanline)));
-    jpeg_write_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  QByteArray data(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
-  std::free(bytes);
-  return data;
-}
-
 struct Decoded {
   bool ok = false;
   int width = 0;
@@ -119,9 +72,9 @@ struct Decoded {
 bool DecodeWith(const QByteArray& data, unsigned eighths, JpegCoefficientStore* store,
                 Decoded* out) {
   jpeg_decompress_struct info;
-  Failure failure;
+  test_support::JpegJump failure;
   info.err = jpeg_std_error(&failure.manager);
-  failure.manager.error_exit = FailureExit;
+  failure.manager.error_exit = test_support::JpegJumpExit;
   failure.manager.emit_message = Quiet;
   if (setjmp(failure.jump) != 0) {
     jpeg_destroy_decompress(&info);
@@ -173,10 +126,10 @@ struct Input {
 std::vector<Input> Inputs() {
   return {
       {"Qt 4:2:0", WriteWithQt(Photo(640, 480))},
-      {"4:2:0 odd size", WriteWithLibjpeg(Photo(333, 247), false, 2, 2)},
-      {"4:2:2 odd size", WriteWithLibjpeg(Photo(250, 131), false, 2, 1)},
-      {"4:4:4 odd size", WriteWithLibjpeg(Photo(201, 133), false, 1, 1)},
-      {"grey odd size", WriteWithLibjpeg(Photo(257, 99), true, 1, 1)},
+      {"4:2:0 odd size", test_support::ProgressiveJpeg(Photo(333, 247), false, 2, 2)},
+      {"4:2:2 odd size", test_support::ProgressiveJpeg(Photo(250, 131), false, 2, 1)},
+      {"4:4:4 odd size", test_support::ProgressiveJpeg(Photo(201, 133), false, 1, 1)},
+      {"grey odd size", test_support::ProgressiveJpeg(Photo(257, 99), true, 1, 1)},
   };
 }
 
@@ -268,7 +221,7 @@ TEST(JpegCoefficientsTest, BrokenLaterScanFailsAndFreesEverything) {
 // A small progressive 4:4:4 file whose frame header is made to declare width x height,
 // cut after its first `scans` scans: a few hundred bytes claiming a large picture.
 QByteArray ClaimingLarge(int width, int height, std::size_t scans) {
-  QByteArray data = WriteWithLibjpeg(Photo(64, 64), false, 1, 1);
+  QByteArray data = test_support::ProgressiveJpeg(Photo(64, 64), false, 1, 1);
   const qsizetype sof = data.indexOf(QByteArray("\xFF\xC2", 2));
   if (sof < 0) return {};
   data[sof + 5] = char(height >> 8);

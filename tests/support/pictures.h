@@ -13,6 +13,10 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
+
+// jpeglib.h needs FILE declared first.
+#include <jpeglib.h>
 
 namespace test_support {
 
@@ -40,6 +44,80 @@ inline bool WriteTwoColourPsd(const QString& path, int width, int height, QRgb l
       if (f.write(row) != row.size()) return false;
   }
   return f.flush();
+}
+
+// Fields of crafted headers.
+inline QByteArray Le16(int v) {
+  QByteArray b(2, '\0');
+  b[0] = char(v & 0xFF);
+  b[1] = char((v >> 8) & 0xFF);
+  return b;
+}
+inline QByteArray Le32(quint32 v) { return Le16(int(v & 0xFFFF)) + Le16(int(v >> 16)); }
+inline QByteArray Be32(quint32 v) {
+  QByteArray b = Le32(v);
+  std::reverse(b.begin(), b.end());
+  return b;
+}
+
+// A PNG chunk with its checksum, so that the reader trusts the header.
+inline QByteArray PngChunk(const QByteArray& type, const QByteArray& data) {
+  quint32 crc = 0xFFFFFFFFu;
+  for (const char c : type + data) {
+    crc ^= static_cast<quint8>(c);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return Be32(static_cast<quint32>(data.size())) + type + data + Be32(~crc);
+}
+
+// libjpeg's errors as a jump back to the caller, which then cleans up.
+struct JpegJump {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+};
+inline void JpegJumpExit(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<JpegJump*>(info->err)->jump, 1);
+}
+
+// A progressive file from libjpeg itself: `hs` x `vs` luma sampling, or grey.
+inline QByteArray ProgressiveJpeg(const QImage& image, bool grey, int hs, int vs,
+                                  int quality = 90) {
+  const QImage source = grey ? image.convertToFormat(QImage::Format_Grayscale8)
+                             : image.convertToFormat(QImage::Format_RGB32);
+  jpeg_compress_struct info;
+  JpegJump failure;
+  info.err = jpeg_std_error(&failure.manager);
+  failure.manager.error_exit = JpegJumpExit;
+  unsigned char* bytes = nullptr;
+  unsigned long size = 0;
+  if (setjmp(failure.jump) != 0) {
+    jpeg_destroy_compress(&info);
+    std::free(bytes);
+    return {};
+  }
+  jpeg_create_compress(&info);
+  jpeg_mem_dest(&info, &bytes, &size);
+  info.image_width = static_cast<JDIMENSION>(source.width());
+  info.image_height = static_cast<JDIMENSION>(source.height());
+  info.input_components = grey ? 1 : 4;
+  info.in_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGRX;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, quality, TRUE);
+  if (!grey) {
+    info.comp_info[0].h_samp_factor = hs;
+    info.comp_info[0].v_samp_factor = vs;
+  }
+  jpeg_simple_progression(&info);
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row = const_cast<uchar*>(source.constScanLine(static_cast<int>(info.next_scanline)));
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  QByteArray data(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
+  std::free(bytes);
+  return data;
 }
 
 // A picture above ImageMagick's memory limit costs its file and ImageMagick's temporary
