@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
-"""Fails when a source file includes a folder above its own.
+"""Fails when a source file includes a folder above its own, or writes a shared value of
+core/state.h that another folder owns (scripts/state_writers.py).
 
 The layers, lowest first; a folder may include only itself and the folders below it.
-Calls that must go upward go through core/services.h.
+Calls that must go upward go through core/services.h. --list prints, for each shared
+value, its owner and the folders that write it.
 """
 import pathlib
 import re
 import sys
+
+import state_writers
 
 LAYERS = ["platform", "core", "sound", "engine", "macro", "showbuttons", "listeditor",
           "schedule", "cutout", "mainwindow", "app"]
@@ -34,8 +38,11 @@ def main() -> int:
     if found:
         print(f"{found} include(s) of a higher layer; calls upward go through "
               "core/services.h", file=sys.stderr)
-        return 1
-    return 0
+    writes = state_writers.check(root, LAYERS, "--list" in sys.argv[1:])
+    if writes:
+        print(f"{writes} write(s) of a shared value outside its owner; the owner's named "
+              "routine changes it (core/state.h names each owner)", file=sys.stderr)
+    return 1 if found or writes else 0
 
 
 if __name__ == "__main__":
