@@ -287,6 +287,7 @@ struct SoundState {
 // Folders, documents and the programs the program started.
 struct PathState {
   // Owner: core/.
+  QString OpenedFileFolder;  // folder (with its separator) of the file being opened
   QString CmdLineFile;
   short NotepadTaskId = 0;   // the text viewer last opened
   QString NotepadTextPath;   // the macro file shown in it; empty = none
@@ -296,7 +297,6 @@ struct PathState {
   QString SearchPattern;  // "*.WAV;*.MID" from a search's type chooser; "" = no search
 
   // Owner: engine/.
-  QString OpenedFileFolder;  // folder (with its separator) of the file being opened
   QString SlideshowFileTime;
   QString CurrentSlideFileName;  // file name of the current slide (captions)
 
@@ -378,6 +378,9 @@ struct MonitorTable {
   QList<QPointer<QScreen>> MonitorHandles;  // monitor i at position i
   short MonitorCount = 0;
   short MonitorIndex = 0;  // the main window's monitor
+
+  // Owner: mainwindow/.
+  QWidget* MainHwnd = nullptr;  // the main window, key of every monitor lookup
 };
 
 ListState& Lists();
@@ -398,6 +401,32 @@ void ResetShowOptions();
 
 // Empties every button slot (0 … 62) and the shape of the picture buttons placed next.
 void ClearButtonSlots();
+
+// ---- core's own run flags, as the other folders change them --------------------------------
+
+// Asks the show to end at its next check (the slide timer, the player, a macro's wait).
+void RequestShowEnd();
+// Takes the request back: a show starts or stops, or the request was acted on.
+void ClearShowEndRequest();
+// The main window's one-pass ticker started (true) or stopped or ran out (false).
+void SetTelopOnceRunning(bool running);
+// The folder of the file being opened: the files' relative names are found in it.
+void SetOpenedFileFolder(const QString& folder);
+// The title panel was drawn (or passed over) at start-up.
+void NoteTitlePanelDone();
+
+// ---- start-up: the main window's load gives these their start values -----------------------
+
+// The run's values as at a fresh start, before the button slots are cleared.
+void ClearRunForStartUp();
+// What a former run handed over: the generated macro text, the operation lock, the CD
+// position.
+void ClearRunHandovers();
+// No slide list yet; no fade-out pending.
+void ClearSlideListAndFades();
+// A new slide list (after its settings' defaults): no file, no linked-files folder, no CD
+// programme, no fade-out, full volume, the pointer shown, no lock.
+void ClearForNewList();
 
 // ScheduleRecord: 30 characters, show-from date (1-10) and time (11-15), show-until
 // date (16-25) and time (26-30). The moments are "date time" (16 characters); a
