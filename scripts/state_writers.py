@@ -35,7 +35,7 @@ PENDING = "scripts/state_writes_pending.txt"
 
 STRUCT_START = re.compile(r"^struct (\w+) \{")
 OWNER_LINE = re.compile(r"^\s*// Owner: (\w+)/\.")
-FIELD = re.compile(r"^\s*(?:[\w:<>, ]+?)\s+(\w+)(?:\s*=[^;]*)?;")
+FIELD = re.compile(r"^\s*(?:[\w:<>, *]+?)\s*[\s*](\w+)(?:\s*=[^;]*)?;")
 ASSIGN = re.compile(r"\s*(?:\[[^\]]*\])?\s*(?:=(?!=)|\+=|-=|\*=|/=|%=|\|=|&=|\^=|\+\+|--)")
 MUTATOR = re.compile(r"\s*(?:\[[^\]]*\])?\s*\.(?:Erase|clear|append|prepend|push_back|insert|"
                      r"remove\w*|resize|fill|replace|truncate|chop|swap|takeFirst|takeLast|"
@@ -118,24 +118,19 @@ def read_pending(root: pathlib.Path):
     return {tuple(line.split()) for line in lines if line.strip() and not line.startswith("#")}
 
 
-def check(root: pathlib.Path, layers, listing: bool) -> int:
-    """Prints each write of a value by a folder that does not own it; returns their count."""
+def check(root: pathlib.Path, files, listing: bool) -> int:
+    """Prints each write of a value by a folder that does not own it; returns their count.
+    `files` holds (folder, path) of every source file."""
     owners, _ = read_owners(root / "core/state.h")
     pending = read_pending(root)
     still = set()
     writers = {}  # (struct, field) -> {folder: [path:line]}
-    for layer in layers:
-        folder = root / layer
-        if not folder.is_dir():
-            continue
-        for path in sorted(folder.rglob("*")):
-            if path.suffix not in (".h", ".cpp"):
-                continue
-            rel = str(path.relative_to(root))
-            for number, struct, field in writes_in(path, owners):
-                writer = "core(load)" if rel in CORE_LOADERS else layer
-                writers.setdefault((struct, field), {}).setdefault(writer, []).append(
-                    f"{rel}:{number}")
+    for layer, path in files:
+        rel = str(path.relative_to(root))
+        for number, struct, field in writes_in(path, owners):
+            writer = "core(load)" if rel in CORE_LOADERS else layer
+            writers.setdefault((struct, field), {}).setdefault(writer, []).append(
+                f"{rel}:{number}")
     bad = 0
     for struct, fields in owners.items():
         for field, owner in fields.items():
@@ -162,6 +157,6 @@ def check(root: pathlib.Path, layers, listing: bool) -> int:
         print(f"{PENDING}: {path} no longer writes {value} outside its owner: remove the line")
         bad += 1
     if listing and pending:
-        print(f"{len(still)} write(s) by a folder that is not the owner still listed in "
+        print(f"{len(still)} (file, value) pair(s) written outside the owner, still listed in "
               f"{PENDING}")
     return bad
