@@ -9,10 +9,11 @@ std::swap or std::exchange. The struct is found through its accessor (core::Flag
 local reference bound to the accessor (auto& f = core::Flags(); f.X = 1) or, in core, a
 parameter of the struct's type.
 
-Core's routines that put the whole state back (ResetAllState, ClearButtonSlots, the default
-table in core/start_values, the settings and slideshow files' readers) write values of
-every owner: they run at start-up or on a file the user opens, before or instead of the
-owner's own code, and are where the values come from. They are listed in CORE_LOADERS.
+Core's routines that put the whole state back (ResetAllState, ClearButtonSlots, the start-up
+and new-list resets, the default table in core/start_values, the files' readers) write
+values of every owner: they run at start-up, at shutdown or on a file the user opens, before
+or instead of the owner's own code, and are where the values come from. They are listed in
+CORE_LOADERS (whole files) and CORE_RESETS (routines of core/state.cpp).
 """
 import pathlib
 import re
@@ -24,10 +25,17 @@ STRUCTS = {
 }
 # Files of core that load or reset values of every owner (see above).
 CORE_LOADERS = {
-    "core/state.cpp", "core/start_values.cpp", "core/settings_file.cpp",
+    "core/start_values.cpp", "core/settings_file.cpp",
     "core/slideshow_file.cpp", "core/list_file.cpp", "core/linklist_file.cpp",
     "core/soundlist_file.cpp", "core/link_settings_file.cpp", "core/point_file.cpp",
 }
+CORE_RESETS = {
+    "core/state.cpp": {"ResetAllState", "ClearButtonSlots", "ClearRunForStartUp",
+                       "ClearRunHandovers", "ClearSlideListAndFades", "ClearForNewList",
+                       "ForgetShownEditors"},
+}
+# A routine's definition starts at the line's beginning: its name is the one before "(".
+DEFINITION = re.compile(r"^[A-Za-z][\w:<>&*, ]*?\b(\w+)\(.*[^;\s]\s*$")
 # Writes by a folder that does not own the value, still to be routed through its owner:
 # "path Struct.Field" a line. The check fails on a write that is neither owned nor listed,
 # and on a line that no longer names such a write, so the list only shrinks.
@@ -77,7 +85,7 @@ def strip_comments(text: str) -> str:
 
 
 def writes_in(path: pathlib.Path, owners):
-    """(line, struct, field) for each write of a shared value in one file."""
+    """(line, struct, field, routine) for each write of a shared value in one file."""
     text = strip_comments(path.read_text(encoding="utf-8", errors="replace"))
     # Names that stand for a struct in this file: its accessor and local references to it.
     names = {}
@@ -90,7 +98,11 @@ def writes_in(path: pathlib.Path, owners):
             names[rf"\b{m.group(1)}\b"] = struct
     found = []
     lines = text.splitlines()
+    routine = ""
     for number, line in enumerate(lines, 1):
+        d = DEFINITION.match(line)
+        if d:
+            routine = d.group(1)
         for name, struct in names.items():
             for m in re.finditer(rf"{name}\s*(?:\.|->)\s*(\w+)", line):
                 field = m.group(1)
@@ -100,13 +112,13 @@ def writes_in(path: pathlib.Path, owners):
                 if (ASSIGN.match(after) or MUTATOR.match(after) or
                         re.search(r"(?:\+\+|--|(?<!&)&)\s*$", before) or
                         re.search(r"std::(?:swap|exchange)\(\s*$", before)):
-                    found.append((number, struct, field))
+                    found.append((number, struct, field, routine))
         # Pointers to a member: whoever holds one writes through it.
         for m in re.finditer(r"&(?:core::)?(\w+)::(\w+)", line):
             struct = m.group(1)
             struct = {"S": "ShowSettings", "F": "RunFlags"}.get(struct, struct)
             if struct in owners and m.group(2) in owners[struct]:
-                found.append((number, struct, m.group(2)))
+                found.append((number, struct, m.group(2), routine))
     return sorted(set(found))
 
 
@@ -127,8 +139,9 @@ def check(root: pathlib.Path, files, listing: bool) -> int:
     writers = {}  # (struct, field) -> {folder: [path:line]}
     for layer, path in files:
         rel = str(path.relative_to(root))
-        for number, struct, field in writes_in(path, owners):
-            writer = "core(load)" if rel in CORE_LOADERS else layer
+        for number, struct, field, routine in writes_in(path, owners):
+            loads = rel in CORE_LOADERS or routine in CORE_RESETS.get(rel, ())
+            writer = "core(load)" if loads else layer
             writers.setdefault((struct, field), {}).setdefault(writer, []).append(
                 f"{rel}:{number}")
     bad = 0
