@@ -6,9 +6,11 @@
 // Each value has one owner, the folder that may write it: the members of a struct are
 // grouped under a line "Owner: folder/." naming it. The owner is at or below every folder
 // whose code changes the value, so the others change it by calling a named routine of the
-// owner, downward as the layers allow. Core's routines that reset or load the whole state
-// (ResetAllState, the default table, the files' readers) write values of every owner.
-// scripts/check-layers.py lists the writers of each value and fails on any other.
+// owner, downward as the layers allow (core's own routines: below and core/core_values.h).
+// Core's routines that reset or load the whole state (ResetAllState, the start-up and
+// new-list resets below, the default table, the files' readers) write values of every
+// owner. scripts/check-layers.py lists the writers of each value and fails on any other
+// that scripts/state_writes_pending.txt does not list.
 //
 // Types follow the original: Integer is `short` (16-bit), Long is `int`, Single is
 // `float`, Variant doubles are `double`, strings are QString. Products of Integer
