@@ -189,45 +189,11 @@ class MainWindow : public platform::Form {
   platform::MenuItem readmeAction{&helpMenu, QStringLiteral("Readme.txt")};
   platform::MenuItem macroHelpAction{&helpMenu, QStringLiteral("マクロ.txt")};
 
-  // ---- handlers ----------------------------------------------------------------------------
+  // ---- behaviour ---------------------------------------------------------------------------
   // The window's load, activation, paint, resize and unload are mainwindow::MainWindowLifecycle's.
-  // "終了": unloads the window, which ends the program (mainwindow/).
-  void onExitClicked();
-
-  // Show-option menus (engine/main_window_menus.cpp); ConnectMenus connects them.
-  void ConnectMenus();
-  void onAlwaysFullScreenMenuClicked(int index);
-  void onPictureLoadModeMenuClicked(int index);
-  void onTimeSettingsClicked();
-  void onRepeatMenuClicked(int index);
-  void onRandomOrderMenuClicked(int index);
-  void onAutoStartMenuClicked(int index);
-  void onControlBoxMenuClicked(int index);
-  void onControlBoxPositionMenuClicked(int index);
-  void onSizeAdjustMenuClicked(int index);
-  void onErrorEntryRemovalMenuClicked(int index);
-  void onStartOptionMenuClicked(int index);
-  void onFullStartConfirmMenuClicked(int index);
-  void onSecondInstanceMenuClicked(int index);
-  void onOverlayMenuClicked(int index);
-  void onOverlayBackgroundMenuClicked(int index);
-  void onPictureSizeMenuClicked(int index);
-  void onPicturePositionMenuClicked(int index);
-
-  // ---- show buttons and show timers (engine/main_window_show.cpp, engine/slidetimer.cpp) --------
-  // The constructor connects them through engine::ConnectShowHandlers.
-  void onStartClicked();          // START; the editors start a show through it
-  void onPauseClicked();          // PAUSE
-  void onStopClicked();           // STOP; the slide timer ends a show through it
-  void onFullScreenClicked();     // 画面全体: the full-screen start
-  void onPreviousSlideClicked();  // 前画面
-  void onNextSlideClicked();      // 次画面
-  void onSlideListClicked();      // ｽﾗｲﾄﾞﾘｽﾄ
-  void onSoundListClicked();      // BGM
-  void onScheduleClicked();       // ｽｹｼﾞｭｰﾙ
-  void onSlideTimerTick();        // the slide timer's tick
-  void onLineDelayTimerTick();    // the end of a macro line's delay
-
+  // Its buttons, timers and menus are connected to their handlers by the subsystem that
+  // owns each (engine: show buttons and timers, show options, effects; sound: sound and CD;
+  // listeditor: the file menu; mainwindow: 終了 and 画面全体).
   // wavSyncItem and linkedSoundPositionItem enabled exactly when a picture-linked WAV
   // plays in the current sound mode; in the picture-linked MIDI mode only
   // linkedSoundPositionItem.
@@ -288,6 +254,9 @@ void ChooseMenuItem(platform::MenuArray& menu, short& value, int index);
 // Shows a value read from a file: every item loses its tick, then item `value` (when it
 // exists) is ticked.
 void TickMenuItem(platform::MenuArray& menu, int value);
+// Connects a menu's clicks to a subsystem's handler, which takes the window.
+void ConnectMenu(MainWindow& f, platform::MenuArray& menu, void (*handler)(MainWindow&, int));
+void ConnectMenu(MainWindow& f, platform::MenuItem& item, void (*handler)(MainWindow&));
 
 struct ShowSettings;
 

@@ -18,6 +18,15 @@ void TickMenuItem(platform::MenuArray& menu, int value) {
   if (value >= 0 && value < menu.Count()) menu[value].SetChecked(true);
 }
 
+void ConnectMenu(MainWindow& f, platform::MenuArray& menu, void (*handler)(MainWindow&, int)) {
+  QObject::connect(&menu, &platform::MenuArray::Click, &f,
+                   [&f, handler](int index) { handler(f, index); });
+}
+
+void ConnectMenu(MainWindow& f, platform::MenuItem& item, void (*handler)(MainWindow&)) {
+  QObject::connect(&item, &platform::MenuItem::Click, &f, [&f, handler] { handler(f); });
+}
+
 const std::vector<SettingMenu>& SettingMenus() {
   static const std::vector<SettingMenu> table = {
       {&ShowSettings::PictureLoadMode, &MainWindow::pictureLoadModeMenu},

@@ -116,16 +116,11 @@ void onDisplaySpeedClicked(MainWindow&) { AskValue(kDisplaySpeed, Settings().Dis
 void onEraseSpeedClicked(MainWindow&) { AskValue(kEraseSpeed, Settings().EraseEffectSpeed); }
 
 void ConnectEffectMenus(MainWindow& f) {
-  using platform::MenuArray;
-  using platform::MenuItem;
-  auto array = [&f](MenuArray& menu, void (*handler)(MainWindow&, int)) {
-    QObject::connect(&menu, &MenuArray::Click, &f, [&f, handler](int index) { handler(f, index); });
-  };
-  array(f.displayEffectMenu, onDisplayEffectMenuClicked);
-  array(f.eraseEffectMenu, onEraseEffectMenuClicked);
-  array(f.effectSpeedMenu, onEffectSpeedMenuClicked);
-  QObject::connect(&f.displaySpeedAction, &MenuItem::Click, &f, [&f] { onDisplaySpeedClicked(f); });
-  QObject::connect(&f.eraseSpeedAction, &MenuItem::Click, &f, [&f] { onEraseSpeedClicked(f); });
+  ConnectMenu(f, f.displayEffectMenu, onDisplayEffectMenuClicked);
+  ConnectMenu(f, f.eraseEffectMenu, onEraseEffectMenuClicked);
+  ConnectMenu(f, f.effectSpeedMenu, onEffectSpeedMenuClicked);
+  ConnectMenu(f, f.displaySpeedAction, onDisplaySpeedClicked);
+  ConnectMenu(f, f.eraseSpeedAction, onEraseSpeedClicked);
 }
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 #include "engine/surfaces.h"
 #include "platform/dialogs.h"
 
-namespace core {
+namespace engine {
+
+using namespace core;
 
 namespace {
 
@@ -19,7 +21,7 @@ void Explain(const QString& text, const QString& title) {
 // The control box at the right edge of the primary screen, at its top or bottom. The box
 // places itself on the main window's monitor again whenever it is activated.
 void PlaceControlBoxOnScreen(bool atBottom) {
-  engine::ControlBox& box = engine::controlBox();
+  ControlBox& box = controlBox();
   const int left = platform::ScreenWidth() - box.Width();
   const int top = atBottom ? platform::ScreenHeight() - box.Height() : 0;
   box.Move(left, top);
@@ -27,42 +29,15 @@ void PlaceControlBoxOnScreen(bool atBottom) {
 
 }  // namespace
 
-void MainWindow::ConnectMenus() {
-  using platform::MenuArray;
-  using platform::MenuItem;
-  connect(&alwaysFullScreenMenu, &MenuArray::Click, this,
-          &MainWindow::onAlwaysFullScreenMenuClicked);
-  connect(&pictureLoadModeMenu, &MenuArray::Click, this, &MainWindow::onPictureLoadModeMenuClicked);
-  connect(&timeSettingsAction, &MenuItem::Click, this, &MainWindow::onTimeSettingsClicked);
-  connect(&repeatMenu, &MenuArray::Click, this, &MainWindow::onRepeatMenuClicked);
-  connect(&randomOrderMenu, &MenuArray::Click, this, &MainWindow::onRandomOrderMenuClicked);
-  connect(&autoStartMenu, &MenuArray::Click, this, &MainWindow::onAutoStartMenuClicked);
-  connect(&controlBoxMenu, &MenuArray::Click, this, &MainWindow::onControlBoxMenuClicked);
-  connect(&controlBoxPositionMenu, &MenuArray::Click, this,
-          &MainWindow::onControlBoxPositionMenuClicked);
-  connect(&sizeAdjustMenu, &MenuArray::Click, this, &MainWindow::onSizeAdjustMenuClicked);
-  connect(&errorEntryRemovalMenu, &MenuArray::Click, this,
-          &MainWindow::onErrorEntryRemovalMenuClicked);
-  connect(&startOptionMenu, &MenuArray::Click, this, &MainWindow::onStartOptionMenuClicked);
-  connect(&fullStartConfirmMenu, &MenuArray::Click, this,
-          &MainWindow::onFullStartConfirmMenuClicked);
-  connect(&secondInstanceMenu, &MenuArray::Click, this, &MainWindow::onSecondInstanceMenuClicked);
-  connect(&overlayMenu, &MenuArray::Click, this, &MainWindow::onOverlayMenuClicked);
-  connect(&overlayBackgroundMenu, &MenuArray::Click, this,
-          &MainWindow::onOverlayBackgroundMenuClicked);
-  connect(&pictureSizeMenu, &MenuArray::Click, this, &MainWindow::onPictureSizeMenuClicked);
-  connect(&picturePositionMenu, &MenuArray::Click, this, &MainWindow::onPicturePositionMenuClicked);
+void onAlwaysFullScreenMenuClicked(MainWindow& f, int index) {
+  ChooseMenuItem(f.alwaysFullScreenMenu, Settings().AlwaysFullScreenOff, index);
 }
 
-void MainWindow::onAlwaysFullScreenMenuClicked(int index) {
-  ChooseMenuItem(alwaysFullScreenMenu, Settings().AlwaysFullScreenOff, index);
+void onPictureLoadModeMenuClicked(MainWindow& f, int index) {
+  ChooseMenuItem(f.pictureLoadModeMenu, Settings().PictureLoadMode, index);
 }
 
-void MainWindow::onPictureLoadModeMenuClicked(int index) {
-  ChooseMenuItem(pictureLoadModeMenu, Settings().PictureLoadMode, index);
-}
-
-void MainWindow::onTimeSettingsClicked() {
+void onTimeSettingsClicked(MainWindow& f) {
   ShowSettings& s = Settings();
   const QString answer =
       platform::InputBox(QStringLiteral("スライド間隔（秒）を設定してください。\r\n(１～６０秒）"),
@@ -70,7 +45,7 @@ void MainWindow::onTimeSettingsClicked() {
   if (answer.isEmpty()) return;
   const double value = SafeVal(answer);
   if (value >= 1 && value <= 60) {
-    slideTimer.SetInterval(platform::CLng(value * 1000));
+    f.slideTimer.SetInterval(platform::CLng(value * 1000));
     s.SlideIntervalSeconds = platform::CLng(value);
   } else {
     platform::MsgBox(QStringLiteral("設定が不適切です"), platform::vbExclamation,
@@ -78,30 +53,30 @@ void MainWindow::onTimeSettingsClicked() {
   }
 }
 
-void MainWindow::onRepeatMenuClicked(int index) {
-  ChooseMenuItem(repeatMenu, Settings().RepeatOff, index);
+void onRepeatMenuClicked(MainWindow& f, int index) {
+  ChooseMenuItem(f.repeatMenu, Settings().RepeatOff, index);
   if (index == 0) {
     Explain(QStringLiteral("スライド表示が最終になると再び最初から繰り返します。\r\n"
                            "（ＫＶＺリンクは除く）"),
             QStringLiteral("繰り返し"));
   } else {
     // No repetition leaves nothing to pick at random from.
-    ChooseMenuItem(randomOrderMenu, Settings().RandomOrderOff, 1);
+    ChooseMenuItem(f.randomOrderMenu, Settings().RandomOrderOff, 1);
   }
 }
 
-void MainWindow::onRandomOrderMenuClicked(int index) {
-  ChooseMenuItem(randomOrderMenu, Settings().RandomOrderOff, index);
+void onRandomOrderMenuClicked(MainWindow& f, int index) {
+  ChooseMenuItem(f.randomOrderMenu, Settings().RandomOrderOff, index);
   if (index == 0) {
     Explain(QStringLiteral("スライドリストをランダムに実行します。\r\n"
                            "（ＫＶＺリンクでは実行されません。）"),
             QStringLiteral("ランダム実行"));
-    ChooseMenuItem(repeatMenu, Settings().RepeatOff, 0);
+    ChooseMenuItem(f.repeatMenu, Settings().RepeatOff, 0);
   }
 }
 
-void MainWindow::onAutoStartMenuClicked(int index) {
-  ChooseMenuItem(autoStartMenu, Settings().AutoStartOff, index);
+void onAutoStartMenuClicked(MainWindow& f, int index) {
+  ChooseMenuItem(f.autoStartMenu, Settings().AutoStartOff, index);
   if (index == 0) {
     Explain(QStringLiteral(
                 "スライドショー再立ち上げ時に自動的にスライド画面全体表示スタート待ちになります。"
@@ -110,8 +85,8 @@ void MainWindow::onAutoStartMenuClicked(int index) {
   }
 }
 
-void MainWindow::onControlBoxMenuClicked(int index) {
-  ChooseMenuItem(controlBoxMenu, Settings().ControlBoxOff, index);
+void onControlBoxMenuClicked(MainWindow& f, int index) {
+  ChooseMenuItem(f.controlBoxMenu, Settings().ControlBoxOff, index);
   if (index == 0) {
     Explain(QStringLiteral("画面全体表示において、ｺﾝﾄﾛｰﾙBOXが表示されます。\r\n"
                            "（この設定はＫＶＺファイルには保存されません）"),
@@ -122,13 +97,13 @@ void MainWindow::onControlBoxMenuClicked(int index) {
   }
 }
 
-void MainWindow::onControlBoxPositionMenuClicked(int index) {
-  ChooseMenuItem(controlBoxPositionMenu, Settings().ControlBoxAtBottom, index);
+void onControlBoxPositionMenuClicked(MainWindow& f, int index) {
+  ChooseMenuItem(f.controlBoxPositionMenu, Settings().ControlBoxAtBottom, index);
   PlaceControlBoxOnScreen(index == 1);
 }
 
-void MainWindow::onSizeAdjustMenuClicked(int index) {
-  ChooseMenuItem(sizeAdjustMenu, Settings().SizeAdjustMode, index);
+void onSizeAdjustMenuClicked(MainWindow& f, int index) {
+  ChooseMenuItem(f.sizeAdjustMenu, Settings().SizeAdjustMode, index);
   if (index == 0) {
     Explain(QStringLiteral("画面サイズに収まるように縮小調整が行われます。\r\n"
                            "（この設定はＫＶＺファイルには保存されません）"),
@@ -140,8 +115,8 @@ void MainWindow::onSizeAdjustMenuClicked(int index) {
   }
 }
 
-void MainWindow::onErrorEntryRemovalMenuClicked(int index) {
-  ChooseMenuItem(errorEntryRemovalMenu, Settings().ErrorEntryAutoRemove, index);
+void onErrorEntryRemovalMenuClicked(MainWindow& f, int index) {
+  ChooseMenuItem(f.errorEntryRemovalMenu, Settings().ErrorEntryAutoRemove, index);
   if (index == 1) {
     Explain(QStringLiteral(
                 "スライド実行中に読込みエラーが発生した場合、エラーファイルはリストより自動的に削除"
@@ -150,8 +125,8 @@ void MainWindow::onErrorEntryRemovalMenuClicked(int index) {
   }
 }
 
-void MainWindow::onStartOptionMenuClicked(int index) {
-  ChooseMenuItem(startOptionMenu, Settings().ContinueStart, index);
+void onStartOptionMenuClicked(MainWindow& f, int index) {
+  ChooseMenuItem(f.startOptionMenu, Settings().ContinueStart, index);
   if (index == 1) {
     Explain(QStringLiteral("スライドショーを前回終了位置より継続スタートします。\r\n"
                            "（この設定はＫＶＺファイルに保存されません）"),
@@ -161,37 +136,57 @@ void MainWindow::onStartOptionMenuClicked(int index) {
   }
 }
 
-void MainWindow::onFullStartConfirmMenuClicked(int index) {
-  ChooseMenuItem(fullStartConfirmMenu, Settings().FullStartConfirmOff, index);
+void onFullStartConfirmMenuClicked(MainWindow& f, int index) {
+  ChooseMenuItem(f.fullStartConfirmMenu, Settings().FullStartConfirmOff, index);
 }
 
-void MainWindow::onSecondInstanceMenuClicked(int index) {
-  ChooseMenuItem(secondInstanceMenu, Settings().SecondInstanceOff, index);
+void onSecondInstanceMenuClicked(MainWindow& f, int index) {
+  ChooseMenuItem(f.secondInstanceMenu, Settings().SecondInstanceOff, index);
 }
 
-void MainWindow::onOverlayMenuClicked(int index) {
-  ChooseMenuItem(overlayMenu, Settings().OverlayMode, index);
-  engine::ShowWindow& screen = engine::showWindow();
+void onOverlayMenuClicked(MainWindow& f, int index) {
+  ChooseMenuItem(f.overlayMenu, Settings().OverlayMode, index);
+  ShowWindow& screen = showWindow();
   if (index == 0) {
     screen.showSurface.SetBackColor(platform::RGB(0, 0, 0));
-    overlayBackgroundItem.SetEnabled(false);
+    f.overlayBackgroundItem.SetEnabled(false);
   } else {
-    overlayBackgroundItem.SetEnabled(true);
+    f.overlayBackgroundItem.SetEnabled(true);
     screen.showSurface.Move(0, 0, screen.ScaleWidth(), screen.ScaleHeight());
-    engine::ApplyScreenBackColor();
+    ApplyScreenBackColor();
   }
 }
 
-void MainWindow::onOverlayBackgroundMenuClicked(int index) {
-  ChooseMenuItem(overlayBackgroundMenu, Settings().OverlayBackColorIndex, index);
+void onOverlayBackgroundMenuClicked(MainWindow& f, int index) {
+  ChooseMenuItem(f.overlayBackgroundMenu, Settings().OverlayBackColorIndex, index);
 }
 
-void MainWindow::onPictureSizeMenuClicked(int index) {
-  ChooseMenuItem(pictureSizeMenu, Settings().PictureSizeMode, index);
+void onPictureSizeMenuClicked(MainWindow& f, int index) {
+  ChooseMenuItem(f.pictureSizeMenu, Settings().PictureSizeMode, index);
 }
 
-void MainWindow::onPicturePositionMenuClicked(int index) {
-  ChooseMenuItem(picturePositionMenu, Settings().PicturePosition, index);
+void onPicturePositionMenuClicked(MainWindow& f, int index) {
+  ChooseMenuItem(f.picturePositionMenu, Settings().PicturePosition, index);
 }
 
-}  // namespace core
+void ConnectShowOptionMenus(MainWindow& f) {
+  ConnectMenu(f, f.alwaysFullScreenMenu, onAlwaysFullScreenMenuClicked);
+  ConnectMenu(f, f.pictureLoadModeMenu, onPictureLoadModeMenuClicked);
+  ConnectMenu(f, f.timeSettingsAction, onTimeSettingsClicked);
+  ConnectMenu(f, f.repeatMenu, onRepeatMenuClicked);
+  ConnectMenu(f, f.randomOrderMenu, onRandomOrderMenuClicked);
+  ConnectMenu(f, f.autoStartMenu, onAutoStartMenuClicked);
+  ConnectMenu(f, f.controlBoxMenu, onControlBoxMenuClicked);
+  ConnectMenu(f, f.controlBoxPositionMenu, onControlBoxPositionMenuClicked);
+  ConnectMenu(f, f.sizeAdjustMenu, onSizeAdjustMenuClicked);
+  ConnectMenu(f, f.errorEntryRemovalMenu, onErrorEntryRemovalMenuClicked);
+  ConnectMenu(f, f.startOptionMenu, onStartOptionMenuClicked);
+  ConnectMenu(f, f.fullStartConfirmMenu, onFullStartConfirmMenuClicked);
+  ConnectMenu(f, f.secondInstanceMenu, onSecondInstanceMenuClicked);
+  ConnectMenu(f, f.overlayMenu, onOverlayMenuClicked);
+  ConnectMenu(f, f.overlayBackgroundMenu, onOverlayBackgroundMenuClicked);
+  ConnectMenu(f, f.pictureSizeMenu, onPictureSizeMenuClicked);
+  ConnectMenu(f, f.picturePositionMenu, onPicturePositionMenuClicked);
+}
+
+}  // namespace engine

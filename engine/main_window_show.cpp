@@ -334,34 +334,20 @@ void ConnectShowHandlers(core::MainWindow& f) {
   static const char* const kConnected = "engineShowHandlersConnected";
   if (f.property(kConnected).toBool()) return;
   f.setProperty(kConnected, true);
-  using core::MainWindow;
   using platform::CommandButton;
-  QObject::connect(&f.startButton, &CommandButton::Click, &f, &MainWindow::onStartClicked);
-  QObject::connect(&f.pauseButton, &CommandButton::Click, &f, &MainWindow::onPauseClicked);
-  QObject::connect(&f.stopButton, &CommandButton::Click, &f, &MainWindow::onStopClicked);
-  QObject::connect(&f.previousSlideButton, &CommandButton::Click, &f,
-                   &MainWindow::onPreviousSlideClicked);
-  QObject::connect(&f.nextSlideButton, &CommandButton::Click, &f, &MainWindow::onNextSlideClicked);
-  QObject::connect(&f.slideListButton, &CommandButton::Click, &f, &MainWindow::onSlideListClicked);
-  QObject::connect(&f.soundListButton, &CommandButton::Click, &f, &MainWindow::onSoundListClicked);
-  QObject::connect(&f.scheduleButton, &CommandButton::Click, &f, &MainWindow::onScheduleClicked);
-  QObject::connect(&f.slideTimer, &platform::Timer::Tick, &f, &MainWindow::onSlideTimerTick);
-  QObject::connect(&f.lineDelayTimer, &platform::Timer::Tick, &f,
-                   &MainWindow::onLineDelayTimerTick);
+  auto button = [&f](CommandButton& b, void (*handler)()) {
+    QObject::connect(&b, &CommandButton::Click, &f, handler);
+  };
+  button(f.startButton, onStartClicked);
+  button(f.pauseButton, onPauseClicked);
+  button(f.stopButton, onStopClicked);
+  button(f.previousSlideButton, onPreviousSlideClicked);
+  button(f.nextSlideButton, onNextSlideClicked);
+  button(f.slideListButton, onSlideListClicked);
+  button(f.soundListButton, onSoundListClicked);
+  button(f.scheduleButton, onScheduleClicked);
+  QObject::connect(&f.slideTimer, &platform::Timer::Tick, &f, onSlideTimerTick);
+  QObject::connect(&f.lineDelayTimer, &platform::Timer::Tick, &f, onLineDelayTimerTick);
 }
 
 }  // namespace engine
-
-// ---- the main window's own names for these operations ---------------------------------------
-
-void core::MainWindow::onStartClicked() { engine::onStartClicked(); }
-void core::MainWindow::onPauseClicked() { engine::onPauseClicked(); }
-void core::MainWindow::onStopClicked() { engine::onStopClicked(); }
-void core::MainWindow::onFullScreenClicked() { engine::FullScreenStart(); }
-void core::MainWindow::onPreviousSlideClicked() { engine::onPreviousSlideClicked(); }
-void core::MainWindow::onNextSlideClicked() { engine::onNextSlideClicked(); }
-void core::MainWindow::onSlideListClicked() { engine::onSlideListClicked(); }
-void core::MainWindow::onSoundListClicked() { engine::onSoundListClicked(); }
-void core::MainWindow::onScheduleClicked() { engine::onScheduleClicked(); }
-void core::MainWindow::onSlideTimerTick() { engine::onSlideTimerTick(); }
-void core::MainWindow::onLineDelayTimerTick() { engine::onLineDelayTimerTick(); }

@@ -53,8 +53,8 @@ void SetIdleCaption();
 void StopShowAtListEnd(bool startAlwaysEnabled);
 
 // Connects the show buttons (画面全体 has its own connection) and the slide and line-delay
-// timers of the main window to their handlers, the window's own onStartClicked ...
-// onLineDelayTimerTick, which run the operations above. Connecting twice does nothing more.
+// timers of the main window to the operations above and engine/slidetimer.h's ticks.
+// Connecting twice does nothing more.
 void ConnectShowHandlers(core::MainWindow& form);
 
 }  // namespace engine

@@ -9,13 +9,13 @@
 
 namespace engine {
 
-// MainWindow.onSlideTimerTick: reloads a slideshow file that changed on disk (and restarts at slide
-// 1), handles the end of the list (stop, repeat, or the next file of a link run), and
+// The main window's slide timer: reloads a slideshow file that changed on disk (and restarts at
+// slide 1), handles the end of the list (stop, repeat, or the next file of a link run), and
 // otherwise shows the slide at CurrentSlideIndex and moves the index on. Failing steps are
 // passed over.
 void onSlideTimerTick();
 
-// MainWindow.onLineDelayTimerTick: the end of a macro line's delay (LineDelayWaiting = 0).
+// The main window's line-delay timer: the end of a macro line's delay (LineDelayWaiting = 0).
 void onLineDelayTimerTick();
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "core/monitors.h"
 #include "core/state.h"
 #include "engine/fullscreen_start.h"
+#include "engine/main_window_show.h"
 #include "engine/show_state.h"
 #include "engine/show_window.h"
 #include "engine/surfaces.h"
@@ -349,7 +350,7 @@ void CopyMoveDialog::onWindowShowClicked() {
   lists.ChosenStartSlide = static_cast<short>(fu.FourUpPageOffset + fu.FourUpChosenCell - 1);
   platform::SetScreenMousePointer(kPointerArrowHourglass);
   platform::DoEvents();
-  main.onStartClicked();
+  engine::onStartClicked();
   engine::SetStartAtChosenSlide(false);
 }
 

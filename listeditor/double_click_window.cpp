@@ -10,6 +10,7 @@
 #include "core/state.h"
 #include "core/work_window.h"
 #include "engine/fullscreen_start.h"
+#include "engine/main_window_show.h"
 #include "engine/show_state.h"
 #include "engine/show_window.h"
 #include "engine/surfaces.h"
@@ -211,7 +212,7 @@ void DoubleClickWindow::onWindowShowClicked() {
   core::ListState& lists = core::Lists();
   lists.ChosenStartSlide = static_cast<short>(list.slideList.ListIndex());
   engine::SetStartAtChosenSlide(true);
-  core::mainWindow().onStartClicked();
+  engine::onStartClicked();
   engine::SetStartAtChosenSlide(false);
   engine::ForgetShowScreenPicture();
 }

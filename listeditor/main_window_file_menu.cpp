@@ -161,22 +161,17 @@ void onReadmeClicked(MainWindow&) { OpenHelpText(QStringLiteral("Readme.txt")); 
 void onMacroHelpClicked(MainWindow&) { OpenHelpText(QStringLiteral("マクロ.txt")); }
 
 void ConnectFileMenus(MainWindow& f) {
-  using platform::MenuArray;
-  using platform::MenuItem;
-  auto item = [&f](MenuItem& menu, void (*handler)(MainWindow&)) {
-    QObject::connect(&menu, &MenuItem::Click, &f, [&f, handler] { handler(f); });
-  };
-  item(f.newAction, onNewClicked);
-  item(f.openAction, onOpenClicked);
-  item(f.saveAction, onSaveClicked);
-  item(f.saveForDistributionAction, onSaveForDistributionClicked);
-  QObject::connect(&f.userMacroHeaderMenu, &MenuArray::Click, &f,
-                   [&f](int index) { onUserMacroHeaderMenuClicked(f, index); });
-  item(f.linkListAction, onLinkListClicked);
-  item(f.linkedFolderAction, onLinkedFolderClicked);
-  QObject::connect(&f.fourUpAction, &MenuItem::Click, &f, [] { TheServices().OpenFourUpView(); });
-  item(f.readmeAction, onReadmeClicked);
-  item(f.macroHelpAction, onMacroHelpClicked);
+  ConnectMenu(f, f.newAction, onNewClicked);
+  ConnectMenu(f, f.openAction, onOpenClicked);
+  ConnectMenu(f, f.saveAction, onSaveClicked);
+  ConnectMenu(f, f.saveForDistributionAction, onSaveForDistributionClicked);
+  ConnectMenu(f, f.userMacroHeaderMenu, onUserMacroHeaderMenuClicked);
+  ConnectMenu(f, f.linkListAction, onLinkListClicked);
+  ConnectMenu(f, f.linkedFolderAction, onLinkedFolderClicked);
+  QObject::connect(&f.fourUpAction, &platform::MenuItem::Click, &f,
+                   [] { TheServices().OpenFourUpView(); });
+  ConnectMenu(f, f.readmeAction, onReadmeClicked);
+  ConnectMenu(f, f.macroHelpAction, onMacroHelpClicked);
 }
 
 }  // namespace listeditor

@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "core/text_settings_window.h"
 #include "engine/fullscreen_start.h"
+#include "engine/main_window_show.h"
 #include "engine/show_state.h"
 #include "engine/show_window.h"
 #include "engine/surfaces.h"
@@ -71,7 +72,7 @@ void SlideListWindow::onStartClicked() {
   flags.StartedFromListEditor = 1;
   core::TakeScheduleMoment();
   platform::DoEvents();
-  core::mainWindow().onStartClicked();
+  engine::onStartClicked();
   // What the first slide's macro set is undone before the slide timer shows the next.
   engine::SetStartAtChosenSlide(false);
   core::GiveShowStartValues({.resetsBorderColor = true, .clearsSlideOnScreen = true});

@@ -23,13 +23,14 @@ namespace mainwindow {
 using namespace core;
 
 MainWindowLifecycle::MainWindowLifecycle() {
-  ConnectMenus();
-  connect(&exitAction, &platform::MenuItem::Click, this, &MainWindow::onExitClicked);
+  // 終了: unloading the window ends the program.
+  connect(&exitAction, &platform::MenuItem::Click, this, [this] { Unload(); });
+  engine::ConnectShowOptionMenus(*this);
   engine::ConnectEffectMenus(*this);
   sound::ConnectSoundMenus(*this);
   listeditor::ConnectFileMenus(*this);
   engine::ConnectShowHandlers(*this);
-  // 画面全体: the full-screen start (onFullScreenClicked).
+  // 画面全体: the full-screen start.
   connect(&fullScreenButton, &platform::CommandButton::Click, this,
           [] { engine::FullScreenStart(); });
 }

@@ -88,9 +88,3 @@ void MainWindowLifecycle::onUnload(int& cancel) {
 }
 
 }  // namespace mainwindow
-
-namespace core {
-
-void MainWindow::onExitClicked() { Unload(); }
-
-}  // namespace core

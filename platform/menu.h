@@ -5,7 +5,7 @@
 //   platform::MenuItem settingsMenu{this, "設定(&S)"};
 //   platform::MenuItem repeatItem{&settingsMenu, "繰り返し(&K)"};
 //   platform::MenuArray repeatMenu{&repeatItem, {"あり", "なし"}};
-//   connect(&repeatMenu, &platform::MenuArray::Click, this, &MainWindow::onRepeatMenuClicked);
+//   connect(&repeatMenu, &platform::MenuArray::Click, this, [](int index) { ... });
 //
 // A tick shows only what Checked says: choosing an item never toggles it by itself.
 #include <QObject>

@@ -235,19 +235,14 @@ void onCdWithLinkedWavMenuClicked(MainWindow& f, int index) {
 }
 
 void ConnectSoundMenus(MainWindow& f) {
-  using platform::MenuArray;
-  using platform::MenuItem;
-  auto array = [&f](MenuArray& menu, void (*handler)(MainWindow&, int)) {
-    QObject::connect(&menu, &MenuArray::Click, &f, [&f, handler](int index) { handler(f, index); });
-  };
-  array(f.soundModeMenu, onSoundModeMenuClicked);
-  array(f.wavSyncMenu, onWavSyncMenuClicked);
-  array(f.linkedSoundPositionMenu, onLinkedSoundPositionMenuClicked);
-  array(f.textMacroMenu, onTextMacroMenuClicked);
-  array(f.cdTrackOrderMenu, onCdTrackOrderMenuClicked);
-  QObject::connect(&f.cdTrackAction, &MenuItem::Click, &f, [&f] { onCdTrackClicked(f); });
-  array(f.cdRepeatMenu, onCdRepeatMenuClicked);
-  array(f.cdWithLinkedWavMenu, onCdWithLinkedWavMenuClicked);
+  ConnectMenu(f, f.soundModeMenu, onSoundModeMenuClicked);
+  ConnectMenu(f, f.wavSyncMenu, onWavSyncMenuClicked);
+  ConnectMenu(f, f.linkedSoundPositionMenu, onLinkedSoundPositionMenuClicked);
+  ConnectMenu(f, f.textMacroMenu, onTextMacroMenuClicked);
+  ConnectMenu(f, f.cdTrackOrderMenu, onCdTrackOrderMenuClicked);
+  ConnectMenu(f, f.cdTrackAction, onCdTrackClicked);
+  ConnectMenu(f, f.cdRepeatMenu, onCdRepeatMenuClicked);
+  ConnectMenu(f, f.cdWithLinkedWavMenu, onCdWithLinkedWavMenuClicked);
 }
 
 }  // namespace sound

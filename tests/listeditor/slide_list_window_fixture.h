@@ -14,6 +14,7 @@
 #include "core/main_window.h"
 #include "core/startup.h"
 #include "core/state.h"
+#include "engine/main_window_show.h"
 #include "engine/show_window.h"
 #include "listeditor/slide_list_window.h"
 #include "platform/clock.h"
@@ -76,7 +77,7 @@ class SlideListWindowTest : public ::testing::Test {
 
   // The main window's "ｽﾗｲﾄﾞﾘｽﾄ", and the window's first paint.
   static listeditor::SlideListWindow& OpenEditor() {
-    core::mainWindow().onSlideListClicked();
+    engine::onSlideListClicked();
     listeditor::SlideListWindow& w = listeditor::slideListWindow();
     EXPECT_TRUE(WaitFor([] { return core::Flags().SlideListEditorShown == 1; }, 5000));
     return w;

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "core/monitors.h"
+#include "engine/main_window_show.h"
 #include "engine/movie_window.h"
 #include "engine/show_window.h"
 #include "linked_fixture.h"
@@ -458,7 +459,7 @@ TEST_F(DblClickTest, ShowButtonsStartAtTheDoubleClickedSlide) {
   EXPECT_EQ(core::Lists().SlideEndIndex, 4);
   EXPECT_FALSE(Editor().isVisible());
   EXPECT_TRUE(core::mainWindow().isVisible());
-  core::mainWindow().onStopClicked();
+  engine::onStopClicked();
   test_support::CloseShowWindows();
 
   core::Paths().CurrentSlideFileName.clear();

@@ -5,6 +5,7 @@
 #include "core/monitors.h"
 #include "core/services.h"
 #include "core/text_settings_window.h"
+#include "engine/main_window_show.h"
 #include "engine/show_window.h"
 #include "slide_list_window_fixture.h"
 #include "sound/sound_list_editor.h"
@@ -49,7 +50,7 @@ TEST_F(StartTest, StartPlaysTheCommittedListInTheMainWindowFromTheChosenRow) {
     EXPECT_TRUE(core::mainWindow().isVisible());
     EXPECT_TRUE(core::mainWindow().slideTimer.Enabled());
     EXPECT_TRUE(Calls().empty());
-    core::mainWindow().onStopClicked();  // STOP
+    engine::onStopClicked();  // STOP
     test_support::CloseShowWindows();
   }
 }
@@ -75,7 +76,7 @@ TEST_F(StartTest, StartUndoesWhatTheFirstSlideSetForTheNextOnes) {
   EXPECT_EQ(core::Settings().Borderless, 0);
   EXPECT_EQ(core::Settings().BorderColorIndex, 0);
   EXPECT_TRUE(core::Settings().OverlayBackColorHex.isEmpty());
-  core::mainWindow().onStopClicked();
+  engine::onStopClicked();
 }
 
 TEST_F(StartTest, FullScreenStartsOnTheMainWindowsMonitorAtTheChosenRow) {
