@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "core/core_values.h"
 #include "core/lists.h"
 #include "core/start_values.h"
+#include "platform/listbox.h"
 
 namespace core {
 namespace {
@@ -58,6 +60,85 @@ void ClearButtonSlots() {
     b.PicButtonLinks[i].clear();
   }
   b.PicButtonShape = 0;
+}
+
+void RequestShowEnd() { Flags().ShowEndRequested = 1; }
+void ClearShowEndRequest() { Flags().ShowEndRequested = 0; }
+void SetTelopOnceRunning(bool running) { Flags().TelopOnceRunning = running ? 1 : 0; }
+
+void SetOpenedFileFolder(const QString& folder) { Paths().OpenedFileFolder = folder; }
+void NoteTitlePanelDone() { Flags().TitlePanelDone = 1; }
+void SetFourUpViewOpen(bool open) { Flags().FourUpViewOpen = open ? 1 : 0; }
+void SetPicturePosition(short position) { Settings().PicturePosition = position; }
+void SetTextOriginScreen(short onScreen) { Settings().TextOriginScreen = onScreen; }
+void SetOverlayMode(short mode) { Settings().OverlayMode = mode; }
+void SetEffectSpeedFixed(short fixed) { Settings().EffectSpeedFixed = fixed; }
+void SetSoundMode(short mode) { Settings().SoundMode = mode; }
+void SetWavSyncOff(short off) { Settings().WavSyncOff = off; }
+
+void CommitLinkList(const platform::ListBox& list) {
+  ListState& lists = Lists();
+  lists.LinkEndIndex = 0;
+  lists.LinkListEntries.Erase();
+  // Entries 1..kLinkArrayUpper: every entry the readers keep.
+  const int n = std::min(list.ListCount(), kLinkArrayUpper);
+  for (int i = 1; i <= n; ++i) lists.LinkListEntries[i] = list.List(i - 1);
+  lists.LinkEndIndex = static_cast<short>(n + 1);
+}
+
+void SetLinkRunActive(bool active) { Lists().LinkRunActive = active ? 1 : 0; }
+void NoteTextViewerOpened(short taskId) { Paths().NotepadTaskId = taskId; }
+void SetTextViewerPath(const QString& path) { Paths().NotepadTextPath = path; }
+void SetRecordingWavPath(const QString& path) { Paths().RecordingWavPath = path; }
+
+void ForgetShownEditors() {
+  Flags().SlideListEditorShown = 0;
+  Flags().LinkEditorShown = 0;
+}
+
+void ClearRunForStartUp() {
+  ShowSettings& s = Settings();
+  RunFlags& flags = Flags();
+  flags.StartedFromListEditor = 0;
+  s.BorderColorIndex = 0;
+  flags.SkipEraseEffect = 0;
+  s.LineSpace = 0;
+  s.MovieLoop = 0;
+  s.Mp3WithLinkedWav = 0;
+  Lists().SoundListStartTaken = 0;
+}
+
+void ClearRunHandovers() {
+  Paths().GeneratedMacroText.clear();
+  Flags().OperationLocked = 0;
+  Sound().LastCdPosition.clear();
+}
+
+void ClearSlideListAndFades() {
+  Sound().FadeOutRestartPending = 0;
+  Sound().SoundFadedOut = 0;
+  Lists().SlideEndIndex = 0;
+}
+
+void ClearForNewList() {
+  PathState& paths = Paths();
+  paths.LinkedFilesInFolder = 0;
+  paths.LinkedFilesFolder.clear();
+  paths.SlideshowFileName.clear();
+  paths.SlideshowFilePath.clear();
+  paths.OpenedFileFolder.clear();
+  paths.SlideshowFileTime.clear();
+
+  ListState& lists = Lists();
+  lists.LastShownSlideIndex = 0;
+  lists.SlideEndIndex = 0;
+  lists.CdProgram.Erase();
+  lists.CdProgramCount = 0;
+  Sound().SoundFadedOut = 0;
+  Sound().VolumeAttenuation = 0;
+  Flags().CursorHidden = 0;
+  Flags().OperationLocked = 0;
+  Flags().SlideListEditorShown = 0;
 }
 
 void ResetShowOptions() { GiveSettingDefaults(Defaults::LoadReset); }

@@ -3,6 +3,15 @@
 // button slots, surfaces and the monitor table. Every member starts at its zero value
 // (0, "", empty elements); MainWindow's load gives them their start-up defaults.
 //
+// Each value has one owner, the folder that may write it: the members of a struct are
+// grouped under a line "Owner: folder/." naming it. The owner is at or below every folder
+// whose code changes the value, so the others change it by calling a named routine of the
+// owner, downward as the layers allow (core's own routines: below and core/core_values.h).
+// Core's routines that reset or load the whole state (ResetAllState, the start-up and
+// new-list resets below, the default table, the files' readers) write values of every
+// owner. scripts/check-layers.py lists the writers of each value and fails on any other
+// that scripts/state_writes_pending.txt does not list.
+//
 // Types follow the original: Integer is `short` (16-bit), Long is `int`, Single is
 // `float`, Variant doubles are `double`, strings are QString. Products of Integer
 // values that must overflow as the original did go through platform::CInt.
@@ -60,6 +69,26 @@ using SlideStringArray = FixedArray<QString, kSlideArrayUpper>;
 
 // Slide, link and sound lists with their positions, and the CD programme.
 struct ListState {
+  // Owner: core/.
+  QString ScheduleDateText;  // today "YYYY/MM/DD", taken with ScheduleNow
+  QDateTime ScheduleNow;     // moment the schedule test compares with; null = 0
+  // Link list: entries 1..LinkEndIndex - 1.
+  FixedArray<QString, kLinkArrayUpper> LinkListEntries;
+  short LinkEndIndex = 0;
+  short LinkRunActive = 0;
+
+  // Owner: sound/.
+  // Sound list: entries 1..SoundListCount.
+  FixedArray<QString, kSoundArrayUpper> SoundListEntries;
+  short SoundListCount = 0;
+  short SoundListPosition = 0;
+  short SoundListStartTaken = 0;
+  // CD programme: track numbers as text, entries 1..CdProgramCount.
+  FixedArray<QString, kCdProgramUpper> CdProgram;
+  short CdProgramCount = 0;
+  short CdProgramPosition = 0;
+
+  // Owner: engine/.
   // Slide list: slide i at 1..SlideEndIndex - 1.
   SlideStringArray SlidePaths;
   SlideStringArray SlideAddDateTimes;     // show-from moment "YYYY/MM/DD hh:nn"
@@ -68,35 +97,23 @@ struct ListState {
   short CurrentSlideIndex = 0;            // slide shown or to show next; 0 = not started
   short LastShownSlideIndex = 0;
   short StartAtChosenSlide = 0;  // 1 = the next start begins at ChosenStartSlide
-  short ChosenStartSlide = 0;    // 0-based slide index chosen in an editor
-  QString ScheduleDateText;      // today "YYYY/MM/DD", taken with ScheduleNow
-  QDateTime ScheduleNow;         // moment the schedule test compares with; null = 0
+  short LinkPosition = 0;        // next slideshow file of a link run to load
 
-  // Link list: entries 1..LinkEndIndex - 1.
-  FixedArray<QString, kLinkArrayUpper> LinkListEntries;
-  short LinkEndIndex = 0;
-  short LinkPosition = 0;  // next slideshow file of a link run to load
-  short LinkRunActive = 0;
+  // Owner: listeditor/.
+  short ChosenStartSlide = 0;  // 0-based slide index chosen in an editor
+
+  // Owner: schedule/.
   short LinkSingleFileRun = 0;  // one file started from the link-list editor
 
-  // Sound list: entries 1..SoundListCount.
-  FixedArray<QString, kSoundArrayUpper> SoundListEntries;
-  short SoundListCount = 0;
+  // Owner: mainwindow/.
   short SoundListLoading = 0;  // 1 while a sound list is being read
-  short SoundListPosition = 0;
-  short SoundListStartTaken = 0;
-
-  // CD programme: track numbers as text, entries 1..CdProgramCount.
-  FixedArray<QString, kCdProgramUpper> CdProgram;
-  short CdProgramCount = 0;
-  short CdProgramPosition = 0;
 };
 
 // Settings that the menus, the settings and slideshow files and the macros set.
 // Yes/no values named ...Off store 0 for yes and 1 for no.
 struct ShowSettings {
-  int SlideIntervalSeconds = 0;  // Long, 1..60
-  int SlideIntervalMs = 0;       // Long, as read from a file
+  // Owner: core/.
+  int SlideIntervalMs = 0;  // Long, as read from a file
   short RepeatOff = 0;
   short RandomOrderOff = 0;
   short AlwaysFullScreenOff = 0;
@@ -116,46 +133,23 @@ struct ShowSettings {
   short ControlBoxOff = 0;
   short ControlBoxAtBottom = 0;
   short UserMacroHeaderOff = 0;
-
   // Effects.
   short DisplayEffect = 0;  // 0..11
   short EraseEffect = 0;    // 0..12
-  short DisplayEffectSpeed = 0;
-  short EraseEffectSpeed = 0;
   short DisplaySlitCount = 0;
   short EraseSlitCount = 0;
   short DisplayMosaicCount = 0;
   short EraseMosaicCount = 0;
   short EffectSpeedFixed = 0;
-  short EffectSpeedCorrection = 0;
   short MosaicDelayAdjust = 0;
-
   // Sound.
   short SoundMode = 0;  // 0..9
   short Mp3RepeatModeFlag = 0;
-  QString DefaultSoundFile;
-  QString RepeatWavFile;
-  QString RepeatMidiFile;
-  QString RepeatMp3File;
   short WavSyncOff = 0;
   short LinkedSoundAfterText = 0;
-  short MidiWithLinkedWav = 0;
-  short Mp3WithLinkedWav = 0;
   short CdTrackOrder = 0;  // 0 in order, 1 random, 2 programme
-  QString CdStartTrack;
   short CdTrackRepeatOff = 0;
   short CdWithLinkedWavOff = 0;
-  short StopShowAtCdProgramEnd = 0;
-  short VolumeAttenuationSetting = 0;  // 0..1000
-  short SoundListInSlideshowFile = 0;
-  short SoundListFromSelection = 0;
-  short SoundListWithLinkedWav = 0;
-
-  // Link-list editor options.
-  short LinkAutoStart = 0;
-  short LinkRepeat = 0;
-  short LinkKeepAtEnd = 0;
-
   // Double-click options of the slide list editor.
   short DblClickPicture = 0;
   short DblClickRecord = 0;
@@ -163,6 +157,28 @@ struct ShowSettings {
   short DblClickText = 0;
   short DblClickSlideshow = 0;
 
+  // Owner: sound/.
+  QString DefaultSoundFile;
+  QString RepeatWavFile;
+  QString RepeatMidiFile;
+  QString RepeatMp3File;
+  short MidiWithLinkedWav = 0;
+  short Mp3WithLinkedWav = 0;
+  QString CdStartTrack;
+  short StopShowAtCdProgramEnd = 0;
+  short VolumeAttenuationSetting = 0;  // 0..1000
+  short SoundListInSlideshowFile = 0;
+  short SoundListFromSelection = 0;
+  short SoundListWithLinkedWav = 0;
+
+  // Owner: engine/.
+  int SlideIntervalSeconds = 0;  // Long, 1..60
+  short DisplayEffectSpeed = 0;
+  short EraseEffectSpeed = 0;
+  short EffectSpeedCorrection = 0;
+  short MovieLoop = 0;
+
+  // Owner: macro/.
   // Values that macros set for one show (reset at every show start).
   short LineSpace = 0;
   short BorderColorIndex = 0;
@@ -172,21 +188,32 @@ struct ShowSettings {
   short PicturePositionFixed = 0;
   double PicturePositionX = 0;
   double PicturePositionY = 0;
-  short MovieLoop = 0;
+
+  // Owner: schedule/.
+  // Link-list editor options.
+  short LinkAutoStart = 0;
+  short LinkRepeat = 0;
+  short LinkKeepAtEnd = 0;
 };
 
 // Run state: how handlers that interrupt one another agree on what is going on.
 struct RunFlags {
+  // Owner: core/.
+  short ShowEndRequested = 0;  // any layer may ask the show to end (RequestShowEnd)
+  short TelopOnceRunning = 0;  // a one-pass ticker is scrolling on the main window
+  short FourUpViewOpen = 0;
+  short TitlePanelDone = 0;
+  short CmdLineMode = 0;  // 1 slideshow file, 2 link list, 0 none
+
+  // Owner: engine/.
   short FullScreenShowActive = 0;
   short ShowRunning = 0;
   short PlayStarted = 0;
   short ShowStopped = 0;
   short SlideInProgress = 0;
-  short ShowEndRequested = 0;
   short ShowScreenClosed = 0;
   short UnloadEndsShow = 0;
   short OperationLocked = 0;
-  short WaitingForChoice = 0;
   short YesPressed = 0;  // the show window's Yes answered a macro's question
   short NoPressed = 0;   // its No did
   short MacroExitedEarly = 0;
@@ -197,11 +224,6 @@ struct RunFlags {
   short CursorHidden = 0;
   short LineDelayWaiting = 0;
   short SlideListEditorOpen = 0;
-  short FourUpViewOpen = 0;
-  short StartedFromListEditor = 0;
-  short TitlePanelDone = 0;
-  short CmdLineMode = 0;  // 1 slideshow file, 2 link list, 0 none
-
   // Effect state.
   float EffectDelayFactor = 0;  // Single
   short DisplayEffectTurn = 0;
@@ -210,71 +232,98 @@ struct RunFlags {
   short SkipEraseEffect = 0;
   short EffectStop = 0;
 
+  // Owner: macro/.
+  short WaitingForChoice = 0;
   // Flags the macro interpreter, the buttons and the editors share with the show.
-  short JumpRequested = 0;         // a button or jump asked to leave the macro
-  short TelopOnceRunning = 0;      // a one-pass ticker is scrolling
+  short JumpRequested = 0;  // a button or jump asked to leave the macro
+
+  // Owner: listeditor/.
+  short StartedFromListEditor = 0;
   short SlideListEditorShown = 0;  // the slide list editor is painted and focused
-  short LinkEditorShown = 0;       // the link-list editor is painted and focused
   short LinkEditorOpen = 0;        // the link-list editor was opened from the menu
+
+  // Owner: schedule/.
+  short LinkEditorShown = 0;  // the link-list editor is painted and focused
 };
 
 // Sound that is playing or pending during a show.
 struct SoundState {
+  // Owner: core/.
+  QString MciReturn = QString(255, QChar(0));  // reply buffer of the CD commands
+
+  // Owner: sound/.
   short VolumeAttenuation = 0;  // in effect; volume = 1000 - value
   short SoundPaused = 0;
   short CdPaused = 0;
   QString CdPausedTrack;
   QString LastCdPosition;
-  QString MciReturn = QString(255, QChar(0));  // reply buffer of the CD commands
   QString SlideWavFile;
-  QString SlideMusicFile;  // Variant in the original
-  short FadeOutRestartPending = 0;
-  short SoundFadedOut = 0;
-  short MovieSoundRestartPending = 0;
-  short SoundStartedAtShowStart = 0;
-  short SoundStarted = 0;  // a sound file was started and not yet stopped
-  short MediaPlaying = 0;  // something was started on the main window's players
-  short KeepPlayer2Running = 0;
+  QString SlideMusicFile;   // Variant in the original
+  short SoundStarted = 0;   // a sound file was started and not yet stopped
+  short MediaPlaying = 0;   // something was started on the main window's players
   short ListEndForced = 0;  // the slide timer treats the list as finished
   short SoundListRestartPending = 0;
-
   // The sound subsystem's own values.
-  QString LastLinkedSoundFile;         // picture-linked file started last (not started twice)
-  short ListTestPlayActive = 0;        // 1: the next sound start plays ListTestPlayFile
-  QString ListTestPlayFile;            // the sound list editor's test play
-  short RecorderTestPlayActive = 0;    // 1: the next sound start plays RecorderTestPlayFile
-  QString RecorderTestPlayFile;        // the recorder window's recording
-  short PlaybackStopRequested = 0;     // a stop button asks a test play's wait to end
+  QString LastLinkedSoundFile;       // picture-linked file started last (not started twice)
+  short ListTestPlayActive = 0;      // 1: the next sound start plays ListTestPlayFile
+  QString ListTestPlayFile;          // the sound list editor's test play
+  short RecorderTestPlayActive = 0;  // 1: the next sound start plays RecorderTestPlayFile
+  QString RecorderTestPlayFile;      // the recorder window's recording
+  short PlaybackStopRequested = 0;   // a stop button asks a test play's wait to end
+  short CdPlaying = 0;               // a CD play was started and not stopped since
+  short SoundListFailuresInRow = 0;  // list entries that failed one after another
+
+  // Owner: engine/.
+  short FadeOutRestartPending = 0;
+  short MovieSoundRestartPending = 0;
+  short SoundStartedAtShowStart = 0;
+  short KeepPlayer2Running = 0;
+
+  // Owner: macro/.
+  short SoundFadedOut = 0;
+
+  // Owner: listeditor/.
   short RecordFromDblClickWindow = 0;  // 1: the recorder was opened from the double-click window
-  short CdPlaying = 0;                 // a CD play was started and not stopped since
-  short SoundListFailuresInRow = 0;    // list entries that failed one after another
 };
 
 // Folders, documents and the programs the program started.
 struct PathState {
-  QString AppFolder;         // with a trailing '/'
+  // Owner: core/.
   QString OpenedFileFolder;  // folder (with its separator) of the file being opened
-  QString SlideshowFilePath;
-  QString SlideshowFileName;
-  QString SlideshowFileTime;
-  QString LinkListFilePath;
-  QString LinkListFileName;
-  QString LinkedFilesFolder;  // without a trailing separator
-  short LinkedFilesInFolder = 0;
-  short DistributionSave = 0;
   QString CmdLineFile;
-  short CmdLineFileOpening = 0;  // 1 while start-up reads the command-line file
-  QString CurrentSlideFileName;  // file name of the current slide (captions)
-  QString GeneratedMacroText;    // macro lines handed to the macro file editor
-  QString SearchPattern;         // "*.WAV;*.MID" from a search's type chooser; "" = no search
-
   short NotepadTaskId = 0;   // the text viewer last opened
   QString NotepadTextPath;   // the macro file shown in it; empty = none
   QString RecordingWavPath;  // the WAV handed to the sound recorder; empty = none
+
+  // Owner: sound/.
+  QString SearchPattern;  // "*.WAV;*.MID" from a search's type chooser; "" = no search
+
+  // Owner: engine/.
+  QString SlideshowFileTime;
+  QString CurrentSlideFileName;  // file name of the current slide (captions)
+
+  // Owner: listeditor/.
+  QString SlideshowFilePath;
+  QString SlideshowFileName;
+  QString LinkedFilesFolder;  // without a trailing separator
+  short LinkedFilesInFolder = 0;
+  short DistributionSave = 0;
+
+  // Owner: schedule/.
+  QString LinkListFilePath;
+  QString LinkListFileName;
+
+  // Owner: cutout/.
+  QString GeneratedMacroText;  // macro lines handed to the macro file editor
+
+  // Owner: mainwindow/.
+  QString AppFolder;             // with a trailing '/'
+  short CmdLineFileOpening = 0;  // 1 while start-up reads the command-line file
 };
 
 // The show-screen button slots that macros fill (picture buttons 0..62, menus 1..5).
 struct ButtonSlots {
+  // Owner: macro/.
   FixedArray<short, kButtonSlotUpper> MenuJumps;
   FixedArray<short, kButtonSlotUpper> MenuButtonsShown;
   FixedArray<short, kButtonSlotUpper> PicButtonJumps;
@@ -283,6 +332,7 @@ struct ButtonSlots {
   short PicButtonShape = 0;  // shape of the picture buttons placed next
   short OverPic = 0;         // 1: moving picture buttons may leave the picture
 
+  // Owner: showbuttons/.
   // Outline of each picture-button slot: the kind it was last placed with, the cut-out
   // point file named for it, and the box of the polygon last read for it (pixels from the
   // button's corner; 9999, 9999, 0, 0 when that read found no usable file). Clearing the
@@ -298,6 +348,10 @@ struct ButtonSlots {
 // The current picture and the show surfaces. The device-context values are handles
 // of the platform drawing layer (0 = none).
 struct SurfaceState {
+  // Owner: core/.
+  short FrameExtraHeight = 0;  // twips
+
+  // Owner: engine/.
   std::intptr_t PictureMemDC = 0;
   std::intptr_t PictureMemDCOldObject = 0;
   short PictureMemDCInUse = 0;
@@ -305,24 +359,29 @@ struct SurfaceState {
   int PictureTop = 0;
   int LoadedPictureWidth = 0;  // twips, as loaded
   int LoadedPictureHeight = 0;
-  short ImagingControlVersion = 0;
-  short FrameExtraHeight = 0;  // twips
 
+  // Owner: macro/.
   // Macro text: the colour of decorated text and where the text area starts on showSurface.
   int TextColor = 0;    // Long colour &HBBGGRR
   int TextOriginX = 0;  // pixels of showSurface
   int TextOriginY = 0;
+
+  // Owner: mainwindow/.
+  short ImagingControlVersion = 0;
 };
 
 // The monitors as start-up found them, whole rectangles in twips, at most 11.
 struct MonitorTable {
+  // Owner: core/.
   FixedArray<int, kMonitorUpper> MonitorTops;
   FixedArray<int, kMonitorUpper> MonitorBottoms;
   FixedArray<int, kMonitorUpper> MonitorRights;
   FixedArray<int, kMonitorUpper> MonitorLefts;
   QList<QPointer<QScreen>> MonitorHandles;  // monitor i at position i
   short MonitorCount = 0;
-  short MonitorIndex = 0;       // the main window's monitor
+  short MonitorIndex = 0;  // the main window's monitor
+
+  // Owner: mainwindow/.
   QWidget* MainHwnd = nullptr;  // the main window, key of every monitor lookup
 };
 
@@ -344,6 +403,32 @@ void ResetShowOptions();
 
 // Empties every button slot (0 … 62) and the shape of the picture buttons placed next.
 void ClearButtonSlots();
+
+// ---- core's own run flags, as the other folders change them --------------------------------
+
+// Asks the show to end at its next check (the slide timer, the player, a macro's wait).
+void RequestShowEnd();
+// Takes the request back: a show starts or stops, or the request was acted on.
+void ClearShowEndRequest();
+// The main window's one-pass ticker started (true) or stopped or ran out (false).
+void SetTelopOnceRunning(bool running);
+// The folder of the file being opened: the files' relative names are found in it.
+void SetOpenedFileFolder(const QString& folder);
+// The title panel was drawn (or passed over) at start-up.
+void NoteTitlePanelDone();
+
+// ---- start-up: the main window's load gives these their start values -----------------------
+
+// The run's values as at a fresh start, before the button slots are cleared.
+void ClearRunForStartUp();
+// What a former run handed over: the generated macro text, the operation lock, the CD
+// position.
+void ClearRunHandovers();
+// No slide list yet; no fade-out pending.
+void ClearSlideListAndFades();
+// A new slide list (after its settings' defaults): no file, no linked-files folder, no CD
+// programme, no fade-out, full volume, the pointer shown, no lock.
+void ClearForNewList();
 
 // ScheduleRecord: 30 characters, show-from date (1-10) and time (11-15), show-until
 // date (16-25) and time (26-30). The moments are "date time" (16 characters); a

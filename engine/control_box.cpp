@@ -13,6 +13,7 @@
 #include "platform/vberror.h"
 #include "sound/background_sound.h"
 #include "sound/cd_audio.h"
+#include "sound/sound_state.h"
 
 namespace engine {
 
@@ -143,8 +144,8 @@ void ControlBox::onPlayClicked() {
   sound.MovieSoundRestartPending = 0;
   flags.PlayStarted = 1;
   flags.ShowStopped = 0;
-  sound.SoundPaused = 0;
-  flags.ShowEndRequested = 0;
+  ::sound::SetSoundPaused(false);
+  core::ClearShowEndRequest();
   core::TakeScheduleMoment();
 
   core::MainWindow& f = core::mainWindow();
@@ -169,7 +170,7 @@ void ControlBox::onPlayClicked() {
     f.slideTimer.SetEnabled(false);
     TryStep([] { ShowCurrentSlide(); });
     if (flags.ShowEndRequested == 1) {
-      flags.ShowEndRequested = 0;
+      core::ClearShowEndRequest();
       onStopClicked();
       return;
     }
@@ -208,7 +209,6 @@ void ControlBox::onPlayClicked() {
 void ControlBox::onPauseClicked() {
   core::RunFlags& flags = core::Flags();
   core::ListState& lists = core::Lists();
-  core::SoundState& sound = core::Sound();
   const core::ShowSettings& s = core::Settings();
   if (ClickGuardRunning()) return;
   flags.EffectStop = 1;
@@ -222,7 +222,7 @@ void ControlBox::onPauseClicked() {
   // The CD remembers its track for the next play.
   TryStep([] { ::sound::PauseCdAudio(); });
   if (PauseSilences(s.SoundMode, s.CdWithLinkedWavOff)) {
-    sound.SoundPaused = 1;
+    ::sound::SetSoundPaused(true);
     TryStep([] { ::sound::StopShowMedia(); });
   }
 
@@ -281,7 +281,7 @@ void ControlBox::onPreviousSlideClicked() {
     TryStep([] { ShowCurrentSlide(); });
     if (flags.ShowEndRequested == 1) {
       if (ShowWindow* screen = ShowWindowIfLoaded()) screen->Unload();
-      flags.ShowEndRequested = 0;
+      core::ClearShowEndRequest();
     }
   }
 }
@@ -323,7 +323,7 @@ void ControlBox::onNextSlideClicked() {
     TryStep([] { ShowCurrentSlide(); });
     if (flags.ShowEndRequested == 1) {
       if (ShowWindow* screen = ShowWindowIfLoaded()) screen->Unload();
-      flags.ShowEndRequested = 0;
+      core::ClearShowEndRequest();
     }
   }
 }

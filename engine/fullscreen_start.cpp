@@ -20,6 +20,7 @@
 #include "platform/random.h"
 #include "platform/twips.h"
 #include "platform/vberror.h"
+#include "sound/sound_state.h"
 
 namespace engine {
 
@@ -115,7 +116,7 @@ void ShowFullScreenWindow() {
 
 void StartFullScreenShowAtStartup() {
   // An automatic start plays at the user's volume, as a start by hand does.
-  core::Sound().VolumeAttenuation = core::Settings().VolumeAttenuationSetting;
+  ::sound::ApplyVolumeSetting();
   TryStep([] { core::mainWindow().Hide(); });
   ShowFullScreenWindow();
   core::Flags().FullScreenShowActive = 1;
@@ -247,13 +248,13 @@ bool LoadLinkFileAtPosition() {
   core::RunFlags& flags = core::Flags();
   QString entry;
   if (TryStep([&] { entry = lists.LinkListEntries[lists.LinkPosition]; })) {
-    core::Paths().OpenedFileFolder = core::FolderOfPath(entry);
+    core::SetOpenedFileFolder(core::FolderOfPath(entry));
     TryStep([&] { core::LoadSlideshowFile(entry); });
   }
   if (flags.ShowEndRequested == 1) {
     // The reader refused the file (it has said so): the show ends.
     if (ShowWindow* screen = ShowWindowIfLoaded()) screen->Unload();
-    flags.ShowEndRequested = 0;
+    core::ClearShowEndRequest();
     return false;
   }
   TryStep([] { RebuildSlideListFromEditor(); });

@@ -53,7 +53,7 @@ void RemoveSlideEntry(int i) {
     for (platform::CommandButton* button :
          {&f1.startButton, &f1.pauseButton, &f1.stopButton, &f1.fullScreenButton})
       button->SetEnabled(false);
-    core::Flags().ShowEndRequested = 1;
+    core::RequestShowEnd();
   }
   TryStep([] { core::mainWindow().slideTimer.SetInterval(10); });
 }
@@ -75,7 +75,7 @@ void HandlePictureReadError() {
                                     QStringLiteral("スライドリストから削除して継続しますか？"),
                                 platform::vbYesNo | platform::vbQuestion,
                                 QStringLiteral("画像ファイル読込エラー")) == platform::vbYes;
-      if (!remove) flags.ShowEndRequested = 1;
+      if (!remove) core::RequestShowEnd();
     }
     if (remove) TryStep([] { RemoveSlideEntry(core::Lists().CurrentSlideIndex); });
   }

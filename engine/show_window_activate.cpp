@@ -111,7 +111,7 @@ bool ShowWindow::StartShow() {
 
   flags.FullScreenShowActive = 1;
   flags.NoEraseAtStart = 1;
-  flags.ShowEndRequested = 0;
+  core::ClearShowEndRequest();
   flags.UnloadEndsShow = 0;
   EndShowOnClose = 0;
 
@@ -145,7 +145,7 @@ bool ShowWindow::StartShow() {
 
   TryStep([] { ShowCurrentSlide(); });
   if (flags.ShowStopped == 1 || flags.ShowEndRequested == 1) {
-    flags.ShowEndRequested = 0;
+    core::ClearShowEndRequest();
     EndShowOnClose = 1;
     Unload();  // nothing when the window was already closed during the slide
     return false;

@@ -2,6 +2,7 @@
 // in the main window, and brings back the window the show was started from.
 #include <QGuiApplication>
 
+#include "core/core_values.h"
 #include "core/lists.h"
 #include "core/main_window.h"
 #include "core/services.h"
@@ -15,6 +16,7 @@
 #include "platform/vberror.h"
 #include "sound/background_sound.h"
 #include "sound/cd_audio.h"
+#include "sound/sound_state.h"
 
 namespace engine {
 
@@ -94,18 +96,15 @@ void EndTheShowInTheMainWindow() {
 void EndTheShow(ShowWindow& screen, core::MainWindow* main) {
   core::ListState& lists = core::Lists();
   core::RunFlags& flags = core::Flags();
-  core::SoundState& sound = core::Sound();
-  lists.LinkRunActive = 0;
+  core::SetLinkRunActive(false);
   screen.EndShowOnClose = 0;
   flags.ShowStopped = 1;
   flags.SlideInProgress = 0;
   flags.LineDelayWaiting = 0;
   flags.PlayStarted = 0;
   flags.OperationLocked = 0;
-  sound.CdPaused = 0;
-  sound.SoundPaused = 0;
-  lists.SoundListPosition = 0;
-  lists.CdProgramPosition = 0;
+  ::sound::ClearPauses();
+  ::sound::RewindSoundLists();
   flags.ShowRunning = 0;
   lists.CurrentSlideIndex = 0;
   lists.LinkPosition = 0;

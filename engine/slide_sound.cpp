@@ -12,6 +12,7 @@
 #include "platform/mediaplayer.h"
 #include "sound/background_sound.h"
 #include "sound/cd_audio.h"
+#include "sound/sound_state.h"
 
 namespace engine {
 
@@ -129,7 +130,7 @@ bool FadeOutBeforeSlide(bool isMovie) {
     }
   }
   sound::StopShowMedia();
-  if (mode == 6) snd.SoundListRestartPending = 1;
+  if (mode == 6) sound::SetSoundListRestartPending(1);
   return false;
 }
 
@@ -138,7 +139,7 @@ void StartMovieSounds() {
   const core::ShowSettings& s = core::Settings();
   const QString stem = CurrentSlideStem();
   if (s.SoundMode == 1) {
-    snd.SlideWavFile = LinkedFile(stem, "wav");
+    sound::SetSlideWavFile(LinkedFile(stem, "wav"));
     if (FileExists(snd.SlideWavFile)) {
       sound::StopShowMedia();
       sound::StartBackgroundSound();
@@ -147,7 +148,7 @@ void StartMovieSounds() {
   if (LinkedWavOnPlayer2Mode() || (s.SoundMode == 2 && s.CdWithLinkedWavOff == 0)) {
     PlayLinkedWavOnPlayer2();
     if (s.SoundMode == 9) {
-      snd.SlideMusicFile = LinkedFile(stem, "mp3");
+      sound::SetSlideMusicFile(LinkedFile(stem, "mp3"));
       snd.KeepPlayer2Running = 1;
       if (FileExists(snd.SlideMusicFile)) {
         sound::StopShowMedia();
@@ -171,7 +172,7 @@ void SuperviseCd() {
     const QString position =
         sound::SendCdCommand(QStringLiteral("status cdaudio position")).left(8);
     if (position == snd.LastCdPosition) sound::SendCdCommand(QStringLiteral("stop cdaudio"));
-    snd.LastCdPosition = position;
+    sound::SetLastCdPosition(position);
     if (sound::SendCdCommand(QStringLiteral("status cdaudio mode"))
             .startsWith(QLatin1String("stopped"))) {
       sound::PlayCdTrack();
@@ -191,7 +192,7 @@ void RestartLoopingSound() {
        snd.FadeOutRestartPending == 1) &&
       snd.SoundPaused == 0) {
     const short listPending = snd.SoundListRestartPending;
-    snd.SoundListRestartPending = 0;
+    sound::SetSoundListRestartPending(0);
     const int state = core::mainWindow().backgroundPlayer.PlayState();
     const bool ended = state == platform::kPlayStateReady ||
                        state == platform::kPlayStateMediaEnded ||
@@ -206,11 +207,11 @@ void RestartLoopingSound() {
       // A list faded out (or an entry failed) while a picture's WAV plays on the second
       // player: the closed first player reads neither stopped nor ended, so the list's
       // own restart below must still come.
-      snd.SoundListRestartPending = listPending;
+      sound::SetSoundListRestartPending(listPending);
     }
   }
   if (Mode() == 6 && snd.SoundListRestartPending == 1) {
-    snd.SoundListRestartPending = 0;
+    sound::SetSoundListRestartPending(0);
     sound::StopShowMedia();
     sound::RetrySoundList();
   }
@@ -223,11 +224,11 @@ void StartPictureSounds() {
 }
 
 void PlayLinkedWavOnPlayer2() {
-  core::SoundState& snd = core::Sound();
-  snd.SlideWavFile = LinkedFile(CurrentSlideStem(), "wav");
+  const core::SoundState& snd = core::Sound();
+  sound::SetSlideWavFile(LinkedFile(CurrentSlideStem(), "wav"));
   bool readable = core::TestFileReadable(snd.SlideWavFile) == 1;
   if (!readable && DefaultSoundMayReplace()) {
-    snd.SlideWavFile = DefaultSoundPath();
+    sound::SetSlideWavFile(DefaultSoundPath());
     readable = core::TestFileReadable(snd.SlideWavFile) == 1;
   }
   if (!readable) return;
@@ -236,8 +237,7 @@ void PlayLinkedWavOnPlayer2() {
   player.SetURL(snd.SlideWavFile);
   player.Play();
   player.SetVolume(100);
-  snd.MediaPlaying = 1;
-  snd.SoundStarted = 1;
+  sound::NoteSoundStarted();
 }
 
 void StartLinkedOrCommonSound() {
@@ -250,13 +250,13 @@ void StartLinkedOrCommonSound() {
   const QString stem = CurrentSlideStem();
   QString candidate;
   if (mode == 1 || wavWithCd) {
-    snd.SlideWavFile = LinkedFile(stem, "wav");
+    sound::SetSlideWavFile(LinkedFile(stem, "wav"));
     candidate = snd.SlideWavFile;
   } else if (mode == 5) {
-    snd.SlideMusicFile = LinkedFile(stem, "mid");
+    sound::SetSlideMusicFile(LinkedFile(stem, "mid"));
     candidate = snd.SlideMusicFile;
   } else if (mode == 9) {
-    snd.SlideMusicFile = LinkedFile(stem, "mp3");
+    sound::SetSlideMusicFile(LinkedFile(stem, "mp3"));
     snd.KeepPlayer2Running = 1;
     candidate = snd.SlideMusicFile;
   } else {
@@ -265,7 +265,7 @@ void StartLinkedOrCommonSound() {
 
   if (!FileExists(candidate)) {
     if (!((mode == 1 || wavWithCd) && DefaultSoundMayReplace())) return;
-    snd.SlideWavFile = DefaultSoundPath();
+    sound::SetSlideWavFile(DefaultSoundPath());
   }
   sound::StopShowMedia();
   sound::StartBackgroundSound();

@@ -26,6 +26,7 @@
 #include "platform/random.h"
 #include "platform/vberror.h"
 #include "sound/background_sound.h"
+#include "sound/sound_state.h"
 
 namespace engine {
 
@@ -121,7 +122,7 @@ void PlayMovieSlide(const QString& path) {
              {&f1.newAction, &f1.openAction, &f1.saveAction, &f1.saveForDistributionAction})
           menu->SetEnabled(true);
       } else {
-        flags.ShowEndRequested = 1;
+        core::RequestShowEnd();
       }
       platform::SetScreenMousePointer(kPointerDefault);
     }
@@ -131,7 +132,7 @@ void PlayMovieSlide(const QString& path) {
     platform::MsgBox(
         path + QStringLiteral(" 動画ファイルが再生できません。ファイルを確認してください。"),
         platform::vbOKOnly | platform::vbExclamation, QStringLiteral("動画ファイル再生エラー"));
-    flags.ShowEndRequested = 1;
+    core::RequestShowEnd();
     flags.SlideInProgress = 0;
   }
 }
@@ -367,7 +368,7 @@ void ShowCurrentSlide() {
     return;
   }
 
-  flags.ShowEndRequested = 0;
+  core::ClearShowEndRequest();
   s.EffectSpeedCorrection = 4;
   flags.EffectDelayFactor =
       static_cast<float>(std::floor((3 - s.EffectSpeedCorrection / 4.0) * 10) / 10);
@@ -383,7 +384,7 @@ void ShowCurrentSlide() {
   // The previous picture's macro left by a jump while its one-pass ticker still ran.
   if (flags.JumpRequested == 1 && flags.TelopOnceRunning == 1) {
     StopTickers();
-    flags.TelopOnceRunning = 0;
+    core::SetTelopOnceRunning(false);
   }
   while (flags.TelopOnceRunning == 1) {
     platform::DoEvents();
@@ -391,11 +392,11 @@ void ShowCurrentSlide() {
     if (StartButtonEnabled()) {
       flags.SlideInProgress = 0;
       TryStep([] { core::mainWindow().tickerTimer.SetEnabled(false); });
-      flags.TelopOnceRunning = 0;
+      core::SetTelopOnceRunning(false);
       return;
     }
     // A ticker whose timer was stopped (its window closed) never ends by itself.
-    if (flags.TelopOnceRunning == 1 && !TickerStillMoving()) flags.TelopOnceRunning = 0;
+    if (flags.TelopOnceRunning == 1 && !TickerStillMoving()) core::SetTelopOnceRunning(false);
   }
 
   if (randomPass) {
@@ -425,7 +426,7 @@ void ShowCurrentSlide() {
     return;
   }
   const bool movie = sound::IsMovieSlidePath(path);
-  media.SlideMusicFile = LinkedFileStem(path) + QStringLiteral("mp3");
+  sound::SetSlideMusicFile(LinkedFileStem(path) + QStringLiteral("mp3"));
 
   bool interrupted = false;
   TryStep([&interrupted, movie] { interrupted = FadeOutBeforeSlide(movie); });

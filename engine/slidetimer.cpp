@@ -12,6 +12,7 @@
 #include "platform/vberror.h"
 #include "sound/background_sound.h"
 #include "sound/cd_audio.h"
+#include "sound/sound_state.h"
 
 namespace engine {
 
@@ -54,11 +55,11 @@ void LoadNextLinkFile() {
   core::RunFlags& flags = core::Flags();
   f.slideTimer.SetEnabled(false);
   const QString entry = lists.LinkListEntries[lists.LinkPosition];
-  core::Paths().OpenedFileFolder = FolderPart(entry);
+  core::SetOpenedFileFolder(FolderPart(entry));
   TryStep([&entry] { core::LoadSlideshowFile(entry); });
   if (flags.ShowEndRequested == 1) {
     CloseShowWindow();
-    flags.ShowEndRequested = 0;
+    core::ClearShowEndRequest();
     return;
   }
 
@@ -82,7 +83,7 @@ void LoadNextLinkFile() {
 
   if (flags.ShowEndRequested == 1) {
     CloseShowWindow();
-    flags.ShowEndRequested = 0;
+    core::ClearShowEndRequest();
   } else if (flags.ShowStopped == 1) {
     // The show was stopped during the slide: the timer stays off.
   } else {
@@ -100,7 +101,7 @@ void onSlideTimerTick() {
   core::ListState& lists = core::Lists();
   core::RunFlags& flags = core::Flags();
   const core::ShowSettings& s = core::Settings();
-  core::SoundState& media = core::Sound();
+  const core::SoundState& media = core::Sound();
 
   TryStep([] { ReloadChangedSlideshowFile(); });
   TryStep([&f, &s] { f.slideTimer.SetInterval(platform::CLng(s.SlideIntervalSeconds * 1000.0)); });
@@ -109,7 +110,7 @@ void onSlideTimerTick() {
       (lists.CurrentSlideIndex >= lists.SlideEndIndex && lists.SlideEndIndex > 1) ||
       media.ListEndForced == 1;
   if (finished) {
-    media.ListEndForced = 0;
+    ::sound::ClearListEndForced();
     if (s.RepeatOff != 1 && lists.LinkRunActive != 1) {
       // The show repeats: slide 1 in this same tick.
       lists.CurrentSlideIndex = 1;
@@ -138,8 +139,7 @@ void onSlideTimerTick() {
       }
 
       // The end of the show.
-      lists.SoundListPosition = 0;
-      lists.CdProgramPosition = 0;
+      ::sound::RewindSoundLists();
       CloseShowWindow();
       if (lists.LinkSingleFileRun != 1) TryStep([&f] { f.Show(); });
       TryStep([&f] {
@@ -153,11 +153,11 @@ void onSlideTimerTick() {
     f.slideTimer.SetEnabled(false);
     TryStep([] { ShowCurrentSlide(); });
     if (flags.ShowStopped == 1) {
-      flags.ShowEndRequested = 0;
+      core::ClearShowEndRequest();
     } else if (flags.ShowRunning == 0) {
       // The show no longer runs: the timer stays off.
     } else if (flags.ShowEndRequested == 1) {
-      flags.ShowEndRequested = 0;
+      core::ClearShowEndRequest();
       CloseShowWindow();
       onStopClicked();
     } else {

@@ -10,6 +10,7 @@
 #include "core/state.h"
 #include "engine/fullscreen_start.h"
 #include "engine/main_window_show.h"
+#include "engine/show_state.h"
 #include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "listeditor/four_up_view.h"
@@ -254,8 +255,7 @@ void CopyMoveDialog::CopyOrMove(bool move) {
         SlideListWindow& editor = slideListWindow();
         if (position >= 1 && position <= editor.slideList.ListCount())
           editor.slideList.SetList(position - 1, dest);
-        if (position >= 1 && position <= core::kSlideArrayUpper)
-          core::Lists().SlidePaths[position] = dest;
+        if (position >= 1 && position <= core::kSlideArrayUpper) engine::SetSlide(position, dest);
       }
       if (outcome == platform::MoveOutcome::kCopiedSourceKept) {
         platform::MsgBox(source + QStringLiteral("\r\n移動先へコピーしましたが、"
@@ -323,10 +323,10 @@ void CopyMoveDialog::onFullScreenShowClicked() {
       [&lists] {
         const FourUpState& fu = FourUp();
         lists.ChosenStartSlide = static_cast<short>(fu.FourUpPageOffset + fu.FourUpChosenCell - 1);
-        lists.StartAtChosenSlide = 1;
+        engine::SetStartAtChosenSlide(true);
       },
       [] { core::mainWindow().slideTimer.SetEnabled(false); },
-      [] { core::Flags().ShowStopped = 0; },
+      [] { engine::ClearShowStopped(); },
       [] { engine::ShowFullScreenWindow(); },
       [] {
         if (core::Settings().OverlayMode != 0) {
@@ -335,7 +335,7 @@ void CopyMoveDialog::onFullScreenShowClicked() {
           engine::showWindow().showSurface.SetBackColor(Qt::black);
         }
       },
-      [] { core::Flags().FullScreenShowActive = 1; },
+      [] { engine::SetFullScreenShowActive(); },
   });
 }
 
@@ -346,12 +346,12 @@ void CopyMoveDialog::onWindowShowClicked() {
   main.Show();
   core::ListState& lists = core::Lists();
   const FourUpState& fu = FourUp();
-  lists.StartAtChosenSlide = 1;
+  engine::SetStartAtChosenSlide(true);
   lists.ChosenStartSlide = static_cast<short>(fu.FourUpPageOffset + fu.FourUpChosenCell - 1);
   platform::SetScreenMousePointer(kPointerArrowHourglass);
   platform::DoEvents();
   engine::onStartClicked();
-  lists.StartAtChosenSlide = 0;
+  engine::SetStartAtChosenSlide(false);
 }
 
 namespace {

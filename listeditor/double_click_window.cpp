@@ -11,6 +11,7 @@
 #include "core/work_window.h"
 #include "engine/fullscreen_start.h"
 #include "engine/main_window_show.h"
+#include "engine/show_state.h"
 #include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "listeditor/desktop_wallpaper.h"
@@ -187,12 +188,11 @@ void DoubleClickWindow::onFullScreenShowClicked() {
   SlideListWindow& list = slideListWindow();
   list.onOkClicked();
   core::ListState& lists = core::Lists();
-  core::RunFlags& flags = core::Flags();
   lists.ChosenStartSlide = static_cast<short>(list.slideList.ListIndex());
-  lists.StartAtChosenSlide = 1;
+  engine::SetStartAtChosenSlide(true);
   core::mainWindow().slideTimer.SetEnabled(false);
-  flags.ShowStopped = 0;
-  flags.ShowScreenHasPicture = 0;
+  engine::ClearShowStopped();
+  engine::ForgetShowScreenPicture();
   platform::RunStepsIgnoringErrors({
       [] { engine::ShowFullScreenWindow(); },
       [] {
@@ -201,7 +201,7 @@ void DoubleClickWindow::onFullScreenShowClicked() {
         else
           engine::showWindow().showSurface.SetBackColor(Qt::black);
       },
-      [&flags] { flags.FullScreenShowActive = 1; },
+      [] { engine::SetFullScreenShowActive(); },
   });
 }
 
@@ -211,10 +211,10 @@ void DoubleClickWindow::onWindowShowClicked() {
   list.onOkClicked();
   core::ListState& lists = core::Lists();
   lists.ChosenStartSlide = static_cast<short>(list.slideList.ListIndex());
-  lists.StartAtChosenSlide = 1;
+  engine::SetStartAtChosenSlide(true);
   engine::onStartClicked();
-  lists.StartAtChosenSlide = 0;
-  core::Flags().ShowScreenHasPicture = 0;
+  engine::SetStartAtChosenSlide(false);
+  engine::ForgetShowScreenPicture();
 }
 
 void DoubleClickWindow::onLinkSoundClicked() {}

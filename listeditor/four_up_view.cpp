@@ -6,10 +6,12 @@
 #include <QFileInfo>
 
 #include "core/common.h"
+#include "core/core_values.h"
 #include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/state.h"
 #include "core/work_window.h"
+#include "engine/show_state.h"
 #include "listeditor/copy_move_dialog.h"
 #include "listeditor/picture_tools.h"
 #include "listeditor/slide_list_window.h"
@@ -157,14 +159,14 @@ void FourUpView::onLoad() {
 
 // The first painting draws page 1; later ones (uncovering, showing again) keep the page.
 void FourUpView::onPaint() {
-  core::RunFlags& flags = core::Flags();
+  const core::RunFlags& flags = core::Flags();
   if (flags.FourUpViewOpen == 1) return;
   ClearCellPictures();
   platform::SetScreenMousePointer(kPointerHourglass);
   FourUp().FourUpPageOffset = 0;
   drawTimer.SetEnabled(true);
   UpdatePageLabel();
-  flags.FourUpViewOpen = 1;
+  core::SetFourUpViewOpen(true);
   if (FourUpSlideCount() > 4) {
     nextPageButton.SetEnabled(true);
     lastPageButton.SetEnabled(true);
@@ -175,7 +177,7 @@ void FourUpView::onPaint() {
 void FourUpView::onUnload(int& cancel) {
   cancel = 0;
   platform::SetScreenMousePointer(kPointerDefault);
-  core::Flags().FourUpViewOpen = 0;
+  core::SetFourUpViewOpen(false);
   imgcls();
   ClearCellPictures();
   if (CopyMoveDialog* dialog = CopyMoveDialogIfLoaded()) dialog->Hide();
@@ -430,19 +432,15 @@ void FourUpView::DeleteSlide(int k) {
       fail();
       return;
     }
-    lists.SlidePaths[n].clear();
-    lists.SlideAddDateTimes[n].clear();
-    lists.SlideDeleteDateTimes[n].clear();
+    engine::ClearSlide(n);
     editor.slideList.RemoveItem(p - 1);
     if (p - 1 < editor.scheduleList.ListCount()) editor.scheduleList.RemoveItem(p - 1);
     for (int q = p; q <= n - 1; ++q) {
-      lists.SlidePaths[q] = editor.slideList.List(q - 1);
-      const QString record = editor.scheduleList.List(q - 1);
-      lists.SlideAddDateTimes[q] = core::ScheduleAddMoment(record);
-      lists.SlideDeleteDateTimes[q] = core::ScheduleDeleteMoment(record);
+      engine::SetSlide(q, editor.slideList.List(q - 1));
+      engine::SetSlideSchedule(q, editor.scheduleList.List(q - 1));
     }
     const int count = editor.slideList.ListCount();
-    lists.SlideEndIndex = static_cast<short>(count + 1);
+    engine::SetSlideCount(count);
     editor.countLabel.SetCaption(QString::number(count));
   } catch (const std::exception& e) {
     platform::LogSwallowed("four-up view: delete", e);
@@ -458,7 +456,7 @@ void FourUpView::DeleteSlide(int k) {
   imgcls();
   UpdatePageLabel();
   platform::SetScreenMousePointer(kPointerDefault);
-  lists.LastShownSlideIndex = 0;
+  engine::ForgetLastShownSlide();
   if (lists.SlidePaths[1].isEmpty()) {
     platform::MsgBox(QStringLiteral("スライドリストに　画像ファイルが見つかりません。"),
                      platform::vbExclamation, QStringLiteral("スライドショー"));
@@ -474,7 +472,7 @@ void FourUpView::DeleteSlide(int k) {
 
 void FourUpView::onCloseClicked() {
   CellsDrawn = 4;  // a tick still due only stops the timer
-  core::Flags().FourUpViewOpen = 0;
+  core::SetFourUpViewOpen(false);
   ClearCellPictures();
   Unload();
   HideCopyDialog();

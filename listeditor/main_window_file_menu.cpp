@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/core_values.h"
 #include "core/list_file.h"
 #include "core/main_window.h"
 #include "core/services.h"
@@ -147,7 +148,7 @@ void OpenHelpText(const QString& name) {
   const bool opened = platform::TryStep([&path] {
     if (!QFileInfo(path).isFile())
       throw platform::VbError(platform::kErrFileNotFound, QStringLiteral("File not found"));
-    Paths().NotepadTaskId = static_cast<short>(platform::OpenTextEditor(path));
+    core::NoteTextViewerOpened(static_cast<short>(platform::OpenTextEditor(path)));
   });
   if (!opened) {
     platform::MsgBox(name + QStringLiteral("が読込めません。"), platform::vbExclamation,

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "core/common.h"
+#include "core/core_values.h"
 #include "core/state.h"
 #include "listeditor/slide_list_window.h"
 #include "listeditor/sound_services.h"
@@ -97,10 +98,10 @@ QStringList DefaultMacroHeader() {
 }
 
 void EditPictureMacroFile() {
-  core::PathState& paths = core::Paths();
+  const core::PathState& paths = core::Paths();
   const QString picture = SelectedSlidePath();
   const QString name = SelectedLinkedName(QStringLiteral(".txt"));
-  paths.NotepadTextPath = name;
+  core::SetTextViewerPath(name);
   if (picture.size() < 4) {
     // The callers always have a row; without one there is no file to name.
     platform::LogSwallowed("macro file", std::runtime_error("no slide chosen"));
@@ -111,7 +112,7 @@ void EditPictureMacroFile() {
     if (!exists || !paths.GeneratedMacroText.isEmpty()) WriteMacroFile(name, picture);
     if (SlideListWindow* list = SlideListWindowIfLoaded()) list->deleteTextButton.SetEnabled(true);
     if (paths.GeneratedMacroText.isEmpty())
-      paths.NotepadTaskId = static_cast<short>(platform::OpenTextEditor(name));
+      core::NoteTextViewerOpened(static_cast<short>(platform::OpenTextEditor(name)));
   } catch (const std::exception& e) {
     platform::LogSwallowed("macro file", e);
     CannotCreate();

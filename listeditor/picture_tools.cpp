@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/core_values.h"
 #include "core/main_window.h"
 #include "core/services.h"
 #include "core/state.h"
@@ -73,13 +74,13 @@ void RegisterPictureToolServices() {
     if (FourUpView* view = FourUpViewIfLoaded()) {
       view->onCloseClicked();
     } else {
-      core::Flags().FourUpViewOpen = 0;
+      core::SetFourUpViewOpen(false);
       core::mainWindow().Show();
     }
   };
   services.UnloadFourUpView = [] {
     if (FourUpView* view = FourUpViewIfLoaded()) view->Unload();
-    core::Flags().FourUpViewOpen = 0;
+    core::SetFourUpViewOpen(false);
   };
   services.OpenFourUpView = OpenFourUpView;
   services.UnloadPictureToolDialogs = [] {

@@ -3,6 +3,7 @@
 
 #include "core/monitors.h"
 #include "core/state.h"
+#include "sound/sound_state.h"
 
 namespace listeditor {
 
@@ -70,7 +71,7 @@ void SearchTypeChooser::onLoad() {
   platform::TryStep([this] {
     Move((platform::ScreenWidth() - Width()) / 2.0, (platform::ScreenHeight() - Height()) / 2.0);
   });
-  core::Paths().SearchPattern.clear();
+  sound::ClearSearchPattern();
 }
 
 void SearchTypeChooser::onActivate() {
@@ -98,7 +99,7 @@ void SearchTypeChooser::onSearchClicked() {
 }
 
 void SearchTypeChooser::onCancelClicked() {
-  core::Paths().SearchPattern.clear();
+  sound::ClearSearchPattern();
   Unload();
 }
 

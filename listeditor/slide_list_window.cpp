@@ -5,9 +5,11 @@
 #include <QFocusEvent>
 
 #include "core/common.h"
+#include "core/core_values.h"
 #include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/state.h"
+#include "engine/show_state.h"
 #include "listeditor/picture_tools.h"
 #include "platform/dialogs.h"
 
@@ -250,10 +252,10 @@ void SlideListWindow::onUnload(int& cancel) {
     core::PathState& paths = core::Paths();
     paths.SlideshowFileName.clear();
     paths.SlideshowFilePath.clear();
-    paths.SlideshowFileTime.clear();
+    engine::ForgetSlideshowFileTime();
   }
   flags.StartedFromListEditor = 0;
-  flags.SlideListEditorOpen = 0;
+  engine::NoteSlideListEditorClosed();
   flags.SlideListEditorShown = 0;
   // At program exit the main window is the one unloading.
   core::MainWindow* main = core::MainWindowIfLoaded();
@@ -267,35 +269,30 @@ void SlideListWindow::onOkClicked() {
   core::RunFlags& flags = core::Flags();
   core::ListState& lists = core::Lists();
   flags.StartedFromListEditor = 0;
-  lists.CurrentSlideIndex = 0;
-  flags.ShowRunning = 0;
-  lists.SlideEndIndex = 0;
-  lists.SlidePaths.Erase();
+  engine::RewindShow();
+  engine::EmptySlideList();
   const QStringList& paths = slideList.Items();
   const QStringList& records = scheduleList.Items();
   const int n = static_cast<int>(paths.size());
   for (int i = 1; i <= n; ++i) {
-    lists.SlidePaths[i] = paths[i - 1];
-    ++lists.SlideEndIndex;
+    engine::SetSlide(i, paths[i - 1]);
+    engine::CountOneMoreSlide();
   }
-  ++lists.SlideEndIndex;
-  for (int r = 0; r < n; ++r) {
-    const QString record = r < records.size() ? records[r] : QString();
-    lists.SlideAddDateTimes[r + 1] = core::ScheduleAddMoment(record);
-    lists.SlideDeleteDateTimes[r + 1] = core::ScheduleDeleteMoment(record);
-  }
+  engine::CountOneMoreSlide();
+  for (int r = 0; r < n; ++r)
+    engine::SetSlideSchedule(r + 1, r < records.size() ? records[r] : QString());
   core::MainWindow& main = core::mainWindow();
   main.Show();
   if (!lists.SlidePaths[1].isEmpty()) {
     main.startButton.SetEnabled(true);
     main.fullScreenButton.SetEnabled(true);
     Hide();
-    flags.FourUpViewOpen = 0;
+    core::SetFourUpViewOpen(false);
   } else {
     SetShowButtonsDisabled(main);
     Hide();
   }
-  flags.SlideListEditorOpen = 0;
+  engine::NoteSlideListEditorClosed();
 }
 
 void SlideListWindow::onCancelClicked() {
@@ -306,8 +303,8 @@ void SlideListWindow::onCancelClicked() {
   RebuildListsFromCommitted();
   core::mainWindow().Show();
   Hide();
-  core::Flags().FourUpViewOpen = 0;
-  core::Flags().SlideListEditorOpen = 0;
+  core::SetFourUpViewOpen(false);
+  engine::NoteSlideListEditorClosed();
   DisableRowButtons();
 }
 

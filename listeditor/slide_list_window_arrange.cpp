@@ -8,6 +8,7 @@
 
 #include "core/main_window.h"
 #include "core/state.h"
+#include "engine/show_state.h"
 #include "listeditor/picture_tools.h"
 #include "listeditor/slide_list_window.h"
 #include "platform/dialogs.h"
@@ -164,9 +165,9 @@ void SlideListWindow::onClearAllClicked() {
   core::PathState& p = core::Paths();
   p.SlideshowFileName.clear();
   p.SlideshowFilePath.clear();
-  p.OpenedFileFolder.clear();
-  p.SlideshowFileTime.clear();
-  core::Lists().LastShownSlideIndex = 0;
+  core::SetOpenedFileFolder(QString());
+  engine::ForgetSlideshowFileTime();
+  engine::ForgetLastShownSlide();
   DisableRowButtons();
   ClearPreview();
   platform::SetScreenMousePointer(kPointerDefault);
@@ -190,7 +191,7 @@ void SlideListWindow::onRemoveSelectedClicked() {
     // would take the view minutes.
     slideList.SetItems(keptPaths);
     scheduleList.SetItems(keptRecords);
-    core::Lists().LastShownSlideIndex = 0;
+    engine::ForgetLastShownSlide();
   }
   countLabel.SetCaption(QString::number(slideList.ListCount()));
   DisableRowButtons();

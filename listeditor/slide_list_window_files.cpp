@@ -40,25 +40,7 @@ std::optional<QString> AskSlideshowSavePath(const QString& title) {
 // Every setting back to the value of a new slide list.
 void ResetSettingsForNewList() {
   core::GiveSettingDefaults(core::Defaults::NewList);
-
-  PathState& paths = Paths();
-  paths.LinkedFilesInFolder = 0;
-  paths.LinkedFilesFolder.clear();
-  paths.SlideshowFileName.clear();
-  paths.SlideshowFilePath.clear();
-  paths.OpenedFileFolder.clear();
-  paths.SlideshowFileTime.clear();
-
-  ListState& lists = core::Lists();
-  lists.LastShownSlideIndex = 0;
-  lists.SlideEndIndex = 0;
-  lists.CdProgram.Erase();
-  lists.CdProgramCount = 0;
-  Sound().SoundFadedOut = 0;
-  Sound().VolumeAttenuation = 0;
-  Flags().CursorHidden = 0;
-  Flags().OperationLocked = 0;
-  Flags().SlideListEditorShown = 0;
+  core::ClearForNewList();
 }
 
 }  // namespace
@@ -105,7 +87,7 @@ void SlideListWindow::onOpenClicked() {
   if (!chosen) return;
   const QString path = *chosen;
   PreviewedPath.clear();
-  Paths().OpenedFileFolder = core::FolderOfPath(path);
+  core::SetOpenedFileFolder(core::FolderOfPath(path));
   for (platform::CommandButton* b : {&editTextButton, &deleteTextButton, &recordLinkedWavButton,
                                      &deleteLinkedSoundButton, &linkedSoundButton})
     b->SetEnabled(false);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/common.h"
+#include "core/core_values.h"
 #include "core/state.h"
 #include "listeditor/picture_macro.h"
 #include "listeditor/slide_list_window.h"
@@ -34,8 +35,8 @@ bool OneRowChosen(const platform::ListBox& list, const QString& title) {
 }  // namespace
 
 void StartSoundRecorder() {
-  core::PathState& paths = core::Paths();
-  paths.RecordingWavPath = SelectedLinkedName(QStringLiteral(".wav"));
+  const core::PathState& paths = core::Paths();
+  core::SetRecordingWavPath(SelectedLinkedName(QStringLiteral(".wav")));
   // Only a name no file has gets the template: whatever a file holds, it stays.
   const bool made =
       QFileInfo::exists(paths.RecordingWavPath) ||

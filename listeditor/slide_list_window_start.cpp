@@ -10,6 +10,7 @@
 #include "core/text_settings_window.h"
 #include "engine/fullscreen_start.h"
 #include "engine/main_window_show.h"
+#include "engine/show_state.h"
 #include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "listeditor/slide_list_window.h"
@@ -34,7 +35,7 @@ bool CommitAndChooseStart(SlideListWindow& w) {
   w.onOkClicked();
   core::ListState& lists = core::Lists();
   lists.ChosenStartSlide = ChosenRow(w.slideList);
-  lists.StartAtChosenSlide = 1;
+  engine::SetStartAtChosenSlide(true);
   return true;
 }
 
@@ -62,7 +63,7 @@ void SlideListWindow::onFullScreenClicked() {
     else
       engine::showWindow().showSurface.SetBackColor(Qt::black);
   });
-  flags.FullScreenShowActive = 1;
+  engine::SetFullScreenShowActive();
 }
 
 void SlideListWindow::onStartClicked() {
@@ -73,7 +74,7 @@ void SlideListWindow::onStartClicked() {
   platform::DoEvents();
   engine::onStartClicked();
   // What the first slide's macro set is undone before the slide timer shows the next.
-  core::Lists().StartAtChosenSlide = 0;
+  engine::SetStartAtChosenSlide(false);
   core::GiveShowStartValues({.resetsBorderColor = true, .clearsSlideOnScreen = true});
 }
 

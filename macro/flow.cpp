@@ -7,6 +7,7 @@
 #include "core/monitors.h"
 #include "core/state.h"
 #include "engine/control_box.h"
+#include "engine/show_state.h"
 #include "engine/show_window.h"
 #include "macro/macro_state.h"
 #include "macro/show_commands.h"
@@ -29,11 +30,7 @@ bool WaitBroken() {
 
 // A closing screen must not be taken for a jump.
 void ForgetChoiceWhenScreenClosed() {
-  core::RunFlags& f = core::Flags();
-  if (f.ShowScreenClosed == 1) {
-    f.WaitingForChoice = 0;
-    f.JumpRequested = 0;
-  }
+  if (core::Flags().ShowScreenClosed == 1) ForgetChoice();
 }
 
 void CopyRect(const platform::PictureBox& from, platform::PictureBox& to, const QRect& r) {
@@ -113,8 +110,7 @@ void EndLoopCommand() {
 void SkipCommand() {
   const double v = LineValue();
   if (v != 0) {
-    core::ListState& lists = core::Lists();
-    lists.CurrentSlideIndex = platform::CInt(lists.CurrentSlideIndex + v);
+    engine::SkipSlides(v);
     EnterExitPath();
   }
   ConsumeLine();
@@ -123,9 +119,9 @@ void SkipCommand() {
 void EndCommand() {
   const double v = LineValue();
   if (v == 1) {
-    core::Flags().ShowEndRequested = 1;
+    core::RequestShowEnd();
     // The lock would refuse the stop that ends the show.
-    core::Flags().OperationLocked = 0;
+    engine::SetOperationLocked(false);
     EnterExitPath();
   }
   if (v == 2) {
@@ -138,8 +134,8 @@ void EndCommand() {
 
 void LockCommand() {
   const double v = LineValue();
-  if (v == 1) core::Flags().OperationLocked = 1;
-  if (v == 2) core::Flags().OperationLocked = 0;
+  if (v == 1) engine::SetOperationLocked(true);
+  if (v == 2) engine::SetOperationLocked(false);
   ConsumeLine();
 }
 
@@ -166,12 +162,12 @@ void KeepControlBoxPlaceInCopies(const QRect& r) {
 
 void CursorCommand() {
   const double v = LineValue();
-  core::RunFlags& f = core::Flags();
+  const core::RunFlags& f = core::Flags();
   if (v == 0) {
     if (f.FullScreenShowActive == 1) {
       while (platform::ShowCursor(false) > -1) {
       }
-      f.CursorHidden = 1;
+      engine::SetCursorHidden(true);
     }
     core::MainWindow& f1 = core::mainWindow();
     core::ChooseMenuItem(f1.controlBoxMenu, core::Settings().ControlBoxOff, 1);
@@ -183,7 +179,7 @@ void CursorCommand() {
   } else if (v == 1) {
     while (platform::ShowCursor(true) < 0) {
     }
-    f.CursorHidden = 0;
+    engine::SetCursorHidden(false);
   }
   ConsumeLine();
 }

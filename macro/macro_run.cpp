@@ -16,6 +16,7 @@
 #include "core/services.h"
 #include "core/state.h"
 #include "engine/main_window_show.h"
+#include "engine/show_state.h"
 #include "engine/show_window.h"
 #include "macro/macro.h"
 #include "macro/macro_state.h"
@@ -74,12 +75,12 @@ class LockedChoiceEscape : public QObject {
     if (event->type() != QEvent::KeyPress ||
         static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
       return QObject::eventFilter(watched, event);
-    core::RunFlags& f = core::Flags();
+    const core::RunFlags& f = core::Flags();
     const auto& up = core::TheServices().ChoiceButtonsUp;
     if (f.OperationLocked != 1 || f.WaitingForChoice != 1 || (up && up()))
       return QObject::eventFilter(watched, event);
     qCInfo(lcMacro) << "Esc ends a locked choice wait with no button to choose";
-    f.OperationLocked = 0;
+    engine::SetOperationLocked(false);
     if (f.FullScreenShowActive == 1) {
       if (engine::ShowWindow* screen = engine::ShowWindowIfLoaded()) screen->Unload();
     } else {
@@ -237,7 +238,6 @@ void ProcessLine() {
 
 void StartRun() {
   MacroState& m = State();
-  core::RunFlags& f = core::Flags();
   core::SurfaceState& surf = core::Surfaces();
   m.TextMode = 0;
   m.TextLeft = 0;
@@ -248,10 +248,8 @@ void StartRun() {
   m.ErrorsIgnored = 0;
 
   surf.TextColor = 0;
-  f.WaitingForChoice = 0;
-  f.JumpRequested = 0;
-  f.YesPressed = 0;
-  f.NoPressed = 0;
+  ForgetChoice();
+  engine::SetYesNoPressed(0, 0);
   core::Buttons().OverPic = 0;
   core::Buttons().PicButtonShape = 0;
   m.EndTimeReached = 0;
@@ -412,8 +410,23 @@ std::function<void()> SetKeywordHandler(int row, std::function<void()> handler) 
   return {};
 }
 
-void EnterExitPath() {
+void AwaitChoice() { core::Flags().WaitingForChoice = 1; }
+void StopAwaitingChoice() { core::Flags().WaitingForChoice = 0; }
+
+void TakeJump() {
   core::RunFlags& f = core::Flags();
+  f.WaitingForChoice = 0;
+  f.JumpRequested = 1;
+}
+
+void ForgetChoice() {
+  core::RunFlags& f = core::Flags();
+  f.WaitingForChoice = 0;
+  f.JumpRequested = 0;
+}
+
+void EnterExitPath() {
+  const core::RunFlags& f = core::Flags();
   core::ButtonSlots& b = core::Buttons();
   core::MainWindow& f1 = core::mainWindow();
   engine::ShowWindow& screen = engine::showWindow();
@@ -425,7 +438,7 @@ void EnterExitPath() {
   screen.tickerTimer.SetEnabled(false);
   f1.tickerLabel.SetVisible(false);
   f1.tickerTimer.SetEnabled(false);
-  f.TelopOnceRunning = 0;
+  core::SetTelopOnceRunning(false);
 
   screen.yesButton.SetVisible(false);
   screen.noButton.SetVisible(false);
@@ -465,12 +478,9 @@ void EnterExitPath() {
   b.PicButtonShape = 0;
 
   f1.slideTimer.SetInterval(100);
-  f.MacroExitedEarly = 1;
+  engine::NoteMacroExitedEarly();
   CloseFile();
-  core::ListState& lists = core::Lists();
-  if (lists.CurrentSlideIndex < 0) lists.CurrentSlideIndex = 0;
-  if (State().EndTimeReached == 0 && lists.CurrentSlideIndex >= lists.SlideEndIndex - 1)
-    lists.CurrentSlideIndex = static_cast<short>(lists.SlideEndIndex - 2);
+  engine::KeepSlideIndexInList(State().EndTimeReached != 0);
   throw LeaveRun{};
 }
 

@@ -66,6 +66,14 @@ void ConsumeLine();
 // Ends the run at once without the exit path, the file closed (does not return).
 [[noreturn]] void LeaveRunNow();
 
+// The choice a macro waits for (WaitingForChoice, JumpRequested), as the buttons and the
+// editors change it: a button that leads somewhere is up, a button's jump came, or the
+// wait is given up.
+void AwaitChoice();
+void StopAwaitingChoice();
+void TakeJump();
+void ForgetChoice();
+
 // One row of the keyword chain: the prefixes of one test and its handler.
 struct KeywordRow {
   int row;                        // number in the keyword table

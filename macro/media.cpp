@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/core_values.h"
 #include "core/main_window.h"
 #include "core/state.h"
 #include "engine/movie_window.h"
+#include "engine/show_state.h"
 #include "macro/macro_state.h"
 #include "macro/show_commands.h"
 #include "platform/effectsound.h"
@@ -118,7 +120,7 @@ void ExecMovieCommand() {
     movie.player.SetLoop(false);
     movie.player.SetURL(path);
   });
-  core::Settings().MovieLoop = 0;
+  engine::SetMovieLoop(false);
   platform::SetScreenMousePointer(kPointerDefault);
   switch (mode) {
     case 0:
@@ -128,7 +130,7 @@ void ExecMovieCommand() {
       SkippableStep("MOVIE: showing modally", [] { engine::movieWindow().ShowModal(); });
       break;
     case 2:
-      core::Settings().MovieLoop = 1;
+      engine::SetMovieLoop(true);
       SkippableStep("MOVIE: looping", [] {
         engine::movieWindow().player.SetLoop(true);
         engine::movieWindow().Show();
@@ -206,7 +208,7 @@ void SetSoundMode(short m) {
   core::MainWindow& f1 = core::mainWindow();
   if (s.SoundMode >= 0 && s.SoundMode < f1.soundModeMenu.Count())
     f1.soundModeMenu[s.SoundMode].SetChecked(false);
-  s.SoundMode = m;
+  core::SetSoundMode(m);
   f1.cdMenu.SetEnabled(m == 2);
   f1.soundModeMenu[m].SetChecked(true);
 
@@ -271,7 +273,7 @@ void FadeOutCommand() {
   }
   sound::StopShowMedia();
   core::Sound().SoundFadedOut = 1;
-  core::Sound().FadeOutRestartPending = 1;
+  engine::RequestFadeOutRestart();
   ConsumeLine();
 }
 

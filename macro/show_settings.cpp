@@ -7,10 +7,12 @@
 #include <cmath>
 
 #include "core/common.h"
+#include "core/core_values.h"
 #include "core/main_window.h"
 #include "core/state.h"
 #include "core/work_window.h"
 #include "engine/control_box.h"
+#include "engine/show_state.h"
 #include "engine/show_window.h"
 #include "macro/macro_state.h"
 #include "macro/show_commands.h"
@@ -52,7 +54,7 @@ void IntervalCommand() {
   if (v >= 1 && v <= 60) {
     // The fraction counts for this slide only: later ticks take the whole seconds.
     core::mainWindow().slideTimer.SetInterval(platform::CLng(v * 1000));
-    core::Settings().SlideIntervalSeconds = platform::CLng(v);
+    engine::SetSlideIntervalSeconds(platform::CLng(v));
   }
   ConsumeLine();
 }
@@ -80,11 +82,11 @@ void PicRndCommand() {
   if (v == 0) {
     f1.picturePositionMenu[1].SetChecked(false);
     f1.picturePositionMenu[0].SetChecked(true);
-    s.PicturePosition = 0;
+    core::SetPicturePosition(0);
   } else if (v == 1) {
     f1.picturePositionMenu[0].SetChecked(false);
     f1.picturePositionMenu[1].SetChecked(true);
-    s.PicturePosition = 1;
+    core::SetPicturePosition(1);
   }
   s.PicturePositionFixed = 0;
   ConsumeLine();
@@ -117,7 +119,7 @@ void BackColorCommand() {
   if (q1 >= 0 && q2 - q1 > 1) {
     const QString hex = m.MacroLine.mid(q1 + 1, q2 - q1 - 1);
     core::Settings().OverlayBackColorHex = hex.size() == 6 ? hex : QStringLiteral("000000");
-    core::Flags().OverlayChangedByMacro = 1;
+    engine::NoteOverlayChangedByMacro();
   }
   ConsumeLine();
 }
@@ -131,8 +133,8 @@ void KspSetCommand() {
   const double v = LineValue();
   core::ShowSettings& s = core::Settings();
   core::MainWindow& f1 = core::mainWindow();
-  if (v == 0) s.EffectSpeedFixed = 0;
-  if (v == 1) s.EffectSpeedFixed = 1;
+  if (v == 0) core::SetEffectSpeedFixed(0);
+  if (v == 1) core::SetEffectSpeedFixed(1);
   f1.effectSpeedMenu[0].SetChecked(false);
   f1.effectSpeedMenu[1].SetChecked(false);
   if (s.EffectSpeedFixed >= 0 && s.EffectSpeedFixed < f1.effectSpeedMenu.Count())
@@ -141,8 +143,7 @@ void KspSetCommand() {
   f1.displaySpeedAction.SetEnabled(variable);
   f1.eraseSpeedAction.SetEnabled(variable);
   if (!variable) {
-    s.DisplayEffectSpeed = -30;
-    s.EraseEffectSpeed = -30;
+    engine::SetEffectSpeeds(-30, -30);
   }
   ConsumeLine();
 }
@@ -176,7 +177,7 @@ void DelKoukaCommand() {
 
 void CtrlBoxCommand() {
   const double v = LineValue();
-  core::RunFlags& f = core::Flags();
+  const core::RunFlags& f = core::Flags();
   core::MainWindow& f1 = core::mainWindow();
   if (v == 0) {
     Choose(f1.controlBoxMenu, core::Settings().ControlBoxOff, 1);
@@ -191,7 +192,7 @@ void CtrlBoxCommand() {
       engine::controlBox().Show();
       while (platform::ShowCursor(true) < 0) {
       }
-      f.CursorHidden = 0;
+      engine::SetCursorHidden(false);
     }
   }
   ConsumeLine();
@@ -210,13 +211,12 @@ void MovYCommand() {
 void ScreenXYCommand() {
   const double v = LineValue();
   core::SurfaceState& surf = core::Surfaces();
-  core::ShowSettings& s = core::Settings();
   if (v == 0) {
-    s.TextOriginScreen = 0;
+    core::SetTextOriginScreen(0);
     surf.TextOriginX = surf.PictureLeft;
     surf.TextOriginY = surf.PictureTop;
   } else if (v == 1) {
-    s.TextOriginScreen = 1;
+    core::SetTextOriginScreen(1);
     surf.TextOriginX = 0;
     surf.TextOriginY = 0;
   }
@@ -233,9 +233,9 @@ void OverlapCommand() {
   if (n >= 0 && n <= 4) {
     core::MainWindow& f1 = core::mainWindow();
     for (int i = 0; i < f1.overlayMenu.Count(); ++i) f1.overlayMenu[i].SetChecked(false);
-    core::Settings().OverlayMode = n;
+    core::SetOverlayMode(n);
     f1.overlayMenu[n].SetChecked(true);
-    core::Flags().OverlayChangedByMacro = 1;
+    engine::NoteOverlayChangedByMacro();
   }
   ConsumeLine();
 }

@@ -102,7 +102,7 @@ void Tick(const Side& side) {
     core::mainWindow().tickerLabel.SetCaption(QString());
     side.label.SetVisible(false);
     side.timer.SetEnabled(false);
-    f.TelopOnceRunning = 0;
+    core::SetTelopOnceRunning(false);
   } else {
     side.label.SetCaption(t.TelopText);
     MoveLabel(side.label, SurfaceWidthPixels(side.surface), top);
@@ -191,7 +191,7 @@ void StopTickers() {
   }
   f1.tickerLabel.SetVisible(false);
   f1.tickerTimer.SetEnabled(false);
-  core::Flags().TelopOnceRunning = 0;
+  core::SetTelopOnceRunning(false);
 }
 
 void ExecTelopCommand() {
@@ -202,7 +202,7 @@ void ExecTelopCommand() {
   QString upper = m.MacroLineUpper;
   const qsizetype comment = upper.indexOf(QStringLiteral("//"));
   if (comment >= 0) upper.truncate(comment);
-  f.TelopOnceRunning = upper.left(6) == QStringLiteral("TELOP1") ? 1 : 0;
+  core::SetTelopOnceRunning(upper.left(6) == QStringLiteral("TELOP1"));
 
   const int p = Position(upper, QLatin1Char('('));
   const int c1 = Position(upper, QLatin1Char(','));

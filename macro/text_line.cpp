@@ -5,6 +5,7 @@
 
 #include "core/main_window.h"
 #include "core/state.h"
+#include "engine/show_state.h"
 #include "macro/macro_state.h"
 #include "macro/text_draw.h"
 #include "platform/controls_base.h"
@@ -69,19 +70,16 @@ void DrawMacroTextLine() {
   }
 
   if (m.LineDelayMs > 0 && !m.MacroLineUpper.isEmpty()) {
-    core::RunFlags& f = core::Flags();
+    const core::RunFlags& f = core::Flags();
     core::MainWindow& f1 = core::mainWindow();
-    f.LineDelayWaiting = 1;
+    engine::SetLineDelayWaiting(true);
     f1.lineDelayTimer.SetInterval(static_cast<int>(m.LineDelayMs));
     f1.lineDelayTimer.SetEnabled(true);
     do {
       platform::DoEvents();
       platform::Sleep(20);
     } while (f.LineDelayWaiting == 1 && f.ShowScreenClosed == 0 && f.ShowStopped == 0);
-    if (f.ShowScreenClosed == 1) {
-      f.WaitingForChoice = 0;
-      f.JumpRequested = 0;
-    }
+    if (f.ShowScreenClosed == 1) ForgetChoice();
     if (f.JumpRequested == 1) {
       f1.lineDelayTimer.SetEnabled(false);
       EnterExitPath();

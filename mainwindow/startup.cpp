@@ -16,6 +16,7 @@
 #include "core/state.h"
 #include "core/work_window.h"
 #include "engine/fullscreen_start.h"
+#include "engine/show_state.h"
 #include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "listeditor/slide_list_window.h"
@@ -34,15 +35,12 @@ namespace {
 
 // The automatic full-screen start: the main window stays hidden, no title panel.
 void StartShowAutomatically(MainWindow& f) {
-  TryStep([] {
-    Lists().SlideEndIndex =
-        static_cast<short>(listeditor::slideListWindow().slideList.ListCount() + 1);
-  });
-  Flags().TitlePanelDone = 1;
+  TryStep([] { engine::SetSlideCount(listeditor::slideListWindow().slideList.ListCount()); });
+  NoteTitlePanelDone();
   TryStep([&f] { f.SizePreviewBox(); });
   TryStep([] { DrawTitlePanel(); });
   TryStep([] { engine::StartFullScreenShowAtStartup(); });
-  Flags().FullScreenShowActive = 1;
+  engine::SetFullScreenShowActive();
   f.SkipNextResize = 1;
 }
 
@@ -70,16 +68,7 @@ void MainWindowLifecycle::TakeTheScreens() {
 
 // The run's flags, the macro buttons and the show options as at a fresh start.
 void MainWindowLifecycle::ClearTheRunAndTheButtons() {
-  ShowSettings& s = Settings();
-  RunFlags& flags = Flags();
-  flags.StartedFromListEditor = 0;
-  s.BorderColorIndex = 0;
-  flags.SkipEraseEffect = 0;
-  s.LineSpace = 0;
-  s.MovieLoop = 0;
-  s.Mp3WithLinkedWav = 0;
-  Lists().SoundListStartTaken = 0;
-
+  ClearRunForStartUp();
   ClearButtonSlots();
   for (int i = 0; i <= 62; ++i) {
     platform::PictureBox& button = picButtons(i);
@@ -106,9 +95,7 @@ void MainWindowLifecycle::GiveTheStartValues() {
 
   platform::Randomize();
 
-  Paths().GeneratedMacroText.clear();
-  Flags().OperationLocked = 0;
-  Sound().LastCdPosition.clear();
+  ClearRunHandovers();
 }
 
 // Centred on the screen; only the editors' buttons enabled until a slide list is there.
@@ -127,9 +114,7 @@ void MainWindowLifecycle::PlaceAndDisableTheShowButtons() {
   soundListButton.SetEnabled(true);
   scheduleButton.SetEnabled(true);
 
-  Sound().FadeOutRestartPending = 0;
-  Sound().SoundFadedOut = 0;
-  Lists().SlideEndIndex = 0;
+  ClearSlideListAndFades();
 }
 
 // The sound list first, so that a slideshow file with its own sound list replaces it;
@@ -164,10 +149,10 @@ bool MainWindowLifecycle::ReadTheCommandLineFile() {
   const short mode = Flags().CmdLineMode;
   paths.CmdLineFileOpening = 1;
   if (mode == 1) {
-    paths.OpenedFileFolder = FolderOfPath(paths.CmdLineFile);
+    SetOpenedFileFolder(FolderOfPath(paths.CmdLineFile));
     TryStep([&paths] { LoadSlideshowFile(paths.CmdLineFile); });
   } else if (mode == 2) {
-    paths.OpenedFileFolder = FolderOfPath(paths.CmdLineFile);
+    SetOpenedFileFolder(FolderOfPath(paths.CmdLineFile));
     TryStep([&paths] { LoadLinkListFile(paths.CmdLineFile); });
   }
   paths.CmdLineFileOpening = 0;
@@ -185,7 +170,7 @@ void MainWindowLifecycle::StartOrShow() {
   if (slideCount >= 1) {
     startButton.SetEnabled(true);
     fullScreenButton.SetEnabled(true);
-    Lists().SlideEndIndex = static_cast<short>(slideCount + 1);
+    engine::SetSlideCount(slideCount);
   }
 
   const int linkCount = schedule::linkListEditor().linkList.ListCount();

@@ -8,6 +8,7 @@
 #include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/state.h"
+#include "listeditor/editor_flags.h"
 #include "platform/dialogs.h"
 #include "platform/vberror.h"
 
@@ -160,7 +161,7 @@ void LinkListEditor::onUnload(int& cancel) {
     core::Paths().LinkListFilePath.clear();
   }
   flags.LinkEditorShown = 0;
-  flags.LinkEditorOpen = 0;
+  listeditor::NoteLinkEditorClosed();
   core::Lists().LinkSingleFileRun = 0;
   // At program exit the main window is the one unloading.
   core::MainWindow* main = core::MainWindowIfLoaded();

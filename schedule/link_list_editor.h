@@ -108,9 +108,6 @@ QString LinkEditorCaptionNoFile();
 // "ＫＶＺリンク - " followed by the link list's path.
 QString LinkEditorCaption(const QString& linkListPath);
 
-// LinkListEntries and LinkEndIndex from the editor's list ("START", "終了").
-void CommitLinkList(const platform::ListBox& list);
-
 LinkListEditor& linkListEditor();
 LinkListEditor* LinkListEditorIfLoaded();
 

@@ -2,13 +2,17 @@
 // ("選択実行", double-click), and "終了".
 #include <algorithm>
 
+#include "core/core_values.h"
 #include "core/main_window.h"
 #include "core/slideshow_file.h"
 #include "core/state.h"
 #include "engine/fullscreen_start.h"
+#include "engine/show_state.h"
 #include "engine/show_window.h"
 #include "engine/surfaces.h"
+#include "listeditor/editor_flags.h"
 #include "listeditor/slide_list_window.h"
+#include "macro/macro_state.h"
 #include "platform/dialogs.h"
 #include "platform/vberror.h"
 #include "schedule/link_list_editor.h"
@@ -31,18 +35,8 @@ void SlideTimerOff() {
 
 }  // namespace
 
-void CommitLinkList(const platform::ListBox& list) {
-  core::ListState& lists = core::Lists();
-  lists.LinkEndIndex = 0;
-  lists.LinkListEntries.Erase();
-  // Entries 1..kLinkArrayUpper: every entry the readers keep.
-  const int n = std::min(list.ListCount(), core::kLinkArrayUpper);
-  for (int i = 1; i <= n; ++i) lists.LinkListEntries[i] = list.List(i - 1);
-  lists.LinkEndIndex = static_cast<short>(n + 1);
-}
-
 void LinkListEditor::onStartClicked() {
-  CommitLinkList(linkList);
+  core::CommitLinkList(linkList);
   core::ListState& lists = core::Lists();
   if (lists.LinkListEntries[1].isEmpty()) return;
   if (platform::MsgBox(QStringLiteral("ＫＶＺリンクをスタートしますか ?\r\n"
@@ -51,17 +45,16 @@ void LinkListEditor::onStartClicked() {
                        QStringLiteral("ＫＶＺリンク")) != platform::vbYes) {
     return;
   }
-  core::RunFlags& flags = core::Flags();
   lists.LinkSingleFileRun = 0;
-  lists.LinkRunActive = 1;
+  core::SetLinkRunActive(true);
   Hide();
-  flags.LinkEditorOpen = 0;
+  listeditor::NoteLinkEditorClosed();
   SlideTimerOff();
-  flags.ShowStopped = 0;
+  engine::ClearShowStopped();
   // A show paused in the main window would keep the show window from starting afresh.
-  if (flags.ShowRunning == 0) lists.CurrentSlideIndex = 0;
+  engine::RewindStoppedShow();
   engine::ShowFullScreenWindow();
-  flags.FullScreenShowActive = 1;
+  engine::SetFullScreenShowActive();
 }
 
 void LinkListEditor::onRunSelectedClicked() {
@@ -79,13 +72,13 @@ void LinkListEditor::onLinkListDoubleClicked() {
   if (linkList.ListIndex() < 0 || p.isEmpty()) return;
   core::RunFlags& flags = core::Flags();
   core::ListState& lists = core::Lists();
-  core::Paths().OpenedFileFolder = FolderOf(p);
+  core::SetOpenedFileFolder(FolderOf(p));
 
   // A file the reader refuses asks the show to end: it is not started then.
-  flags.ShowEndRequested = 0;
+  core::ClearShowEndRequest();
   core::LoadSlideshowFile(p);
   if (flags.ShowEndRequested == 1) {
-    flags.ShowEndRequested = 0;
+    core::ClearShowEndRequest();
     return;
   }
   TryStep([] {
@@ -93,8 +86,8 @@ void LinkListEditor::onLinkListDoubleClicked() {
     slides.countLabel.SetCaption(QString::number(slides.slideList.ListCount()));
   });
   SlideTimerOff();
-  flags.ShowStopped = 0;
-  if (flags.ShowRunning == 0) lists.CurrentSlideIndex = 0;
+  engine::ClearShowStopped();
+  engine::RewindStoppedShow();
   TryStep([] {
     if (core::Settings().OverlayMode != 0)
       engine::ApplyScreenBackColor();
@@ -102,17 +95,17 @@ void LinkListEditor::onLinkListDoubleClicked() {
       engine::showWindow().showSurface.SetBackColor(Qt::black);
   });
   engine::ShowFullScreenWindow();
-  flags.FullScreenShowActive = 1;
+  engine::SetFullScreenShowActive();
   lists.LinkSingleFileRun = 1;
-  flags.WaitingForChoice = 0;
+  macro::StopAwaitingChoice();
 }
 
 void LinkListEditor::onCloseClicked() {
   core::Lists().LinkSingleFileRun = 0;
-  CommitLinkList(linkList);
+  core::CommitLinkList(linkList);
   TryStep([] { core::mainWindow().Show(); });
   Hide();
-  core::Flags().LinkEditorOpen = 0;
+  listeditor::NoteLinkEditorClosed();
 }
 
 }  // namespace schedule

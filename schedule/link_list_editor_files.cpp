@@ -6,6 +6,7 @@
 #include "core/linklist_file.h"
 #include "core/list_file.h"
 #include "core/state.h"
+#include "listeditor/editor_flags.h"
 #include "platform/dialogs.h"
 #include "platform/vberror.h"
 #include "schedule/link_list_editor.h"
@@ -49,7 +50,7 @@ std::optional<QString> AskLinkListSavePath(const QString& title) {
 void SaveWithDialog(const QString& title, short distribution) {
   const std::optional<QString> chosen = AskLinkListSavePath(title);
   if (!chosen) return;
-  core::Paths().DistributionSave = distribution;
+  listeditor::SetDistributionSave(distribution);
   QString path = *chosen;
   TryStep([&path] { core::SaveLinkListFile(path); });
 }
@@ -63,7 +64,7 @@ void LinkListEditor::onOpenClicked() {
   const QString path = *chosen;
   TryStep([&path] {
     const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
-    core::Paths().OpenedFileFolder = cut < 0 ? QString() : path.left(cut + 1);
+    core::SetOpenedFileFolder(cut < 0 ? QString() : path.left(cut + 1));
   });
   TryStep([&path] { core::LoadLinkListFile(path); });
   RefreshCount();

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/core_values.h"
 #include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "engine/show_state.h"
 #include "listeditor/slide_list_window.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -255,32 +257,26 @@ void ScheduleEditor::onUnload(int& cancel) {
 // ---- commit ----------------------------------------------------------------------------------
 
 void ScheduleEditor::CommitEditorLists() {
-  core::ListState& lists = core::Lists();
-  core::RunFlags& flags = core::Flags();
-  lists.CurrentSlideIndex = 0;
-  flags.ShowRunning = 0;
-  lists.SlideEndIndex = 0;
-  lists.SlidePaths.Erase();
+  const core::ListState& lists = core::Lists();
+  engine::RewindShow();
+  engine::EmptySlideList();
   listeditor::SlideListWindow& editor = listeditor::slideListWindow();
   const QStringList& paths = editor.slideList.Items();
   const QStringList& records = editor.scheduleList.Items();
   const int m = std::min(static_cast<int>(paths.size()), core::kSlideArrayUpper - 1);
   // The schedules go with their paths, so that a show finds each slide's own.
-  lists.SlideAddDateTimes.Erase();
-  lists.SlideDeleteDateTimes.Erase();
+  engine::EraseSlideSchedules();
   for (int i = 1; i <= m; ++i) {
-    lists.SlidePaths[i] = paths[i - 1];
-    const QString record = i - 1 < records.size() ? records[i - 1] : QString();
-    lists.SlideAddDateTimes[i] = core::ScheduleAddMoment(record);
-    lists.SlideDeleteDateTimes[i] = core::ScheduleDeleteMoment(record);
+    engine::SetSlide(i, paths[i - 1]);
+    engine::SetSlideSchedule(i, i - 1 < records.size() ? records[i - 1] : QString());
   }
-  lists.SlideEndIndex = static_cast<short>(m + 1);
+  engine::SetSlideCount(m);
   core::MainWindow& main = core::mainWindow();
   if (!lists.SlidePaths[1].isEmpty()) {
     main.startButton.SetEnabled(true);
     main.fullScreenButton.SetEnabled(true);
     editor.Hide();
-    flags.FourUpViewOpen = 0;
+    core::SetFourUpViewOpen(false);
   } else {
     main.startButton.SetEnabled(false);
     main.pauseButton.SetEnabled(false);

@@ -1,9 +1,11 @@
 // The schedule editor's file commands: save and distribution save through the slide list
 // editor's lists and its own save, open through the slideshow file reader, and close.
 #include "core/common.h"
+#include "core/core_values.h"
 #include "core/main_window.h"
 #include "core/slideshow_file.h"
 #include "core/state.h"
+#include "engine/show_state.h"
 #include "listeditor/slide_list_window.h"
 #include "platform/dialogs.h"
 #include "schedule/schedule_editor.h"
@@ -80,12 +82,12 @@ void ScheduleEditor::onOpenClicked() {
 
   core::PathState& paths = core::Paths();
   const QString formerFolder = paths.OpenedFileFolder;
-  paths.OpenedFileFolder = FolderWithSeparator(path);
+  core::SetOpenedFileFolder(FolderWithSeparator(path));
   bool loaded = false;
   platform::TryStep([&path, &loaded] { loaded = core::LoadSlideshowFile(path); });
   if (!loaded) {
     // The reader told the user; the grid and the lists keep what they held.
-    paths.OpenedFileFolder = formerFolder;
+    core::SetOpenedFileFolder(formerFolder);
     return;
   }
 
@@ -93,8 +95,7 @@ void ScheduleEditor::onOpenClicked() {
   editor.countLabel.SetCaption(QString::number(editor.slideList.ListCount()));
   // The reader committed the file's slides with their schedules (AVI entries included);
   // a new start begins with them.
-  core::Lists().CurrentSlideIndex = 0;
-  core::Flags().ShowRunning = 0;
+  engine::RewindShow();
   FillGridFromEditorLists();
   core::MainWindow& main = core::mainWindow();
   if (core::Lists().SlidePaths[1].isEmpty()) {
@@ -107,9 +108,9 @@ void ScheduleEditor::onOpenClicked() {
     main.startButton.SetEnabled(true);
     main.fullScreenButton.SetEnabled(true);
     editor.Hide();
-    core::Flags().FourUpViewOpen = 0;
+    core::SetFourUpViewOpen(false);
   }
-  core::Flags().SlideListEditorOpen = 0;
+  engine::NoteSlideListEditorClosed();
   // The grid now holds the file as it is: nothing is left to save.
   ScheduleChanged = 0;
   platform::Grid& g = scheduleGrid;

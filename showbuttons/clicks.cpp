@@ -8,7 +8,9 @@
 #include "core/state.h"
 #include "engine/control_box.h"
 #include "engine/movie_window.h"
+#include "engine/show_state.h"
 #include "engine/show_window.h"
+#include "macro/macro_state.h"
 #include "platform/effectsound.h"
 #include "platform/events.h"
 #include "platform/form.h"
@@ -52,7 +54,7 @@ void PlayLinkedMovie(const QString& link) {
       looping->Unload();
     });
   }
-  core::Settings().MovieLoop = 0;
+  engine::SetMovieLoop(false);
   Step("movie window", [&link] {
     engine::MovieWindow& movie = engine::movieWindow();
     movie.player.SetAutoStart(false);
@@ -116,14 +118,10 @@ void CarryOutLink(const QString& link) {
 
 void JumpBy(short jump) {
   core::ListState& lists = core::Lists();
-  const int index = lists.CurrentSlideIndex + jump - 1;
   // Out of the 16-bit range the index stays; the choice still ends.
-  if (index >= -32768 && index <= 32767) lists.CurrentSlideIndex = static_cast<short>(index);
-  if (lists.CurrentSlideIndex < 0) lists.CurrentSlideIndex = 0;
-  core::RunFlags& f = core::Flags();
-  f.WaitingForChoice = 0;
-  f.LineDelayWaiting = 0;
-  f.JumpRequested = 1;
+  engine::JumpToSlideIndex(lists.CurrentSlideIndex + jump - 1);
+  engine::SetLineDelayWaiting(false);
+  macro::TakeJump();
 }
 
 void FocusShowSurface() {

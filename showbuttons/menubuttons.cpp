@@ -7,8 +7,10 @@
 #include "core/common.h"
 #include "core/main_window.h"
 #include "core/state.h"
+#include "engine/show_state.h"
 #include "engine/show_window.h"
 #include "engine/surfaces.h"
+#include "macro/button_slots.h"
 #include "macro/macro_state.h"
 #include "platform/controls.h"
 #include "platform/events.h"
@@ -58,7 +60,7 @@ void RestorePictureUnder(const QRect& pixels) {
 }
 
 void PlaceMenuButton(int n, const MenuArgs& args, double textLeft) {
-  core::ButtonSlots& b = core::Buttons();
+  const core::ButtonSlots& b = core::Buttons();
   // The old image on the show screen gives way to the picture that lay under it.
   if (b.MenuButtonsShown[n] == 1 && core::Flags().FullScreenShowActive == 1) {
     Step("erase old menu button", [n] {
@@ -83,8 +85,8 @@ void PlaceMenuButton(int n, const MenuArgs& args, double textLeft) {
                        p2.ToPixels(0, p2.CurrentY()).y());
   });
   // A jump out of the 16-bit range keeps the one the slot had.
-  Step("menu jump", [n, &args] { core::Buttons().MenuJumps[n] = platform::CInt(args.jump); });
-  b.MenuButtonsShown[n] = 1;
+  Step("menu jump", [n, &args] { macro::SetMenuJump(n, platform::CInt(args.jump)); });
+  macro::NoteMenuButtonShown(n);
   Step("show window menu", [n, &args] {
     platform::CommandButton& button = WindowMenu(n);
     button.setCursor(HandCursor());
@@ -128,11 +130,11 @@ void ExecMenuCommand(double textLeft) {
     if (digit >= QLatin1Char('1') && digit <= QLatin1Char('5'))
       PlaceMenuButton(digit.unicode() - u'0', args, textLeft);
   }
-  core::Flags().WaitingForChoice = 1;
+  macro::AwaitChoice();
   m.MacroLineUpper = QStringLiteral("\n");
   m.MacroLine = QStringLiteral("\n");
   ShowMouseCursor();
-  core::Flags().CursorHidden = 0;
+  engine::SetCursorHidden(false);
 }
 
 void WindowMenuClick(int n) {

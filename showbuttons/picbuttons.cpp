@@ -11,7 +11,9 @@
 #include "core/common.h"
 #include "core/main_window.h"
 #include "core/state.h"
+#include "engine/show_state.h"
 #include "engine/show_window.h"
+#include "macro/button_slots.h"
 #include "macro/macro_state.h"
 #include "platform/events.h"
 #include "platform/imaging.h"
@@ -108,7 +110,7 @@ void RemoveButton(int n) {
         QRect(PixelLeft(show), PixelTop(show), ClientWidth(show) + 1, ClientHeight(show) + 1));
     platform::DoEvents();
   });
-  core::Buttons().PicButtonsShown[n] = 0;
+  macro::NotePicButtonHidden(n);
 }
 
 void ApplyOutline(int n) {
@@ -135,15 +137,14 @@ void ApplyOutline(int n) {
 
 void PlaceButton(int n, short jump, const QString& picture, const QString& link, double textLeft) {
   core::ButtonSlots& b = core::Buttons();
-  core::RunFlags& f = core::Flags();
   Step("pointer", [&] {
     if (HandRule(jump, link)) {
       WindowCopy(n).setCursor(HandCursor());
-      f.CursorHidden = 0;
+      engine::SetCursorHidden(false);
       ShowCopy(n).setCursor(HandCursor());
-      f.WaitingForChoice = 1;
+      macro::AwaitChoice();
       ShowMouseCursor();
-      f.CursorHidden = 0;
+      engine::SetCursorHidden(false);
     } else {
       WindowCopy(n).unsetCursor();
       ShowCopy(n).unsetCursor();
@@ -174,9 +175,7 @@ void PlaceButton(int n, short jump, const QString& picture, const QString& link,
     MoveToPixels(ShowCopy(n), platform::CLng(core::Surfaces().TextOriginX + textLeft),
                  p2.ToPixels(0, p2.CurrentY()).y());
   });
-  b.PicButtonJumps[n] = jump;
-  b.PicButtonsShown[n] = 1;
-  b.PicButtonLinks[n] = link;
+  macro::FillPicButtonSlot(n, jump, link);
   Step("outline", [n] { ApplyOutline(n); });
   b.PicButtonShapes[n] = b.PicButtonShape;
   Step("show window copy", [n] { WindowCopy(n).SetVisible(true); });
@@ -259,14 +258,14 @@ void ExecPicPbDataCommand() {
   const double n = platform::RoundHalfEven(slot);
   if (n > kLastPicButtonSlot) return;
   core::ButtonSlots& b = core::Buttons();
-  b.PicButtonShape = 999;
+  macro::SetPicButtonShape(999);
   if (n >= 0) b.PicButtonShapeFiles[static_cast<int>(n)] = file;
 }
 
 void ExecPicPbTypeCommand() {
   const double v = macro::LineValue(5);
-  core::Buttons().PicButtonShape =
-      v >= 0 && v <= 4 ? static_cast<short>(macro::IntPlusTenth(v)) : short{0};
+  macro::SetPicButtonShape(v >= 0 && v <= 4 ? static_cast<short>(macro::IntPlusTenth(v))
+                                            : short{0});
   macro::ConsumeLine();
 }
 

@@ -5,6 +5,7 @@
 #include "core/common.h"
 #include "core/main_window.h"
 #include "core/state.h"
+#include "engine/show_state.h"
 #include "engine/show_window.h"
 #include "macro/macro_state.h"
 #include "platform/controls.h"
@@ -51,28 +52,22 @@ bool Waiting() {
 
 // The answer's jump; a jump of 0 lets the macro go on.
 void Answer(double jump) {
-  core::RunFlags& f = core::Flags();
   if (jump == 0) {
-    f.YesPressed = 0;
-    f.NoPressed = 0;
+    engine::SetYesNoPressed(0, 0);
     return;
   }
-  core::ListState& lists = core::Lists();
-  const double index = platform::RoundHalfEven(lists.CurrentSlideIndex + jump - 1);
   // Out of the 16-bit range the index stays, as for the other buttons.
-  if (index >= -32768 && index <= 32767) lists.CurrentSlideIndex = static_cast<short>(index);
-  if (lists.CurrentSlideIndex < 0) lists.CurrentSlideIndex = 0;
+  engine::JumpToSlideIndex(platform::RoundHalfEven(core::Lists().CurrentSlideIndex + jump - 1));
   macro::EnterExitPath();
 }
 
 }  // namespace
 
 void ExecYesNoCommand(double textLeft) {
-  core::RunFlags& f = core::Flags();
+  const core::RunFlags& f = core::Flags();
   const bool full = f.FullScreenShowActive == 1;
   if (full) FocusShowSurface();
-  f.YesPressed = 0;
-  f.NoPressed = 0;
+  engine::SetYesNoPressed(0, 0);
 
   const QString& upper = macro::State().MacroLineUpper;
   const qsizetype a = upper.indexOf(QLatin1Char('(')) + 1;
@@ -99,7 +94,7 @@ void ExecYesNoCommand(double textLeft) {
               preview.ToPixels(0, preview.CurrentY()).y());
   });
   ShowMouseCursor();
-  f.CursorHidden = 0;
+  engine::SetCursorHidden(false);
 
   do {
     platform::DoEvents();
@@ -108,14 +103,10 @@ void ExecYesNoCommand(double textLeft) {
 
   if (f.JumpRequested == 1) {
     // Another button's jump stands.
-    f.YesPressed = 2;
-    f.NoPressed = 2;
+    engine::SetYesNoPressed(2, 2);
     macro::EnterExitPath();
   }
-  if (f.ShowScreenClosed == 1) {
-    f.WaitingForChoice = 0;
-    f.JumpRequested = 0;
-  }
+  if (f.ShowScreenClosed == 1) macro::ForgetChoice();
   // "Yes" first when both came in one pass.
   if (f.YesPressed == 1) Answer(yes);
   if (f.NoPressed == 1) Answer(no);
@@ -131,7 +122,7 @@ void ExecYesNoCommand(double textLeft) {
   macro::ConsumeLine();
 }
 
-void WindowYesClick() { core::Flags().YesPressed = 1; }
-void WindowNoClick() { core::Flags().NoPressed = 1; }
+void WindowYesClick() { engine::SetYesPressed(1); }
+void WindowNoClick() { engine::SetNoPressed(1); }
 
 }  // namespace showbuttons

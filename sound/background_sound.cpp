@@ -231,7 +231,7 @@ void StopShowMedia() {
     TryStep([main] {
       if (main) main->tickerTimer.SetEnabled(false);
     });
-    core::Flags().TelopOnceRunning = 0;
+    core::SetTelopOnceRunning(false);
   }
 
   TryStep([] { platform::PlayEffectSound(QString(), 0); });

@@ -48,7 +48,7 @@ std::optional<int> NextProgrammeTrack(int tracks, QString& pick) {
         if (lists.LinkRunActive != 0) {
           snd.ListEndForced = 1;
         } else {
-          core::Flags().ShowEndRequested = 1;
+          core::RequestShowEnd();
         }
         return std::nullopt;
       }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/common.h"
+#include "core/core_values.h"
 #include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/services.h"
@@ -196,7 +197,7 @@ void LinkedSoundWindow::SetSoundModeWithMenus(short mode) {
   core::ShowSettings& s = core::Settings();
   if (s.SoundMode >= 0 && s.SoundMode < main.soundModeMenu.Count())
     main.soundModeMenu[s.SoundMode].SetChecked(false);
-  s.SoundMode = mode;
+  core::SetSoundMode(mode);
   main.cdMenu.SetEnabled(false);
   main.soundModeMenu[mode].SetChecked(true);
   main.wavSyncItem.SetEnabled(true);

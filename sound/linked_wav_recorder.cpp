@@ -6,6 +6,7 @@
 #include <QTemporaryFile>
 
 #include "core/common.h"
+#include "core/core_values.h"
 #include "core/monitors.h"
 #include "core/services.h"
 #include "core/state.h"
@@ -84,11 +85,11 @@ void LinkedWavRecorder::onLoad() {
   recordButton.SetEnabled(false);
   stopButton.SetEnabled(false);
   playButton.SetEnabled(false);
-  core::PathState& paths = core::Paths();
+  const core::PathState& paths = core::Paths();
   const bool ok = platform::TryStep([this, &paths] {
     Move((platform::ScreenWidth() - Width()) / 2.0, (platform::ScreenHeight() - Height()) / 2.0);
-    paths.RecordingWavPath =
-        LinkedSoundName(core::TheServices().SelectedSlidePath(), QStringLiteral(".wav")).trimmed();
+    core::SetRecordingWavPath(
+        LinkedSoundName(core::TheServices().SelectedSlidePath(), QStringLiteral(".wav")).trimmed());
     pathBox.SetText(paths.RecordingWavPath);
   });
   WriteTestFailed = ok && FolderTakesNewFile(paths.RecordingWavPath) ? 0 : 1;

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/common.h"
+#include "core/core_values.h"
 #include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/soundlist_file.h"
@@ -572,9 +573,9 @@ void SoundListEditor::onSoundEffectCheckClicked() {
   });
   if (soundEffectCheck.Value() == 1) {
     core::Sound().SoundPaused = 0;
-    s.SoundMode = 6;
+    core::SetSoundMode(6);
   } else if (s.SoundMode == 6) {
-    s.SoundMode = 9;
+    core::SetSoundMode(9);
   }
   platform::TryStep([&] {
     if (main) (*main).soundModeMenu[s.SoundMode].SetChecked(true);
@@ -590,7 +591,7 @@ void SoundListEditor::onLinkedWavSyncCheckClicked() {
   platform::TryStep([&] {
     if (main) (*main).wavSyncMenu[s.WavSyncOff].SetChecked(false);
   });
-  s.WavSyncOff = linkedWavSyncCheck.Value() == 1 ? 0 : 1;
+  core::SetWavSyncOff(linkedWavSyncCheck.Value() == 1 ? 0 : 1);
   platform::TryStep([&] {
     if (main) (*main).wavSyncMenu[s.WavSyncOff].SetChecked(true);
   });

@@ -1,0 +1,37 @@
+#pragma once
+// Values core owns (core/state.h) that the folders above change: each through its routine
+// here, as a menu of the main window would.
+#include <QString>
+
+namespace platform {
+class ListBox;
+}
+
+namespace core {
+
+// The four-up view is open (true) or was closed or unloaded (false).
+void SetFourUpViewOpen(bool open);
+
+// Settings a macro or an editor chooses.
+void SetPicturePosition(short position);
+void SetTextOriginScreen(short onScreen);
+void SetOverlayMode(short mode);
+void SetEffectSpeedFixed(short fixed);
+void SetSoundMode(short mode);
+void SetWavSyncOff(short off);
+
+// The link list becomes the entries of the link-list editor's list (at most
+// kLinkArrayUpper).
+void CommitLinkList(const platform::ListBox& list);
+// A link run goes on (true) or ended (false).
+void SetLinkRunActive(bool active);
+// The built-in text viewer was opened with this task id, showing `path` when a macro file.
+void NoteTextViewerOpened(short taskId);
+void SetTextViewerPath(const QString& path);
+// The WAV handed to the sound recorder.
+void SetRecordingWavPath(const QString& path);
+
+// At shutdown (a reset of the editors' flags): neither editor counts as shown.
+void ForgetShownEditors();
+
+}  // namespace core

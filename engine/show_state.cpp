@@ -1,0 +1,99 @@
+// The show's values engine/ owns, changed by the folders above it.
+#include "engine/show_state.h"
+
+#include "core/state.h"
+#include "platform/vberror.h"
+
+namespace engine {
+
+void SetFullScreenShowActive() { core::Flags().FullScreenShowActive = 1; }
+void ClearShowStopped() { core::Flags().ShowStopped = 0; }
+
+void RewindShow() {
+  core::Lists().CurrentSlideIndex = 0;
+  core::Flags().ShowRunning = 0;
+}
+
+void RewindStoppedShow() {
+  if (core::Flags().ShowRunning == 0) core::Lists().CurrentSlideIndex = 0;
+}
+
+void ForgetShowScreenPicture() { core::Flags().ShowScreenHasPicture = 0; }
+void SetOperationLocked(bool locked) { core::Flags().OperationLocked = locked ? 1 : 0; }
+void NoteSlideListEditorClosed() { core::Flags().SlideListEditorOpen = 0; }
+void SetStartAtChosenSlide(bool chosen) { core::Lists().StartAtChosenSlide = chosen ? 1 : 0; }
+void ForgetLastShownSlide() { core::Lists().LastShownSlideIndex = 0; }
+void ForgetSlideshowFileTime() { core::Paths().SlideshowFileTime.clear(); }
+void SetSlideIntervalSeconds(int seconds) { core::Settings().SlideIntervalSeconds = seconds; }
+
+void SetEffectSpeeds(short display, short erase) {
+  core::ShowSettings& s = core::Settings();
+  s.DisplayEffectSpeed = display;
+  s.EraseEffectSpeed = erase;
+}
+
+void SetMovieLoop(bool loop) { core::Settings().MovieLoop = loop ? 1 : 0; }
+void RequestFadeOutRestart() { core::Sound().FadeOutRestartPending = 1; }
+
+void EmptySlideList() {
+  core::ListState& lists = core::Lists();
+  lists.SlideEndIndex = 0;
+  lists.SlidePaths.Erase();
+}
+
+void SetSlide(int i, const QString& path) { core::Lists().SlidePaths[i] = path; }
+
+void SetSlideSchedule(int i, const QString& record) {
+  core::ListState& lists = core::Lists();
+  lists.SlideAddDateTimes[i] = core::ScheduleAddMoment(record);
+  lists.SlideDeleteDateTimes[i] = core::ScheduleDeleteMoment(record);
+}
+
+void ClearSlide(int i) {
+  core::ListState& lists = core::Lists();
+  lists.SlidePaths[i].clear();
+  lists.SlideAddDateTimes[i].clear();
+  lists.SlideDeleteDateTimes[i].clear();
+}
+
+void EraseSlideSchedules() {
+  core::ListState& lists = core::Lists();
+  lists.SlideAddDateTimes.Erase();
+  lists.SlideDeleteDateTimes.Erase();
+}
+
+void SetSlideCount(int count) { core::Lists().SlideEndIndex = static_cast<short>(count + 1); }
+void CountOneMoreSlide() { ++core::Lists().SlideEndIndex; }
+
+void JumpToSlideIndex(double index) {
+  core::ListState& lists = core::Lists();
+  if (index >= -32768 && index <= 32767) lists.CurrentSlideIndex = static_cast<short>(index);
+  if (lists.CurrentSlideIndex < 0) lists.CurrentSlideIndex = 0;
+}
+
+void SkipSlides(double offset) {
+  core::ListState& lists = core::Lists();
+  lists.CurrentSlideIndex = platform::CInt(lists.CurrentSlideIndex + offset);
+}
+
+void KeepSlideIndexInList(bool endTimeReached) {
+  core::ListState& lists = core::Lists();
+  if (lists.CurrentSlideIndex < 0) lists.CurrentSlideIndex = 0;
+  if (!endTimeReached && lists.CurrentSlideIndex >= lists.SlideEndIndex - 1)
+    lists.CurrentSlideIndex = static_cast<short>(lists.SlideEndIndex - 2);
+}
+
+void SetYesNoPressed(short yes, short no) {
+  core::RunFlags& f = core::Flags();
+  f.YesPressed = yes;
+  f.NoPressed = no;
+}
+
+void SetYesPressed(short yes) { core::Flags().YesPressed = yes; }
+void SetNoPressed(short no) { core::Flags().NoPressed = no; }
+void NoteMacroExitedEarly() { core::Flags().MacroExitedEarly = 1; }
+void NoteOverlayChangedByMacro() { core::Flags().OverlayChangedByMacro = 1; }
+void SetCursorHidden(bool hidden) { core::Flags().CursorHidden = hidden ? 1 : 0; }
+void SetLineDelayWaiting(bool waiting) { core::Flags().LineDelayWaiting = waiting ? 1 : 0; }
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+// The values listeditor/ owns, changed by the link-list editor.
+#include "listeditor/editor_flags.h"
+
+#include "core/state.h"
+
+namespace listeditor {
+
+void NoteLinkEditorClosed() { core::Flags().LinkEditorOpen = 0; }
+void SetDistributionSave(short distribution) { core::Paths().DistributionSave = distribution; }
+
+}  // namespace listeditor

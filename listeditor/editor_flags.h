@@ -1,0 +1,11 @@
+#pragma once
+// Values listeditor/ owns (core/state.h) that the link-list editor changes.
+
+namespace listeditor {
+
+// The link-list editor opened from the file menu was closed.
+void NoteLinkEditorClosed();
+// The next save of a list file is for distribution (1) or not (0).
+void SetDistributionSave(short distribution);
+
+}  // namespace listeditor
