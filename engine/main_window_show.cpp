@@ -16,6 +16,7 @@
 #include "sound/background_sound.h"
 #include "sound/cd_audio.h"
 #include "sound/sound_list_editor.h"
+#include "sound/sound_state.h"
 
 namespace engine {
 
@@ -74,21 +75,18 @@ void StopShowAtListEnd(bool startAlwaysEnabled) {
   core::MainWindow& f = core::mainWindow();
   core::RunFlags& flags = core::Flags();
   core::ListState& lists = core::Lists();
-  core::SoundState& media = core::Sound();
   TryStep([] { SetIdleCaption(); });
   TryStep([] { sound::StopCdAudio(); });
   flags.SlideInProgress = 0;
   flags.ShowStopped = 1;
   flags.PlayStarted = 0;
-  media.CdPaused = 0;
-  media.SoundPaused = 0;
+  sound::ClearPauses();
   flags.OperationLocked = 0;
   flags.ShowRunning = 0;
   lists.CurrentSlideIndex = 0;
   // With the show over, this also stops a ticker still scrolling in the main window.
   TryStep([] { sound::StopShowMedia(); });
-  lists.SoundListPosition = 0;
-  lists.CdProgramPosition = 0;
+  sound::RewindSoundLists();
   TryStep([&f] { f.previewBox.ClearPicture(); });
   SetStoppedButtons();
   if (startAlwaysEnabled) {
@@ -131,8 +129,8 @@ void onStartClicked() {
   // What only START gives of the show-start values.
   flags.PlayStarted = 1;
   media.MovieSoundRestartPending = 0;
-  flags.ShowEndRequested = 0;
-  media.SoundPaused = 0;
+  core::ClearShowEndRequest();
+  sound::SetSoundPaused(false);
   surfaces.PictureLeft = 0;
   surfaces.PictureTop = 0;
   TryStep([] { sound::StopShowMedia(); });
@@ -167,7 +165,7 @@ void onStartClicked() {
     }
     TryStep([] { ShowCurrentSlide(); });
     if (flags.ShowEndRequested == 1) {
-      flags.ShowEndRequested = 0;
+      core::ClearShowEndRequest();
       onStopClicked();
     } else if (flags.ShowStopped != 1 && flags.ShowRunning == 1) {
       // A stop during the first slide has left the show stopped.
@@ -202,7 +200,6 @@ void onPauseClicked() {
   if (platform::ScreenMousePointer() != kPointerDefault || flags.SlideInProgress == 1) return;
   core::MainWindow& f = core::mainWindow();
   core::ListState& lists = core::Lists();
-  core::SoundState& media = core::Sound();
   const core::ShowSettings& s = core::Settings();
 
   TryStep([&f] { f.cornerPicture.SetVisible(false); });
@@ -215,7 +212,7 @@ void onPauseClicked() {
   const short mode = s.SoundMode;
   if (mode == 1 || mode == 3 || mode == 4 || mode == 5 || mode == 6 || mode == 9 ||
       (mode == 2 && s.CdWithLinkedWavOff == 0)) {
-    media.SoundPaused = 1;
+    sound::SetSoundPaused(true);
     TryStep([] { sound::StopShowMedia(); });
   }
   if (lists.CurrentSlideIndex > 0 && flags.ShowRunning == 1) {
@@ -237,7 +234,6 @@ void onStopClicked() {
   if (flags.OperationLocked == 1 || flags.ShowStopped == 1) return;
   core::MainWindow& f = core::mainWindow();
   core::ListState& lists = core::Lists();
-  core::SoundState& media = core::Sound();
 
   platform::SetScreenMousePointer(kPointerDefault);
   TryStep([] { SetNormalSlideInterval(); });
@@ -264,10 +260,8 @@ void onStopClicked() {
 
   TryStep([] { showWindow().Unload(); });
 
-  media.CdPaused = 0;
-  media.SoundPaused = 0;
-  lists.SoundListPosition = 0;
-  lists.CdProgramPosition = 0;
+  sound::ClearPauses();
+  sound::RewindSoundLists();
   flags.ShowRunning = 0;
   lists.CurrentSlideIndex = 0;
   TryStep([&f] { f.slideTimer.SetEnabled(false); });

@@ -1,5 +1,6 @@
 // The main window's unload: the program's shutdown.
 #include "core/common.h"
+#include "core/core_values.h"
 #include "core/link_settings_file.h"
 #include "core/orientation.h"
 #include "core/services.h"
@@ -39,8 +40,7 @@ void MainWindowLifecycle::onUnload(int& cancel) {
   SetShuttingDown();
   // Each step runs even when one before it failed, so that the settings are written and
   // the process ends.
-  Flags().SlideListEditorShown = 0;
-  Flags().LinkEditorShown = 0;
+  ForgetShownEditors();
 
   TryStep([] { engine::ReleasePictureDC(); });
   TryStep([] { ForgetSoundRecorder(); });
