@@ -39,7 +39,6 @@ DEFINITION = re.compile(r"^[A-Za-z][\w:<>&*, ]*?\b(\w+)\(.*[^;\s]\s*$")
 # Writes by a folder that does not own the value, still to be routed through its owner:
 # "path Struct.Field" a line. The check fails on a write that is neither owned nor listed,
 # and on a line that no longer names such a write, so the list only shrinks.
-PENDING = "scripts/state_writes_pending.txt"
 
 STRUCT_START = re.compile(r"^struct (\w+) \{")
 OWNER_LINE = re.compile(r"^\s*// Owner: (\w+)/\.")
@@ -122,20 +121,10 @@ def writes_in(path: pathlib.Path, owners):
     return sorted(set(found))
 
 
-def read_pending(root: pathlib.Path):
-    path = root / PENDING
-    if not path.exists():
-        return set()
-    lines = path.read_text(encoding="utf-8").splitlines()
-    return {tuple(line.split()) for line in lines if line.strip() and not line.startswith("#")}
-
-
 def check(root: pathlib.Path, files, listing: bool) -> int:
     """Prints each write of a value by a folder that does not own it; returns their count.
     `files` holds (folder, path) of every source file."""
     owners, _ = read_owners(root / "core/state.h")
-    pending = read_pending(root)
-    still = set()
     writers = {}  # (struct, field) -> {folder: [path:line]}
     for layer, path in files:
         rel = str(path.relative_to(root))
@@ -160,16 +149,6 @@ def check(root: pathlib.Path, files, listing: bool) -> int:
                 if writer in (owner, "core(load)"):
                     continue
                 for place in places:
-                    key = (place.split(":")[0], f"{struct}.{field}")
-                    if key in pending:
-                        still.add(key)
-                        continue
                     print(f"{place}: {writer}/ writes {struct}.{field}, owned by {owner}/")
                     bad += 1
-    for path, value in sorted(pending - still):
-        print(f"{PENDING}: {path} no longer writes {value} outside its owner: remove the line")
-        bad += 1
-    if listing and pending:
-        print(f"{len(still)} (file, value) pair(s) written outside the owner, still listed in "
-              f"{PENDING}")
     return bad
