@@ -209,6 +209,8 @@ class EffectCanvas {
 
   // Draws the gathered steps and hands the region drawn since the last call to repaint.
   void FlushRepaint();
+  // Drops what was drawn since the last repaint, when it is on the screen already.
+  void ForgetRepaint() { dirty_.clear(); }
   // Draws the gathered steps onto the surface.
   void DrawPending();
 

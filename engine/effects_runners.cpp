@@ -24,6 +24,13 @@ std::function<void(const QRect&)>& StepObserver() {
 // The canvas of an effect on the show window's visible surface. A window that is closed
 // (or was never loaded) is not drawn on and not loaded again. `wholePictureNext`: the
 // caller copies the whole picture before anything else can read or paint the surface.
+// Where the picture lies on the show surface.
+QRect PictureCovered(const QImage& source) {
+  const core::SurfaceState& surfaces = core::Surfaces();
+  return QRect(QPoint(surfaces.PictureLeft, surfaces.PictureTop),
+               PictureHolderSize().boundedTo(source.size()));
+}
+
 EffectCanvas ShowCanvas(EffectSide side, bool wholePictureNext = false) {
   const core::ShowSettings& s = core::Settings();
   const core::SurfaceState& surfaces = core::Surfaces();
@@ -38,7 +45,7 @@ EffectCanvas ShowCanvas(EffectSide side, bool wholePictureNext = false) {
   if (screen) {
     const bool drawn = wholePictureNext && !c.source->isNull() && !screen->IsClosed() &&
                        core::Flags().ShowScreenClosed != 1;
-    const QRect covered(c.origin, size.boundedTo(c.source->size()));
+    const QRect covered = PictureCovered(*c.source);
     // A surface the worker composed for this picture is taken whole; one cleared for it
     // gets its background only around it.
     c.pictureInPlace = drawn && AdoptPreparedSurface(screen->showSurface, *c.source, covered);
@@ -87,11 +94,18 @@ void BlitWholePicture(bool pictureDrawn) {
   c.PauseEvents();
   c.pictureInPlace = pictureDrawn && screen && screen->showSurface.DrawingStamp() == stamp &&
                      c.source->cacheKey() == picture;
+  const bool shownAlready = c.pictureInPlace;
   c.DrawAs(EffectSide::Display, 0, 0, c.width, c.height);
-  c.FlushRepaint();
-  // The finished picture is on the screen at once, whatever the slide does next.
-  if (screen && !screen->IsClosed() && core::Flags().ShowScreenClosed != 1)
-    screen->showSurface.repaint();
+  if (shownAlready) {
+    // Drawn whole before those events and nothing drawn since: their repaint showed it;
+    // painting the same pixels again would only push a whole surface to the screen.
+    c.ForgetRepaint();
+  } else {
+    c.FlushRepaint();
+    // The finished picture is on the screen at once, whatever the slide does next.
+    if (screen && !screen->IsClosed() && core::Flags().ShowScreenClosed != 1)
+      screen->showSurface.repaint();
+  }
   core::Flags().EffectStop = 0;
 }
 
@@ -145,8 +159,10 @@ void RunDisplayEffect() {
   bool pictureDrawn = false;
   if (effects.DisplayEffectUsed == kDisplayEffectNone) {
     // The events come before the canvas is taken: a paint in them lays the whole
-    // background.
-    platform::DoEvents();
+    // background. A surface composed ahead has its background: taken first, the next paint
+    // shows the picture, not the bare background a moment before it.
+    if (!PreparedSurfaceWaits(PictureMemDCImage(), PictureCovered(PictureMemDCImage())))
+      platform::DoEvents();
     EffectCanvas c = ShowCanvas(EffectSide::Display, true);
     c.Draw(0, 0, c.width, c.height);
     c.FlushRepaint();

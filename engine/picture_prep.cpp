@@ -734,6 +734,12 @@ bool AdoptPreparedSurface(platform::PictureBox& surface, const QImage& picture,
   return true;
 }
 
+bool PreparedSurfaceWaits(const QImage& picture, const QRect& covered) {
+  const ComposedSurface& composed = SlideSurface();
+  return !composed.frame.isNull() && composed.picture == picture.cacheKey() &&
+         composed.covered == covered;
+}
+
 int PreparedSurfacesAdopted() { return AdoptedCount(); }
 
 void MakePictureDC() { SelectPictureDC(core::workWindow().holderPicture.Picture()); }

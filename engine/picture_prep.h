@@ -106,6 +106,8 @@ int PicturesDecoded();
 // slide's display. False: the caller draws as usual.
 bool AdoptPreparedSurface(platform::PictureBox& surface, const QImage& picture,
                           const QRect& covered);
+// True when a surface composed for `picture` covering `covered` waits to be adopted.
+bool PreparedSurfaceWaits(const QImage& picture, const QRect& covered);
 // For tests: how many composed surfaces were taken.
 int PreparedSurfacesAdopted();
 

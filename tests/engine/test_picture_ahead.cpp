@@ -301,4 +301,42 @@ TEST_F(PictureAheadTest, ASurfaceComposedAheadIsTheOneTheSlideDraws) {
   core::Settings().PicturePosition = 0;
 }
 
+// On the screen, a slide whose surface was composed ahead goes from the last picture
+// straight to the next: every paint of the surface during the slide comes after the
+// composed surface was taken, never one of the bare background before it, and the picture
+// is painted once, not again over itself.
+TEST_F(PictureAheadTest, AComposedSurfaceReachesTheScreenInOnePaint) {
+  const auto [monW, monH, wide, tall] = WideAndTall();
+  engine::ShowWindow& screen = engine::showWindow();
+  engine::DiscardPictureAhead();
+  core::Flags().FullScreenShowActive = 1;
+  core::Flags().ShowScreenHasPicture = 0;
+  core::Settings().DisplayEffect = engine::kDisplayEffectNone;
+  screen.FitShowPictureBoxes();
+  screen.showSurface.SetBackColor(Qt::black);
+  screen.Show();
+  SetSlides({wide, tall});
+  Pass(1);
+  ASSERT_TRUE(engine::PictureAheadFor(tall));
+  platform::DoEvents();
+
+  struct PaintRecorder : QObject {
+    std::vector<int> adoptedAtPaint;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) adoptedAtPaint.push_back(engine::PreparedSurfacesAdopted());
+      return false;
+    }
+  } paints;
+  const int adopted = engine::PreparedSurfacesAdopted();
+  screen.showSurface.installEventFilter(&paints);
+  Pass(2);
+  screen.showSurface.removeEventFilter(&paints);
+  screen.Hide();
+
+  ASSERT_EQ(engine::PreparedSurfacesAdopted(), adopted + 1) << "the composed surface taken";
+  ASSERT_EQ(paints.adoptedAtPaint.size(), 1u) << "paints of the surface during the slide";
+  EXPECT_EQ(paints.adoptedAtPaint.front(), adopted + 1) << "a paint before the picture";
+  EXPECT_TRUE(Near(screen.showSurface.Image().pixelColor(monW / 2, monH / 2), SlideColour(5), 12));
+}
+
 }  // namespace
