@@ -21,9 +21,6 @@ std::function<void(const QRect&)>& StepObserver() {
   return observer;
 }
 
-// The canvas of an effect on the show window's visible surface. A window that is closed
-// (or was never loaded) is not drawn on and not loaded again. `wholePictureNext`: the
-// caller copies the whole picture before anything else can read or paint the surface.
 // Where the picture lies on the show surface.
 QRect PictureCovered(const QImage& source) {
   const core::SurfaceState& surfaces = core::Surfaces();
@@ -31,6 +28,9 @@ QRect PictureCovered(const QImage& source) {
                PictureHolderSize().boundedTo(source.size()));
 }
 
+// The canvas of an effect on the show window's visible surface. A window that is closed
+// (or was never loaded) is not drawn on and not loaded again. `wholePictureNext`: the
+// caller copies the whole picture before anything else can read or paint the surface.
 EffectCanvas ShowCanvas(EffectSide side, bool wholePictureNext = false) {
   const core::ShowSettings& s = core::Settings();
   const core::SurfaceState& surfaces = core::Surfaces();

@@ -726,10 +726,9 @@ int PicturesDecoded() { return DecodeCount(); }
 
 bool AdoptPreparedSurface(platform::PictureBox& surface, const QImage& picture,
                           const QRect& covered) {
+  const bool waits = PreparedSurfaceWaits(picture, covered);
   ComposedSurface composed = std::exchange(SlideSurface(), ComposedSurface{});
-  if (composed.frame.isNull() || composed.picture != picture.cacheKey() ||
-      composed.covered != covered || !surface.AdoptClearedCanvas(composed.frame, composed.back))
-    return false;
+  if (!waits || !surface.AdoptClearedCanvas(composed.frame, composed.back)) return false;
   ++AdoptedCount();
   return true;
 }

@@ -36,9 +36,6 @@ CORE_RESETS = {
 }
 # A routine's definition starts at the line's beginning: its name is the one before "(".
 DEFINITION = re.compile(r"^[A-Za-z][\w:<>&*, ]*?\b(\w+)\(.*[^;\s]\s*$")
-# Writes by a folder that does not own the value, still to be routed through its owner:
-# "path Struct.Field" a line. The check fails on a write that is neither owned nor listed,
-# and on a line that no longer names such a write, so the list only shrinks.
 
 STRUCT_START = re.compile(r"^struct (\w+) \{")
 OWNER_LINE = re.compile(r"^\s*// Owner: (\w+)/\.")
@@ -50,10 +47,10 @@ MUTATOR = re.compile(r"\s*(?:\[[^\]]*\])?\s*\.(?:Erase|clear|append|prepend|push
 
 
 def read_owners(state_h: pathlib.Path):
-    """{struct: {field: owner}} and {(struct, field): line} from core/state.h."""
-    owners, lines = {}, {}
+    """{struct: {field: owner}} from core/state.h."""
+    owners = {}
     struct = owner = None
-    for number, line in enumerate(state_h.read_text(encoding="utf-8").splitlines(), 1):
+    for line in state_h.read_text(encoding="utf-8").splitlines():
         m = STRUCT_START.match(line)
         if m:
             struct, owner = (m.group(1), None) if m.group(1) in STRUCTS else (None, None)
@@ -73,8 +70,7 @@ def read_owners(state_h: pathlib.Path):
         m = FIELD.match(code)
         if m:
             owners[struct][m.group(1)] = owner
-            lines[(struct, m.group(1))] = number
-    return owners, lines
+    return owners
 
 
 def strip_comments(text: str) -> str:
@@ -124,7 +120,7 @@ def writes_in(path: pathlib.Path, owners):
 def check(root: pathlib.Path, files, listing: bool) -> int:
     """Prints each write of a value by a folder that does not own it; returns their count.
     `files` holds (folder, path) of every source file."""
-    owners, _ = read_owners(root / "core/state.h")
+    owners = read_owners(root / "core/state.h")
     writers = {}  # (struct, field) -> {folder: [path:line]}
     for layer, path in files:
         rel = str(path.relative_to(root))
