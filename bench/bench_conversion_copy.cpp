@@ -7,7 +7,8 @@
 // still covers it, 1/2 here). ImageMagick writes 4:4:4 at quality 90 unless told; it is told
 // to write what the program writes, and the two outputs' quantization tables and sampling
 // factors are compared: the benchmark fails when they differ. Prints the time per picture
-// of both and the ratio; target: at most 1.
+// of both and the ratio, for the first round and the second (steady) one; target: at most 1
+// in both.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -131,18 +131,17 @@ int main(int argc, char** argv) {
     }
   };
 
-  double oursBest = 1e9, theirsBest = 1e9;
+  // Per picture, ms: the first round, then the steady one (the last).
+  double oursMs[kRounds], theirsMs[kRounds];
   for (int round = 0; round < kRounds; ++round) {
-    oursBest = std::min(oursBest, SecondsOf([&] { window.onConvertClicked(); }));
-    theirsBest = std::min(theirsBest, SecondsOf(convertAll));
+    oursMs[round] = SecondsOf([&] { window.onConvertClicked(); }) * 1000 / kPictures;
+    theirsMs[round] = SecondsOf(convertAll) * 1000 / kPictures;
   }
 
   const QSize oursSize = QImageReader(QDir(ours).filePath(QStringLiteral("photo01.jpg"))).size();
   const QSize theirsSize =
       QImageReader(QDir(theirs).filePath(QStringLiteral("photo01.jpg"))).size();
   const int written = static_cast<int>(QDir(ours).entryList(QDir::Files).size());
-  const double oursMs = oursBest * 1000 / kPictures;
-  const double theirsMs = theirsBest * 1000 / kPictures;
   std::printf("written %d of %d, %d x %d (convert: %d x %d), questions asked: %zu\n", written,
               kPictures, oursSize.width(), oursSize.height(), theirsSize.width(),
               theirsSize.height(), dialogs.Calls().size());
@@ -153,10 +152,14 @@ int main(int argc, char** argv) {
   std::printf("sampling %s (convert: %s), quantization tables %s\n",
               qPrintable(SamplingOf(oursEncoding)), qPrintable(SamplingOf(theirsEncoding)),
               alike ? "the same" : "DIFFER: not like with like");
-  std::printf("%-44s %8.1f ms\n", "conversion copy, per picture (best of 2)", oursMs);
-  std::printf("%-44s %8.1f ms\n", "convert -define jpeg:size, per picture", theirsMs);
-  std::printf("%-44s %8.2f   (target <= 1)\n", "ratio", oursMs / theirsMs);
-  const bool ok = written == kPictures && dialogs.Calls().empty() && alike && oursMs <= theirsMs;
+  std::printf("%-40s %10s %10s\n", "per picture, ms", "first", "steady");
+  std::printf("%-40s %10.1f %10.1f\n", "conversion copy", oursMs[0], oursMs[kRounds - 1]);
+  std::printf("%-40s %10.1f %10.1f\n", "convert -define jpeg:size", theirsMs[0],
+              theirsMs[kRounds - 1]);
+  std::printf("%-40s %10.2f %10.2f   (target <= 1)\n", "ratio", oursMs[0] / theirsMs[0],
+              oursMs[kRounds - 1] / theirsMs[kRounds - 1]);
+  bool ok = written == kPictures && dialogs.Calls().empty() && alike;
+  for (int round = 0; round < kRounds; ++round) ok = ok && oursMs[round] <= theirsMs[round];
   std::printf("%s\n", ok ? "target met" : "TARGET MISSED");
   return ok ? 0 : 1;
 }

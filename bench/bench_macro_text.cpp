@@ -1,12 +1,13 @@
 // Times a picture macro of 30 text lines with the widest light outline (ZUREX=10, ZUREY=10:
 // 485 draws a line on each surface) over a 1920 x 1080 show surface, against one
 // full-surface copy measured in the same run. An outlined line should cost at most 30 such
-// copies, so that a caption appears at once.
+// copies, first run and steady, so that a caption appears at once.
 #include <QApplication>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <utility>
 
 #include "bench/full_copy.h"
 #include "bench/macro_bench.h"
@@ -97,8 +98,13 @@ int main(int argc, char** argv) {
   report("outlined line, first run", firstMs / kLines);
   report("outlined line, steady state", steadyMs / kLines);
   report("485 Print calls a surface (ref)", printMs);
-  const double ratio = steadyMs / kLines / copyMs;
-  std::printf("\noutlined line: %.2f full copies (target: at most %.0f) -> %.2f of the target\n",
-              ratio, kTarget, ratio / kTarget);
-  return ratio <= kTarget ? 0 : 1;
+  bool ok = true;
+  for (const auto& [name, ms] : {std::pair{"first run", firstMs}, std::pair{"steady", steadyMs}}) {
+    const double ratio = ms / kLines / copyMs;
+    std::printf(
+        "outlined line, %s: %.2f full copies (target: at most %.0f) -> %.2f of the target\n", name,
+        ratio, kTarget, ratio / kTarget);
+    ok = ok && ratio <= kTarget;
+  }
+  return ok ? 0 : 1;
 }
