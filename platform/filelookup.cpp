@@ -2,10 +2,26 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStringList>
-#include <algorithm>
+#include <utility>
 
 namespace platform {
+namespace {
+
+QStringList ListFiles(const QString& folder) {
+  // Unsorted: the folder may be large, and only the matches need an order.
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+}
+
+FolderLister& Lister() {
+  static FolderLister lister = ListFiles;
+  return lister;
+}
+
+}  // namespace
+
+void SetFolderListerForTests(FolderLister lister) {
+  Lister() = lister ? std::move(lister) : FolderLister(ListFiles);
+}
 
 FileLookup LookUpFile(const QString& path) {
   if (path.trimmed().isEmpty()) return FileLookup::kMissing;
@@ -19,27 +35,36 @@ FileLookup LookUpFile(const QString& path) {
   return FileLookup::kUnknown;
 }
 
-QString FindIgnoringCase(const QString& path) {
+QString FolderNames::FindIgnoringCase(const QString& path) {
   const QFileInfo info(path);
   const QString name = info.fileName();
   if (name.isEmpty() || info.exists()) return path;
   const QDir dir = info.dir();
-  // Unsorted: the folder may be large, and only the few matches need an order.
-  QStringList matches;
-  for (const QString& entry :
-       dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
-    if (entry.compare(name, Qt::CaseInsensitive) == 0) matches << entry;
+  auto folder = folders_.find(dir.path());
+  if (folder == folders_.end()) {
+    QHash<QString, QString> names;
+    // Case folding is what a comparison ignoring case compares.
+    for (const QString& entry : Lister()(dir.path())) {
+      QString& first = names[entry.toCaseFolded()];
+      if (first.isNull() || entry < first) first = entry;
+    }
+    folder = folders_.insert(dir.path(), std::move(names));
   }
-  if (matches.isEmpty()) return path;
-  std::sort(matches.begin(), matches.end());
-  return dir.filePath(matches.first());
+  const auto match = folder->constFind(name.toCaseFolded());
+  return match == folder->cend() ? path : dir.filePath(*match);
 }
 
-QString FindInFolder(const QString& name, const QString& folder) {
+QString FolderNames::FindInFolder(const QString& name, const QString& folder) {
   if (QDir::isAbsolutePath(name)) return FindIgnoringCase(name);
   QString joined = folder;
   if (!joined.isEmpty() && !joined.endsWith(QLatin1Char('/'))) joined += QLatin1Char('/');
   return FindIgnoringCase(joined + name);
+}
+
+QString FindIgnoringCase(const QString& path) { return FolderNames().FindIgnoringCase(path); }
+
+QString FindInFolder(const QString& name, const QString& folder) {
+  return FolderNames().FindInFolder(name, folder);
 }
 
 }  // namespace platform

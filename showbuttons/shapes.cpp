@@ -1,9 +1,11 @@
 // The six outline operations and the cut-out point file reader.
 #include "showbuttons/shapes.h"
 
-#include <QPolygonF>
+#include <QPointF>
+#include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "core/common.h"
 #include "core/state.h"
@@ -122,6 +124,175 @@ QPolygon MergeFrameRuns(const QPolygon& cut, const QRect& frame) {
   return merged;
 }
 
+// x / y rounded down, for y > 0.
+long long FloorDiv(long long x, long long y) { return x / y - (x % y != 0 && x < 0 ? 1 : 0); }
+
+// An edge of the outline as the scan runs down it: its x on the current row and how far
+// that lies right of the exact line, in steps of 1 / dy.
+struct ScanEdge {
+  int top, end;  // rows top .. end - 1
+  int winding;   // +1 running down, -1 running up
+  int x0, dx, dy;
+  int x, ahead;  // ahead = dy * (x - x0) - k * dx on row top + k, in [0, dy)
+  int step, rest;
+
+  void StartAt(int row) {
+    const long long k = row - top;
+    const long long offset = -FloorDiv(-k * dx, dy);  // the exact offset rounded up
+    x = static_cast<int>(x0 + offset);
+    ahead = static_cast<int>(dy * offset - k * dx);
+  }
+  // Without a branch: which way it goes is as good as random for edges of any slope.
+  void NextRow() {
+    ahead -= rest;
+    const int carry = ahead >> 31;  // -1 when x passes one more pixel
+    x += step - carry;
+    ahead += dy & carry;
+  }
+};
+
+// The working memory of cutting and scanning an outline, kept from one outline to the
+// next: a crafted file's outline fills a megabyte of it, and on some machines a fresh page
+// costs more than the work done in it.
+struct OutlineBuffers {
+  std::vector<QPointF> outline, kept;  // while the outline is cut
+  std::vector<ScanEdge> pending, active;
+  std::vector<std::pair<int, int>> crossings, spans, bandSpans;
+  std::vector<int> windings;
+  std::vector<QRect> rects;
+};
+
+OutlineBuffers& KeptOutlineBuffers() {
+  thread_local OutlineBuffers buffers;
+  return buffers;
+}
+
+// The pixels of `within` that the polygon winds, as QRegion(points, Qt::WindingFill) has
+// them: row y samples the edges with top <= y < bottom at x0 + ceil((y - top) * dx / dy),
+// and a pixel is inside when the edges at or left of it wind it a nonzero number of times.
+// A row with few edges sorts them; a row with many adds their windings into the row's
+// pixels and sums along it, so no row costs more than its width and its edges, however
+// often the edges cross (QRegion's own scan pays for every crossing). Rows with the same
+// spans make one band of rectangles, set in one go.
+QRegion ScanRegion(const QPolygon& points, const QRect& within) {
+  if (within.isEmpty()) return {};
+  const int firstRow = within.top(), lastRow = within.bottom();
+  const int left = within.left(), pastRight = within.right() + 1, width = within.width();
+  OutlineBuffers& buffers = KeptOutlineBuffers();
+  std::vector<ScanEdge>& pending = buffers.pending;
+  std::vector<ScanEdge>& active = buffers.active;
+  std::vector<std::pair<int, int>>& crossings = buffers.crossings;  // x (at least `left`), winding
+  std::vector<int>& windings = buffers.windings;            // by pixel of the row, and one past it
+  std::vector<std::pair<int, int>>& spans = buffers.spans;  // [from, to) of a row
+  std::vector<std::pair<int, int>>& bandSpans = buffers.bandSpans;  // those of the last band
+  std::vector<QRect>& rects = buffers.rects;
+  pending.clear();
+  active.clear();
+  rects.clear();
+  bandSpans.clear();
+  windings.assign(static_cast<size_t>(width) + 1, 0);
+  pending.reserve(static_cast<size_t>(points.size()));
+  for (qsizetype i = 0; i < points.size(); ++i) {
+    const QPoint& from = points[(i + points.size() - 1) % points.size()];
+    const QPoint& to = points[i];
+    if (from.y() == to.y()) continue;  // a level edge winds no row
+    const bool down = from.y() < to.y();
+    const QPoint& high = down ? from : to;
+    const QPoint& low = down ? to : from;
+    if (low.y() <= firstRow || high.y() > lastRow) continue;
+    ScanEdge e;
+    e.top = high.y();
+    e.end = low.y();
+    e.winding = down ? 1 : -1;
+    e.x0 = high.x();
+    e.dx = low.x() - high.x();
+    e.dy = low.y() - high.y();
+    e.step = static_cast<int>(FloorDiv(e.dx, e.dy));
+    e.rest = e.dx - e.step * e.dy;
+    pending.push_back(e);
+  }
+  // Latest first, so the next to start is at the back.
+  std::sort(pending.begin(), pending.end(),
+            [](const ScanEdge& a, const ScanEdge& b) { return a.top > b.top; });
+  active.reserve(pending.size());
+
+  // Sorting k edges costs about k log k; summing along the row, its width.
+  const size_t sortBelow = static_cast<size_t>(width) / 16;
+  size_t bandStart = 0;
+  int bandRow = 0;
+  bool band = false;
+  for (int y = pending.empty() ? lastRow + 1 : std::max(firstRow, pending.back().top);
+       y <= lastRow && !(active.empty() && pending.empty()); ++y) {
+    while (!pending.empty() && pending.back().top <= y) {
+      active.push_back(pending.back());
+      active.back().StartAt(y);
+      pending.pop_back();
+    }
+
+    // The spans of the row: where the winding of the edges at or left of a pixel is not 0.
+    spans.clear();
+    int winding = 0, from = left;
+    // Each edge is taken, moved on to the next row, and dropped after its last; the last
+    // of the list, not yet taken, fills its place.
+    ScanEdge* last = active.data() + active.size();
+    auto moveOn = [&last, y](ScanEdge*& e) {
+      e->NextRow();
+      if (e->end > y + 1)
+        ++e;
+      else
+        *e = *--last;
+    };
+    if (active.size() < sortBelow) {
+      crossings.clear();
+      for (ScanEdge* e = active.data(); e != last; moveOn(e))
+        if (e->x < pastRight) crossings.emplace_back(std::max(e->x, left), e->winding);
+      std::sort(crossings.begin(), crossings.end());
+      // Edges at the same x change the winding together.
+      for (size_t i = 0; i < crossings.size();) {
+        const int x = crossings[i].first;
+        const int before = winding;
+        for (; i < crossings.size() && crossings[i].first == x; ++i) winding += crossings[i].second;
+        if (before == 0 && winding != 0) from = x;
+        if (before != 0 && winding == 0) spans.emplace_back(from, x);
+      }
+    } else {
+      // Edges right of the row land on the slot past its last pixel, which is not summed.
+      int* const w = windings.data();
+      for (ScanEdge* e = active.data(); e != last; moveOn(e))
+        w[std::clamp(e->x, left, pastRight) - left] += e->winding;
+      bool inside = false;
+      for (int i = 0; i < width; ++i) {
+        winding += w[i];
+        if ((winding != 0) != inside) {
+          inside = !inside;
+          if (inside)
+            from = left + i;
+          else
+            spans.emplace_back(from, left + i);
+        }
+      }
+      std::fill(windings.begin(), windings.end(), 0);
+    }
+    if (winding != 0) spans.emplace_back(from, pastRight);
+    active.erase(active.begin() + (last - active.data()), active.end());
+
+    if (!spans.empty()) {
+      if (band && bandRow == y - 1 && spans == bandSpans) {
+        for (size_t r = bandStart; r < rects.size(); ++r) rects[r].setBottom(y);
+      } else {
+        bandStart = rects.size();
+        for (const auto& [a, b] : spans) rects.emplace_back(QPoint(a, y), QPoint(b - 1, y));
+        bandSpans.swap(spans);
+        band = true;
+      }
+      bandRow = y;
+    }
+  }
+  QRegion region;
+  if (!rects.empty()) region.setRects(rects.data(), static_cast<int>(rects.size()));
+  return region;
+}
+
 }  // namespace
 
 QPolygon RectanglePoints(double w, double h) {
@@ -171,22 +342,23 @@ QRegion OutlineRegion(const QPolygon& points, const QRect& within) {
   const int right = within.right() + 2, bottom = within.bottom() + 2;
   if (points.isEmpty() ||
       QRect(QPoint(left, top), QPoint(right, bottom)).contains(points.boundingRect()))
-    return OutlineRegion(points) & QRegion(within);
+    return ScanRegion(points, within);
 
   // The outline cut to the frame one side at a time: what lies beyond a side runs along
   // it instead, which keeps every pixel inside wound as often as before.
-  QPolygonF outline(points);
-  auto clip = [&outline](auto inside, auto cross) {
-    QPolygonF kept;
-    kept.reserve(outline.size() + 4);
-    for (qsizetype i = 0; i < outline.size(); ++i) {
+  std::vector<QPointF>& outline = KeptOutlineBuffers().outline;
+  std::vector<QPointF>& kept = KeptOutlineBuffers().kept;
+  outline.assign(points.begin(), points.end());
+  auto clip = [&outline, &kept](auto inside, auto cross) {
+    kept.clear();
+    for (size_t i = 0; i < outline.size(); ++i) {
       const QPointF& a = outline[i];
       const QPointF& b = outline[(i + 1) % outline.size()];
       const bool aIn = inside(a), bIn = inside(b);
-      if (aIn) kept << a;
-      if (aIn != bIn) kept << cross(a, b);
+      if (aIn) kept.push_back(a);
+      if (aIn != bIn) kept.push_back(cross(a, b));
     }
-    outline = std::move(kept);
+    outline.swap(kept);
   };
   auto atX = [](const QPointF& a, const QPointF& b, double x) {
     return QPointF(x, a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()));
@@ -225,7 +397,7 @@ QRegion OutlineRegion(const QPolygon& points, const QRect& within) {
   const QPolygon merged = MergeFrameRuns(cut, QRect(QPoint(left, top), QPoint(right, bottom)));
   if (merged.isEmpty()) return {};
   if (merged.size() == 1) return QRegion(within);  // wound round the whole frame
-  return OutlineRegion(merged) & QRegion(within);
+  return ScanRegion(merged, within);
 }
 
 void ApplyRectangleShape(int n) { ApplyGeometricShape(n, RectanglePoints); }

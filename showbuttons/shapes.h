@@ -23,8 +23,11 @@ QPolygon HeartPoints(double w, double h);  // 461 points: two lobes and the tip
 // One polygon, winding fill: the star's centre and the heart's overlapping lobes are solid.
 QRegion OutlineRegion(const QPolygon& points);
 // The same region within `within` only, built from the outline cut to a frame just
-// around it, so that its cost is bounded by the rectangle however far the points reach.
-// Points beyond the frame move the edges they end inside by less than half a pixel.
+// around it and scanned by our own pass, so that its cost grows with the rectangle's rows
+// times its width and the edges crossing them, however far the points reach and however
+// often the edges cross each other. An
+// outline within the frame gives exactly the pixels of the whole region there; points
+// beyond it move the edges they end inside by less than half a pixel.
 QRegion OutlineRegion(const QPolygon& points, const QRect& within);
 
 // The outline operations for slot n. Each hides both copies of the slot and gives the

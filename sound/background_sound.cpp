@@ -53,11 +53,13 @@ QString NextSoundListEntry() {
 // The next entry whose file is there: an entry whose file is gone is passed over
 // without a word, at most once round the list, so a list of none but missing files
 // ends on one of them and stays silent. Entry 0 (nothing selected) stays the choice.
-QString NextPresentSoundListEntry() {
+// The pass looks its names up in `names`, so a folder of many missing entries is listed
+// once, not once for each.
+QString NextPresentSoundListEntry(platform::FolderNames& names) {
   QString entry = NextSoundListEntry();
   if (core::Lists().SoundListPosition == 0) return entry;
   const int entries = soundListEditor().soundList.ListCount();
-  for (int tried = 1; tried < entries && !FileExists(platform::FindIgnoringCase(entry)); ++tried)
+  for (int tried = 1; tried < entries && !FileExists(names.FindIgnoringCase(entry)); ++tried)
     entry = NextSoundListEntry();
   return entry;
 }
@@ -115,6 +117,8 @@ void Start(bool listRetry) {
   // The file: a later rule that applies replaces what an earlier one chose.
   QString file;
   bool listChoice = false;
+  // Dropped at the end of this start: the next one sees files that came meanwhile.
+  platform::FolderNames names;
   if (mode == 0) file = core::Paths().AppFolder + QStringLiteral("tavu.wav");
   if ((mode == 1 && !movie) || LinkedWavWithCd()) file = snd.SlideWavFile;
   if (mode == 3) file = s.RepeatWavFile;
@@ -123,7 +127,7 @@ void Start(bool listRetry) {
   if (mode == 6 && !movie && snd.ListTestPlayActive == 0) {
     listChoice = true;
     if (!listRetry) snd.SoundListFailuresInRow = 0;
-    if (!TryStep([&file] { file = NextPresentSoundListEntry(); })) file.clear();
+    if (!TryStep([&file, &names] { file = NextPresentSoundListEntry(names); })) file.clear();
   }
   if (mode == 8) file = s.RepeatMp3File;
   if (snd.ListTestPlayActive == 1) file = snd.ListTestPlayFile;
@@ -132,7 +136,7 @@ void Start(bool listRetry) {
 
   snd.SlideWavFile.clear();
   snd.SlideMusicFile.clear();
-  file = platform::FindIgnoringCase(file);
+  file = names.FindIgnoringCase(file);
 
   // A test play of a missing file stays silent: its window reports it.
   const bool testPlay = snd.ListTestPlayActive == 1 || snd.RecorderTestPlayActive == 1;

@@ -18,6 +18,7 @@
 #include "platform/form.h"
 #include "sound/cd_audio.h"
 #include "tests/sound/sound_test_support.h"
+#include "tests/support/hang.h"
 
 namespace {
 
@@ -311,11 +312,12 @@ TEST_F(SlideSound, ThePlayersBearAThousandStartsStopsAndNewFilesAtRandomMoments)
       [&] {
         return log1.Saw(platform::kPlayStateMediaEnded) && log2.Saw(platform::kPlayStateMediaEnded);
       },
-      30000));
+      test_support::kHangMs));
   EXPECT_TRUE(Player1().Error().isEmpty()) << Player1().Error().toStdString();
   EXPECT_TRUE(Player2().Error().isEmpty()) << Player2().Error().toStdString();
   // What was left behind loading has been let go.
-  EXPECT_TRUE(WaitFor([] { return platform::MediaPlayer::LoadingLeftBehind() == 0; }, 30000));
+  EXPECT_TRUE(WaitFor([] { return platform::MediaPlayer::LoadingLeftBehind() == 0; },
+                      test_support::kHangMs));
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
 

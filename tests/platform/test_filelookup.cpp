@@ -41,9 +41,47 @@ TEST_F(FileLookupTest, FindsTheFileWhateverTheCaseOfItsName) {
       {"show/gone.wav", "show/gone.wav"},
       {"show/Sub", "show/Sub"},
   };
+  // One by one, and all in one batch that lists each folder once.
+  platform::FolderNames batch;
   for (const auto& c : cases) {
     EXPECT_EQ(platform::FindIgnoringCase(Path(c.asked)), Path(c.found)) << c.asked;
+    EXPECT_EQ(batch.FindIgnoringCase(Path(c.asked)), Path(c.found)) << c.asked << " in a batch";
   }
+}
+
+// A batch lists a folder at its first name that is not there as given, and only then; the
+// next batch lists it again and finds the files that came meanwhile.
+TEST_F(FileLookupTest, ABatchListsEachFolderOnce) {
+  QStringList listed;
+  platform::SetFolderListerForTests([&listed](const QString& folder) {
+    listed << QDir(folder).canonicalPath();
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  });
+  struct PutBack {
+    ~PutBack() { platform::SetFolderListerForTests({}); }
+  } putBack;
+  const QString show = QDir(Path("show")).canonicalPath();
+  const QString sub = QDir(Path("show/Sub")).canonicalPath();
+  {
+    platform::FolderNames batch;
+    EXPECT_EQ(batch.FindIgnoringCase(Path("show/Bell.wav")), Path("show/Bell.wav"));
+    EXPECT_TRUE(listed.isEmpty());  // there as given
+    for (int i = 0; i < 100; ++i) {
+      const QString gone = Path(QStringLiteral("show/gone%1.wav").arg(i));
+      EXPECT_EQ(batch.FindIgnoringCase(gone), gone);
+    }
+    EXPECT_EQ(batch.FindIgnoringCase(Path("show/BELL.WAV")), Path("show/Bell.wav"));
+    EXPECT_EQ(batch.FindInFolder(QStringLiteral("Sub/tick.WAV"), Path("show")),
+              Path("show/Sub/Tick.wav"));
+    EXPECT_EQ(batch.FindIgnoringCase(Path("show/Sub/TICK.WAV")), Path("show/Sub/Tick.wav"));
+    EXPECT_EQ(listed, (QStringList{show, sub}));
+    QFile came(Path("show/Came.wav"));
+    ASSERT_TRUE(came.open(QIODevice::WriteOnly));
+  }
+  listed.clear();
+  platform::FolderNames next;
+  EXPECT_EQ(next.FindIgnoringCase(Path("show/CAME.WAV")), Path("show/Came.wav"));
+  EXPECT_EQ(listed, (QStringList{show}));
 }
 
 TEST_F(FileLookupTest, RelativeNamesLieUnderTheFolderGiven) {
@@ -58,8 +96,10 @@ TEST_F(FileLookupTest, RelativeNamesLieUnderTheFolderGiven) {
       {"gone.wav", Path("show/gone.wav")},
       {"", folder},
   };
+  platform::FolderNames batch;
   for (const auto& c : cases) {
     EXPECT_EQ(platform::FindInFolder(QString::fromUtf8(c.name), folder), c.found) << c.name;
+    EXPECT_EQ(batch.FindInFolder(QString::fromUtf8(c.name), folder), c.found) << c.name;
     // The folder's separator may be left off.
     EXPECT_EQ(platform::FindInFolder(QString::fromUtf8(c.name), Path("show")), c.found) << c.name;
   }

@@ -2,6 +2,8 @@
 // reader and which control gets the outline.
 #include <QRandomGenerator>
 #include <QRegion>
+#include <algorithm>
+#include <vector>
 
 #include "showbuttons/shapes.h"
 #include "tests/showbuttons/buttons_fixture.h"
@@ -156,14 +158,59 @@ TEST_F(ButtonsTest, AShortPointFileLeavesNothingOfTheButton) {
   EXPECT_EQ(core::Buttons().PicButtonShapeBottoms[7], 40);
 }
 
-// Cut to its button, an outline holds the same pixels there as the whole outline does.
-// Edges that run straight or at 45 degrees cross the cut on whole pixels, so the two
-// agree exactly.
+// Cut to its button, an outline holds the same pixels there as the whole outline does
+// (QRegion's own scan of it, cut to the button afterwards): outlines within a pixel of the
+// button, of any slope, crossing themselves or lying on its edges, and outlines reaching
+// far beyond it whose edges run straight or at 45 degrees, which cross the cut on whole
+// pixels.
 TEST(ButtonShapes, AnOutlineCutToItsButtonHoldsTheSamePixelsThere) {
   const QRect button(0, 0, 40, 30);
   QRandomGenerator random(7);
+  auto randomInside = [&random](int n) {
+    QPolygon points;
+    for (int i = 0; i < n; ++i)
+      points << QPoint(static_cast<int>(random.bounded(43)) - 1,
+                       static_cast<int>(random.bounded(33)) - 1);
+    return points;
+  };
+  struct Case {
+    QString what;
+    QPolygon points;
+  };
+  std::vector<Case> cases = {
+      {"star", showbuttons::StarPoints(40, 30)},
+      {"star drawn the other way round",
+       [] {
+         QPolygon star = showbuttons::StarPoints(40, 30);
+         std::reverse(star.begin(), star.end());
+         return star;
+       }()},
+      {"star wound twice", showbuttons::StarPoints(40, 30) + showbuttons::StarPoints(40, 30)},
+      {"heart", showbuttons::HeartPoints(40, 30)},
+      {"ellipse", showbuttons::EllipsePoints(40, 30)},
+      {"diamond", showbuttons::DiamondPoints(40, 30)},
+      {"concave comb",
+       QPolygon(
+           {{2, 2}, {38, 3}, {37, 28}, {29, 27}, {25, 9}, {21, 26}, {14, 8}, {9, 27}, {3, 25}})},
+      {"bow tie", QPolygon({{0, 0}, {40, 30}, {40, 0}, {0, 30}})},
+      {"loops crossing, one inside the other",
+       QPolygon({{5, 5}, {35, 7}, {33, 25}, {7, 22}, {12, 10}, {28, 12}, {26, 19}, {13, 18}})},
+      {"the button's own edges", QPolygon({{0, 0}, {40, 0}, {40, 30}, {0, 30}})},
+      {"the frame just round the button", QPolygon({{-1, -1}, {41, -1}, {41, 31}, {-1, 31}})},
+      {"points on the frame",
+       QPolygon({{-1, -1}, {41, 5}, {20, 31}, {41, 31}, {-1, 20}, {0, 12}, {40, 0}})},
+      {"a slanted sliver", QPolygon({{3, 0}, {4, 0}, {37, 30}, {36, 30}})},
+      {"a line there and back", QPolygon({{1, 1}, {39, 29}})},
+      {"points on one line", QPolygon({{1, 1}, {20, 15}, {39, 29}})},
+      {"one point", QPolygon({{5, 5}})},
+  };
+  for (int round = 0; round < 200; ++round)
+    cases.push_back({QStringLiteral("random, round %1").arg(round),
+                     randomInside(3 + static_cast<int>(random.bounded(60)))});
+  cases.push_back({"random, 3000 points", randomInside(3000)});
+
   const QPoint steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-  int cut = 0;
+  int beyond = 0;
   for (int round = 0; round < 200; ++round) {
     QPolygon points;
     QPoint at(static_cast<int>(random.bounded(40)), static_cast<int>(random.bounded(30)));
@@ -173,12 +220,20 @@ TEST(ButtonShapes, AnOutlineCutToItsButtonHoldsTheSamePixelsThere) {
       points << at;
     }
     points << QPoint(points.first().x(), at.y());  // closed straight down or up
-    if (!button.adjusted(-1, -1, 1, 1).contains(points.boundingRect())) ++cut;
-    EXPECT_EQ(showbuttons::OutlineRegion(points, button),
-              showbuttons::OutlineRegion(points) & QRegion(button))
-        << "round " << round;
+    if (!button.adjusted(-1, -1, 1, 1).contains(points.boundingRect())) ++beyond;
+    cases.push_back({QStringLiteral("beyond the button, round %1").arg(round), points});
   }
-  EXPECT_GT(cut, 150);  // most outlines reached beyond the button
+  EXPECT_GT(beyond, 150);  // most of those outlines reached beyond the button
+
+  // Pixel for pixel: the two may split the same pixels into rectangles differently.
+  for (const Case& c : cases) {
+    const QRegion cut = showbuttons::OutlineRegion(c.points, button);
+    const QRegion whole = showbuttons::OutlineRegion(c.points) & QRegion(button);
+    const QRect differ = cut.xored(whole).boundingRect();
+    EXPECT_TRUE(differ.isEmpty()) << c.what.toStdString() << ": pixels differ within " << differ.x()
+                                  << "," << differ.y() << " " << differ.width() << "x"
+                                  << differ.height();
+  }
 }
 
 // A point file whose points lie far beyond its button, up to anywhere in the 16-bit

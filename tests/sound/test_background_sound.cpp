@@ -1,12 +1,15 @@
 // The background sound: what each sound mode starts on the first player, the sound
 // list's order, the messages of files that cannot be read, and the stop of every show
 // medium.
+#include <QDir>
 #include <QFile>
 #include <ostream>
+#include <vector>
 
 #include "core/main_window.h"
 #include "engine/show_window.h"
 #include "platform/effectsound.h"
+#include "platform/filelookup.h"
 #include "tests/sound/sound_test_support.h"
 
 namespace {
@@ -225,6 +228,47 @@ TEST_F(SoundList, AnEntryIsFoundWhateverTheCaseOfItsName) {
   const QString wav = Wav("Song.wav");
   SetList({File("SONG.WAV")});
   EXPECT_EQ(Next(), wav);
+  EXPECT_TRUE(dialogs_.Calls().empty());
+}
+
+// A pass over many missing entries lists their folder once, not once for each: 10,000
+// entries gone from a folder of 2000 files, with the present ones between them still
+// played in turn, and a file that comes between two passes found by the next.
+TEST_F(SoundList, APassOverManyMissingEntriesListsTheirFolderOnce) {
+  for (int i = 0; i < 2000; ++i) {
+    QFile other(File(QStringLiteral("other%1.dat").arg(i)));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+  }
+  const QString first = Wav("first.wav"), second = Wav("second.wav");
+  QStringList list;
+  for (int i = 0; i < 10000; ++i) {
+    if (i == 4000) list << first;
+    if (i == 7000) list << second;
+    list << File(QStringLiteral("gone%1.wav").arg(i));
+  }
+  SetList(list);
+  const QString folder = QDir(dir_.path()).canonicalPath();
+  int listings = 0;
+  platform::SetFolderListerForTests([&](const QString& path) {
+    if (QDir(path).canonicalPath() == folder) ++listings;
+    return QDir(path).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  });
+  struct PutBack {
+    ~PutBack() { platform::SetFolderListerForTests({}); }
+  } putBack;
+
+  QStringList played;
+  std::vector<int> listingsPerPass;
+  auto pass = [&] {
+    listings = 0;
+    played << Next();
+    listingsPerPass.push_back(listings);
+  };
+  pass();
+  const QString came = Wav("GONE5000.WAV");  // between the first and the second entry
+  for (int i = 0; i < 3; ++i) pass();
+  EXPECT_EQ(played, (QStringList{first, came, second, first}));
+  EXPECT_EQ(listingsPerPass, (std::vector<int>{1, 1, 1, 1}));
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
 

@@ -16,11 +16,9 @@
 #include <functional>
 #include <initializer_list>
 
-namespace test_support {
+#include "tests/support/hang.h"
 
-// How long the other process may take before the test counts it as hung. Generous: a
-// sanitized build starting on a loaded two-core machine needs well over 20 seconds.
-constexpr int kHangMs = 180000;
+namespace test_support {
 
 // Polls every 50 ms until `done` holds; false when `ms` pass first. No events run: what is
 // waited for happens in other processes.
