@@ -87,12 +87,13 @@ FourUpView::FourUpView() {
   SetBackColor(platform::RGB(128, 128, 128));
   DrawFrames();
 
-  closeButton.Move(240, 75, 975, 420);
-  firstPageButton.Move(1320, 75, 975, 420);
-  previousPageButton.Move(2400, 75, 975, 420);
-  nextPageButton.Move(3480, 75, 975, 420);
-  lastPageButton.Move(4560, 75, 975, 420);
-  pageLabel.Move(5640, 150, 2175, 375);
+  // Buttons narrow enough to leave the page label room for " 29997/30000～ 30000/30000".
+  closeButton.Move(240, 75, 855, 420);
+  firstPageButton.Move(1200, 75, 855, 420);
+  previousPageButton.Move(2160, 75, 855, 420);
+  nextPageButton.Move(3120, 75, 855, 420);
+  lastPageButton.Move(4080, 75, 855, 420);
+  pageLabel.Move(5040, 150, 2775, 375);
   pageLabel.SetBackStyle(0);
   pageLabel.SetForeColor(Qt::white);
   for (int k = 1; k <= 4; ++k) {

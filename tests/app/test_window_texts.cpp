@@ -8,8 +8,10 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/main_window.h"
@@ -46,13 +48,16 @@
 
 namespace {
 
-// Controls whose text may run past them, with the reason. None: every caption fits.
+// Controls whose text may run past them, with the reason.
 struct Exception {
   const char* window;   // the window's class name
   const char* control;  // the control's caption
   const char* why;
 };
-const std::vector<Exception> kExceptions = {};
+const std::vector<Exception> kExceptions = {
+    {"listeditor::SearchTypeChooser", "WINDOWSフォルダ内も検索あり",
+     "never shown: there is no Windows folder to search, the box stays hidden"},
+};
 
 bool Excepted(const QString& window, const QString& text) {
   for (const Exception& e : kExceptions)
@@ -82,46 +87,122 @@ struct Cut {
   int needed, room;
 };
 
-// The controls of one window whose text does not fit.
+// The room a frame gives its title: the style's indent before it, kept again after it so
+// the title stays clear of the frame's right corner.
+int TitleRoom(const platform::Frame& f) {
+  QStyleOptionGroupBox opt;
+  opt.initFrom(&f);
+  opt.text = f.title();
+  opt.textAlignment = f.alignment();
+  opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  opt.features = f.isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
+  opt.lineWidth = 1;
+  const QRect label =
+      f.style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, &f);
+  return f.width() - 2 * std::max(0, label.left());
+}
+
+// The caption a control draws ("" for a control without one).
+QString CaptionOf(const QWidget* w) {
+  if (const auto* l = qobject_cast<const platform::Label*>(w)) return l->Caption();
+  if (const auto* b = qobject_cast<const platform::CommandButton*>(w)) return b->Caption();
+  if (const auto* c = qobject_cast<const platform::CheckBox*>(w)) return c->Caption();
+  if (const auto* o = qobject_cast<const platform::OptionButton*>(w)) return o->Caption();
+  if (const auto* f = qobject_cast<const platform::Frame*>(w)) return f->Caption();
+  return {};
+}
+
+// `caption` on the control `w` of `window`, shown or hidden: a cut when it does not fit.
+std::optional<Cut> Measure(const QString& window, QWidget* w, const QString& caption) {
+  const QString text = Drawn(caption);
+  if (text.trimmed().isEmpty() || Excepted(window, caption)) return std::nullopt;
+  int room = 0;
+  if (auto* l = qobject_cast<platform::Label*>(w)) {
+    if (l->AutoSize()) return std::nullopt;  // sized to its text
+    room = l->contentsRect().width() - 2 * l->margin();
+    if (l->wordWrap()) {
+      const QRect r =
+          QFontMetrics(l->font()).boundingRect(QRect(0, 0, room, 100000), Qt::TextWordWrap, text);
+      if (r.height() <= l->contentsRect().height()) return std::nullopt;
+      return Cut{window, caption, r.height(), l->contentsRect().height()};
+    }
+  } else if (auto* b = qobject_cast<platform::CommandButton*>(w)) {
+    if (!b->icon().isNull()) return std::nullopt;  // a picture button
+    // The button's own frame takes a pixel or two at each side.
+    room = b->width() - 2 * b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+  } else if (auto* c = qobject_cast<platform::CheckBox*>(w)) {
+    const QStyle* s = c->style();
+    room = c->width() - s->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, c) -
+           s->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, c);
+  } else if (auto* o = qobject_cast<platform::OptionButton*>(w)) {
+    const QStyle* s = o->style();
+    room = o->width() - s->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, o) -
+           s->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, o);
+  } else if (auto* f = qobject_cast<platform::Frame*>(w)) {
+    room = TitleRoom(*f);
+  } else {
+    return std::nullopt;
+  }
+  const int needed = TextWidth(w->font(), text);
+  if (needed <= room) return std::nullopt;
+  return Cut{window, caption, needed, room};
+}
+
+// The controls of one window whose text does not fit, the hidden ones too: they show
+// while the user works.
 std::vector<Cut> CutTexts(QWidget& window) {
   std::vector<Cut> cuts;
   const QString name = QString::fromLatin1(window.metaObject()->className());
-  auto check = [&](QWidget* w, const QString& caption, int room, bool wraps) {
-    const QString text = Drawn(caption);
-    if (text.trimmed().isEmpty() || w->isHidden() || Excepted(name, caption)) return;
-    if (wraps) {
-      const QRect r =
-          QFontMetrics(w->font()).boundingRect(QRect(0, 0, room, 100000), Qt::TextWordWrap, text);
-      if (r.height() > w->contentsRect().height())
-        cuts.push_back({name, caption, r.height(), w->contentsRect().height()});
-      return;
-    }
-    const int needed = TextWidth(w->font(), text);
-    if (needed > room) cuts.push_back({name, caption, needed, room});
-  };
-  for (auto* l : window.findChildren<platform::Label*>()) {
-    if (l->AutoSize()) continue;  // sized to its text
-    check(l, l->Caption(), l->contentsRect().width() - 2 * l->margin(), l->wordWrap());
-  }
-  for (auto* b : window.findChildren<platform::CommandButton*>()) {
-    if (!b->icon().isNull()) continue;  // a picture button
-    // The button's own frame takes a pixel or two at each side.
-    const int frame = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
-    check(b, b->Caption(), b->width() - 2 * frame, false);
-  }
-  for (auto* c : window.findChildren<platform::CheckBox*>()) {
-    const QStyle* s = c->style();
-    const int box = s->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, c) +
-                    s->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, c);
-    check(c, c->Caption(), c->width() - box, false);
-  }
-  for (auto* o : window.findChildren<platform::OptionButton*>()) {
-    const QStyle* s = o->style();
-    const int box = s->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, o) +
-                    s->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, o);
-    check(o, o->Caption(), o->width() - box, false);
-  }
+  for (QWidget* w : window.findChildren<QWidget*>())
+    if (auto cut = Measure(name, w, CaptionOf(w))) cuts.push_back(*cut);
   return cuts;
+}
+
+// Captions the program sets while the user works, each at its longest: counts at the
+// lists' bounds, the status texts. Captions made of the user's own texts (file names,
+// macro menus and tickers) have no longest and are not here.
+struct LaterCaption {
+  std::function<QWidget&()> control;
+  QString caption;
+};
+std::vector<LaterCaption> LaterCaptions() {
+  using listeditor::conversionCopyWindow;
+  using listeditor::fourUpView;
+  const QString most = QString::number(schedule::kScheduleRowLimit);  // slides in a list
+  std::vector<LaterCaption> later = {
+      {[]() -> QWidget& { return listeditor::slideListWindow().countLabel; }, most},
+      {[]() -> QWidget& { return sound::soundListEditor().countLabel; },
+       QString::number(sound::kSoundListLimit)},
+      {[]() -> QWidget& { return schedule::linkListEditor().countLabel; },
+       QString::number(core::kLinkArrayUpper)},
+      {[]() -> QWidget& { return sound::cdProgramWindow().countLabel; },
+       QString::number(sound::kCdProgramListLimit)},
+      {[]() -> QWidget& { return listeditor::slideListWindow().searchButton; },
+       QStringLiteral("中止")},
+      {[]() -> QWidget& { return sound::soundListEditor().searchButton; }, QStringLiteral("中止")},
+      {[]() -> QWidget& { return conversionCopyWindow().selectedCountLabel; }, most},
+      {[]() -> QWidget& { return conversionCopyWindow().progressLabel; },
+       QStringLiteral("コピー進捗： ") + most},
+      {[]() -> QWidget& { return fourUpView().pageLabel; },  // the last page of a full list
+       QStringLiteral(" %1/%2～ %2/%2").arg(schedule::kScheduleRowLimit - 3).arg(most)},
+      {[]() -> QWidget& { return sound::linkedWavRecorder().statusLabel; },
+       QStringLiteral("録音できません。（このフォルダへの書込み許可がありません。）")},
+      {[]() -> QWidget& { return sound::linkedWavRecorder().statusLabel; },
+       QStringLiteral("録音できません。（録音できる機器が見つかりません。）")},
+      {[]() -> QWidget& { return sound::linkedSoundWindow().volumeLabel; }, QStringLiteral("100")},
+      {[]() -> QWidget& { return schedule::scheduleEditor().hintLabel; },
+       QStringLiteral("↓日付をクリックしてください")},
+      {[]() -> QWidget& { return schedule::scheduleEditor().hintLabel; },
+       QStringLiteral("Enterキーを押してください")},
+      {[]() -> QWidget& { return cutout::cutoutWindow().positionLabel; },  // five digits a side
+       QStringLiteral("-99999,-99999px")},
+  };
+  for (int k = 1; k <= 4; ++k) {
+    for (const char* failure : {"動画ファイル", "読込みエラー"})
+      later.push_back({[k]() -> QWidget& { return fourUpView().failureLabels(k); },
+                       QString::fromUtf8(failure)});
+  }
+  return later;
 }
 
 TEST(WindowTexts, EveryCaptionFitsItsControl) {
@@ -182,6 +263,11 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
     }
     for (const Cut& c : CutTexts(w)) cuts.push_back(c);
     if (show) w.hide();
+  }
+  for (const LaterCaption& later : LaterCaptions()) {
+    QWidget& control = later.control();
+    const QString window = QString::fromLatin1(control.window()->metaObject()->className());
+    if (auto cut = Measure(window, &control, later.caption)) cuts.push_back(*cut);
   }
   for (const Cut& c : cuts) {
     ADD_FAILURE() << c.window.toStdString() << ": \"" << c.text.toStdString() << "\" needs "

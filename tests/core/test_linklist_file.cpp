@@ -137,6 +137,10 @@ TEST_F(LinkFilesTest, RefusedLinkListWarnsAndKeepsWhatWasReadBeforeTheFailure) {
     EXPECT_EQ(Editor().Caption(), "ＫＶＺリンク - /前/list.usl");
     EXPECT_EQ(core::Flags().ShowEndRequested, 0);
     EXPECT_TRUE(ends_.empty());
+    // The settings file written afterwards holds the entries the editor kept.
+    core::SaveLinkSettingsFile();
+    EXPECT_EQ(ReadLines(core::LinkSettingsFilePath()).mid(5),
+              QStringList{QStringLiteral(" %1 ").arg(c.kept.size())} + c.kept);
   }
 
   // Named on the command line, a refused list ends the program after the warning.

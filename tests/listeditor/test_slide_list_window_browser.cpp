@@ -3,7 +3,10 @@
 // blank schedule, in front of the selected row in insert mode; the 30000-row limit.
 #include <QFileInfo>
 #include <QScrollBar>
+#include <QTimer>
+#include <functional>
 
+#include "listeditor/search_type_chooser.h"
 #include "slide_list_window_fixture.h"
 #include "tests/support/input.h"
 
@@ -125,27 +128,49 @@ TEST_F(BrowserTest, AddedRowsComeIntoViewAndABatchKeepsThePlace) {
   EXPECT_GT(v.top, 0) << "25 rows do not fit: the list scrolled";
   EXPECT_EQ(v.shownTop, v.top);
 
-  // 42 rows scrolled to the bottom; "一括選択" of a folder of two files.
-  QStringList rows;
-  for (int i = 0; i < 42; ++i) rows << QStringLiteral("/pics/r%1.png").arg(i);
-  SetRows(rows);
-  platform::DoEvents();
-  w.slideList.SetTopIndex(41);
-  platform::DoEvents();
-  const int bottom = SeenList().top;
-  ASSERT_GT(bottom, 0);
+  // 42 rows scrolled to the bottom; two files added at once, each way a batch comes in.
   QTemporaryDir two;
+  QStringList twoFiles;
   for (const char* name : {"x.png", "y.png"}) {
-    QFile f(two.filePath(QString::fromLatin1(name)));
+    twoFiles << two.filePath(QString::fromLatin1(name));
+    QFile f(twoFiles.last());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   }
-  w.folderList.SetPath(two.path());
-  w.addAllButton.DoClick();
-  ASSERT_EQ(w.slideList.ListCount(), 44);
-  v = SeenList();
-  EXPECT_EQ(v.top, bottom + 2) << "the top index moves down by the files added";
-  EXPECT_EQ(v.shownTop, v.top);
-  EXPECT_TRUE(v.lastShown);
+  const struct {
+    const char* way;
+    std::function<void()> add;
+  } batches[] = {
+      {"一括選択",
+       [&] {
+         w.folderList.SetPath(two.path());
+         w.addAllButton.DoClick();
+       }},
+      {"a drop", [&] { w.onSlideListDropped(twoFiles); }},
+      {"a search of the folder",
+       [&] {
+         w.folderList.SetPath(two.path());
+         QTimer::singleShot(0, [] { listeditor::searchTypeChooser().searchButton.DoClick(); });
+         w.searchButton.DoClick();
+       }},
+  };
+  for (const auto& batch : batches) {
+    SCOPED_TRACE(batch.way);
+    QStringList rows;
+    for (int i = 0; i < 42; ++i) rows << QStringLiteral("/pics/r%1.png").arg(i);
+    SetRows(rows);
+    platform::DoEvents();
+    w.slideList.SetTopIndex(41);
+    platform::DoEvents();
+    const int bottom = SeenList().top;
+    ASSERT_GT(bottom, 0);
+    batch.add();
+    ASSERT_EQ(w.slideList.ListCount(), 44);
+    v = SeenList();
+    EXPECT_EQ(v.top, bottom + 2) << "the top index moves down by the files added";
+    EXPECT_EQ(v.shownTop, v.top);
+    EXPECT_TRUE(v.lastShown);
+  }
+  if (auto* chooser = listeditor::SearchTypeChooserIfLoaded()) chooser->Unload();
 }
 
 TEST_F(BrowserTest, TheThirtyThousandthRowIsTheLast) {
