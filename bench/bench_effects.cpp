@@ -1,15 +1,18 @@
 // Times every display and erase effect on a shown 1920 x 1080 show window at the fastest
 // speed, with no pauses, against one full-surface copy of the picture measured in the same
 // run. The drawing of an effect should cost at most 10 such copies, so that the pauses,
-// not the drawing, set an effect's length. Then every display effect at several speeds
-// and counts against its designed length (the sum of its pauses): within 15 %, first run
-// and steady state; one without pauses against the same drawing with the window's
-// repaints off. Exits 1 when a
-// figure misses its target. Under QT_QPA_PLATFORM=xcb (scripts/bench-show-period.sh runs
-// it so under Xvfb) the window is a real X window.
+// not the drawing, set an effect's length. Then every display and erase effect at several
+// speeds and counts against its designed length (the sum of its pauses): within 15 %,
+// first run (from a fresh state) and steady state. One without pauses is designed to last
+// its own drawing with the window's repaints off plus one full-surface copy, timed in runs
+// alternating with the shown ones (medians of 7 pairs). Exits 1 when a figure misses its
+// target. Under QT_QPA_PLATFORM=xcb (scripts/bench-show-period.sh runs it so under Xvfb)
+// the window is a real X window.
 #include <QApplication>
 #include <QFile>
 #include <QPainter>
+#include <QPixmap>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -119,36 +122,87 @@ int main(int argc, char** argv) {
   }
   std::printf("\nworst: %.2f full copies (target: at most 10)\n", worst);
 
-  // How long each display effect lasts against its designed length: the sum of its pauses,
-  // measured in the same process on a clock that moves only by the pauses.
-  std::printf("\n%-18s %6s %6s %10s %10s %7s %7s\n", "effect", "speed", "count", "design ms",
-              "real ms", "first", "steady");
+  // How long each effect lasts against its designed length: the sum of its pauses,
+  // measured in the same process on a clock that moves only by the pauses. An effect
+  // without pauses is as long as its own drawing plus one full-surface copy (the finished
+  // picture or black shown once): its drawing is timed on the same surface with the
+  // window's repaints off, in runs alternating with the shown ones.
+  std::printf("\n%-8s %-18s %6s %6s %10s %10s %7s %7s\n", "side", "effect", "speed", "count",
+              "design ms", "real ms", "first", "steady");
   double worstTiming = 0;
   struct TimingCase {
+    bool display;
     short code;
     int speed;
     int count;  // slits or mosaic blocks
     bool fixed;
   };
   std::vector<TimingCase> cases;
-  for (short code = 0; code <= 8; ++code) {
-    for (int speed : {-30, -10, 0}) {
-      if (code == engine::kEffectHorizontalSlits || code == engine::kEffectVerticalSlits) {
-        for (int count : {2, 100}) cases.push_back({code, speed, count, false});
-      } else if (code == engine::kEffectMosaic) {
-        for (int count : {5, 100}) cases.push_back({code, speed, count, false});
-      } else {
-        cases.push_back({code, speed, 10, false});
+  for (bool display : {true, false}) {
+    for (short code = 0; code <= 8; ++code) {
+      for (int speed : {-30, -10, 0, 7, 10}) {
+        if (code == engine::kEffectHorizontalSlits || code == engine::kEffectVerticalSlits) {
+          for (int count : {2, 100}) cases.push_back({display, code, speed, count, false});
+        } else if (code == engine::kEffectMosaic) {
+          for (int count : {5, 100}) cases.push_back({display, code, speed, count, false});
+        } else {
+          cases.push_back({display, code, speed, 10, false});
+        }
       }
     }
+    cases.push_back({display, engine::kEffectFromTop, 0, 10, true});
+    cases.push_back({display, engine::kEffectMosaic, 0, 30, true});
   }
-  cases.push_back({engine::kEffectFromTop, 0, 10, true});
-  cases.push_back({engine::kEffectMosaic, 0, 30, true});
+  // A fresh state for a first run: the same picture and cleared surface as every run, and
+  // caches holding none of the last run's pixels.
+  std::vector<quint32> evictor(std::size_t{64} << 18);  // 64 MiB
+  auto evictCaches = [&evictor] {
+    for (std::size_t i = 0; i < evictor.size(); i += 16) evictor[i] += 1;
+  };
+  // Repaints asked for are made and the window system has them: a read of the screen is
+  // answered only after every request before it.
+  auto settle = [] {
+    platform::DoEvents();
+    if (QScreen* primary = QGuiApplication::primaryScreen()) primary->grabWindow(0, 0, 0, 1, 1);
+  };
+  // One run of case `c`, timed until it is on the screen; `shown` false: the window's
+  // repaints off meanwhile. Each starts with nothing left to paint.
+  auto runOnce = [&](const TimingCase& c, bool shown, bool fresh) {
+    platform::SeedRandom(1);
+    select();
+    if (c.display) {
+      screen.showSurface.Cls();
+    } else {
+      // The picture is up before it is erased.
+      s.DisplayEffect = engine::kDisplayEffectNone;
+      engine::RunDisplayEffect();
+    }
+    settle();
+    s.DisplayEffect = s.EraseEffect = c.code;
+    if (fresh) evictCaches();
+    if (!shown) screen.showSurface.setUpdatesEnabled(false);
+    const auto t0 = std::chrono::steady_clock::now();
+    if (c.display) {
+      engine::RunDisplayEffect();
+    } else {
+      engine::RunEraseEffect();
+    }
+    settle();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (!shown) screen.showSurface.setUpdatesEnabled(true);
+    settle();
+    return ms;
+  };
+  constexpr int kSteadyPairs = 7;
+  int misses = 0;
   for (const TimingCase& c : cases) {
-    s.DisplayEffect = c.code;
-    s.DisplayEffectSpeed = static_cast<short>(c.speed);
-    s.DisplaySlitCount = s.DisplayMosaicCount = static_cast<short>(c.count);
+    s.DisplayEffectSpeed = s.EraseEffectSpeed = static_cast<short>(c.speed);
+    s.DisplaySlitCount = s.EraseSlitCount = static_cast<short>(c.count);
+    s.DisplayMosaicCount = s.EraseMosaicCount = static_cast<short>(c.count);
     s.EffectSpeedFixed = c.fixed ? 1 : 0;
+    const char* side = c.display ? "display" : "erase";
+    // The designed length, on a clock moved only by the pauses.
     std::chrono::steady_clock::time_point fake{};
     engine::EffectPacing designed = engine::EffectPacing::Default();
     designed.now = [&fake] { return fake; };
@@ -156,61 +210,49 @@ int main(int argc, char** argv) {
       fake = std::max(fake, t);
     };
     engine::SetEffectPacing(designed);
-    platform::SeedRandom(1);
-    select();
-    screen.showSurface.Cls();
-    engine::RunDisplayEffect();
-    const double designMs =
+    runOnce(c, true, false);
+    const double pausesMs =
         std::chrono::duration<double, std::milli>(fake.time_since_epoch()).count();
     engine::SetEffectPacing(engine::EffectPacing::Default());
-    double realMs[2] = {0, 0};
-    for (double& ms : realMs) {
-      platform::SeedRandom(1);
-      select();
-      screen.showSurface.Cls();
-      platform::DoEvents();
-      const auto t0 = std::chrono::steady_clock::now();
-      engine::RunDisplayEffect();
-      ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const double firstShown = runOnce(c, true, true);
+    double designMs = 0, realMs = 0, first = 0, steady = 0;
+    char note[96] = "";
+    if (pausesMs < 1.0) {
+      // Pauses of less than a round: the drawing alone sets the pace.
+      const double firstHidden = runOnce(c, false, true);
+      // The copy measured beside the case's own runs: its cost moves between runs of the
+      // program by more than a short effect's tolerance.
+      const double caseCopyMs = bench::FullSurfaceCopyMs(screen.showSurface);
+      std::vector<double> shown, hidden;
+      for (int i = 0; i < kSteadyPairs; ++i) {
+        shown.push_back(runOnce(c, true, false));
+        hidden.push_back(runOnce(c, false, false));
+      }
+      realMs = test_support::Median(shown);
+      designMs = test_support::Median(hidden) + caseCopyMs;
+      first = firstShown / (firstHidden + caseCopyMs);
+      steady = realMs / designMs;
+      std::snprintf(note, sizeof note, "  no pauses: drawing unshown %.2f + one copy %.2f ms",
+                    test_support::Median(hidden), caseCopyMs);
+    } else {
+      designMs = pausesMs;
+      realMs = runOnce(c, true, false);
+      first = firstShown / designMs;
+      steady = realMs / designMs;
+      if (c.fixed) std::snprintf(note, sizeof note, "  fixed");
     }
-    if (designMs < 1.0) {
-      // Pauses of less than a round: the drawing alone sets the pace. Its designed length
-      // is the same drawing on the surface while the window shows nothing of it (no
-      // repaint reaches the window system); the shown window may add at most 15 %.
-      screen.showSurface.setUpdatesEnabled(false);
-      platform::SeedRandom(1);
-      select();
-      screen.showSurface.Cls();
-      platform::DoEvents();
-      const auto h0 = std::chrono::steady_clock::now();
-      engine::RunDisplayEffect();
-      const double hiddenMs =
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - h0).count();
-      screen.showSurface.setUpdatesEnabled(true);
-      platform::DoEvents();
-      const double first = realMs[0] / hiddenMs;
-      const double steady = realMs[1] / hiddenMs;
-      const double off = std::max(first, steady) - 1.0;
-      worstTiming = std::max(worstTiming, off);
-      std::printf(
-          "%-18s %6d %6d %10.1f %10.1f %7.3f %7.3f  no pauses: against its drawing "
-          "unshown (%.0f copies)%s\n",
-          kNames[c.code], c.speed, c.count, hiddenMs, realMs[1], first, steady, hiddenMs / copyMs,
-          off > 0.15 ? "  off by > 15 %" : "");
-      continue;
-    }
-    const double first = realMs[0] / designMs;
-    const double steady = realMs[1] / designMs;
     const double off = std::max(std::abs(first - 1.0), std::abs(steady - 1.0));
     worstTiming = std::max(worstTiming, off);
-    std::printf("%-18s %6d %6d %10.1f %10.1f %7.3f %7.3f%s%s\n", kNames[c.code], c.speed, c.count,
-                designMs, realMs[1], first, steady, c.fixed ? "  fixed" : "",
+    if (off > 0.15) ++misses;
+    std::printf("%-8s %-18s %6d %6d %10.1f %10.1f %7.3f %7.3f%s%s\n", side, kNames[c.code], c.speed,
+                c.count, designMs, realMs, first, steady, note,
                 off > 0.15 ? "  off by > 15 %" : "");
+    std::fflush(stdout);
   }
   std::printf(
-      "\nworst timing, first run or steady: %.1f %% off the designed length (target: within "
-      "15 %%)\n",
-      worstTiming * 100);
+      "\nworst timing, first run or steady: %.1f %% off the designed length, %d of %zu cases "
+      "off by more than 15 %% (target: within 15 %%)\n",
+      worstTiming * 100, misses, cases.size());
   const bool ok = worst <= 10 && worstTiming <= 0.15;
   std::printf("%s\n", ok ? "targets met" : "TARGETS MISSED");
   return ok ? 0 : 1;

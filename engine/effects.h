@@ -215,6 +215,8 @@ class EffectCanvas {
   void DrawPending();
 
   int steps() const { return steps_; }
+  // The last step copied the whole picture onto the surface: nothing drawn before it shows.
+  bool WholePictureLast() const { return wholePictureLast_; }
   // Pauses that waited for their time.
   int waitedPauses() const { return waitedPauses_; }
 
@@ -236,6 +238,7 @@ class EffectCanvas {
   // The rectangles drawn since the last repaint; their union is repainted.
   std::vector<QRect> dirty_;
   int steps_ = 0;
+  bool wholePictureLast_ = false;
   std::chrono::steady_clock::time_point lastEvents_{};
   std::chrono::steady_clock::duration lastEventsCost_{};
 

@@ -75,6 +75,7 @@ void EffectCanvas::DrawAs(EffectSide drawSide, double x, double y, double w, dou
   QRect step(RoundCoordinate(x), RoundCoordinate(y), RoundCoordinate(w), RoundCoordinate(h));
   ++steps_;
   ++stepsSincePause_;
+  wholePictureLast_ = false;
   // On the visible surface, inside the picture or not: only steps off the screen are
   // passed over.
   if (surface != nullptr && step.translated(origin).intersects(surface->rect()))
@@ -87,6 +88,7 @@ void EffectCanvas::DrawAs(EffectSide drawSide, double x, double y, double w, dou
     QRect picture(0, 0, std::min<int>(RoundCoordinate(width), source->width()),
                   std::min<int>(RoundCoordinate(height), source->height()));
     const QRect to = step.intersected(picture).translated(origin);
+    wholePictureLast_ = step.contains(picture);
     if (pictureInPlace) {
       MarkDirty(to.intersected(surface->rect()));
     } else {
@@ -103,6 +105,7 @@ void EffectCanvas::DrawAs(EffectSide drawSide, double x, double y, double w, dou
 void EffectCanvas::Fill(const QRect& surfaceRect, QRgb colour) {
   if (Closed() || surface == nullptr || surface->isNull()) return;
   pictureInPlace = false;
+  wholePictureLast_ = false;
   Gather(true, colour | 0xff000000u, surfaceRect);
 }
 

@@ -172,6 +172,9 @@ void RunDisplayEffect() {
     RunEffectCode(c, effects.DisplayEffectUsed, s.DisplaySlitCount, s.DisplayMosaicCount,
                   s.MosaicDelayAdjust);
     c.FlushRepaint();
+    // An effect whose last step copied the whole picture (the mosaic) needs no final copy
+    // unless something draws on the surface before it.
+    pictureDrawn = c.WholePictureLast() && !c.Closed();
   }
 
   // Completes whatever the steps left, after a stop as well.

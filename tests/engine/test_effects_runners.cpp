@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <vector>
 
 #include "core/monitors.h"
@@ -190,6 +191,58 @@ TEST_F(EffectRunner, DisplayNoneCopiesAgainOverWhatTheEventsDrew) {
   ASSERT_TRUE(drawn);
   EXPECT_TRUE(WholePictureShown(screen->showSurface.Image()));
 }
+
+// A display whose last step copied the whole picture (none, the mosaic) reaches the screen
+// in one paint after that step, not a second of the same pixels; when the events after it
+// draw on the surface, the picture is copied and painted again over what they drew.
+struct WholeEndCase {
+  short code;
+  bool drawnAfter;  // the events after the whole copy fill the surface white
+};
+
+class WholeEnd : public EffectRunner, public ::testing::WithParamInterface<WholeEndCase> {};
+
+TEST_P(WholeEnd, TheWholeCopyIsPaintedOnceUnlessSomethingDrewSince) {
+  const WholeEndCase& c = GetParam();
+  core::Settings().DisplayEffect = c.code;
+  struct PaintRecorder : QObject {
+    std::function<bool()> pictureShown;
+    bool counting = false;
+    std::vector<bool> shownAtPaint;  // paints after the effect's whole copy
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint && counting) shownAtPaint.push_back(pictureShown());
+      return false;
+    }
+  } paints;
+  paints.pictureShown = [&] { return WholePictureShown(screen->showSurface.Image()); };
+  bool drawn = false;
+  SetEffectStepObserver([&](const QRect& r) {
+    if (r != QRect(0, 0, 120, 80) || paints.counting) return;
+    paints.counting = true;  // the effect's own whole copy, before the runner's
+    if (c.drawnAfter) {
+      QTimer::singleShot(0, [&] {
+        screen->showSurface.Line(0, 0, screen->showSurface.ScaleWidth(),
+                                 screen->showSurface.ScaleHeight(), Qt::white,
+                                 platform::PictureBox::LineKind::kFilledBox);
+        drawn = true;
+      });
+    }
+  });
+  screen->showSurface.installEventFilter(&paints);
+  RunDisplayEffect();
+  screen->showSurface.removeEventFilter(&paints);
+  ASSERT_EQ(drawn, c.drawnAfter);
+  EXPECT_TRUE(WholePictureShown(screen->showSurface.Image()));
+  ASSERT_FALSE(paints.shownAtPaint.empty());
+  EXPECT_TRUE(paints.shownAtPaint.back()) << "the last paint shows the picture";
+  if (!c.drawnAfter) EXPECT_EQ(paints.shownAtPaint.size(), 1u) << "paints after the whole copy";
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, WholeEnd,
+                         ::testing::Values(WholeEndCase{kDisplayEffectNone, false},
+                                           WholeEndCase{kDisplayEffectNone, true},
+                                           WholeEndCase{kEffectMosaic, false},
+                                           WholeEndCase{kEffectMosaic, true}));
 
 // ---------------------------------------------------------------------------------------
 
