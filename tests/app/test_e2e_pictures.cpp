@@ -254,8 +254,8 @@ TEST(EndToEndPictures, AGifAsLargeAsIsReadWholeIsShownWithinTheMemoryBound) {
   EXPECT_TRUE(run.settings.contains("screen.gif")) << "the GIF was refused";
 }
 
-// A 4400 x 4400 PSD (19 megapixels, above the 128 MiB the program lets ImageMagick hold in
-// memory) is shown, not refused, within the same bound.
+// A 6000 x 6000 PSD (36 megapixels, above the 128 MiB the program lets ImageMagick hold in
+// memory and the 256 MiB of Debian's policy) is shown, not refused, within the same bound.
 TEST(EndToEndPictures, ALargePsdIsShownWithinTheMemoryBound) {
   if (const char* tool = MissingTool({"Xvfb", "import"}))
     GTEST_SKIP() << tool << " is not installed";
@@ -264,7 +264,7 @@ TEST(EndToEndPictures, ALargePsdIsShownWithinTheMemoryBound) {
   const QString appFolder = AppFolderIn(dataHome);
   ASSERT_FALSE(appFolder.isEmpty());
   const QString psd = dataHome.path() + QStringLiteral("/large.psd");
-  ASSERT_TRUE(test_support::WriteTwoColourPsd(psd, 4400, 4400, kGood, kGood));
+  ASSERT_TRUE(test_support::WriteTwoColourPsd(psd, 6000, 6000, kGood, kGood));
   const QString show = MakeShow(dataHome, appFolder, {psd});
 
   const ShowRun run = ShowUntil(dataHome, appFolder, show, kGood);

@@ -341,23 +341,24 @@ TEST_F(ImagingTest, PngsWhoseSideDataUnpacksBeyondItsBoundAreRefused) {
 }
 
 // ImageMagick keeps a picture at 8 bytes a pixel; above its memory limit (128 MiB) the
-// picture goes through a temporary file. A 19-megapixel PSD reads, reduced for a show and
-// whole; with no room for that file the read is refused with an error, never a crash.
+// picture goes through a temporary file. A 36-megapixel PSD (above the 256 MiB of Debian's
+// policy) reads, reduced for a show and whole; with no room for that file the read is
+// refused with an error, never a crash.
 TEST_F(ImagingTest, ALargePsdReadsThroughImageMagicksTemporaryFile) {
   if (const char* why = test_support::NoRoomForALargePicture()) GTEST_SKIP() << why;
   const QRgb red = qRgb(200, 30, 30), blue = qRgb(30, 30, 200);
-  ASSERT_TRUE(test_support::WriteTwoColourPsd(Path("big.psd"), 4400, 4400, red, blue));
+  ASSERT_TRUE(test_support::WriteTwoColourPsd(Path("big.psd"), 6000, 6000, red, blue));
   const platform::ImageFileInfo info = lead.QueryImageFile(Path("big.psd"));
-  EXPECT_EQ(info.width, 4400);
-  EXPECT_EQ(info.height, 4400);
+  EXPECT_EQ(info.width, 6000);
+  EXPECT_EQ(info.height, 6000);
   lead.LoadImageFileScaled(Path("big.psd"), 1000, 1000);
   ASSERT_EQ(lead.ImagePicture().size(), QSize(1000, 1000));
-  EXPECT_EQ(lead.SourceWidth(), 4400);
+  EXPECT_EQ(lead.SourceWidth(), 6000);
   EXPECT_TRUE(Near(lead.ImagePicture().pixel(100, 500), red, 2));
   EXPECT_TRUE(Near(lead.ImagePicture().pixel(900, 500), blue, 2));
   lead.LoadImageFile(Path("big.psd"));
-  ASSERT_EQ(lead.ImagePicture().size(), QSize(4400, 4400));
-  EXPECT_TRUE(Near(lead.ImagePicture().pixel(4399, 4399), blue, 2));
+  ASSERT_EQ(lead.ImagePicture().size(), QSize(6000, 6000));
+  EXPECT_TRUE(Near(lead.ImagePicture().pixel(5999, 5999), blue, 2));
 
   test_support::SmallDisk disk(4096);
   if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNot();
