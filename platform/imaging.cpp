@@ -8,6 +8,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
+#include <QSet>
 #include <QThreadPool>
 #include <QTransform>
 #include <climits>
@@ -91,10 +92,13 @@ QImage ReadWithQt(const QString& path, int page) {
   reader.setAutoTransform(false);  // the callers turn by the EXIF tag themselves
   reader.setAllocationLimit(kAllocationLimitMb);
   if (page > 0 && !reader.jumpToImage(page)) return {};
-  // The header's size first: a few bytes can declare a picture of gigabytes.
+  // The header's size first: a few bytes can declare a picture of gigabytes. The formats
+  // without a reader of bands here (Targa, WebP, ...) are decoded whole in a show too.
+  static const QSet<QByteArray> kBandFormats = {"jpeg", "png", "tiff", "bmp"};
+  const long long bound =
+      kBandFormats.contains(reader.format()) ? kMaxDecodedPixels : kMaxWholeOnlyPixels;
   const QSize size = ReaderSize(reader);
-  if (size.isValid() && !WithinPixelBound(size.width(), size.height(), kMaxDecodedPixels))
-    return {};
+  if (size.isValid() && !WithinPixelBound(size.width(), size.height(), bound)) return {};
   QImage image;
   if (!reader.read(&image)) return {};
   return image;
@@ -122,8 +126,9 @@ QImage ReadPicture(const QString& path, int page) {
     if (image.isNull()) image = ReadWithQt(path, page);
   } else {
     image = ReadWithQt(path, page);
-    // A picture with a misleading name, or a format only ImageMagick knows.
-    if (image.isNull()) image = ReadWithMagick(path, suffix, page);
+    // A picture with a misleading name, or a format only ImageMagick knows: a show reads
+    // it whole too.
+    if (image.isNull()) image = ReadWithMagick(path, suffix, page, 0, 0, kMaxWholeOnlyPixels);
   }
   if (image.isNull()) ThrowUnreadable(path);
   return image;

@@ -306,8 +306,10 @@ QImage ReduceRows(int width, int height, int minWidth, int minHeight,
   if (k < 2) return {};
   BlockReducer reducer(width, height, k);
   if (!reducer.Valid()) return {};
-  // About 16 MB of rows at a time, a whole number of blocks.
-  const int band = std::clamp((4 << 20) / std::max(width, 1) / k * k, k, std::max(k, height));
+  // About 16 MB of rows at a time, a whole number of blocks when they fit: a block of a
+  // large reduction can be taller than all the rows that fit.
+  const int fit = std::max((4 << 20) / std::max(width, 1), 1);
+  const int band = std::min(fit >= k ? fit / k * k : fit, height);
   std::vector<uchar> rows(static_cast<size_t>(width) * 4 * static_cast<size_t>(band));
   for (int y = 0; y < height; y += band) {
     const int n = std::min(band, height - y);

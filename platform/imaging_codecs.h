@@ -15,6 +15,12 @@ namespace platform::imaging_detail {
 // The largest picture decoded whole: a show of 1920 x 1080 has no use for more, and a
 // file of a few bytes can declare far more.
 constexpr long long kMaxDecodedPixels = 100'000'000;
+// The largest picture of a format no reader here takes a band of rows at a time (GIF,
+// icons, Targa, WebP, BMP other than uncompressed 24 and 32 bits, ...): decoded whole at
+// 4 bytes a pixel (100 MB) and then averaged down a band at a time (48 MB more), two of
+// them, one on each of a show's workers, keep the program below 400 MB. A GIF of a few
+// bytes fills all of its screen.
+constexpr long long kMaxWholeOnlyPixels = 25'000'000;
 // The largest picture a show reads reduced (a JPEG at down to 1/8 of each side, PNG, TIFF
 // and BMP a band of rows at a time): its decoding time grows with it, and a few hundred
 // bytes can declare it.
@@ -22,18 +28,22 @@ constexpr long long kMaxReducedPixels = 4 * kMaxDecodedPixels;
 
 // What a picture file's header declares, read before any pixel is decoded: the canvas
 // that its frames need (known false when the format is not one read here, or the header
-// is cut), and whether its compressed side data (a PNG's text and colour profile, which
-// the readers unpack with the header) would unpack to more than 16 MB.
+// is cut), whether its compressed side data (a PNG's text and colour profile, which
+// the readers unpack with the header) would unpack to more than 16 MB, and whether every
+// reader decodes it whole (GIF, icons, BMP other than uncompressed 24- and 32-bit rows
+// the file holds all of).
 struct DeclaredPicture {
   bool known = false;
   long long width = 0;
   long long height = 0;
   bool excessive = false;
+  bool wholeOnly = false;
 };
 DeclaredPicture ReadDeclaredPicture(const QString& path, int page);
 
-// False when the header declares a canvas of more than `bound` pixels (or none), or
-// excessive side data; true when it is within or not known here.
+// False when the header declares a canvas of more than `bound` pixels (or none; of a
+// format decoded whole, more than kMaxWholeOnlyPixels), or excessive side data; true when
+// it is within or not known here.
 bool HeaderAllows(const QString& path, int page, long long bound);
 
 // Divides instead of multiplying: a header may declare sides whose product overflows.
@@ -60,9 +70,10 @@ constexpr unsigned long long kMagickMemoryBytes = 128ull << 20;
 // without a signature; any other suffix lets ImageMagick decide from the content. A warning
 // still yields the picture. With a minimum size, a picture at least twice as large is
 // averaged down a band of rows at a time to the largest whole reduction that still covers
-// it (opaque RGB32). Returns a null image when ImageMagick cannot read it.
+// it (opaque RGB32). Returns a null image when ImageMagick cannot read it, or when it is
+// larger than maxPixels.
 QImage ReadWithMagick(const QString& path, const QString& suffix, int page, int minWidth = 0,
-                      int minHeight = 0);
+                      int minHeight = 0, long long maxPixels = kMaxDecodedPixels);
 
 // Size, depth and format without decoding; false when ImageMagick cannot read it.
 bool PingWithMagick(const QString& path, const QString& suffix, int page, ImageFileInfo* info);

@@ -193,11 +193,14 @@ DeclaredPicture GifSize(Reader& r) {
       break;
     }
   }
-  return Sized(w, h);
+  DeclaredPicture d = Sized(w, h);
+  d.wholeOnly = true;
+  return d;
 }
 
 // The old core header has 16-bit sides; every later one (OS/2 2, Windows 3 to 5) 32-bit
-// ones, a negative height for rows stored top down.
+// ones, a negative height for rows stored top down. Only uncompressed 24- and 32-bit rows
+// that the file holds all of are read a band at a time (DecodeBmpReduced).
 DeclaredPicture BmpSize(Reader& r, qint64 offset = 0, bool icon = false) {
   const QByteArray h = r.At(offset + (icon ? 0 : 14), 16);
   if (h.isEmpty()) return {};
@@ -215,7 +218,18 @@ DeclaredPicture BmpSize(Reader& r, qint64 offset = 0, bool icon = false) {
   width = std::llabs(width);
   height = std::llabs(height);
   if (icon) height /= 2;  // the colour rows and the mask's
-  return Sized(width, height);
+  DeclaredPicture d = Sized(width, height);
+  d.wholeOnly = true;
+  if (icon || size < 40) return d;
+  // planes, bits; then the compression and, in the file header, where the rows start
+  const quint32 planes = Le16(h, 12), bits = Le16(h, 14);
+  const QByteArray compression = r.At(30, 4), rows = r.At(10, 4);
+  if (planes != 1 || (bits != 24 && bits != 32) || compression.isEmpty() || rows.isEmpty() ||
+      Le32(compression, 0) != 0 || Le32(rows, 0) < 54)
+    return d;
+  const long long stride = (width * bits + 31) / 32 * 4;
+  d.wholeOnly = PixelArea(stride, height) > r.Size() - static_cast<qint64>(Le32(rows, 0));
+  return d;
 }
 
 // Windows icons and cursors: every picture in the file, a PNG or a bitmap with the 40-byte
@@ -243,6 +257,7 @@ DeclaredPicture IconSize(Reader& r) {
     if (one.known && (!d.known || PixelArea(one.width, one.height) > PixelArea(d.width, d.height)))
       d = one;
   }
+  d.wholeOnly = true;
   return d;
 }
 
@@ -289,6 +304,7 @@ DeclaredPicture ReadDeclaredPicture(const QString& path, int page) {
 bool HeaderAllows(const QString& path, int page, long long bound) {
   const DeclaredPicture d = ReadDeclaredPicture(path, page);
   if (d.excessive) return false;
+  if (d.wholeOnly) bound = std::min(bound, kMaxWholeOnlyPixels);
   return !d.known || WithinPixelBound(d.width, d.height, bound);
 }
 

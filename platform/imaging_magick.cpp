@@ -177,7 +177,7 @@ bool IsMagickSuffix(const QString& suffix) { return MagickFormats().contains(suf
 
 // Reads (or only pings) the picture file into `image`; false when ImageMagick cannot.
 static bool OpenWithMagick(const QString& path, const QString& suffix, int page, bool pingOnly,
-                           Magick::Image& image) {
+                           long long maxPixels, Magick::Image& image) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
   const QString format = ResolveFormat(file.read(4096), suffix);
@@ -223,14 +223,14 @@ static bool OpenWithMagick(const QString& path, const QString& suffix, int page,
   };
   // The header's size first: a few bytes can declare a picture of gigabytes.
   if (!attempt(true)) return false;
-  if (!WithinPixelBound(image.columns(), image.rows(), kMaxDecodedPixels)) return false;
+  if (!WithinPixelBound(image.columns(), image.rows(), maxPixels)) return false;
   return pingOnly || attempt(false);
 }
 
 QImage ReadWithMagick(const QString& path, const QString& suffix, int page, int minWidth,
-                      int minHeight) {
+                      int minHeight, long long maxPixels) {
   Magick::Image image;
-  if (!OpenWithMagick(path, suffix, page, false, image)) return {};
+  if (!OpenWithMagick(path, suffix, page, false, maxPixels, image)) return {};
   try {
     const int w = static_cast<int>(image.columns());
     const int h = static_cast<int>(image.rows());
@@ -276,7 +276,7 @@ QImage ReadWithMagick(const QString& path, const QString& suffix, int page, int 
 
 bool PingWithMagick(const QString& path, const QString& suffix, int page, ImageFileInfo* info) {
   Magick::Image image;
-  if (!OpenWithMagick(path, suffix, page, true, image)) return false;
+  if (!OpenWithMagick(path, suffix, page, true, kMaxDecodedPixels, image)) return false;
   try {
     if (image.columns() == 0 || image.rows() == 0) return false;
     info->width = static_cast<int>(image.columns());

@@ -39,6 +39,8 @@ void CheckWritableTarget(const QString& path) {
 bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool IsLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
+// How FromCp932 carries a byte that forms no character.
+bool IsCarriedByte(QChar c) { return c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF; }
 
 // Trims the ASCII white space a number item may hold (a quoted item keeps its blanks);
 // a full-width blank is a character of the item.
@@ -178,13 +180,20 @@ void VbFile::WriteBytes(const QByteArray& bytes) {
 bool VbFile::Cp932Holds(const QString& text) {
   thread_local std::bitset<0x10000> known;
   QString unknown;
-  for (QChar c : text)
-    if (c.unicode() >= 0x80 && !known[c.unicode()]) unknown += c;
+  bool carried = false;
+  for (QChar c : text) {
+    if (c.unicode() < 0x80 || known[c.unicode()]) continue;
+    carried = carried || IsCarriedByte(c);
+    unknown += c;
+  }
   if (unknown.isEmpty()) return true;
-  // The code page has no shift states, so the characters convert alone as within the text.
-  // A half of a surrogate pair never converts: characters beyond it are not in the page.
-  if (!CanEncodeCp932(unknown)) return false;
-  for (QChar c : unknown) known[c.unicode()] = true;
+  // A byte carried from the file pairs with the bytes beside it, so it is checked where it
+  // stands, and every time. The code page has no shift states, so the other characters
+  // convert alone as within the text. A half of a surrogate pair never converts:
+  // characters beyond it are not in the page.
+  if (!CanEncodeCp932(carried ? text : unknown)) return false;
+  for (QChar c : unknown)
+    if (!IsCarriedByte(c)) known[c.unicode()] = true;
   return true;
 }
 

@@ -221,9 +221,24 @@ TEST(EndToEnd, NamesNoListFileCanHoldAreRefusedAndTheListStillSaves) {
   EXPECT_EQ(lines[at - 1], QByteArray(" 1 \r"));  // the count of slides
 }
 
-// A slide path in `dataHome` holding 0x81 0x20 (a lead byte, then a blank) as read.
-QString UndecodableSlide(const QTemporaryDir& dataHome) {
-  return dataHome.path() + QStringLiteral("/x") + QChar(0xDC81) + QStringLiteral(" y.jpg");
+// The settings line of a slide path in `dataHome` holding 0x81 0x20 (a lead byte, then a
+// blank, no character) and Japanese after it: "x", 0x81, " y写真.jpg".
+QByteArray UndecodableSlideLine(const QTemporaryDir& dataHome) {
+  return QFile::encodeName(dataHome.path()) + "/x\x81 y\x8e\xca\x90\x5e.jpg\r";
+}
+
+// Settings saved with the slide "x_ y写真.jpg", then that line made the one above, as
+// another program would have left it.
+void SeedUndecodableSlide(const QTemporaryDir& dataHome, const QString& settings) {
+  test_support::ListSlides({dataHome.path() + QStringLiteral("/x_ y") + QString::fromUtf8("写真") +
+                            QStringLiteral(".jpg")});
+  ASSERT_TRUE(core::SaveSettingsFile());
+  test_support::ForgetSharedState();
+  QByteArray bytes = ReadBytes(settings);
+  const QByteArray line = UndecodableSlideLine(dataHome);
+  const QByteArray standIn = QByteArray(line).replace("x\x81 y", "x_ y");
+  ASSERT_TRUE(bytes.contains(standIn)) << "the stand-in slide was not saved";
+  test_support::WriteBytes(settings, bytes.replace(standIn, line));
 }
 
 // The exit saves the settings with the slide's `line` byte for byte, under a count of one.
@@ -235,17 +250,18 @@ void ExpectSavedAsRead(Desktop& d, const QString& settings, const QByteArray& li
   EXPECT_EQ(lines[at - 1], QByteArray(" 1 \r"));
 }
 
-// A slide path holding 0x81 0x20 (a lead byte, then a blank): the slide list window shows it,
-// its row is clicked and committed, and the exit writes the line back byte for byte.
+// A slide path holding 0x81 0x20 (a lead byte, then a blank) and Japanese after it: the slide
+// list window shows it, its row is clicked and committed, and the exit writes the line back
+// byte for byte.
 TEST(EndToEnd, AnUndecodableByteInASlidePathIsSavedAsRead) {
   SKIP_WITHOUT_DESKTOP();
   QTemporaryDir dataHome;
   const QString appFolder = AppFolderIn(dataHome);
   ASSERT_FALSE(appFolder.isEmpty());
-  const QString slide = UndecodableSlide(dataHome);
-  SaveEarlierRun(appFolder, {slide});
+  test_support::EarlierRunSettings(appFolder);
   const QString settings = appFolder + QStringLiteral("autstart.dat");
-  const QByteArray line = QFile::encodeName(dataHome.path()) + "/x\x81 y.jpg\r";
+  ASSERT_NO_FATAL_FAILURE(SeedUndecodableSlide(dataHome, settings));
+  const QByteArray line = UndecodableSlideLine(dataHome);
   ASSERT_TRUE(LinesOf(settings).contains(line)) << "the seeded file does not hold the bytes";
 
   Desktop d(dataHome);
@@ -270,15 +286,12 @@ TEST(EndToEnd, AnUndecodableByteInAnAutoStartedShowsSlideIsSavedAsRead) {
   QTemporaryDir dataHome;
   const QString appFolder = AppFolderIn(dataHome);
   ASSERT_FALSE(appFolder.isEmpty());
-  const QString slide = UndecodableSlide(dataHome);
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
   s.AutoStartOff = 0;
   s.AlwaysFullScreenOff = 0;
-  test_support::ListSlides({slide});
-  ASSERT_TRUE(core::SaveSettingsFile());
-  test_support::ForgetSharedState();
   const QString settings = appFolder + QStringLiteral("autstart.dat");
-  const QByteArray line = QFile::encodeName(dataHome.path()) + "/x\x81 y.jpg\r";
+  ASSERT_NO_FATAL_FAILURE(SeedUndecodableSlide(dataHome, settings));
+  const QByteArray line = UndecodableSlideLine(dataHome);
   ASSERT_TRUE(LinesOf(settings).contains(line)) << "the seeded file does not hold the bytes";
 
   Desktop d(dataHome);

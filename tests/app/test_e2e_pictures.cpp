@@ -205,7 +205,7 @@ TEST(EndToEndPictures, HostileFilesAreUnreadablePicturesAndCostLittleMemory) {
   } hostile[] = {
       {"tall.bmp", TallBitmap()},        {"text.png", TextBombPng()},
       {"frame.gif", WideFrameGif()},     {"first-scan.jpg", HugeFirstScanJpeg()},
-      {"scans.jpg", EndlessScansJpeg()},
+      {"scans.jpg", EndlessScansJpeg()}, {"screen.gif", test_support::LargeScreenGif(9999, 9999)},
   };
   QStringList slides;
   for (const auto& h : hostile) {
@@ -216,6 +216,7 @@ TEST(EndToEndPictures, HostileFilesAreUnreadablePicturesAndCostLittleMemory) {
     slides << path;
   }
   ASSERT_EQ(hostile[0].bytes.size(), 162);
+  ASSERT_EQ(hostile[5].bytes.size(), 29);
   const QString good = GoodPicture(dataHome);
   ASSERT_FALSE(good.isEmpty());
   slides << good;
@@ -231,8 +232,30 @@ TEST(EndToEndPictures, HostileFilesAreUnreadablePicturesAndCostLittleMemory) {
   for (const auto& h : hostile) EXPECT_FALSE(run.settings.contains(h.name)) << h.name;
 }
 
-// A 4400 x 4400 PSD (19 megapixels, above the 128 MiB the program lets ImageMagick hold in
-// memory) is shown, not refused, within the same bound.
+// A GIF of 25 megapixels, the most of a format decoded whole, in 29 bytes: it is read (the
+// list keeps it) and the program stays within the same bound. Qt tells the size of its
+// one-pixel frame, so the show asks for it reduced to a single pixel.
+TEST(EndToEndPictures, AGifAsLargeAsIsReadWholeIsShownWithinTheMemoryBound) {
+  if (const char* tool = MissingTool({"Xvfb", "import"}))
+    GTEST_SKIP() << tool << " is not installed";
+  QTemporaryDir dataHome;
+  const QString appFolder = AppFolderIn(dataHome);
+  ASSERT_FALSE(appFolder.isEmpty());
+  const QString gif = dataHome.path() + QStringLiteral("/screen.gif");
+  ASSERT_TRUE(WriteBytes(gif, test_support::LargeScreenGif(5000, 5000)));
+  const QString good = GoodPicture(dataHome);
+  ASSERT_FALSE(good.isEmpty());
+  const QString show = MakeShow(dataHome, appFolder, {gif, good});
+
+  const ShowRun run = ShowUntil(dataHome, appFolder, show, kGood);
+  EXPECT_TRUE(run.shown) << "the good picture after the GIF was never shown";
+  ASSERT_GT(run.peakKb, 0);
+  EXPECT_LT(run.peakKb, kMemoryBoundKb) << "peak memory " << run.peakKb << " kB";
+  EXPECT_TRUE(run.settings.contains("screen.gif")) << "the GIF was refused";
+}
+
+// A 6000 x 6000 PSD (36 megapixels, above the 128 MiB the program lets ImageMagick hold in
+// memory and the 256 MiB of Debian's policy) is shown, not refused, within the same bound.
 TEST(EndToEndPictures, ALargePsdIsShownWithinTheMemoryBound) {
   if (const char* tool = MissingTool({"Xvfb", "import"}))
     GTEST_SKIP() << tool << " is not installed";
@@ -241,7 +264,7 @@ TEST(EndToEndPictures, ALargePsdIsShownWithinTheMemoryBound) {
   const QString appFolder = AppFolderIn(dataHome);
   ASSERT_FALSE(appFolder.isEmpty());
   const QString psd = dataHome.path() + QStringLiteral("/large.psd");
-  ASSERT_TRUE(test_support::WriteTwoColourPsd(psd, 4400, 4400, kGood, kGood));
+  ASSERT_TRUE(test_support::WriteTwoColourPsd(psd, 6000, 6000, kGood, kGood));
   const QString show = MakeShow(dataHome, appFolder, {psd});
 
   const ShowRun run = ShowUntil(dataHome, appFolder, show, kGood);

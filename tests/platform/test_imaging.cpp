@@ -248,7 +248,8 @@ QByteArray Bmp(int headerSize, qint32 width, qint32 height, int bits, int compre
 
 // Each of these declares a picture of more than 100 megapixels in a file of a few hundred
 // bytes, in a way the readers' own size check did not see (rows stored top down, a frame
-// larger than its screen, an icon's bitmap): every way in refuses it before decoding.
+// larger than its screen, an icon's bitmap), or, in a format every reader decodes whole
+// (GIF, RLE bitmaps, Targa), of more than 25: every way in refuses it before decoding.
 TEST_F(ImagingTest, EveryHeaderIsReadBeforeAnythingIsDecoded) {
   const QByteArray gifFrame = "GIF89a" + Le16(16) + Le16(16) + QByteArray("\0\0\0", 3) + "," +
                               Le16(0) + Le16(0) + Le16(12000) + Le16(12000) +
@@ -259,6 +260,13 @@ TEST_F(ImagingTest, EveryHeaderIsReadBeforeAnythingIsDecoded) {
                           iconBitmap;
   const QByteArray psd = "8BPS" + Le16(0x0100) + QByteArray(6, '\0') + Le16(0x0300) + Be32(11000) +
                          Be32(11000) + Le16(0x0800) + Le16(0x0300) + QByteArray(64, '\0');
+  // 5001 x 5001 grey in runs of 128 pixels (some 800 KB), which Qt leaves to ImageMagick.
+  QByteArray rleTarga = QByteArray("\0\0\x0A", 3) + QByteArray(9, '\0') + Le16(5001) + Le16(5001) +
+                        QByteArray("\x18\x20", 2);
+  for (int y = 0; y < 5001; ++y) {
+    for (int x = 0; x < 5001; x += 128)
+      rleTarga += char(0x80 | (std::min(128, 5001 - x) - 1)) + QByteArray(3, '\x40');
+  }
   const struct {
     const char* name;
     QByteArray bytes;
@@ -273,6 +281,10 @@ TEST_F(ImagingTest, EveryHeaderIsReadBeforeAnythingIsDecoded) {
       {"frame.gif", gifFrame},
       {"icon.ico", icon},
       {"huge.psd", psd},
+      // 9999 x 9999 in 29 bytes, filled whole at 4 bytes a pixel.
+      {"screen.gif", test_support::LargeScreenGif(9999, 9999)},
+      {"rle8.bmp", Bmp(40, 9999, 9999, 8, 1, QByteArrayLiteral("\0\1"))},
+      {"rle.tga", rleTarga},
       // Sides whose product does not fit in 64 bits.
       {"overflowing.psd", "8BPS" + Le16(0x0100) + QByteArray(6, '\0') + Le16(0x0300) +
                               Be32(0xC2C2C2C2u) + Be32(0xC2C2C2C2u) + Le16(0x0800) + Le16(0x0300) +
@@ -329,23 +341,24 @@ TEST_F(ImagingTest, PngsWhoseSideDataUnpacksBeyondItsBoundAreRefused) {
 }
 
 // ImageMagick keeps a picture at 8 bytes a pixel; above its memory limit (128 MiB) the
-// picture goes through a temporary file. A 19-megapixel PSD reads, reduced for a show and
-// whole; with no room for that file the read is refused with an error, never a crash.
+// picture goes through a temporary file. A 36-megapixel PSD (above the 256 MiB of Debian's
+// policy) reads, reduced for a show and whole; with no room for that file the read is
+// refused with an error, never a crash.
 TEST_F(ImagingTest, ALargePsdReadsThroughImageMagicksTemporaryFile) {
   if (const char* why = test_support::NoRoomForALargePicture()) GTEST_SKIP() << why;
   const QRgb red = qRgb(200, 30, 30), blue = qRgb(30, 30, 200);
-  ASSERT_TRUE(test_support::WriteTwoColourPsd(Path("big.psd"), 4400, 4400, red, blue));
+  ASSERT_TRUE(test_support::WriteTwoColourPsd(Path("big.psd"), 6000, 6000, red, blue));
   const platform::ImageFileInfo info = lead.QueryImageFile(Path("big.psd"));
-  EXPECT_EQ(info.width, 4400);
-  EXPECT_EQ(info.height, 4400);
+  EXPECT_EQ(info.width, 6000);
+  EXPECT_EQ(info.height, 6000);
   lead.LoadImageFileScaled(Path("big.psd"), 1000, 1000);
   ASSERT_EQ(lead.ImagePicture().size(), QSize(1000, 1000));
-  EXPECT_EQ(lead.SourceWidth(), 4400);
+  EXPECT_EQ(lead.SourceWidth(), 6000);
   EXPECT_TRUE(Near(lead.ImagePicture().pixel(100, 500), red, 2));
   EXPECT_TRUE(Near(lead.ImagePicture().pixel(900, 500), blue, 2));
   lead.LoadImageFile(Path("big.psd"));
-  ASSERT_EQ(lead.ImagePicture().size(), QSize(4400, 4400));
-  EXPECT_TRUE(Near(lead.ImagePicture().pixel(4399, 4399), blue, 2));
+  ASSERT_EQ(lead.ImagePicture().size(), QSize(6000, 6000));
+  EXPECT_TRUE(Near(lead.ImagePicture().pixel(5999, 5999), blue, 2));
 
   test_support::SmallDisk disk(4096);
   if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNot();

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <thread>
 
 #include "platform/cp932.h"
 #include "platform/vbfile.h"
@@ -335,6 +336,31 @@ TEST_F(VbFileTest, CharacterCodePage932CannotHoldFailsTheSave) {
     EXPECT_EQ(ReadRaw(path), old);
     EXPECT_EQ(Entries(), QStringList{"s.dat"});
   }
+}
+
+// A byte code page 932 does not decode is carried in the text (as U+DC81 here) and written
+// back as read, whatever characters stand after it; one that would pair with the character
+// after it and read back as other text fails the save. On a thread of its own: the writer
+// learns each character it has converted once a thread.
+TEST_F(VbFileTest, AByteCarriedFromTheFileIsWrittenBackAsRead) {
+  const QString lead(QChar(0xDC81));
+  const QString photo = QString::fromUtf8("写真");
+  const QString path = PathOf("s.dat");
+  std::thread fresh([&] {
+    VbFile f(path, FileMode::Output);
+    EXPECT_EQ(ErrorOf([&] { f.PrintLine("/p/x" + lead + " y" + photo + ".jpg"); }), 0);
+    EXPECT_EQ(ErrorOf([&] { f.PrintLine("/p/" + photo + "/x" + lead + " y.jpg"); }), 0);
+    EXPECT_EQ(ErrorOf([&] { f.Close(); }), 0);
+    EXPECT_EQ(ReadRaw(path), QByteArray("/p/x\x81 y\x8e\xca\x90\x5e.jpg\r\n"
+                                        "/p/\x8e\xca\x90\x5e/x\x81 y.jpg\r\n"));
+    // 0x81 then the lead byte of 写 reads back as ℃: refused, though both were written.
+    const QByteArray saved = ReadRaw(path);
+    VbFile g(path, FileMode::Output);
+    EXPECT_EQ(ErrorOf([&] { g.PrintLine("/p/x" + lead + photo + ".jpg"); }), kErrInvalidCall);
+    EXPECT_EQ(ErrorOf([&] { g.Close(); }), kErrDeviceIo);
+    EXPECT_EQ(ReadRaw(path), saved);
+  });
+  fresh.join();
 }
 
 // A line end inside an item would read back as two lines, and every line after it as the

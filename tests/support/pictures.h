@@ -70,6 +70,13 @@ inline QByteArray PngChunk(const QByteArray& type, const QByteArray& data) {
   return Be32(static_cast<quint32>(data.size())) + type + data + Be32(~crc);
 }
 
+// 29 bytes: a GIF whose screen is width x height and whose one frame is a single pixel. Qt's
+// reader fills the whole screen before it draws the frame.
+inline QByteArray LargeScreenGif(int width, int height) {
+  return "GIF89a" + Le16(width) + Le16(height) + QByteArray("\0\0\0", 3) + "," + Le16(0) + Le16(0) +
+         Le16(1) + Le16(1) + QByteArray("\0\x02\x02\x44\x01\0;", 7);
+}
+
 // libjpeg's errors as a jump back to the caller, which then cleans up.
 struct JpegJump {
   jpeg_error_mgr manager;
