@@ -11,6 +11,7 @@
 #include <QRegion>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -31,6 +32,8 @@ constexpr short kEffectInTurn = 10;
 constexpr short kDisplayEffectNone = 11;
 constexpr short kEraseEffectLinked = 11;
 constexpr short kEraseEffectNone = 12;
+// What an erase step paints.
+constexpr QRgb kEraseColour = qRgb(0, 0, 0);
 
 // ---------------------------------------------------------------------------------------
 // Runners and the named operations of the effects (they work on the shared show state).
@@ -46,7 +49,9 @@ void RunEraseEffect();
 // events drew on the surface or changed the picture.
 void BlitWholePicture(bool pictureDrawn = false);
 // Processes pending events, clears showSurface to its background colour, EffectStop = 0.
-void ClearShowSurface();
+// `filledWith`: the erase just filled the whole surface with this colour, so when that is
+// how the clear leaves it, it is painted again only if the events drew on the surface.
+void ClearShowSurface(std::optional<QRgb> filledWith = {});
 // The pause after one strip of a display or erase strip wipe.
 void PaceDisplayStep();
 void PaceEraseStep();
@@ -183,6 +188,9 @@ class EffectCanvas {
   std::function<double()> random;
   // Tests: called after each drawn step with its rounded rectangle.
   std::function<void(const QRect&)> onStep;
+  // Changes whenever something else may have drawn on the surface (read around the
+  // events): what the steps drew before then no longer counts as covered.
+  std::function<quint64()> drawingStamp;
 
   // Draws one step's rectangle (x, y, w, h in picture coordinates).
   void Draw(double x, double y, double w, double h);
@@ -215,8 +223,12 @@ class EffectCanvas {
   void DrawPending();
 
   int steps() const { return steps_; }
-  // The last step copied the whole picture onto the surface: nothing drawn before it shows.
-  bool WholePictureLast() const { return wholePictureLast_; }
+  // Every pixel of the picture on the surface was last drawn by the steps' copies, and
+  // nothing else drew on the surface since: a final whole copy would change nothing.
+  bool WholePictureCopied();
+  // Every pixel of the surface was last drawn by the steps' fills of `colour`, and nothing
+  // else drew on it since.
+  bool WholeSurfaceFilled(QRgb colour);
   // Pauses that waited for their time.
   int waitedPauses() const { return waitedPauses_; }
 
@@ -231,6 +243,11 @@ class EffectCanvas {
   void DrawRun(const PendingRun& run);
   void MarkDirty(const QRect& r);
   void ProcessNow();
+  // The area the steps drew last, all of one kind (copies, or fills of one colour): a step
+  // of another kind, or a drawing by something else, starts it again.
+  void Cover(bool fill, QRgb colour, const QRect& r);
+  bool Covers(bool fill, QRgb colour, const QRect& area);
+  void ForgetCover();
 
   std::vector<PendingRun> pending_;
   int pendingRects_ = 0;
@@ -238,7 +255,10 @@ class EffectCanvas {
   // The rectangles drawn since the last repaint; their union is repainted.
   std::vector<QRect> dirty_;
   int steps_ = 0;
-  bool wholePictureLast_ = false;
+  bool coverFill_ = false;
+  QRgb coverColour_ = 0;
+  QRect coverBounds_;
+  std::vector<QRect> cover_;  // united only when asked
   std::chrono::steady_clock::time_point lastEvents_{};
   std::chrono::steady_clock::duration lastEventsCost_{};
 

@@ -75,22 +75,21 @@ void EffectCanvas::DrawAs(EffectSide drawSide, double x, double y, double w, dou
   QRect step(RoundCoordinate(x), RoundCoordinate(y), RoundCoordinate(w), RoundCoordinate(h));
   ++steps_;
   ++stepsSincePause_;
-  wholePictureLast_ = false;
   // On the visible surface, inside the picture or not: only steps off the screen are
   // passed over.
   if (surface != nullptr && step.translated(origin).intersects(surface->rect()))
     visibleSincePause_ = true;
   if (Closed() || surface == nullptr || surface->isNull()) return;
   if (drawSide == EffectSide::Erase) {
-    Fill(step.translated(origin), qRgb(0, 0, 0));
+    Fill(step.translated(origin), kEraseColour);
   } else if (source != nullptr && !source->isNull()) {
     // Only the part of the rectangle inside the picture is copied.
     QRect picture(0, 0, std::min<int>(RoundCoordinate(width), source->width()),
                   std::min<int>(RoundCoordinate(height), source->height()));
     const QRect to = step.intersected(picture).translated(origin);
-    wholePictureLast_ = step.contains(picture);
     if (pictureInPlace) {
       MarkDirty(to.intersected(surface->rect()));
+      Cover(false, 0, to.intersected(surface->rect()));
     } else {
       Gather(false, 0, to);
     }
@@ -105,7 +104,6 @@ void EffectCanvas::DrawAs(EffectSide drawSide, double x, double y, double w, dou
 void EffectCanvas::Fill(const QRect& surfaceRect, QRgb colour) {
   if (Closed() || surface == nullptr || surface->isNull()) return;
   pictureInPlace = false;
-  wholePictureLast_ = false;
   Gather(true, colour | 0xff000000u, surfaceRect);
 }
 
@@ -116,6 +114,7 @@ void EffectCanvas::Gather(bool fill, QRgb colour, const QRect& to) {
     pending_.push_back({fill, colour, {}});
   pending_.back().rects.push_back(r);
   MarkDirty(r);
+  Cover(fill, colour, r);
   // Drawn in runs of at most 256 rectangles, while their rows are still in the cache.
   if (++pendingRects_ >= 256) DrawPending();
 }
@@ -200,14 +199,56 @@ void EffectCanvas::FlushRepaint() {
   if (repaint && !Closed()) repaint(region);
 }
 
+void EffectCanvas::Cover(bool fill, QRgb colour, const QRect& r) {
+  if (r.isEmpty()) return;
+  if (fill != coverFill_ || colour != coverColour_) {
+    ForgetCover();
+    coverFill_ = fill;
+    coverColour_ = colour;
+  }
+  if (r.contains(coverBounds_)) cover_.clear();  // a whole step (the mosaic's last)
+  cover_.push_back(r);
+  coverBounds_ |= r;
+}
+
+void EffectCanvas::ForgetCover() {
+  cover_.clear();
+  coverBounds_ = QRect();
+}
+
+bool EffectCanvas::Covers(bool fill, QRgb colour, const QRect& area) {
+  if (area.isEmpty() || fill != coverFill_ || colour != coverColour_ ||
+      !coverBounds_.contains(area))
+    return false;
+  QRegion covered = UniteAll(cover_);
+  // Kept united: asked again, it costs nothing.
+  cover_.assign(covered.begin(), covered.end());
+  return QRegion(area).subtracted(covered).isEmpty();
+}
+
+bool EffectCanvas::WholePictureCopied() {
+  if (Closed() || surface == nullptr || surface->isNull() || source == nullptr || source->isNull())
+    return false;
+  const QRect picture(origin, QSize(std::min<int>(RoundCoordinate(width), source->width()),
+                                    std::min<int>(RoundCoordinate(height), source->height())));
+  return Covers(false, 0, picture.intersected(surface->rect()));
+}
+
+bool EffectCanvas::WholeSurfaceFilled(QRgb colour) {
+  if (Closed() || surface == nullptr || surface->isNull()) return false;
+  return Covers(true, colour | 0xff000000u, surface->rect());
+}
+
 void EffectCanvas::ProcessNow() {
   const auto start = Now();
   FlushRepaint();
+  const quint64 stamp = drawingStamp ? drawingStamp() : 0;
   if (processEvents) {
     processEvents();
   } else {
     QCoreApplication::processEvents();
   }
+  if (drawingStamp && drawingStamp() != stamp) ForgetCover();
   lastEvents_ = Now();
   lastEventsCost_ = lastEvents_ - start;
 }

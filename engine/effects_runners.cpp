@@ -65,6 +65,9 @@ EffectCanvas ShowCanvas(EffectSide side, bool wholePictureNext = false) {
   c.processEvents = [] { platform::DoEvents(); };
   c.random = [] { return platform::Rnd(); };
   c.onStep = StepObserver();
+  c.drawingStamp = [screen]() -> quint64 {
+    return screen ? screen->showSurface.DrawingStamp() : 0;
+  };
   return c;
 }
 
@@ -109,11 +112,19 @@ void BlitWholePicture(bool pictureDrawn) {
   core::Flags().EffectStop = 0;
 }
 
-void ClearShowSurface() {
+void ClearShowSurface(std::optional<QRgb> filledWith) {
+  const QPointer<ShowWindow> before(ShowWindowIfLoaded());
+  const quint64 stamp = before ? before->showSurface.DrawingStamp() : 0;
   platform::DoEvents();
   ShowWindow* screen = ShowWindowIfLoaded();
-  if (screen && !screen->IsClosed() && core::Flags().ShowScreenClosed != 1)
-    screen->showSurface.Cls();
+  if (screen && !screen->IsClosed() && core::Flags().ShowScreenClosed != 1) {
+    if (filledWith && screen == before && screen->showSurface.DrawingStamp() == stamp) {
+      // Those events painted the fills and nothing drew since.
+      screen->showSurface.ClsPainted(*filledWith);
+    } else {
+      screen->showSurface.Cls();
+    }
+  }
   core::Flags().EffectStop = 0;
 }
 
@@ -172,9 +183,9 @@ void RunDisplayEffect() {
     RunEffectCode(c, effects.DisplayEffectUsed, s.DisplaySlitCount, s.DisplayMosaicCount,
                   s.MosaicDelayAdjust);
     c.FlushRepaint();
-    // An effect whose last step copied the whole picture (the mosaic) needs no final copy
-    // unless something draws on the surface before it.
-    pictureDrawn = c.WholePictureLast() && !c.Closed();
+    // Steps that together copied the whole picture (the wipes run through, the mosaic's
+    // last step) need no final copy unless something draws on the surface before it.
+    pictureDrawn = c.WholePictureCopied();
   }
 
   // Completes whatever the steps left, after a stop as well.
@@ -204,13 +215,15 @@ void RunEraseEffect() {
     } else {
       effects.EraseEffectUsed = ChooseCode(s.EraseEffect, flags.EraseEffectTurn);
     }
+    std::optional<QRgb> filledWith;
     {
       EffectCanvas c = ShowCanvas(EffectSide::Erase);
       RunEffectCode(c, effects.EraseEffectUsed, s.EraseSlitCount, s.EraseMosaicCount,
                     s.MosaicDelayAdjust);
       c.FlushRepaint();
+      if (c.WholeSurfaceFilled(kEraseColour)) filledWith = kEraseColour;
     }
-    ClearShowSurface();
+    ClearShowSurface(filledWith);
   }
   ReleasePictureDC();
 }

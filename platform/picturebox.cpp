@@ -201,6 +201,17 @@ void PictureBox::Cls() {
   update();
 }
 
+void PictureBox::ClsPainted(QRgb filled) {
+  if (!picture_.isNull() || backColor_.rgb() != (filled | 0xff000000u)) {
+    Cls();
+    return;
+  }
+  ++drawingStamp_;
+  backgroundPending_ = true;  // the same pixels when laid
+  currentX_ = 0;
+  currentY_ = 0;
+}
+
 void PictureBox::PSet(double x, double y, std::optional<QColor> color) {
   ++drawingStamp_;
   ResizeCanvas();

@@ -64,6 +64,9 @@ class PictureBox : public ControlBase<QFrame>, public ControlContainer {
   // Erases drawing and text down to the background colour and picture; the
   // drawing position returns to (0, 0).
   void Cls();
+  // Cls after the caller filled the whole drawing with `filled` and had it painted: when
+  // that is what Cls leaves (the back colour, no picture), the screen is not painted again.
+  void ClsPainted(QRgb filled);
   void PSet(double x, double y, std::optional<QColor> color = {});
   enum class LineKind { kLine, kBox, kFilledBox };
   // A line (or box) from (x1, y1) to (x2, y2) in `color` (ForeColor when none);

@@ -192,33 +192,87 @@ TEST_F(EffectRunner, DisplayNoneCopiesAgainOverWhatTheEventsDrew) {
   EXPECT_TRUE(WholePictureShown(screen->showSurface.Image()));
 }
 
-// A display whose last step copied the whole picture (none, the mosaic) reaches the screen
-// in one paint after that step, not a second of the same pixels; when the events after it
-// draw on the surface, the picture is copied and painted again over what they drew.
+// The end of an effect whose steps drew the whole picture (display: none, the mosaic's last
+// step, a wipe run through) or filled the whole surface in its background colour (an erase
+// over a picture as large as the screen) reaches the screen in one paint after the
+// effect's last drawing step, not a second paint of the same pixels. When the events after
+// that step draw on the surface, or the fills are not the background colour, the end copies the
+// picture or clears the surface again and paints it.
 struct WholeEndCase {
+  bool display;
   short code;
-  bool drawnAfter;  // the events after the whole copy fill the surface white
+  int speed;
+  bool drawnAfter;        // the events after the effect's last drawing step fill the surface white
+  short backColourIndex;  // -1: black
 };
 
 class WholeEnd : public EffectRunner, public ::testing::WithParamInterface<WholeEndCase> {};
 
-TEST_P(WholeEnd, TheWholeCopyIsPaintedOnceUnlessSomethingDrewSince) {
+TEST_P(WholeEnd, TheEndIsPaintedOnceUnlessSomethingDrewSince) {
   const WholeEndCase& c = GetParam();
-  core::Settings().DisplayEffect = c.code;
+  core::ShowSettings& s = core::Settings();
+  s.DisplayEffectSpeed = s.EraseEffectSpeed = static_cast<short>(c.speed);
+  if (c.backColourIndex >= 0) {
+    s.OverlayBackColorIndex = c.backColourIndex;
+    ApplyScreenBackColor();
+  }
+  const QRgb back = screen->showSurface.BackColor().rgb();
+  if (c.backColourIndex < 0) ASSERT_EQ(back, kBlack);
+  if (!c.display) SetPicture(MakePicture(screenSize.width(), screenSize.height()));
+  // What the end shows: the picture, or the surface as a clear leaves it.
+  auto endShown = [&] {
+    const QImage& p2 = screen->showSurface.Image();
+    if (c.display) return WholePictureShown(p2);
+    for (int y = 0; y < p2.height(); ++y)
+      for (int x = 0; x < p2.width(); ++x)
+        if (p2.pixel(x, y) != back) return false;
+    return true;
+  };
+  // One run; `onStep` sees the effect's steps (a display's last is the runner's copy).
+  auto run = [&](const std::function<void(const QRect&)>& onStep) {
+    SelectPictureDC(picture);  // an erase gives it back
+    if (c.display) {
+      screen->showSurface.Cls();
+    } else {
+      PictureUp();
+    }
+    platform::DoEvents();
+    s.DisplayEffect = s.EraseEffect = c.code;
+    platform::SeedRandom(1);
+    SetEffectStepObserver(onStep);
+    if (c.display) {
+      RunDisplayEffect();
+    } else {
+      RunEraseEffect();
+    }
+    SetEffectStepObserver({});
+    platform::DoEvents();  // a paint still due
+  };
+  // The effect's last step that drew on the picture (a wipe's last strip may lie past it).
+  std::vector<QRect> dryRun;
+  run([&](const QRect& r) { dryRun.push_back(r); });
+  if (c.display) dryRun.pop_back();
+  int lastDrawing = 0;
+  for (int i = 0; i < static_cast<int>(dryRun.size()); ++i)
+    if (dryRun[i].intersects(picture.rect())) lastDrawing = i + 1;
+  ASSERT_GT(lastDrawing, 0);
+
   struct PaintRecorder : QObject {
-    std::function<bool()> pictureShown;
+    std::function<bool()> endShown;
     bool counting = false;
-    std::vector<bool> shownAtPaint;  // paints after the effect's whole copy
+    std::vector<bool> shownAtPaint;  // paints after the effect's last drawing step
     bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::Paint && counting) shownAtPaint.push_back(pictureShown());
+      if (e->type() == QEvent::Paint && counting) shownAtPaint.push_back(endShown());
       return false;
     }
   } paints;
-  paints.pictureShown = [&] { return WholePictureShown(screen->showSurface.Image()); };
+  paints.endShown = endShown;
   bool drawn = false;
-  SetEffectStepObserver([&](const QRect& r) {
-    if (r != QRect(0, 0, 120, 80) || paints.counting) return;
-    paints.counting = true;  // the effect's own whole copy, before the runner's
+  int steps = 0;
+  screen->showSurface.installEventFilter(&paints);
+  run([&](const QRect&) {
+    if (++steps != lastDrawing) return;
+    paints.counting = true;
     if (c.drawnAfter) {
       QTimer::singleShot(0, [&] {
         screen->showSurface.Line(0, 0, screen->showSurface.ScaleWidth(),
@@ -228,21 +282,28 @@ TEST_P(WholeEnd, TheWholeCopyIsPaintedOnceUnlessSomethingDrewSince) {
       });
     }
   });
-  screen->showSurface.installEventFilter(&paints);
-  RunDisplayEffect();
   screen->showSurface.removeEventFilter(&paints);
   ASSERT_EQ(drawn, c.drawnAfter);
-  EXPECT_TRUE(WholePictureShown(screen->showSurface.Image()));
+  EXPECT_TRUE(endShown());
+  if (c.backColourIndex == 7) EXPECT_EQ(back, qRgb(192, 255, 255));
   ASSERT_FALSE(paints.shownAtPaint.empty());
-  EXPECT_TRUE(paints.shownAtPaint.back()) << "the last paint shows the picture";
-  if (!c.drawnAfter) EXPECT_EQ(paints.shownAtPaint.size(), 1u) << "paints after the whole copy";
+  EXPECT_TRUE(paints.shownAtPaint.back()) << "the last paint shows the end";
+  if (!c.drawnAfter && c.backColourIndex < 0)
+    EXPECT_EQ(paints.shownAtPaint.size(), 1u) << "paints after the effect's last drawing step";
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, WholeEnd,
-                         ::testing::Values(WholeEndCase{kDisplayEffectNone, false},
-                                           WholeEndCase{kDisplayEffectNone, true},
-                                           WholeEndCase{kEffectMosaic, false},
-                                           WholeEndCase{kEffectMosaic, true}));
+                         ::testing::Values(WholeEndCase{true, kDisplayEffectNone, -30, false, -1},
+                                           WholeEndCase{true, kDisplayEffectNone, -30, true, -1},
+                                           WholeEndCase{true, kEffectMosaic, -30, false, -1},
+                                           WholeEndCase{true, kEffectMosaic, -30, true, -1},
+                                           WholeEndCase{true, kEffectFromTop, 10, false, -1},
+                                           WholeEndCase{true, kEffectFromTop, 10, true, -1},
+                                           WholeEndCase{true, kEffectVerticalSlits, 7, false, -1},
+                                           WholeEndCase{false, kEffectFromTop, 10, false, -1},
+                                           WholeEndCase{false, kEffectFromTop, 10, true, -1},
+                                           WholeEndCase{false, kEffectMosaic, 10, false, -1},
+                                           WholeEndCase{false, kEffectFromTop, 10, false, 7}));
 
 // ---------------------------------------------------------------------------------------
 
