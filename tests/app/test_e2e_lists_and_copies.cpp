@@ -13,7 +13,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "core/settings_file.h"
 #include "core/slideshow_file.h"
@@ -23,6 +22,7 @@
 #include "tests/support/desktop.h"
 #include "tests/support/earlier_run.h"
 #include "tests/support/files.h"
+#include "tests/support/slide_list_steps.h"
 #include "tests/support/virtual_display.h"
 
 namespace {
@@ -36,6 +36,7 @@ using test_support::PollUntil;
 using test_support::ProgramEnvironment;
 using test_support::Px;
 using test_support::ReadBytes;
+using test_support::SelectedRows;
 using test_support::StartProgram;
 using test_support::VirtualDisplay;
 using test_support::XDo;
@@ -48,6 +49,14 @@ void SaveEarlierRun(const QString& appFolder, const QStringList& slides) {
   test_support::ListSlides(slides);
   EXPECT_TRUE(core::SaveSettingsFile());
   test_support::ForgetSharedState();
+}
+
+// The pixels of `image` dark enough for text or a tick.
+int DarkCount(const QImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) n += test_support::Dark(image.pixel(x, y)) ? 1 : 0;
+  return n;
 }
 
 // The lines of a list file as bytes.
@@ -81,25 +90,9 @@ class Desktop {
     }
     return main;
   }
-  // The slide list window, opened with the main window's "ｽﾗｲﾄﾞﾘｽﾄ" (6240, 0, 1115 x 495
-  // twips, below the menu bar of some 20 to 30 pixels).
-  QString OpenSlideList(const QString& main) {
-    for (int menuBar : {24, 30, 18}) {
-      ClickIn(env_, main, Px(6240) + Px(1115) / 2, menuBar + Px(495) / 2);
-      QByteArray out;
-      if (XDo(env_,
-              {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-               QStringLiteral("^スライドリスト$")},
-              &out) &&
-          !out.trimmed().isEmpty()) {
-        const QString id =
-            QString::fromLatin1(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
-        XDo(env_, {QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
-        return id;
-      }
-      QThread::msleep(500);
-    }
-    return FindWindow(env_, QStringLiteral("^スライドリスト$"), Ended());
+  // The slide list window's steps on this desktop, giving up once the program has ended.
+  test_support::SlideListSteps Steps() {
+    return {x_, env_, dataHome_.path() + QStringLiteral("/screen.png"), Ended()};
   }
   // Gives up a wait once the program has ended (without an event loop, only a wait on the
   // process sees that it ended).
@@ -154,22 +147,6 @@ struct RemovedAtEnd {
   ~RemovedAtEnd() { ::unlink(path.constData()); }
 };
 
-// Folder list: the root at its top, then one folder after the other by typing its name and
-// Enter (Dir1 at 120, 120 twips).
-void WalkFolderList(Desktop& d, const QString& window, const QString& folder) {
-  ASSERT_TRUE(ClickIn(d.Env(), window, Px(120) + 40, Px(120) + 8));
-  ASSERT_TRUE(
-      XDo(d.Env(), {QStringLiteral("key"), QStringLiteral("Home"), QStringLiteral("Return")}));
-  QThread::msleep(300);
-  for (const QString& part : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-    QThread::msleep(900);  // a new search, not the end of the last name
-    ASSERT_TRUE(XDo(
-        d.Env(), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), part}));
-    ASSERT_TRUE(XDo(d.Env(), {QStringLiteral("key"), QStringLiteral("Return")}));
-  }
-  QThread::msleep(500);
-}
-
 // A button of the slide list window's bottom row: its top is 7680 twips before the window
 // places its controls and 1220 twips above the window's bottom (7525) after.
 void ClickBottomButton(Desktop& d, const QString& window, int left, int width) {
@@ -204,9 +181,11 @@ TEST(EndToEnd, NamesNoListFileCanHoldAreRefusedAndTheListStillSaves) {
   ASSERT_TRUE(d.Start());
   const QString main = d.MainWindow();
   ASSERT_FALSE(main.isEmpty()) << "no main window";
-  const QString editor = d.OpenSlideList(main);
+  test_support::SlideListSteps steps = d.Steps();
+  ASSERT_TRUE(steps.Open(main));
+  const QString editor = steps.editor;
   ASSERT_FALSE(editor.isEmpty()) << "the slide list window did not open";
-  WalkFolderList(d, editor, pictures);
+  ASSERT_FALSE(steps.WalkTo(pictures).isNull()) << "the file list did not show the folder";
   ClickBottomButton(d, editor, 1440, 975);  // "検索"
   // The type chooser as it opens (PNG ticked): "検索開始" (3780, 3300, 1215 x 495).
   const QString chooser = FindWindow(d.Env(), QStringLiteral("^画像・動画ﾌｧｲﾙ検索$"), d.Ended());
@@ -268,13 +247,18 @@ TEST(EndToEnd, AnUndecodableByteInASlidePathIsSavedAsRead) {
   ASSERT_TRUE(d.Start());
   const QString main = d.MainWindow();
   ASSERT_FALSE(main.isEmpty()) << "no main window";
-  const QString editor = d.OpenSlideList(main);
+  test_support::SlideListSteps steps = d.Steps();
+  ASSERT_TRUE(steps.Open(main));
+  const QString editor = steps.editor;
   ASSERT_FALSE(editor.isEmpty()) << "the slide list window did not open";
-  // The row (the list at 2640, 3240 twips) clicked, then "OK" (10440, 120, 1215 x 495).
+  // The row (the list at 2640, 3240 twips) clicked, then "OK" (10440, 120, 1215 x 495),
+  // which commits the list and hides the window.
   ASSERT_TRUE(ClickIn(d.Env(), editor, Px(2640) + 40, Px(3240) + 7));
-  QThread::msleep(1000);
+  ASSERT_TRUE(steps.Shows(steps.slides, [](const QImage& list) {
+    return SelectedRows(list).first >= 0;
+  })) << "the slide list marks no row";
   ASSERT_TRUE(ClickIn(d.Env(), editor, Px(10440 + 1215 / 2), Px(120 + 495 / 2)));
-  QThread::msleep(1000);
+  ASSERT_TRUE(test_support::WaitGone(d.Env(), editor, d.Ended())) << "the slide list window stayed";
 
   ExpectSavedAsRead(d, settings, line);
 }
@@ -348,13 +332,23 @@ TEST(EndToEnd, TheConversionCopyLeavesAnotherSelectedPictureAlone) {
   ASSERT_TRUE(d.Start());
   const QString main = d.MainWindow();
   ASSERT_FALSE(main.isEmpty()) << "no main window";
-  const QString editor = d.OpenSlideList(main);
+  test_support::SlideListSteps steps = d.Steps();
+  ASSERT_TRUE(steps.Open(main));
+  const QString editor = steps.editor;
   ASSERT_FALSE(editor.isEmpty()) << "the slide list window did not open";
-  // Both rows selected: the first clicked, then Shift+End.
+  // Both rows selected: the first clicked, then Shift+End; the mark then takes twice the
+  // rows it took.
   ASSERT_TRUE(ClickIn(d.Env(), editor, Px(2640) + 40, Px(3240) + 7));
-  QThread::msleep(500);
+  std::pair<int, int> one{-1, -1};
+  ASSERT_TRUE(steps.Shows(steps.slides, [&](const QImage& list) {
+    one = SelectedRows(list);
+    return one.first >= 0;
+  })) << "the slide list marks no row";
   ASSERT_TRUE(XDo(d.Env(), {QStringLiteral("key"), QStringLiteral("shift+End")}));
-  QThread::msleep(500);
+  ASSERT_TRUE(steps.Shows(steps.slides, [&](const QImage& list) {
+    const auto [top, bottom] = SelectedRows(list);
+    return top == one.first && bottom - top + 1 >= 2 * (one.second - one.first + 1) - 2;
+  })) << "the slide list does not mark both rows";
   ClickBottomButton(d, editor, 8760, 1455);  // "縮小変換コピー"
 
   const QString copy = FindWindow(d.Env(), QStringLiteral("^選択画像の一括変換コピー$"), d.Ended());
@@ -366,8 +360,14 @@ TEST(EndToEnd, TheConversionCopyLeavesAnotherSelectedPictureAlone) {
   ASSERT_TRUE(XDo(d.Env(), {QStringLiteral("key"), QStringLiteral("ctrl+a")}));
   ASSERT_TRUE(XDo(d.Env(), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
                             pictures}));
+  const QRect copyArea = test_support::ScreenArea(d.Env(), copy);
+  ASSERT_FALSE(copyArea.isEmpty()) << "no conversion copy window area";
+  const QRect tick = test_support::OnScreen(copyArea, 5200, 2040, 255, 255, 0);
+  const QImage unticked = steps.Shot(tick);
   ASSERT_TRUE(ClickIn(d.Env(), copy, Px(5280) + 7, Px(2040 + 127)));
-  QThread::msleep(300);
+  ASSERT_TRUE(steps.Shows(tick, [&](const QImage& box) {
+    return DarkCount(box) > DarkCount(unticked);
+  })) << "すべて上書き was not ticked";
   ASSERT_TRUE(ClickIn(d.Env(), copy, Px(120 + 900), Px(3360 + 247)));
 
   // Either the question about a.jpg comes, or the photo is gone.
@@ -378,8 +378,17 @@ TEST(EndToEnd, TheConversionCopyLeavesAnotherSelectedPictureAlone) {
   });
   EXPECT_FALSE(replaced) << "the photo a.jpg was written over";
   ASSERT_FALSE(question.isEmpty()) << "no question about a.jpg";
+  // The run ends with its buttons enabled again: the caption of "変換コピー実行", grey
+  // behind the question, turns dark.
+  const QRect convert = test_support::OnScreen(copyArea, 120, 3360, 1800, 495);
+  ASSERT_FALSE(convert.intersects(test_support::ScreenArea(d.Env(), question)))
+      << "the question hides 変換コピー実行";
+  const QImage running = steps.Shot(convert);
   ASSERT_TRUE(KeysIn(d.Env(), question, {QStringLiteral("Return")}));  // go on
-  QThread::msleep(1000);
+  ASSERT_TRUE(test_support::WaitGone(d.Env(), question, d.Ended())) << "the question stayed";
+  ASSERT_TRUE(steps.Shows(convert, [&](const QImage& button) {
+    return DarkCount(button) > DarkCount(running);
+  })) << "the copy did not come to its end";
   EXPECT_EQ(ReadBytes(pictures + QStringLiteral("/a.jpg")), photoBytes);
   EXPECT_EQ(d.Program().state(), QProcess::Running);
   d.Program().kill();

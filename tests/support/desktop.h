@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -49,6 +50,41 @@ inline QString FindWindow(
   return id;
 }
 
+// Waits until the window is no longer shown (unmapped or destroyed); false when it still is
+// once `giveUp` holds (or the hang limit passes).
+inline bool WaitGone(
+    const QProcessEnvironment& env, const QString& window,
+    const std::function<bool()>& giveUp = [] { return false; }) {
+  bool gone = false;
+  PollUntil(
+      [&] {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+        const bool answered = p.waitForFinished(kHangMs) && p.exitStatus() == QProcess::NormalExit;
+        gone = answered && (p.exitCode() != 0 || !p.readAllStandardOutput().contains("IsViewable"));
+        return gone || giveUp();
+      },
+      kHangMs);
+  return gone;
+}
+
+// The inner area of a window on the screen (xdotool counts the frame twice); empty when
+// xwininfo could not tell.
+inline QRect ScreenArea(const QProcessEnvironment& env, const QString& window) {
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+  if (!p.waitForFinished(kHangMs) || p.exitCode() != 0) return {};
+  auto value = [&](const QByteArray& out, const char* key) {
+    const int at = out.indexOf(key);
+    return at < 0 ? -1 : out.mid(at + int(qstrlen(key))).split('\n').value(0).trimmed().toInt();
+  };
+  const QByteArray out = p.readAllStandardOutput();
+  return QRect(value(out, "Absolute upper-left X:"), value(out, "Absolute upper-left Y:"),
+               value(out, "Width:"), value(out, "Height:"));
+}
+
 // A left click at a point of the window's inner area (pixels), with keys held ("shift").
 inline bool ClickIn(const QProcessEnvironment& env, const QString& window, int x, int y,
                     const QString& held = {}) {
@@ -68,5 +104,12 @@ inline bool KeysIn(const QProcessEnvironment& env, const QString& window, const 
 
 // Twips of a design position to pixels.
 inline int Px(int twips) { return twips / 15; }
+
+// A control's design rectangle (twips) on the screen, inside its border of `inset` pixels.
+inline QRect OnScreen(const QRect& window, int left, int top, int width, int height,
+                      int inset = 3) {
+  return QRect(window.x() + Px(left), window.y() + Px(top), Px(width), Px(height))
+      .adjusted(inset, inset, -inset, -inset);
+}
 
 }  // namespace test_support
