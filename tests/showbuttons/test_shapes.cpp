@@ -200,7 +200,7 @@ TEST(ButtonShapes, AnOutlineCutToItsButtonHoldsTheSamePixelsThere) {
       {"points on the frame",
        QPolygon({{-1, -1}, {41, 5}, {20, 31}, {41, 31}, {-1, 20}, {0, 12}, {40, 0}})},
       {"a slanted sliver", QPolygon({{3, 0}, {4, 0}, {37, 30}, {36, 30}})},
-      {"a line there and back", QPolygon({{1, 1}, {39, 29}})},
+      {"a line there and back", QPolygon(QList<QPoint>{QPoint(1, 1), QPoint(39, 29)})},
       {"points on one line", QPolygon({{1, 1}, {20, 15}, {39, 29}})},
       {"one point", QPolygon({{5, 5}})},
   };
