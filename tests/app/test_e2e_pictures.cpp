@@ -42,7 +42,19 @@ using test_support::ProgramEnvironment;
 using test_support::StartProgram;
 using test_support::VirtualDisplay;
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SLIDESHOW_TEST_SANITIZED 1
+#endif
+#endif
+// The program's whole peak memory. A sanitized program also carries the sanitizer's shadow
+// memory and red zones (some 130 MB more for a picture decoded whole): the same pictures,
+// with the bound allowing for that.
+#ifdef SLIDESHOW_TEST_SANITIZED
+constexpr long long kMemoryBoundKb = 400 * 1000 * 3 / 2;
+#else
 constexpr long long kMemoryBoundKb = 400 * 1000;
+#endif
 const QRgb kGood = qRgb(30, 200, 60);
 
 double Covered(const QImage& image, QRgb c) { return test_support::Covered(image, c, 8); }
