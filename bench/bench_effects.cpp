@@ -4,15 +4,16 @@
 // not the drawing, set an effect's length. Then every display and erase effect at several
 // speeds and counts against its designed length (the sum of its pauses): within 15 %,
 // first run (from a fresh state) and steady state. One without pauses is designed to last
-// its own drawing with the window's repaints off plus one full-surface copy, timed in runs
-// alternating with the shown ones (medians of 7 pairs). Exits 1 when a figure misses its
-// target. Under QT_QPA_PLATFORM=xcb (scripts/bench-show-period.sh runs it so under Xvfb)
+// its own drawing with the window's repaints off plus one repaint of the whole surface,
+// each timed until the window system has it, in rounds alternating with the shown runs
+// (medians of 9 rounds, and of 5 from a fresh state). BENCH_EFFECTS_ONLY="erase from
+// outside" times only the cases whose side and name start so. Exits 1 when a figure misses
+// its target. Under QT_QPA_PLATFORM=xcb (scripts/bench-show-period.sh runs it so under Xvfb)
 // the window is a real X window.
 #include <QApplication>
 #include <QFile>
 #include <QPainter>
 #include <QPixmap>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -124,9 +125,9 @@ int main(int argc, char** argv) {
 
   // How long each effect lasts against its designed length: the sum of its pauses,
   // measured in the same process on a clock that moves only by the pauses. An effect
-  // without pauses is as long as its own drawing plus one full-surface copy (the finished
-  // picture or black shown once): its drawing is timed on the same surface with the
-  // window's repaints off, in runs alternating with the shown ones.
+  // without pauses is as long as its own drawing plus showing the result once (one repaint
+  // of the whole surface): its drawing is timed on the same surface with the window's
+  // repaints off, in rounds alternating with the shown runs.
   std::printf("\n%-8s %-18s %6s %6s %10s %10s %7s %7s\n", "side", "effect", "speed", "count",
               "design ms", "real ms", "first", "steady");
   double worstTiming = 0;
@@ -159,12 +160,6 @@ int main(int argc, char** argv) {
   auto evictCaches = [&evictor] {
     for (std::size_t i = 0; i < evictor.size(); i += 16) evictor[i] += 1;
   };
-  // Repaints asked for are made and the window system has them: a read of the screen is
-  // answered only after every request before it.
-  auto settle = [] {
-    platform::DoEvents();
-    if (QScreen* primary = QGuiApplication::primaryScreen()) primary->grabWindow(0, 0, 0, 1, 1);
-  };
   // One run of case `c`, timed until it is on the screen; `shown` false: the window's
   // repaints off meanwhile. Each starts with nothing left to paint.
   auto runOnce = [&](const TimingCase& c, bool shown, bool fresh) {
@@ -177,7 +172,7 @@ int main(int argc, char** argv) {
       s.DisplayEffect = engine::kDisplayEffectNone;
       engine::RunDisplayEffect();
     }
-    settle();
+    bench::Settle();
     s.DisplayEffect = s.EraseEffect = c.code;
     if (fresh) evictCaches();
     if (!shown) screen.showSurface.setUpdatesEnabled(false);
@@ -187,16 +182,30 @@ int main(int argc, char** argv) {
     } else {
       engine::RunEraseEffect();
     }
-    settle();
+    bench::Settle();
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     if (!shown) screen.showSurface.setUpdatesEnabled(true);
-    settle();
+    bench::Settle();
     return ms;
   };
-  constexpr int kSteadyPairs = 7;
+  // One repaint of the whole surface as it is, until the window system has it.
+  auto repaintOnce = [&](bool fresh) {
+    bench::Settle();
+    if (fresh) evictCaches();
+    const auto t0 = std::chrono::steady_clock::now();
+    screen.showSurface.Invalidate();
+    bench::Settle();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  };
+  constexpr int kFreshRounds = 5;
+  constexpr int kSteadyRounds = 9;
   int misses = 0;
+  const QByteArray only = qgetenv("BENCH_EFFECTS_ONLY");
   for (const TimingCase& c : cases) {
+    if (!only.isEmpty() &&
+        !(QByteArray(c.display ? "display " : "erase ") + kNames[c.code]).startsWith(only))
+      continue;
     s.DisplayEffectSpeed = s.EraseEffectSpeed = static_cast<short>(c.speed);
     s.DisplaySlitCount = s.EraseSlitCount = static_cast<short>(c.count);
     s.DisplayMosaicCount = s.EraseMosaicCount = static_cast<short>(c.count);
@@ -218,22 +227,29 @@ int main(int argc, char** argv) {
     double designMs = 0, realMs = 0, first = 0, steady = 0;
     char note[96] = "";
     if (pausesMs < 1.0) {
-      // Pauses of less than a round: the drawing alone sets the pace.
-      const double firstHidden = runOnce(c, false, true);
-      // The copy measured beside the case's own runs: its cost moves between runs of the
-      // program by more than a short effect's tolerance.
-      const double caseCopyMs = bench::FullSurfaceCopyMs(screen.showSurface);
-      std::vector<double> shown, hidden;
-      for (int i = 0; i < kSteadyPairs; ++i) {
+      // Pauses of less than a round: the drawing alone sets the pace, and the screen has
+      // to show its result once. First runs (from a fresh state) and steady ones are each
+      // taken several times, in rounds of shown run, unshown run and repaint, so that the
+      // three share whatever else the machine is doing.
+      std::vector<double> freshShown{firstShown}, freshHidden, freshRepaint;
+      for (int i = 0; i < kFreshRounds; ++i) {
+        if (i > 0) freshShown.push_back(runOnce(c, true, true));
+        freshHidden.push_back(runOnce(c, false, true));
+        freshRepaint.push_back(repaintOnce(true));
+      }
+      std::vector<double> shown, hidden, repaint;
+      for (int i = 0; i < kSteadyRounds; ++i) {
         shown.push_back(runOnce(c, true, false));
         hidden.push_back(runOnce(c, false, false));
+        repaint.push_back(repaintOnce(false));
       }
-      realMs = test_support::Median(shown);
-      designMs = test_support::Median(hidden) + caseCopyMs;
-      first = firstShown / (firstHidden + caseCopyMs);
+      using test_support::Median;
+      realMs = Median(shown);
+      designMs = Median(hidden) + Median(repaint);
+      first = Median(freshShown) / (Median(freshHidden) + Median(freshRepaint));
       steady = realMs / designMs;
-      std::snprintf(note, sizeof note, "  no pauses: drawing unshown %.2f + one copy %.2f ms",
-                    test_support::Median(hidden), caseCopyMs);
+      std::snprintf(note, sizeof note, "  no pauses: drawing unshown %.2f + one repaint %.2f ms",
+                    Median(hidden), Median(repaint));
     } else {
       designMs = pausesMs;
       realMs = runOnce(c, true, false);

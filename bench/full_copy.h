@@ -1,15 +1,24 @@
 #pragma once
 // The one unit every timing program measures drawing against: a full-surface copy, that
-// is a picture as large as the surface drawn onto it and the whole surface repainted,
-// window events processed (the repaint included when the surface is shown).
+// is a picture as large as the surface drawn onto it, the whole surface repainted and the
+// window system holding the result (window events processed, then a read of the screen,
+// which it answers only after every request before it).
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 
 #include "platform/events.h"
 #include "platform/picturebox.h"
 #include "tests/support/timing.h"
 
 namespace bench {
+
+// Repaints asked for are made and the window system has them.
+inline void Settle() {
+  platform::DoEvents();
+  if (QScreen* primary = QGuiApplication::primaryScreen()) primary->grabWindow(0, 0, 0, 1, 1);
+}
 
 // Draws `picture` over the whole of `box` and asks for its repaint.
 inline void PutWholePicture(platform::PictureBox& box, const QImage& picture) {
@@ -25,9 +34,10 @@ inline void PutWholePicture(platform::PictureBox& box, const QImage& picture) {
 inline double FullSurfaceCopyMs(platform::PictureBox& box) {
   const QSize size = box.Canvas().size();
   const QImage picture = test_support::TestPattern(size.width(), size.height());
+  Settle();
   return test_support::MedianMs(21, [&] {
     PutWholePicture(box, picture);
-    platform::DoEvents();
+    Settle();
   });
 }
 

@@ -229,6 +229,11 @@ class EffectCanvas {
   // Every pixel of the surface was last drawn by the steps' fills of `colour`, and nothing
   // else drew on it since.
   bool WholeSurfaceFilled(QRgb colour);
+  // Copies the part of the picture the steps' copies left (a whole copy would give the
+  // same pixels), so that the picture's end is repainted only where it changes.
+  void CopyRestOfPicture();
+  // Fills the part of the surface the steps' fills of `colour` left.
+  void FillRestOfSurface(QRgb colour);
   // Pauses that waited for their time.
   int waitedPauses() const { return waitedPauses_; }
 
@@ -247,6 +252,10 @@ class EffectCanvas {
   // of another kind, or a drawing by something else, starts it again.
   void Cover(bool fill, QRgb colour, const QRect& r);
   bool Covers(bool fill, QRgb colour, const QRect& area);
+  // The part of `area` that the steps of that kind did not draw.
+  QRegion Uncovered(bool fill, QRgb colour, const QRect& area);
+  // The picture's area on the surface.
+  QRect PictureArea() const;
   void ForgetCover();
 
   std::vector<PendingRun> pending_;

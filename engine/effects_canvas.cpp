@@ -216,27 +216,56 @@ void EffectCanvas::ForgetCover() {
   coverBounds_ = QRect();
 }
 
+QRegion EffectCanvas::Uncovered(bool fill, QRgb colour, const QRect& area) {
+  if (area.isEmpty()) return {};
+  if (fill != coverFill_ || colour != coverColour_ || cover_.empty()) return QRegion(area);
+  QRegion covered = UniteAll(cover_);
+  // Kept united: asked again, it costs nothing.
+  cover_.assign(covered.begin(), covered.end());
+  return QRegion(area).subtracted(covered);
+}
+
 bool EffectCanvas::Covers(bool fill, QRgb colour, const QRect& area) {
   if (area.isEmpty() || fill != coverFill_ || colour != coverColour_ ||
       !coverBounds_.contains(area))
     return false;
-  QRegion covered = UniteAll(cover_);
-  // Kept united: asked again, it costs nothing.
-  cover_.assign(covered.begin(), covered.end());
-  return QRegion(area).subtracted(covered).isEmpty();
+  return Uncovered(fill, colour, area).isEmpty();
+}
+
+QRect EffectCanvas::PictureArea() const {
+  return QRect(origin, QSize(std::min<int>(RoundCoordinate(width), source->width()),
+                             std::min<int>(RoundCoordinate(height), source->height())))
+      .intersected(surface->rect());
 }
 
 bool EffectCanvas::WholePictureCopied() {
   if (Closed() || surface == nullptr || surface->isNull() || source == nullptr || source->isNull())
     return false;
-  const QRect picture(origin, QSize(std::min<int>(RoundCoordinate(width), source->width()),
-                                    std::min<int>(RoundCoordinate(height), source->height())));
-  return Covers(false, 0, picture.intersected(surface->rect()));
+  return Covers(false, 0, PictureArea());
 }
 
 bool EffectCanvas::WholeSurfaceFilled(QRgb colour) {
   if (Closed() || surface == nullptr || surface->isNull()) return false;
   return Covers(true, colour | 0xff000000u, surface->rect());
+}
+
+void EffectCanvas::CopyRestOfPicture() {
+  if (Closed() || surface == nullptr || surface->isNull() || source == nullptr || source->isNull())
+    return;
+  for (const QRect& r : Uncovered(false, 0, PictureArea())) {
+    if (pictureInPlace) {
+      MarkDirty(r);
+      Cover(false, 0, r);
+    } else {
+      Gather(false, 0, r);
+    }
+  }
+}
+
+void EffectCanvas::FillRestOfSurface(QRgb colour) {
+  if (Closed() || surface == nullptr || surface->isNull()) return;
+  colour |= 0xff000000u;
+  for (const QRect& r : Uncovered(true, colour, surface->rect())) Fill(r, colour);
 }
 
 void EffectCanvas::ProcessNow() {

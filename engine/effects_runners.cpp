@@ -182,9 +182,11 @@ void RunDisplayEffect() {
     EffectCanvas c = ShowCanvas(EffectSide::Display);
     RunEffectCode(c, effects.DisplayEffectUsed, s.DisplaySlitCount, s.DisplayMosaicCount,
                   s.MosaicDelayAdjust);
+    // The effect ends on the whole picture: only what the steps left is copied and
+    // repainted (the corners the effect from the outside passes over, or the rest after
+    // a stop), and no final copy follows unless something draws on the surface first.
+    c.CopyRestOfPicture();
     c.FlushRepaint();
-    // Steps that together copied the whole picture (the wipes run through, the mosaic's
-    // last step) need no final copy unless something draws on the surface before it.
     pictureDrawn = c.WholePictureCopied();
   }
 
@@ -220,6 +222,10 @@ void RunEraseEffect() {
       EffectCanvas c = ShowCanvas(EffectSide::Erase);
       RunEffectCode(c, effects.EraseEffectUsed, s.EraseSlitCount, s.EraseMosaicCount,
                     s.MosaicDelayAdjust);
+      // When the clear that follows leaves the surface in the erase's colour, what the steps
+      // left is filled now, so that the clear has nothing more to paint.
+      const ShowWindow* screen = ShowWindowIfLoaded();
+      if (screen && screen->showSurface.ClearsTo(kEraseColour)) c.FillRestOfSurface(kEraseColour);
       c.FlushRepaint();
       if (c.WholeSurfaceFilled(kEraseColour)) filledWith = kEraseColour;
     }

@@ -89,8 +89,17 @@ void ReleaseElsewhere(QImage&& image) {
 }  // namespace
 
 void PictureBox::SetPicture(const QImage& image) {
+  const bool bareAlready = image.isNull() && picture_.isNull() && backgroundPending_;
   ReleaseElsewhere(std::exchange(picture_, image));
   if (autoSize_ && !image.isNull()) SetAutoSize(true);
+  if (bareAlready) {
+    // No picture before or after, and nothing drawn since the last clear: that clear's
+    // paint is due or done, and a second would push the same pixels to the screen.
+    ++drawingStamp_;
+    currentX_ = 0;
+    currentY_ = 0;
+    return;
+  }
   Cls();
 }
 
@@ -175,9 +184,13 @@ void PictureBox::paintEvent(QPaintEvent* e) {
   ResizeCanvas();
   QPainter p(this);
   const QRect inner = contentsRect();
-  p.setClipRect(e->rect());
-  p.fillRect(rect(), backColor_);
-  p.drawImage(inner.topLeft(), canvas_);
+  const QRect canvasArea(inner.topLeft(), canvas_.size());
+  // The background only where the drawing does not lie: filled under it as well, every
+  // repainted pixel would be written twice.
+  for (const QRect& r : e->region().subtracted(canvasArea)) p.fillRect(r, backColor_);
+  // Only the drawing's part that is repainted (the painter clips to the region).
+  const QRect part = e->rect().intersected(canvasArea);
+  if (!part.isEmpty()) p.drawImage(part.topLeft(), canvas_, part.translated(-inner.topLeft()));
   p.end();
   QFrame::paintEvent(e);
 }
@@ -201,8 +214,12 @@ void PictureBox::Cls() {
   update();
 }
 
+bool PictureBox::ClearsTo(QRgb colour) const {
+  return picture_.isNull() && backColor_.rgb() == (colour | 0xff000000u);
+}
+
 void PictureBox::ClsPainted(QRgb filled) {
-  if (!picture_.isNull() || backColor_.rgb() != (filled | 0xff000000u)) {
+  if (!ClearsTo(filled)) {
     Cls();
     return;
   }

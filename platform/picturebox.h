@@ -67,6 +67,8 @@ class PictureBox : public ControlBase<QFrame>, public ControlContainer {
   // Cls after the caller filled the whole drawing with `filled` and had it painted: when
   // that is what Cls leaves (the back colour, no picture), the screen is not painted again.
   void ClsPainted(QRgb filled);
+  // Whether Cls leaves the whole drawing in this one colour (the back colour, no picture).
+  bool ClearsTo(QRgb colour) const;
   void PSet(double x, double y, std::optional<QColor> color = {});
   enum class LineKind { kLine, kBox, kFilledBox };
   // A line (or box) from (x1, y1) to (x2, y2) in `color` (ForeColor when none);

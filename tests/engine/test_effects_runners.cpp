@@ -193,11 +193,13 @@ TEST_F(EffectRunner, DisplayNoneCopiesAgainOverWhatTheEventsDrew) {
 }
 
 // The end of an effect whose steps drew the whole picture (display: none, the mosaic's last
-// step, a wipe run through) or filled the whole surface in its background colour (an erase
+// step, a wipe run through, the effect from the outside with the corners it passes over) or
+// filled the whole surface in its background colour (an erase
 // over a picture as large as the screen) reaches the screen in one paint after the
 // effect's last drawing step, not a second paint of the same pixels. When the events after
 // that step draw on the surface, or the fills are not the background colour, the end copies the
-// picture or clears the surface again and paints it.
+// picture or clears the surface again and paints it. The slide player's clearing of the
+// picture after an erase adds no paint either.
 struct WholeEndCase {
   bool display;
   short code;
@@ -244,6 +246,8 @@ TEST_P(WholeEnd, TheEndIsPaintedOnceUnlessSomethingDrewSince) {
       RunDisplayEffect();
     } else {
       RunEraseEffect();
+      // As the slide player does before its next picture.
+      screen->showSurface.ClearPicture();
     }
     SetEffectStepObserver({});
     platform::DoEvents();  // a paint still due
@@ -303,7 +307,12 @@ INSTANTIATE_TEST_SUITE_P(Codes, WholeEnd,
                                            WholeEndCase{false, kEffectFromTop, 10, false, -1},
                                            WholeEndCase{false, kEffectFromTop, 10, true, -1},
                                            WholeEndCase{false, kEffectMosaic, 10, false, -1},
-                                           WholeEndCase{false, kEffectFromTop, 10, false, 7}));
+                                           WholeEndCase{false, kEffectFromTop, 10, false, 7},
+                                           // Its steps pass over corners of the picture.
+                                           WholeEndCase{true, kEffectFromOutside, 10, false, -1},
+                                           WholeEndCase{true, kEffectFromOutside, 7, true, -1},
+                                           WholeEndCase{false, kEffectFromOutside, 10, false, -1},
+                                           WholeEndCase{false, kEffectFromOutside, 7, false, 7}));
 
 // ---------------------------------------------------------------------------------------
 
