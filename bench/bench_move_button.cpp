@@ -1,9 +1,9 @@
 // Times "MOVPB" moving a 200 x 200 star-shaped picture button 500 pixels across a
 // 1920 x 1080 show surface at delay 0, against one full-surface copy measured in the same
 // run. Only the box the button covered is repaired at each step, so a step should cost at
-// most 1/20 of such a copy. Measured on the hidden surface, as the other timing programs
-// are; the same figures with the window shown (Qt's own repaint of the shaped button
-// included) follow for information.
+// most 1/20 of such a copy on the hidden surface. With the window shown, Qt's own repaint of
+// the shaped button dominates, so the shown step is held to Qt's move of a bare widget of
+// the same shape over a picture as large, measured in the same run: at most 1.25 times it.
 #include <QApplication>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -31,6 +31,8 @@ using test_support::MedianMs;
 
 constexpr int kPixels = 500;
 constexpr double kTarget = 1.0 / 20;  // full-surface copies per step
+// Shown: times Qt's own move of a bare widget of the same shape by one pixel.
+constexpr double kShownTarget = 1.25;
 
 void Line(const QString& text) { macro::CarryOutLine(text); }
 
@@ -91,7 +93,7 @@ int main(int argc, char** argv) {
                            for (int i = 1; i <= kPixels; ++i) {
                              showbuttons::MoveToPixels(button, 300 + i, 400);
                              platform::DoEvents();
-                             showbuttons::RepairFromBackground(QRect(QPoint(0, 0), size));
+                             putPicture();
                              platform::DoEvents();
                            }
                          }) /
@@ -111,6 +113,42 @@ int main(int argc, char** argv) {
   platform::DoEvents();
   const Figures shown = measure(3);
 
+  // Qt's own part of a shown step, for a yardstick: a bare child widget of the star's shape
+  // moved one pixel at a time over a picture as large as the surface, in a window of its
+  // own, events processed after each move (no macro, no repair).
+  struct PictureWidget : QWidget {
+    using QWidget::QWidget;
+    QImage image;
+    void paintEvent(QPaintEvent* e) override {
+      QPainter p(this);
+      p.drawImage(e->rect().topLeft(), image, e->rect());
+    }
+  };
+  QWidget bareWindow;
+  bareWindow.resize(size);
+  PictureWidget bareBack(&bareWindow);
+  bareBack.image = test_support::TestPattern(size.width(), size.height());
+  bareBack.setGeometry(QRect(QPoint(0, 0), size));
+  PictureWidget bareStar(&bareBack);
+  bareStar.image = QImage(star);
+  bareStar.setGeometry(300, 400, 200, 200);
+  bareStar.setMask(button.mask());
+  bareWindow.show();
+  platform::DoEvents();
+  const double bareStepMs = MedianMs(
+                                3,
+                                [&] {
+                                  bareStar.move(300, 400);
+                                  platform::DoEvents();
+                                },
+                                [&] {
+                                  for (int i = 1; i <= kPixels; ++i) {
+                                    bareStar.move(300 + i, 400);
+                                    platform::DoEvents();
+                                  }
+                                }) /
+                            kPixels;
+
   std::printf("show surface %dx%d; star button 200x200 moved %d pixels at delay 0\n", size.width(),
               size.height(), kPixels);
   std::printf("%-44s %12s %12s\n", "", "hidden", "shown");
@@ -120,8 +158,19 @@ int main(int argc, char** argv) {
               shown.stepMs / shown.copyMs);
   std::printf("%-44s %12.3f %12.3f\n", "a step, whole surface put back (ref), copies",
               hidden.wholeMs / hidden.copyMs, shown.wholeMs / shown.copyMs);
+  std::printf("%-44s %12s %12.4f\n", "Qt's move of a bare widget of that shape, ms", "",
+              bareStepMs);
   const double ratio = hidden.stepMs / hidden.copyMs;
-  std::printf("\nstep: %.3f full copies (target: at most %.3f) -> %.2f of the target\n", ratio,
-              kTarget, ratio / kTarget);
-  return ratio <= kTarget ? 0 : 1;
+  const double shownRatio = shown.stepMs / bareStepMs;
+  std::printf(
+      "\nstep on the hidden surface: %.3f full copies (target: at most %.3f) -> %.2f of "
+      "the target\n",
+      ratio, kTarget, ratio / kTarget);
+  std::printf(
+      "step on the shown window: %.2f x Qt's move of the bare widget (target: at most "
+      "%.2f) -> %.2f of the target\n",
+      shownRatio, kShownTarget, shownRatio / kShownTarget);
+  const bool ok = ratio <= kTarget && shownRatio <= kShownTarget;
+  std::printf("%s\n", ok ? "targets met" : "TARGETS MISSED");
+  return ok ? 0 : 1;
 }

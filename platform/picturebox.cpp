@@ -187,12 +187,14 @@ void PictureBox::paintEvent(QPaintEvent* e) {
   const QRect canvasArea(inner.topLeft(), canvas_.size());
   // The background only where the drawing does not lie: filled under it as well, every
   // repainted pixel would be written twice.
-  for (const QRect& r : e->region().subtracted(canvasArea)) p.fillRect(r, backColor_);
+  if (!canvasArea.contains(e->rect()))
+    for (const QRect& r : e->region().subtracted(canvasArea)) p.fillRect(r, backColor_);
   // Only the drawing's part that is repainted (the painter clips to the region).
   const QRect part = e->rect().intersected(canvasArea);
   if (!part.isEmpty()) p.drawImage(part.topLeft(), canvas_, part.translated(-inner.topLeft()));
   p.end();
-  QFrame::paintEvent(e);
+  // Without a frame there is nothing more to draw (and no second painter to open).
+  if (frameStyle() != QFrame::NoFrame) QFrame::paintEvent(e);
 }
 
 void PictureBox::resizeEvent(QResizeEvent* e) {

@@ -66,21 +66,28 @@ void RepairFromBackground(const QRect& pixels) {
   if (r.isEmpty()) return;
   if (canvas.format() == background.format() && canvas.depth() == 32) {
     // Row copies: a step of a move repairs a strip or a box, and a painter on the whole
-    // surface would cost more than the copy.
+    // surface would cost more than the copy. Only the rows that differ are copied and
+    // repainted: a box that already shows the background (the picture under a button moved
+    // over it) costs the screen nothing.
     const qsizetype offset = qsizetype(r.left()) * 4, bytes = qsizetype(r.width()) * 4;
-    uchar* to = canvas.bits() + qsizetype(r.top()) * canvas.bytesPerLine() + offset;
-    const uchar* from =
-        background.constBits() + qsizetype(r.top()) * background.bytesPerLine() + offset;
-    for (int y = r.top(); y <= r.bottom(); ++y) {
+    const qsizetype toStride = canvas.bytesPerLine(), fromStride = background.bytesPerLine();
+    uchar* to = canvas.bits() + qsizetype(r.top()) * toStride + offset;
+    const uchar* from = background.constBits() + qsizetype(r.top()) * fromStride + offset;
+    int first = -1, last = -1;
+    for (int y = r.top(); y <= r.bottom(); ++y, to += toStride, from += fromStride) {
+      if (std::memcmp(to, from, bytes) == 0) continue;
       std::memcpy(to, from, bytes);
-      to += canvas.bytesPerLine();
-      from += background.bytesPerLine();
+      if (first < 0) first = y;
+      last = y;
     }
-  } else {
-    QPainter p(&canvas);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(r.topLeft(), background, r);
+    if (first >= 0)
+      screen.showSurface.Invalidate(QRect(r.left(), first, r.width(), last - first + 1));
+    return;
   }
+  QPainter p(&canvas);
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  p.drawImage(r.topLeft(), background, r);
+  p.end();
   screen.showSurface.Invalidate(r);
 }
 

@@ -94,8 +94,12 @@ class Movement {
       if (!Step("move left", [this] { Across(-1); })) left_ = true;
       if (!Step("move down", [this] { Down(+1); })) down_ = true;
       if (!Step("move up", [this] { Down(-1); })) up_ = true;
-      if (!rectangle_) Step("move shaped button", [this] { PlaceShaped(); });
-      Step("redraw", [this] { CopyInUse(n_).Refresh(); });
+      // A shaped button's place was painted by the events that followed its move.
+      if (rectangle_) {
+        Step("redraw", [this] { CopyInUse(n_).Refresh(); });
+      } else {
+        Step("move shaped button", [this] { PlaceShaped(); });
+      }
       if (right_ && left_ && down_ && up_) return;
       const core::RunFlags& f = core::Flags();
       if (f.JumpRequested == 1 || f.ShowStopped == 1 || f.ShowScreenClosed == 1) return;
@@ -185,11 +189,11 @@ class Movement {
   }
 
   // A shaped button goes to its new place; on the show screen the box it covered before
-  // this step is put back from the background copy.
+  // this step is put back from the background copy. That box is put back before the button
+  // leaves it, so that one repaint shows both: the button at its new place and what lies
+  // behind its old one, with no frame of the button moved over the unrepaired box between.
   void PlaceShaped() {
     platform::PictureBox& show = ShowCopy(n_);
-    MoveToPixels(show, showLeft_ + cx_, showTop_ + cy_);
-    platform::DoEvents();
     if (FullScreen()) {
       const core::ButtonSlots& b = core::Buttons();
       if (polygonBox_) {
@@ -201,7 +205,10 @@ class Movement {
         RepairFromBackground(QRect(showLeft_ + previousCx_, showTop_ + previousCy_,
                                    ClientWidth(show), ClientHeight(show)));
       }
+      MoveToPixels(show, showLeft_ + cx_, showTop_ + cy_);
     } else {
+      MoveToPixels(show, showLeft_ + cx_, showTop_ + cy_);
+      platform::DoEvents();
       MoveToPixels(WindowCopy(n_), windowLeft_ + cx_, windowTop_ + cy_);
     }
     platform::DoEvents();

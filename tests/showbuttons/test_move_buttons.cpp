@@ -173,6 +173,36 @@ TEST_F(ButtonsTest, AShapedButtonRepairsTheBoxItCoveredAtEachStep) {
   EXPECT_EQ(At(ShowSurface(), 99, 90), kRed);
 }
 
+// No frame of a shaped button's move shows the button at its new place beside an unrepaired
+// box: the box it left is put back in the same repaint.
+TEST_F(ButtonsTest, EveryFrameOfAShapedMoveShowsTheBoxItLeftPutBack) {
+  Line("PICPBTYPE=3");
+  Place(3, 100, 80);
+  engine::showWindow().QWidget::show();
+  platform::DoEvents();
+  PaintOnP2(QRect(0, 0, 400, 200), kRed);
+  platform::DoEvents();
+  struct Frames : QObject {
+    std::function<void()> onPaint;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) onPaint();
+      return false;
+    }
+  } frames;
+  // At each paint of the show surface once the button has moved: the column it just left.
+  std::vector<std::pair<int, QColor>> left;
+  frames.onPaint = [&] {
+    const int x = ShowAt(3).x();
+    if (x > 100) left.emplace_back(x, At(ShowSurface(), x - 1, 90));
+  };
+  ShowSurface().installEventFilter(&frames);
+  Line("MOVPB03(30,0)");
+  ShowSurface().removeEventFilter(&frames);
+  ASSERT_FALSE(left.empty());
+  for (const auto& [x, colour] : left)
+    EXPECT_EQ(colour, kYellow) << "the frame with the button's left edge at " << x;
+}
+
 // A jump asked for during a step ends the move after that step, without its pause.
 TEST_F(ButtonsTest, AJumpDuringAMoveEndsItAfterTheStep) {
   Place(3, 100, 80);
