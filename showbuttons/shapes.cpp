@@ -37,7 +37,11 @@ void HideBothCopies(int n) {
 }
 
 void SetOutline(int n, const QRegion& region) {
-  CopyInUse(n).setMask(region.isEmpty() ? NothingShown() : region);
+  platform::PictureBox& copy = CopyInUse(n);
+  copy.setMask(region.isEmpty() ? NothingShown() : region);
+  // Its container shows round the outline. Taken as painting its whole box, the button
+  // would be moved by Qt as a box copied and then repainted round: most of a move step.
+  copy.setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 // The geometric outlines are computed from the show copy's size on either surface.
