@@ -162,7 +162,7 @@ TEST_F(ShowWindowShowTest, LaterActivationsNeverStartTheShowAgain) {
   core::Settings().FullStartConfirmOff = 0;
   SetSlides(MakePictures(3));
   // The notice gives the activation back to the window while the start is under way.
-  dialogs_->OnNextCall([this](const platform::DialogCall&) { Screen().onActivate(); });
+  dialogs_->OnNextCall([](const platform::DialogCall&) { Screen().onActivate(); });
   Start();
   EXPECT_EQ(dialogs_->Calls().size(), 1u);
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 2);

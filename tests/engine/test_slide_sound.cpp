@@ -117,7 +117,7 @@ TEST_P(WhatPlays, AtTheShowStartAndAtAPicture) {
   Midi("pic1.mid");
   Mp3("pic1.mp3");
 
-  auto name = [this](const platform::MediaPlayer& p) {
+  auto name = [](const platform::MediaPlayer& p) {
     return p.URL().isEmpty() ? QString() : QFileInfo(p.URL()).fileName();
   };
   ShowStart();
