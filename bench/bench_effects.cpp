@@ -4,9 +4,9 @@
 // not the drawing, set an effect's length. Then every display and erase effect at several
 // speeds and counts against its designed length (the sum of its pauses): within 15 %,
 // first run (from a fresh state) and steady state. One without pauses is designed to last
-// its own drawing with the window's repaints off plus one repaint of the whole surface,
-// each timed until the window system has it, in rounds alternating with the shown runs
-// (medians of 9 rounds, and of 5 from a fresh state). BENCH_EFFECTS_ONLY="erase from
+// its own drawing with the window's repaints off plus the one repaint of the whole surface
+// that follows it, each timed until the window system has it, alternating with the shown
+// runs (medians of 9 pairs, and of 5 from a fresh state). BENCH_EFFECTS_ONLY="erase from
 // outside" times only the cases whose side and name start so. Exits 1 when a figure misses
 // its target. Under QT_QPA_PLATFORM=xcb (scripts/bench-show-period.sh runs it so under Xvfb)
 // the window is a real X window.
@@ -161,8 +161,10 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < evictor.size(); i += 16) evictor[i] += 1;
   };
   // One run of case `c`, timed until it is on the screen; `shown` false: the window's
-  // repaints off meanwhile. Each starts with nothing left to paint.
-  auto runOnce = [&](const TimingCase& c, bool shown, bool fresh) {
+  // repaints off meanwhile, and `repaintMs` gets the time of the one repaint of its result
+  // that follows, until the window system has it. Each starts with nothing left to paint.
+  auto runOnce = [&](const TimingCase& c, bool shown, bool fresh, double* repaintMs = nullptr) {
+    using Clock = std::chrono::steady_clock;
     platform::SeedRandom(1);
     select();
     if (c.display) {
@@ -176,27 +178,22 @@ int main(int argc, char** argv) {
     s.DisplayEffect = s.EraseEffect = c.code;
     if (fresh) evictCaches();
     if (!shown) screen.showSurface.setUpdatesEnabled(false);
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = Clock::now();
     if (c.display) {
       engine::RunDisplayEffect();
     } else {
       engine::RunEraseEffect();
     }
     bench::Settle();
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    if (!shown) screen.showSurface.setUpdatesEnabled(true);
+    const auto t1 = Clock::now();
+    if (!shown) {
+      screen.showSurface.setUpdatesEnabled(true);  // repaints the whole surface
+      bench::Settle();
+      if (repaintMs)
+        *repaintMs = std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
+    }
     bench::Settle();
-    return ms;
-  };
-  // One repaint of the whole surface as it is, until the window system has it.
-  auto repaintOnce = [&](bool fresh) {
-    bench::Settle();
-    if (fresh) evictCaches();
-    const auto t0 = std::chrono::steady_clock::now();
-    screen.showSurface.Invalidate();
-    bench::Settle();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    return std::chrono::duration<double, std::milli>(t1 - t0).count();
   };
   constexpr int kFreshRounds = 5;
   constexpr int kSteadyRounds = 9;
@@ -228,20 +225,18 @@ int main(int argc, char** argv) {
     char note[96] = "";
     if (pausesMs < 1.0) {
       // Pauses of less than a round: the drawing alone sets the pace, and the screen has
-      // to show its result once. First runs (from a fresh state) and steady ones are each
-      // taken several times, in rounds of shown run, unshown run and repaint, so that the
-      // three share whatever else the machine is doing.
+      // to show its result once: the unshown run and the repaint that follows it. First
+      // runs (from a fresh state) and steady ones are each taken several times, shown and
+      // unshown runs alternating, so that both share whatever else the machine is doing.
       std::vector<double> freshShown{firstShown}, freshHidden, freshRepaint;
       for (int i = 0; i < kFreshRounds; ++i) {
         if (i > 0) freshShown.push_back(runOnce(c, true, true));
-        freshHidden.push_back(runOnce(c, false, true));
-        freshRepaint.push_back(repaintOnce(true));
+        freshHidden.push_back(runOnce(c, false, true, &freshRepaint.emplace_back()));
       }
       std::vector<double> shown, hidden, repaint;
       for (int i = 0; i < kSteadyRounds; ++i) {
         shown.push_back(runOnce(c, true, false));
-        hidden.push_back(runOnce(c, false, false));
-        repaint.push_back(repaintOnce(false));
+        hidden.push_back(runOnce(c, false, false, &repaint.emplace_back()));
       }
       using test_support::Median;
       realMs = Median(shown);

@@ -143,10 +143,13 @@ void PictureBox::ResizeCanvas(const QRect& covered) const {
       }
     }
     canvas_ = next;
+    backgroundLaid_ = false;
   }
   // The background only around the area a caller is about to overwrite.
-  if (backgroundPending_) FillBackground(canvas_, covered.intersected(canvas_.rect()));
+  if (backgroundPending_ && !backgroundLaid_)
+    FillBackground(canvas_, covered.intersected(canvas_.rect()));
   backgroundPending_ = false;
+  backgroundLaid_ = false;
 }
 
 QImage& PictureBox::CanvasToCover(const QRect& pixels) {
@@ -164,6 +167,7 @@ bool PictureBox::AdoptClearedCanvas(QImage& frame, const QColor& frameBack) {
   frame.setDotsPerMeterY(kDotsPerMeter96);
   ReleaseElsewhere(std::exchange(canvas_, std::exchange(frame, QImage())));
   backgroundPending_ = false;
+  backgroundLaid_ = false;
   update();
   return true;
 }
@@ -211,6 +215,7 @@ void PictureBox::Cls() {
   // Laid when the drawing is next read, drawn on or painted: a box cleared again or
   // hidden costs nothing.
   backgroundPending_ = true;
+  backgroundLaid_ = false;
   currentX_ = 0;
   currentY_ = 0;
   update();
@@ -226,7 +231,8 @@ void PictureBox::ClsPainted(QRgb filled) {
     return;
   }
   ++drawingStamp_;
-  backgroundPending_ = true;  // the same pixels when laid
+  backgroundPending_ = true;
+  backgroundLaid_ = true;  // the caller's fill is that background
   currentX_ = 0;
   currentY_ = 0;
 }

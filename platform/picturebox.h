@@ -142,6 +142,9 @@ class PictureBox : public ControlBase<QFrame>, public ControlContainer {
 
   mutable QImage canvas_;
   mutable bool backgroundPending_ = false;
+  // While the background is pending: the drawing holds exactly it already (a caller filled
+  // it so), and laying it would only write the same pixels again.
+  mutable bool backgroundLaid_ = false;
   quint64 drawingStamp_ = 0;
   QImage picture_;
   QColor backColor_;
