@@ -206,11 +206,14 @@ class Movement {
                                    ClientWidth(show), ClientHeight(show)));
       }
       MoveToPixels(show, showLeft_ + cx_, showTop_ + cy_);
+      platform::DoEvents();
     } else {
       MoveToPixels(show, showLeft_ + cx_, showTop_ + cy_);
       platform::DoEvents();
       MoveToPixels(WindowCopy(n_), windowLeft_ + cx_, windowTop_ + cy_);
     }
+    // Events are processed twice a step either way: clicks and timers come at the same
+    // moments of a move.
     platform::DoEvents();
     previousCx_ = cx_;
     previousCy_ = cy_;
