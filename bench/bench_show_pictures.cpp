@@ -8,7 +8,9 @@
 //                   event waited when the picture was prepared on the interface thread;
 //   slide change    with the next slide prepared ahead, the time from the slide timer's
 //                   tick to the picture on the show surface, against one full-surface
-//                   copy plus the display effect on the same picture (target <= 1x);
+//                   copy plus the display effect on the same picture (target <= 1x), on
+//                   the hidden surface and on a shown window (a real X window under Xvfb
+//                   where xvfb-run is installed);
 //   peak memory     the whole process's peak while it shows two slides of one format,
 //                   the second prepared ahead while the first is shown (target < 150 MiB).
 //
@@ -20,6 +22,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
@@ -160,9 +163,10 @@ int MeasureLatency(const QString& picture, const QString& other) {
 }
 
 int MeasureSlideChange(const QStringList& files, bool shown) {
-  // Each format three times in turn; every slide is prepared ahead by the one before.
+  // Each format seven times in turn (a tick takes well under a millisecond: with fewer, the
+  // median is left to chance); every slide is prepared ahead by the one before.
   QStringList slides;
-  for (int r = 0; r < 3; ++r) slides += files;
+  for (int r = 0; r < 7; ++r) slides += files;
   slides += files.first();
   SetUpShow(true, slides);
   core::MainWindow& f1 = core::mainWindow();
@@ -186,7 +190,7 @@ int MeasureSlideChange(const QStringList& files, bool shown) {
     core::Lists().CurrentSlideIndex = static_cast<short>(i);
     const auto t0 = Clock::now();
     engine::onSlideTimerTick();
-    platform::DoEvents();  // the repaint
+    bench::Settle();  // the repaint, on the screen
     ticks[slides[i - 1]].push_back(
         std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     f1.slideTimer.SetEnabled(false);
@@ -195,7 +199,7 @@ int MeasureSlideChange(const QStringList& files, bool shown) {
     // The display effect alone on the same picture, painted.
     effects[slides[i - 1]].push_back(test_support::MedianMs(5, [] {
       engine::RunDisplayEffect();
-      platform::DoEvents();
+      bench::Settle();
     }));
   }
   // The yardstick: one full-surface copy, as the effects' timing program measures it (a
@@ -210,10 +214,22 @@ int MeasureSlideChange(const QStringList& files, bool shown) {
   return 0;
 }
 
-QStringList RunChild(const QStringList& args) {
+// Runs a measurement in a fresh process; with `xvfbRun`, on a real X window of a 1920 x 1080
+// virtual screen.
+QStringList RunChild(const QStringList& args, const QString& xvfbRun = {}) {
   QProcess child;
   child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  child.start(QCoreApplication::applicationFilePath(), args);
+  if (xvfbRun.isEmpty()) {
+    child.start(QCoreApplication::applicationFilePath(), args);
+  } else {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    child.setProcessEnvironment(env);
+    child.start(xvfbRun, QStringList{QStringLiteral("-a"), QStringLiteral("-s"),
+                                     QStringLiteral("-screen 0 1920x1080x24 -nolisten tcp"),
+                                     QCoreApplication::applicationFilePath()} +
+                             args);
+  }
   child.waitForFinished(-1);
   for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
     if (line.startsWith("RESULT "))
@@ -294,15 +310,21 @@ int main(int argc, char** argv) {
     ok = ok && longest <= 50;
   }
 
+  // The shown window is a real X window where Xvfb is installed: Qt's offscreen platform
+  // keeps its windows in another pixel format, whose conversion a screen does not have.
+  const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
   for (const char* mode : {"--change", "--change-shown"}) {
     const bool shown = QLatin1String(mode) == QLatin1String("--change-shown");
     std::printf(
         "\nslide change with the next slide prepared ahead (tick to picture on the %s, "
-        "median of 3):\n",
-        shown ? "shown window" : "hidden surface");
+        "median of 7):\n",
+        shown ? (xvfbRun.isEmpty() ? "shown window, Qt's offscreen platform"
+                                   : "shown window, a real X window under Xvfb")
+              : "hidden surface");
     QStringList files;
     for (int i : {0, 1, 2}) files << inputs[i].path;
-    const QStringList r = RunChild(QStringList{QString::fromLatin1(mode)} + files);
+    const QStringList r =
+        RunChild(QStringList{QString::fromLatin1(mode)} + files, shown ? xvfbRun : QString());
     if (r.size() >= 8) {
       const double copy = r[0].toDouble();
       std::printf("  one full-surface copy of %s: %.2f ms\n", qPrintable(r[1]), copy);

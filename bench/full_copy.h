@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QScreen>
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "platform/events.h"
 #include "platform/picturebox.h"
@@ -30,13 +33,25 @@ inline void PutWholePicture(platform::PictureBox& box, const QImage& picture) {
   box.Invalidate();
 }
 
-// The median of 21 full-surface copies onto `box`, in milliseconds.
+// The median of 21 full-surface copies onto `box`, in milliseconds. The copies take turns
+// among 8 distinct pictures, together larger than the processor's caches: each picture is
+// read from memory, as a slide's new picture is, not from a cache the copy before filled.
 inline double FullSurfaceCopyMs(platform::PictureBox& box) {
   const QSize size = box.Canvas().size();
-  const QImage picture = test_support::TestPattern(size.width(), size.height());
+  std::vector<QImage> pictures;
+  for (int k = 0; k < 8; ++k) {
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+      for (int x = 0; x < size.width(); ++x)
+        line[x] = qRgb((x + 37 * k) & 255, (y + 11 * k) & 255, (x ^ y ^ k) & 255);
+    }
+    pictures.push_back(std::move(picture));
+  }
   Settle();
+  std::size_t next = 0;
   return test_support::MedianMs(21, [&] {
-    PutWholePicture(box, picture);
+    PutWholePicture(box, pictures[next++ % pictures.size()]);
     Settle();
   });
 }
