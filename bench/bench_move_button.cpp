@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
   QWidget bareWindow;
   bareWindow.resize(size);
   PictureWidget bareBack(&bareWindow);
-  bareBack.image = test_support::TestPattern(size.width(), size.height());
+  bareBack.image = picture;
   bareBack.setGeometry(QRect(QPoint(0, 0), size));
   PictureWidget bareStar(&bareBack);
   bareStar.image = QImage(star);

@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <cstddef>
-#include <utility>
 #include <vector>
 
 #include "platform/events.h"
@@ -39,15 +38,8 @@ inline void PutWholePicture(platform::PictureBox& box, const QImage& picture) {
 inline double FullSurfaceCopyMs(platform::PictureBox& box) {
   const QSize size = box.Canvas().size();
   std::vector<QImage> pictures;
-  for (int k = 0; k < 8; ++k) {
-    QImage picture(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-      auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-      for (int x = 0; x < size.width(); ++x)
-        line[x] = qRgb((x + 37 * k) & 255, (y + 11 * k) & 255, (x ^ y ^ k) & 255);
-    }
-    pictures.push_back(std::move(picture));
-  }
+  for (int k = 0; k < 8; ++k)
+    pictures.push_back(test_support::TestPattern(size.width(), size.height(), k));
   Settle();
   std::size_t next = 0;
   return test_support::MedianMs(21, [&] {

@@ -194,7 +194,8 @@ class Movement {
   // behind its old one, with no frame of the button moved over the unrepaired box between.
   void PlaceShaped() {
     platform::PictureBox& show = ShowCopy(n_);
-    if (FullScreen()) {
+    const bool fullScreen = FullScreen();
+    if (fullScreen) {
       const core::ButtonSlots& b = core::Buttons();
       if (polygonBox_) {
         RepairFromBackground(QRect(showLeft_ + b.PicButtonShapeLefts[n_] + previousCx_,
@@ -205,15 +206,10 @@ class Movement {
         RepairFromBackground(QRect(showLeft_ + previousCx_, showTop_ + previousCy_,
                                    ClientWidth(show), ClientHeight(show)));
       }
-      MoveToPixels(show, showLeft_ + cx_, showTop_ + cy_);
-      platform::DoEvents();
-    } else {
-      MoveToPixels(show, showLeft_ + cx_, showTop_ + cy_);
-      platform::DoEvents();
-      MoveToPixels(WindowCopy(n_), windowLeft_ + cx_, windowTop_ + cy_);
     }
-    // Events are processed twice a step either way: clicks and timers come at the same
-    // moments of a move.
+    MoveToPixels(show, showLeft_ + cx_, showTop_ + cy_);
+    platform::DoEvents();
+    if (!fullScreen) MoveToPixels(WindowCopy(n_), windowLeft_ + cx_, windowTop_ + cy_);
     platform::DoEvents();
     previousCx_ = cx_;
     previousCy_ = cy_;

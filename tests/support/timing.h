@@ -59,12 +59,14 @@ inline void PrepareBenchProcess(const QTemporaryDir& dir) {
   UseOneOffscreenMonitor(dir);
 }
 
-// The picture the timing programs draw: neighbouring pixels differ, so no copy is cheap.
-inline QImage TestPattern(int w, int h) {
+// The picture the timing programs draw: neighbouring pixels differ, so no copy is cheap;
+// each variant is a distinct picture.
+inline QImage TestPattern(int w, int h, int variant = 0) {
   QImage img(w, h, QImage::Format_RGB32);
   for (int y = 0; y < h; ++y) {
     auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = 0; x < w; ++x) line[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
+    for (int x = 0; x < w; ++x)
+      line[x] = qRgb((x + 37 * variant) & 255, (y + 11 * variant) & 255, (x ^ y ^ variant) & 255);
   }
   return img;
 }
