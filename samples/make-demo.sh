@@ -7,16 +7,19 @@
 set -euo pipefail
 out="${1:-build/samples}"
 mkdir -p "$out"
-# ImageMagick's default font may be missing: name a font file the system has.
+# ImageMagick's default font has no Japanese: the IPA Gothic the program installs, else
+# whatever font fontconfig offers for Japanese.
 font=()
-file="$(fc-match -f '%{file}' sans 2>/dev/null || true)"
+file=/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf
+[ -f "$file" ] || file="$(fc-match -f '%{file}' 'sans:lang=ja' 2>/dev/null || true)"
 [ -n "$file" ] && [ -f "$file" ] && font=(-font "$file")
 i=1
 for c in steelblue darkorange seagreen firebrick; do
   f="$out/demo$i.jpg"
-  if [ ! -f "$f" ]; then
+  # Drawn again when this script is newer than the picture.
+  if [ ! -f "$f" ] || [ "$0" -nt "$f" ]; then
     convert -size 1280x720 "gradient:$c-white" -gravity center "${font[@]}" -pointsize 96 \
-        -fill white -annotate 0 "Slide $i" "$f" 2>/dev/null ||
+        -fill white -annotate 0 "スライド $i" "$f" 2>/dev/null ||
       convert -size 1280x720 "gradient:$c-white" "$f"
   fi
   i=$((i+1))

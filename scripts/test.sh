@@ -5,11 +5,13 @@
 # CHECKED_BUILD=0 stops after the first stage (a quick local run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Everything the build, the tests and the checked build need (the checks below need python3).
+bash scripts/install-deps.sh --test
 # No folder includes one of a layer above it.
 python3 scripts/check-layers.py
 # No window, control or handler keeps a form designer's numbered name.
 python3 scripts/check-names.py
-bash scripts/build.sh
+bash scripts/build.sh --all
 # Every C++ file as clang-format makes it.
 bash scripts/check-format.sh
 # A failed run ends by repeating each failed test's failures (scripts/failed-tails.py).
