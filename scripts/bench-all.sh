@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every timing program once, one after another, pinned to the same cores, with the load
 # average before each; then the end-to-end period and the effects on an X window
-# (scripts/bench-show-period.sh). The README's performance table is one such run.
+# (scripts/bench-show-period.sh). The table in docs/performance.md is one such run.
 # Exits non-zero when any figure with a target misses it.
 #
 #   bash scripts/bench-all.sh [build-dir]
