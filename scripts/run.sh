@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs, builds and starts the program: on the given file, or on the demo show.
+# Installs what running needs, builds the program and the files it ships (not the tests),
+# and starts it: on the given file, or on the demo show.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
