@@ -200,6 +200,57 @@ TEST(EndToEnd, NamesNoListFileCanHoldAreRefusedAndTheListStillSaves) {
   EXPECT_EQ(lines[at - 1], QByteArray(" 1 \r"));  // the count of slides
 }
 
+// The sound list editor ("BGM"): a click on "café.wav" in its file list (é is not in code
+// page 932) is refused with the message naming it; "a.wav" goes in; OK and the exit write the
+// sound-list file holding it.
+TEST(EndToEnd, TheSoundListEditorRefusesANameNoListFileCanHoldAndTheListSaves) {
+  SKIP_WITHOUT_DESKTOP();
+  QTemporaryDir dataHome;
+  const QString appFolder = AppFolderIn(dataHome);
+  ASSERT_FALSE(appFolder.isEmpty());
+  const QString sounds = QDir::cleanPath(dataHome.path() + QStringLiteral("/sounds"));
+  ASSERT_TRUE(QDir().mkpath(sounds));
+  for (const QString& name : {QStringLiteral("a.wav"), QStringLiteral("café.wav")})
+    ASSERT_TRUE(MakeFileNamed(QFile::encodeName(sounds + u'/' + name)));
+  SaveEarlierRun(appFolder, {});
+
+  Desktop d(dataHome);
+  ASSERT_TRUE(d.Start());
+  const QString main = d.MainWindow();
+  ASSERT_FALSE(main.isEmpty()) << "no main window";
+  // "BGM" (7440, 0, 780 x 495) lies right below the menu bar, as "ｽﾗｲﾄﾞﾘｽﾄ" does.
+  const int menuBar = test_support::ScreenArea(d.Env(), main).height() - (7524 * 2 + 15) / 30;
+  ASSERT_TRUE(ClickIn(d.Env(), main, Px(7440) + Px(780) / 2, menuBar + Px(495) / 2));
+  const QString editor = FindWindow(d.Env(), QStringLiteral("^BGMリスト"), d.Ended());
+  ASSERT_FALSE(editor.isEmpty()) << "the sound list editor did not open";
+  ASSERT_TRUE(XDo(d.Env(), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), editor}));
+  test_support::SlideListSteps steps = d.Steps();
+  steps.editor = editor;
+  steps.editorArea = test_support::ScreenArea(d.Env(), editor);
+  steps.folders = test_support::OnScreen(steps.editorArea, 120, 120, 2415, 1695);
+  steps.files = test_support::OnScreen(steps.editorArea, 120, 2340, 2415 - 300, 1680);
+
+  // The file list lists a.wav, then café.wav: a click on the first, then on the row below.
+  int firstText = -1;
+  ASSERT_TRUE(steps.WalkToFiles(sounds, firstText));
+  const QImage unmarked = steps.Shot(steps.files);
+  ASSERT_TRUE(steps.ClickFileRow(firstText + 3));
+  const QImage marked = steps.Changed(steps.files, unmarked);
+  const auto [top, bottom] = SelectedRows(marked);
+  ASSERT_GE(top, 0) << "the file list marks no row";
+  ASSERT_TRUE(steps.ClickFileRow(bottom + (bottom - top) / 2 + 1));
+  EXPECT_TRUE(d.Answer(QStringLiteral("登録できないファイル"))) << "no message named the file";
+
+  // "OK" at the top of the right column: 2250 twips left of the window's outer right edge.
+  const int okLeft = steps.editorArea.width() - Px(2250);
+  ASSERT_TRUE(ClickIn(d.Env(), editor, okLeft + Px(1095) / 2, Px(120) + Px(375) / 2));
+  ASSERT_TRUE(test_support::WaitGone(d.Env(), editor, d.Ended())) << "OK did not close it";
+  ASSERT_TRUE(d.Terminate()) << "the exit did not save the list";
+  const QList<QByteArray> lines = LinesOf(appFolder + QStringLiteral("wavlist.dat"));
+  EXPECT_EQ(lines.mid(0, 3),
+            (QList<QByteArray>{"WAV3.4\r", " 1 \r", QFile::encodeName(sounds) + "/a.wav\r"}));
+}
+
 // The settings line of a slide path in `dataHome` holding 0x81 0x20 (a lead byte, then a
 // blank, no character) and Japanese after it: "x", 0x81, " y写真.jpg".
 QByteArray UndecodableSlideLine(const QTemporaryDir& dataHome) {
