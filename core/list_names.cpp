@@ -31,11 +31,4 @@ bool SetSavedPath(QString& setting, const QString& path) {
   return true;
 }
 
-void AdmitSettingPaths(ShowSettings& read) {
-  const ShowSettings& now = Settings();
-  for (QString ShowSettings::*path : {&ShowSettings::DefaultSoundFile, &ShowSettings::RepeatWavFile,
-                                      &ShowSettings::RepeatMidiFile, &ShowSettings::RepeatMp3File})
-    if (!AdmitListPath(read.*path)) read.*path = now.*path;
-}
-
 }  // namespace core

@@ -7,8 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/state.h"
-
 namespace core {
 
 // The paths that may enter, in their order; one message names every refused one.
@@ -33,9 +31,5 @@ bool AdmitListPath(const QString& path);
 // Stores `path` in a setting a program file saves, when it may enter; a refused path
 // leaves the setting as it was and is named in the message. An empty path always enters.
 bool SetSavedPath(QString& setting, const QString& path);
-
-// A settings value read from a file that could not be saved again (a bare name joined to
-// a folder no list file can hold) keeps the setting's present value; each is named.
-void AdmitSettingPaths(ShowSettings& read);
 
 }  // namespace core

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/common.h"
+#include "core/list_file.h"
 #include "core/list_names.h"
 #include "core/lists.h"
 #include "core/main_window.h"
