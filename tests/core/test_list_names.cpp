@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <functional>
 
 #include "core/link_settings_file.h"
 #include "core/linklist_file.h"
 #include "core/lists.h"
+#include "core/settings_file.h"
+#include "core/slideshow_file.h"
 #include "core/state.h"
 #include "tests/support/list_files.h"
 #include "tests/support/program_files.h"
@@ -113,6 +116,38 @@ TEST_F(ListNamesReadTest, ALinkListReadInAFolderNoListFileCanHoldStillSaves) {
   EXPECT_TRUE(dialogs_.Calls().empty());
   EXPECT_EQ(ReadLines(saved), QStringList({"1pic3167", saved, " 1 ", "/絶対/二.kvz"}));
   core::SaveLinkSettingsFile();
+  EXPECT_TRUE(dialogs_.Calls().empty());
+}
+
+// A slideshow file named "café.kvz" with a slide beside it and a repeated WAV beside it, both
+// stored as bare names: the show opens, the names joined to the file's folder stand, and the
+// file's own path, which the settings file would keep, is named and forgotten, so the
+// settings still save.
+TEST_F(ListNamesReadTest, ASlideshowFileNamedWithACharacterTheCodePageLacksOpensAndSettingsSave) {
+  core::Settings().SoundMode = 3;
+  core::Settings().RepeatWavFile = Folder() + QStringLiteral("loop.wav");
+  listeditor::slideListWindow().slideList.SetItems({Folder() + QStringLiteral("一.jpg")});
+  listeditor::slideListWindow().scheduleList.SetItems({QString(30, u' ')});
+  core::Paths().DistributionSave = 1;  // bare names, resolved beside the file when read
+  QString plain = Folder() + QStringLiteral("plain.kvz");
+  ASSERT_TRUE(core::SaveSlideshowFile(plain));
+  const QString cafe = Folder() + QStringLiteral("café.kvz");
+  ASSERT_TRUE(QFile::rename(plain, cafe));
+  core::ResetAllState();
+  core::Paths().AppFolder = app_.path() + '/';
+  core::Paths().OpenedFileFolder = Folder();
+  dialogs_.ClearCalls();
+
+  ASSERT_TRUE(core::LoadSlideshowFile(cafe));
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(dialogs_.Calls()[0].title, kTitle);
+  EXPECT_TRUE(dialogs_.Calls()[0].text.contains(cafe));
+  EXPECT_TRUE(core::Paths().SlideshowFilePath.isEmpty());
+  EXPECT_EQ(core::SlideListPaths().Items(), QStringList({Folder() + QStringLiteral("一.jpg")}));
+  EXPECT_EQ(core::Settings().RepeatWavFile, Folder() + QStringLiteral("loop.wav"));
+
+  dialogs_.ClearCalls();
+  EXPECT_TRUE(core::SaveSettingsFile());
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
 
