@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
+#include <utility>
 
 #include "core/settings_file.h"
 #include "core/slideshow_file.h"
@@ -200,10 +202,37 @@ TEST(EndToEnd, NamesNoListFileCanHoldAreRefusedAndTheListStillSaves) {
   EXPECT_EQ(lines[at - 1], QByteArray(" 1 \r"));  // the count of slides
 }
 
-// The sound list editor ("BGM"): a click on "café.wav" in its file list (é is not in code
-// page 932) is refused with the message naming it; "a.wav" goes in; OK and the exit write the
-// sound-list file holding it.
-TEST(EndToEnd, TheSoundListEditorRefusesANameNoListFileCanHoldAndTheListSaves) {
+// The sound list editor ("BGM") with "a.wav" and "café.wav" in its folder (é is not in code
+// page 932), by a click on each file or by "一括選択": the message names café.wav, a.wav goes
+// in, and OK and the exit write the sound-list file holding it.
+using AddSounds = std::function<void(Desktop&, const test_support::SlideListSteps&, int)>;
+
+// A click on the first file (a.wav), then on the row below it (café.wav).
+void ClickBothFiles(Desktop&, const test_support::SlideListSteps& steps, int firstText) {
+  const QImage unmarked = steps.Shot(steps.files);
+  ASSERT_TRUE(steps.ClickFileRow(firstText + 3));
+  const auto [top, bottom] = SelectedRows(steps.Changed(steps.files, unmarked));
+  ASSERT_GE(top, 0) << "the file list marks no row";
+  ASSERT_TRUE(steps.ClickFileRow(bottom + (bottom - top) / 2 + 1));
+}
+
+// "一括選択" (120, 4440 below the window's designed height, 1095 x 375): the lowest dark
+// row of its column is its caption, nothing else lies under it.
+void AddAllFiles(Desktop& d, const test_support::SlideListSteps& steps, int) {
+  const QRect column(steps.editorArea.x() + Px(120) + 8, steps.editorArea.y() + Px(4440),
+                     Px(1095) - 16, steps.editorArea.height() - Px(4440));
+  const QImage strip = steps.Shot(column);
+  int caption = -1;
+  for (int y = strip.height() - 1; y >= 0 && caption < 0; --y)
+    for (int x = 0; x < strip.width() && caption < 0; ++x)
+      if (test_support::Dark(strip.pixel(x, y))) caption = y;
+  ASSERT_GE(caption, 0) << "no button caption under the file list";
+  ASSERT_TRUE(ClickIn(d.Env(), steps.editor, Px(120) + Px(1095) / 2, Px(4440) + caption - 5));
+}
+
+class SoundListEditorWays : public ::testing::TestWithParam<std::pair<const char*, AddSounds>> {};
+
+TEST_P(SoundListEditorWays, RefuseANameNoListFileCanHoldAndTheListSaves) {
   SKIP_WITHOUT_DESKTOP();
   QTemporaryDir dataHome;
   const QString appFolder = AppFolderIn(dataHome);
@@ -230,15 +259,9 @@ TEST(EndToEnd, TheSoundListEditorRefusesANameNoListFileCanHoldAndTheListSaves) {
   steps.folders = test_support::OnScreen(steps.editorArea, 120, 120, 2415, 1695);
   steps.files = test_support::OnScreen(steps.editorArea, 120, 2340, 2415 - 300, 1680);
 
-  // The file list lists a.wav, then café.wav: a click on the first, then on the row below.
   int firstText = -1;
   ASSERT_TRUE(steps.WalkToFiles(sounds, firstText));
-  const QImage unmarked = steps.Shot(steps.files);
-  ASSERT_TRUE(steps.ClickFileRow(firstText + 3));
-  const QImage marked = steps.Changed(steps.files, unmarked);
-  const auto [top, bottom] = SelectedRows(marked);
-  ASSERT_GE(top, 0) << "the file list marks no row";
-  ASSERT_TRUE(steps.ClickFileRow(bottom + (bottom - top) / 2 + 1));
+  GetParam().second(d, steps, firstText);
   EXPECT_TRUE(d.Answer(QStringLiteral("登録できないファイル"))) << "no message named the file";
 
   // "OK" at the top of the right column: 2250 twips left of the window's outer right edge.
@@ -250,6 +273,12 @@ TEST(EndToEnd, TheSoundListEditorRefusesANameNoListFileCanHoldAndTheListSaves) {
   EXPECT_EQ(lines.mid(0, 3),
             (QList<QByteArray>{"WAV3.4\r", " 1 \r", QFile::encodeName(sounds) + "/a.wav\r"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EndToEnd, SoundListEditorWays,
+    ::testing::Values(std::pair<const char*, AddSounds>{"Click", ClickBothFiles},
+                      std::pair<const char*, AddSounds>{"AddAll", AddAllFiles}),
+    [](const auto& info) { return std::string(info.param.first); });
 
 // The settings line of a slide path in `dataHome` holding 0x81 0x20 (a lead byte, then a
 // blank, no character) and Japanese after it: "x", 0x81, " y写真.jpg".
