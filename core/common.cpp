@@ -9,6 +9,7 @@
 
 #include "core/services.h"
 #include "core/state.h"
+#include "platform/readguard.h"
 #include "platform/vberror.h"
 
 namespace core {
@@ -159,7 +160,7 @@ short TestFileReadable(const QString& path) {
   const QFileInfo info(path);
   if (path.isEmpty() || !info.exists() || info.isDir()) return 0;
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return 2;
+  if (!platform::OpenForReading(file)) return 2;
   const QByteArray head = file.read(90);  // 45 characters take at most 90 bytes
   file.close();
   qsizetype pos = 0;
@@ -176,7 +177,7 @@ bool IsJpegFile(const QString& path) {
   if (path.isEmpty() || !info.exists() || info.isDir()) return false;
   // A file that cannot be read is no picture to its callers: they ask about it and go on.
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (!platform::OpenForReading(file)) return false;
   const QByteArray head = file.read(2);
   return head.size() == 2 && static_cast<uchar>(head[0]) == 0xFF &&
          static_cast<uchar>(head[1]) == 0xD8;

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "core/list_file.h"
+#include "core/list_names.h"
 #include "core/lists.h"
 #include "core/mirrors.h"
 #include "core/services.h"
@@ -86,10 +87,12 @@ void LoadLinkSettingsFile() {
   paths.LinkListFilePath = read.listFilePath;
 
   ListState& lists = Lists();
+  // A path that could not be saved again stays out (named in a message).
+  const QStringList entries = AdmitListPaths(read.entries);
   QStringList items = LinkEditorList().Items();
-  items += read.entries;
+  items += entries;
   LinkEditorList().Reset(items);
-  for (int i = 0; i < read.entries.size(); ++i) lists.LinkListEntries[i + 1] = read.entries[i];
+  for (int i = 0; i < entries.size(); ++i) lists.LinkListEntries[i + 1] = entries[i];
   if (!paths.LinkListFilePath.isEmpty()) editors.NameLinkListFile(paths.LinkListFilePath);
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/common.h"
 #include "core/list_file.h"
+#include "core/list_names.h"
 #include "core/lists.h"
 #include "core/services.h"
 #include "core/startup.h"
@@ -67,7 +68,9 @@ void ReadLinkEntries(const QString& path, const QString& folder, LinkRead& read)
 }
 
 // The editor's list and the link table take the entries.
-void PutLinkEntries(const QStringList& entries) {
+void PutLinkEntries(const QStringList& read) {
+  // A path that could not be saved again stays out (named in a message).
+  const QStringList entries = AdmitListPaths(read);
   Windows().LoadLinkList();
   LinkEditorList().Reset(entries);
   ListState& lists = Lists();
@@ -113,6 +116,9 @@ void LoadLinkListFile(const QString& path) {
   }
 
   PutLinkEntries(read.entries);
+  // The link settings file keeps the list's path: one it could not hold is named, and the
+  // list is taken without it.
+  if (!AdmitListPath(path)) return;
   Windows().NameLinkListFile(path);
   PathState& paths = Paths();
   paths.LinkListFilePath = path;

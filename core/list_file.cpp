@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/common.h"
+#include "core/list_names.h"
 #include "core/main_window.h"
 #include "core/mirrors.h"
 #include "core/services.h"
@@ -250,6 +251,13 @@ void RefreshSharedTailMenus(MainWindow& main) {
   main.eraseSpeedAction.SetEnabled(s.EffectSpeedFixed == 0);
   main.overlayBackgroundItem.SetEnabled(s.OverlayMode != 0);
   RefreshMirror(&s.PictureLoadMode);
+}
+
+void AdmitSettingPaths(ShowSettings& read) {
+  const ShowSettings& now = Settings();
+  for (QString ShowSettings::*path : {&ShowSettings::DefaultSoundFile, &ShowSettings::RepeatWavFile,
+                                      &ShowSettings::RepeatMidiFile, &ShowSettings::RepeatMp3File})
+    if (!AdmitListPath(read.*path)) read.*path = now.*path;
 }
 
 }  // namespace core

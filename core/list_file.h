@@ -119,4 +119,8 @@ void CommitCdProgram(const QStringList& program);
 // colour to the picture load mode (the ticks through core/mirrors.h).
 void RefreshSharedTailMenus(MainWindow& main);
 
+// A settings value read from a file that could not be saved again (a bare name joined to
+// a folder no list file can hold) keeps the setting's present value; each is named.
+void AdmitSettingPaths(ShowSettings& read);
+
 }  // namespace core

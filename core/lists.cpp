@@ -1,11 +1,17 @@
 #include "core/lists.h"
 
+#include "core/list_names.h"
+
 namespace core {
 namespace {
 
 // On the heap and never freed: a window still loaded at exit may outlive a static.
-platform::ListBoxModel& Kept(platform::ListBoxModel*& model) {
-  if (!model) model = new platform::ListBoxModel;
+// `gated`: a list of paths a file saves; every name that enters it passes the gate.
+platform::ListBoxModel& Kept(platform::ListBoxModel*& model, bool gated = true) {
+  if (!model) {
+    model = new platform::ListBoxModel;
+    if (gated) model->SetGate(AdmitListPaths);
+  }
   return *model;
 }
 
@@ -18,7 +24,7 @@ platform::ListBoxModel& SlideListPaths() {
 
 platform::ListBoxModel& SlideListSchedules() {
   static platform::ListBoxModel* model = nullptr;
-  return Kept(model);
+  return Kept(model, false);  // schedule records, no paths
 }
 
 platform::ListBoxModel& LinkEditorList() {

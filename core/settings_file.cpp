@@ -6,6 +6,7 @@
 
 #include "core/common.h"
 #include "core/list_file.h"
+#include "core/list_names.h"
 #include "core/lists.h"
 #include "core/main_window.h"
 #include "core/mirrors.h"
@@ -228,6 +229,7 @@ void ApplySettingsContents(SettingsContents& c) {
   auto has = [&c](const char* prefix) { return c.tag.startsWith(QLatin1String(prefix)); };
 
   // Values first: the boxes set below run their click reactions, which must find them.
+  AdmitSettingPaths(c.settings);
   Settings() = s;
   PathState& paths = Paths();
   paths.LinkedFilesInFolder = c.linkedFilesInFolder;
@@ -279,8 +281,10 @@ void ApplySettingsContents(SettingsContents& c) {
   WindowCalls& editors = Windows();
   editors.LoadSlideList();
   if (c.slidesReached) {
-    SlideListPaths().Reset(c.slides);
-    SlideListSchedules().Reset(c.records);
+    // A path that could not be saved again stays out with its record (named in a message).
+    const QList<qsizetype> rows = AdmittedRows(c.slides);
+    SlideListPaths().Reset(PickRows(c.slides, rows));
+    SlideListSchedules().Reset(PickRows(c.records, rows));
   }
   ShowSettings& now = Settings();
   if (has("V2.1a356789")) RefreshMirror(&now.DblClickSlideshow);

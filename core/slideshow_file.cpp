@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "core/common.h"
+#include "core/list_file.h"
+#include "core/list_names.h"
 #include "core/lists.h"
 #include "core/main_window.h"
 #include "core/mirrors.h"
@@ -213,12 +215,22 @@ void ApplySlideshowContents(const QString& path, SlideshowContents& c) {
   editors.LoadSlideList();
   editors.DisableSlideTextButtons();
 
+  AdmitSettingPaths(c.settings);
   Settings() = s;
   PathState& paths = Paths();
   paths.LinkedFilesInFolder = c.linkedFilesInFolder;
   paths.LinkedFilesFolder = c.linkedFilesFolder;
 
   ListState& lists = Lists();
+  {
+    // A path that could not be saved again stays out with its record (named in a message).
+    const QList<qsizetype> rows = AdmittedRows(c.slides);
+    if (rows.size() < c.slides.size()) {
+      c.slides = PickRows(c.slides, rows);
+      c.records = PickRows(c.records, rows);
+      c.inEditor = PickRows(c.inEditor, rows);
+    }
+  }
   const int n = static_cast<int>(c.slides.size());
   if (c.noScheduleLines) c.records = QStringList(n, QString());
   CommitSlides(c.slides, c.records);
@@ -263,6 +275,7 @@ void ApplySlideshowContents(const QString& path, SlideshowContents& c) {
     // sound-list file over the list of the slideshow file.
     lists.SoundListLoading = 1;
     editors.LoadSoundList();
+    c.soundList = AdmitListPaths(c.soundList);
     SoundEditorList().Reset(c.soundList);
     lists.SoundListEntries.Erase();
     for (int i = 0; i < c.soundList.size(); ++i) lists.SoundListEntries[i + 1] = c.soundList[i];
@@ -277,8 +290,10 @@ void ApplySlideshowContents(const QString& path, SlideshowContents& c) {
   if (c.carriesSoundList) SaveSoundListFile();
 
   main.SetCaption(kSlideCaptionPrefix + path);
-  paths.SlideshowFilePath = path;
-  paths.SlideshowFileName = QFileInfo(path).fileName();
+  // The settings file keeps the show's path: one it could not hold is named and forgotten.
+  const bool kept = AdmitListPath(path);
+  paths.SlideshowFilePath = kept ? path : QString();
+  paths.SlideshowFileName = kept ? QFileInfo(path).fileName() : QString();
   lists.LastShownSlideIndex = 0;
   if (!paths.SlideshowFilePath.isEmpty()) paths.SlideshowFileTime = FileDateTimeText(path);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/list_file.h"
+#include "core/list_names.h"
 #include "core/lists.h"
 #include "core/services.h"
 #include "core/state.h"
@@ -38,6 +39,8 @@ void LoadSoundListFile() {
     return;
   }
 
+  // A path that could not be saved again stays out (named in a message).
+  entries = AdmitListPaths(entries);
   ListState& lists = Lists();
   Windows().LoadSoundList();
   SoundEditorList().Reset(entries);

@@ -14,6 +14,7 @@
 #include "platform/clipboard.h"
 #include "platform/cp932.h"
 #include "platform/dialogs.h"
+#include "platform/readguard.h"
 #include "platform/twips.h"
 #include "platform/vberror.h"
 #include "platform/vbfile.h"
@@ -57,7 +58,7 @@ bool FileHolds(const QString& path, const QString& text) {
   const QByteArray want = platform::ToCp932(text, &ok);
   if (!ok) return false;
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (!platform::OpenForReading(file)) return false;
   return file.readAll().contains(want);
 }
 
@@ -73,7 +74,7 @@ bool AppendToMacroFile(const QString& path, const QString& text) {
   {
     QFile old(path);
     if (old.exists()) {
-      if (!old.open(QIODevice::ReadOnly)) return false;
+      if (!platform::OpenForReading(old)) return false;
       bytes = old.readAll();
       if (old.error() != QFileDevice::NoError) return false;
     }

@@ -19,6 +19,7 @@
 #include "listeditor/slide_list_window.h"
 #include "listeditor/sound_services.h"
 #include "platform/dialogs.h"
+#include "platform/readguard.h"
 #include "platform/wavinfo.h"
 #include "sound/linked_wav_recorder.h"
 
@@ -126,7 +127,7 @@ void DoubleClickWindow::onSlidePictureClicked() { Unload(); }
 
 void DoubleClickWindow::RefreshLinkedSoundState() {
   QFile wav(SelectedLinkedName(QStringLiteral(".wav")));
-  const bool opens = !wav.fileName().isEmpty() && wav.open(QIODevice::ReadOnly);
+  const bool opens = platform::OpenForReading(wav);
   linkedSoundLabel.SetVisible(opens);
   Offer(deleteSoundButton, opens);
 }

@@ -1,6 +1,7 @@
 // The linked-files folder window.
 #include "listeditor/linked_folder_window.h"
 
+#include "core/list_names.h"
 #include "core/monitors.h"
 #include "core/state.h"
 #include "platform/dialogs.h"
@@ -85,6 +86,10 @@ void LinkedFolderWindow::onDriveListChanged() {
 
 void LinkedFolderWindow::onOkClicked() {
   core::PathState& paths = core::Paths();
+  QString folder = folderBox.Text();
+  if (folder.endsWith(QLatin1Char('/'))) folder.chop(1);
+  // The files keep the folder: one they could not hold is named, and the window stays.
+  if (sameFolderCheck.Value() != 1 && !core::AdmitListPath(folder)) return;
   if (sameFolderCheck.Value() == 1) {
     paths.LinkedFilesInFolder = 0;
   } else {
@@ -98,8 +103,6 @@ void LinkedFolderWindow::onOkClicked() {
       return;
     }
   }
-  QString folder = folderBox.Text();
-  if (folder.endsWith(QLatin1Char('/'))) folder.chop(1);
   paths.LinkedFilesFolder = folder;
   Unload();
 }

@@ -13,6 +13,7 @@
 #include "listeditor/slide_list_window.h"
 #include "platform/dialogs.h"
 #include "platform/menu.h"
+#include "platform/readguard.h"
 #include "platform/texteditor.h"
 #include "platform/vberror.h"
 #include "platform/vbfile.h"
@@ -61,7 +62,7 @@ QByteArray WithCrLfLines(const QByteArray& bytes) {
 void CopyHeaderFile(const QString& chosen, const QString& target) {
   if (SameFile(chosen, target)) return;
   QFile in(chosen);
-  if (!in.open(QIODevice::ReadOnly)) return;
+  if (!platform::OpenForReading(in)) return;
   const QByteArray bytes = in.readAll();
   if (in.error() != QFileDevice::NoError) return;
   in.close();

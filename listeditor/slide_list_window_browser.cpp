@@ -3,6 +3,7 @@
 #include <QItemSelectionModel>
 #include <algorithm>
 
+#include "core/list_names.h"
 #include "listeditor/slide_list_window.h"
 #include "platform/dialogs.h"
 #include "platform/listname.h"
@@ -28,6 +29,8 @@ void SlideListWindow::ShowLimitMessage() {
 }
 
 void SlideListWindow::AddSlidePath(const QString& path) {
+  // The gate before the two lists, so that a path and its record never part.
+  if (!core::AdmitListPath(path)) return;
   const int k = insertModeCheck.Value() == 1 ? OnlySelectedRow() : -1;
   if (k >= 0) {
     // In front of the selected row, which stays the selected one.
@@ -41,7 +44,9 @@ void SlideListWindow::AddSlidePath(const QString& path) {
   countLabel.SetCaption(QString::number(slideList.ListCount()));
 }
 
-void SlideListWindow::AddSlidePaths(const QStringList& paths) {
+void SlideListWindow::AddSlidePaths(const QStringList& given) {
+  // The gate before the two lists, so that a path and its record never part.
+  const QStringList paths = core::AdmitListPaths(given);
   if (paths.isEmpty()) return;
   const int n = static_cast<int>(paths.size());
   const QStringList records(n, kBlankRecord);

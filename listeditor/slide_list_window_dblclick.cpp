@@ -14,6 +14,7 @@
 #include "listeditor/slide_list_window.h"
 #include "listeditor/sound_services.h"
 #include "platform/dialogs.h"
+#include "platform/readguard.h"
 #include "platform/twips.h"
 
 namespace listeditor {
@@ -24,7 +25,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 bool Opens(const QString& path) {
   QFile f(path);
-  return !path.isEmpty() && f.open(QIODevice::ReadOnly);
+  return platform::OpenForReading(f);
 }
 
 bool Asked(const QString& text, const QString& title) {

@@ -10,6 +10,7 @@
 #include "listeditor/slide_list_window.h"
 #include "listeditor/sound_services.h"
 #include "platform/dialogs.h"
+#include "platform/readguard.h"
 #include "platform/vbfile.h"
 #include "platform/wavinfo.h"
 #include "sound/linked_sound_window.h"
@@ -105,7 +106,7 @@ void SlideListWindow::onLinkedSoundClicked() { sound::linkedSoundWindow().ShowMo
 
 void SlideListWindow::UpdateDeleteLinkedSoundButton() {
   QFile wav(SelectedLinkedName(QStringLiteral(".wav")));
-  deleteLinkedSoundButton.SetEnabled(!wav.fileName().isEmpty() && wav.open(QIODevice::ReadOnly));
+  deleteLinkedSoundButton.SetEnabled(platform::OpenForReading(wav));
 }
 
 void SlideListWindow::SetRowButtons() {

@@ -20,12 +20,14 @@ QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
 }
 
 void ListBoxModel::Insert(int row, const QString& text) {
+  if (gate_ && Admitted({text}).isEmpty()) return;
   beginInsertRows({}, row, row);
   items_.insert(row, text);
   endInsertRows();
 }
 
-void ListBoxModel::InsertMany(int row, const QStringList& texts) {
+void ListBoxModel::InsertMany(int row, const QStringList& given) {
+  const QStringList texts = Admitted(given);
   if (texts.isEmpty()) return;
   beginInsertRows({}, row, row + static_cast<int>(texts.size()) - 1);
   if (row == items_.size())
@@ -42,14 +44,16 @@ void ListBoxModel::Remove(int row) {
 }
 
 void ListBoxModel::Set(int row, const QString& text) {
+  if (gate_ && Admitted({text}).isEmpty()) return;
   items_[row] = text;
   const QModelIndex i = index(row);
   emit dataChanged(i, i, {Qt::DisplayRole});
 }
 
 void ListBoxModel::Reset(const QStringList& items) {
+  const QStringList admitted = Admitted(items);
   beginResetModel();
-  items_ = items;
+  items_ = admitted;
   endResetModel();
 }
 

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <functional>
 
+#include "platform/readguard.h"
+
 namespace platform {
 namespace {
 
@@ -97,7 +99,7 @@ int ReadTiffOrientation(const QByteArray& tiff) { return OrientationFromTiff(Sou
 
 int ReadExifOrientation(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return 0;
+  if (!OpenForReading(file)) return 0;
   const QByteArray magic = file.read(4);
   if (magic.size() == 4 && uchar(magic[0]) == 0xFF && uchar(magic[1]) == 0xD8) {
     return OrientationFromJpeg(file);

@@ -10,6 +10,7 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 
+#include "platform/readguard.h"
 #include "platform/vbfile.h"
 
 namespace platform {
@@ -76,7 +77,7 @@ int CopyFileReplacing(const QString& source, const QString& target, QString* why
     return 0;
   }
   QFile in(source);
-  if (!in.open(QIODevice::ReadOnly)) {
+  if (!OpenForReading(in)) {
     Say(why, QStringLiteral("copy: cannot read %1: %2").arg(source, in.errorString()));
     return 0;
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/imaging_codecs.h"
+#include "platform/readguard.h"
 
 namespace platform::imaging_detail {
 
@@ -186,6 +187,7 @@ void ReadPngPasses(png_structp png, png_uint_32 width, png_uint_32 height, std::
 }  // namespace
 
 QImage DecodePngReduced(const QString& path, int minWidth, int minHeight) {
+  if (!IsRegularFile(path)) return {};
   std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
   if (!file) return {};
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
@@ -257,7 +259,7 @@ QImage DecodePngReduced(const QString& path, int minWidth, int minHeight) {
 
 QImage DecodeBmpReduced(const QString& path, int minWidth, int minHeight) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
+  if (!OpenForReading(file)) return {};
   uchar h[54];
   if (file.read(reinterpret_cast<char*>(h), sizeof h) != sizeof h || h[0] != 'B' || h[1] != 'M')
     return {};
@@ -320,6 +322,7 @@ QImage ReduceRows(int width, int height, int minWidth, int minHeight,
 }
 
 QImage DecodeTiffReduced(const QString& path, int minWidth, int minHeight) {
+  if (!IsRegularFile(path)) return {};
   ResetTiffHandlers();
   TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "rm");
   if (!tif) return {};

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/imaging_codecs.h"
+#include "platform/readguard.h"
 
 namespace platform::imaging_detail {
 
@@ -24,7 +25,7 @@ constexpr long long kMaxPngSideData = 16ll << 20;
 
 class Reader {
  public:
-  explicit Reader(const QString& path) : file_(path) { ok_ = file_.open(QIODevice::ReadOnly); }
+  explicit Reader(const QString& path) : file_(path) { ok_ = OpenForReading(file_); }
   bool Ok() const { return ok_; }
   qint64 Size() const { return file_.size(); }
   // `n` bytes at `at`; empty when the file ends first.
@@ -271,7 +272,7 @@ DeclaredPicture PsdSize(Reader& r) {
 // The page's own directory, as libtiff reads it (without mapping the file).
 DeclaredPicture TiffSize(const QString& path, int page) {
   ResetTiffHandlers();
-  TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "rm");
+  TIFF* tif = IsRegularFile(path) ? TIFFOpen(QFile::encodeName(path).constData(), "rm") : nullptr;
   if (!tif) return {};
   const std::unique_ptr<TIFF, void (*)(TIFF*)> closer(tif, TIFFClose);
   if (page > 0 && !TIFFSetDirectory(tif, static_cast<tdir_t>(page))) return {};

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/imaging_codecs.h"
+#include "platform/readguard.h"
 
 namespace platform::imaging_detail {
 namespace {
@@ -50,7 +51,7 @@ bool StreamsFormat(const QString& format) {
 // The whole file in memory once, handed to ImageMagick without a copy.
 bool LoadBlob(const QString& path, Magick::Blob* blob) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (!OpenForReading(file)) return false;
   const qint64 size = file.size();
   if (size <= 0) return false;
   auto* bytes = new (std::nothrow) char[static_cast<size_t>(size)];
@@ -179,7 +180,7 @@ bool IsMagickSuffix(const QString& suffix) { return MagickFormats().contains(suf
 static bool OpenWithMagick(const QString& path, const QString& suffix, int page, bool pingOnly,
                            long long maxPixels, Magick::Image& image) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (!OpenForReading(file)) return false;
   const QString format = ResolveFormat(file.read(4096), suffix);
   if (format.isEmpty() || file.size() == 0) return false;
   struct AfterMagick {

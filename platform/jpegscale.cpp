@@ -15,6 +15,7 @@
 
 #include "platform/imaging_codecs.h"
 #include "platform/jpeg_coefficients.h"
+#include "platform/readguard.h"
 
 namespace platform::imaging_detail {
 
@@ -198,6 +199,7 @@ JpegResult DecodeJpegInto(std::FILE* file, int minWidth, int minHeight, QImage* 
 }
 
 JpegResult DecodeJpegFile(const QString& path, int minWidth, int minHeight, QImage* out) {
+  if (!IsRegularFile(path)) return JpegResult::kRefused;
   std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
   if (!file) return JpegResult::kRefused;
   JpegCoefficientStore store;

@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 #include <QListView>
 #include <QStringList>
+#include <functional>
 
 #include "platform/controls_base.h"
 
@@ -29,8 +30,17 @@ class ListBoxModel : public QAbstractListModel {
   void Clear() { Reset({}); }
   int Count() const { return static_cast<int>(items_.size()); }
 
+  // What may enter: given the texts about to go in, the ones admitted (the gate itself
+  // tells the user about the others). Every insertion, replacement and reset passes it,
+  // whoever makes it; a refused text is left out and a refused replacement keeps the old.
+  using Gate = std::function<QStringList(const QStringList&)>;
+  void SetGate(Gate gate) { gate_ = std::move(gate); }
+
  private:
+  QStringList Admitted(const QStringList& texts) const { return gate_ ? gate_(texts) : texts; }
+
   QStringList items_;
+  Gate gate_;
 };
 
 class ListBox : public ControlBase<QListView> {

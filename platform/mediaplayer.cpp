@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "platform/raise.h"
+#include "platform/readguard.h"
 
 namespace platform {
 
@@ -515,7 +516,7 @@ void MediaPlayer::Play() {
   // Playing from here on: errors raised while the source is being set count as a
   // failed start, and nobody sees "stopped" or "ready" while the file loads.
   SetState(kPlayStatePlaying);
-  if (!QFileInfo(url_).isFile()) {
+  if (!IsRegularFile(url_)) {
     Fail(tr("File not found."));
     return;
   }

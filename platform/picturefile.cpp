@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "platform/imaging.h"
+#include "platform/readguard.h"
 #include "platform/vberror.h"
 
 namespace platform {
@@ -13,7 +14,7 @@ namespace {
 // JPEG, Windows bitmap or GIF, by the file's first bytes.
 bool SystemLoaderReads(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (!OpenForReading(file)) return false;
   const QByteArray head = file.read(4);
   if (head.startsWith("\xFF\xD8")) return true;
   if (head.startsWith("BM")) return true;

@@ -15,6 +15,7 @@
 
 #include "platform/cp932.h"
 #include "platform/dialogs.h"
+#include "platform/readguard.h"
 #include "platform/vberror.h"
 #include "platform/vbfile.h"
 
@@ -148,7 +149,7 @@ int OpenTextEditor(const QString& path) {
   if (!info.exists() || info.isDir())
     throw VbError(kErrFileNotFound, QStringLiteral("File not found"));
   QFile file(absolute);
-  if (!file.open(QIODevice::ReadOnly))
+  if (!OpenForReading(file))
     throw VbError(kErrPathFileAccess, QStringLiteral("Path/File access error"));
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError)

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/cp932.h"
+#include "platform/readguard.h"
 
 namespace platform {
 
@@ -101,7 +102,7 @@ void VbFile::Open(const QString& path, FileMode mode) {
     if (path.isEmpty() || !info.exists()) Throw(kErrFileNotFound, "File not found", path);
     if (info.isDir()) Throw(kErrPathFileAccess, "Path/File access error", path);
     auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly)) Throw(kErrPathFileAccess, "Path/File access error", path);
+    if (!OpenForReading(*file)) Throw(kErrPathFileAccess, "Path/File access error", path);
     in_ = std::move(file);
     return;
   }
@@ -110,7 +111,7 @@ void VbFile::Open(const QString& path, FileMode mode) {
   QByteArray old;
   if (mode == FileMode::Append && QFileInfo::exists(path)) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) Throw(kErrPathFileAccess, "Path/File access error", path);
+    if (!OpenForReading(file)) Throw(kErrPathFileAccess, "Path/File access error", path);
     old = file.readAll();
     if (file.error() != QFileDevice::NoError) Throw(kErrDeviceIo, "Device I/O error", path);
   }

@@ -12,6 +12,7 @@
 #include <numbers>
 
 #include "platform/mediaplayer.h"
+#include "platform/readguard.h"
 #include "platform/vbfile.h"
 
 namespace platform {
@@ -216,7 +217,7 @@ QByteArray WaveRecorder::WavBytes(const WaveFormat& format, const QByteArray& sa
 
 bool IsWavFile(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (!OpenForReading(file)) return false;
   const QByteArray head = file.read(12);
   return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
 }

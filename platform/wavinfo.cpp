@@ -4,11 +4,13 @@
 #include <QtEndian>
 #include <algorithm>
 
+#include "platform/readguard.h"
+
 namespace platform {
 
 long long WavDurationMs(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return -1;
+  if (!OpenForReading(file)) return -1;
   const QByteArray head = file.read(12);
   if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE") return -1;
   const qint64 size = file.size();
@@ -49,7 +51,7 @@ QByteArray NarrationWavTemplate() {
 
 bool IsNarrationWavTemplate(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (!OpenForReading(file)) return false;
   // One byte more than the template: a longer file is a recording.
   return file.read(45) == NarrationWavTemplate();
 }

@@ -1,5 +1,6 @@
 // The link-list editor's list editing: adding files from the browser, the whole folder
 // or a drop, moving and removing entries, clearing the list.
+#include "core/list_names.h"
 #include "core/state.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
@@ -34,6 +35,8 @@ int LinkListEditor::SingleSelectedRow() const {
 }
 
 void LinkListEditor::AddLinkEntry(const QString& path) {
+  // A name no list file can hold is named and refused before the selection moves.
+  if (!core::AdmitListPath(path)) return;
   const int selected = insertModeCheck.Value() == 1 ? SingleSelectedRow() : -1;
   if (selected >= 0) {
     // In front of the selected entry, which stays selected and current.
@@ -78,8 +81,11 @@ void LinkListEditor::onAddAllClicked() {
   const QString folder = WithSeparator(folderList.Path());
   const int names = fileList.ListCount();
   const int topBefore = linkList.TopIndex();
-  for (int i = 0; i < names; ++i) {
-    AddLinkEntry(folder + fileList.List(i));
+  QStringList paths;
+  for (int i = 0; i < names; ++i) paths << folder + fileList.List(i);
+  // One message names every refused file; the others go in.
+  for (const QString& path : core::AdmitListPaths(paths)) {
+    AddLinkEntry(path);
     if (ListFull()) {
       SayListFull(title);
       return;
@@ -96,8 +102,11 @@ void LinkListEditor::onLinkListDropped(const QStringList& paths) {
     return;
   }
   const int topBefore = linkList.TopIndex();
-  for (const QString& path : paths) {
-    if (path.right(3).toUpper() != QLatin1String("KVZ")) continue;
+  QStringList slideshows;
+  for (const QString& path : paths)
+    if (path.right(3).toUpper() == QLatin1String("KVZ")) slideshows << path;
+  // One message names every refused file; the others go in.
+  for (const QString& path : core::AdmitListPaths(slideshows)) {
     AddLinkEntry(path);
     if (ListFull()) {
       SayListFull(title);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/core_values.h"
+#include "core/list_names.h"
 #include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/services.h"
@@ -307,8 +308,11 @@ void ScheduleEditor::onScheduleGridDropped(bool hasFiles, const QStringList& pat
     int base = insert ? g.Row() : g.Rows();
     int k = 0;
     bool refused = false;
-    for (const QString& path : paths) {
-      if (!DroppableFile(path)) continue;
+    QStringList droppable;
+    for (const QString& path : paths)
+      if (DroppableFile(path)) droppable << path;
+    // One message names every file no list file can hold; the others go in.
+    for (const QString& path : core::AdmitListPaths(droppable)) {
       const bool fillsEmptyRow =
           !insert && k == 0 && g.Rows() == 2 && CellEmpty(g.TextMatrix(1, kColPath));
       if (!fillsEmptyRow && g.Rows() - 1 >= kScheduleRowLimit) {

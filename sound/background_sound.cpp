@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/effectsound.h"
 #include "platform/filelookup.h"
+#include "platform/readguard.h"
 #include "platform/vberror.h"
 #include "sound/sound_list_editor.h"
 
@@ -92,7 +93,7 @@ void StartFailed(const QString& file, bool listChoice, bool report) {
 bool OpensForReading(const QString& path) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) return true;
+    if (platform::OpenForReading(file)) return true;
   }
   return false;
 }
@@ -147,7 +148,8 @@ void Start(bool listRetry) {
     return;
   }
   if (!FileExists(file)) {
-    if (listChoice || (!file.isEmpty() && !testPlay)) StartFailed(file, listChoice, !testPlay);
+    // An empty choice or a file that is gone: no message, the show goes on in silence.
+    if (listChoice || !file.isEmpty()) StartFailed(file, listChoice, false);
     return;
   }
   if (!OpensForReading(file)) {

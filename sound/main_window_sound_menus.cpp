@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/common.h"
+#include "core/list_names.h"
 #include "core/main_window.h"
 #include "core/state.h"
 #include "platform/cdaudio.h"
@@ -128,10 +129,12 @@ void onSoundModeMenuClicked(MainWindow& f, int index) {
 
 void AskDefaultSoundFile() {
   ShowSettings& s = Settings();
-  s.DefaultSoundFile = platform::InputBox(
+  const QString given = platform::InputBox(
       QStringLiteral("デフォルトWAVファイルを再生する場合は設定してください。\r\n"
                      "（画像連動WAVファイルが見つからない場合の効果音設定）"),
       QStringLiteral("ﾃﾞﾌｫﾙﾄ効果音"), s.DefaultSoundFile);
+  // A name no list file can hold is named and refused; the setting stays as it was.
+  if (!SetSavedPath(s.DefaultSoundFile, given)) return;
   if (!s.DefaultSoundFile.right(4).contains(u'.')) s.DefaultSoundFile += QStringLiteral(".wav");
   const QString& name = s.DefaultSoundFile;
   const QFileInfo file(name);

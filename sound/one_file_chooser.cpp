@@ -3,6 +3,7 @@
 
 #include <QDir>
 
+#include "core/list_names.h"
 #include "core/mirrors.h"
 #include "core/monitors.h"
 #include "core/slideshow_file.h"
@@ -109,7 +110,8 @@ void OneFileChooser::onWithLinkedWavCheckClicked() {
 }
 
 void OneFileChooser::onOkClicked() {
-  core::Settings().*design_.file = pathBox.Text();
+  // A name no list file can hold is named and refused; the chooser stays for another.
+  if (!core::SetSavedPath(core::Settings().*design_.file, pathBox.Text())) return;
   Unload();
 }
 

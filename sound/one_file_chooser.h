@@ -48,7 +48,8 @@ class OneFileChooser : public platform::Form {
   void onFileListClicked();
   // Stores the flag at once; neither OK nor cancel undoes it.
   void onWithLinkedWavCheckClicked();
-  // OK: stores pathBox unchanged (not checked, an empty text included) and closes.
+  // OK: stores pathBox unchanged (a file that is not there and an empty text included) and
+  // closes; a name no list file can hold is named and refused, and the chooser stays.
   void onOkClicked();
   // ｷｬﾝｾﾙ: closes without storing the path.
   void onCancelClicked();

@@ -9,6 +9,7 @@
 
 #include "core/common.h"
 #include "core/core_values.h"
+#include "core/list_names.h"
 #include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/soundlist_file.h"
@@ -356,8 +357,11 @@ void SoundListEditor::onSoundListDropped(const QStringList& paths) {
     SoundListFullStop = 1;
     return;
   }
-  for (const QString& path : paths) {
-    if (!IsSoundFileName(path)) continue;
+  QStringList soundFiles;
+  for (const QString& path : paths)
+    if (IsSoundFileName(path)) soundFiles << path;
+  // One message names every refused file; the others go in.
+  for (const QString& path : core::AdmitListPaths(soundFiles)) {
     platform::TryStep([&] { AddEntry(path); });
     ShowCount();
     if (soundList.ListCount() >= kSoundListLimit) {

@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
+#include <utility>
 
 #include "core/settings_file.h"
 #include "core/slideshow_file.h"
@@ -199,6 +201,84 @@ TEST(EndToEnd, NamesNoListFileCanHoldAreRefusedAndTheListStillSaves) {
   ASSERT_GE(at, 1) << "the picture is not in the saved list";
   EXPECT_EQ(lines[at - 1], QByteArray(" 1 \r"));  // the count of slides
 }
+
+// The sound list editor ("BGM") with "a.wav" and "café.wav" in its folder (é is not in code
+// page 932), by a click on each file or by "一括選択": the message names café.wav, a.wav goes
+// in, and OK and the exit write the sound-list file holding it.
+using AddSounds = std::function<void(Desktop&, const test_support::SlideListSteps&, int)>;
+
+// A click on the first file (a.wav), then on the row below it (café.wav).
+void ClickBothFiles(Desktop&, const test_support::SlideListSteps& steps, int firstText) {
+  const QImage unmarked = steps.Shot(steps.files);
+  ASSERT_TRUE(steps.ClickFileRow(firstText + 3));
+  const auto [top, bottom] = SelectedRows(steps.Changed(steps.files, unmarked));
+  ASSERT_GE(top, 0) << "the file list marks no row";
+  ASSERT_TRUE(steps.ClickFileRow(bottom + (bottom - top) / 2 + 1));
+}
+
+// "一括選択" (120, 4440 below the window's designed height, 1095 x 375): the lowest dark
+// row of its column is its caption, nothing else lies under it.
+void AddAllFiles(Desktop& d, const test_support::SlideListSteps& steps, int) {
+  const QRect column(steps.editorArea.x() + Px(120) + 8, steps.editorArea.y() + Px(4440),
+                     Px(1095) - 16, steps.editorArea.height() - Px(4440));
+  const QImage strip = steps.Shot(column);
+  int caption = -1;
+  for (int y = strip.height() - 1; y >= 0 && caption < 0; --y)
+    for (int x = 0; x < strip.width() && caption < 0; ++x)
+      if (test_support::Dark(strip.pixel(x, y))) caption = y;
+  ASSERT_GE(caption, 0) << "no button caption under the file list";
+  ASSERT_TRUE(ClickIn(d.Env(), steps.editor, Px(120) + Px(1095) / 2, Px(4440) + caption - 5));
+}
+
+class SoundListEditorWays : public ::testing::TestWithParam<std::pair<const char*, AddSounds>> {};
+
+TEST_P(SoundListEditorWays, RefuseANameNoListFileCanHoldAndTheListSaves) {
+  SKIP_WITHOUT_DESKTOP();
+  QTemporaryDir dataHome;
+  const QString appFolder = AppFolderIn(dataHome);
+  ASSERT_FALSE(appFolder.isEmpty());
+  const QString sounds = QDir::cleanPath(dataHome.path() + QStringLiteral("/sounds"));
+  ASSERT_TRUE(QDir().mkpath(sounds));
+  for (const QString& name : {QStringLiteral("a.wav"), QStringLiteral("café.wav")})
+    ASSERT_TRUE(MakeFileNamed(QFile::encodeName(sounds + u'/' + name)));
+  SaveEarlierRun(appFolder, {});
+
+  Desktop d(dataHome);
+  ASSERT_TRUE(d.Start());
+  const QString main = d.MainWindow();
+  ASSERT_FALSE(main.isEmpty()) << "no main window";
+  // "BGM" (7440, 0, 780 x 495) lies right below the menu bar, as "ｽﾗｲﾄﾞﾘｽﾄ" does.
+  const int menuBar = test_support::ScreenArea(d.Env(), main).height() - (7524 * 2 + 15) / 30;
+  ASSERT_TRUE(ClickIn(d.Env(), main, Px(7440) + Px(780) / 2, menuBar + Px(495) / 2));
+  const QString editor = FindWindow(d.Env(), QStringLiteral("^BGMリスト"), d.Ended());
+  ASSERT_FALSE(editor.isEmpty()) << "the sound list editor did not open";
+  ASSERT_TRUE(XDo(d.Env(), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), editor}));
+  test_support::SlideListSteps steps = d.Steps();
+  steps.editor = editor;
+  steps.editorArea = test_support::ScreenArea(d.Env(), editor);
+  steps.folders = test_support::OnScreen(steps.editorArea, 120, 120, 2415, 1695);
+  steps.files = test_support::OnScreen(steps.editorArea, 120, 2340, 2415 - 300, 1680);
+
+  int firstText = -1;
+  ASSERT_TRUE(steps.WalkToFiles(sounds, firstText));
+  GetParam().second(d, steps, firstText);
+  EXPECT_TRUE(d.Answer(QStringLiteral("登録できないファイル"))) << "no message named the file";
+
+  // "OK" at the top of the right column: 2250 twips left of the window's outer right edge.
+  const int okLeft = steps.editorArea.width() - Px(2250);
+  ASSERT_TRUE(ClickIn(d.Env(), editor, okLeft + Px(1095) / 2, Px(120) + Px(375) / 2));
+  ASSERT_TRUE(test_support::WaitGone(d.Env(), editor, d.Ended())) << "OK did not close it";
+  ASSERT_TRUE(d.Terminate()) << "the exit did not save the list";
+  const QList<QByteArray> lines = LinesOf(appFolder + QStringLiteral("wavlist.dat"));
+  EXPECT_EQ(lines.mid(0, 3),
+            (QList<QByteArray>{"WAV3.4\r", " 1 \r", QFile::encodeName(sounds) + "/a.wav\r"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EndToEnd, SoundListEditorWays,
+    ::testing::Values(std::pair<const char*, AddSounds>{"Click", ClickBothFiles},
+                      std::pair<const char*, AddSounds>{"AddAll", AddAllFiles}),
+    [](const auto& info) { return std::string(info.param.first); });
 
 // The settings line of a slide path in `dataHome` holding 0x81 0x20 (a lead byte, then a
 // blank, no character) and Japanese after it: "x", 0x81, " y写真.jpg".

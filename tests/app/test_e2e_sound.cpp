@@ -1,13 +1,16 @@
-// End to end: the real program under a virtual X server plays a show in the sound-list
-// mode whose list names a file that is gone. The show goes on from slide to slide and no
-// message box stops it.
+// End to end: the real program under a virtual X server plays a show whose sound names a
+// file that is gone (the sound list, the repeated WAV, MIDI or MP3), or one of whose slides
+// is a FIFO. The show goes on from slide to slide and no message box stops it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <functional>
+#include <ostream>
 
 #include "core/settings_file.h"
 #include "core/slideshow_file.h"
@@ -56,9 +59,25 @@ bool WindowShown(const QProcessEnvironment& env, const QString& title) {
   return search.exitCode() == 0 && !search.readAllStandardOutput().trimmed().isEmpty();
 }
 
-TEST(EndToEnd, ASoundListWithAMissingFileLetsTheShowGoOnWithoutAMessage) {
+// A show whose sound or one of whose slides cannot be had: the sound list names a file that
+// is gone; a repeated sound (WAV, MIDI, MP3) names a file that is gone; a slide "x.jpg" is a
+// FIFO, which no read may open (it would wait for a writer for good).
+struct GoesOnCase {
+  const char* name;
+  // Sets up the run in the data folder; the slides' paths may be changed.
+  std::function<void(const QString& data, QStringList& slides, core::ShowSettings& s)> setUp;
+  const char* refusedTitle;  // a message box that must not stop the show
+  int nextSlide;             // the colour shown after the first slide
+};
+
+void PrintTo(const GoesOnCase& c, std::ostream* os) { *os << c.name; }
+
+class ShowGoesOn : public ::testing::TestWithParam<GoesOnCase> {};
+
+TEST_P(ShowGoesOn, FromTheFirstSlideWithoutAMessage) {
   if (const char* tool = MissingTool({"Xvfb", "import", "xdotool"}))
     GTEST_SKIP() << tool << " is not installed";
+  const GoesOnCase& c = GetParam();
 
   QTemporaryDir dataHome;
   const QString appFolder = AppFolderIn(dataHome);
@@ -70,17 +89,11 @@ TEST(EndToEnd, ASoundListWithAMissingFileLetsTheShowGoOnWithoutAMessage) {
     slides << dataHome.path() + QStringLiteral("/slide%1.png").arg(i + 1);
     ASSERT_TRUE(picture.save(slides.last()));
   }
-  // The list mode; its first entry is gone, its second is there.
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
   s.SlideIntervalSeconds = 1;
-  s.SoundMode = 6;
   s.AlwaysFullScreenOff = 0;
   s.PictureSizeMode = 0;
-  const QString present = dataHome.path() + QStringLiteral("/present.wav");
-  test_support::WriteToneWav(present, 3000);
-  core::Lists().SoundListEntries[1] = dataHome.path() + QStringLiteral("/gone.wav");
-  core::Lists().SoundListEntries[2] = present;
-  core::Lists().SoundListCount = 2;
+  c.setUp(dataHome.path(), slides, s);
   core::SaveSettingsFile();
   core::SaveSoundListFile();
   const QString show =
@@ -100,17 +113,59 @@ TEST(EndToEnd, ASoundListWithAMissingFileLetsTheShowGoOnWithoutAMessage) {
       [&] {
         const int slide = SlideOnScreen(x.Screenshot(shot));
         sawFirst = sawFirst || slide == 0;
-        return sawFirst && slide == 1;
+        return sawFirst && slide == c.nextSlide;
       },
       test_support::kHangMs);
   EXPECT_TRUE(sawFirst) << "the show did not start";
   EXPECT_TRUE(sawNext) << "the show did not get past its first slide";
-  EXPECT_FALSE(WindowShown(env, QStringLiteral("WAV.MIDリストファイル読込エラー")));
+  EXPECT_FALSE(WindowShown(env, QString::fromUtf8(c.refusedTitle)));
   EXPECT_EQ(program.state(), QProcess::Running);
 
   program.terminate();
   ASSERT_TRUE(program.waitForFinished(test_support::kHangMs));
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
 }
+
+// The repeated sound of `mode` set to a file that is gone.
+GoesOnCase RepeatedSoundGone(const char* name, short mode, QString core::ShowSettings::*file,
+                             const char* title) {
+  return {name,
+          [mode, file](const QString& data, QStringList&, core::ShowSettings& s) {
+            s.SoundMode = mode;
+            s.*file = data + QStringLiteral("/gone.file");
+          },
+          title, 1};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShowGoesOn,
+    ::testing::Values(GoesOnCase{"SoundListWithAMissingFile",
+                                 [](const QString& data, QStringList&, core::ShowSettings& s) {
+                                   // The list mode; its first entry is gone, its second is there.
+                                   s.SoundMode = 6;
+                                   const QString present = data + QStringLiteral("/present.wav");
+                                   test_support::WriteToneWav(present, 3000);
+                                   core::Lists().SoundListEntries[1] =
+                                       data + QStringLiteral("/gone.wav");
+                                   core::Lists().SoundListEntries[2] = present;
+                                   core::Lists().SoundListCount = 2;
+                                 },
+                                 "WAV.MIDリストファイル読込エラー", 1},
+                      RepeatedSoundGone("RepeatedWavGone", 3, &core::ShowSettings::RepeatWavFile,
+                                        "WAVファイル読込エラー"),
+                      RepeatedSoundGone("RepeatedMidiGone", 4, &core::ShowSettings::RepeatMidiFile,
+                                        "MIDIファイル読込エラー"),
+                      RepeatedSoundGone("RepeatedMp3Gone", 8, &core::ShowSettings::RepeatMp3File,
+                                        "MP3ファイル読込エラー"),
+                      GoesOnCase{
+                          "AFifoNamedLikeAPicture",
+                          [](const QString& data, QStringList& slides, core::ShowSettings& s) {
+                            // The second slide is a FIFO; an unreadable slide leaves the list.
+                            slides[1] = data + QStringLiteral("/x.jpg");
+                            ASSERT_EQ(::mkfifo(QFile::encodeName(slides[1]).constData(), 0600), 0);
+                            s.ErrorEntryAutoRemove = 1;
+                          },
+                          "画像ファイル読込エラー", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "schedule/link_list_editor.h"
+#include "tests/support/files.h"
 #include "tests/support/list_files.h"
 #include "tests/support/program_files.h"
 
@@ -150,13 +151,14 @@ TEST_F(LinkFilesTest, RefusedLinkListWarnsAndKeepsWhatWasReadBeforeTheFailure) {
   EXPECT_EQ(ends_[0], core::ProgramEnd::kImmediate);
 }
 
+// A list file named with a character code page 932 cannot hold: the file holds its own
+// path, so nothing of it can be written, and the old one stays.
 TEST_F(LinkFilesTest, FailedLinkListSaveKeepsTheOldFile) {
-  Editor().linkList.SetItems({"/旅行/春.kvz"});
-  QString path = Folder() + "keep.usl";
-  core::SaveLinkListFile(path);
-  const QByteArray old = ReadBytes(path);
+  QString path = Folder() + QString::fromUtf8("\xF0\x9F\x8C\xB8.usl");
+  const QByteArray old("1pic3167\r\nold.usl\r\n 0 \r\n");
+  test_support::WriteBytes(path, old);
   Paths().LinkListFilePath = "/前/list.usl";
-  Editor().linkList.SetItems({QString::fromUtf8("/旅行/\xF0\x9F\x8C\xB8.kvz")});
+  Editor().linkList.SetItems({"/旅行/春.kvz"});
   core::SaveLinkListFile(path);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, "ファイルの保存");

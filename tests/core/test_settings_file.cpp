@@ -722,7 +722,8 @@ TEST_F(SettingsFileTest, FailedSaveKeepsTheOldFileAndSaysSo) {
   core::SaveSettingsFile();
   const QByteArray old = ReadBytes(File());
   ASSERT_FALSE(old.isEmpty());
-  Editor().slideList.SetItems({QString::fromUtf8("/写真/\xF0\x9F\x8C\xB8.jpg")});
+  // A value code page 932 cannot hold, set past the gates that keep such names out.
+  core::Settings().RepeatWavFile = QString::fromUtf8("/写真/\xF0\x9F\x8C\xB8.wav");
   core::SaveSettingsFile();
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, "ファイルの保存");

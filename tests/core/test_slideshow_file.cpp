@@ -709,10 +709,11 @@ TEST_F(SlideshowFileTest, FailedSaveKeepsTheOldFileAndSaysSo) {
   const QByteArray old = ReadBytes(path);
   Paths().SlideshowFilePath = "/前の/show.kvz";
 
-  // A slide whose name code page 932 cannot hold: nothing of the new file is written.
-  SetSlides({"/写真/一.jpg", QString::fromUtf8("/写真/\xF0\x9F\x8C\xB8.jpg")},
-            {kRecord1, kRecord2});
+  // A value code page 932 cannot hold, set past the gates that keep such names out:
+  // nothing of the new file is written.
+  Settings().RepeatWavFile = QString::fromUtf8("/写真/\xF0\x9F\x8C\xB8.wav");
   core::SaveSlideshowFile(path);
+  Settings().RepeatWavFile.clear();
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, "ファイルの保存");
   EXPECT_EQ(dialogs_.Calls()[0].text, path + "\r\n" + kUnsuitable);

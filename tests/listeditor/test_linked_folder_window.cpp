@@ -67,6 +67,23 @@ TEST_F(LinkedFolderTest, AChosenOrTypedFolderIsStoredWithoutItsTrailingSeparator
   EXPECT_TRUE(Calls().empty());
 }
 
+// A folder whose name the files cannot hold (é is not in code page 932) is named and
+// refused; the window stays and the setting keeps its folder.
+TEST_F(LinkedFolderTest, AFolderNoListFileCanHoldIsNamedAndRefused) {
+  QTemporaryDir kept;
+  core::Paths().LinkedFilesInFolder = 1;
+  core::Paths().LinkedFilesFolder = kept.path();
+  LinkedFolderWindow& w = Open();
+  w.folderBox.SetText(QStringLiteral("/media/café"));
+  dialogs_->ClearCalls();
+  w.onOkClicked();
+  ASSERT_EQ(Calls().size(), 1u);
+  EXPECT_EQ(Calls()[0].title, QStringLiteral("登録できないファイル"));
+  EXPECT_TRUE(Calls()[0].text.contains(QStringLiteral("/media/café")));
+  EXPECT_EQ(core::Paths().LinkedFilesFolder, kept.path());
+  EXPECT_EQ(listeditor::LinkedFolderWindowIfLoaded(), &w);
+}
+
 TEST_F(LinkedFolderTest, TheRootAndTheUsersFolderAreRefused) {
   for (const char* folder : {"/", "/home"}) {
     SCOPED_TRACE(folder);

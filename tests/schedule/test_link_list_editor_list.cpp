@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/link_settings_file.h"
+#include "core/linklist_file.h"
 #include "core/main_window.h"
 #include "link_list_editor_fixture.h"
 #include "tests/support/wait.h"
@@ -86,6 +87,44 @@ TEST_F(LinkEditorTest, DropsTakeSlideshowFilesOnly) {
   EXPECT_EQ(Entries(), QStringList({"/d/a.kvz", "/d/c.KVZ"}));
   EXPECT_EQ(Editor().countLabel.Caption(), "2");
   EXPECT_TRUE(dialogs_.Calls().empty());
+}
+
+// A name no list file can hold (é is not in code page 932) comes in by each way: one message
+// names it, the others go in, and "保存" and the link settings file hold them.
+TEST_F(LinkEditorTest, EveryWayInRefusesANameNoListFileCanHoldAndTheListSaves) {
+  MakeFiles({"a.kvz", "café.kvz", "b.kvz"});
+  const struct {
+    const char* name;
+    std::function<void()> act;
+  } ways[] = {
+      {"click", [] { ClickFile("café.kvz"); }},
+      {"all", [] { Editor().addAllButton.DoClick(); }},
+      {"drop",
+       [this] {
+         Editor().onLinkListDropped({PathOf("café.kvz"), PathOf("b.kvz")});
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    Editor().linkList.Clear();
+    dialogs_.ClearCalls();
+    way.act();
+    ASSERT_EQ(dialogs_.Calls().size(), 1u);
+    EXPECT_EQ(dialogs_.Calls()[0].title, "登録できないファイル");
+    EXPECT_TRUE(dialogs_.Calls()[0].text.contains(PathOf("café.kvz")));
+    for (const QString& entry : Entries()) EXPECT_FALSE(entry.contains(u'é'));
+    EXPECT_EQ(Editor().countLabel.Caption(), QString::number(Entries().size()));
+
+    const QStringList kept = Entries();
+    dialogs_.ClearCalls();
+    QString list = PathOf("saved.usl");
+    core::SaveLinkListFile(list);
+    core::SaveLinkSettingsFile();
+    EXPECT_TRUE(dialogs_.Calls().empty());
+    Editor().linkList.Clear();
+    core::LoadLinkSettingsFile();
+    EXPECT_EQ(Entries(), kept);
+  }
 }
 
 TEST_F(LinkEditorTest, InsertModeAddsInFrontOfTheOneSelectedEntry) {

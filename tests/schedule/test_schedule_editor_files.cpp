@@ -262,6 +262,30 @@ TEST_F(ScheduleFilesTest, AviRowsNeverShiftPathsAgainstSchedules) {
   EXPECT_EQ(core::Lists().SlideEndIndex, 3);
 }
 
+// A drop holding names no list file can hold (é is not in code page 932; a line end): one
+// message names each, the others become rows, and the save writes them and reads them back.
+TEST_F(ScheduleFilesTest, ADropRefusesNamesNoListFileCanHoldAndTheRestSaves) {
+  SetSlides({});
+  Open();
+  const QString cafe = Picture("café.jpg");
+  const QString lines = dir.filePath("two\nlines.png");
+  E().onScheduleGridDropped(true, {a, cafe, lines, b});
+  ASSERT_EQ(dialogs->Calls().size(), 1u);
+  EXPECT_EQ(dialogs->Calls()[0].title, "登録できないファイル");
+  EXPECT_TRUE(dialogs->Calls()[0].text.contains(cafe));
+  EXPECT_TRUE(dialogs->Calls()[0].text.contains(dir.filePath("two\\x0Alines.png")));
+  EXPECT_EQ(Rows(), (QStringList{a + "||||", b + "||||"}));
+
+  dialogs->ClearCalls();
+  const QString file = dir.filePath("dropped.kvz");
+  SaveAs(file);
+  for (const platform::DialogCall& call : dialogs->Calls())
+    EXPECT_NE(call.title, "登録できないファイル") << call.text.toStdString();
+  ASSERT_TRUE(QFile::exists(file));
+  OpenFile(file);
+  EXPECT_EQ(listeditor::slideListWindow().slideList.Items(), (QStringList{a, b}));
+}
+
 // A schedule set in the editor and saved is the one the show keeps to.
 TEST_F(ScheduleFilesTest, TheSavedShowShowsASlideOnlyInsideItsTimeWindow) {
   SetSlides({a, b});

@@ -1,6 +1,8 @@
 // The background sound: what each sound mode starts on the first player, the sound
 // list's order, the messages of files that cannot be read, and the stop of every show
 // medium.
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <ostream>
@@ -294,18 +296,22 @@ TEST_F(SoundList, ATestPlayPlaysItsFileInAnyModeAndLeavesThePosition) {
 
 struct MissingCase {
   short mode;
-  const char* title;
-  const char* lastLine;  // nullptr: silent
+  bool fifo;  // the name is there, but as a FIFO: no file to read
 };
 
-void PrintTo(const MissingCase& c, std::ostream* os) { *os << "mode " << c.mode; }
+void PrintTo(const MissingCase& c, std::ostream* os) {
+  *os << "mode " << c.mode << (c.fifo ? " fifo" : " gone");
+}
 
 class MissingFile : public SoundTest, public ::testing::WithParamInterface<MissingCase> {};
 
-TEST_P(MissingFile, GivesTheModesMessageOrNone) {
+// A chosen file that is not there (or is no regular file) starts nothing and shows no
+// message: the show goes on in silence.
+TEST_P(MissingFile, StartsNothingWithoutAMessage) {
   const MissingCase c = GetParam();
   core::Settings().SoundMode = c.mode;
-  const QString gone = File("gone.file");
+  const QString gone = File(c.fifo ? "fifo.wav" : "gone.file");
+  if (c.fifo) ASSERT_EQ(::mkfifo(QFile::encodeName(gone).constData(), 0600), 0);
   core::Settings().RepeatWavFile = gone;
   core::Settings().RepeatMidiFile = gone;
   core::Settings().RepeatMp3File = gone;
@@ -319,26 +325,15 @@ TEST_P(MissingFile, GivesTheModesMessageOrNone) {
 
   EXPECT_TRUE(Player1().URL().isEmpty());
   EXPECT_EQ(core::Sound().SoundStarted, 0);
-  if (!c.title) {
-    EXPECT_TRUE(dialogs_.Calls().empty());
-    return;
-  }
-  ASSERT_EQ(dialogs_.Calls().size(), 1u);
-  const platform::DialogCall& box = dialogs_.Calls()[0];
-  EXPECT_EQ(box.title, QString::fromUtf8(c.title));
-  EXPECT_EQ(box.text, gone + QStringLiteral("\r\nファイルが読み込めません。\r\n") +
-                          QString::fromUtf8(c.lastLine));
-  EXPECT_EQ(box.icon, platform::vbExclamation);
-  EXPECT_EQ(box.buttons, platform::vbOKOnly);
+  EXPECT_TRUE(dialogs_.Calls().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, MissingFile,
-    ::testing::Values(MissingCase{3, "WAVファイル読込エラー", "WAV再生を確認して下さい。"},
-                      MissingCase{4, "MIDIファイル読込エラー", "MIDI再生を確認して下さい。"},
-                      MissingCase{8, "MP3ファイル読込エラー", "MP3再生を確認して下さい。"},
-                      MissingCase{6, nullptr, nullptr}, MissingCase{1, nullptr, nullptr},
-                      MissingCase{5, nullptr, nullptr}, MissingCase{9, nullptr, nullptr}));
+INSTANTIATE_TEST_SUITE_P(Modes, MissingFile,
+                         ::testing::Values(MissingCase{3, false}, MissingCase{4, false},
+                                           MissingCase{8, false}, MissingCase{6, false},
+                                           MissingCase{1, false}, MissingCase{5, false},
+                                           MissingCase{9, false}, MissingCase{3, true},
+                                           MissingCase{4, true}, MissingCase{8, true}));
 
 TEST_F(SoundTest, TheSameLinkedFileIsNotStartedTwiceInARow) {
   core::Settings().SoundMode = 1;

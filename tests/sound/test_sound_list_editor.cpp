@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "core/soundlist_file.h"
+#include "platform/listname.h"
 #include "tests/sound/sound_test_support.h"
 
 namespace {
@@ -43,6 +44,7 @@ class SoundListEditorTest : public SoundTest {
     f.write("0123456789012345678901234567890123456789012345678901234567890");
   }
   QString P(const char* name) const { return File(QString::fromLatin1(name)); }
+  QString U(const char* name) const { return File(QString::fromUtf8(name)); }
   QStringList Entries() const { return w_->soundList.Items(); }
   void Select(std::initializer_list<int> rows) {
     w_->soundList.selectionModel()->clearSelection();
@@ -182,6 +184,72 @@ TEST_F(SoundListEditorTest, TheEntryThatReachesTheLimitIsAddedThenEveryAdditionI
     EXPECT_EQ(call.icon, 0);
   }
 }
+
+// A name no list file can hold ("café": é is not in code page 932; a line end) comes in by
+// each way into the list: one message names each, the others go in, and OK writes them to
+// the sound-list file, which reads them back.
+struct RefusedCase {
+  const char* name;
+  std::function<void(SoundListEditorTest&)> act;
+  QStringList refused;   // file names in the test folder
+  QStringList expected;  // file names in the test folder
+};
+
+class SoundListEditorRefuses : public SoundListEditorTest,
+                               public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(SoundListEditorRefuses, NamesTheFileAndOkSavesTheOthers) {
+  const RefusedCase& c = GetParam();
+  WriteFile(QStringLiteral("café.wav"));
+  w_->fileList.Refresh();
+  w_->Show();
+  c.act(*this);
+
+  ASSERT_EQ(Titles(), QStringList({"登録できないファイル"}));
+  const QString text = dialogs_.Calls()[0].text;
+  EXPECT_TRUE(text.startsWith(QStringLiteral("次のファイルはリストに登録できません。")))
+      << text.toStdString();
+  for (const QString& n : c.refused)
+    EXPECT_TRUE(text.contains(platform::PathForMessage(File(n)))) << n.toStdString();
+  QStringList expected;
+  for (const QString& n : c.expected) expected << File(n);
+  EXPECT_EQ(Entries(), expected);
+  EXPECT_EQ(w_->countLabel.Caption(), QString::number(expected.size()));
+
+  dialogs_.ClearCalls();
+  w_->okButton.DoClick();
+  EXPECT_TRUE(dialogs_.Calls().empty()) << Titles().join(u',').toStdString();
+  ASSERT_TRUE(QFile::exists(core::SoundListFilePath()));
+  w_->soundList.Clear();
+  core::LoadSoundListFile();
+  EXPECT_EQ(Entries(), expected);
+  EXPECT_EQ(core::Lists().SoundListCount, expected.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SoundListEditorRefuses,
+    ::testing::Values(RefusedCase{"Click",
+                                  [](SoundListEditorTest& t) {
+                                    t.ClickFile("a.wav");
+                                    for (int i = 0; i < t.w_->fileList.ListCount(); ++i)
+                                      if (t.w_->fileList.List(i) == QStringLiteral("café.wav"))
+                                        t.w_->fileList.SetListIndex(i);
+                                  },
+                                  {"café.wav"},
+                                  {"a.wav"}},
+                      RefusedCase{"AllFiles",
+                                  [](SoundListEditorTest& t) { t.w_->addAllButton.DoClick(); },
+                                  {"café.wav"},
+                                  {"a.wav", "b.mid", "c.mp3"}},
+                      RefusedCase{"Drop",
+                                  [](SoundListEditorTest& t) {
+                                    emit t.w_->soundList.OLEDragDrop({t.P("x.wav"), t.U("café.wav"),
+                                                                      t.U("two\nlines.mp3"),
+                                                                      t.P("z.mid")});
+                                  },
+                                  {"café.wav", "two\nlines.mp3"},
+                                  {"x.wav", "z.mid"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SoundListEditorTest, ADropOneShortOfTheLimitAddsTheFirstAndStops) {
   QStringList many;

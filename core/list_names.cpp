@@ -1,0 +1,34 @@
+#include "core/list_names.h"
+
+#include "platform/listname.h"
+
+namespace core {
+
+QList<qsizetype> AdmittedRows(const QStringList& paths) {
+  QList<qsizetype> admitted;
+  QStringList refused;
+  admitted.reserve(paths.size());
+  for (qsizetype i = 0; i < paths.size(); ++i) {
+    const platform::ListNameFault fault = platform::ListPathFault(paths[i]);
+    if (fault == platform::ListNameFault::kNone)
+      admitted << i;
+    else
+      refused << platform::RefusedFileLine(platform::PathForMessage(paths[i]), fault);
+  }
+  platform::ShowRefusedFiles(refused);
+  return admitted;
+}
+
+QStringList AdmitListPaths(const QStringList& paths) {
+  return PickRows(paths, AdmittedRows(paths));
+}
+
+bool AdmitListPath(const QString& path) { return !AdmitListPaths({path}).isEmpty(); }
+
+bool SetSavedPath(QString& setting, const QString& path) {
+  if (!AdmitListPath(path)) return false;
+  setting = path;
+  return true;
+}
+
+}  // namespace core
