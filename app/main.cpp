@@ -1,5 +1,6 @@
 // The program's entry: creates the application object and calls Main.
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,7 +26,6 @@ int main(int argc, char** argv) {
   // The program ends through the main window's unload, never because a window hid.
   app.setQuitOnLastWindowClosed(false);
   platform::InstallFontSubstitutions();
-  platform::WarmUpImageDecoders();  // beside the start-up, so the first slide need not wait
   mainwindow::Register();
   macro::RegisterServices();
   showbuttons::RegisterServices();
@@ -35,12 +35,17 @@ int main(int argc, char** argv) {
   listeditor::RegisterLinkedFileServices();
   cutout::RegisterServices();
   platform::InstallQtTranslations();
-  platform::InstallShippedFiles();
   core::InstallTerminationSignalHandlers();
 
   QStringList arguments = app.arguments();
   arguments.removeFirst();
   core::Main(arguments);
+  // After the main window is loaded and shown, while its first paint waits for the window
+  // system: the decoders' plugins no longer load beside the program's start-up, and the
+  // first slide (shown from the event loop) still finds them ready. The shipped files are
+  // used only after the window is up.
+  platform::WarmUpImageDecoders();
+  QTimer::singleShot(0, [] { platform::InstallShippedFiles(); });
   const int rc = app.exec();
   std::fflush(stdout);
   std::fflush(stderr);

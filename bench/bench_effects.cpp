@@ -2,7 +2,8 @@
 // speed, with no pauses, against one full-surface copy of the picture measured in the same
 // run. The drawing of an effect should cost at most 10 such copies, so that the pauses,
 // not the drawing, set an effect's length. Then every display and erase effect at several
-// speeds and counts against its designed length (the sum of its pauses): within 15 %,
+// speeds and counts against its designed length (the sum of the pauses the effect's design
+// makes over the picture, counted by this program, on or off the screen): within 15 %,
 // first run (from a fresh state) and steady state. One without pauses is designed to last
 // its own drawing with the window's repaints off plus the one repaint of the whole surface
 // that follows it, each timed until the window system has it, alternating with the shown
@@ -41,6 +42,103 @@ using test_support::MedianMs;
 const char* const kNames[] = {"from top",         "from bottom",    "from left",
                               "from right",       "from centre",    "from outside",
                               "horizontal slits", "vertical slits", "mosaic"};
+
+// A round of a variable-speed pause lasts 2.5 microseconds (the documented slot).
+constexpr double kRoundMs = 0.0025;
+
+// Rounds of one pause: rounds k = 1, 2, ... run while k <= n.
+double Rounds(double n) { return n >= 1.0 ? std::floor(n + 1e-6) : 0.0; }
+
+// The designed length of an effect over a W x H picture, counted here from the pacing
+// table and the effects' geometry, apart from the code under test: every pause counts,
+// whether or not its step lies on the screen.
+double DesignedPausesMs(short code, int speed, int count, bool fixed, double W, double H) {
+  const float factor = 2.0f;  // EffectDelayFactor during a show
+  const int slower = static_cast<short>(7 - speed);
+  const int s = speed < 7 ? 1 : speed - 6;    // strip step
+  const int s5 = speed <= 6 ? 1 : speed - 5;  // centre and outside step
+  long long pauses = 0;
+  double rounds = 0, sleepMs = 0;
+  switch (code) {
+    case 0:
+    case 1:
+    case 2:
+    case 3: {
+      const bool side = code >= 2;
+      const int step = side ? static_cast<int>(std::floor(1.5 * s)) : s;
+      pauses = static_cast<long long>(std::floor((side ? W : H) / step)) + 1;  // after each
+      rounds = Rounds((side ? 0.7 : 1.0) * static_cast<short>(slower * 10) * factor);
+      sleepMs = 1;
+      break;
+    }
+    case 4: {
+      // Grows from the centre until every edge reaches the picture's; a pause each step.
+      const int hc = static_cast<int>(std::nearbyint(H / 2)),
+                wc = static_cast<int>(std::nearbyint(W / 2));
+      const int DY = s5, DX = std::max(1, static_cast<int>(std::floor(double(wc) * s5 / hc)));
+      int YT = hc, YB = hc, XL = wc, XR = wc;
+      bool changed = true;
+      while (changed) {
+        ++pauses;
+        changed = false;
+        if (YB < H) YB += DY, changed = true;
+        if (YB > H) YB = static_cast<int>(H);
+        if (YT > 0) YT -= DY, changed = true;
+        if (YT < 0) YT = 0;
+        if (XR < W) XR += DX, changed = true;
+        if (XR > W) XR = static_cast<int>(W);
+        if (XL > 0) XL -= DX, changed = true;
+        if (XL < 0) XL = 0;
+      }
+      rounds = Rounds(static_cast<short>(slower * 15) * factor);
+      sleepMs = 2;
+      break;
+    }
+    case 5: {
+      // Bands from the edges to the centre lines; a pause each step.
+      const double DY = s5, DX = std::max(1.0, std::floor(W * s5 / H));
+      double T = 0, B = H, L = 0, R = W;
+      bool changed = true;
+      while (changed) {
+        ++pauses;
+        changed = false;
+        if (T < H / 2) T += DY, changed = true;
+        if (T > H / 2) T = H / 2;
+        if (B > H / 2) B -= DY, changed = true;
+        if (B < H / 2) B = H / 2;
+        if (L < W / 2) L += DX, changed = true;
+        if (L > W / 2) L = W / 2;
+        if (R > W / 2) R -= DX, changed = true;
+        if (R < W / 2) R = W / 2;
+      }
+      rounds = Rounds(static_cast<short>(slower * 15) * factor);
+      sleepMs = 2;
+      break;
+    }
+    case 6:
+    case 7: {
+      const double length = code == 6 ? H : W;
+      const int S = std::max(2, static_cast<int>(std::floor(float(length) / float(count))));
+      const long long n = static_cast<long long>(std::floor(length / S));
+      const int b = speed <= 7 ? 1 : speed - 6;
+      const long long passes = S / b + 1;
+      rounds = Rounds(static_cast<short>(slower * 6) * factor);
+      // Variable: a pause before each pass and each band; fixed: 1 ms before each band.
+      pauses = fixed ? passes * (n + 1) : passes * (n + 2);
+      sleepMs = 1;
+      break;
+    }
+    case 8:
+      // A pause before each of 4 x count^2 blocks; fixed: 1 ms before block k < count^2.
+      pauses = fixed ? static_cast<long long>(count) * count - 1 : 4LL * count * count;
+      rounds = Rounds(7000 * std::pow(1.08, 10 - speed) / std::pow(count, 2.1));
+      sleepMs = 1;
+      break;
+    default:
+      return 0;
+  }
+  return fixed ? pauses * sleepMs : pauses * rounds * kRoundMs;
+}
 
 }  // namespace
 
@@ -122,9 +220,21 @@ int main(int argc, char** argv) {
     report("erase", kNames[code], ms);
   }
   std::printf("\nworst: %.2f full copies (target: at most 10)\n", worst);
+  // The input: the picture as large as the surface, shown whole by a display effect.
+  select();
+  s.DisplayEffect = engine::kDisplayEffectNone;
+  engine::RunDisplayEffect();
+  platform::DoEvents();
+  if (size != QSize(1920, 1080) ||
+      screen.showSurface.Image().convertToFormat(QImage::Format_RGB32) !=
+          picture.convertToFormat(QImage::Format_RGB32)) {
+    std::printf("the picture was not shown on a 1920 x 1080 surface (%d x %d)\n", size.width(),
+                size.height());
+    return 2;
+  }
 
-  // How long each effect lasts against its designed length: the sum of its pauses,
-  // measured in the same process on a clock that moves only by the pauses. An effect
+  // How long each effect lasts against its designed length: the sum of its pauses, counted
+  // from the pacing table and the effects' geometry (DesignedPausesMs). An effect
   // without pauses is as long as its own drawing plus showing the result once (one repaint
   // of the whole surface): its drawing is timed on the same surface with the window's
   // repaints off, in rounds alternating with the shown runs.
@@ -145,7 +255,7 @@ int main(int argc, char** argv) {
         if (code == engine::kEffectHorizontalSlits || code == engine::kEffectVerticalSlits) {
           for (int count : {2, 100}) cases.push_back({display, code, speed, count, false});
         } else if (code == engine::kEffectMosaic) {
-          for (int count : {5, 100}) cases.push_back({display, code, speed, count, false});
+          for (int count : {5, 10, 100}) cases.push_back({display, code, speed, count, false});
         } else {
           cases.push_back({display, code, speed, 10, false});
         }
@@ -211,17 +321,9 @@ int main(int argc, char** argv) {
     s.DisplayMosaicCount = s.EraseMosaicCount = static_cast<short>(c.count);
     s.EffectSpeedFixed = c.fixed ? 1 : 0;
     const char* side = c.display ? "display" : "erase";
-    // The designed length, on a clock moved only by the pauses.
-    std::chrono::steady_clock::time_point fake{};
-    engine::EffectPacing designed = engine::EffectPacing::Default();
-    designed.now = [&fake] { return fake; };
-    designed.sleepUntil = [&fake](std::chrono::steady_clock::time_point t) {
-      fake = std::max(fake, t);
-    };
-    engine::SetEffectPacing(designed);
-    runOnce(c, true, false);
+    // The designed length: the pauses the effect makes over this picture.
     const double pausesMs =
-        std::chrono::duration<double, std::milli>(fake.time_since_epoch()).count();
+        DesignedPausesMs(c.code, c.speed, c.count, c.fixed, size.width(), size.height());
     engine::SetEffectPacing(engine::EffectPacing::Default());
     const double firstShown = runOnce(c, true, true);
     double designMs = 0, realMs = 0, first = 0, steady = 0;

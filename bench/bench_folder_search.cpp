@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bench/inputs.h"
 #include "core/state.h"
 #include "listeditor/search_type_chooser.h"
 #include "listeditor/slide_list_window.h"
@@ -41,11 +42,11 @@ int MakeTree(const QString& root) {
     for (int s = -1; s < kSub; ++s) {
       const QString folder =
           s < 0 ? top : top + QStringLiteral("/sub%1").arg(s, 2, 10, QLatin1Char('0'));
-      QDir().mkpath(folder);
+      if (!bench::InputFolder(folder)) return -1;
       for (int f = 0; f < kFilesPerFolder; ++f) {
         QFile file(folder + QStringLiteral("/photo%1.").arg(f, 3, 10, QLatin1Char('0')) +
                    QLatin1String(kEndings[(f + s + t + 1) % 10]));
-        if (!file.open(QIODevice::WriteOnly)) return -1;
+        if (!file.open(QIODevice::WriteOnly) || !file.flush()) return -1;
         ++files;
       }
     }
@@ -70,7 +71,8 @@ int main(int argc, char** argv) {
   const QString tree = QDir::cleanPath(dir.filePath(QStringLiteral("tree")));
   std::printf("making %d folders with %d files...\n", kTop * (kSub + 1),
               kTop * (kSub + 1) * kFilesPerFolder);
-  if (MakeTree(tree) < 0) return 2;
+  if (!dir.isValid() || MakeTree(tree) != kTop * (kSub + 1) * kFilesPerFolder)
+    return bench::kInputMissing;
 
   listeditor::SlideListWindow& w = listeditor::slideListWindow();
   w.Show();

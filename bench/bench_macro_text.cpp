@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "bench/full_copy.h"
+#include "bench/inputs.h"
 #include "bench/macro_bench.h"
 #include "core/main_window.h"
 #include "core/monitors.h"
@@ -47,11 +48,9 @@ int main(int argc, char** argv) {
 
   bench::TextSlideIn(dir);
   core::MainWindow& f1 = core::mainWindow();
-  {
-    QFile file(dir.filePath(QStringLiteral("slide.txt")));
-    file.open(QIODevice::WriteOnly);
-    file.write(MacroText());
-  }
+  const QString macroFile = dir.filePath(QStringLiteral("slide.txt"));
+  if (!dir.isValid() || !bench::WriteInput(macroFile, MacroText()) || !bench::InputThere(macroFile))
+    return bench::kInputMissing;
 
   engine::ShowWindow& screen = engine::showWindow();
   screen.showSurface.resize(1920, 1080);

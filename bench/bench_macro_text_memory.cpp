@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "bench/inputs.h"
 #include "bench/macro_bench.h"
 #include "bench/peak_memory.h"
 #include "core/main_window.h"
@@ -77,10 +78,8 @@ int main(int argc, char** argv) {
   std::printf("show surface %dx%d: %.1f MB\n", size.width(), size.height(), surfaceMb);
   std::printf("%-44s %9s %12s %12s %6s\n", "", "ms", "peak +MB", "target MB", "drawn");
   for (const Case& c : cases) {
-    {
-      QFile file(dir.filePath(QStringLiteral("slide.txt")));
-      if (!file.open(QIODevice::WriteOnly) || file.write(c.macro) != c.macro.size()) return 2;
-    }
+    if (!bench::WriteInput(dir.filePath(QStringLiteral("slide.txt")), c.macro))
+      return bench::kInputMissing;
     for (platform::PictureBox* box : {&screen.showSurface, &f1.previewBox}) {
       box->SetBackColor(Qt::black);
       box->ClearPicture();

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "bench/full_copy.h"
+#include "bench/inputs.h"
 #include "bench/macro_bench.h"
 #include "core/main_window.h"
 #include "core/monitors.h"
@@ -59,8 +60,12 @@ int main(int argc, char** argv) {
   {
     QImage button(200, 200, QImage::Format_RGB32);
     button.fill(qRgb(0, 200, 0));
-    button.save(star);
+    if (!button.save(star)) {
+      bench::InputFault(QStringLiteral("could not be written"), star);
+      return bench::kInputMissing;
+    }
   }
+  if (!bench::PictureInputThere(star, QSize(200, 200))) return bench::kInputMissing;
 
   engine::ShowWindow& screen = engine::showWindow();
   screen.resize(1920, 1080);

@@ -18,6 +18,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/inputs.h"
 #include "bench/peak_memory.h"
 #include "core/main_window.h"
 #include "core/monitors.h"
@@ -50,6 +51,18 @@ void PrepareSlide(const QString& path) {
   engine::RunDisplayEffect();
 }
 
+// The slide's picture was read: the shown picture fits the 1920 x 1080 monitor, sideways
+// for the JPEG's EXIF 6, and no slide was taken out of the list.
+bool PictureShown(const QString& path) {
+  const QSize shown = engine::PictureMemDCImage().size();
+  const QSize expected =
+      path.endsWith(QLatin1String(".jpg")) ? QSize(720, 1080) : QSize(1620, 1080);
+  if (shown == expected) return true;
+  std::printf("%s was not read: the picture shown is %d x %d, not %d x %d\n", qPrintable(path),
+              shown.width(), shown.height(), expected.width(), expected.height());
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,11 +81,14 @@ int main(int argc, char** argv) {
   if (!firstOnly) {
     std::printf("making a 6000 x 4000 photograph (JPEG with EXIF orientation 6, and PNG)...\n");
     const QImage photo = MakePhoto(6000, 4000);
-    QFile f(jpegPath);
-    f.open(QIODevice::WriteOnly);
-    f.write(JpegWithOrientation(photo, 6, 90));
-    f.close();
-    photo.save(pngPath, "PNG", 90);
+    if (!dir.isValid() || !bench::WriteInput(jpegPath, JpegWithOrientation(photo, 6, 90)) ||
+        !photo.save(pngPath, "PNG", 90)) {
+      bench::InputFault(QStringLiteral("could not be written"), dir.path());
+      return bench::kInputMissing;
+    }
+  }
+  for (const QString& path : firstOnly ? QStringList{jpegPath} : QStringList{jpegPath, pngPath}) {
+    if (!bench::PictureInputThere(path, QSize(6000, 4000))) return bench::kInputMissing;
   }
 
   // The main window and the show window as a full-screen show has them.
@@ -94,6 +110,7 @@ int main(int argc, char** argv) {
   if (firstOnly) {
     // The first slide of a fresh process: nothing loaded or warmed yet.
     const double ms = MedianMs(1, [&] { PrepareSlide(jpegPath); });
+    if (!PictureShown(jpegPath)) return bench::kInputMissing;
     std::printf("RESULT %.2f\n", ms);
     return 0;
   }
@@ -108,7 +125,12 @@ int main(int argc, char** argv) {
   }
   const double firstMs = firsts.empty() ? -1 : test_support::Median(firsts);
 
+  if (firsts.size() != 5) {
+    std::printf("a first preparation in a fresh process failed (%zu of 5)\n", firsts.size());
+    return bench::kInputMissing;
+  }
   PrepareSlide(jpegPath);  // warm-up: libraries, caches
+  if (!PictureShown(jpegPath)) return bench::kInputMissing;
   const QSize shown = engine::PictureMemDCImage().size();
   // The DCT scale the decode used: the smallest M/8 whose picture still covers the copy
   // kept of the file (the picture as stored, sideways for EXIF 6).
@@ -137,6 +159,7 @@ int main(int argc, char** argv) {
   });
 
   PrepareSlide(pngPath);
+  if (!PictureShown(pngPath)) return bench::kInputMissing;
   const double pngMs = MedianMs(5, [&] { PrepareSlide(pngPath); });
   const double pngPeak = PeakAddedMb([&] { PrepareSlide(pngPath); });
 

@@ -28,15 +28,18 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <thread>
 #include <vector>
 
 #include "bench/full_copy.h"
+#include "bench/inputs.h"
 #include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/startup.h"
 #include "core/state.h"
+#include "core/work_window.h"
 #include "engine/effects.h"
 #include "engine/picture_prep.h"
 #include "engine/show_window.h"
@@ -58,9 +61,13 @@ using test_support::Median;
 
 // The main window and, for a full-screen show, the show window, as a show has them: no
 // effect pauses, no sound, macro or question.
+int g_dialogs = 0;  // a picture that cannot be read asks a question
+
 void SetUpShow(bool fullScreen, const QStringList& slides) {
-  platform::SetDialogResponder(
-      [](const platform::DialogCall&) { return platform::DialogAnswer{}; });
+  platform::SetDialogResponder([](const platform::DialogCall&) {
+    ++g_dialogs;
+    return platform::DialogAnswer{};
+  });
   core::SetProgramEndHandler([](core::ProgramEnd) {});
   core::TitlePanelTestHooks().holdSeconds = 0;
   core::MainWindow& f1 = core::mainWindow();
@@ -107,6 +114,17 @@ void Pass(short index) {
   engine::ShowCurrentSlide();
 }
 
+// Every slide's picture was read: none was refused (a question) or taken out of the list,
+// and a picture is held. Says which when not.
+bool SlidesRead(int slides) {
+  if (g_dialogs == 0 && core::Lists().SlideEndIndex == slides + 1 &&
+      !core::workWindow().holderPicture.Picture().isNull())
+    return true;
+  std::printf("a slide's picture was not read (questions %d, slides left %d of %d)\n", g_dialogs,
+              core::Lists().SlideEndIndex - 1, slides);
+  return false;
+}
+
 // ---- the measurements, each in its own process --------------------------------------------
 
 int MeasureMemory(const QString& first, const QString& second) {
@@ -115,6 +133,7 @@ int MeasureMemory(const QString& first, const QString& second) {
   Pass(1);
   engine::PictureAheadFor(second);
   Pass(2);
+  if (!SlidesRead(2)) return bench::kInputMissing;
   std::printf("RESULT %.1f %.1f\n", before / 1024.0, StatusKb("VmHWM") / 1024.0);
   return 0;
 }
@@ -158,6 +177,7 @@ int MeasureLatency(const QString& picture, const QString& other) {
   running = false;
   poster.join();
   platform::DoEvents();
+  if (!SlidesRead(2)) return bench::kInputMissing;
   std::printf("RESULT %.1f %.1f %d\n", probe.longest, passMs, probe.handled);
   return 0;
 }
@@ -207,6 +227,7 @@ int MeasureSlideChange(const QStringList& files, bool shown) {
   // of each format's picture (above).
   engine::ShowWindow& screen = engine::showWindow();
   const QSize size = screen.showSurface.Canvas().size();
+  if (!SlidesRead(static_cast<int>(slides.size()))) return bench::kInputMissing;
   const double copyMs = bench::FullSurfaceCopyMs(screen.showSurface);
   std::printf("RESULT %.3f %dx%d", copyMs, size.width(), size.height());
   for (const QString& f : files) std::printf(" %.3f %.3f", Median(ticks[f]), Median(effects[f]));
@@ -231,8 +252,11 @@ QStringList RunChild(const QStringList& args, const QString& xvfbRun = {}) {
                              args);
   }
   child.waitForFinished(-1);
-  for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
-    if (line.startsWith("RESULT "))
+  const QByteArray out = child.readAllStandardOutput();
+  const bool finished = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+  for (const QByteArray& line : out.split('\n')) {
+    if (!line.isEmpty() && !line.startsWith("RESULT ")) std::printf("  %s\n", line.constData());
+    if (finished && line.startsWith("RESULT "))
       return QString::fromLatin1(line.mid(7)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
   }
   std::fprintf(stderr, "measurement %s failed\n", qPrintable(args.join(' ')));
@@ -271,25 +295,40 @@ int main(int argc, char** argv) {
                                {"TIFF", work + "/photo.tif"},
                                {"interlaced PNG", work + "/interlaced.png"},
                                {"BMP", work + "/photo.bmp"}};
-  if (!QFile::exists(inputs[0].path)) {
-    QFile f(inputs[0].path);
-    f.open(QIODevice::WriteOnly);
-    f.write(test_support::JpegWithOrientation(photo, 6, 90));
-  }
-  if (!QFile::exists(inputs[1].path)) {
+  // Kept between runs in BENCH_DIR: written when missing, each write checked, and every
+  // picture there with its size before anything is measured.
+  if (!bench::InputFolder(work)) return bench::kInputMissing;
+  bool written = true;
+  auto make = [&written](const QString& path, const std::function<bool()>& write) {
+    if (QFile::exists(path)) return;
+    if (!write()) {
+      QFile::remove(path);
+      written = bench::InputFault(QStringLiteral("could not be written"), path);
+    }
+  };
+  make(inputs[0].path, [&] {
+    return bench::WriteInput(inputs[0].path, test_support::JpegWithOrientation(photo, 6, 90));
+  });
+  make(inputs[1].path, [&] {
     QImageWriter writer(inputs[1].path, "jpeg");
     writer.setQuality(90);
     writer.setProgressiveScanWrite(true);
-    writer.write(photo);
-  }
-  if (!QFile::exists(inputs[2].path)) photo.save(inputs[2].path, "PNG", 90);
-  if (!QFile::exists(inputs[3].path)) photo.save(inputs[3].path, "TIFF");
-  if (!QFile::exists(inputs[4].path)) test_support::SaveInterlacedPng(photo, inputs[4].path);
-  if (!QFile::exists(inputs[5].path))
-    photo.convertToFormat(QImage::Format_RGB888).save(inputs[5].path, "BMP");
+    return writer.write(photo);
+  });
+  make(inputs[2].path, [&] { return photo.save(inputs[2].path, "PNG", 90); });
+  make(inputs[3].path, [&] { return photo.save(inputs[3].path, "TIFF"); });
+  make(inputs[4].path, [&] { return test_support::SaveInterlacedPng(photo, inputs[4].path); });
+  make(inputs[5].path,
+       [&] { return photo.convertToFormat(QImage::Format_RGB888).save(inputs[5].path, "BMP"); });
   for (Input& in : inputs) {
     const QString copy = in.path + QStringLiteral(".2") + in.path.right(4);
-    if (!QFile::exists(copy)) QFile::copy(in.path, copy);
+    make(copy, [&] { return QFile::copy(in.path, copy); });
+  }
+  if (!written) return bench::kInputMissing;
+  for (Input& in : inputs) {
+    for (const QString& path : {in.path, in.path + QStringLiteral(".2") + in.path.right(4)}) {
+      if (!bench::PictureInputThere(path, photo.size())) return bench::kInputMissing;
+    }
   }
 
   bool ok = true;
@@ -307,7 +346,7 @@ int main(int argc, char** argv) {
         "  %-18s longest wait %6.1f ms (%s events)   preparation %7.1f ms   "
         "%.2f x target 50 ms\n",
         inputs[i].name, longest, qPrintable(r[2]), r[1].toDouble(), longest / 50);
-    ok = ok && longest <= 50;
+    ok = ok && longest <= 50 && r[2].toInt() > 0;
   }
 
   // The shown window is a real X window where Xvfb is installed: Qt's offscreen platform

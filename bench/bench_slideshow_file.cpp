@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/inputs.h"
 #include "core/main_window.h"
 #include "core/slideshow_file.h"
 #include "core/startup.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
     t.start();
     core::SaveSlideshowFile(path);
     saves.push_back(t.nsecsElapsed() / 1e6);
+    if (!bench::InputThere(path)) return bench::kInputMissing;
 
     core::Paths().OpenedFileFolder = dir.path() + QLatin1Char('/');
     t.restart();
@@ -98,6 +100,7 @@ int main(int argc, char** argv) {
     loads.push_back(t.nsecsElapsed() / 1e6);
 
     iconvs.push_back(IconvMs(path));
+    if (iconvs.back() < 0) return bench::kInputMissing;
   }
   if (editor.slideList.ListCount() != slides || core::Lists().SlideEndIndex != slides + 1) {
     std::fprintf(stderr, "the file did not read back whole\n");

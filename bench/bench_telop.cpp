@@ -115,7 +115,12 @@ int main(int argc, char** argv) {
   });
   RunEventLoop(kRunMs);
   const QSize label = screen.tickerLabel.size();
+  const bool labelled = !screen.tickerLabel.Caption().isEmpty();
   macro::StopTickers();
+  if (label.isEmpty() || !labelled) {
+    std::printf("the ticker line was not read: no ticker label\n");
+    return 2;
+  }
 
   const double intended = static_cast<double>(kRunMs) / kIntervalMs;
   const double share = moves / intended;

@@ -113,9 +113,9 @@ double MosaicPauseRounds(int speed, int count, int mosaicDelayAdjust);
 // 2.0 seconds. Each pause ends at a moment counted from the effect's first pause, so the
 // time spent drawing and processing events is not added to it: a step that is late does
 // not wait, and the steps catch up, processing events at most every stepEventInterval.
-// Events are processed about every millisecond inside a long pause. A pause right after
-// a step that drew nothing on the visible surface (a panorama's parts off the screen)
-// does not wait either.
+// Events are processed about every millisecond inside a long pause. Every pause waits,
+// whether or not its step lies on the screen (a mosaic's last row and column of cells lie
+// past the picture), so an effect lasts what its pauses add up to.
 struct EffectPacing {
   std::chrono::nanoseconds roundSlot{2500};
   // Whether the fixed-speed mode really sleeps its 1 or 2 ms per step.
@@ -272,15 +272,10 @@ class EffectCanvas {
   std::chrono::steady_clock::duration lastEventsCost_{};
 
   // Pacing by deadlines: when the pauses so far are due to end, from the first pause on.
-  bool WaitsNow();
   std::chrono::steady_clock::time_point Now() const;
   void WaitUntilDue(bool testFirst);
   bool paced_ = false;
   std::chrono::steady_clock::time_point due_{};
-  // Whether the steps since the last pause drew on the visible surface.
-  int stepsSincePause_ = 0;
-  bool visibleSincePause_ = false;
-  bool waits_ = true;
   int waitedPauses_ = 0;
 };
 

@@ -74,11 +74,6 @@ void EffectCanvas::Draw(double x, double y, double w, double h) { DrawAs(side, x
 void EffectCanvas::DrawAs(EffectSide drawSide, double x, double y, double w, double h) {
   QRect step(RoundCoordinate(x), RoundCoordinate(y), RoundCoordinate(w), RoundCoordinate(h));
   ++steps_;
-  ++stepsSincePause_;
-  // On the visible surface, inside the picture or not: only steps off the screen are
-  // passed over.
-  if (surface != nullptr && step.translated(origin).intersects(surface->rect()))
-    visibleSincePause_ = true;
   if (Closed() || surface == nullptr || surface->isNull()) return;
   if (drawSide == EffectSide::Erase) {
     Fill(step.translated(origin), kEraseColour);
@@ -304,14 +299,6 @@ std::chrono::steady_clock::time_point EffectCanvas::Now() const {
   return Pacing().now ? Pacing().now() : std::chrono::steady_clock::now();
 }
 
-bool EffectCanvas::WaitsNow() {
-  // A pause with no step since the one before goes as that one went.
-  if (stepsSincePause_ > 0) waits_ = visibleSincePause_;
-  stepsSincePause_ = 0;
-  visibleSincePause_ = false;
-  return waits_;
-}
-
 void EffectCanvas::WaitUntilDue(bool testFirst) {
   for (;;) {
     if (testFirst && Stopped()) return;
@@ -341,7 +328,7 @@ void EffectCanvas::PauseRounds(double n, bool testFirst) {
   if (!(n >= 1.0)) return;
   const double rounds = std::floor(std::min(n, 1e12) + 1e-6);
   const auto slot = Pacing().roundSlot;
-  if (slot.count() <= 0 || !WaitsNow()) {
+  if (slot.count() <= 0) {
     // No time to wait out: one round's events stand for the pause.
     if (testFirst && Stopped()) return;
     StepEvents();
@@ -358,7 +345,7 @@ void EffectCanvas::PauseRounds(double n, bool testFirst) {
 }
 
 void EffectCanvas::Sleep(int ms) {
-  if (!Pacing().fixedSleeps || ms <= 0 || !WaitsNow()) return;
+  if (!Pacing().fixedSleeps || ms <= 0) return;
   if (!paced_) {
     paced_ = true;
     due_ = Now();

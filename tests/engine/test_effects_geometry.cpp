@@ -578,32 +578,50 @@ TEST(EffectPacingTest, TimeSpentDrawingIsTakenFromThePausesNotAddedToThem) {
   SetEffectPacing(EffectPacing::Default());
 }
 
-// A panorama much wider than the screen: the steps over its parts off the screen do not
-// wait, and what the screen shows is the same.
-TEST(EffectPacingTest, StepsOffTheScreenDoNotWait) {
+// Every pause waits, whether or not the step beside it lies on the screen: a mosaic over a
+// picture that fills the surface (its last row and column of cells lie past the picture),
+// and a panorama much wider than the screen, last what their pauses add up to.
+TEST(EffectPacingTest, EveryDesignedPauseWaitsOnOrOffTheScreen) {
   using namespace std::chrono;
-  for (const short code : {kEffectFromLeft, kEffectFromRight, kEffectVerticalSlits}) {
-    SCOPED_TRACE(code);
-    QImage shown[2];
-    int waited[2] = {0, 0};
-    int steps[2] = {0, 0};
-    for (int k = 0; k < 2; ++k) {
-      FakeClock clock;
-      SetEffectPacing(k == 0 ? EffectPacing::NoWaits() : clock.Pacing(microseconds(1)));
-      Bench b(1000, 20, EffectSide::Display, -30, QPoint(-450, 3));
-      b.surface = QImage(100, 28, QImage::Format_RGB32);
-      b.surface.fill(kBackground);
-      RunEffectCode(b.canvas, code, 10, 10, 0);
-      b.canvas.FlushRepaint();
-      shown[k] = b.surface;
-      waited[k] = b.canvas.waitedPauses();
-      steps[k] = b.canvas.steps();
-    }
-    EXPECT_EQ(shown[0], shown[1]);
-    EXPECT_EQ(steps[0], steps[1]);
-    // Only the steps over the 100 columns on the screen wait (plus the first pause).
-    EXPECT_GT(waited[1], 0);
-    EXPECT_LT(waited[1] * 5, steps[1]);
+  const nanoseconds slot = EffectPacing::Default().roundSlot;
+  struct Case {
+    const char* name;
+    short code;
+    EffectSide side;
+    int width, height;  // the picture
+    QSize surface;      // placed at (0, 0)
+    int count;          // mosaic or slits
+    long long pauses;   // as designed
+    long long rounds;   // of each pause at speed -30, delay factor 2.0
+  } cases[] = {
+      // 4 x count^2 blocks, a pause before each; N from the mosaic table.
+      {"mosaic 10", kEffectMosaic, EffectSide::Display, 200, 110, {200, 110}, 10, 400, 1207},
+      {"mosaic 5", kEffectMosaic, EffectSide::Display, 200, 110, {200, 110}, 5, 100, 5178},
+      {"erase mosaic 10", kEffectMosaic, EffectSide::Erase, 200, 110, {200, 110}, 10, 400, 1207},
+      // S = 100, n = 10: 101 passes of one pause and 11 bands; 444 rounds a slit pause.
+      {"panorama slits",
+       kEffectVerticalSlits,
+       EffectSide::Display,
+       1000,
+       20,
+       {100, 20},
+       10,
+       101 * 12,
+       444},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeClock clock;
+    SetEffectPacing(clock.Pacing(slot));
+    Bench b(c.width, c.height, c.side, -30, QPoint(0, 0));
+    b.surface = QImage(c.surface, QImage::Format_RGB32);
+    b.surface.fill(kBackground);
+    RunEffectCode(b.canvas, c.code, c.count, c.count, 0);
+    int offTheScreen = 0;
+    for (const QRect& r : b.steps) offTheScreen += r.intersects(b.surface.rect()) ? 0 : 1;
+    EXPECT_GT(offTheScreen, 0);  // the case has steps off the screen
+    EXPECT_EQ(b.canvas.waitedPauses(), c.pauses);
+    EXPECT_EQ(clock.Elapsed(), c.pauses * c.rounds * slot);
   }
   SetEffectPacing(EffectPacing::Default());
 }
