@@ -26,6 +26,8 @@ TEST=(
   libgtest-dev libx11-dev libjpeg-turbo-progs
   xvfb xauth xdotool openbox x11-utils
   clang-14 libclang-rt-14-dev clang-format-14 python3
+  # the benchmarks' references and load
+  libvips-tools stress-ng
 )
 PKGS=("${RUN[@]}")
 [ "${1:-}" = --test ] && PKGS+=("${TEST[@]}")
