@@ -246,7 +246,7 @@ TEST_F(ImagingTest, ReducedDeepPngMatchesItsTransparentColourAtSixteenBits) {
       for (int pass = 0; pass < 7; ++pass) {
         static const int x0[] = {0, 4, 0, 2, 0, 1, 0}, dx[] = {8, 8, 4, 4, 2, 2, 1};
         static const int y0[] = {0, 0, 4, 0, 2, 0, 1}, dy[] = {8, 8, 8, 4, 4, 2, 2};
-        QByteArray passRow = "\0";
+        QByteArray passRow(1, '\0');
         for (int x = x0[pass]; x < w; x += dx[pass]) passRow += x < w / 2 ? clear : near;
         for (int y = y0[pass]; y < h; y += dy[pass]) passes += passRow;
       }
