@@ -133,7 +133,8 @@ bool IsWideFieldBmp(const QByteArray& head) {
   const auto le32 = [&head](int at) { return qFromLittleEndian<quint32>(head.constData() + at); };
   const quint32 infoSize = le32(14);
   const quint32 compression = le32(30);
-  if (infoSize < 40 || (compression != 3 && compression != 6)) return false;
+  // The OS/2 header of 64 bytes gives compression 3 another meaning.
+  if (infoSize < 40 || infoSize == 64 || (compression != 3 && compression != 6)) return false;
   // The masks follow a 40-byte header, or are its continuation in the longer ones.
   const int masks = 14 + 40;
   if (head.size() < masks + 12) return false;

@@ -153,7 +153,7 @@ bool BmpDeclaresAlpha(const QByteArray& data) {
            static_cast<quint32>(static_cast<uchar>(data[at + 3])) << 24;
   };
   const quint32 infoSize = le32(14), compression = le32(30);
-  if (compression != 3 && compression != 6) return false;
+  if (infoSize == 64 || (compression != 3 && compression != 6)) return false;
   // The alpha mask: in the header from 56 bytes on, after the three masks of a 40-byte one.
   const int at = 14 + 40 + 12;
   if ((infoSize < 56 && compression != 6) || data.size() < at + 4) return false;
