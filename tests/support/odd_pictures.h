@@ -358,12 +358,10 @@ inline QImage GemFourColoursShows() {
 
 // ---- Whole screens of one colour, for the program's show ---------------------------------
 
-// Run-length 16-bit Targa of 5-bit levels, all opaque.
+// 16-bit Targa of 5-bit levels, all opaque, stored plain (as Qt's reader takes it).
 inline QByteArray UniformTarga16(int width, int height, int r, int g, int b) {
-  QByteArray file = TgaHead(10, width, height);
-  for (long long left = static_cast<long long>(width) * height; left > 0; left -= 128)
-    file += char(0x80 | (std::min<long long>(left, 128) - 1)) + Tga16(r, g, b, true);
-  return file + TgaFooter();
+  return TgaHead(2, width, height) +
+         Tga16(r, g, b, true).repeated(static_cast<qsizetype>(width) * height) + TgaFooter();
 }
 
 // 16-bit RGB PNG of one colour, whose transparent colour differs from it in the low bytes.
