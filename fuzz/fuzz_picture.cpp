@@ -13,9 +13,10 @@
 namespace {
 
 // Every suffix the program opens pictures by, and some Qt reads on its own.
-const char* const kSuffixes[] = {"jpg",  "png", "bmp", "gif", "tif", "tga", "pcx", "psd",
-                                 "ras",  "pct", "wpg", "pcd", "cal", "mac", "dcx", "jpeg",
-                                 "tiff", "ico", "ppm", "pgm", "pbm", "xpm", "webp"};
+// New ones go at the end: a seed's first byte keeps its suffix.
+const char* const kSuffixes[] = {"jpg", "png", "bmp", "gif", "tif",  "tga", "pcx",  "psd",  "ras",
+                                 "pct", "wpg", "pcd", "cal", "mac",  "dcx", "jpeg", "tiff", "ico",
+                                 "ppm", "pgm", "pbm", "xpm", "webp", "msp", "img",  "cmp"};
 
 }  // namespace
 

@@ -139,7 +139,8 @@ put("vbfile", "found-carried-lead-byte-pairs-with-recoded-character", b"\x81\xfa
 # ---- pictures -------------------------------------------------------------------------------
 
 SUFFIXES = ["jpg", "png", "bmp", "gif", "tif", "tga", "pcx", "psd", "ras", "pct", "wpg", "pcd",
-            "cal", "mac", "dcx", "jpeg", "tiff", "ico", "ppm", "pgm", "pbm", "xpm", "webp"]
+            "cal", "mac", "dcx", "jpeg", "tiff", "ico", "ppm", "pgm", "pbm", "xpm", "webp", "msp",
+            "img", "cmp"]
 
 
 def picture(name, suffix, data):
@@ -206,6 +207,126 @@ for fmt, suffix in [("bmp", "bmp"), ("gif", "gif"), ("tiff", "tif"), ("tga", "tg
         picture("%s-small" % fmt, suffix, converted(fmt))
     except subprocess.CalledProcessError:
         pass
+
+# Layouts Qt's readers get wrong or refuse, and the formats read by the program's own readers.
+
+
+def be16(v):
+    return struct.pack(">H", v)
+
+
+def le16(v):
+    return struct.pack("<H", v)
+
+
+def le32(v):
+    return struct.pack("<I", v)
+
+
+def bmp(header_size, width, height, bits, compression, colours, after_header, pixels):
+    info = struct.pack("<IiiHHIIiiII", header_size, width, height, 1, bits, compression,
+                       len(pixels), 2835, 2835, colours, 0)
+    info += b"\0" * (header_size - len(info))
+    offset = 14 + header_size + len(after_header)
+    return b"BM" + le32(offset + len(pixels)) + le32(0) + le32(offset) + info + after_header + pixels
+
+
+def deep_png(colour_type, transparent, rows):
+    ihdr = struct.pack(">IIBBBBB", len(rows[0]) // (6 if colour_type == 2 else 2), len(rows), 16,
+                       colour_type, 0, 0, 0)
+    data = b"".join(b"\0" + r for r in rows)
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", ihdr) + png_chunk(b"tRNS", transparent) +
+            png_chunk(b"IDAT", zlib.compress(data)) + png_chunk(b"IEND", b""))
+
+
+clear = be16(0x1234) + be16(0x5678) + be16(0x9ABC)
+picture("png-16-bit-rgb-transparent-colour", "png", deep_png(2, clear, [
+    clear + be16(0x1212) + be16(0x5656) + be16(0x9A9A), be16(0) * 3 + clear]))
+picture("png-16-bit-grey-transparent-colour", "png", deep_png(0, be16(0x4321), [
+    be16(0x4321) + be16(0x4343), be16(0) + be16(0x4321)]))
+picture("bmp-rle8-skipped-pixels-and-early-end", "bmp", bmp(
+    40, 4, 3, 8, 1, 3, b"\x1e\x14\x0a\0\0\0\xc8\0\0\xc8\0\0",
+    b"\x02\x01\x00\x00\x00\x02\x01\x00\x03\x02\x00\x00\x00\x01"))
+picture("bmp-rle4-delta", "bmp", bmp(
+    40, 8, 2, 4, 2, 2, b"\0\0\0\0\xff\xff\xff\0", b"\x04\x10\x00\x02\x02\x01\x02\x01\x00\x01"))
+picture("bmp-cut-after-two-rows", "bmp", bmp(40, 4, 4, 24, 0, 0, b"", b"\x40\x80\xc0" * 8 + b"\0" * 24)[:-24])
+picture("bmp-32-bit-fields-11-11-10", "bmp", bmp(
+    40, 3, 1, 32, 3, 0, le32(0xFFE00000) + le32(0x001FFC00) + le32(0x000003FF),
+    le32(2047 << 21 | 1023) + le32(2047 << 10) + le32(1023 << 21 | 1023 << 10 | 511)))
+picture("bmp-header-52-16-colours", "bmp", bmp(
+    52, 4, 2, 4, 0, 16, b"".join(bytes([i * 16, 255 - i * 16, i * 8, 0]) for i in range(16)),
+    b"\x45\x67\0\0\x01\x23\0\0"))
+picture("bmp-header-56-32-bits", "bmp", bmp(
+    56, 2, 2, 32, 0, 0, b"", b"\x10\x20\x30\0\x40\x50\x60\0\x70\x80\x90\0\xa0\xb0\xc0\0"))
+tga_footer = le32(0) + le32(0) + b"TRUEVISION-XFILE.\0"
+
+
+def tga16(r, g, b, opaque):
+    return le16((0x8000 if opaque else 0) | r << 10 | g << 5 | b)
+
+
+def tga_head(kind, width, height):
+    return b"\0\0" + bytes([kind]) + b"\0" * 5 + le16(0) + le16(0) + le16(width) + le16(height) + \
+        b"\x10\x21"
+
+
+picture("tga-16-bit-alpha-bit", "tga",
+        tga_head(2, 2, 1) + tga16(21, 0, 31, True) + tga16(0, 31, 10, False) + tga_footer)
+picture("tga-16-bit-run-length", "tga",
+        tga_head(10, 3, 2) + b"\x83" + tga16(21, 0, 31, True) + b"\x01" +
+        tga16(0, 31, 10, False) + tga16(31, 31, 31, True) + tga_footer)
+
+
+def tiff(width, height, entries, data):
+    """A little-endian TIFF: the strip right after the header, then the directory."""
+    strip_at = 8
+    ifd_at = strip_at + len(data) + (len(data) & 1)
+    entries = sorted(entries + [(273, 4, 1, strip_at), (279, 4, 1, len(data)),
+                                (256, 4, 1, width), (257, 4, 1, height)])
+    ifd = le16(len(entries))
+    for tag, kind, count, value in entries:
+        ifd += struct.pack("<HHI", tag, kind, count) + (
+            struct.pack("<HH", value, 0) if kind == 3 else le32(value))
+    return b"II*\0" + le32(ifd_at) + data + b"\0" * (len(data) & 1) + ifd + le32(0)
+
+
+picture("tiff-12-bit-grey", "tif", tiff(4, 1, [(258, 3, 1, 12), (262, 3, 1, 1), (277, 3, 1, 1),
+                                               (278, 4, 1, 1)], b"\x00\x03\x33\xcc\xcf\xff"))
+picture("tiff-16-bit-cmyk", "tif", tiff(2, 1, [(258, 3, 1, 16), (262, 3, 1, 5), (277, 3, 1, 4),
+                                               (278, 4, 1, 1)], le16(0xFFFF) + b"\0" * 14))
+picture("tiff-rows-per-strip-all-ones", "tif", tiff(2, 2, [
+    (258, 3, 1, 8), (262, 3, 1, 1), (277, 3, 1, 1), (278, 4, 1, 0xFFFFFFFF)], b"\x00\x40\x80\xff"))
+
+
+def msp_head(second, width, height):
+    words = [0x694C if second else 0x6144, 0x536E if second else 0x4D6E, width, height, 1, 1, 1, 1,
+             width, height, 0, 0]
+    check = 0
+    for w in words:
+        check ^= w
+    return b"".join(le16(w) for w in words) + le16(check) + b"\0" * 6
+
+
+picture("msp-version-1", "msp", msp_head(False, 10, 2) + b"\x7f\xbf\x80\x00")
+picture("msp-version-2", "msp", msp_head(True, 10, 2) + le16(3) + le16(6) +
+        b"\x02\x7f\xbf\x00\x01\x80\x00\x01\x00")
+picture("msp-version-2-cut", "msp", msp_head(True, 64, 8) + le16(40) * 8 + b"\x00\x08\x0f")
+
+
+def gem_head(words, planes, pattern, width, height):
+    return b"".join(be16(v) for v in [1, words, planes, pattern, 85, 85, width, height])
+
+
+picture("gem-img-one-plane", "img", gem_head(8, 1, 1, 16, 3) +
+        b"\x00\x02\xf0\x00\x00\xff\x02\x81\x80\x01\x0f")
+ximg = b"XIMG" + be16(0) + b"".join(be16(v) for c in [(1000, 1000, 1000), (1000, 0, 0),
+                                                     (0, 1000, 0), (0, 0, 1000)] for v in c)
+picture("gem-img-two-planes-ximg", "img", gem_head(8 + len(ximg) // 2, 2, 1, 8, 1) + ximg +
+        b"\x80\x01\x55\x80\x01\x33")
+picture("gem-img-four-planes-pattern-2", "img", gem_head(8, 4, 2, 24, 2) +
+        b"\x00\x03\xf0\x0f\x83\x05\x80\x02\xaa\x55" * 2)
+# A file under a name the program lists (a format of its own, not read here) holding a PNG.
+picture("cmp-holding-a-png", "cmp", png(3, 2, b"\x00" + b"\x10" * 9 + b"\x00" + b"\x80" * 9))
 
 # ---- EXIF -----------------------------------------------------------------------------------
 

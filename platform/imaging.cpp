@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QThreadPool>
 #include <QTransform>
+#include <QtEndian>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -99,9 +101,47 @@ QImage ReadWithQt(const QString& path, int page) {
       kBandFormats.contains(reader.format()) ? kMaxDecodedPixels : kMaxWholeOnlyPixels;
   const QSize size = ReaderSize(reader);
   if (size.isValid() && !WithinPixelBound(size.width(), size.height(), bound)) return {};
+  // Qt's readers write into a picture of the reader's size and format when one is given:
+  // cleared first, the pixels a file does not give (a run-length BMP's skipped pixels, a
+  // cut file's last rows) show colour 0 of the palette, or black, or transparent, never
+  // what the memory held before.
   QImage image;
+  const QImage::Format format = reader.imageFormat();
+  if (size.isValid() && format != QImage::Format_Invalid) {
+    image = QImage(size, format);
+    if (!image.isNull()) image.fill(0);
+  }
   if (!reader.read(&image)) return {};
   return image;
+}
+
+// Targa files of 15 or 16 bits a pixel (or a palette of such colours): Qt's reader leaves
+// their 5-bit levels unscaled and reads the alpha bit the wrong way round.
+bool IsShortColourTarga(const QByteArray& head, const QString& suffix) {
+  static const QSet<QString> kTarga = {"tga", "vda", "icb", "vst"};
+  if (!kTarga.contains(suffix) || head.size() < 18) return false;
+  const int type = static_cast<uchar>(head[2]) & ~8;  // run-length types as the plain ones
+  const int depth = static_cast<uchar>(head[16]);
+  const int mapDepth = static_cast<uchar>(head[7]);
+  return (type == 2 && (depth == 15 || depth == 16)) ||
+         (type == 1 && head[1] == 1 && (mapDepth == 15 || mapDepth == 16));
+}
+
+// A BMP of bit fields wider than 8 bits: Qt's reader shows it black.
+bool IsWideFieldBmp(const QByteArray& head) {
+  if (head.size() < 54 || !head.startsWith("BM")) return false;
+  const auto le32 = [&head](int at) { return qFromLittleEndian<quint32>(head.constData() + at); };
+  const quint32 infoSize = le32(14);
+  const quint32 compression = le32(30);
+  // The OS/2 header of 64 bytes gives compression 3 another meaning.
+  if (infoSize < 40 || infoSize == 64 || (compression != 3 && compression != 6)) return false;
+  // The masks follow a 40-byte header, or are its continuation in the longer ones.
+  const int masks = 14 + 40;
+  if (head.size() < masks + 12) return false;
+  for (int i = 0; i < 3; ++i) {
+    if (std::popcount(le32(masks + 4 * i)) > 8) return true;
+  }
+  return false;
 }
 
 // Reads any supported picture whole; throws VbError when none of the decoders can. The
@@ -110,8 +150,9 @@ QImage ReadPicture(const QString& path, int page) {
   RequireFile(path);
   if (!HeaderAllows(path, page, kMaxDecodedPixels)) ThrowUnreadable(path);
   const QString suffix = QFileInfo(path).suffix().toLower();
+  const QByteArray head = ReadHead(path, 256);
   QImage image;
-  if (page == 0 && IsJpegData(ReadHead(path, 4))) {
+  if (page == 0 && IsJpegData(head)) {
     // libjpeg through Qt would hold a progressive file's coefficients unpacked and
     // unbounded.
     bool handled = false;
@@ -121,9 +162,31 @@ QImage ReadPicture(const QString& path, int page) {
       return image;
     }
   }
-  if (IsMagickSuffix(suffix)) {
-    image = ReadWithMagick(path, suffix, page);
-    if (image.isNull()) image = ReadWithQt(path, page);
+  // Formats no library here reads, by their content: Microsoft Paint by its signature, GEM
+  // raster (no signature) when the name says so and its header is plausible.
+  if (page == 0 && IsMspData(head)) {
+    image = DecodeMsp(path, kMaxWholeOnlyPixels);
+    if (image.isNull()) ThrowUnreadable(path);
+    return image;
+  }
+  if (page == 0 && suffix == QLatin1String("img") && IsGemImgData(head)) {
+    image = DecodeGemImg(path, kMaxWholeOnlyPixels);
+    if (!image.isNull()) return image;
+  }
+  if (page == 0 && IsPngData(head)) {
+    bool handled = false;
+    image = DecodeDeepPngWithTransparentColour(path, kMaxDecodedPixels, &handled);
+    if (handled) {
+      if (image.isNull()) ThrowUnreadable(path);
+      return image;
+    }
+  }
+  // Layouts Qt's readers show wrongly without failing go to ImageMagick first.
+  const bool qtMisreads = IsShortColourTarga(head, suffix) || IsWideFieldBmp(head);
+  if (IsMagickSuffix(suffix) || qtMisreads) {
+    image = ReadWithMagick(path, suffix, page, 0, 0,
+                           qtMisreads ? kMaxWholeOnlyPixels : kMaxDecodedPixels);
+    if (image.isNull() && !qtMisreads) image = ReadWithQt(path, page);
   } else {
     image = ReadWithQt(path, page);
     // A picture with a misleading name, or a format only ImageMagick knows: a show reads

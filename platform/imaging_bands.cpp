@@ -166,22 +166,68 @@ void PngError(png_structp png, png_const_charp) {
 
 void PngWarning(png_structp, png_const_charp) {}
 
+// 16-bit samples (big-endian, as libpng gives them) narrowed to 8 bits, rounded.
+void NarrowSamples(const uchar* wide, uchar* narrow, size_t samples) {
+  for (size_t i = 0; i < samples; ++i, wide += 2)
+    narrow[i] = static_cast<uchar>(((wide[0] << 8 | wide[1]) * 255u + 32767u) / 65535u);
+}
+
+// One row as libpng gave it (r g b a, 8 or 16 bits a sample) in 8-bit r g b a.
+const uchar* NarrowRow(const std::vector<uchar>& raw, std::vector<uchar>& row, bool deep,
+                       size_t pixels) {
+  if (!deep) return raw.data();
+  NarrowSamples(raw.data(), row.data(), pixels * 4);
+  return row.data();
+}
+
 // The seven passes of an interlaced PNG as libpng hands them over without merging them:
 // each pass's rows hold only that pass's pixels. Passes without pixels are not read.
 template <class Reducer>
-void ReadPngPasses(png_structp png, png_uint_32 width, png_uint_32 height, std::vector<uchar>& row,
-                   Reducer& reducer) {
+void ReadPngPasses(png_structp png, png_uint_32 width, png_uint_32 height, std::vector<uchar>& raw,
+                   std::vector<uchar>& row, bool deep, Reducer& reducer) {
   for (int pass = 0; pass < 7; ++pass) {
     const png_uint_32 cols = PNG_PASS_COLS(width, pass);
     const png_uint_32 rows = PNG_PASS_ROWS(height, pass);
     if (cols == 0 || rows == 0) continue;
     for (png_uint_32 j = 0; j < rows; ++j) {
-      png_read_row(png, row.data(), nullptr);
+      png_read_row(png, raw.data(), nullptr);
       reducer.AddPixels(static_cast<int>(PNG_ROW_FROM_PASS_ROW(j, pass)),
                         static_cast<int>(PNG_PASS_START_COL(pass)), 1 << PNG_PASS_COL_SHIFT(pass),
-                        row.data(), static_cast<int>(cols));
+                        NarrowRow(raw, row, deep, cols), static_cast<int>(cols));
     }
   }
+}
+
+// The whole picture, r g b a not premultiplied, as its pixels come.
+class WholePicture {
+ public:
+  WholePicture(int width, int height) : out_(width, height, QImage::Format_ARGB32) {
+    out_.fill(0);  // rows a cut file does not give stay transparent
+  }
+  bool Valid() const { return !out_.isNull(); }
+  void AddPixels(int y, int x0, int dx, const uchar* rgba, int count) {
+    auto* line = reinterpret_cast<QRgb*>(out_.scanLine(y));
+    for (int i = 0, x = x0; i < count; ++i, x += dx, rgba += 4)
+      line[x] = qRgba(rgba[0], rgba[1], rgba[2], rgba[3]);
+  }
+  QImage Take() { return std::move(out_); }
+
+ private:
+  QImage out_;
+};
+
+// libpng set up to give r g b a rows of 8 or 16 bits a sample, each sample compared at
+// its full depth with the transparent colour. False when the rows are not such.
+bool ExpandToRgba(png_structp png, png_infop info, bool* deep) {
+  png_set_expand(png);
+  png_set_gray_to_rgb(png);
+  // With a 16-bit transparent colour, libpng would match it against samples already cut
+  // to 8 bits: the samples are narrowed here after the match.
+  png_set_filler(png, 0xFFFF, PNG_FILLER_AFTER);  // no effect when alpha is already there
+  png_read_update_info(png, info);
+  *deep = png_get_bit_depth(png, info) == 16;
+  return png_get_rowbytes(png, info) ==
+         static_cast<size_t>(png_get_image_width(png, info)) * (*deep ? 8 : 4);
 }
 
 }  // namespace
@@ -200,7 +246,7 @@ QImage DecodePngReduced(const QString& path, int minWidth, int minHeight) {
   png_infop info = png_create_info_struct(png);
   // Everything with a destructor lives before the jump point: libpng's errors come back
   // through longjmp.
-  std::vector<uchar> row;
+  std::vector<uchar> raw, row;
   std::optional<BlockReducer> reducer;
   std::optional<ScatteredBlockReducer<uint16_t>> scattered16;
   std::optional<ScatteredBlockReducer<uint32_t>> scattered32;
@@ -220,37 +266,82 @@ QImage DecodePngReduced(const QString& path, int minWidth, int minHeight) {
   // Small reductions gain little.
   const bool reduced = k >= 2 && WithinPixelBound(width, height, kMaxReducedPixels);
   const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
-  if (reduced) {
-    png_set_expand(png);
-    png_set_strip_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);  // no effect when alpha is already there
-    png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) == static_cast<size_t>(width) * 4) {
-      row.resize(static_cast<size_t>(width) * 4);
-      const int w = static_cast<int>(width), h = static_cast<int>(height);
-      if (!interlaced) {
-        reducer.emplace(w, h, k);
-        if (reducer->Valid()) {
-          for (png_uint_32 y = 0; y < height; ++y) {
-            png_read_row(png, row.data(), nullptr);
-            reducer->AddRow(row.data(), false);
-          }
-          result = reducer->Take();
+  bool deep = false;
+  if (reduced && ExpandToRgba(png, info, &deep)) {
+    raw.resize(static_cast<size_t>(width) * (deep ? 8 : 4));
+    row.resize(static_cast<size_t>(width) * 4);
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+    if (!interlaced) {
+      reducer.emplace(w, h, k);
+      if (reducer->Valid()) {
+        for (png_uint_32 y = 0; y < height; ++y) {
+          png_read_row(png, raw.data(), nullptr);
+          reducer->AddRow(NarrowRow(raw, row, deep, width), false);
         }
-      } else if (k * k * 255 <= 0xFFFF) {
-        scattered16.emplace(w, h, k);
-        if (scattered16->Valid()) {
-          ReadPngPasses(png, width, height, row, *scattered16);
-          result = scattered16->Take();
+        result = reducer->Take();
+      }
+    } else if (k * k * 255 <= 0xFFFF) {
+      scattered16.emplace(w, h, k);
+      if (scattered16->Valid()) {
+        ReadPngPasses(png, width, height, raw, row, deep, *scattered16);
+        result = scattered16->Take();
+      }
+    } else {
+      scattered32.emplace(w, h, k);
+      if (scattered32->Valid()) {
+        ReadPngPasses(png, width, height, raw, row, deep, *scattered32);
+        result = scattered32->Take();
+      }
+    }
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  return result;
+}
+
+QImage DecodeDeepPngWithTransparentColour(const QString& path, long long maxPixels, bool* handled) {
+  *handled = false;
+  std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
+  if (!file) return {};
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
+  png_byte signature[8];
+  if (std::fread(signature, 1, 8, file) != 8 || png_sig_cmp(signature, 0, 8) != 0) return {};
+  PngFailure failure;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, PngError, PngWarning);
+  if (!png) return {};
+  png_infop info = png_create_info_struct(png);
+  std::vector<uchar> raw, row;
+  std::optional<WholePicture> picture;
+  QImage result;
+  if (setjmp(failure.jump) != 0) {
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    // A cut or damaged file shows the rows it gave.
+    return picture && *handled ? picture->Take() : QImage();
+  }
+  if (!info) png_error(png, "no memory");
+  png_init_io(png, file);
+  png_set_sig_bytes(png, 8);
+  png_read_info(png, info);
+  const png_uint_32 width = png_get_image_width(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  const int type = png_get_color_type(png, info);
+  *handled = png_get_bit_depth(png, info) == 16 && png_get_valid(png, info, PNG_INFO_tRNS) &&
+             (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_RGB);
+  bool deep = false;
+  if (*handled && WithinPixelBound(width, height, maxPixels) && ExpandToRgba(png, info, &deep)) {
+    raw.resize(static_cast<size_t>(width) * (deep ? 8 : 4));
+    row.resize(static_cast<size_t>(width) * 4);
+    picture.emplace(static_cast<int>(width), static_cast<int>(height));
+    if (picture->Valid()) {
+      if (png_get_interlace_type(png, info) == PNG_INTERLACE_NONE) {
+        for (png_uint_32 y = 0; y < height; ++y) {
+          png_read_row(png, raw.data(), nullptr);
+          picture->AddPixels(static_cast<int>(y), 0, 1, NarrowRow(raw, row, deep, width),
+                             static_cast<int>(width));
         }
       } else {
-        scattered32.emplace(w, h, k);
-        if (scattered32->Valid()) {
-          ReadPngPasses(png, width, height, row, *scattered32);
-          result = scattered32->Take();
-        }
+        ReadPngPasses(png, width, height, raw, row, deep, *picture);
       }
+      result = picture->Take();
     }
   }
   png_destroy_read_struct(&png, &info, nullptr);

@@ -122,4 +122,24 @@ QImage DecodePngReduced(const QString& path, int minWidth, int minHeight);
 QImage DecodeTiffReduced(const QString& path, int minWidth, int minHeight);
 QImage DecodeBmpReduced(const QString& path, int minWidth, int minHeight);
 
+// A 16-bit grey or RGB PNG with a transparent colour, decoded whole with the colour matched
+// at 16 bits (Qt's reader matches it against narrowed samples and leaves pixels unset).
+// *handled is false for any other PNG; null for one larger than maxPixels or unreadable.
+QImage DecodeDeepPngWithTransparentColour(const QString& path, long long maxPixels, bool* handled);
+
+// Microsoft Paint ("DanM" plain rows, "LinS" run-length rows): one bit a pixel, 1 white.
+bool IsMspData(const QByteArray& head);
+// A two-colour picture (Format_Mono); rows the file does not give are white. Null when the
+// file is not such a picture, it is cut within its header, or larger than maxPixels.
+QImage DecodeMsp(const QString& path, long long maxPixels);
+
+// GEM raster: a header of 8 or more big-endian words (version, header words, planes, pattern
+// length, pixel size, width, height), then run-length scan lines of 1 to 8 planes. It has no
+// signature: the header's values must be plausible.
+bool IsGemImgData(const QByteArray& head);
+// One plane: black on white; more: the extended header's palette, else the 16 standard
+// colours (grey levels beyond them). Rows the file does not give are palette colour 0.
+// Null when the file is not such a picture or larger than maxPixels.
+QImage DecodeGemImg(const QString& path, long long maxPixels);
+
 }  // namespace platform::imaging_detail

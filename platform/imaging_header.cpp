@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -283,6 +284,25 @@ DeclaredPicture TiffSize(const QString& path, int page) {
   return Sized(width, height);
 }
 
+// Microsoft Paint: 16-bit sides after the signature.
+DeclaredPicture MspSize(Reader& r) {
+  const QByteArray h = r.At(0, 8);
+  if (h.isEmpty()) return {};
+  DeclaredPicture d = Sized(Le16(h, 4), Le16(h, 6));
+  d.wholeOnly = true;
+  return d;
+}
+
+// GEM raster: 16-bit sides at the end of its 8-word header. Known only by its name and a
+// plausible header: it has no signature.
+DeclaredPicture GemImgSize(Reader& r) {
+  const QByteArray h = r.At(0, 16);
+  if (h.isEmpty() || !IsGemImgData(h)) return {};
+  DeclaredPicture d = Sized(Be16(h, 12), Be16(h, 14));
+  d.wholeOnly = true;
+  return d;
+}
+
 }  // namespace
 
 DeclaredPicture ReadDeclaredPicture(const QString& path, int page) {
@@ -299,6 +319,9 @@ DeclaredPicture ReadDeclaredPicture(const QString& path, int page) {
   if (head.startsWith("8BPS")) return PsdSize(r);
   if (head.startsWith(QByteArrayLiteral("II*\0")) || head.startsWith(QByteArrayLiteral("MM\0*")))
     return TiffSize(path, page);
+  if (head.startsWith("DanM") || head.startsWith("LinS")) return MspSize(r);
+  if (QFileInfo(path).suffix().compare(QLatin1String("img"), Qt::CaseInsensitive) == 0)
+    return GemImgSize(r);
   return {};
 }
 

@@ -36,6 +36,12 @@ void InitMagick() {
     Magick::ResourceLimits::memory(kMagickMemoryBytes);
     Magick::ResourceLimits::map(0);
     Magick::ResourceLimits::disk(1ull << 30);
+    // The TIFF coder installs its libtiff handlers when it is loaded: loaded here, once,
+    // and its handlers replaced at once, not in the middle of a later read.
+    MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+    MagickCore::GetMagickInfo("TIFF", exception);
+    MagickCore::DestroyExceptionInfo(exception);
+    ResetTiffHandlers();
   });
 }
 
@@ -85,19 +91,25 @@ const QHash<QString, QString>& MagickFormats() {
 constexpr const char* kPixelMap = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? "BGRA" : "ARGB";
 constexpr const char* kOpaqueMap = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? "BGRP" : "PRGB";
 
-// Formats Qt reads first, but whose files carry no signature, so that ImageMagick needs
-// the name when Qt gives up (Qt reads only some kinds of Targa file).
+// Formats Qt reads first, handed to ImageMagick when Qt gives up or is known to show them
+// wrongly: Qt reads only some kinds of Targa file (and those of 16 bits wrongly), no TIFF
+// of 12 or 16 bits a sample in CMYK, no BMP with the 52- or 56-byte header nor bit fields
+// wider than 8 bits.
 const QHash<QString, QString>& FallbackFormats() {
   static const QHash<QString, QString> formats = {
-      {"tga", "TGA"}, {"vda", "TGA"}, {"icb", "TGA"}, {"vst", "TGA"}};
+      {"tga", "TGA"},  {"vda", "TGA"},   {"icb", "TGA"}, {"vst", "TGA"},
+      {"tif", "TIFF"}, {"tiff", "TIFF"}, {"bmp", "BMP"},
+  };
   return formats;
 }
 
 // ImageMagick is only ever given a format by name, never left to guess: some of its
 // coders (vector scripts and the like) would read other files on the content's request.
-// Formats Qt reads (PNG, GIF, JPEG, TIFF, BMP) stay with Qt alone: ImageMagick's TIFF
-// coder installs process-wide libtiff handlers that abort on the next error Qt's TIFF
-// reader meets, and a second decode of a broken file would only double its cost.
+// Formats Qt reads (PNG, GIF, JPEG) stay with Qt alone, a TIFF or BMP goes to ImageMagick
+// only after Qt's reader: a second decode of a broken file would only double its cost.
+// ImageMagick's TIFF coder installs process-wide libtiff handlers that abort on the next
+// error Qt's TIFF reader meets: they are replaced after each of its calls
+// (ResetTiffHandlers).
 QString SniffFormat(const QByteArray& data) {
   using namespace std::string_view_literals;
   static const struct {
@@ -125,7 +137,28 @@ QString SniffFormat(const QByteArray& data) {
       "\0\2\3\4\5"sv.find(bytes[1]) != std::string_view::npos && bytes[2] == 1) {
     return QStringLiteral("PCX");
   }
+  if (bytes.substr(0, 4) == "II*\0"sv || bytes.substr(0, 4) == "MM\0*"sv)
+    return QStringLiteral("TIFF");
+  if (bytes.substr(0, 2) == "BM"sv) return QStringLiteral("BMP");
   return {};
+}
+
+// Whether a BMP's pixels carry transparency: only through an alpha bit field. Otherwise
+// ImageMagick reads the unused fourth byte of a pixel or palette entry as alpha.
+bool BmpDeclaresAlpha(const QByteArray& data) {
+  if (data.size() < 54) return false;
+  const auto le32 = [&data](int at) {
+    return static_cast<quint32>(static_cast<uchar>(data[at])) |
+           static_cast<quint32>(static_cast<uchar>(data[at + 1])) << 8 |
+           static_cast<quint32>(static_cast<uchar>(data[at + 2])) << 16 |
+           static_cast<quint32>(static_cast<uchar>(data[at + 3])) << 24;
+  };
+  const quint32 infoSize = le32(14), compression = le32(30);
+  if (infoSize == 64 || (compression != 3 && compression != 6)) return false;
+  // The alpha mask: in the header from 56 bytes on, after the three masks of a 40-byte one.
+  const int at = 14 + 40 + 12;
+  if ((infoSize < 56 && compression != 6) || data.size() < at + 4) return false;
+  return le32(at) != 0;
 }
 
 // The format to hand to ImageMagick: from the file's suffix, else from its signature.
@@ -181,7 +214,8 @@ static bool OpenWithMagick(const QString& path, const QString& suffix, int page,
                            long long maxPixels, Magick::Image& image) {
   QFile file(path);
   if (!OpenForReading(file)) return false;
-  const QString format = ResolveFormat(file.read(4096), suffix);
+  const QByteArray head = file.read(4096);
+  const QString format = ResolveFormat(head, suffix);
   if (format.isEmpty() || file.size() == 0) return false;
   struct AfterMagick {
     ~AfterMagick() { ResetTiffHandlers(); }
@@ -225,7 +259,16 @@ static bool OpenWithMagick(const QString& path, const QString& suffix, int page,
   // The header's size first: a few bytes can declare a picture of gigabytes.
   if (!attempt(true)) return false;
   if (!WithinPixelBound(image.columns(), image.rows(), maxPixels)) return false;
-  return pingOnly || attempt(false);
+  if (!pingOnly && !attempt(false)) return false;
+  if (format == QLatin1String("BMP") && !BmpDeclaresAlpha(head)) {
+    try {
+      image.opacity(0);  // fully opaque
+      image.matte(false);
+    } catch (const Magick::Exception&) {
+      return false;
+    }
+  }
+  return true;
 }
 
 QImage ReadWithMagick(const QString& path, const QString& suffix, int page, int minWidth,

@@ -15,7 +15,9 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
+#include "tests/support/odd_pictures.h"
 #include "tests/support/pictures.h"
 
 // After <cstdio>: jpeglib.h uses FILE and size_t without including their headers.
@@ -227,6 +229,21 @@ TEST(EndToEndPictures, HostileFilesAreUnreadablePicturesAndCostLittleMemory) {
     ASSERT_TRUE(WriteBytes(path, h.bytes)) << h.name;
     slides << path;
   }
+  // The old raster formats read by the program's own readers, declaring 65535 x 65535 in
+  // a few dozen bytes.
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } oldRasters[] = {
+      {"huge.msp", test_support::MspHead(true, 65535, 65535) + QByteArray(64, '\0')},
+      {"huge.img",
+       test_support::GemHead(8, 1, 1, 65535, 65535) + QByteArray("\0\0\xff\xff\x7f", 5)},
+  };
+  for (const auto& h : oldRasters) {
+    const QString path = dataHome.path() + QLatin1Char('/') + QLatin1String(h.name);
+    ASSERT_TRUE(WriteBytes(path, h.bytes)) << h.name;
+    slides << path;
+  }
   ASSERT_EQ(hostile[0].bytes.size(), 162);
   ASSERT_EQ(hostile[5].bytes.size(), 29);
   const QString good = GoodPicture(dataHome);
@@ -242,6 +259,7 @@ TEST(EndToEndPictures, HostileFilesAreUnreadablePicturesAndCostLittleMemory) {
   ASSERT_FALSE(run.settings.isEmpty());
   EXPECT_TRUE(run.settings.contains("good.png"));
   for (const auto& h : hostile) EXPECT_FALSE(run.settings.contains(h.name)) << h.name;
+  for (const auto& h : oldRasters) EXPECT_FALSE(run.settings.contains(h.name)) << h.name;
 }
 
 // A GIF of 25 megapixels, the most of a format decoded whole, in 29 bytes: it is read (the
@@ -284,6 +302,79 @@ TEST(EndToEndPictures, ALargePsdIsShownWithinTheMemoryBound) {
   ASSERT_GT(run.peakKb, 0);
   EXPECT_LT(run.peakKb, kMemoryBoundKb) << "peak memory " << run.peakKb << " kB";
   EXPECT_TRUE(run.settings.contains("large.psd"));
+}
+
+// ---- Layouts Qt's readers showed wrongly or refused, and the old raster formats --------
+
+// A show of whole screens, each of one colour in a layout Qt's readers got wrong (16-bit
+// Targa, a 16-bit PNG with a transparent colour, 11-11-10 bit fields, a run-length BMP
+// that gives no pixel), refused (CMYK of 16 bits) or had no reader for (Microsoft Paint,
+// GEM raster): every slide comes on the screen in its own colour, and none is removed
+// from the list as unreadable. The show repeats, so a slide missed by one screenshot comes
+// again.
+TEST(EndToEndPictures, LayoutsQtGotWrongAndOldRastersAreShownInTheirOwnColours) {
+  if (const char* tool = MissingTool({"Xvfb", "import"}))
+    GTEST_SKIP() << tool << " is not installed";
+  QTemporaryDir dataHome;
+  const QString appFolder = AppFolderIn(dataHome);
+  ASSERT_FALSE(appFolder.isEmpty());
+  const int w = VirtualDisplay::kWidth, h = VirtualDisplay::kHeight;
+  auto bytes = [](const QByteArray& data) {
+    return [data](const QString& path) { return WriteBytes(path, data); };
+  };
+  const struct {
+    const char* name;
+    std::function<bool(const QString&)> write;
+    QRgb colour;
+  } cases[] = {
+      {"red16.tga", bytes(test_support::UniformTarga16(w, h, 31, 0, 0)), qRgb(255, 0, 0)},
+      {"green-deep.png", bytes(test_support::UniformDeepPng(w, h, 0, 255, 0)), qRgb(0, 255, 0)},
+      {"blue-fields.bmp", bytes(test_support::UniformWideFieldsBmp(w, h, 0, 0, 1023)),
+       qRgb(0, 0, 255)},
+      {"cyan-skipped.bmp", bytes(test_support::AllSkippedRleBmp(w, h, qRgb(0, 255, 255))),
+       qRgb(0, 255, 255)},
+      {"yellow-cmyk.tif",
+       [w, h](const QString& path) {
+         return test_support::WriteUniformCmyk16Tiff(path, w, h, 0, 0, 0xFFFF, 0);
+       },
+       qRgb(255, 255, 0)},
+      {"magenta.img", bytes(test_support::UniformGem(w, h, qRgb(255, 0, 255))), qRgb(255, 0, 255)},
+      {"white.msp", bytes(test_support::WhiteMsp(w, h)), qRgb(255, 255, 255)},
+  };
+  QStringList slides;
+  for (const auto& c : cases) {
+    const QString path = dataHome.path() + QLatin1Char('/') + QLatin1String(c.name);
+    ASSERT_TRUE(c.write(path)) << c.name;
+    slides << path;
+  }
+  const QString show = MakeShow(dataHome, appFolder, slides);
+
+  VirtualDisplay x;
+  ASSERT_TRUE(x.Start()) << "no virtual display";
+  QProcess program;
+  ASSERT_TRUE(StartProgram(program, QStringLiteral(SLIDESHOW_BIN),
+                           ProgramEnvironment(x.Display(), dataHome.path()), {show}));
+  const QString shot = dataHome.path() + QStringLiteral("/shot.png");
+  std::vector<bool> seen(std::size(cases), false);
+  PollUntil(
+      [&] {
+        const QImage image = x.Screenshot(shot);
+        for (size_t i = 0; i < std::size(cases); ++i)
+          if (!image.isNull() && Covered(image, cases[i].colour) > 0.9) seen[i] = true;
+        return program.state() != QProcess::Running ||
+               std::all_of(seen.begin(), seen.end(), [](bool b) { return b; });
+      },
+      test_support::kHangMs);
+  EXPECT_EQ(program.state(), QProcess::Running);
+  program.terminate();
+  if (!program.waitForFinished(test_support::kHangMs)) {
+    program.kill();
+    program.waitForFinished(5000);
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_TRUE(seen[i]) << cases[i].name;
+  const QByteArray settings = test_support::ReadBytes(appFolder + QStringLiteral("autstart.dat"));
+  ASSERT_FALSE(settings.isEmpty());
+  for (const auto& c : cases) EXPECT_TRUE(settings.contains(c.name)) << c.name;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // saving and the picture filters, checked on the pixels and files they produce.
 #include <Magick++.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <QDir>
 #include <QFile>
@@ -13,9 +14,14 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "platform/imaging.h"
 #include "platform/vberror.h"
+#include "tests/support/odd_pictures.h"
 #include "tests/support/pictures.h"
 #include "tests/support/small_disk.h"
 
@@ -137,6 +143,152 @@ INSTANTIATE_TEST_SUITE_P(
       QString n = QString::fromLatin1(info.param.name);
       return n.replace('.', '_').toStdString();
     });
+
+// ---------------------------------------------------------------- layouts Qt gets wrong
+
+// While alive, every block the heap hands out comes filled with `byte` (and freed blocks are
+// filled too), so that pixels a decoder leaves unset show as garbage, not as zeros.
+class GarbageHeap {
+ public:
+  explicit GarbageHeap(int byte) {
+    mallopt(M_PERTURB, byte);
+    // Blocks of picture sizes, dirtied and given back for the decoder to receive.
+    std::vector<std::unique_ptr<char[]>> blocks;
+    for (size_t size = 16; size <= (1u << 20); size *= 2) {
+      blocks.emplace_back(new char[size]);
+      std::memset(blocks.back().get(), byte, size);
+    }
+  }
+  ~GarbageHeap() { mallopt(M_PERTURB, 0); }
+};
+
+struct OddCase {
+  const char* name;
+  std::function<bool(const QString&)> write;
+  QImage shows;
+  int tolerance;  // ImageMagick scales 5-bit levels with rounding
+};
+
+std::function<bool(const QString&)> Bytes(const QByteArray& bytes) {
+  return [bytes](const QString& path) { return WriteBytes(path, bytes); };
+}
+
+// Each file is loaded three times, the heap filled with a different garbage each time: the
+// picture shown is the file's every time, never what the memory held.
+TEST_F(ImagingTest, LayoutsQtGetsWrongShowTheirOwnPixelsEveryTime) {
+  using namespace test_support;
+  const OddCase cases[] = {
+      {"deep-clear.png", Bytes(DeepRgbPngWithTransparentColour()),
+       DeepRgbPngWithTransparentColourShows(), 0},
+      {"deep-grey-clear.png", Bytes(DeepGreyPngWithTransparentColour()),
+       DeepGreyPngWithTransparentColourShows(), 0},
+      {"skips.bmp", Bytes(RleBmpWithSkippedPixels()), RleBmpWithSkippedPixelsShows(), 0},
+      {"cut.bmp", Bytes(CutBmp()), CutBmpShows(), 0},
+      {"wide-fields.bmp", Bytes(WideFieldsBmp()), WideFieldsBmpShows(), 1},
+      {"header52.bmp", Bytes(Bmp52Header16Colours()), Bmp52Header16ColoursShows(), 0},
+      {"header56.bmp", Bytes(Bmp56Header32Bits()), Bmp56Header32BitsShows(), 0},
+      {"short.tga", Bytes(Targa16Bits()), Targa16BitsShows(), 1},
+      {"short-runs.tga", Bytes(Targa16BitsRunLength()), Targa16BitsRunLengthShows(), 1},
+      {"grey12.tif", WriteGrey12Tiff, Grey12TiffShows(), 1},
+      {"cmyk16.tif", WriteCmyk16Tiff, Cmyk16TiffShows(), 1},
+      {"endless-strip.tif", WriteEndlessStripTiff, EndlessStripTiffShows(), 0},
+      {"plain.msp", Bytes(MspVersion1()), MspShows(), 0},
+      {"runs.msp", Bytes(MspVersion2()), MspShows(), 0},
+      {"mono.img", Bytes(GemMonochrome()), GemMonochromeShows(), 0},
+      {"colours.img", Bytes(GemFourColours()), GemFourColoursShows(), 0},
+  };
+  for (const OddCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.write(Path(c.name)));
+    for (int run = 0; run < 3; ++run) {
+      QImage shown;
+      {
+        GarbageHeap garbage(0x5A + 0x31 * run);
+        lead.LoadImageFile(Path(c.name), 0, 0);
+        shown = lead.ImagePicture().convertToFormat(QImage::Format_ARGB32);
+      }
+      QString where;
+      EXPECT_TRUE(test_support::SamePixels(shown, c.shows, c.tolerance, &where))
+          << "run " << run << ": " << where.toStdString();
+    }
+    const platform::ImageFileInfo info = lead.QueryImageFile(Path(c.name));
+    EXPECT_EQ(QSize(info.width, info.height), c.shows.size());
+    // At 24 bits for a show, transparent parts white.
+    lead.SetColorResolution(24, 4, 0, 0);
+    QImage white(c.shows.size(), QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QPainter(&white).drawImage(0, 0, c.shows);
+    EXPECT_TRUE(test_support::SamePixels(lead.ImagePicture(), white, c.tolerance));
+  }
+}
+
+// Large 16-bit PNGs with a transparent colour, reduced band by band for a show: the colour
+// is matched at 16 bits, so that a colour differing from it in the low bytes stays.
+TEST_F(ImagingTest, ReducedDeepPngMatchesItsTransparentColourAtSixteenBits) {
+  using test_support::Be16;
+  using test_support::Be32;
+  using test_support::PngChunk;
+  const int w = 800, h = 600;
+  const QByteArray clear = Be16(0x1234) + Be16(0x5678) + Be16(0x9ABC);
+  const QByteArray near = Be16(0x1212) + Be16(0x5656) + Be16(0x9A9A);
+  const QByteArray row = '\0' + clear.repeated(w / 2) + near.repeated(w / 2);
+  for (const bool interlaced : {false, true}) {
+    SCOPED_TRACE(interlaced ? "interlaced" : "rows");
+    QByteArray file;
+    if (!interlaced) {
+      file = "\x89PNG\r\n\x1a\n" +
+             PngChunk("IHDR", Be32(w) + Be32(h) + QByteArray("\x10\x02\0\0\0", 5)) +
+             PngChunk("tRNS", clear) + PngChunk("IDAT", qCompress(row.repeated(h), 1).mid(4)) +
+             PngChunk("IEND", {});
+    } else {
+      // Adam7: every pass's rows hold the same left-half, right-half split.
+      QByteArray passes;
+      for (int pass = 0; pass < 7; ++pass) {
+        static const int x0[] = {0, 4, 0, 2, 0, 1, 0}, dx[] = {8, 8, 4, 4, 2, 2, 1};
+        static const int y0[] = {0, 0, 4, 0, 2, 0, 1}, dy[] = {8, 8, 8, 4, 4, 2, 2};
+        QByteArray passRow(1, '\0');
+        for (int x = x0[pass]; x < w; x += dx[pass]) passRow += x < w / 2 ? clear : near;
+        for (int y = y0[pass]; y < h; y += dy[pass]) passes += passRow;
+      }
+      file = "\x89PNG\r\n\x1a\n" +
+             PngChunk("IHDR", Be32(w) + Be32(h) + QByteArray("\x10\x02\0\0\1", 5)) +
+             PngChunk("tRNS", clear) + PngChunk("IDAT", qCompress(passes, 1).mid(4)) +
+             PngChunk("IEND", {});
+    }
+    ASSERT_TRUE(WriteBytes(Path("deep.png"), file));
+    lead.LoadImageFileScaled(Path("deep.png"), 200, 150);
+    const QImage img = lead.ImagePicture();
+    ASSERT_EQ(img.size(), QSize(200, 150));
+    EXPECT_EQ(img.pixel(40, 75), qRgb(255, 255, 255));
+    EXPECT_TRUE(Near(img.pixel(160, 75), qRgb(0x12, 0x56, 0x9A), 1))
+        << std::hex << img.pixel(160, 75);
+  }
+}
+
+// The old raster formats' headers are read before anything is decoded too: a few bytes
+// declaring 65535 x 65535 are refused.
+TEST_F(ImagingTest, OldRasterHeadersDeclaringHugePicturesAreRefused) {
+  using namespace test_support;
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"huge.msp", MspHead(false, 65535, 65535) + QByteArray(64, '\0')},
+      {"huge-runs.msp", MspHead(true, 65535, 65535) + QByteArray(64, '\0')},
+      {"huge.img", GemHead(8, 1, 1, 65535, 65535) + QByteArray("\x00\x00\xff\xff\x7f", 5)},
+  };
+  ASSERT_TRUE(Quadrants(8, 8).save(Path("good.png")));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WriteBytes(Path(c.name), c.bytes));
+    lead.LoadImageFile(Path("good.png"));
+    EXPECT_EQ(ErrorNumberOf([&] { lead.LoadImageFile(Path(c.name)); }), platform::kErrImageFormat);
+    EXPECT_EQ(ErrorNumberOf([&] { lead.LoadImageFileScaled(Path(c.name), 1920, 1080); }),
+              platform::kErrImageFormat);
+    EXPECT_EQ(ErrorNumberOf([&] { lead.QueryImageFile(Path(c.name)); }), platform::kErrImageFormat);
+    EXPECT_EQ(lead.ImageWidth(), 8);  // the held picture stays
+  }
+}
 
 TEST_F(ImagingTest, BilevelCalsLoadsAsOneBit) {
   QImage bw(32, 16, QImage::Format_RGB32);

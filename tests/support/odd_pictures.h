@@ -1,0 +1,441 @@
+#pragma once
+// Small picture files of the layouts that Qt's readers get wrong or refuse, made by the
+// tests, each with the pixels it shows.
+#include <tiffio.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "tests/support/pictures.h"
+
+namespace test_support {
+
+inline QByteArray Be16(int v) {
+  QByteArray b(2, '\0');
+  b[0] = char((v >> 8) & 0xFF);
+  b[1] = char(v & 0xFF);
+  return b;
+}
+
+// A picture of rows of r g b a values (not premultiplied).
+inline QImage Argb(int width, const QList<QRgb>& pixels) {
+  const int height = static_cast<int>(pixels.size()) / width;
+  QImage image(width, height, QImage::Format_ARGB32);
+  for (int i = 0; i < pixels.size(); ++i) image.setPixel(i % width, i / width, pixels[i]);
+  return image;
+}
+
+// True when `shown` has the size of `expected` and every pixel within `tolerance` of it;
+// the colour of a fully transparent pixel does not count.
+inline bool SamePixels(const QImage& shown, const QImage& expected, int tolerance,
+                       QString* where = nullptr) {
+  if (shown.size() != expected.size()) {
+    if (where) *where = QStringLiteral("size %1 x %2").arg(shown.width()).arg(shown.height());
+    return false;
+  }
+  const QImage got = shown.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < got.height(); ++y) {
+    for (int x = 0; x < got.width(); ++x) {
+      const QRgb a = got.pixel(x, y), b = expected.pixel(x, y);
+      const auto off = [tolerance](int p, int q) { return std::abs(p - q) > tolerance; };
+      const bool clear = qAlpha(a) == 0 && qAlpha(b) == 0;
+      if (off(qAlpha(a), qAlpha(b)) ||
+          (!clear &&
+           (off(qRed(a), qRed(b)) || off(qGreen(a), qGreen(b)) || off(qBlue(a), qBlue(b))))) {
+        if (where)
+          *where = QStringLiteral("%1,%2: %3 instead of %4")
+                       .arg(x)
+                       .arg(y)
+                       .arg(a, 8, 16, QLatin1Char('0'))
+                       .arg(b, 8, 16, QLatin1Char('0'));
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// ---- PNG: 16 bits a sample with a transparent colour ------------------------------------
+
+// Three columns, two rows; the transparent colour differs from two opaque pixels only in
+// the low byte of each sample.
+inline QByteArray DeepRgbPngWithTransparentColour() {
+  auto px = [](int r, int g, int b) { return Be16(r) + Be16(g) + Be16(b); };
+  const QByteArray clear = px(0x1234, 0x5678, 0x9ABC);
+  QByteArray rows;
+  rows += '\0' + clear + px(0x1212, 0x5656, 0x9A9A) + px(0xFFFF, 0, 0);
+  rows += '\0' + px(0, 0, 0) + clear + px(0x8080, 0x8080, 0x8080);
+  return "\x89PNG\r\n\x1a\n" +
+         PngChunk("IHDR", Be32(3) + Be32(2) + QByteArray("\x10\x02\0\0\0", 5)) +
+         PngChunk("tRNS", clear) + PngChunk("IDAT", qCompress(rows).mid(4)) + PngChunk("IEND", {});
+}
+inline QImage DeepRgbPngWithTransparentColourShows() {
+  return Argb(3, {qRgba(0, 0, 0, 0), qRgb(0x12, 0x56, 0x9A), qRgb(255, 0, 0), qRgb(0, 0, 0),
+                  qRgba(0, 0, 0, 0), qRgb(0x80, 0x80, 0x80)});
+}
+
+inline QByteArray DeepGreyPngWithTransparentColour() {
+  QByteArray rows;
+  rows += '\0' + Be16(0x4321) + Be16(0x4343) + Be16(0xFFFF);
+  rows += '\0' + Be16(0) + Be16(0x4321) + Be16(0x4321);
+  return "\x89PNG\r\n\x1a\n" +
+         PngChunk("IHDR", Be32(3) + Be32(2) + QByteArray("\x10\x00\0\0\0", 5)) +
+         PngChunk("tRNS", Be16(0x4321)) + PngChunk("IDAT", qCompress(rows).mid(4)) +
+         PngChunk("IEND", {});
+}
+inline QImage DeepGreyPngWithTransparentColourShows() {
+  return Argb(3, {qRgba(0, 0, 0, 0), qRgb(0x43, 0x43, 0x43), qRgb(255, 255, 255), qRgb(0, 0, 0),
+                  qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 0)});
+}
+
+// ---- BMP --------------------------------------------------------------------------------
+
+// File header and a 40-byte (or longer, zero-padded) information header.
+inline QByteArray BmpHead(int headerSize, int width, int height, int bits, int compression,
+                          int colours, const QByteArray& afterHeader, const QByteArray& pixels) {
+  QByteArray info = Le32(headerSize) + Le32(width) + Le32(quint32(height)) + Le16(1) + Le16(bits) +
+                    Le32(compression) + Le32(pixels.size()) + Le32(2835) + Le32(2835) +
+                    Le32(colours) + Le32(0);
+  info += QByteArray(headerSize - info.size(), '\0');
+  const int offset = 14 + headerSize + afterHeader.size();
+  return "BM" + Le32(offset + pixels.size()) + Le32(0) + Le32(offset) + info + afterHeader + pixels;
+}
+
+// Run-length 8-bit data that skips pixels (a move, ends of line and of the picture before
+// the rows are full): the pixels it does not give show the first colour of its palette.
+inline QByteArray RleBmpWithSkippedPixels() {
+  const QByteArray palette =
+      QByteArray("\x1e\x14\x0a\0", 4) + QByteArray("\0\0\xc8\0", 4) + QByteArray("\0\xc8\0\0", 4);
+  QByteArray data;
+  data += QByteArray("\x02\x01\x00\x00", 4);                  // bottom row: two of 1, end of line
+  data += QByteArray("\x00\x02\x01\x00\x03\x02\x00\x00", 8);  // skip one, three of 2
+  data += QByteArray("\x00\x01", 2);                          // end of picture: the top row
+  return BmpHead(40, 4, 3, 8, 1, 3, palette, data);
+}
+inline QImage RleBmpWithSkippedPixelsShows() {
+  const QRgb z = qRgb(10, 20, 30), red = qRgb(200, 0, 0), green = qRgb(0, 200, 0);
+  return Argb(4, {z, z, z, z, z, green, green, green, red, red, z, z});
+}
+
+// A 24-bit picture of 4 x 4 whose file ends after its second row (rows stored bottom up):
+// the rows it does not give are black.
+inline QByteArray CutBmp() {
+  QByteArray rows;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) rows += QByteArray("\x40\x80\xc0", 3);
+  QByteArray file = BmpHead(40, 4, 4, 24, 0, 0, {}, rows + QByteArray(24, '\0'));
+  file.chop(24);
+  return file;
+}
+inline QImage CutBmpShows() {
+  QList<QRgb> px(8, qRgb(0, 0, 0));
+  px += QList<QRgb>(8, qRgb(0xc0, 0x80, 0x40));
+  return Argb(4, px);
+}
+
+// 32 bits a pixel in bit fields of 11, 11 and 10 bits.
+inline QByteArray WideFieldsBmp() {
+  const QByteArray masks = Le32(0xFFE00000u) + Le32(0x001FFC00u) + Le32(0x000003FFu);
+  auto px = [](quint32 r, quint32 g, quint32 b) { return Le32(r << 21 | g << 10 | b); };
+  const QByteArray rows = px(2047, 0, 1023) + px(0, 2047, 0) + px(1023, 1023, 511);
+  return BmpHead(40, 3, 1, 32, 3, 0, masks, rows);
+}
+inline QImage WideFieldsBmpShows() {
+  return Argb(3, {qRgb(255, 0, 255), qRgb(0, 255, 0), qRgb(127, 127, 127)});
+}
+
+// 16 colours with the 52-byte information header.
+inline QByteArray Bmp52Header16Colours() {
+  QByteArray palette;
+  for (int i = 0; i < 16; ++i)
+    palette += QByteArray(1, char(i * 16)) + char(255 - i * 16) + char(i * 8) + '\0';
+  const QByteArray rows = QByteArray("\x45\x67\0\0\x01\x23\0\0", 8);  // bottom row first
+  return BmpHead(52, 4, 2, 4, 0, 16, palette, rows);
+}
+inline QImage Bmp52Header16ColoursShows() {
+  QList<QRgb> px;
+  for (int i : {0, 1, 2, 3, 4, 5, 6, 7}) px << qRgb(i * 8, 255 - i * 16, i * 16);
+  return Argb(4, px);
+}
+
+// 32 bits a pixel with the 56-byte information header (no bit fields: the fourth byte
+// is unused).
+inline QByteArray Bmp56Header32Bits() {
+  const QByteArray rows = QByteArray("\x10\x20\x30\0\x40\x50\x60\0", 8) +  // bottom row
+                          QByteArray("\x70\x80\x90\0\xa0\xb0\xc0\0", 8);
+  return BmpHead(56, 2, 2, 32, 0, 0, {}, rows);
+}
+inline QImage Bmp56Header32BitsShows() {
+  return Argb(2, {qRgb(0x90, 0x80, 0x70), qRgb(0xc0, 0xb0, 0xa0), qRgb(0x30, 0x20, 0x10),
+                  qRgb(0x60, 0x50, 0x40)});
+}
+
+// ---- Targa: 16 bits a pixel, one bit of alpha -----------------------------------------
+
+inline QByteArray TgaHead(int type, int width, int height) {
+  return QByteArray(2, '\0') + char(type) + QByteArray(5, '\0') + Le16(0) + Le16(0) + Le16(width) +
+         Le16(height) + char(16) + char(0x21);  // 1 alpha bit, top row first
+}
+// The closing record of a version 2 file, which Qt's reader looks for.
+inline QByteArray TgaFooter() { return Le32(0) + Le32(0) + QByteArray("TRUEVISION-XFILE.\0", 18); }
+inline QByteArray Tga16(int r, int g, int b, bool opaque) {
+  return Le16((opaque ? 0x8000 : 0) | r << 10 | g << 5 | b);
+}
+// Two pixels: (21, 0, 31) opaque and (0, 31, 10) transparent, of 5 bits each.
+inline QByteArray Targa16Bits() {
+  return TgaHead(2, 2, 1) + Tga16(21, 0, 31, true) + Tga16(0, 31, 10, false) + TgaFooter();
+}
+inline QImage Targa16BitsShows() { return Argb(2, {qRgb(172, 0, 255), qRgba(0, 255, 82, 0)}); }
+
+// The same colours run-length coded over two rows of three.
+inline QByteArray Targa16BitsRunLength() {
+  return TgaHead(10, 3, 2) + char(0x83) + Tga16(21, 0, 31, true) + char(0x01) +
+         Tga16(0, 31, 10, false) + Tga16(31, 31, 31, true) + TgaFooter();
+}
+inline QImage Targa16BitsRunLengthShows() {
+  const QRgb a = qRgb(172, 0, 255);
+  return Argb(3, {a, a, a, a, qRgba(0, 255, 82, 0), qRgb(255, 255, 255)});
+}
+
+// ---- TIFF that Qt's reader refuses --------------------------------------------------------
+
+// Writes a TIFF of width x height through libtiff: `tags` sets the fields, rows are
+// written as `data` (one strip).
+inline bool WriteTiff(const QString& path, int width, int height,
+                      const std::function<void(TIFF*)>& tags, const QByteArray& data) {
+  TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+  if (!tif) return false;
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  tags(tif);
+  const bool ok = TIFFWriteEncodedStrip(tif, 0, const_cast<char*>(data.constData()), data.size()) ==
+                  data.size();
+  TIFFClose(tif);
+  return ok;
+}
+
+// 12-bit grey, 4 x 1: 0, 819, 3276 and 4095 (0, 51, 204 and 255 of 255).
+inline bool WriteGrey12Tiff(const QString& path) {
+  // Two samples in three bytes, high bits first.
+  const QByteArray data("\x00\x03\x33\xcc\xcf\xff", 6);
+  return WriteTiff(
+      path, 4, 1,
+      [](TIFF* tif) {
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 12);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 1);
+      },
+      data);
+}
+inline QImage Grey12TiffShows() {
+  return Argb(4, {qRgb(0, 0, 0), qRgb(51, 51, 51), qRgb(204, 204, 204), qRgb(255, 255, 255)});
+}
+
+// CMYK of 16 bits a sample, 2 x 1: pure cyan and white, compressed.
+inline bool WriteCmyk16Tiff(const QString& path) {
+  QByteArray data;
+  for (int v : {0xFFFF, 0, 0, 0, 0, 0, 0, 0}) data += Le16(v);
+  return WriteTiff(
+      path, 2, 1,
+      [](TIFF* tif) {
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+        TIFFSetField(tif, TIFFTAG_INKSET, INKSET_CMYK);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 1);
+      },
+      data);
+}
+inline QImage Cmyk16TiffShows() { return Argb(2, {qRgb(0, 255, 255), qRgb(255, 255, 255)}); }
+
+// 8-bit RGB, 2 x 2, whose rows per strip is the largest number the field holds.
+inline bool WriteEndlessStripTiff(const QString& path) {
+  return WriteTiff(
+      path, 2, 2,
+      [](TIFF* tif) {
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 0xFFFFFFFFu);
+      },
+      QByteArray("\xff\0\0\0\xff\0\0\0\xff\xff\xff\xff", 12));
+}
+inline QImage EndlessStripTiffShows() {
+  return Argb(2, {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)});
+}
+
+// ---- Microsoft Paint and GEM raster -----------------------------------------------------
+
+// A Paint header: key, sides, aspect ratios, printer size, and its check word.
+inline QByteArray MspHead(bool second, int width, int height) {
+  std::vector<int> w = {second ? 0x694C : 0x6144,
+                        second ? 0x536E : 0x4D6E,
+                        width,
+                        height,
+                        1,
+                        1,
+                        1,
+                        1,
+                        width,
+                        height,
+                        0,
+                        0};
+  int check = 0;
+  QByteArray head;
+  for (int v : w) {
+    head += Le16(v);
+    check ^= v;
+  }
+  return head + Le16(check) + QByteArray(6, '\0');
+}
+
+// 10 x 2, bits of 1 white: the top row white but for its first and last pixel, the bottom
+// row black but for its first pixel.
+inline QByteArray MspVersion1() {
+  return MspHead(false, 10, 2) + QByteArray("\x7f\xbf\x80\x00", 4);
+}
+inline QByteArray MspVersion2() {
+  // Each row: a run (0, count, value) or plain bytes (count, bytes).
+  const QByteArray row0("\x02\x7f\xbf", 3), row1("\x00\x01\x80\x00\x01\x00", 6);
+  return MspHead(true, 10, 2) + Le16(row0.size()) + Le16(row1.size()) + row0 + row1;
+}
+inline QImage MspShows() {
+  const QRgb w = qRgb(255, 255, 255), k = qRgb(0, 0, 0);
+  QList<QRgb> px = {k, w, w, w, w, w, w, w, w, k};
+  px += {w, k, k, k, k, k, k, k, k, k};
+  return Argb(10, px);
+}
+
+// GEM raster: version 1, header words, planes, pattern length, pixel size in microns,
+// line width and lines.
+inline QByteArray GemHead(int headerWords, int planes, int patternLength, int width, int height) {
+  return Be16(1) + Be16(headerWords) + Be16(planes) + Be16(patternLength) + Be16(85) + Be16(85) +
+         Be16(width) + Be16(height);
+}
+
+// One plane, 16 x 3: a pattern run, a solid run, plain bytes and a repeated line.
+inline QByteArray GemMonochrome() {
+  QByteArray data;
+  data += QByteArray("\x00\x02\xf0", 3);      // line 0: pattern f0 twice
+  data += QByteArray("\x00\x00\xff\x02", 4);  // the next line twice:
+  data += QByteArray("\x81\x80\x01\x0f", 4);  // solid 1 byte of ones, plain 0f
+  return GemHead(8, 1, 1, 16, 3) + data;
+}
+inline QImage GemMonochromeShows() {
+  const QRgb w = qRgb(255, 255, 255), k = qRgb(0, 0, 0);
+  QList<QRgb> px;
+  for (int i = 0; i < 2; ++i) px << k << k << k << k << w << w << w << w;
+  for (int line = 0; line < 2; ++line) {
+    px += QList<QRgb>(8, k);
+    px += {w, w, w, w, k, k, k, k};
+  }
+  return Argb(16, px);
+}
+
+// Two planes, 8 x 1, with an extended header giving its four colours (0..1000).
+inline QByteArray GemFourColours() {
+  QByteArray ext = QByteArray("XIMG") + Be16(0);  // RGB colour model
+  const int colours[4][3] = {{1000, 1000, 1000}, {1000, 0, 0}, {0, 1000, 0}, {0, 0, 1000}};
+  for (const auto& c : colours) ext += Be16(c[0]) + Be16(c[1]) + Be16(c[2]);
+  // Pixels 0 1 2 3 0 1 2 3: plane 0 (low bit) 01010101, plane 1 00110011.
+  const QByteArray data("\x80\x01\x55\x80\x01\x33", 6);
+  return GemHead(8 + static_cast<int>(ext.size()) / 2, 2, 1, 8, 1) + ext + data;
+}
+inline QImage GemFourColoursShows() {
+  const QRgb c[4] = {qRgb(255, 255, 255), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+  return Argb(8, {c[0], c[1], c[2], c[3], c[0], c[1], c[2], c[3]});
+}
+
+// ---- Whole screens of one colour, for the program's show ---------------------------------
+
+// 16-bit Targa of 5-bit levels, all opaque, stored plain (as Qt's reader takes it).
+inline QByteArray UniformTarga16(int width, int height, int r, int g, int b) {
+  return TgaHead(2, width, height) +
+         Tga16(r, g, b, true).repeated(static_cast<qsizetype>(width) * height) + TgaFooter();
+}
+
+// 16-bit RGB PNG of one colour, whose transparent colour differs from it in the low bytes.
+inline QByteArray UniformDeepPng(int width, int height, int r, int g, int b) {
+  const QByteArray colour = Be16(r * 257) + Be16(g * 257) + Be16(b * 257);
+  const QByteArray clear = Be16(r * 257 ^ 0x34) + Be16(g * 257 ^ 0x56) + Be16(b * 257 ^ 0x78);
+  const QByteArray row = '\0' + colour.repeated(width);
+  return "\x89PNG\r\n\x1a\n" +
+         PngChunk("IHDR", Be32(width) + Be32(height) + QByteArray("\x10\x02\0\0\0", 5)) +
+         PngChunk("tRNS", clear) + PngChunk("IDAT", qCompress(row.repeated(height), 1).mid(4)) +
+         PngChunk("IEND", {});
+}
+
+// 32-bit BMP of 11-11-10 bit fields.
+inline QByteArray UniformWideFieldsBmp(int width, int height, quint32 r, quint32 g, quint32 b) {
+  const QByteArray masks = Le32(0xFFE00000u) + Le32(0x001FFC00u) + Le32(0x000003FFu);
+  return BmpHead(40, width, height, 32, 3, 0, masks,
+                 Le32(r << 21 | g << 10 | b).repeated(static_cast<qsizetype>(width) * height));
+}
+
+// Run-length 8-bit BMP that ends at once: every pixel is colour 0 of its palette.
+inline QByteArray AllSkippedRleBmp(int width, int height, QRgb colour0) {
+  const QByteArray palette = QByteArray(1, char(qBlue(colour0))) + char(qGreen(colour0)) +
+                             char(qRed(colour0)) + '\0' + QByteArray(4, '\0');
+  return BmpHead(40, width, height, 8, 1, 2, palette, QByteArray("\x00\x01", 2));
+}
+
+// CMYK of 16 bits a sample, compressed.
+inline bool WriteUniformCmyk16Tiff(const QString& path, int width, int height, int c, int m, int y,
+                                   int k) {
+  const QByteArray pixel = Le16(c) + Le16(m) + Le16(y) + Le16(k);
+  return WriteTiff(
+      path, width, height,
+      [height](TIFF* tif) {
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+        TIFFSetField(tif, TIFFTAG_INKSET, INKSET_CMYK);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, height);
+      },
+      pixel.repeated(static_cast<qsizetype>(width) * height));
+}
+
+// Solid runs of `bytes` bytes of zero or one bits.
+inline QByteArray GemSolid(int bytes, bool ones) {
+  QByteArray runs;
+  for (; bytes > 0; bytes -= 127) runs += char((ones ? 0x80 : 0) | std::min(bytes, 127));
+  return runs;
+}
+
+// Two planes, every pixel of value 1, which the extended header's palette makes `colour`.
+inline QByteArray UniformGem(int width, int height, QRgb colour) {
+  QByteArray ext = QByteArray("XIMG") + Be16(0);
+  for (QRgb c : {qRgb(0, 0, 0), colour, qRgb(0, 0, 0), qRgb(0, 0, 0)})
+    ext += Be16(qRed(c) * 1000 / 255) + Be16(qGreen(c) * 1000 / 255) + Be16(qBlue(c) * 1000 / 255);
+  const int rowBytes = (width + 7) / 8;
+  QByteArray data;
+  for (int y = 0; y < height; y += 200) {
+    data += QByteArray("\x00\x00\xff", 3) + char(std::min(200, height - y));
+    data += GemSolid(rowBytes, true) + GemSolid(rowBytes, false);
+  }
+  return GemHead(8 + static_cast<int>(ext.size()) / 2, 2, 1, width, height) + ext + data;
+}
+
+// Run-length Paint picture, all white.
+inline QByteArray WhiteMsp(int width, int height) {
+  const int rowBytes = (width + 7) / 8;
+  QByteArray row;
+  for (int left = rowBytes; left > 0; left -= 255)
+    row += QByteArray(1, '\0') + char(std::min(left, 255)) + '\xff';
+  QByteArray file = MspHead(true, width, height);
+  for (int y = 0; y < height; ++y) file += Le16(static_cast<int>(row.size()));
+  return file + row.repeated(height);
+}
+
+}  // namespace test_support
