@@ -56,7 +56,8 @@ class MovieWindow : public platform::Form {
 // whether the movie could not be played or the viewer broke it off.
 void PlayMovieModal(const QString& path);
 
-// The movie window, loaded hidden on first reference.
+// The movie window, loaded hidden when it is not loaded. One window serves the whole run:
+// each use loads it again.
 MovieWindow& movieWindow();
 // The movie window when it is loaded; nullptr otherwise (never loads it).
 MovieWindow* MovieWindowIfLoaded();

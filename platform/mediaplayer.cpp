@@ -10,11 +10,14 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMediaPlayer>
+#include <QPainter>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
-#include <QVideoWidget>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QWidget>
 #include <functional>
 
 #include "platform/raise.h"
@@ -43,6 +46,66 @@ void InitMediaBackend() {
 // Before any window of the program can touch Qt Multimedia.
 Q_COREAPP_STARTUP_FUNCTION(InitMediaBackend)
 
+// The area a movie is shown in: black from the moment it is shown, then the frames of the
+// player it follows, fitted with their proportions kept. It is painted with its window,
+// so nothing of what lay under the window shows through before the first frame; a video
+// widget of Qt's would be a native window of its own, left unpainted until its renderer
+// is up.
+class VideoArea final : public QWidget {
+ public:
+  explicit VideoArea(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+  }
+
+  // Shows the frames of `sink` from now on, black until the first.
+  void Follow(QVideoSink* sink) {
+    followed_ = sink;
+    Blank();
+    connect(sink, &QVideoSink::videoFrameChanged, this, [this, sink](const QVideoFrame& frame) {
+      // A sink let go may still have frames on their way.
+      if (sink != followed_.data()) return;
+      frame_ = frame;
+      image_ = QImage();
+      update();
+    });
+  }
+  // Stops showing `sink`'s frames: the area turns black.
+  void Unfollow(QVideoSink* sink) {
+    if (sink != followed_.data()) return;
+    followed_ = nullptr;
+    Blank();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    if (image_.isNull() && frame_.isValid()) image_ = frame_.toImage();
+    if (image_.isNull()) {
+      painter.fillRect(rect(), Qt::black);
+      return;
+    }
+    QRect target(QPoint(0, 0), image_.size().scaled(size(), Qt::KeepAspectRatio));
+    target.moveCenter(rect().center());
+    const QRegion around = QRegion(rect()).subtracted(target);
+    for (const QRect& r : around) painter.fillRect(r, Qt::black);
+    painter.drawImage(target, image_);
+  }
+
+ private:
+  void Blank() {
+    frame_ = QVideoFrame();
+    image_ = QImage();
+    update();
+  }
+
+  QPointer<QVideoSink> followed_;
+  QVideoFrame frame_;
+  QImage image_;  // the frame converted, once it is painted
+};
+
 // One file's load and play. Its events come on this thread: the media status (the
 // QMediaPlayer::MediaStatus values the owner reads), an error, the position.
 class MediaPlayer::Session : public QObject {
@@ -56,7 +119,7 @@ class MediaPlayer::Session : public QObject {
   virtual void Release() = 0;  // lets the file go
   virtual void SetLoops(bool infinite) = 0;
   virtual bool CanShowVideo() const = 0;
-  virtual void SetVideo(QObject* widget) = 0;
+  virtual void SetVideo(VideoArea* area) = 0;
   virtual bool Playing() const = 0;
   virtual QString ErrorText() const = 0;
 
@@ -77,6 +140,8 @@ class MediaPlayer::MovieSession final : public MediaPlayer::Session {
   explicit MovieSession(MediaPlayer* owner) : Session(owner) {
     player = new QMediaPlayer(this);
     player->setAudioOutput(audio);
+    sink = new QVideoSink(this);
+    player->setVideoSink(sink);
     connect(player, &QMediaPlayer::mediaStatusChanged, this,
             [this](QMediaPlayer::MediaStatus status) { on_status(status); });
     connect(player, &QMediaPlayer::errorOccurred, this,
@@ -100,12 +165,18 @@ class MediaPlayer::MovieSession final : public MediaPlayer::Session {
     player->setLoops(infinite ? QMediaPlayer::Infinite : QMediaPlayer::Once);
   }
   bool CanShowVideo() const override { return true; }
-  void SetVideo(QObject* widget) override { player->setVideoOutput(widget); }
+  void SetVideo(VideoArea* area) override {
+    if (area_) area_->Unfollow(sink);
+    area_ = area;
+    if (area) area->Follow(sink);
+  }
   bool Playing() const override { return player->playbackState() == QMediaPlayer::PlayingState; }
   QString ErrorText() const override { return player->errorString(); }
 
  private:
   QMediaPlayer* player;
+  QVideoSink* sink;  // the frames, for the area that shows them
+  QPointer<VideoArea> area_;
 };
 
 // Sound on a playbin of its own. Qt's player links its outputs from GStreamer's
@@ -183,7 +254,7 @@ class MediaPlayer::SoundSession final : public MediaPlayer::Session {
   }
   void SetLoops(bool infinite) override { loops_ = infinite; }
   bool CanShowVideo() const override { return false; }
-  void SetVideo(QObject*) override {}
+  void SetVideo(VideoArea*) override {}
   bool Playing() const override { return loaded_ && want_playing_; }
   QString ErrorText() const override { return error_text_; }
 
@@ -408,7 +479,9 @@ void MediaPlayer::Retire(bool now) {
   s->setParent(nullptr);
   if (s->loading) {
     LeftBehind().append(s);
-    if (s->holds_video) ++video_held_;
+    // Its frames are no longer shown; the area only drops them, the player is not touched.
+    if (s->holds_video) s->SetVideo(nullptr);
+    s->holds_video = false;
     return;
   }
   FinishRetired(s, now);
@@ -449,14 +522,7 @@ bool MediaPlayer::LoadEnded(Session* s, bool playable) {
     return false;
   }
   LeftBehind().removeOne(s);
-  const bool held = s->holds_video;
   FinishRetired(s, false);
-  if (!owner || !held) return true;
-  --owner->video_held_;
-  if (owner->start_pending_ && owner->video_held_ == 0) {
-    owner->start_pending_ = false;
-    owner->StartSession();
-  }
   return true;
 }
 
@@ -486,7 +552,6 @@ void MediaPlayer::SetURL(const QString& path) {
   }
   ended_timer_->stop();
   start_timer_->stop();
-  start_pending_ = false;
   Retire();  // the previous file is released
   url_ = path;
   error_.clear();
@@ -520,13 +585,6 @@ void MediaPlayer::Play() {
     return;
   }
   Retire();  // a fresh load, also after a failed one
-  if (video_held_ > 0) {
-    // The video widget follows one player at a time; a movie left behind still loading
-    // keeps it until its load is over.
-    start_pending_ = true;
-    start_timer_->start(kStartTimeoutMs);
-    return;
-  }
   StartSession();
 }
 
@@ -539,7 +597,6 @@ void MediaPlayer::Pause() {
 void MediaPlayer::Stop() {
   ended_timer_->stop();
   start_timer_->stop();
-  start_pending_ = false;
   if (current_ && !current_->loading) {
     current_->Stop();
   } else {
@@ -551,7 +608,6 @@ void MediaPlayer::Stop() {
 void MediaPlayer::Close() {
   ended_timer_->stop();
   start_timer_->stop();
-  start_pending_ = false;
   Retire();
   url_.clear();
   error_.clear();
@@ -567,26 +623,26 @@ void MediaPlayer::SetVolume(int volume) {
         volume_ / 100.0, QAudio::LogarithmicVolumeScale, QAudio::LinearVolumeScale));
 }
 
-void MediaPlayer::SetVideoOutput(QVideoWidget* widget) {
+void MediaPlayer::SetVideoOutput(VideoArea* area) {
   if (video_) video_->removeEventFilter(this);
-  video_ = widget;
-  // A loading player takes or drops the widget only with its next file.
-  // A sound-only player shows nothing; the movie set next gets the widget.
+  video_ = area;
+  // A loading player takes or drops the area only with its next file.
+  // A sound-only player shows nothing; the movie set next gets the area.
   if (current_ && !current_->loading && current_->CanShowVideo() &&
-      current_->holds_video != (widget != nullptr)) {
-    current_->SetVideo(widget);
-    current_->holds_video = widget != nullptr;
+      current_->holds_video != (area != nullptr)) {
+    current_->SetVideo(area);
+    current_->holds_video = area != nullptr;
   }
-  if (widget) {
-    if (widget->focusPolicy() == Qt::NoFocus) widget->setFocusPolicy(Qt::StrongFocus);
-    widget->installEventFilter(this);
+  if (area) {
+    if (area->focusPolicy() == Qt::NoFocus) area->setFocusPolicy(Qt::StrongFocus);
+    area->installEventFilter(this);
   }
 }
 
 QWidget* MediaPlayer::CreateVideoWidget(QWidget* parent) {
-  auto* widget = new QVideoWidget(parent);
-  SetVideoOutput(widget);
-  return widget;
+  auto* area = new VideoArea(parent);
+  SetVideoOutput(area);
+  return area;
 }
 
 bool MediaPlayer::eventFilter(QObject* watched, QEvent* event) {
@@ -618,7 +674,6 @@ void MediaPlayer::SetState(int state) {
 void MediaPlayer::Fail(const QString& why) {
   error_ = why.isEmpty() ? tr("The file cannot be played.") : why;
   start_timer_->stop();
-  start_pending_ = false;
   Retire();
   SetState(kPlayStateStopped);
 }
