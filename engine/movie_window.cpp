@@ -3,6 +3,8 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QTimer>
+#include <QWindow>
 
 #include "core/monitors.h"
 #include "core/services.h"
@@ -52,6 +54,7 @@ MovieWindow::MovieWindow() {
 
 void MovieWindow::onLoad() {
   core::CentreOnMainMonitor(this);
+  ++loads_;
   MoviePlaybackStarted = 0;
   MovieCloseRequested = 0;
   playRequested_ = false;
@@ -65,11 +68,27 @@ void MovieWindow::onLoad() {
 
 void MovieWindow::onActivate() {
   TryStep([this] { core::CentreOnMainMonitor(this); });
+  TryStep([this] { video_->setFocus(); });
+  PlayOncePainted(loads_, 0);
+}
+
+// Making the player holds this thread for a moment (most of a second for the first movie
+// of the run): the window's black reaches the screen before, so that nothing of what lay
+// under the window shows meanwhile. The window is waited for until the window system has
+// exposed it (a few milliseconds), and not past another load or a close.
+void MovieWindow::PlayOncePainted(int load, int tries) {
+  constexpr int kExposeWaits = 100;  // of 2 ms each
+  if (load != loads_ || IsClosed()) return;
+  const QWindow* shown = windowHandle();
+  if (shown && !shown->isExposed() && tries < kExposeWaits) {
+    QTimer::singleShot(2, this, [this, load, tries] { PlayOncePainted(load, tries + 1); });
+    return;
+  }
+  TryStep([this] { repaint(); });
   TryStep([this] {
     playRequested_ = true;
     player.Play();
   });
-  TryStep([this] { video_->setFocus(); });
 }
 
 void MovieWindow::onTick() {

@@ -16,9 +16,11 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVideoFrame>
+#include <QVideoFrameFormat>
 #include <QVideoSink>
 #include <QWidget>
 #include <functional>
+#include <utility>
 
 #include "platform/raise.h"
 
@@ -45,6 +47,59 @@ void InitMediaBackend() {
 
 // Before any window of the program can touch Qt Multimedia.
 Q_COREAPP_STARTUP_FUNCTION(InitMediaBackend)
+
+namespace {
+
+// A frame as an image. The planar YUV formats decoders give are converted here: Qt's own
+// conversion first sets up a graphics context, which holds the first frame of the run back
+// for most of a second on a machine without a graphics card.
+QImage FrameImage(QVideoFrame frame) {
+  using F = QVideoFrameFormat;
+  const F::PixelFormat format = frame.pixelFormat();
+  const QImage::Format rgb = F::imageFormatFromPixelFormat(format);
+  const bool planar = format == F::Format_YUV420P || format == F::Format_YV12;
+  const bool semiPlanar = format == F::Format_NV12 || format == F::Format_NV21;
+  if (rgb == QImage::Format_Invalid && !planar && !semiPlanar) return frame.toImage();
+  if (!frame.map(QVideoFrame::ReadOnly)) return frame.toImage();
+  const int w = frame.width(), h = frame.height();
+  QImage out;
+  if (rgb != QImage::Format_Invalid) {
+    out = QImage(frame.bits(0), w, h, frame.bytesPerLine(0), rgb).copy();
+  } else {
+    out = QImage(w, h, QImage::Format_RGB32);
+    // Coefficients x 256: studio range (16..235) unless the stream says full range;
+    // BT.709 for high definition, BT.601 below.
+    const bool full = frame.surfaceFormat().colorRange() == F::ColorRange_Full;
+    const bool hd = frame.surfaceFormat().colorSpace() == F::ColorSpace_BT709 ||
+                    (frame.surfaceFormat().colorSpace() == F::ColorSpace_Undefined && h > 576);
+    const int ky = full ? 256 : 298, y0 = full ? 0 : 16;
+    const int rv = hd ? (full ? 403 : 459) : (full ? 359 : 409);
+    const int gu = hd ? (full ? 48 : 55) : (full ? 88 : 100);
+    const int gv = hd ? (full ? 120 : 136) : (full ? 183 : 208);
+    const int bu = hd ? (full ? 475 : 541) : (full ? 454 : 516);
+    const bool swapUv = format == F::Format_YV12 || format == F::Format_NV21;
+    auto clamp = [](int v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
+    for (int y = 0; y < h; ++y) {
+      const uchar* yRow = frame.bits(0) + y * frame.bytesPerLine(0);
+      const uchar* uRow = frame.bits(1) + (y / 2) * frame.bytesPerLine(1);
+      const uchar* vRow = planar ? frame.bits(2) + (y / 2) * frame.bytesPerLine(2) : uRow + 1;
+      if (swapUv) std::swap(uRow, vRow);
+      const int step = planar ? 1 : 2;
+      auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+      for (int x = 0; x < w; ++x) {
+        const int c = ky * (yRow[x] - y0);
+        const int d = uRow[(x / 2) * step] - 128;
+        const int e = vRow[(x / 2) * step] - 128;
+        line[x] = qRgb(clamp((c + rv * e + 128) >> 8), clamp((c - gu * d - gv * e + 128) >> 8),
+                       clamp((c + bu * d + 128) >> 8));
+      }
+    }
+  }
+  frame.unmap();
+  return out;
+}
+
+}  // namespace
 
 // The area a movie is shown in: black from the moment it is shown, then the frames of the
 // player it follows, fitted with their proportions kept. It is painted with its window,
@@ -82,7 +137,7 @@ class VideoArea final : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    if (image_.isNull() && frame_.isValid()) image_ = frame_.toImage();
+    if (image_.isNull() && frame_.isValid()) image_ = FrameImage(frame_);
     if (image_.isNull()) {
       painter.fillRect(rect(), Qt::black);
       return;
