@@ -1,7 +1,8 @@
 // End to end: the real program under a virtual X server plays a show whose every slide's
-// macro starts a movie that cannot be played, and nobody answers the message box. The
-// show goes on under the box; the failing movies that follow give no second box, and the
-// program's threads stay as they were.
+// macro plays an effect WAV and starts a movie that cannot be played, with a sound list and
+// the pictures' linked WAVs, and nobody answers the message box. The show goes on under
+// the box; the failing movies that follow give no second box, and the program's threads
+// stay as they were.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -12,10 +13,12 @@
 
 #include "core/settings_file.h"
 #include "core/slideshow_file.h"
+#include "core/soundlist_file.h"
 #include "core/state.h"
 #include "listeditor/slide_list_window.h"
 #include "tests/support/desktop.h"
 #include "tests/support/earlier_run.h"
+#include "tests/support/media_files.h"
 #include "tests/support/virtual_display.h"
 
 namespace {
@@ -76,17 +79,27 @@ TEST(EndToEnd, FailingMoviesUnderAnUnansweredBoxGiveOneBoxAndLeaveNoThreadsBehin
     picture.fill(kSlideColours[i]);
     slides << dataHome.path() + QStringLiteral("/slide%1.png").arg(i + 1);
     ASSERT_TRUE(picture.save(slides.last()));
+    test_support::WriteToneWav(dataHome.path() + QStringLiteral("/slide%1.wav").arg(i + 1), 300);
     QFile macro(dataHome.path() + QStringLiteral("/slide%1.txt").arg(i + 1));
     ASSERT_TRUE(macro.open(QIODevice::WriteOnly));
+    macro.write("PLAYWAV(\"BEEP.WAV\",0)\r\n");
     macro.write(i == 1 ? "MOVIE(\"MISSING.MP4\",0)\r\n" : "MOVIE(\"BROKEN.MP4\",0)\r\n");
   }
+  test_support::WriteToneWav(dataHome.path() + QStringLiteral("/BEEP.WAV"), 200);
+  const QString listed = dataHome.path() + QStringLiteral("/listed.wav");
+  test_support::WriteToneWav(listed, 2500);
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
   s.SlideIntervalSeconds = 1;
   s.TextMacroOff = 0;
   s.RepeatOff = 0;
   s.AlwaysFullScreenOff = 0;
   s.PictureSizeMode = 0;
+  s.SoundMode = 6;  // the sound list, with the pictures' linked WAVs
+  s.SoundListWithLinkedWav = 1;
+  core::Lists().SoundListEntries[1] = listed;
+  core::Lists().SoundListCount = 1;
   core::SaveSettingsFile();
+  core::SaveSoundListFile();
   const QString show =
       test_support::SaveShowOf(dataHome.path() + QStringLiteral("/movies.kvz"), slides);
   ASSERT_TRUE(QFile::exists(show));
