@@ -3,7 +3,8 @@
 // use: set the file, play, stop, close, volume 0..100 and a numeric play state.
 //
 // Each file is loaded on a player of its own: sound on a GStreamer playbin driven from
-// this thread, a movie shown in a video widget on a QMediaPlayer. While GStreamer
+// this thread, a movie on a QMediaPlayer whose frames go to a video sink of its own and
+// from there to the video widget, which shows the current player's. While GStreamer
 // prerolls a file, Qt's backend runs its pad-added handler on the streaming thread,
 // which takes locks that any state change made from this thread (stop, a new source,
 // deletion) also takes, and Qt's own load seeks while that handler may run: it can
