@@ -1,15 +1,45 @@
 // The movie window: playback, its 100 ms supervision and the ways it closes.
 #include "engine/movie_window.h"
 
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
 #include "core/monitors.h"
 #include "core/services.h"
 #include "core/state.h"
 #include "platform/dialogs.h"
 #include "platform/vberror.h"
 
+Q_LOGGING_CATEGORY(lcMovie, "slideshow.movie", QtWarningMsg)
+
 namespace engine {
 
 using platform::TryStep;
+
+namespace {
+
+bool g_errorBoxUp = false;  // a movie's error box is on the screen
+
+// The message of a movie that cannot be played. The box runs the event loop, so the show
+// may go on under it and start more movies: one that fails meanwhile gets no second box
+// on top of the first; it is logged.
+void ReportUnplayableMovie(const QString& url) {
+  if (g_errorBoxUp) {
+    qCWarning(lcMovie) << "movie cannot be played (its message box is already up):" << url;
+    return;
+  }
+  struct Up {
+    Up() { g_errorBoxUp = true; }
+    ~Up() { g_errorBoxUp = false; }
+  } up;
+  platform::MsgBox(QStringLiteral("以下の動画が再生できません。\r\n") + url +
+                       QStringLiteral("\r\n動画ファイルを確認してください。"),
+                   platform::vbExclamation, QStringLiteral("動画再生エラー"));
+}
+
+}  // namespace
 
 MovieWindow::MovieWindow() {
   SetCaption(QStringLiteral("動画"));
@@ -24,17 +54,41 @@ MovieWindow::MovieWindow() {
 
 void MovieWindow::onLoad() {
   core::CentreOnMainMonitor(this);
+  ++loads_;
   MoviePlaybackStarted = 0;
+  MovieCloseRequested = 0;
+  playRequested_ = false;
+  // The window is loaded again for every movie: its player starts as designed.
+  player.SetAutoStart(true);
+  player.SetUiModeNone();
+  player.SetLoop(false);
+  player.SetVolume(100);
   pollTimer.SetEnabled(true);
 }
 
 void MovieWindow::onActivate() {
   TryStep([this] { core::CentreOnMainMonitor(this); });
+  TryStep([this] { video_->setFocus(); });
+  PlayOncePainted(loads_, 0);
+}
+
+// Making the player holds this thread for a moment (most of a second for the first movie
+// of the run): the window's black reaches the screen before, so that nothing of what lay
+// under the window shows meanwhile. The window is waited for until the window system has
+// exposed it (a few milliseconds), and not past another load or a close.
+void MovieWindow::PlayOncePainted(int load, int tries) {
+  constexpr int kExposeWaits = 100;  // of 2 ms each
+  if (load != loads_ || IsClosed()) return;
+  const QWindow* shown = windowHandle();
+  if (shown && !shown->isExposed() && tries < kExposeWaits) {
+    QTimer::singleShot(2, this, [this, load, tries] { PlayOncePainted(load, tries + 1); });
+    return;
+  }
+  TryStep([this] { repaint(); });
   TryStep([this] {
     playRequested_ = true;
     player.Play();
   });
-  TryStep([this] { video_->setFocus(); });
 }
 
 void MovieWindow::onTick() {
@@ -48,11 +102,12 @@ void MovieWindow::onTick() {
   const bool notPlaying =
       state != platform::kPlayStatePlaying && state != platform::kPlayStatePaused;
   if (MoviePlaybackStarted == 0 && notPlaying && playRequested_) {
-    platform::MsgBox(QStringLiteral("以下の動画が再生できません。\r\n") + player.URL() +
-                         QStringLiteral("\r\n動画ファイルを確認してください。"),
-                     platform::vbExclamation, QStringLiteral("動画再生エラー"));
+    const QString url = player.URL();
     core::Flags().MovieAborted = 1;
+    // The player and the window go before the message: under the box the show may go
+    // on, and the next movie gets this window afresh.
     ClosePlayerAndWindow();
+    ReportUnplayableMovie(url);
     return;
   }
 
@@ -119,13 +174,25 @@ void PlayMovieModal(const QString& path) {
 }
 
 namespace {
-platform::FormSlot<MovieWindow>& Slot() {
-  static platform::FormSlot<MovieWindow> slot;
-  return slot;
+// One window for the whole run, loaded again for each movie: an unloaded window waits
+// for every nested event loop (a message box) to end before it can be destroyed, so a
+// window made anew for each movie would pile up while a box stays unanswered.
+QPointer<MovieWindow>& Instance() {
+  static QPointer<MovieWindow> window;
+  return window;
 }
 }  // namespace
 
-MovieWindow& movieWindow() { return Slot().Get(); }
-MovieWindow* MovieWindowIfLoaded() { return Slot().IfLoaded(); }
+MovieWindow& movieWindow() {
+  QPointer<MovieWindow>& window = Instance();
+  if (!window) window = new MovieWindow;
+  window->Load();
+  return *window;
+}
+
+MovieWindow* MovieWindowIfLoaded() {
+  MovieWindow* window = Instance().data();
+  return window && window->Loaded() ? window : nullptr;
+}
 
 }  // namespace engine

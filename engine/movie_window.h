@@ -22,7 +22,7 @@ class MovieWindow : public platform::Form {
 
   // Centres the window on the main window's monitor and starts the supervision.
   void onLoad() override;
-  // Centres the window again and starts playing.
+  // Centres the window again and starts playing once the window is on the screen.
   void onActivate() override;
   // Supervision: notes that playback began, reports a movie that never plays, closes
   // the window when playback has stopped or a close was asked for.
@@ -46,9 +46,11 @@ class MovieWindow : public platform::Form {
 
  private:
   void ClosePlayerAndWindow();
+  void PlayOncePainted(int load, int tries);
 
   QWidget* video_ = nullptr;
   bool playRequested_ = false;  // the activation has asked the player to play
+  int loads_ = 0;               // loads so far: a play waiting for the screen is for one
 };
 
 // Plays a movie slide: the player set up without autoStart and controls, MovieAborted = 0,
@@ -56,7 +58,8 @@ class MovieWindow : public platform::Form {
 // whether the movie could not be played or the viewer broke it off.
 void PlayMovieModal(const QString& path);
 
-// The movie window, loaded hidden on first reference.
+// The movie window, loaded hidden when it is not loaded. One window serves the whole run:
+// each use loads it again.
 MovieWindow& movieWindow();
 // The movie window when it is loaded; nullptr otherwise (never loads it).
 MovieWindow* MovieWindowIfLoaded();

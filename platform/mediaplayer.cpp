@@ -10,12 +10,17 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMediaPlayer>
+#include <QPainter>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
-#include <QVideoWidget>
+#include <QVideoFrame>
+#include <QVideoFrameFormat>
+#include <QVideoSink>
+#include <QWidget>
 #include <functional>
+#include <utility>
 
 #include "platform/raise.h"
 #include "platform/readguard.h"
@@ -44,6 +49,119 @@ void InitMediaBackend() {
 // Before any window of the program can touch Qt Multimedia.
 Q_COREAPP_STARTUP_FUNCTION(InitMediaBackend)
 
+namespace {
+
+// A frame as an image. The planar YUV formats decoders give are converted here: Qt's own
+// conversion first sets up a graphics context, which holds the first frame of the run back
+// for most of a second on a machine without a graphics card.
+QImage FrameImage(QVideoFrame frame) {
+  using F = QVideoFrameFormat;
+  const F::PixelFormat format = frame.pixelFormat();
+  const QImage::Format rgb = F::imageFormatFromPixelFormat(format);
+  const bool planar = format == F::Format_YUV420P || format == F::Format_YV12;
+  const bool semiPlanar = format == F::Format_NV12 || format == F::Format_NV21;
+  if (rgb == QImage::Format_Invalid && !planar && !semiPlanar) return frame.toImage();
+  if (!frame.map(QVideoFrame::ReadOnly)) return frame.toImage();
+  const int w = frame.width(), h = frame.height();
+  QImage out;
+  if (rgb != QImage::Format_Invalid) {
+    out = QImage(frame.bits(0), w, h, frame.bytesPerLine(0), rgb).copy();
+  } else {
+    out = QImage(w, h, QImage::Format_RGB32);
+    // Coefficients x 256: studio range (16..235) unless the stream says full range;
+    // BT.709 for high definition, BT.601 below.
+    const bool full = frame.surfaceFormat().colorRange() == F::ColorRange_Full;
+    const bool hd = frame.surfaceFormat().colorSpace() == F::ColorSpace_BT709 ||
+                    (frame.surfaceFormat().colorSpace() == F::ColorSpace_Undefined && h > 576);
+    const int ky = full ? 256 : 298, y0 = full ? 0 : 16;
+    const int rv = hd ? (full ? 403 : 459) : (full ? 359 : 409);
+    const int gu = hd ? (full ? 48 : 55) : (full ? 88 : 100);
+    const int gv = hd ? (full ? 120 : 136) : (full ? 183 : 208);
+    const int bu = hd ? (full ? 475 : 541) : (full ? 454 : 516);
+    const bool swapUv = format == F::Format_YV12 || format == F::Format_NV21;
+    auto clamp = [](int v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
+    for (int y = 0; y < h; ++y) {
+      const uchar* yRow = frame.bits(0) + y * frame.bytesPerLine(0);
+      const uchar* uRow = frame.bits(1) + (y / 2) * frame.bytesPerLine(1);
+      const uchar* vRow = planar ? frame.bits(2) + (y / 2) * frame.bytesPerLine(2) : uRow + 1;
+      if (swapUv) std::swap(uRow, vRow);
+      const int step = planar ? 1 : 2;
+      auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+      for (int x = 0; x < w; ++x) {
+        const int c = ky * (yRow[x] - y0);
+        const int d = uRow[(x / 2) * step] - 128;
+        const int e = vRow[(x / 2) * step] - 128;
+        line[x] = qRgb(clamp((c + rv * e + 128) >> 8), clamp((c - gu * d - gv * e + 128) >> 8),
+                       clamp((c + bu * d + 128) >> 8));
+      }
+    }
+  }
+  frame.unmap();
+  return out;
+}
+
+}  // namespace
+
+// The area a movie is shown in: black from the moment it is shown, then the frames of the
+// player it follows, fitted with their proportions kept. It is painted with its window,
+// so nothing of what lay under the window shows through before the first frame; a video
+// widget of Qt's would be a native window of its own, left unpainted until its renderer
+// is up.
+class VideoArea final : public QWidget {
+ public:
+  explicit VideoArea(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+  }
+
+  // Shows the frames of `sink` from now on, black until the first.
+  void Follow(QVideoSink* sink) {
+    followed_ = sink;
+    Blank();
+    connect(sink, &QVideoSink::videoFrameChanged, this, [this, sink](const QVideoFrame& frame) {
+      // A sink let go may still have frames on their way.
+      if (sink != followed_.data()) return;
+      frame_ = frame;
+      image_ = QImage();
+      update();
+    });
+  }
+  // Stops showing `sink`'s frames: the area turns black.
+  void Unfollow(QVideoSink* sink) {
+    if (sink != followed_.data()) return;
+    followed_ = nullptr;
+    Blank();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    if (image_.isNull() && frame_.isValid()) image_ = FrameImage(frame_);
+    if (image_.isNull()) {
+      painter.fillRect(rect(), Qt::black);
+      return;
+    }
+    QRect target(QPoint(0, 0), image_.size().scaled(size(), Qt::KeepAspectRatio));
+    target.moveCenter(rect().center());
+    const QRegion around = QRegion(rect()).subtracted(target);
+    for (const QRect& r : around) painter.fillRect(r, Qt::black);
+    painter.drawImage(target, image_);
+  }
+
+ private:
+  void Blank() {
+    frame_ = QVideoFrame();
+    image_ = QImage();
+    update();
+  }
+
+  QPointer<QVideoSink> followed_;
+  QVideoFrame frame_;
+  QImage image_;  // the frame converted, once it is painted
+};
+
 // One file's load and play. Its events come on this thread: the media status (the
 // QMediaPlayer::MediaStatus values the owner reads), an error, the position.
 class MediaPlayer::Session : public QObject {
@@ -57,7 +175,7 @@ class MediaPlayer::Session : public QObject {
   virtual void Release() = 0;  // lets the file go
   virtual void SetLoops(bool infinite) = 0;
   virtual bool CanShowVideo() const = 0;
-  virtual void SetVideo(QObject* widget) = 0;
+  virtual void SetVideo(VideoArea* area) = 0;
   virtual bool Playing() const = 0;
   virtual QString ErrorText() const = 0;
 
@@ -78,6 +196,8 @@ class MediaPlayer::MovieSession final : public MediaPlayer::Session {
   explicit MovieSession(MediaPlayer* owner) : Session(owner) {
     player = new QMediaPlayer(this);
     player->setAudioOutput(audio);
+    sink = new QVideoSink(this);
+    player->setVideoSink(sink);
     connect(player, &QMediaPlayer::mediaStatusChanged, this,
             [this](QMediaPlayer::MediaStatus status) { on_status(status); });
     connect(player, &QMediaPlayer::errorOccurred, this,
@@ -101,12 +221,18 @@ class MediaPlayer::MovieSession final : public MediaPlayer::Session {
     player->setLoops(infinite ? QMediaPlayer::Infinite : QMediaPlayer::Once);
   }
   bool CanShowVideo() const override { return true; }
-  void SetVideo(QObject* widget) override { player->setVideoOutput(widget); }
+  void SetVideo(VideoArea* area) override {
+    if (area_) area_->Unfollow(sink);
+    area_ = area;
+    if (area) area->Follow(sink);
+  }
   bool Playing() const override { return player->playbackState() == QMediaPlayer::PlayingState; }
   QString ErrorText() const override { return player->errorString(); }
 
  private:
   QMediaPlayer* player;
+  QVideoSink* sink;  // the frames, for the area that shows them
+  QPointer<VideoArea> area_;
 };
 
 // Sound on a playbin of its own. Qt's player links its outputs from GStreamer's
@@ -184,7 +310,7 @@ class MediaPlayer::SoundSession final : public MediaPlayer::Session {
   }
   void SetLoops(bool infinite) override { loops_ = infinite; }
   bool CanShowVideo() const override { return false; }
-  void SetVideo(QObject*) override {}
+  void SetVideo(VideoArea*) override {}
   bool Playing() const override { return loaded_ && want_playing_; }
   QString ErrorText() const override { return error_text_; }
 
@@ -409,7 +535,9 @@ void MediaPlayer::Retire(bool now) {
   s->setParent(nullptr);
   if (s->loading) {
     LeftBehind().append(s);
-    if (s->holds_video) ++video_held_;
+    // Its frames are no longer shown; the area only drops them, the player is not touched.
+    if (s->holds_video) s->SetVideo(nullptr);
+    s->holds_video = false;
     return;
   }
   FinishRetired(s, now);
@@ -450,14 +578,7 @@ bool MediaPlayer::LoadEnded(Session* s, bool playable) {
     return false;
   }
   LeftBehind().removeOne(s);
-  const bool held = s->holds_video;
   FinishRetired(s, false);
-  if (!owner || !held) return true;
-  --owner->video_held_;
-  if (owner->start_pending_ && owner->video_held_ == 0) {
-    owner->start_pending_ = false;
-    owner->StartSession();
-  }
   return true;
 }
 
@@ -487,7 +608,6 @@ void MediaPlayer::SetURL(const QString& path) {
   }
   ended_timer_->stop();
   start_timer_->stop();
-  start_pending_ = false;
   Retire();  // the previous file is released
   url_ = path;
   error_.clear();
@@ -521,13 +641,6 @@ void MediaPlayer::Play() {
     return;
   }
   Retire();  // a fresh load, also after a failed one
-  if (video_held_ > 0) {
-    // The video widget follows one player at a time; a movie left behind still loading
-    // keeps it until its load is over.
-    start_pending_ = true;
-    start_timer_->start(kStartTimeoutMs);
-    return;
-  }
   StartSession();
 }
 
@@ -540,7 +653,6 @@ void MediaPlayer::Pause() {
 void MediaPlayer::Stop() {
   ended_timer_->stop();
   start_timer_->stop();
-  start_pending_ = false;
   if (current_ && !current_->loading) {
     current_->Stop();
   } else {
@@ -552,7 +664,6 @@ void MediaPlayer::Stop() {
 void MediaPlayer::Close() {
   ended_timer_->stop();
   start_timer_->stop();
-  start_pending_ = false;
   Retire();
   url_.clear();
   error_.clear();
@@ -568,26 +679,26 @@ void MediaPlayer::SetVolume(int volume) {
         volume_ / 100.0, QAudio::LogarithmicVolumeScale, QAudio::LinearVolumeScale));
 }
 
-void MediaPlayer::SetVideoOutput(QVideoWidget* widget) {
+void MediaPlayer::SetVideoOutput(VideoArea* area) {
   if (video_) video_->removeEventFilter(this);
-  video_ = widget;
-  // A loading player takes or drops the widget only with its next file.
-  // A sound-only player shows nothing; the movie set next gets the widget.
+  video_ = area;
+  // A loading player takes or drops the area only with its next file.
+  // A sound-only player shows nothing; the movie set next gets the area.
   if (current_ && !current_->loading && current_->CanShowVideo() &&
-      current_->holds_video != (widget != nullptr)) {
-    current_->SetVideo(widget);
-    current_->holds_video = widget != nullptr;
+      current_->holds_video != (area != nullptr)) {
+    current_->SetVideo(area);
+    current_->holds_video = area != nullptr;
   }
-  if (widget) {
-    if (widget->focusPolicy() == Qt::NoFocus) widget->setFocusPolicy(Qt::StrongFocus);
-    widget->installEventFilter(this);
+  if (area) {
+    if (area->focusPolicy() == Qt::NoFocus) area->setFocusPolicy(Qt::StrongFocus);
+    area->installEventFilter(this);
   }
 }
 
 QWidget* MediaPlayer::CreateVideoWidget(QWidget* parent) {
-  auto* widget = new QVideoWidget(parent);
-  SetVideoOutput(widget);
-  return widget;
+  auto* area = new VideoArea(parent);
+  SetVideoOutput(area);
+  return area;
 }
 
 bool MediaPlayer::eventFilter(QObject* watched, QEvent* event) {
@@ -619,7 +730,6 @@ void MediaPlayer::SetState(int state) {
 void MediaPlayer::Fail(const QString& why) {
   error_ = why.isEmpty() ? tr("The file cannot be played.") : why;
   start_timer_->stop();
-  start_pending_ = false;
   Retire();
   SetState(kPlayStateStopped);
 }

@@ -3,7 +3,8 @@
 // use: set the file, play, stop, close, volume 0..100 and a numeric play state.
 //
 // Each file is loaded on a player of its own: sound on a GStreamer playbin driven from
-// this thread, a movie shown in a video widget on a QMediaPlayer. While GStreamer
+// this thread, a movie on a QMediaPlayer whose frames go to a video sink of its own and
+// from there to the video widget, which shows the current player's. While GStreamer
 // prerolls a file, Qt's backend runs its pad-added handler on the streaming thread,
 // which takes locks that any state change made from this thread (stop, a new source,
 // deletion) also takes, and Qt's own load seeks while that handler may run: it can
@@ -17,10 +18,11 @@
 class QMediaPlayer;
 class QAudioOutput;
 class QTimer;
-class QVideoWidget;
 class QWidget;
 
 namespace platform {
+
+class VideoArea;  // the widget a movie is shown in
 
 // Play state codes, as the program reads them.
 enum PlayStateCode : int {
@@ -87,10 +89,9 @@ class MediaPlayer : public QObject {
   // itself when the program ends.
   static void SettleLeftBehind();
 
-  // Shows the video in `widget` (nullptr: audio only). Clicks and key presses on
-  // the widget are reported through Clicked and KeyPressed.
-  void SetVideoOutput(QVideoWidget* widget);
-  // Makes a video widget for this player under `parent` and shows the video there.
+  // Makes a video widget for this player under `parent` and shows the video there: black
+  // until a movie's first frame, and black again once the movie is let go. Clicks and key
+  // presses on it are reported through Clicked and KeyPressed.
   QWidget* CreateVideoWidget(QWidget* parent);
 
  signals:
@@ -113,17 +114,16 @@ class MediaPlayer : public QObject {
   static bool LoadEnded(Session* session, bool playable);
   static void OnSessionStatus(Session* session, int status);
   static void OnSessionError(Session* session, const QString& text);
+  void SetVideoOutput(VideoArea* area);  // nullptr: audio only
   void SetState(int state);
   void Fail(const QString& why);
   void OnMediaStatus(int status);
   void OnError(const QString& text);
 
   Session* current_ = nullptr;     // the player of the file set last; null when none is
-  int video_held_ = 0;             // players left behind that still hold the video widget
-  bool start_pending_ = false;     // a movie waits for the previous one to let the widget go
   QTimer* ended_timer_ = nullptr;  // media ended -> stopped
   QTimer* start_timer_ = nullptr;  // gives up on a file that never starts
-  QPointer<QObject> video_;        // the video widget watched for clicks and keys
+  QPointer<VideoArea> video_;      // the video area, watched for clicks and keys
   QString url_;
   QString ui_mode_ = QStringLiteral("full");
   QString error_;

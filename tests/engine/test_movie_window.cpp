@@ -1,12 +1,15 @@
 // The movie window: a movie plays and the window returns, an unplayable movie gives its
-// message, clicks and keys close it, looping keeps it open, and every close starts the
-// slide list editor's click guard.
+// message (one box at a time, whichever way the movies start), clicks and keys close it,
+// looping keeps it open, and every close starts the slide list editor's click guard.
 #include <QFile>
 #include <QTimer>
 #include <functional>
 
 #include "engine/movie_window.h"
 #include "listeditor/slide_list_window.h"
+#include "macro/macro_state.h"
+#include "macro/show_commands.h"
+#include "showbuttons/clicks.h"
 #include "tests/sound/sound_test_support.h"
 
 namespace {
@@ -69,6 +72,92 @@ TEST_F(MovieWindowTest, AMovieThatCannotBePlayedGivesItsMessage) {
     EXPECT_EQ(core::Flags().MovieAborted, 1);
     EXPECT_EQ(MovieWindowIfLoaded(), nullptr);
   }
+}
+
+// A box runs the event loop: the show goes on under it and starts more movies. Each way a
+// movie starts is tried while the first box is still up: none gets a box of its own, each
+// ends with its window closed, and the window of the first was closed before its box.
+TEST_F(MovieWindowTest, FailingMoviesUnderAnOpenErrorBoxGetNoSecondBox) {
+  const QString broken = File("BROKEN.MP4");
+  QFile f(broken);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray(4096, '\x5a'));
+  f.close();
+  core::Lists().SlidePaths[1] = File("slide.jpg");
+  core::Lists().CurrentSlideIndex = 1;
+  auto macroLine = [](const char* line) {
+    macro::State().MacroLine = QString::fromLatin1(line);
+    macro::State().MacroLineUpper = QString::fromLatin1(line);
+    macro::ExecMovieCommand();
+  };
+  struct Way {
+    const char* what;
+    std::function<void()> start;
+    bool waits;  // returns once the window has closed
+  } ways[] = {
+      {"macro MOVIE, going on", [&] { macroLine("MOVIE(\"BROKEN.MP4\",0)"); }, false},
+      {"macro MOVIE, waiting", [&] { macroLine("MOVIE(\"BROKEN.MP4\",1)"); }, true},
+      {"macro MOVIE, looping", [&] { macroLine("MOVIE(\"MISSING.MP4\",2)"); }, false},
+      {"picture button", [&] { showbuttons::CarryOutLink(broken); }, true},
+      {"slide movie", [&] { engine::PlayMovieModal(File("missing.mp4")); }, true},
+      {"slide movie again", [&] { engine::PlayMovieModal(broken); }, true},
+  };
+
+  bool closedBeforeBox = false;
+  std::vector<std::string> notEnded;
+  dialogs_.OnNextCall([&](const platform::DialogCall&) {
+    closedBeforeBox = MovieWindowIfLoaded() == nullptr;
+    platform::LoopScope box;  // as the real box's loop: nothing is destroyed meanwhile
+    for (const Way& way : ways) {
+      core::Flags().MovieAborted = 0;
+      way.start();
+      const bool ended = (way.waits && MovieWindowIfLoaded() == nullptr) ||
+                         WaitFor([] { return MovieWindowIfLoaded() == nullptr; }, 15000);
+      if (!ended) {
+        notEnded.emplace_back(way.what);
+        if (MovieWindow* movie = MovieWindowIfLoaded()) movie->Unload();
+      }
+      EXPECT_EQ(core::Flags().MovieAborted, 1) << way.what;
+      EXPECT_EQ(dialogs_.Calls().size(), 1u) << way.what;
+    }
+  });
+  engine::PlayMovieModal(broken);
+  EXPECT_TRUE(closedBeforeBox);
+  EXPECT_TRUE(notEnded.empty()) << notEnded.front();
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("動画再生エラー"));
+  EXPECT_EQ(core::Flags().MovieAborted, 1);
+  EXPECT_EQ(MovieWindowIfLoaded(), nullptr);
+
+  // With the box answered, the next failing movie has its box again.
+  dialogs_.ClearCalls();
+  engine::PlayMovieModal(broken);
+  EXPECT_EQ(dialogs_.Calls().size(), 1u);
+}
+
+// Share of the window's inner area that is not black, as it paints itself now.
+double NotBlack(MovieWindow& movie) {
+  const QImage image = movie.Client()->grab().toImage();
+  int lit = 0, all = 0;
+  for (int y = 0; y < image.height(); y += 4)
+    for (int x = 0; x < image.width(); x += 4, ++all) lit += qGray(image.pixel(x, y)) > 40 ? 1 : 0;
+  return all ? double(lit) / all : 1;
+}
+
+// The window is black from the moment it is shown, never what lay under it, until the
+// movie's first frame; the frames then fill it.
+TEST_F(MovieWindowTest, TheWindowIsBlackUntilTheFirstFrame) {
+  MovieWindow& movie = engine::movieWindow();
+  movie.player.SetAutoStart(false);
+  movie.player.SetUiModeNone();
+  movie.player.SetURL(clip_);
+  movie.Show();
+  EXPECT_EQ(NotBlack(movie), 0);
+  EXPECT_TRUE(WaitFor([&movie] { return NotBlack(movie) > 0.3; }, 15000));
+  // The next movie in the same window starts black again, not on the last one's frame.
+  movie.player.SetURL(File("missing.mp4"));
+  EXPECT_EQ(NotBlack(movie), 0);
+  movie.Unload();
 }
 
 TEST_F(MovieWindowTest, ClicksAndKeysEndTheMovie) {

@@ -107,20 +107,22 @@ TEST_F(PictureClickTest, AMovieLinkClosesALoopingMovieFirstAndPlaysToItsEnd) {
     looping = engine::MovieWindowIfLoaded();
     return &engine::showWindow().picButtons(1);
   });
-  // The movie windows up before the jump, in the order they came up.
-  std::vector<const void*> windows;
+  // The movies up before the jump, in the order they came up (whether each loops); the
+  // movie window serves both.
+  std::vector<bool> windows;
   QTimer watch;
   watch.setInterval(0);
   QObject::connect(&watch, &QTimer::timeout, [&windows] {
     engine::MovieWindow* movie = engine::MovieWindowIfLoaded();
     if (movie && movie->isVisible() && core::Flags().JumpRequested == 0 &&
-        (windows.empty() || windows.back() != movie))
-      windows.push_back(movie);
+        (windows.empty() || windows.back() != movie->player.Loop()))
+      windows.push_back(movie->player.Loop());
   });
   watch.start();
   Run({R"(MOVIE("clip.mp4",2))", R"(PICPB01(1,"b.png","clip.mp4"))"});
   watch.stop();
-  ASSERT_EQ(windows.size(), 2u);  // the looping one, then the clicked one
+  // The looping one, then the clicked one.
+  EXPECT_EQ(windows, (std::vector<bool>{true, false}));
   EXPECT_TRUE(looping.isNull() || !looping->isVisible());
   EXPECT_EQ(engine::MovieWindowIfLoaded(), nullptr);
   EXPECT_EQ(core::Settings().MovieLoop, 0);

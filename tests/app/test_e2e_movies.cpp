@@ -1,0 +1,143 @@
+// End to end: the real program under a virtual X server plays a show whose every slide's
+// macro plays an effect WAV and starts a movie that cannot be played, with a sound list and
+// the pictures' linked WAVs, and nobody answers the message box. The show goes on under
+// the box; the failing movies that follow give no second box, and the program's threads
+// stay as they were.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+
+#include "core/settings_file.h"
+#include "core/slideshow_file.h"
+#include "core/soundlist_file.h"
+#include "core/state.h"
+#include "listeditor/slide_list_window.h"
+#include "tests/support/desktop.h"
+#include "tests/support/earlier_run.h"
+#include "tests/support/media_files.h"
+#include "tests/support/virtual_display.h"
+
+namespace {
+
+using test_support::AppFolderIn;
+using test_support::MissingTool;
+using test_support::PollUntil;
+using test_support::ProgramEnvironment;
+using test_support::StartProgram;
+using test_support::VirtualDisplay;
+
+const QRgb kSlideColours[] = {qRgb(220, 30, 30), qRgb(30, 200, 60), qRgb(40, 60, 230)};
+
+// The slide whose colour fills the screen's top left corner (a box never covers it); -1
+// for none.
+int SlideOnScreen(const QImage& image) {
+  if (image.isNull()) return -1;
+  for (int i = 0; i < 3; ++i)
+    if (test_support::NearColour(image.pixel(4, 4), kSlideColours[i], 8)) return i;
+  return -1;
+}
+
+// The visible windows titled "動画再生エラー".
+int ErrorBoxes(const QProcessEnvironment& env) {
+  QByteArray out;
+  test_support::XDo(env,
+                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                     QStringLiteral("--name"), QStringLiteral("動画再生エラー")},
+                    &out);
+  return static_cast<int>(out.split('\n').size()) - 1;
+}
+
+// A value of the process's /proc status ("Threads"); -1 when it cannot be read.
+long StatusOf(qint64 pid, const char* key) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray prefix = QByteArray(key) + ':';
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith(prefix)) return line.mid(prefix.size()).trimmed().toLong();
+  return -1;
+}
+
+TEST(EndToEnd, FailingMoviesUnderAnUnansweredBoxGiveOneBoxAndLeaveNoThreadsBehind) {
+  if (const char* tool = MissingTool({"Xvfb", "import", "xdotool"}))
+    GTEST_SKIP() << tool << " is not installed";
+
+  QTemporaryDir dataHome;
+  const QString appFolder = AppFolderIn(dataHome);
+  ASSERT_FALSE(appFolder.isEmpty());
+  // Not a movie, under a movie's name.
+  QFile broken(dataHome.path() + QStringLiteral("/BROKEN.MP4"));
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write(QByteArray(65536, '\x5a'));
+  broken.close();
+  QStringList slides;
+  for (int i = 0; i < 3; ++i) {
+    QImage picture(VirtualDisplay::kWidth, VirtualDisplay::kHeight, QImage::Format_RGB32);
+    picture.fill(kSlideColours[i]);
+    slides << dataHome.path() + QStringLiteral("/slide%1.png").arg(i + 1);
+    ASSERT_TRUE(picture.save(slides.last()));
+    test_support::WriteToneWav(dataHome.path() + QStringLiteral("/slide%1.wav").arg(i + 1), 300);
+    QFile macro(dataHome.path() + QStringLiteral("/slide%1.txt").arg(i + 1));
+    ASSERT_TRUE(macro.open(QIODevice::WriteOnly));
+    macro.write("PLAYWAV(\"BEEP.WAV\",0)\r\n");
+    macro.write(i == 1 ? "MOVIE(\"MISSING.MP4\",0)\r\n" : "MOVIE(\"BROKEN.MP4\",0)\r\n");
+  }
+  test_support::WriteToneWav(dataHome.path() + QStringLiteral("/BEEP.WAV"), 200);
+  const QString listed = dataHome.path() + QStringLiteral("/listed.wav");
+  test_support::WriteToneWav(listed, 2500);
+  core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
+  s.SlideIntervalSeconds = 1;
+  s.TextMacroOff = 0;
+  s.RepeatOff = 0;
+  s.AlwaysFullScreenOff = 0;
+  s.PictureSizeMode = 0;
+  s.SoundMode = 6;  // the sound list, with the pictures' linked WAVs
+  s.SoundListWithLinkedWav = 1;
+  core::Lists().SoundListEntries[1] = listed;
+  core::Lists().SoundListCount = 1;
+  core::SaveSettingsFile();
+  core::SaveSoundListFile();
+  const QString show =
+      test_support::SaveShowOf(dataHome.path() + QStringLiteral("/movies.kvz"), slides);
+  ASSERT_TRUE(QFile::exists(show));
+
+  VirtualDisplay x;
+  ASSERT_TRUE(x.Start());
+  const QProcessEnvironment env = ProgramEnvironment(x.Display(), dataHome.path());
+  QProcess program;
+  ASSERT_TRUE(StartProgram(program, QStringLiteral(SLIDESHOW_BIN), env, {show}));
+  const auto running = [&program] { return program.state() == QProcess::Running; };
+
+  // The first movie's box; the show goes on under it.
+  ASSERT_TRUE(PollUntil([&] { return ErrorBoxes(env) > 0 || !running(); }, test_support::kHangMs));
+  ASSERT_TRUE(running());
+  const long threadsAtFirstBox = StatusOf(program.processId(), "Threads");
+  const QString shot = dataHome.path() + QStringLiteral("/shot.png");
+  int changes = 0, last = -1, mostBoxes = 0;
+  PollUntil(
+      [&] {
+        mostBoxes = std::max(mostBoxes, ErrorBoxes(env));
+        const int slide = SlideOnScreen(x.Screenshot(shot));
+        if (slide >= 0 && slide != last) {
+          changes += last >= 0 ? 1 : 0;
+          last = slide;
+        }
+        return changes >= 6 || !running();
+      },
+      test_support::kHangMs);
+  EXPECT_GE(changes, 6) << "the show did not go on under the box";
+  EXPECT_EQ(mostBoxes, 1);
+  const long threadsAfter = StatusOf(program.processId(), "Threads");
+  EXPECT_LE(threadsAfter, threadsAtFirstBox + 4)
+      << "threads at the first box " << threadsAtFirstBox << ", six slides later " << threadsAfter;
+  EXPECT_TRUE(running());
+
+  program.terminate();
+  if (!program.waitForFinished(test_support::kHangMs)) program.kill();
+  program.waitForFinished();
+}
+
+}  // namespace
