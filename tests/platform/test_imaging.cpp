@@ -345,8 +345,7 @@ TEST_F(ImagingTest, FilesWhoseSizeCannotBeEstablishedAreRefused) {
     ASSERT_FALSE(c.bytes.isEmpty());
     ASSERT_TRUE(WriteBytes(Path(c.name), c.bytes));
     lead.LoadImageFile(Path("good.png"));
-    EXPECT_EQ(ErrorNumberOf([&] { lead.QueryImageFile(Path(c.name)); }),
-              platform::kErrImageFormat);
+    EXPECT_EQ(ErrorNumberOf([&] { lead.QueryImageFile(Path(c.name)); }), platform::kErrImageFormat);
     EXPECT_EQ(ErrorNumberOf([&] { lead.LoadImageFile(Path(c.name)); }), platform::kErrImageFormat);
     EXPECT_EQ(ErrorNumberOf([&] { lead.LoadImageFileScaled(Path(c.name), 1920, 1080); }),
               platform::kErrImageFormat);
@@ -359,13 +358,14 @@ TEST_F(ImagingTest, FilesWhoseSizeCannotBeEstablishedAreRefused) {
 // ".jpeg", the conversion copy) refuses 400 megapixels, as the show refuses more; the same
 // walks accept what is sound.
 TEST_F(ImagingTest, HeaderWalksReachTheEndOfTheFile) {
-  ASSERT_TRUE(WriteBytes(Path("comments.jpeg"), test_support::JpegAfterComments(20000, 20000, 5000)));
+  ASSERT_TRUE(
+      WriteBytes(Path("comments.jpeg"), test_support::JpegAfterComments(20000, 20000, 5000)));
   EXPECT_EQ(ErrorNumberOf([&] { lead.LoadImageFile(Path("comments.jpeg")); }),
             platform::kErrImageFormat);
 
   // True-colour Targa: its first four bytes are a cursor's, its directory empty.
-  QByteArray targa = QByteArray("\0\0\2\0\0\0\0\0\0\0\0\0", 12) + Le16(4) + Le16(2) +
-                     QByteArray("\x18\x20", 2);
+  QByteArray targa =
+      QByteArray("\0\0\2\0\0\0\0\0\0\0\0\0", 12) + Le16(4) + Le16(2) + QByteArray("\x18\x20", 2);
   for (int i = 0; i < 8; ++i) targa += QByteArray("\x10\x80\xF0", 3);
   QImage icon(20, 10, QImage::Format_ARGB32);
   icon.fill(qRgb(200, 10, 10));

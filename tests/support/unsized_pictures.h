@@ -47,10 +47,11 @@ inline QByteArray PngTextAfterManyChunks() {
 }
 
 // An icon directory of two entries whose first points into the directory itself, where a
-// 7800 x 7800 PNG starts (its first bytes are the second entry).
+// 7800 x 7800 grey PNG starts (its first bytes are the second entry): some 60 KB.
 inline QByteArray IconEntryInsideItsDirectory() {
-  const QByteArray png = PngSignatureAndHeader(7800, 7800) +
-                         PngChunk("IDAT", QByteArray("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9)) +
+  const QByteArray png = "\x89PNG\r\n\x1a\n" +
+                         PngChunk("IHDR", Be32(7800) + Be32(7800) + QByteArray("\x08\0\0\0\0", 5)) +
+                         PngChunk("IDAT", qCompress(QByteArray(7800 * 7801, '\0'), 9).mid(4)) +
                          PngChunk("IEND", {});
   return QByteArrayLiteral("\0\0\1\0\2\0") + QByteArray(4, '\0') + Le16(1) + Le16(32) +
          Le32(quint32(png.size())) + Le32(22) + png;
