@@ -1,9 +1,9 @@
 // End to end: the real program shows a slideshow of hostile picture files, each a few
-// hundred bytes or kilobytes declaring a picture of gigabytes, or costing minutes, and one
-// good picture. Each hostile slide is an unreadable picture (the list loses it, as the
-// automatic removal of read errors does), the good one is shown, and the program's peak
-// memory stays below 400 MB. A large picture ImageMagick reads is shown within the same
-// bound.
+// hundred bytes or kilobytes declaring a picture or a chunk of gigabytes, or a few
+// megabytes of parts costing minutes to walk, and one good picture. Each hostile slide is an
+// unreadable picture (the list loses it, as the automatic removal of read errors does), the good
+// one is shown, and the program's peak memory stays below 400 MB. A large picture ImageMagick reads
+// is shown within the same bound.
 #include <gtest/gtest.h>
 
 #include <QDir>
