@@ -105,9 +105,9 @@ DeclaredPicture JpegSize(Reader& r) {
       continue;
     }
     if (code == 0xD9 || code == 0xDA) return {};  // no frame header before the data
-    const QByteArray len = r.At(at + 2, 2);
-    if (len.isEmpty()) return {};
-    const qint64 length = Be16(len, 0);
+    const int high = r.Byte(at + 2), low = r.Byte(at + 3);
+    if (high < 0 || low < 0) return {};
+    const qint64 length = high << 8 | low;
     if (length < 2 || length > r.Size() - at - 2) return {};
     const bool frame = code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
     if (frame) {
