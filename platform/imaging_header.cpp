@@ -13,6 +13,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/imaging_codecs.h"
@@ -289,8 +290,9 @@ DeclaredPicture TargaSize(Reader& r) {
 }
 
 // Windows icons and cursors: every picture in the file, a PNG or a bitmap with the 40-byte
-// header icons use, each within the file and after the directory. A directory of no
-// entries is a Targa file's header (a true-colour one starts with a cursor's four bytes).
+// header icons use, each within the file, after the directory and apart from the others.
+// A directory of no entries is a Targa file's header (a true-colour one starts with a
+// cursor's four bytes).
 DeclaredPicture IconSize(Reader& r) {
   const QByteArray head = r.At(0, 6);
   if (head.isEmpty()) return {};
@@ -298,11 +300,21 @@ DeclaredPicture IconSize(Reader& r) {
   if (count == 0) return TargaSize(r);
   const qint64 directoryEnd = 6 + 16 * count;
   if (directoryEnd > r.Size()) return {};
-  DeclaredPicture d;
+  // Where each picture lies: after the directory, within the file, none over another (so
+  // that the walks below read each byte once).
+  std::vector<std::pair<qint64, qint64>> pictures;
   for (qint64 i = 0; i < count; ++i) {
     const QByteArray entry = r.At(6 + 16 * i, 16);
     const qint64 bytes = Le32(entry, 8), offset = Le32(entry, 12);
     if (offset < directoryEnd || offset > r.Size() || bytes > r.Size() - offset) return {};
+    pictures.emplace_back(offset, bytes);
+  }
+  std::sort(pictures.begin(), pictures.end());
+  for (size_t i = 1; i < pictures.size(); ++i) {
+    if (pictures[i].first < pictures[i - 1].first + pictures[i - 1].second) return {};
+  }
+  DeclaredPicture d;
+  for (const auto& [offset, bytes] : pictures) {
     const QByteArray sig = r.At(offset, 8);
     if (sig.isEmpty()) return {};
     DeclaredPicture one;

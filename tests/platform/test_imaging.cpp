@@ -328,6 +328,13 @@ TEST_F(ImagingTest, FilesWhoseSizeCannotBeEstablishedAreRefused) {
   cases.push_back({"inside.ico", test_support::IconEntryInsideItsDirectory()});
   cases.push_back({"inside.cur", test_support::IconEntryInsideItsDirectory().replace(2, 1, "\2")});
   cases.push_back({"many-comments.jpg", test_support::JpegAfterComments(20000, 20001, 5000)});
+  // Two entries of one 8 x 8 PNG: each walk would read it again.
+  {
+    const QByteArray png = test_support::PngSignatureAndHeader(8, 8) + PngChunk("IEND", {});
+    const QByteArray entry =
+        QByteArray(4, '\0') + Le16(1) + Le16(32) + Le32(quint32(png.size())) + Le32(6 + 2 * 16);
+    cases.push_back({"shared.ico", QByteArrayLiteral("\0\0\1\0\2\0") + entry + entry + png});
+  }
   cases.push_back({"huge-tile.tif", test_support::TinyTiff(65520)});
   cases.push_back({"long-strip.tif", test_support::TinyTiff(0, 0x7FFFFFF0u)});
   cases.push_back({"many-blocks.gif", test_support::GifAfterManyBlocks(5000000, 12000)});
