@@ -199,6 +199,45 @@ picture("tiff-19-bytes-cut-off-directory", "tif",
         b"II*\x00\x08\x00\x00\x00\x01\x00\x00\x01\x03\x00\x01\x00\x00\x00\x10")
 picture("tiff-19-bytes-as-cals", "cal",
         b"II*\x00\x08\x00\x00\x00\x01\x00\x00\x01\x03\x00\x01\x00\x00\x00\x10")
+# Parts claiming more bytes than the file has left, and walks made long by many parts (the
+# tests make the full-sized files; these are the same layouts, small).
+png_head = b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", 8, 8, 8, 2, 0, 0, 0))
+for kind in [b"tEXt", b"zTXt", b"iTXt", b"pCAL", b"sCAL", b"sPLT"]:
+    picture("png-%s-chunk-beyond-end" % kind.decode(), "png",
+            png_head + struct.pack(">I", 1 << 30) + kind + b"a\x00" + b"\x00" * 6 + b" " * 8)
+picture("png-many-empty-chunks-then-text", "png",
+        png_head + png_chunk(b"prVt", b"") * 1000 +
+        png_chunk(b"zTXt", b"k\x00\x00" + zlib.compress(b" " * 200000, 9)) * 2 +
+        png_chunk(b"IDAT", zlib.compress(b"\x00" * 200)) + png_chunk(b"IEND", b""))
+icon_png = png(7800, 7800, b"\x00" * 64)
+picture("ico-entry-inside-its-directory", "ico",
+        b"\x00\x00\x01\x00\x02\x00" + b"\x00" * 4 + struct.pack("<HHII", 1, 32, len(icon_png), 22) +
+        icon_png)
+picture("jpeg-comments-before-huge-frame", "jpg",
+        jpeg[:2] + b"\xff\xfe\x00\x02" * 300 + jpeg[2:].replace(
+            b"\xff\xc0\x00\x11\x08\x00\x04\x00\x06", b"\xff\xc0\x00\x11\x08\x4e\x20\x4e\x20", 1))
+
+
+def tiny_tiff(tile_side, strip_bytes=16):
+    entries = [(256, 4, 64), (257, 4, 64), (258, 3, 8), (259, 3, 1), (262, 3, 1), (277, 3, 1)]
+    data = 8 + 2 + 10 * 12 + 4
+    if tile_side:
+        entries += [(322, 4, tile_side), (323, 4, tile_side), (324, 4, data), (325, 4, 16)]
+    else:
+        entries.insert(5, (273, 4, data))
+        entries += [(278, 4, 64), (279, 4, strip_bytes), (284, 3, 1)]
+    out = b"II*\x00" + struct.pack("<IH", 8, len(entries))
+    for tag, kind, value in entries:
+        out += struct.pack("<HHI", tag, kind, 1) + (struct.pack("<HH", value, 0) if kind == 3
+                                                    else struct.pack("<I", value))
+    return out + struct.pack("<I", 0) + b"\x40" * 16
+
+
+picture("tiff-tile-far-beyond-its-page", "tif", tiny_tiff(65520))
+picture("tiff-strip-beyond-end", "tif", tiny_tiff(0, 0x7FFFFFF0))
+picture("gif-many-sub-blocks-then-huge-frame", "gif",
+        b"GIF89a" + struct.pack("<HH", 16, 16) + b"\x00\x00\x00!\xfe" + b"\x01x" * 2000 + b"\x00" +
+        b"," + struct.pack("<HHHH", 0, 0, 12000, 12000) + b"\x00\x02\x02\x44\x01\x00;")
 for fmt, suffix in [("bmp", "bmp"), ("gif", "gif"), ("tiff", "tif"), ("tga", "tga"),
                     ("pcx", "pcx"), ("psd", "psd"), ("sun", "ras"), ("pict", "pct"),
                     ("ico", "ico"), ("ppm", "ppm"), ("pgm", "pgm"), ("pbm", "pbm"),

@@ -2,6 +2,8 @@
 // The slide list window "スライドリスト": a file browser, the list of slides, a preview and
 // the buttons that add, arrange, open, save and start. Its two list boxes are the master
 // copy of the slide list and of the per-slide schedule records until OK commits them.
+#include <QSize>
+
 #include "core/lists.h"
 #include "platform/controls.h"
 #include "platform/filelists.h"
@@ -158,8 +160,9 @@ class SlideListWindow : public platform::Form {
   void ShowSelectedPreview();
   // The picture of `path` fitted into the preview frame, or the movie placeholder.
   void ShowPreview(const QString& path);
-  // A picture of a type other than JPEG and BMP, through the imaging control.
-  void LoadPreviewImage(const QString& path);
+  // A picture of a type other than JPEG and BMP, through the imaging control, decoded no
+  // larger than `box` (pixels) as a show decodes it; the file's own size into `natural`.
+  void LoadPreviewImage(const QString& path, QSize box, QSize* natural);
 
   // ---- picture-linked files (slide_list_window_linked.cpp)
   // ------------------------------------------

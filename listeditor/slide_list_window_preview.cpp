@@ -1,6 +1,7 @@
 // The slide list window's preview: the clicked row's picture fitted into the preview frame,
 // the placeholder "mp4.bmp" for a movie, and the per-row buttons brought up to date.
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 #include "core/common.h"
@@ -60,8 +61,7 @@ void SlideListWindow::ShowPreview(const QString& path) {
     } else if (kind == QLatin1String("JPG") || kind == QLatin1String("BMP")) {
       previewPicture.SetPicture(platform::LoadPicture(path, box, &natural));
     } else {
-      LoadPreviewImage(path);
-      natural = previewPicture.Picture().size();
+      LoadPreviewImage(path, box, &natural);
     }
     if (previewPicture.Picture().isNull() || natural.isEmpty())
       throw platform::VbError(platform::kErrInvalidPicture, QStringLiteral("Invalid picture"));
@@ -83,10 +83,13 @@ void SlideListWindow::ShowPreview(const QString& path) {
   }
 }
 
-void SlideListWindow::LoadPreviewImage(const QString& path) {
+void SlideListWindow::LoadPreviewImage(const QString& path, QSize box, QSize* natural) {
   platform::ImagingControl& lead = PreviewImaging();
   lead.ReleaseImage();
-  lead.LoadImageFile(path, 0, 0);
+  // Read as a show reads it, within the same bounds: a picture is never held whole for
+  // a preview a few hundred pixels wide.
+  lead.LoadImageFileScaled(path, std::max(box.width(), 1), std::max(box.height(), 1));
+  *natural = QSize(lead.SourceWidth(), lead.SourceHeight());
   if (lead.ImageBitsPerPixel() != 24) lead.SetColorResolution(24, 4, 0, 0);
   previewPicture.SetPicture(lead.ImagePicture());
   // The control need not keep a second copy of the picture.

@@ -26,13 +26,16 @@ constexpr long long kMaxWholeOnlyPixels = 25'000'000;
 // bytes can declare it.
 constexpr long long kMaxReducedPixels = 4 * kMaxDecodedPixels;
 
-// What a picture file's header declares, read before any pixel is decoded: the canvas
-// that its frames need (known false when the format is not one read here, or the header
-// is cut), whether its compressed side data (a PNG's text and colour profile, which
-// the readers unpack with the header) would unpack to more than 16 MB, and whether every
-// reader decodes it whole (GIF, icons, BMP other than uncompressed 24- and 32-bit rows
-// the file holds all of).
+// What a picture file's header declares, read before any pixel is decoded: whether the
+// format is one whose header is read here (JPEG, PNG, GIF, BMP, icons, PSD, TIFF); the
+// canvas that its frames need (known false when the format is not one read here, or its
+// header is cut, broken, or has a part claiming more bytes than the file holds); whether
+// its compressed side data (a PNG's text and colour profile, which the readers unpack
+// with the header) would unpack to more than 16 MB; and whether every reader decodes it
+// whole (GIF, icons, BMP other than uncompressed 24- and 32-bit rows the file holds all
+// of).
 struct DeclaredPicture {
+  bool ours = false;
   bool known = false;
   long long width = 0;
   long long height = 0;
@@ -42,8 +45,9 @@ struct DeclaredPicture {
 DeclaredPicture ReadDeclaredPicture(const QString& path, int page);
 
 // False when the header declares a canvas of more than `bound` pixels (or none; of a
-// format decoded whole, more than kMaxWholeOnlyPixels), or excessive side data; true when
-// it is within or not known here.
+// format decoded whole, more than kMaxWholeOnlyPixels), or excessive side data, or when
+// the format is one read here and its size cannot be told; true when it is within, or the
+// format is not one read here (the readers' own header check then bounds it).
 bool HeaderAllows(const QString& path, int page, long long bound);
 
 // Divides instead of multiplying: a header may declare sides whose product overflows.

@@ -1,7 +1,9 @@
 // What a picture file declares before any of its pixels is decoded: the size of its
 // canvas, read from the header of each format by hand, so that no decoder ever allocates
 // for a picture a few bytes can claim. A PNG's compressed side data (text, colour profile)
-// is measured too, since Qt's reader unpacks all of it while it reads the header.
+// is measured too, since Qt's reader unpacks all of it while it reads the header. Every
+// walk goes through the file once and ends with it; a chunk, segment or block that claims
+// more bytes than the file has left makes the file unsized, which the callers refuse.
 #include <tiffio.h>
 #include <zlib.h>
 
@@ -11,6 +13,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/imaging_codecs.h"
@@ -24,22 +27,47 @@ namespace {
 // 8 MB for each of up to 1000 chunks).
 constexpr long long kMaxPngSideData = 16ll << 20;
 
+// The file through a window of its bytes: the walks below step a few bytes at a time
+// through files of millions of chunks or blocks.
 class Reader {
  public:
-  explicit Reader(const QString& path) : file_(path) { ok_ = OpenForReading(file_); }
+  explicit Reader(const QString& path) : file_(path) {
+    ok_ = OpenForReading(file_);
+    size_ = ok_ ? file_.size() : 0;
+  }
   bool Ok() const { return ok_; }
-  qint64 Size() const { return file_.size(); }
+  qint64 Size() const { return size_; }
   // `n` bytes at `at`; empty when the file ends first.
   QByteArray At(qint64 at, qint64 n) {
-    if (!ok_ || at < 0 || n < 0 || at + n > file_.size() || !file_.seek(at)) return {};
+    if (!ok_ || at < 0 || n < 0 || n > size_ - at) return {};
+    if (n <= kWindow / 2) {
+      if (!Cover(at, n)) return {};
+      return window_.mid(at - windowAt_, n);
+    }
+    if (!file_.seek(at)) return {};
     QByteArray bytes = file_.read(n);
     return bytes.size() == n ? bytes : QByteArray();
   }
-  QFile& File() { return file_; }
+  // The byte at `at`, or -1 past the end.
+  int Byte(qint64 at) {
+    if (!ok_ || at < 0 || at >= size_ || !Cover(at, 1)) return -1;
+    return static_cast<quint8>(window_[at - windowAt_]);
+  }
 
  private:
+  static constexpr qint64 kWindow = 1 << 16;
+  bool Cover(qint64 at, qint64 n) {
+    if (windowAt_ >= 0 && at >= windowAt_ && at + n <= windowAt_ + window_.size()) return true;
+    if (!file_.seek(at)) return false;
+    window_ = file_.read(std::min(kWindow, size_ - at));
+    windowAt_ = at;
+    return window_.size() >= n;
+  }
   QFile file_;
   bool ok_ = false;
+  qint64 size_ = 0;
+  QByteArray window_;
+  qint64 windowAt_ = -1;
 };
 
 quint32 Le16(const QByteArray& b, int at) {
@@ -60,28 +88,32 @@ DeclaredPicture Sized(long long w, long long h) {
 }
 
 // The first frame header (SOFn) gives the size; what comes after it is the decoder's.
+// Bytes between segments are skipped up to the next marker, as libjpeg does.
 DeclaredPicture JpegSize(Reader& r) {
   qint64 at = 2;
-  for (int segments = 0; segments < 4096; ++segments) {
-    QByteArray m = r.At(at, 2);
-    if (m.isEmpty()) return {};
-    if (static_cast<quint8>(m[0]) != 0xFF) return {};
-    const quint8 code = static_cast<quint8>(m[1]);
+  while (at < r.Size()) {
+    if (r.Byte(at) != 0xFF) {
+      ++at;
+      continue;
+    }
+    const int code = r.Byte(at + 1);
+    if (code < 0) return {};
     if (code == 0xFF) {  // fill byte
       ++at;
       continue;
     }
-    if (code == 0xD8 || (code >= 0xD0 && code <= 0xD7) || code == 0x01) {
+    if (code == 0x00 || code == 0xD8 || (code >= 0xD0 && code <= 0xD7) || code == 0x01) {
       at += 2;
       continue;
     }
     if (code == 0xD9 || code == 0xDA) return {};  // no frame header before the data
-    const QByteArray len = r.At(at + 2, 2);
-    if (len.isEmpty()) return {};
-    const quint32 length = Be16(len, 0);
-    if (length < 2) return {};
+    const int high = r.Byte(at + 2), low = r.Byte(at + 3);
+    if (high < 0 || low < 0) return {};
+    const qint64 length = high << 8 | low;
+    if (length < 2 || length > r.Size() - at - 2) return {};
     const bool frame = code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
     if (frame) {
+      if (length < 8) return {};
       const QByteArray f = r.At(at + 4, 5);
       if (f.isEmpty()) return {};
       return Sized(Be16(f, 3), Be16(f, 1));
@@ -91,110 +123,125 @@ DeclaredPicture JpegSize(Reader& r) {
   return {};
 }
 
-// Bytes a zlib stream unpacks to, counted up to `limit` (more: limit + 1).
-long long InflatedSize(const QByteArray& data, long long limit) {
+// Bytes the zlib stream of `length` bytes at `at` unpacks to, counted up to `limit`
+// (more: limit + 1). The stream is read a piece at a time.
+long long InflatedSize(Reader& r, qint64 at, qint64 length, long long limit) {
   z_stream z{};
   if (inflateInit(&z) != Z_OK) return limit + 1;
   std::array<unsigned char, 16384> out;
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-  z.avail_in = static_cast<uInt>(data.size());
   long long total = 0;
   int status = Z_OK;
-  while (status == Z_OK && total <= limit) {
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    status = inflate(&z, Z_NO_FLUSH);
-    total += static_cast<long long>(out.size() - z.avail_out);
-    if (status == Z_OK && z.avail_in == 0 && z.avail_out != 0) break;  // cut stream
-    if (status == Z_BUF_ERROR && z.avail_out != 0) break;
+  while (status == Z_OK && total <= limit && length > 0) {
+    const QByteArray piece = r.At(at, std::min<qint64>(length, 16384));
+    if (piece.isEmpty()) break;
+    at += piece.size();
+    length -= piece.size();
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.constData()));
+    z.avail_in = static_cast<uInt>(piece.size());
+    while (status == Z_OK && total <= limit) {
+      z.next_out = out.data();
+      z.avail_out = static_cast<uInt>(out.size());
+      status = inflate(&z, Z_NO_FLUSH);
+      total += static_cast<long long>(out.size() - z.avail_out);
+      if (status == Z_BUF_ERROR) status = Z_OK;  // wants the next piece
+      if (z.avail_in == 0 && z.avail_out != 0) break;
+    }
   }
   inflateEnd(&z);
   return total;
 }
 
-// IHDR gives the size; compressed text (zTXt, iTXt) and profiles (iCCP) anywhere in the
-// file are unpacked by the readers, so they are measured.
-DeclaredPicture PngSize(Reader& r) {
-  const QByteArray ihdr = r.At(8, 16);
-  if (ihdr.isEmpty() || ihdr.mid(4, 4) != "IHDR") return {};
+// Where in the chunk of `length` bytes at `at` its compressed data starts (-1: not
+// compressed or malformed): keyword, NUL; iTXt: compression flag, method, language, NUL,
+// translated keyword, NUL; zTXt and iCCP: method.
+qint64 CompressedStart(Reader& r, const QByteArray& type, qint64 at, qint64 length) {
+  const qint64 end = at + length;
+  auto nul = [&](qint64 from) {
+    for (qint64 i = from; i < end; ++i) {
+      if (r.Byte(i) == 0) return i;
+    }
+    return qint64{-1};
+  };
+  qint64 start = nul(at);
+  if (start < 0) return -1;
+  if (type != "iTXt") return start + 2 <= end ? start + 2 : -1;
+  if (start + 2 >= end || r.Byte(start + 1) == 0) return -1;
+  start = nul(start + 3);
+  if (start >= 0) start = nul(start + 1);
+  return start < 0 ? -1 : start + 1;
+}
+
+// IHDR gives the size; every chunk must end within [base, end), and compressed text
+// (zTXt, iTXt) and profiles (iCCP) anywhere in it are unpacked by the readers, so they
+// are measured.
+DeclaredPicture PngSize(Reader& r, qint64 base, qint64 end) {
+  const QByteArray ihdr = r.At(base + 8, 16);
+  if (ihdr.isEmpty() || base + 8 + 25 > end || Be32(ihdr, 0) != 13 || ihdr.mid(4, 4) != "IHDR")
+    return {};
   DeclaredPicture d = Sized(Be32(ihdr, 8), Be32(ihdr, 12));
   long long side = 0;
-  qint64 at = 8;
-  for (int chunks = 0; chunks < 100000; ++chunks) {
+  qint64 at = base + 8;
+  while (at < end) {
     const QByteArray head = r.At(at, 8);
-    if (head.isEmpty()) break;
-    const quint32 length = Be32(head, 0);
+    if (head.isEmpty() || end - at < 12) return {};  // a cut chunk
+    const qint64 length = Be32(head, 0);
+    if (length > end - at - 12) return {};  // claims more than the file holds
     const QByteArray type = head.mid(4, 4);
-    if (type == "IEND" || length > 0x7FFFFFFFu) break;
+    if (type == "IEND") break;
     if (type == "zTXt" || type == "iTXt" || type == "iCCP") {
-      const QByteArray body = r.At(at + 8, length);
-      if (body.isEmpty()) break;
-      // keyword, NUL; iTXt: compression flag, method, language, NUL, keyword, NUL;
-      // zTXt and iCCP: method.
-      qsizetype start = body.indexOf('\0');
-      if (start < 0) break;
-      bool compressed = true;
-      if (type == "iTXt") {
-        if (start + 2 >= body.size()) break;
-        compressed = body[start + 1] != 0;
-        start = body.indexOf('\0', start + 3);
-        if (start >= 0) start = body.indexOf('\0', start + 1);
-        if (start < 0) break;
-        ++start;
-      } else {
-        start += 2;
-      }
-      if (compressed && start <= body.size())
-        side += InflatedSize(body.mid(start), kMaxPngSideData - side);
+      const qint64 start = CompressedStart(r, type, at + 8, length);
+      if (start >= 0)
+        side += InflatedSize(r, start, at + 8 + length - start, kMaxPngSideData - side);
       if (side > kMaxPngSideData) {
         d.excessive = true;
         return d;
       }
     }
-    at += 12 + static_cast<qint64>(length);
+    at += 12 + length;
   }
   return d;
 }
 
 // The logical screen and every frame placed on it: the reader's canvas covers them all.
 DeclaredPicture GifSize(Reader& r) {
-  QFile& f = r.File();
   const QByteArray screen = r.At(0, 13);
   if (screen.isEmpty()) return {};
   long long w = Le16(screen, 6), h = Le16(screen, 8);
   qint64 at = 13;
   const quint8 flags = static_cast<quint8>(screen[10]);
   if (flags & 0x80) at += 3ll << ((flags & 7) + 1);
-  char c = 0;
-  // Sub-blocks: a length byte, that many bytes, up to a zero length.
+  // Sub-blocks: a length byte, that many bytes, up to a zero length; false when one runs
+  // past the end of the file.
   auto skipBlocks = [&]() {
     for (;;) {
-      if (!f.seek(at) || !f.getChar(&c)) return false;
-      const quint8 n = static_cast<quint8>(c);
+      const int n = r.Byte(at);
+      if (n < 0) return false;
       at += 1 + n;
+      if (at > r.Size()) return false;
       if (n == 0) return true;
     }
   };
-  for (int frames = 0; frames < 1000000; ++frames) {
-    if (!f.seek(at) || !f.getChar(&c)) break;
-    if (c == 0x3B) break;  // trailer
-    if (c == 0x21) {       // extension: label, sub-blocks
+  for (;;) {
+    const int c = r.Byte(at);
+    if (c < 0 || c == 0x3B) break;  // the end, or the trailer
+    if (c == 0x21) {                // extension: label, sub-blocks
       at += 2;
-      if (!skipBlocks()) break;
+      if (!skipBlocks()) return {};
     } else if (c == 0x2C) {  // image: left, top, width, height, flags
       const QByteArray desc = r.At(at + 1, 9);
-      if (desc.isEmpty()) break;
+      if (desc.isEmpty()) return {};
       w = std::max<long long>(w, Le16(desc, 0) + static_cast<long long>(Le16(desc, 4)));
       h = std::max<long long>(h, Le16(desc, 2) + static_cast<long long>(Le16(desc, 6)));
       at += 10;
       const quint8 local = static_cast<quint8>(desc[8]);
       if (local & 0x80) at += 3ll << ((local & 7) + 1);
       at += 1;  // code size
-      if (!skipBlocks()) break;
+      if (!skipBlocks()) return {};
     } else {
       break;
     }
   }
+  if (at > r.Size()) return {};  // a colour table cut short
   DeclaredPicture d = Sized(w, h);
   d.wholeOnly = true;
   return d;
@@ -234,44 +281,83 @@ DeclaredPicture BmpSize(Reader& r, qint64 offset = 0, bool icon = false) {
   return d;
 }
 
+// Targa of true colour without an identifier or palette: its first bytes are a cursor's.
+DeclaredPicture TargaSize(Reader& r) {
+  const QByteArray h = r.At(0, 18);
+  if (h.isEmpty() || h[1] != 0 || h[2] != 2) return {};
+  DeclaredPicture d = Sized(Le16(h, 12), Le16(h, 14));
+  d.wholeOnly = true;
+  return d;
+}
+
 // Windows icons and cursors: every picture in the file, a PNG or a bitmap with the 40-byte
-// header icons use. Not known when no entry holds one (a Targa file starts with the same
-// four bytes as a cursor).
+// header icons use, each within the file, after the directory and apart from the others.
+// A directory of no entries is a Targa file's header (a true-colour one starts with a
+// cursor's four bytes).
 DeclaredPicture IconSize(Reader& r) {
   const QByteArray head = r.At(0, 6);
   if (head.isEmpty()) return {};
-  const int count = std::min<int>(static_cast<int>(Le16(head, 4)), 256);
-  DeclaredPicture d;
-  for (int i = 0; i < count; ++i) {
+  const qint64 count = Le16(head, 4);
+  if (count == 0) return TargaSize(r);
+  const qint64 directoryEnd = 6 + 16 * count;
+  if (directoryEnd > r.Size()) return {};
+  // Where each picture lies: after the directory, within the file, none over another (so
+  // that the walks below read each byte once).
+  std::vector<std::pair<qint64, qint64>> pictures;
+  for (qint64 i = 0; i < count; ++i) {
     const QByteArray entry = r.At(6 + 16 * i, 16);
-    if (entry.isEmpty()) break;
-    const qint64 offset = Le32(entry, 12);
-    if (offset < 6 + 16 * count) continue;
+    const qint64 bytes = Le32(entry, 8), offset = Le32(entry, 12);
+    if (offset < directoryEnd || offset > r.Size() || bytes > r.Size() - offset) return {};
+    pictures.emplace_back(offset, bytes);
+  }
+  std::sort(pictures.begin(), pictures.end());
+  for (size_t i = 1; i < pictures.size(); ++i) {
+    if (pictures[i].first < pictures[i - 1].first + pictures[i - 1].second) return {};
+  }
+  DeclaredPicture d;
+  for (const auto& [offset, bytes] : pictures) {
     const QByteArray sig = r.At(offset, 8);
-    if (sig.isEmpty()) continue;
+    if (sig.isEmpty()) return {};
     DeclaredPicture one;
-    if (sig.startsWith("\x89PNG")) {
-      const QByteArray ihdr = r.At(offset + 16, 8);
-      if (!ihdr.isEmpty()) one = Sized(Be32(ihdr, 0), Be32(ihdr, 4));
-    } else if (Le32(sig, 0) == 40) {
+    if (sig == "\x89PNG\r\n\x1a\n") {
+      one = PngSize(r, offset, offset + bytes);
+      if (one.excessive) return one;
+    } else if (Le32(sig, 0) == 40 && bytes >= 40) {
       one = BmpSize(r, offset, true);
     }
-    if (one.known && (!d.known || PixelArea(one.width, one.height) > PixelArea(d.width, d.height)))
-      d = one;
+    if (!one.known) return {};
+    if (!d.known || PixelArea(one.width, one.height) > PixelArea(d.width, d.height)) d = one;
   }
   d.wholeOnly = true;
   return d;
 }
 
-// Photoshop: height then width after the channel count.
+// Photoshop: height then width after the channel count; then the colour mode data, the
+// image resources and the layers, each after its length, all within the file (the large
+// document format gives the layers' length in 8 bytes).
 DeclaredPicture PsdSize(Reader& r) {
   const QByteArray h = r.At(0, 26);
   if (h.isEmpty()) return {};
+  qint64 at = 26;
+  for (int section = 0; section < 3; ++section) {
+    const bool wide = section == 2 && Be16(h, 4) == 2;
+    const QByteArray len = r.At(at, wide ? 8 : 4);
+    if (len.isEmpty()) return {};
+    const quint64 length =
+        wide ? static_cast<quint64>(Be32(len, 0)) << 32 | Be32(len, 4) : Be32(len, 0);
+    at += len.size();
+    if (length > static_cast<quint64>(r.Size() - at)) return {};
+    at += static_cast<qint64>(length);
+  }
   return Sized(Be32(h, 18), Be32(h, 14));
 }
 
-// The page's own directory, as libtiff reads it (without mapping the file).
+// The page's own directory, as libtiff reads it (without mapping the file). Beside the
+// canvas, what libtiff holds while it decodes: a strip or tile of decoded rows (a tile may
+// be far larger than the page, and samples many and wide), bounded by 8 bytes a pixel of
+// the page; and the strips or tiles themselves, each within the file.
 DeclaredPicture TiffSize(const QString& path, int page) {
+  const qint64 fileSize = QFileInfo(path).size();
   ResetTiffHandlers();
   TIFF* tif = IsRegularFile(path) ? TIFFOpen(QFile::encodeName(path).constData(), "rm") : nullptr;
   if (!tif) return {};
@@ -281,6 +367,21 @@ DeclaredPicture TiffSize(const QString& path, int page) {
   if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) ||
       !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height))
     return {};
+  const bool tiled = TIFFIsTiled(tif);
+  const uint64_t buffer = tiled ? TIFFTileSize64(tif) : TIFFStripSize64(tif);
+  const long long area = PixelArea(width, height);
+  const unsigned long long most =
+      std::max<unsigned long long>(16ull << 20, area > LLONG_MAX / 8 ? ULLONG_MAX : 8ull * area);
+  if (buffer == 0 || buffer > most) return {};
+  const uint32_t pieces = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+  if (pieces == 0 || pieces > static_cast<uint64_t>(fileSize)) return {};
+  for (uint32_t i = 0; i < pieces; ++i) {
+    int err = 0;
+    const uint64_t at = TIFFGetStrileOffsetWithErr(tif, i, &err);
+    const uint64_t bytes = err ? 0 : TIFFGetStrileByteCountWithErr(tif, i, &err);
+    if (err || at > static_cast<uint64_t>(fileSize) || bytes > static_cast<uint64_t>(fileSize) - at)
+      return {};
+  }
   return Sized(width, height);
 }
 
@@ -309,27 +410,43 @@ DeclaredPicture ReadDeclaredPicture(const QString& path, int page) {
   Reader r(path);
   if (!r.Ok()) return {};
   const QByteArray head = r.At(0, std::min<qint64>(8, r.Size()));
-  if (head.startsWith("\xFF\xD8\xFF")) return JpegSize(r);
-  if (head.startsWith("\x89PNG\r\n\x1a\n")) return PngSize(r);
-  if (head.startsWith("GIF87a") || head.startsWith("GIF89a")) return GifSize(r);
-  if (head.startsWith("BM")) return BmpSize(r);
-  if (head.startsWith(QByteArrayLiteral("\0\0\1\0")) ||
-      head.startsWith(QByteArrayLiteral("\0\0\2\0")))
-    return IconSize(r);
-  if (head.startsWith("8BPS")) return PsdSize(r);
-  if (head.startsWith(QByteArrayLiteral("II*\0")) || head.startsWith(QByteArrayLiteral("MM\0*")))
-    return TiffSize(path, page);
-  if (head.startsWith("DanM") || head.startsWith("LinS")) return MspSize(r);
-  if (QFileInfo(path).suffix().compare(QLatin1String("img"), Qt::CaseInsensitive) == 0)
-    return GemImgSize(r);
-  return {};
+  DeclaredPicture d;
+  if (head.startsWith("\xFF\xD8\xFF")) {
+    d = JpegSize(r);
+  } else if (head.startsWith("\x89PNG\r\n\x1a\n")) {
+    d = PngSize(r, 0, r.Size());
+  } else if (head.startsWith("GIF87a") || head.startsWith("GIF89a")) {
+    d = GifSize(r);
+  } else if (head.startsWith("BM")) {
+    d = BmpSize(r);
+  } else if (head.startsWith(QByteArrayLiteral("\0\0\1\0")) ||
+             head.startsWith(QByteArrayLiteral("\0\0\2\0"))) {
+    d = IconSize(r);
+  } else if (head.startsWith("8BPS")) {
+    d = PsdSize(r);
+  } else if (head.startsWith(QByteArrayLiteral("II*\0")) ||
+             head.startsWith(QByteArrayLiteral("MM\0*"))) {
+    d = TiffSize(path, page);
+  } else if (head.startsWith("DanM") || head.startsWith("LinS")) {
+    d = MspSize(r);
+  } else if (QFileInfo(path).suffix().compare(QLatin1String("img"), Qt::CaseInsensitive) == 0) {
+    // Only a believable GEM header makes an ".img" file ours; other content goes to the
+    // other readers.
+    d = GemImgSize(r);
+    if (!d.known) return {};
+  } else {
+    return {};
+  }
+  d.ours = true;
+  return d;
 }
 
 bool HeaderAllows(const QString& path, int page, long long bound) {
   const DeclaredPicture d = ReadDeclaredPicture(path, page);
   if (d.excessive) return false;
+  if (!d.known) return !d.ours;
   if (d.wholeOnly) bound = std::min(bound, kMaxWholeOnlyPixels);
-  return !d.known || WithinPixelBound(d.width, d.height, bound);
+  return WithinPixelBound(d.width, d.height, bound);
 }
 
 }  // namespace platform::imaging_detail

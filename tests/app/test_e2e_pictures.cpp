@@ -1,9 +1,9 @@
 // End to end: the real program shows a slideshow of hostile picture files, each a few
-// hundred bytes or kilobytes declaring a picture of gigabytes, or costing minutes, and one
-// good picture. Each hostile slide is an unreadable picture (the list loses it, as the
-// automatic removal of read errors does), the good one is shown, and the program's peak
-// memory stays below 400 MB. A large picture ImageMagick reads is shown within the same
-// bound.
+// hundred bytes or kilobytes declaring a picture or a chunk of gigabytes, or a few
+// megabytes of parts costing minutes to walk, and one good picture. Each hostile slide is an
+// unreadable picture (the list loses it, as the automatic removal of read errors does), the good
+// one is shown, and the program's peak memory stays below 400 MB. A large picture ImageMagick reads
+// is shown within the same bound.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -16,9 +16,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "tests/support/odd_pictures.h"
 #include "tests/support/pictures.h"
+#include "tests/support/unsized_pictures.h"
 
 // After <cstdio>: jpeglib.h uses FILE and size_t without including their headers.
 #include <jpeglib.h>
@@ -246,6 +249,27 @@ TEST(EndToEndPictures, HostileFilesAreUnreadablePicturesAndCostLittleMemory) {
   }
   ASSERT_EQ(hostile[0].bytes.size(), 162);
   ASSERT_EQ(hostile[5].bytes.size(), 29);
+  // Files whose size the header walk cannot establish, or reaches only at the end of a long
+  // file: a chunk claiming a gigabyte past the end, many empty chunks before compressed
+  // text, an icon entry inside its own directory, 5000 comments before a JPEG's frame, a
+  // TIFF tile of 65520 x 65520, millions of GIF sub-blocks before a frame.
+  std::vector<std::pair<QString, QByteArray>> unsized;
+  for (const QByteArray& type : test_support::PngTextChunkTypes()) {
+    unsized.emplace_back(QStringLiteral("beyond-%1.png").arg(QString::fromLatin1(type)),
+                         test_support::PngChunkBeyondItsEnd(type));
+  }
+  unsized.emplace_back("many-chunks.png", test_support::PngTextAfterManyChunks());
+  unsized.emplace_back("inside.ico", test_support::IconEntryInsideItsDirectory());
+  unsized.emplace_back("comments.jpg", test_support::JpegAfterComments(20000, 20001, 5000));
+  unsized.emplace_back("tile.tif", test_support::TinyTiff(65520));
+  unsized.emplace_back("blocks.gif", test_support::GifAfterManyBlocks(5000000, 12000));
+  for (const auto& [name, bytes] : unsized) {
+    ASSERT_FALSE(bytes.isEmpty()) << name.toStdString();
+    ASSERT_LT(bytes.size(), 11000000) << name.toStdString();
+    const QString path = dataHome.path() + QLatin1Char('/') + name;
+    ASSERT_TRUE(WriteBytes(path, bytes)) << name.toStdString();
+    slides << path;
+  }
   const QString good = GoodPicture(dataHome);
   ASSERT_FALSE(good.isEmpty());
   slides << good;
@@ -260,6 +284,8 @@ TEST(EndToEndPictures, HostileFilesAreUnreadablePicturesAndCostLittleMemory) {
   EXPECT_TRUE(run.settings.contains("good.png"));
   for (const auto& h : hostile) EXPECT_FALSE(run.settings.contains(h.name)) << h.name;
   for (const auto& h : oldRasters) EXPECT_FALSE(run.settings.contains(h.name)) << h.name;
+  for (const auto& [name, bytes] : unsized)
+    EXPECT_FALSE(run.settings.contains(name.toUtf8())) << name.toStdString();
 }
 
 // A GIF of 25 megapixels, the most of a format decoded whole, in 29 bytes: it is read (the

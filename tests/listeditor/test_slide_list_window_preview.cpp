@@ -1,11 +1,14 @@
 // The slide preview: the clicked row's picture fitted into the frame, the placeholder the
 // build draws for movies, damaged files, the "画像表示" switch, and the per-row buttons that
 // show whether a row's macro text and linked sound exist.
+#include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <cmath>
 
 #include "slide_list_window_fixture.h"
 #include "tests/support/input.h"
+#include "tests/support/unsized_pictures.h"
 
 namespace slide_list_window_test {
 namespace {
@@ -66,6 +69,34 @@ TEST_F(PreviewTest, PicturesAreFittedIntoNineTenthsOfTheFrame) {
   }
   EXPECT_EQ(w.ListClicked, 1);
   EXPECT_TRUE(Calls().empty());
+}
+
+// Through the imaging control too, a picture is decoded no larger than the preview shows
+// it, as a show decodes it: a large photograph is not held whole, and a JPEG of 400
+// megapixels (behind 5000 comments) is previewed as the show would show it.
+TEST_F(PreviewTest, PicturesAreDecodedNoLargerThanThePreviewShowsThem) {
+  listeditor::SlideListWindow& w = OpenEditor();
+  w.previewFrame.Move(w.previewFrame.Left(), w.previewFrame.Top(), 3000, 3000);
+  const QString huge = pictures_.filePath(QStringLiteral("huge.jpeg"));
+  {
+    QFile f(huge);
+    const QByteArray bytes = test_support::JpegAfterComments(20000, 20000, 5000);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+  }
+  const QString paths[] = {Picture(QStringLiteral("large.png"), 4000, 2000), huge};
+  const QRect placed[] = {QRect(150, 885, 2700, 1350), QRect(150, 210, 2700, 2700)};
+  SetRows({paths[0], paths[1]});
+  const QSize box(std::ceil(2700.0 / platform::TwipsPerPixelX),
+                  std::ceil(2700.0 / platform::TwipsPerPixelY));
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(paths[i].toStdString());
+    ClickRow(i);
+    EXPECT_EQ(Placed(), placed[i]);
+    const QImage shown = w.previewImage.Picture();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_LE(shown.width(), box.width());
+    EXPECT_LE(shown.height(), box.height());
+  }
 }
 
 TEST_F(PreviewTest, AMovieShowsThePlaceholderTheBuildDrew) {

@@ -24,6 +24,7 @@
 #include "tests/support/odd_pictures.h"
 #include "tests/support/pictures.h"
 #include "tests/support/small_disk.h"
+#include "tests/support/unsized_pictures.h"
 
 using platform::ImagingControl;
 using platform::VbError;
@@ -458,6 +459,95 @@ TEST_F(ImagingTest, EveryHeaderIsReadBeforeAnythingIsDecoded) {
       WriteBytes(Path("small-top-down.bmp"), Bmp(108, 4, -2, 24, 0, QByteArray(2 * 12, '\x7f'))));
   lead.LoadImageFile(Path("small-top-down.bmp"));
   EXPECT_EQ(lead.ImagePicture().size(), QSize(4, 2));
+}
+
+// A file of a format whose header is read here but whose size that reading cannot
+// establish (a part claiming more bytes than the file has left, an icon entry inside its
+// own directory, a TIFF tile far beyond its page) is an unreadable picture at every way
+// in; a walk made long by many parts goes to the end of the file and finds what is there.
+TEST_F(ImagingTest, FilesWhoseSizeCannotBeEstablishedAreRefused) {
+  struct Case {
+    QString name;
+    QByteArray bytes;
+  };
+  std::vector<Case> cases;
+  for (const QByteArray& type : test_support::PngTextChunkTypes()) {
+    cases.push_back({QStringLiteral("beyond-%1.png").arg(QString::fromLatin1(type)),
+                     test_support::PngChunkBeyondItsEnd(type)});
+  }
+  ASSERT_EQ(cases[0].bytes.size(), 57);
+  cases.push_back({"many-chunks.png", test_support::PngTextAfterManyChunks()});
+  cases.push_back({"inside.ico", test_support::IconEntryInsideItsDirectory()});
+  cases.push_back({"inside.cur", test_support::IconEntryInsideItsDirectory().replace(2, 1, "\2")});
+  cases.push_back({"many-comments.jpg", test_support::JpegAfterComments(20000, 20001, 5000)});
+  // Two entries of one 8 x 8 PNG: each walk would read it again.
+  {
+    const QByteArray png = test_support::PngSignatureAndHeader(8, 8) + PngChunk("IEND", {});
+    const QByteArray entry =
+        QByteArray(4, '\0') + Le16(1) + Le16(32) + Le32(quint32(png.size())) + Le32(6 + 2 * 16);
+    cases.push_back({"shared.ico", QByteArrayLiteral("\0\0\1\0\2\0") + entry + entry + png});
+  }
+  cases.push_back({"huge-tile.tif", test_support::TinyTiff(65520)});
+  cases.push_back({"long-strip.tif", test_support::TinyTiff(0, 0x7FFFFFF0u)});
+  cases.push_back({"many-blocks.gif", test_support::GifAfterManyBlocks(5000000, 12000)});
+  // An 8 x 8 Photoshop file whose colour mode data claims a gigabyte.
+  cases.push_back({"mode-data.psd", "8BPS" + Le16(0x0100) + QByteArray(6, '\0') + Le16(0x0300) +
+                                        Be32(8) + Be32(8) + Le16(0x0800) + Le16(0x0300) +
+                                        Be32(1u << 30) + QByteArray(64, '\0')});
+  // Cut inside a chunk, a segment or a block.
+  cases.push_back({"cut.png", test_support::PngTextAfterManyChunks().left(30000)});
+  cases.push_back({"cut.jpg", test_support::JpegAfterComments(16, 16, 3).left(12)});
+  cases.push_back({"cut.gif", test_support::GifAfterManyBlocks(10, 16).left(30)});
+  ASSERT_TRUE(Quadrants(8, 8).save(Path("good.png")));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    ASSERT_FALSE(c.bytes.isEmpty());
+    ASSERT_TRUE(WriteBytes(Path(c.name), c.bytes));
+    lead.LoadImageFile(Path("good.png"));
+    EXPECT_EQ(ErrorNumberOf([&] { lead.QueryImageFile(Path(c.name)); }), platform::kErrImageFormat);
+    EXPECT_EQ(ErrorNumberOf([&] { lead.LoadImageFile(Path(c.name)); }), platform::kErrImageFormat);
+    EXPECT_EQ(ErrorNumberOf([&] { lead.LoadImageFileScaled(Path(c.name), 1920, 1080); }),
+              platform::kErrImageFormat);
+    EXPECT_EQ(lead.ImageWidth(), 8);  // the held picture stays
+  }
+}
+
+// The header walks go to the end of the file, not to a count: 5000 comments before a JPEG's
+// frame header still leave its size known, so the whole read (the slide list's preview of a
+// ".jpeg", the conversion copy) refuses 400 megapixels, as the show refuses more; the same
+// walks accept what is sound.
+TEST_F(ImagingTest, HeaderWalksReachTheEndOfTheFile) {
+  ASSERT_TRUE(
+      WriteBytes(Path("comments.jpeg"), test_support::JpegAfterComments(20000, 20000, 5000)));
+  EXPECT_EQ(ErrorNumberOf([&] { lead.LoadImageFile(Path("comments.jpeg")); }),
+            platform::kErrImageFormat);
+
+  // True-colour Targa: its first four bytes are a cursor's, its directory empty.
+  QByteArray targa =
+      QByteArray("\0\0\2\0\0\0\0\0\0\0\0\0", 12) + Le16(4) + Le16(2) + QByteArray("\x18\x20", 2);
+  for (int i = 0; i < 8; ++i) targa += QByteArray("\x10\x80\xF0", 3);
+  QImage icon(20, 10, QImage::Format_ARGB32);
+  icon.fill(qRgb(200, 10, 10));
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QSize size;
+  } sound[] = {
+      {"comments.jpg", test_support::JpegAfterComments(16, 16, 5000), QSize(16, 16)},
+      {"blocks.gif", test_support::GifAfterManyBlocks(100000, 16), QSize(16, 16)},
+      {"a.tga", targa, QSize(4, 2)},
+  };
+  for (const auto& c : sound) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WriteBytes(Path(c.name), c.bytes));
+    lead.LoadImageFile(Path(c.name));
+    EXPECT_EQ(lead.ImagePicture().size(), c.size);
+    EXPECT_EQ(lead.QueryImageFile(Path(c.name)).width, c.size.width());
+  }
+  // An icon as Qt writes it.
+  ASSERT_TRUE(icon.save(Path("a.ico")));
+  lead.LoadImageFile(Path("a.ico"));
+  EXPECT_EQ(lead.ImagePicture().size(), QSize(20, 10));
 }
 
 // Qt's reader unpacks a PNG's compressed text and colour profile while it reads the

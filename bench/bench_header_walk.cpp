@@ -1,0 +1,147 @@
+// Times the header walk that every picture read starts with, on files made long by many
+// parts (a GIF of 5 million one-byte sub-blocks, a PNG of 100,000 empty chunks and 20
+// compressed texts, a JPEG of 500,000 comments), each refused at its size query, against the
+// same file read whole and its parts stepped over in memory (the PNG's texts unpacked as
+// far as the walk unpacks them, 16 MB).
+//
+//   build/bench/bench_header_walk [rounds]
+
+#include <zlib.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <vector>
+
+#include "platform/imaging.h"
+#include "tests/support/timing.h"
+#include "tests/support/unsized_pictures.h"
+
+namespace {
+
+constexpr double kTarget = 4.0;  // times the reference pass over the same file
+
+using test_support::Median;
+
+// Unpacks every zlib stream after a "zTXt" keyword, up to 16 MB in all.
+long long UnpackTexts(const QByteArray& file) {
+  long long total = 0;
+  std::array<unsigned char, 16384> out;
+  for (qsizetype at = file.indexOf("zTXt"); at >= 0 && total <= (16ll << 20);
+       at = file.indexOf("zTXt", at + 4)) {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return -1;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(file.constData() + at + 7));
+    z.avail_in = static_cast<uInt>(file.size() - at - 7);
+    int status = Z_OK;
+    while (status == Z_OK && total <= (16ll << 20)) {
+      z.next_out = out.data();
+      z.avail_out = static_cast<uInt>(out.size());
+      status = inflate(&z, Z_NO_FLUSH);
+      total += static_cast<long long>(out.size() - z.avail_out);
+    }
+    inflateEnd(&z);
+  }
+  return total;
+}
+
+// The parts of a GIF, PNG or JPEG file stepped over in memory: sub-blocks, chunks (the
+// texts unpacked) or segments up to the frame header. False on a layout not made here.
+bool WalkInMemory(const QByteArray& b) {
+  const auto byte = [&b](qsizetype at) { return at < b.size() ? uchar(b[at]) : -1; };
+  if (b.startsWith("GIF")) {
+    qsizetype at = 13 + 2;  // the screen, the comment's introducer and label
+    for (int n = byte(at); n > 0; n = byte(at)) at += 1 + n;
+    return byte(at) == 0 && byte(at + 1) == ',';
+  }
+  if (b.startsWith("\x89PNG")) {
+    qsizetype at = 8;
+    while (at + 12 <= b.size() && b.mid(at + 4, 4) != "zTXt")
+      at += 12 + qsizetype(qFromBigEndian<quint32>(b.constData() + at));
+    return UnpackTexts(b) > (16ll << 20);
+  }
+  qsizetype at = 2;
+  while (byte(at) == 0xFF && byte(at + 1) == 0xFE) at += 2 + (byte(at + 2) << 8 | byte(at + 3));
+  while (byte(at) == 0xFF && byte(at + 1) != 0xC0) at += 2 + (byte(at + 2) << 8 | byte(at + 3));
+  return byte(at + 1) == 0xC0;
+}
+
+// The reference: the file read whole and its parts stepped over in memory.
+double ReferenceMs(const QString& path) {
+  QElapsedTimer t;
+  t.start();
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray bytes = file.readAll();
+  if (!WalkInMemory(bytes)) return -1;
+  return t.nsecsElapsed() / 1e6;
+}
+
+// One size query, in milliseconds; -1 when the file was not refused.
+double QueryMs(const QString& path) {
+  QElapsedTimer t;
+  t.start();
+  try {
+    platform::ImagingControl().QueryImageFile(path);
+  } catch (const std::exception&) {
+    return t.nsecsElapsed() / 1e6;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QCoreApplication app(argc, argv);
+  const int rounds = std::max(2, argc > 1 ? std::atoi(argv[1]) : 7);
+  QTemporaryDir dir;
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } files[] = {
+      {"blocks.gif", test_support::GifAfterManyBlocks(5000000, 12000)},
+      {"chunks.png", test_support::PngTextAfterManyChunks()},
+      {"comments.jpg", test_support::JpegAfterComments(20000, 20001, 500000)},
+  };
+  bool ok = true;
+  std::printf(
+      "file            bytes      first run                  steady (median of %d)"
+      "      target <= %.0fx\n",
+      rounds - 1, kTarget);
+  for (const auto& f : files) {
+    const QString path = dir.filePath(QString::fromLatin1(f.name));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(f.bytes) != f.bytes.size()) {
+      std::fprintf(stderr, "%s: not written\n", f.name);
+      return 1;
+    }
+    out.close();
+    std::vector<double> ours, reference;
+    for (int r = 0; r < rounds; ++r) {
+      ours.push_back(QueryMs(path));
+      reference.push_back(ReferenceMs(path));
+    }
+    if (*std::min_element(ours.begin(), ours.end()) < 0 ||
+        *std::min_element(reference.begin(), reference.end()) < 0) {
+      std::fprintf(stderr, "%s: not refused, or not read\n", f.name);
+      return 1;
+    }
+    const auto steady = [](const std::vector<double>& v) {
+      return Median(std::vector<double>(v.begin() + 1, v.end()));
+    };
+    const double first = ours.front() / reference.front();
+    const double settled = steady(ours) / steady(reference);
+    std::printf("%-14s %9lld   %8.1f ms (%.2fx ref %.1f)   %8.1f ms (%.2fx ref %.1f)\n", f.name,
+                static_cast<long long>(f.bytes.size()), ours.front(), first, reference.front(),
+                steady(ours), settled, steady(reference));
+    ok = ok && first <= kTarget && settled <= kTarget;
+  }
+  std::printf("%s\n", ok ? "targets met" : "TARGETS MISSED");
+  return ok ? 0 : 1;
+}
