@@ -2,6 +2,7 @@
 // and the overlay filters of the picture that is still on the screen.
 #include "engine/picture_prep.h"
 
+#include <malloc.h>
 #include <sched.h>
 #include <sys/stat.h>
 
@@ -266,6 +267,10 @@ int UsableCores() {
 
 AheadLimits& Limits() {
   static AheadLimits limits = [] {
+    // Pictures (megabytes each) come from the system and go back to it when freed:
+    // glibc's threshold would rise to the largest picture freed and keep the next ones in
+    // its heaps, where freed space still counts against the process.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     AheadLimits l;
     l.workers = UsableCores() > 2 ? kMostWorkers : 1;
     l.pictures = std::clamp(l.workers + 1, 2, kMostPicturesAhead);
