@@ -222,8 +222,8 @@ QStringList MakeSlides(const QString& dir, const PictureSet& set) {
         const QString part = path + QStringLiteral(".part");
         const QImage slide = MakeSlide(set, i);
         QImageWriter writer(part, "png");
-        const bool written = f == kPng ? writer.write(slide)
-                                       : WriteCameraJpeg(slide, part, f == kProgressive);
+        const bool written =
+            f == kPng ? writer.write(slide) : WriteCameraJpeg(slide, part, f == kProgressive);
         QFile::remove(path);
         if (!written || !QFile::rename(part, path)) {
           std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
@@ -436,10 +436,9 @@ int main(int argc, char** argv) {
 
   // The reference first, on the same screen and cores, under the same load.
   QProcess reference;
-  if (!test_support::StartProgram(
-          reference, QCoreApplication::applicationFilePath(),
-          test_support::ProgramEnvironment(x.Name(), dataHome.path()),
-          {QStringLiteral("--reference"), QString::number(set.slides)}))
+  if (!test_support::StartProgram(reference, QCoreApplication::applicationFilePath(),
+                                  test_support::ProgramEnvironment(x.Name(), dataHome.path()),
+                                  {QStringLiteral("--reference"), QString::number(set.slides)}))
     return 2;
   const Probed referenceProbe = ProbeScreen(probe, reference, kReferenceChanges + 1, set.slides);
   reference.kill();
@@ -498,7 +497,8 @@ int main(int argc, char** argv) {
   std::printf("\n");
   std::printf(
       "\n%d slides of %d megapixels (%d x %d, JPEG q92, progressive JPEG q92, PNG in turn, "
-      "4:2:2 JPEGs, every one distinct) on a %dx%d virtual screen, %d s interval, %s, %d cores usable; "
+      "4:2:2 JPEGs, every one distinct) on a %dx%d virtual screen, %d s interval, %s, %d cores "
+      "usable; "
       "load average %.1f before, %.1f after\n",
       wanted, set.megapixels, set.width, set.height, kScreenW, kScreenH, intervalSeconds,
       mode == "busy" ? "another program busy on 2 of the cores" : "no other program started",
@@ -513,7 +513,9 @@ int main(int argc, char** argv) {
     const bool missed = medianRatio > 1 || longestRatio > 1;
     std::printf("%-18s %6zu %10.3f %10.3f %10.3f %14.3f %14.3f%s\n", name, list.size(), f.median,
                 f.shortest, f.longest, medianRatio, longestRatio,
-                !missed ? "" : counted ? "  MISSED" : "  (no target)");
+                !missed   ? ""
+                : counted ? "  MISSED"
+                          : "  (no target)");
     if (counted) ok = ok && !missed;
   };
   for (const auto& [format, list] : periods) row(kFormatNames[format], list, periodTargets);

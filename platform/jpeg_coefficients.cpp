@@ -110,8 +110,8 @@ const bool kHasShuffle = [] {
 
 // Packs one block whose values all fit a byte (-127..127); returns the end of its bytes.
 __attribute__((target("ssse3"))) unsigned char* PackBlockShuffled(const JCOEF* c,
-                                                                   std::uint64_t mask,
-                                                                   unsigned char* out) {
+                                                                  std::uint64_t mask,
+                                                                  unsigned char* out) {
   const ShuffleTables& t = Tables();
   for (int g = 0; g < 8; ++g) {
     const unsigned m = static_cast<unsigned>(mask >> (8 * g)) & 0xFFu;
@@ -141,9 +141,9 @@ __attribute__((target("ssse3"))) bool UnpackBlockShuffled(const unsigned char*& 
       _mm_storeu_si128(to, zero);
       continue;
     }
-    const __m128i bytes = _mm_shuffle_epi8(
-        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-        _mm_load_si128(reinterpret_cast<const __m128i*>(t.scatter[m])));
+    const __m128i bytes =
+        _mm_shuffle_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                         _mm_load_si128(reinterpret_cast<const __m128i*>(t.scatter[m])));
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wide)) & 0xFF) return false;
     _mm_storeu_si128(to, _mm_unpacklo_epi8(bytes, _mm_cmpgt_epi8(zero, bytes)));
     p += __builtin_popcount(m);

@@ -304,7 +304,8 @@ boolean SegmentsFill(j_decompress_ptr info) {
   }
   std::size_t n = 0;
   if (src->left > 0) {
-    n = std::fread(src->buffer, 1, static_cast<std::size_t>(std::min<long>(src->left, sizeof src->buffer)),
+    n = std::fread(src->buffer, 1,
+                   static_cast<std::size_t>(std::min<long>(src->left, sizeof src->buffer)),
                    src->file);
     src->left = n == 0 ? 0 : src->left - static_cast<long>(n);
   }
@@ -421,10 +422,11 @@ void TakeColourDetail(j_decompress_ptr info, JpegCoefficientStore* mine, SideDec
     const JDIMENSION width = info->comp_info[c].width_in_blocks;
     auto row = static_cast<JBLOCKROW>((*info->mem->alloc_large)(
         reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE, width * sizeof(JBLOCK)));
-    const JDIMENSION rows = std::min(JpegCoefficientStore::RowsOf(to), JpegCoefficientStore::RowsOf(from));
+    const JDIMENSION rows =
+        std::min(JpegCoefficientStore::RowsOf(to), JpegCoefficientStore::RowsOf(from));
     for (JDIMENSION r = 0; r < rows; ++r) {
-      JBLOCKARRAY blocks = (*info->mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(info),
-                                                             to, r, 1, TRUE);
+      JBLOCKARRAY blocks =
+          (*info->mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(info), to, r, 1, TRUE);
       side->store.TakeRow(from, r, row);
       for (JDIMENSION b = 0; b < width; ++b)
         std::memcpy(&blocks[0][b][1], &row[b][1], (DCTSIZE2 - 1) * sizeof(JCOEF));
@@ -432,8 +434,6 @@ void TakeColourDetail(j_decompress_ptr info, JpegCoefficientStore* mine, SideDec
     for (int k = 1; k < DCTSIZE2; ++k) info->coef_bits[c][k] = 0;
   }
 }
-
-
 
 // libjpeg's errors come back through longjmp: this frame holds nothing with a destructor,
 // the picture and the coefficient store live in the caller's.
@@ -564,8 +564,8 @@ JpegResult DecodeJpegFile(const QString& path, int minWidth, int minHeight, QIma
     *out = QImage();
     JpegCoefficientStore store;
     ScanBudget budget;
-    result = DecodeJpegInto(file, minWidth, minHeight, out, &store, &budget, nullptr, nullptr,
-                            nullptr);
+    result =
+        DecodeJpegInto(file, minWidth, minHeight, out, &store, &budget, nullptr, nullptr, nullptr);
   }
   std::fclose(file);
   if (result != JpegResult::kDecoded) {
