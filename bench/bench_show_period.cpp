@@ -1,22 +1,30 @@
-// The real program's show period, end to end: 20 pictures of 6000 x 4000 (7 JPEG, 7
-// progressive JPEG, 6 PNG, mixed) shown full screen at a 1-second interval, no effects,
-// on a 1920 x 1080 virtual X server. A probe in this process reads the screen's centre
-// pixel about every half millisecond (XGetImage); each picture has a mark of its own
-// colour there, so the moment each slide reaches the screen is known to a millisecond.
-// The yardstick is the interval itself: a slide should follow the one before after the
-// interval, not after the interval plus its decode. The change from the first slide to
-// the second is the show's start-up and is printed apart.
+// The real program's show period, end to end: distinct, detailed pictures (camera-like
+// grain and fine texture, each picture its own) shown full screen at a 1-second interval,
+// no effects, on a 1920 x 1080 virtual X server, in the order JPEG (baseline, quality 92),
+// progressive JPEG (quality 92), PNG. Two sets: 36 pictures of 6000 x 4000 (24
+// megapixels) and 12 of 8688 x 5792 (50 megapixels). A probe in this process reads the
+// screen's centre pixel about every half millisecond (XGetImage); each picture has a mark
+// of its own colour there, so the moment each slide reaches the screen is known to a
+// millisecond, and every picture is seen to have been read and shown. The reference, a
+// bare window changed by a 1-second timer on the same screen and cores, runs just before.
+// The change from the first slide to the second is the show's start-up and is printed
+// apart.
 //
-//   targets, for every format: median period <= 1.03 x the interval, longest <= 1.1 x;
-//   whole-process peak memory of the program (VmHWM) < 200 MiB.
+//   targets, for every format: median period <= 1.03 x the interval, longest <= 1.1 x
+//   (busy: <= 1.2 x, while another program keeps two of the cores busy); whole-process
+//   peak memory of the program (VmHWM) < 200 MiB.
 //
-//   build/bench/bench_show_period [rounds]      (scripts/bench-show-period.sh pins it
-//                                                 to cores with taskset)
-// BENCH_DIR keeps the pictures between runs.
+//   build/bench/bench_show_period [24|50] [rounds] [quiet|busy|info]
+//     quiet: the period targets above; busy: the busy targets (24 megapixels) or the
+//     figure only (50); info: memory target only (scripts/bench-show-period.sh pins it to
+//     cores with taskset and starts the other program).
+// BENCH_DIR keeps the pictures between runs (made once: a few minutes).
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QProcess>
@@ -25,9 +33,13 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,35 +56,43 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+// After <cstdio>: jpeglib.h uses FILE and size_t without including their headers.
+#include <jpeglib.h>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kSlides = 20;
 constexpr int kScreenW = 1920;
 constexpr int kScreenH = 1080;
 constexpr double kMedianTarget = 1.03;
 constexpr double kLongestTarget = 1.10;
+constexpr double kBusyLongestTarget = 1.20;
 constexpr double kMemoryTargetMiB = 200;
 constexpr int kReferenceChanges = 12;
 constexpr int kIntervalMs = 1000;
+constexpr int kMostSlides = 36;
+
+// The pictures of one run.
+struct PictureSet {
+  int megapixels;
+  int width, height;
+  int slides;
+};
+constexpr PictureSet kSets[] = {{24, 6000, 4000, 36}, {50, 8688, 5792, 12}};
 
 enum Format { kJpeg, kProgressive, kPng };
 const char* const kFormatNames[] = {"JPEG", "progressive JPEG", "PNG"};
 
-// Mixed: JPEG, progressive, PNG in turn, the last PNG left out (7, 7, 6).
-Format FormatOf(int slide) {
-  if (slide == kSlides - 1) return kProgressive;
-  return static_cast<Format>(slide % 3);
-}
+Format FormatOf(int slide) { return static_cast<Format>(slide % 3); }
 
-// The mark of slide i: far enough from every other mark that JPEG's rounding keeps them
-// apart.
-QRgb MarkOf(int i) { return qRgb(20 + 11 * i, 235 - 11 * i, i % 2 ? 200 : 50); }
+// The mark of slide i: at least 40 apart from every other mark in one channel, far more
+// than JPEG's rounding of a flat square moves it.
+QRgb MarkOf(int i) { return qRgb(25 + 41 * (i % 6), 25 + 41 * (i / 6), i % 2 ? 190 : 70); }
 
-int SlideOfPixel(QRgb p) {
-  int best = -1, bestDistance = 3 * 12;
-  for (int i = 0; i < kSlides; ++i) {
+int SlideOfPixel(QRgb p, int slides) {
+  int best = -1, bestDistance = 20;
+  for (int i = 0; i < slides; ++i) {
     const QRgb m = MarkOf(i);
     const int d = std::abs(qRed(p) - qRed(m)) + std::abs(qGreen(p) - qGreen(m)) +
                   std::abs(qBlue(p) - qBlue(m));
@@ -84,43 +104,150 @@ int SlideOfPixel(QRgb p) {
   return best;
 }
 
-// Picture i: the photograph of the other timing programs, turned about differently for
-// every slide so that no two files are alike, with its mark in the middle.
-QImage MakeSlide(const QImage& photo, int i) {
-  QImage img = photo.copy();
-  const int shift = i * 97;
-  for (int y = 0; y < img.height(); ++y) {
+// A small fast generator: the grain of 50 megapixels in a few seconds.
+struct Grain {
+  std::uint64_t s;
+  std::uint32_t Next() {
+    s ^= s << 13;
+    s ^= s >> 7;
+    s ^= s << 17;
+    return static_cast<std::uint32_t>(s >> 11);
+  }
+  // About normal, deviation `sigma` (the sum of four uniform bytes).
+  int Normal(int sigma) {
+    const std::uint32_t r = Next();
+    const int sum = int(r & 255) + int((r >> 8) & 255) + int((r >> 16) & 255) + int(r >> 24 & 255);
+    return (sum - 510) * sigma / 148;
+  }
+};
+
+// Picture i of a set: smooth colour fields of its own, fine texture at several scales (a
+// lens's detail) and the sensor's grain in every channel, so that the coders work as hard
+// as on a camera's photographs and no two pictures share a row; the mark in the middle.
+QImage MakeSlide(const PictureSet& set, int i) {
+  const int w = set.width, h = set.height;
+  QImage img(w, h, QImage::Format_RGB32);
+  if (img.isNull()) return img;
+  std::vector<float> tx(w), ty(h);
+  const double f1 = 0.013 + 0.0011 * i, f2 = 0.21 + 0.017 * i, f3 = 0.7 + 0.03 * i;
+  for (int x = 0; x < w; ++x)
+    tx[x] = float(18 * std::sin(x * f1) + 9 * std::sin(x * f2 + i) + 5 * std::sin(x * f3));
+  for (int y = 0; y < h; ++y)
+    ty[y] = float(18 * std::sin(y * f1 * 1.3 + i) + 9 * std::sin(y * f2 * 0.8) +
+                  5 * std::sin(y * f3 * 1.1 + 2 * i));
+  Grain grain{0x9E3779B97F4A7C15ull * std::uint64_t(i + 1) + std::uint64_t(set.megapixels)};
+  const int shift = 29 * i;
+  for (int y = 0; y < h; ++y) {
     auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = 0; x < img.width(); ++x) {
-      const QRgb p = line[x];
-      line[x] = qRgb((qRed(p) + shift) & 255, qGreen(p), (qBlue(p) + 3 * i) & 255);
+    for (int x = 0; x < w; ++x) {
+      const int detail = int(tx[x] + ty[y] + tx[x] * ty[y] * 0.02f);
+      const int luma = grain.Normal(20);
+      const int base = (x * 200 / w + y * 55 / h + shift) % 256;
+      line[x] = qRgb(std::clamp(base + detail + luma + grain.Normal(8), 0, 255),
+                     std::clamp(y * 230 / h + 12 + detail + luma + grain.Normal(8), 0, 255),
+                     std::clamp(255 - base / 2 - detail / 2 + luma + grain.Normal(8), 0, 255));
     }
   }
   QPainter painter(&img);
-  painter.fillRect(QRect(img.width() / 2 - 200, img.height() / 2 - 200, 400, 400), MarkOf(i));
+  const int mark = w / 15;
+  painter.fillRect(QRect(w / 2 - mark, h / 2 - mark, 2 * mark, 2 * mark), MarkOf(i));
   return img;
 }
 
-QStringList MakeSlides(const QString& dir) {
+// A camera's JPEG: quality 92, colour halved across (4:2:2), baseline or progressive.
+bool WriteCameraJpeg(const QImage& image, const QString& path, bool progressive) {
+  std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
+  if (!file) return false;
+  jpeg_compress_struct info;
+  jpeg_error_mgr errors;
+  info.err = jpeg_std_error(&errors);  // exits on a failure, which ends the bench
+  jpeg_create_compress(&info);
+  jpeg_stdio_dest(&info, file);
+  info.image_width = JDIMENSION(image.width());
+  info.image_height = JDIMENSION(image.height());
+  info.input_components = 4;
+  info.in_color_space = JCS_EXT_BGRX;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 92, TRUE);
+  info.comp_info[0].h_samp_factor = 2;
+  info.comp_info[0].v_samp_factor = 1;
+  if (progressive) jpeg_simple_progression(&info);
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row = const_cast<uchar*>(image.constScanLine(int(info.next_scanline)));
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  return std::fflush(file) == 0 && std::fclose(file) == 0;
+}
+
+QString SlidePath(const QString& dir, const PictureSet& set, int i) {
+  return dir + QStringLiteral("/camera422-%1-%2%3")
+                   .arg(set.megapixels)
+                   .arg(i, 2, 10, QLatin1Char('0'))
+                   .arg(FormatOf(i) == kPng ? ".png" : ".jpg");
+}
+
+// The file is there, whole, of the set's size and format.
+bool SlideReadable(const QString& path, const PictureSet& set, int i) {
+  QImageReader reader(path);
+  const QByteArray want = FormatOf(i) == kPng ? "png" : "jpeg";
+  return reader.format() == want && reader.size() == QSize(set.width, set.height) &&
+         QFileInfo(path).size() > 0;
+}
+
+// Makes the pictures not yet in `dir` (four at a time) and checks every one.
+QStringList MakeSlides(const QString& dir, const PictureSet& set) {
   QStringList paths;
-  QImage photo;
-  for (int i = 0; i < kSlides; ++i) {
-    const Format f = FormatOf(i);
-    const QString path = dir + QStringLiteral("/period-%1%2")
-                                   .arg(i, 2, 10, QLatin1Char('0'))
-                                   .arg(f == kPng ? ".png" : ".jpg");
-    paths << path;
-    if (QFile::exists(path)) continue;
-    if (photo.isNull()) photo = test_support::MakePhoto(6000, 4000);
-    const QImage slide = MakeSlide(photo, i);
-    QImageWriter writer(path, f == kPng ? "png" : "jpeg");
-    if (f != kPng) writer.setQuality(90);
-    if (f == kProgressive) writer.setProgressiveScanWrite(true);
-    if (!writer.write(slide)) {
-      std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+  std::vector<int> missing;
+  for (int i = 0; i < set.slides; ++i) {
+    paths << SlidePath(dir, set, i);
+    if (!SlideReadable(paths.back(), set, i)) missing.push_back(i);
+  }
+  if (!missing.empty()) {
+    std::printf("making %zu pictures of %d x %d in %s (once)...\n", missing.size(), set.width,
+                set.height, qPrintable(dir));
+    std::fflush(stdout);
+  }
+  std::atomic<size_t> next{0};
+  std::atomic<bool> failed{false};
+  std::vector<std::thread> makers;
+  for (int t = 0; t < 4; ++t) {
+    makers.emplace_back([&] {
+      for (size_t k = next++; k < missing.size(); k = next++) {
+        const int i = missing[k];
+        const Format f = FormatOf(i);
+        const QString path = paths[i];
+        const QString part = path + QStringLiteral(".part");
+        const QImage slide = MakeSlide(set, i);
+        QImageWriter writer(part, "png");
+        const bool written =
+            f == kPng ? writer.write(slide) : WriteCameraJpeg(slide, part, f == kProgressive);
+        QFile::remove(path);
+        if (!written || !QFile::rename(part, path)) {
+          std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+          failed = true;
+        }
+      }
+    });
+  }
+  for (std::thread& t : makers) t.join();
+  if (failed) return {};
+  qint64 bytes[3] = {0, 0, 0};
+  int count[3] = {0, 0, 0};
+  for (int i = 0; i < set.slides; ++i) {
+    if (!SlideReadable(paths[i], set, i)) {
+      std::fprintf(stderr, "picture missing or unreadable: %s\n", qPrintable(paths[i]));
       return {};
     }
+    bytes[FormatOf(i)] += QFileInfo(paths[i]).size();
+    ++count[FormatOf(i)];
   }
+  std::printf("%d pictures of %d x %d; mean file size:", set.slides, set.width, set.height);
+  for (int f = 0; f < 3; ++f)
+    std::printf(" %s %.1f MB%s", kFormatNames[f], bytes[f] / 1e6 / std::max(1, count[f]),
+                f < 2 ? "," : "\n");
   return paths;
 }
 
@@ -206,11 +333,11 @@ struct Probed {
 
 // Reads the screen's centre pixel about every half millisecond while `watched` runs,
 // until `wanted` marks have come one after another.
-Probed ProbeScreen(::Display* probe, const QProcess& watched, int wanted) {
+Probed ProbeScreen(::Display* probe, const QProcess& watched, int wanted, int slides) {
   const Window root = DefaultRootWindow(probe);
   Probed out;
   const auto t0 = Clock::now();
-  const double timeout = 30 + wanted * 3.0;
+  const double timeout = 40 + wanted * 4.0;
   int last = -1;
   while (int(out.arrivals.size()) < wanted && watched.state() == QProcess::Running) {
     const double now = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -219,9 +346,9 @@ Probed ProbeScreen(::Display* probe, const QProcess& watched, int wanted) {
     if (image) {
       const unsigned long p = XGetPixel(image, 0, 0);
       XDestroyImage(image);
-      const int slide = SlideOfPixel(qRgb((p >> 16) & 255, (p >> 8) & 255, p & 255));
+      const int slide = SlideOfPixel(qRgb((p >> 16) & 255, (p >> 8) & 255, p & 255), slides);
       if (slide >= 0 && slide != last) {
-        if (last >= 0 && slide != (last + 1) % kSlides) out.outOfOrder = true;
+        if (last >= 0 && slide != (last + 1) % slides) out.outOfOrder = true;
         out.arrivals.push_back({now, slide});
         last = slide;
       }
@@ -236,11 +363,11 @@ Probed ProbeScreen(::Display* probe, const QProcess& watched, int wanted) {
 // interval; what the machine's load alone does to a period.
 class Reference : public QWidget {
  public:
-  Reference() {
+  explicit Reference(int slides) : slides_(slides) {
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-      mark_ = (mark_ + 1) % kSlides;
+      mark_ = (mark_ + 1) % slides_;
       repaint();
       timer_.start(kIntervalMs);
     });
@@ -250,8 +377,18 @@ class Reference : public QWidget {
 
  private:
   QTimer timer_;
+  int slides_;
   int mark_ = 0;
 };
+
+struct Figures {
+  double median = 0, shortest = 0, longest = 0;
+};
+
+Figures FiguresOf(const std::vector<double>& list) {
+  return {test_support::Median(list), *std::min_element(list.begin(), list.end()),
+          *std::max_element(list.begin(), list.end())};
+}
 
 }  // namespace
 
@@ -259,22 +396,30 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   test_support::PrepareBenchProcess(dir);
   QApplication app(argc, argv);
-  if (argc > 1 && std::string(argv[1]) == "--reference") {
-    Reference window;
+  if (argc > 2 && std::string(argv[1]) == "--reference") {
+    Reference window(std::clamp(std::atoi(argv[2]), 1, kMostSlides));
     window.setGeometry(0, 0, kScreenW, kScreenH);  // no window manager on the screen
     window.show();
     return app.exec();
   }
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2;
+  const int megapixels = argc > 1 ? std::atoi(argv[1]) : 24;
+  const PictureSet& set = megapixels == 50 ? kSets[1] : kSets[0];
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
+  const std::string mode = argc > 3 ? argv[3] : "quiet";
+  if (mode != "quiet" && mode != "busy" && mode != "info") {
+    std::fprintf(stderr, "usage: %s [24|50] [rounds] [quiet|busy|info]\n", argv[0]);
+    return 2;
+  }
+  // Busy: the 24-megapixel show has its own longest period; the 50-megapixel one is shown
+  // beside it without a target.
+  const bool periodTargets = mode == "quiet" || (mode == "busy" && set.megapixels == 24);
+  const double longestTarget = mode == "busy" ? kBusyLongestTarget : kLongestTarget;
   const int intervalSeconds = kIntervalMs / 1000;
 
-  std::printf("making %d pictures of 6000 x 4000 (7 JPEG, 7 progressive JPEG, 6 PNG)...\n",
-              kSlides);
-  std::fflush(stdout);
   const QString work = qEnvironmentVariable("BENCH_DIR", dir.path());
   QDir().mkpath(work);
-  const QStringList slides = MakeSlides(work);
-  if (slides.size() != kSlides) return 2;
+  const QStringList slides = MakeSlides(work, set);
+  if (slides.size() != set.slides) return 2;
 
   QTemporaryDir dataHome;
   const QString appFolder = test_support::AppFolderIn(dataHome);
@@ -289,13 +434,13 @@ int main(int argc, char** argv) {
   ::Display* probe = XOpenDisplay(x.Name().toLatin1().constData());
   if (!probe) return 2;
 
-  // The reference first, on the same screen and cores.
+  // The reference first, on the same screen and cores, under the same load.
   QProcess reference;
   if (!test_support::StartProgram(reference, QCoreApplication::applicationFilePath(),
                                   test_support::ProgramEnvironment(x.Name(), dataHome.path()),
-                                  {QStringLiteral("--reference")}))
+                                  {QStringLiteral("--reference"), QString::number(set.slides)}))
     return 2;
-  const Probed referenceProbe = ProbeScreen(probe, reference, kReferenceChanges + 1);
+  const Probed referenceProbe = ProbeScreen(probe, reference, kReferenceChanges + 1, set.slides);
   reference.kill();
   reference.waitForFinished(5000);
   std::vector<double> referencePeriods;
@@ -317,8 +462,8 @@ int main(int argc, char** argv) {
   }
 
   // Every change of the mark at the screen's centre, for the rounds asked and two slides.
-  const int wanted = rounds * kSlides + 2;
-  const Probed probed = ProbeScreen(probe, program, wanted);
+  const int wanted = rounds * set.slides + 2;
+  const Probed probed = ProbeScreen(probe, program, wanted, set.slides);
   const std::vector<Arrival>& arrivals = probed.arrivals;
   const bool outOfOrder = probed.outOfOrder;
   const double peak = PeakMiB(program.processId());
@@ -327,8 +472,11 @@ int main(int argc, char** argv) {
   if (!program.waitForFinished(20000)) program.kill();
   XCloseDisplay(probe);
 
-  if (int(arrivals.size()) < wanted) {
-    std::printf("only %zu slides reached the screen (wanted %d)\n", arrivals.size(), wanted);
+  std::set<int> seen;
+  for (const Arrival& a : arrivals) seen.insert(a.slide);
+  if (int(arrivals.size()) < wanted || int(seen.size()) != set.slides) {
+    std::printf("only %zu slides reached the screen (wanted %d), %zu of the %d pictures\n",
+                arrivals.size(), wanted, seen.size(), set.slides);
     return 1;
   }
   // The period of each slide: from the slide before it to it, by the slide's format. The
@@ -348,36 +496,42 @@ int main(int argc, char** argv) {
                 arrivals[i].seconds - arrivals[i - 1].seconds);
   std::printf("\n");
   std::printf(
-      "\n%d slides on a %dx%d virtual screen, %d s interval, %d cores usable; load average "
-      "%.1f before, %.1f after\n",
-      wanted, kScreenW, kScreenH, intervalSeconds, QThread::idealThreadCount(), loadBefore,
-      loadAfter);
+      "\n%d slides of %d megapixels (%d x %d, JPEG q92, progressive JPEG q92, PNG in turn, "
+      "4:2:2 JPEGs, every one distinct) on a %dx%d virtual screen, %d s interval, %s, %d cores "
+      "usable; "
+      "load average %.1f before, %.1f after\n",
+      wanted, set.megapixels, set.width, set.height, kScreenW, kScreenH, intervalSeconds,
+      mode == "busy" ? "another program busy on 2 of the cores" : "no other program started",
+      QThread::idealThreadCount(), loadBefore, loadAfter);
   std::printf("%-18s %6s %10s %10s %10s %14s %14s\n", "format", "slides", "median s", "min s",
               "longest s", "median/target", "longest/target");
   bool ok = !outOfOrder;
-  for (const auto& [format, list] : periods) {
-    const double median = test_support::Median(list);
-    const double longest = *std::max_element(list.begin(), list.end());
-    const double shortest = *std::min_element(list.begin(), list.end());
-    const double medianRatio = median / intervalSeconds / kMedianTarget;
-    const double longestRatio = longest / intervalSeconds / kLongestTarget;
-    std::printf("%-18s %6zu %10.3f %10.3f %10.3f %14.3f %14.3f%s\n", kFormatNames[format],
-                list.size(), median, shortest, longest, medianRatio, longestRatio,
-                medianRatio > 1 || longestRatio > 1 ? "  MISSED" : "");
-    ok = ok && medianRatio <= 1 && longestRatio <= 1;
-  }
-  std::printf("%-18s %6zu %10.3f %10.3f %10.3f\n", "all", all.size(), test_support::Median(all),
-              *std::min_element(all.begin(), all.end()), *std::max_element(all.begin(), all.end()));
+  const auto row = [&](const char* name, const std::vector<double>& list, bool counted) {
+    const Figures f = FiguresOf(list);
+    const double medianRatio = f.median / intervalSeconds / kMedianTarget;
+    const double longestRatio = f.longest / intervalSeconds / longestTarget;
+    const bool missed = medianRatio > 1 || longestRatio > 1;
+    std::printf("%-18s %6zu %10.3f %10.3f %10.3f %14.3f %14.3f%s\n", name, list.size(), f.median,
+                f.shortest, f.longest, medianRatio, longestRatio,
+                !missed   ? ""
+                : counted ? "  MISSED"
+                          : "  (no target)");
+    if (counted) ok = ok && !missed;
+  };
+  for (const auto& [format, list] : periods) row(kFormatNames[format], list, periodTargets);
+  row("all", all, periodTargets);
+  const Figures r = FiguresOf(referencePeriods);
   std::printf(
       "%-18s %6zu %10.3f %10.3f %10.3f   (a bare window changed by a %d s timer, "
-      "same screen and cores, just before)\n",
-      "reference", referencePeriods.size(), test_support::Median(referencePeriods),
-      *std::min_element(referencePeriods.begin(), referencePeriods.end()),
-      *std::max_element(referencePeriods.begin(), referencePeriods.end()), intervalSeconds);
+      "same screen, cores and load, just before)\n",
+      "reference", referencePeriods.size(), r.median, r.shortest, r.longest, intervalSeconds);
+  std::printf("ratio to the reference: median %.3f, longest %.3f\n",
+              FiguresOf(all).median / r.median, FiguresOf(all).longest / r.longest);
   std::printf("mean period %.3f s; the first change, at start-up, not counted: %.3f s\n",
               (arrivals.back().seconds - arrivals[1].seconds) / double(all.size()), startUp);
-  std::printf("whole-process peak memory %.1f MiB (target < %.0f MiB)%s\n", peak, kMemoryTargetMiB,
-              peak < kMemoryTargetMiB ? "" : "  MISSED");
+  std::printf("whole-process peak memory %.1f MiB (target < %.0f MiB, ratio %.3f)%s\n", peak,
+              kMemoryTargetMiB, peak / kMemoryTargetMiB,
+              peak > 0 && peak < kMemoryTargetMiB ? "" : "  MISSED");
   if (outOfOrder) std::printf("slides came out of order  MISSED\n");
   ok = ok && peak > 0 && peak < kMemoryTargetMiB;
   std::printf("%s\n", ok ? "targets met" : "TARGETS MISSED");

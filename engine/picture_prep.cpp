@@ -2,6 +2,7 @@
 // and the overlay filters of the picture that is still on the screen.
 #include "engine/picture_prep.h"
 
+#include <malloc.h>
 #include <sched.h>
 #include <sys/stat.h>
 
@@ -250,8 +251,10 @@ int& DecodeCount() {
 // How far ahead pictures are prepared and how many are decoded at once: with more than
 // two cores two workers beside the interface thread, else one; one picture more held
 // than there are workers (two or three), so that a slow file (a 24-megapixel progressive
-// JPEG takes about a second of a core) is begun two or three slides before it is due.
-// Each further worker and picture held costs about 25 MiB at 24 megapixels.
+// JPEG takes over a second of a core) is begun two or three slides before it is due. A
+// worker left without a picture takes the colour share of a progressive one that another
+// decodes (platform::OfferWork). Each further worker and picture held costs about 25 MiB
+// at 24 megapixels.
 struct AheadLimits {
   int pictures = 2;
   int workers = 1;
@@ -266,6 +269,10 @@ int UsableCores() {
 
 AheadLimits& Limits() {
   static AheadLimits limits = [] {
+    // Pictures (megabytes each) come from the system and go back to it when freed:
+    // glibc's threshold would rise to the largest picture freed and keep the next ones in
+    // its heaps, where freed space still counts against the process.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     AheadLimits l;
     l.workers = UsableCores() > 2 ? kMostWorkers : 1;
     l.pictures = std::clamp(l.workers + 1, 2, kMostPicturesAhead);
@@ -292,6 +299,11 @@ PictureWork StartPictureWork(const PictureKey& key, const std::optional<FitReque
   work.job = platform::StartBackgroundJob(
       [path, turns, decodeFit = work.key.decodeFit, fit, surface,
        out = work.result](const platform::BackgroundJob& job) {
+        // The decode's many small blocks (packed coefficients, bands) are freed into this
+        // worker's heap, which keeps their pages: given back once the picture is made.
+        struct TrimAfter {
+          ~TrimAfter() { malloc_trim(0); }
+        } trim;
         const int orientation = turns ? core::ReadUprightTurn(path) : 1;
         platform::ImagingControl lead;
         try {

@@ -70,6 +70,43 @@ void SetBackgroundWorkers(int count) { PicturePool().setMaxThreadCount(std::max(
 
 int BackgroundWorkers() { return PicturePool().maxThreadCount(); }
 
+bool SharedWork::Claim() { return !claimed_.exchange(true); }
+
+void SharedWork::RunClaimed() {
+  try {
+    work_();
+  } catch (...) {
+    // The work keeps its own errors for its owner; nothing may leave the worker.
+    qWarning("shared work failed");
+  }
+  {
+    std::lock_guard lock(mutex_);
+    done_ = true;
+  }
+  finished_.notify_all();
+}
+
+void SharedWork::Join() {
+  if (Claim()) {
+    RunClaimed();
+    return;
+  }
+  std::unique_lock lock(mutex_);
+  finished_.wait(lock, [this] { return done_; });
+}
+
+std::shared_ptr<SharedWork> OfferWork(std::function<void()> work) {
+  auto shared = std::make_shared<SharedWork>();
+  shared->work_ = std::move(work);
+  // Ahead of every picture not yet begun: its owner is already running.
+  PicturePool().start(
+      [shared] {
+        if (shared->Claim()) shared->RunClaimed();
+      },
+      2);
+  return shared;
+}
+
 std::shared_ptr<BackgroundJob> StartBackgroundJob(std::function<void(const BackgroundJob&)> work,
                                                   bool urgent) {
   auto job = std::make_shared<BackgroundJob>();

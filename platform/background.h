@@ -39,6 +39,30 @@ class BackgroundJob {
 std::shared_ptr<BackgroundJob> StartBackgroundJob(std::function<void(const BackgroundJob&)> work,
                                                   bool urgent = false);
 
+// A share of a running job's work that an idle worker may take: offered to the workers
+// ahead of every job that has not begun; Join() runs it on the caller's thread when no
+// worker has taken it yet, else waits for it. So a picture's decode keeps a worker busy
+// that would otherwise idle, and never more run at once than there are workers.
+class SharedWork {
+ public:
+  // Runs the work here unless a worker has begun it; returns once it has run.
+  void Join();
+
+ private:
+  friend std::shared_ptr<SharedWork> OfferWork(std::function<void()> work);
+  bool Claim();
+  void RunClaimed();
+
+  std::function<void()> work_;
+  std::atomic<bool> claimed_{false};
+  std::mutex mutex_;
+  std::condition_variable finished_;
+  bool done_ = false;
+};
+
+// Offers `work` to an idle worker; the caller must Join() it before what it uses goes.
+std::shared_ptr<SharedWork> OfferWork(std::function<void()> work);
+
 // How many jobs may run at once (one when never set).
 void SetBackgroundWorkers(int count);
 int BackgroundWorkers();

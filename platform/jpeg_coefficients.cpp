@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define JPEG_COEFFICIENTS_SHUFFLE 1
 #endif
 
 // libjpeg's errors leave through longjmp (the caller's error_exit), also from inside the
@@ -56,7 +57,7 @@ constexpr unsigned char kWideValue = 0x80;
 constexpr std::size_t kWorstPackedBlock = sizeof(std::uint64_t) + DCTSIZE2 * (1 + sizeof(JCOEF));
 
 std::uint64_t NonZeroMask(const JCOEF* c) {
-#if defined(__SSE2__)
+#ifdef JPEG_COEFFICIENTS_SHUFFLE
   const __m128i zero = _mm_setzero_si128();
   std::uint64_t mask = 0;
   for (int i = 0; i < 4; ++i) {
@@ -73,6 +74,96 @@ std::uint64_t NonZeroMask(const JCOEF* c) {
   return mask;
 #endif
 }
+
+// Each packed row ends with this many spare bytes: the shuffled copy reads eight bytes at
+// a time.
+constexpr std::size_t kRowSlack = 8;
+
+#ifdef JPEG_COEFFICIENTS_SHUFFLE
+// The packing moves eight coefficients at a time with a byte shuffle (SSSE3) where the
+// processor has one: the copying of rows in and out of the store is most of the store's
+// cost. Blocks with a value beyond a byte take the plain path.
+struct ShuffleTables {
+  alignas(16) unsigned char gather[256][16];   // the set lanes of a mask, to the front
+  alignas(16) unsigned char scatter[256][16];  // the front bytes, back to the set lanes
+  ShuffleTables() {
+    for (int m = 0; m < 256; ++m) {
+      int n = 0;
+      for (int lane = 0; lane < 16; ++lane) gather[m][lane] = scatter[m][lane] = 0x80;
+      for (int lane = 0; lane < 8; ++lane) {
+        if (!(m >> lane & 1)) continue;
+        gather[m][n] = static_cast<unsigned char>(lane);
+        scatter[m][lane] = static_cast<unsigned char>(n);
+        ++n;
+      }
+    }
+  }
+};
+const ShuffleTables& Tables() {
+  static const ShuffleTables tables;
+  return tables;
+}
+const bool kHasShuffle = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("ssse3") != 0;
+}();
+
+// Packs one block whose values all fit a byte (-127..127); returns the end of its bytes.
+__attribute__((target("ssse3"))) unsigned char* PackBlockShuffled(const JCOEF* c,
+                                                                  std::uint64_t mask,
+                                                                  unsigned char* out) {
+  const ShuffleTables& t = Tables();
+  for (int g = 0; g < 8; ++g) {
+    const unsigned m = static_cast<unsigned>(mask >> (8 * g)) & 0xFFu;
+    if (!m) continue;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 8 * g));
+    const __m128i bytes = _mm_packs_epi16(v, v);
+    const __m128i front =
+        _mm_shuffle_epi8(bytes, _mm_load_si128(reinterpret_cast<const __m128i*>(t.gather[m])));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), front);
+    out += __builtin_popcount(m);
+  }
+  return out;
+}
+
+// Unpacks one block into `c` (all 64 written); false when its bytes hold a wide value,
+// which the plain path then reads.
+__attribute__((target("ssse3"))) bool UnpackBlockShuffled(const unsigned char*& in,
+                                                          std::uint64_t mask, JCOEF* c) {
+  const ShuffleTables& t = Tables();
+  const unsigned char* p = in;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i wide = _mm_set1_epi8(static_cast<char>(0x80));
+  for (int g = 0; g < 8; ++g) {
+    const unsigned m = static_cast<unsigned>(mask >> (8 * g)) & 0xFFu;
+    __m128i* to = reinterpret_cast<__m128i*>(c + 8 * g);
+    if (!m) {
+      _mm_storeu_si128(to, zero);
+      continue;
+    }
+    const __m128i bytes =
+        _mm_shuffle_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                         _mm_load_si128(reinterpret_cast<const __m128i*>(t.scatter[m])));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wide)) & 0xFF) return false;
+    _mm_storeu_si128(to, _mm_unpacklo_epi8(bytes, _mm_cmpgt_epi8(zero, bytes)));
+    p += __builtin_popcount(m);
+  }
+  in = p;
+  return true;
+}
+
+// True when every value of the block lies in -127..127.
+bool FitsBytes(const JCOEF* c) {
+  const __m128i high = _mm_set1_epi16(127);
+  const __m128i low = _mm_set1_epi16(-127);
+  __m128i out = _mm_setzero_si128();
+  for (int i = 0; i < 8; ++i) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 8 * i));
+    out = _mm_or_si128(out, _mm_or_si128(_mm_cmpgt_epi16(v, high), _mm_cmplt_epi16(v, low)));
+  }
+  return _mm_movemask_epi8(out) == 0;
+}
+#endif
 
 }  // namespace
 
@@ -185,7 +276,7 @@ void JpegCoefficientStore::Realize(j_common_ptr info) {
     a->windowStart = 0;
     a->windowCount = 0;
     a->realized = true;
-    const std::size_t worst = a->blocksPerRow * kWorstPackedBlock;
+    const std::size_t worst = a->blocksPerRow * kWorstPackedBlock + kRowSlack;
     if (worst > store->scratchBytes_) {
       store->Release(store->scratch_, store->scratchBytes_);
       store->scratch_ = nullptr;
@@ -205,6 +296,12 @@ void JpegCoefficientStore::PackRow(j_common_ptr info, Array* a, JDIMENSION row, 
     any |= mask;
     std::memcpy(out, &mask, sizeof(mask));
     out += sizeof(mask);
+#ifdef JPEG_COEFFICIENTS_SHUFFLE
+    if (kHasShuffle && FitsBytes(c)) {
+      out = PackBlockShuffled(c, mask, out);
+      continue;
+    }
+#endif
     while (mask) {
       const JCOEF v = c[__builtin_ctzll(mask)];
       if (v >= -127 && v <= 127) {
@@ -223,7 +320,7 @@ void JpegCoefficientStore::PackRow(j_common_ptr info, Array* a, JDIMENSION row, 
     a->packedBytes[row] = 0;
     return;
   }
-  const std::size_t bytes = static_cast<std::size_t>(out - scratch_);
+  const std::size_t bytes = static_cast<std::size_t>(out - scratch_) + kRowSlack;
   if (bytes != a->packedBytes[row] || !a->packed[row]) {
     Release(a->packed[row], a->packedBytes[row]);
     a->packed[row] = nullptr;
@@ -231,18 +328,24 @@ void JpegCoefficientStore::PackRow(j_common_ptr info, Array* a, JDIMENSION row, 
     a->packed[row] = static_cast<unsigned char*>(Allocate(info, bytes));
     a->packedBytes[row] = bytes;
   }
-  std::memcpy(a->packed[row], scratch_, bytes);
+  std::memcpy(a->packed[row], scratch_, bytes - kRowSlack);
 }
 
 void JpegCoefficientStore::UnpackRow(const Array* a, JDIMENSION row, JBLOCKROW blocks) const {
-  std::memset(static_cast<void*>(blocks), 0, a->blocksPerRow * sizeof(JBLOCK));
   const unsigned char* in = a->packed[row];
-  if (!in) return;
+  if (!in) {
+    std::memset(static_cast<void*>(blocks), 0, a->blocksPerRow * sizeof(JBLOCK));
+    return;
+  }
   for (JDIMENSION b = 0; b < a->blocksPerRow; ++b) {
     JCOEF* c = blocks[b];
     std::uint64_t mask;
     std::memcpy(&mask, in, sizeof(mask));
     in += sizeof(mask);
+#ifdef JPEG_COEFFICIENTS_SHUFFLE
+    if (kHasShuffle && UnpackBlockShuffled(in, mask, c)) continue;
+#endif
+    std::memset(c, 0, sizeof(JBLOCK));
     while (mask) {
       JCOEF v = static_cast<signed char>(*in++);
       if (v == -128) {
@@ -304,6 +407,39 @@ JBLOCKARRAY JpegCoefficientStore::Access(j_common_ptr info, jvirt_barray_ptr arr
   a->windowStart = first;
   a->windowCount = count;
   return a->window + kSmoothingReach + (startRow - first);
+}
+
+jvirt_barray_ptr JpegCoefficientStore::ArrayAt(int index) const {
+  int count = 0;
+  for (const Array* a = arrays_; a; a = a->next) ++count;
+  // The list holds the latest request first.
+  int skip = count - 1 - index;
+  if (index < 0 || skip < 0) return nullptr;
+  const Array* a = arrays_;
+  while (skip-- > 0) a = a->next;
+  return reinterpret_cast<jvirt_barray_ptr>(const_cast<Array*>(a));
+}
+
+JDIMENSION JpegCoefficientStore::RowsOf(jvirt_barray_ptr array) {
+  return reinterpret_cast<const Array*>(array)->rows;
+}
+
+void JpegCoefficientStore::TakeRow(jvirt_barray_ptr array, JDIMENSION row, JBLOCKROW blocks) {
+  auto* a = reinterpret_cast<Array*>(array);
+  if (!a->realized || row >= a->rows) {
+    std::memset(static_cast<void*>(blocks), 0, a->blocksPerRow * sizeof(JBLOCK));
+    return;
+  }
+  // The rows last handed out may be newer than their packed copy.
+  if (row >= a->windowStart && row - a->windowStart < a->windowCount) {
+    std::memcpy(static_cast<void*>(blocks), a->slots[a->windowSlot[row - a->windowStart]],
+                a->blocksPerRow * sizeof(JBLOCK));
+  } else {
+    UnpackRow(a, row, blocks);
+  }
+  Release(a->packed[row], a->packedBytes[row]);
+  a->packed[row] = nullptr;
+  a->packedBytes[row] = 0;
 }
 
 void JpegCoefficientStore::FreePool(j_common_ptr info, int pool) {

@@ -29,6 +29,15 @@ class JpegCoefficientStore {
   // fails when out of memory. Unlimited until set.
   void SetLimit(std::size_t bytes) { limit_ = bytes; }
 
+  // The whole-image array libjpeg requested `index`-th (one per component, in component
+  // order, for a decompression), or null.
+  jvirt_barray_ptr ArrayAt(int index) const;
+  // Its number of block rows.
+  static JDIMENSION RowsOf(jvirt_barray_ptr array);
+  // Once the decoding has read all its scans: row `row` of `array` expanded into `blocks`
+  // (blocks per row of the array), its packed copy freed.
+  void TakeRow(jvirt_barray_ptr array, JDIMENSION row, JBLOCKROW blocks);
+
   // Bytes held now, and the most held at once (packed rows plus expanded windows).
   std::size_t HeldBytes() const { return held_; }
   std::size_t PeakBytes() const { return peak_; }

@@ -5,7 +5,9 @@
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 // After <cstdio>: jpeglib.h uses FILE and size_t without including their headers.
 #include <jpeglib.h>
@@ -13,6 +15,7 @@
 #include <jerror.h>
 #include <turbojpeg.h>
 
+#include "platform/background.h"
 #include "platform/imaging_codecs.h"
 #include "platform/jpeg_coefficients.h"
 #include "platform/readguard.h"
@@ -119,12 +122,327 @@ void CountScans(j_common_ptr common) {
   }
 }
 
-enum class JpegResult { kDecoded, kNotHandled, kRefused };
+enum class JpegResult { kDecoded, kNotHandled, kRefused, kDecodeWhole };
+
+// ---- a progressive picture's colour scans beside its brightness scans ---------------------
+//
+// A progressive file's scans are decoded one after the other, most of the time in the
+// entropy decoding, on one core. The scans of the two colour components' fine detail (AC
+// scans of the second and later components) depend on nothing else: another worker decodes
+// them from the same file while this one decodes the rest, and their coefficients are then
+// put into this decode's before its output pass. The pixels are those of the whole decode;
+// a file that does not end with every coefficient complete (cut, or an unusual
+// progression) is decoded again whole.
+
+// Pictures below this are decoded faster than a second worker is handed its share.
+constexpr long long kSplitPixels = 2'000'000;
+
+struct Segment {
+  long offset;
+  long length;
+};
+
+// The file's segments for this decode (`main`) and for the colour detail (`side`): both
+// keep every table and header; each has its own scans.
+struct SplitPlan {
+  std::vector<Segment> main, side;
+};
+
+// Reads a file byte by byte through a buffer; entropy-coded data is skipped a buffer at a
+// time.
+class ByteReader {
+ public:
+  explicit ByteReader(std::FILE* file) : file_(file) {}
+  int Get() {
+    if (pos_ == len_ && !Fill()) return -1;
+    return buffer_[pos_++];
+  }
+  long Tell() const { return base_ + static_cast<long>(pos_); }
+  bool Skip(long n) {
+    while (n > 0) {
+      if (pos_ == len_ && !Fill()) return false;
+      const long step = std::min<long>(n, static_cast<long>(len_ - pos_));
+      pos_ += static_cast<std::size_t>(step);
+      n -= step;
+    }
+    return true;
+  }
+  // Moves to the next 0xFF byte and past it; false at the end of the file.
+  bool PastNextFF() {
+    for (;;) {
+      if (pos_ == len_ && !Fill()) return false;
+      const void* ff = std::memchr(buffer_ + pos_, 0xFF, len_ - pos_);
+      if (ff) {
+        pos_ = static_cast<std::size_t>(static_cast<const unsigned char*>(ff) - buffer_) + 1;
+        return true;
+      }
+      pos_ = len_;
+    }
+  }
+
+ private:
+  bool Fill() {
+    base_ += static_cast<long>(len_);
+    pos_ = 0;
+    len_ = std::fread(buffer_, 1, sizeof buffer_, file_);
+    return len_ > 0;
+  }
+  std::FILE* file_;
+  unsigned char buffer_[1 << 16];
+  std::size_t pos_ = 0, len_ = 0;
+  long base_ = 0;
+};
+
+// Plans the split of a progressive file of three or more components and at least
+// kSplitPixels; false for any other file or anything unexpected in it.
+bool PlanSplit(std::FILE* file, SplitPlan* plan) {
+  auto reader = std::make_unique<ByteReader>(file);
+  ByteReader& in = *reader;
+  if (in.Get() != 0xFF || in.Get() != 0xD8) return false;
+  plan->main.push_back({0, 2});
+  plan->side.push_back({0, 2});
+  std::vector<int> ids;
+  bool progressive = false;
+  int marker = -1;  // a marker already read (the end of a scan's data)
+  long markerAt = 0;
+  for (;;) {
+    if (marker < 0) {
+      if (in.Get() != 0xFF) return false;
+      int c = in.Get();
+      while (c == 0xFF) c = in.Get();
+      if (c < 0) break;
+      marker = c;
+      markerAt = in.Tell() - 2;
+    }
+    const int m = std::exchange(marker, -1);
+    if (m == 0xD9) {
+      plan->main.push_back({markerAt, 2});
+      plan->side.push_back({markerAt, 2});
+      break;
+    }
+    if (m == 0x01 || (m >= 0xD0 && m <= 0xD7)) return false;
+    const int hi = in.Get(), lo = in.Get();
+    if (hi < 0 || lo < 0) break;
+    const long length = hi << 8 | lo;
+    if (length < 2) return false;
+    if (m == 0xC2) {  // progressive, Huffman
+      const int precision = in.Get();
+      long size = 0;
+      for (int i = 0; i < 4; ++i) size = size << 8 | std::max(0, in.Get());
+      const int count = in.Get();
+      if (precision != 8 || count < 3 || length != 8 + 3 * count) return false;
+      const long long pixels = static_cast<long long>(size >> 16) * (size & 0xFFFF);
+      if (pixels < kSplitPixels) return false;
+      for (int i = 0; i < count; ++i) {
+        ids.push_back(in.Get());
+        in.Skip(2);
+      }
+      progressive = true;
+      plan->main.push_back({markerAt, length + 2});
+      plan->side.push_back({markerAt, length + 2});
+      continue;
+    }
+    if ((m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC)) return false;
+    if (m != 0xDA) {
+      if (!in.Skip(length - 2)) break;
+      plan->main.push_back({markerAt, length + 2});
+      plan->side.push_back({markerAt, length + 2});
+      continue;
+    }
+    if (!progressive) return false;
+    const int count = in.Get();
+    if (count < 1 || count > 4 || length != 6 + 2 * count) return false;
+    int component = -1;
+    for (int i = 0; i < count; ++i) {
+      const int id = in.Get();
+      in.Get();
+      const auto it = std::find(ids.begin(), ids.end(), id);
+      if (it == ids.end()) return false;
+      component = static_cast<int>(it - ids.begin());
+    }
+    const int ss = in.Get();
+    in.Skip(2);
+    if (ss < 0) break;
+    if (ss > 0 && count != 1) return false;
+    // The scan's data runs to the next marker that is neither a stuffed byte nor a restart.
+    long end = -1;
+    while (in.PastNextFF()) {
+      int c = in.Get();
+      while (c == 0xFF) c = in.Get();
+      if (c < 0) break;
+      if (c == 0x00 || (c >= 0xD0 && c <= 0xD7)) continue;
+      marker = c;
+      end = in.Tell() - 2;
+      break;
+    }
+    if (end < 0) end = in.Tell();  // cut inside the scan
+    (ss > 0 && component > 0 ? plan->side : plan->main).push_back({markerAt, end - markerAt});
+    markerAt = end;
+    if (marker < 0) break;
+  }
+  return progressive && plan->side.size() > 2;
+}
+
+// libjpeg's source: the segments of one plan, read from the file in turn.
+struct SegmentSource {
+  jpeg_source_mgr manager;
+  std::FILE* file;
+  const std::vector<Segment>* segments;
+  std::size_t next;
+  long left;
+  JOCTET buffer[1 << 16];
+};
+
+void SegmentsBegin(j_decompress_ptr) {}
+void SegmentsEnd(j_decompress_ptr) {}
+
+boolean SegmentsFill(j_decompress_ptr info) {
+  auto* src = reinterpret_cast<SegmentSource*>(info->src);
+  while (src->left == 0 && src->next < src->segments->size()) {
+    const Segment& s = (*src->segments)[src->next++];
+    if (std::fseek(src->file, s.offset, SEEK_SET) != 0) break;
+    src->left = s.length;
+  }
+  std::size_t n = 0;
+  if (src->left > 0) {
+    n = std::fread(src->buffer, 1,
+                   static_cast<std::size_t>(std::min<long>(src->left, sizeof src->buffer)),
+                   src->file);
+    src->left = n == 0 ? 0 : src->left - static_cast<long>(n);
+  }
+  if (n == 0) {
+    // As libjpeg's own sources do at the end of the data: a made-up end of picture.
+    WARNMS(info, JWRN_JPEG_EOF);
+    src->buffer[0] = 0xFF;
+    src->buffer[1] = JPEG_EOI;
+    n = 2;
+  }
+  src->manager.next_input_byte = src->buffer;
+  src->manager.bytes_in_buffer = n;
+  return TRUE;
+}
+
+void SegmentsSkip(j_decompress_ptr info, long count) {
+  auto* src = reinterpret_cast<SegmentSource*>(info->src);
+  if (count <= 0) return;
+  while (count > static_cast<long>(src->manager.bytes_in_buffer)) {
+    count -= static_cast<long>(src->manager.bytes_in_buffer);
+    SegmentsFill(info);
+  }
+  src->manager.next_input_byte += count;
+  src->manager.bytes_in_buffer -= static_cast<std::size_t>(count);
+}
+
+void UseSegments(j_decompress_ptr info, SegmentSource* src, std::FILE* file,
+                 const std::vector<Segment>* segments) {
+  src->manager.init_source = SegmentsBegin;
+  src->manager.fill_input_buffer = SegmentsFill;
+  src->manager.skip_input_data = SegmentsSkip;
+  src->manager.resync_to_restart = jpeg_resync_to_restart;
+  src->manager.term_source = SegmentsEnd;
+  src->manager.bytes_in_buffer = 0;
+  src->manager.next_input_byte = nullptr;
+  src->file = file;
+  src->segments = segments;
+  src->next = 0;
+  src->left = 0;
+  info->src = &src->manager;
+}
+
+// Counts the work of the scans of `info` (after its header) against `budget`.
+void ArmScanBudget(j_decompress_ptr info, ScanBudget* budget) {
+  unsigned long long blocks = 0;
+  for (int c = 0; c < info->num_components; ++c) {
+    const jpeg_component_info& comp = info->comp_info[c];
+    const unsigned long long perBlockW = 8ull * info->max_h_samp_factor / comp.h_samp_factor;
+    const unsigned long long perBlockH = 8ull * info->max_v_samp_factor / comp.v_samp_factor;
+    blocks += (info->image_width + perBlockW - 1) / perBlockW *
+              ((info->image_height + perBlockH - 1) / perBlockH);
+  }
+  budget->limit = std::max(16 * blocks, 1ull << 20);
+  budget->manager.progress_monitor = CountScans;
+  info->progress = &budget->manager;
+}
+
+// The colour detail's decode, on whichever worker takes it; its coefficients stay in its
+// store until this decode takes them.
+struct SideDecode {
+  std::FILE* file = nullptr;
+  const SplitPlan* plan = nullptr;
+  jpeg_decompress_struct info;
+  JpegFailure failure;
+  bool created = false;
+  bool ok = false;
+  JpegCoefficientStore store;
+  ScanBudget budget;
+  SegmentSource source;
+
+  void Run() {
+    if (!file) return;
+    info.err = jpeg_std_error(&failure.manager);
+    failure.manager.error_exit = JpegErrorExit;
+    failure.manager.emit_message = JpegQuiet;
+    if (setjmp(failure.jump) != 0) {
+      ok = false;
+      return;
+    }
+    jpeg_create_decompress(&info);
+    created = true;
+    UseSegments(&info, &source, file, &plan->side);
+    jpeg_read_header(&info, TRUE);
+    store.SetLimit(kMaxJpegCoefficientBytes / 2);
+    store.Attach(&info);
+    ArmScanBudget(&info, &budget);
+    ok = jpeg_read_coefficients(&info) != nullptr;
+  }
+  ~SideDecode() {
+    if (created) jpeg_destroy_decompress(&info);
+    if (file) std::fclose(file);
+  }
+};
+
+// True when every coefficient of the picture came to its last bit: then no block
+// smoothing runs and the two decodes together give exactly the whole decode's pixels.
+bool Complete(const jpeg_decompress_struct& mine, const jpeg_decompress_struct& side) {
+  if (!mine.coef_bits || !side.coef_bits) return false;
+  for (int c = 0; c < mine.num_components; ++c) {
+    for (int k = 0; k < DCTSIZE2; ++k) {
+      const int bits = c > 0 && k > 0 ? side.coef_bits[c][k] : mine.coef_bits[c][k];
+      if (bits != 0) return false;
+    }
+  }
+  return true;
+}
+
+// Puts the side decode's colour detail into this decode's coefficients.
+void TakeColourDetail(j_decompress_ptr info, JpegCoefficientStore* mine, SideDecode* side) {
+  for (int c = 1; c < info->num_components; ++c) {
+    jvirt_barray_ptr to = mine->ArrayAt(c);
+    jvirt_barray_ptr from = side->store.ArrayAt(c);
+    if (!to || !from) ERREXIT(info, JERR_BAD_VIRTUAL_ACCESS);
+    const JDIMENSION width = info->comp_info[c].width_in_blocks;
+    auto row = static_cast<JBLOCKROW>((*info->mem->alloc_large)(
+        reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE, width * sizeof(JBLOCK)));
+    const JDIMENSION rows =
+        std::min(JpegCoefficientStore::RowsOf(to), JpegCoefficientStore::RowsOf(from));
+    for (JDIMENSION r = 0; r < rows; ++r) {
+      JBLOCKARRAY blocks =
+          (*info->mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(info), to, r, 1, TRUE);
+      side->store.TakeRow(from, r, row);
+      for (JDIMENSION b = 0; b < width; ++b)
+        std::memcpy(&blocks[0][b][1], &row[b][1], (DCTSIZE2 - 1) * sizeof(JCOEF));
+    }
+    for (int k = 1; k < DCTSIZE2; ++k) info->coef_bits[c][k] = 0;
+  }
+}
 
 // libjpeg's errors come back through longjmp: this frame holds nothing with a destructor,
 // the picture and the coefficient store live in the caller's.
+// The picture's own decode; with `side`, its colour detail comes from the side decode,
+// offered to an idle worker through `offer` (which the caller joins in any case).
 JpegResult DecodeJpegInto(std::FILE* file, int minWidth, int minHeight, QImage* out,
-                          JpegCoefficientStore* store, ScanBudget* budget) {
+                          JpegCoefficientStore* store, ScanBudget* budget, SideDecode* side,
+                          SegmentSource* source, std::shared_ptr<SharedWork>* offer) {
   jpeg_decompress_struct info;
   JpegFailure failure;
   info.err = jpeg_std_error(&failure.manager);
@@ -132,10 +450,14 @@ JpegResult DecodeJpegInto(std::FILE* file, int minWidth, int minHeight, QImage* 
   failure.manager.emit_message = JpegQuiet;  // a truncated file still gives its picture
   if (setjmp(failure.jump) != 0) {
     jpeg_destroy_decompress(&info);
-    return JpegResult::kRefused;
+    return side ? JpegResult::kDecodeWhole : JpegResult::kRefused;
   }
   jpeg_create_decompress(&info);
-  jpeg_stdio_src(&info, file);
+  if (side) {
+    UseSegments(&info, source, file, &side->plan->main);
+  } else {
+    jpeg_stdio_src(&info, file);
+  }
   jpeg_read_header(&info, TRUE);
   const bool gray = info.jpeg_color_space == JCS_GRAYSCALE;
   if (!gray && info.jpeg_color_space != JCS_YCbCr && info.jpeg_color_space != JCS_RGB) {
@@ -159,24 +481,36 @@ JpegResult DecodeJpegInto(std::FILE* file, int minWidth, int minHeight, QImage* 
   // coefficients until the last scan: packed, they take a fraction of libjpeg's own
   // arrays, and a limit.
   if (jpeg_has_multiple_scans(&info)) {
-    store->SetLimit(kMaxJpegCoefficientBytes);
+    store->SetLimit(side ? kMaxJpegCoefficientBytes / 2 : kMaxJpegCoefficientBytes);
     store->Attach(&info);
-    unsigned long long blocks = 0;
-    for (int c = 0; c < info.num_components; ++c) {
-      const jpeg_component_info& comp = info.comp_info[c];
-      const unsigned long long perBlockW = 8ull * info.max_h_samp_factor / comp.h_samp_factor;
-      const unsigned long long perBlockH = 8ull * info.max_v_samp_factor / comp.v_samp_factor;
-      blocks += (info.image_width + perBlockW - 1) / perBlockW *
-                ((info.image_height + perBlockH - 1) / perBlockH);
-    }
-    budget->limit = std::max(16 * blocks, 1ull << 20);
-    budget->manager.progress_monitor = CountScans;
-    info.progress = &budget->manager;
+    ArmScanBudget(&info, budget);
   }
   info.scale_num = eighths;
   info.scale_denom = 8;
   info.out_color_space = gray ? JCS_GRAYSCALE : JCS_EXT_BGRX;
-  jpeg_start_decompress(&info);
+  if (side) {
+    if (!jpeg_has_multiple_scans(&info) || gray) {
+      jpeg_destroy_decompress(&info);
+      return JpegResult::kDecodeWhole;
+    }
+    *offer = OfferWork([side] { side->Run(); });
+    // All scans first, then the colour detail, then the output pass.
+    info.buffered_image = TRUE;
+    jpeg_start_decompress(&info);
+    int status;
+    do {
+      status = jpeg_consume_input(&info);
+    } while (status != JPEG_REACHED_EOI && status != JPEG_SUSPENDED);
+    (*offer)->Join();
+    if (!side->ok || !Complete(info, side->info)) {
+      jpeg_destroy_decompress(&info);
+      return JpegResult::kDecodeWhole;
+    }
+    TakeColourDetail(&info, store, side);
+    jpeg_start_output(&info, info.input_scan_number);
+  } else {
+    jpeg_start_decompress(&info);
+  }
   *out = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
                 gray ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
   if (out->isNull()) {
@@ -193,18 +527,48 @@ JpegResult DecodeJpegInto(std::FILE* file, int minWidth, int minHeight, QImage* 
     JSAMPROW row = out->scanLine(static_cast<int>(info.output_scanline));
     jpeg_read_scanlines(&info, &row, 1);
   }
+  if (side) jpeg_finish_output(&info);
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
   return JpegResult::kDecoded;
+}
+
+// The progressive picture split between this worker and another, when it is large
+// enough and another worker may take a share; kDecodeWhole otherwise.
+JpegResult DecodeJpegSplit(const QString& path, std::FILE* file, int minWidth, int minHeight,
+                           QImage* out) {
+  if (BackgroundWorkers() < 2) return JpegResult::kDecodeWhole;
+  SplitPlan plan;
+  const bool split = PlanSplit(file, &plan);
+  std::rewind(file);
+  if (!split) return JpegResult::kDecodeWhole;
+  auto side = std::make_unique<SideDecode>();
+  side->plan = &plan;
+  side->file = std::fopen(QFile::encodeName(path).constData(), "rb");
+  if (!side->file) return JpegResult::kDecodeWhole;
+  auto source = std::make_unique<SegmentSource>();
+  JpegCoefficientStore store;
+  ScanBudget budget;
+  std::shared_ptr<SharedWork> offer;
+  const JpegResult result = DecodeJpegInto(file, minWidth, minHeight, out, &store, &budget,
+                                           side.get(), source.get(), &offer);
+  if (offer) offer->Join();
+  std::rewind(file);
+  return result;
 }
 
 JpegResult DecodeJpegFile(const QString& path, int minWidth, int minHeight, QImage* out) {
   if (!IsRegularFile(path)) return JpegResult::kRefused;
   std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
   if (!file) return JpegResult::kRefused;
-  JpegCoefficientStore store;
-  ScanBudget budget;
-  const JpegResult result = DecodeJpegInto(file, minWidth, minHeight, out, &store, &budget);
+  JpegResult result = DecodeJpegSplit(path, file, minWidth, minHeight, out);
+  if (result == JpegResult::kDecodeWhole) {
+    *out = QImage();
+    JpegCoefficientStore store;
+    ScanBudget budget;
+    result =
+        DecodeJpegInto(file, minWidth, minHeight, out, &store, &budget, nullptr, nullptr, nullptr);
+  }
   std::fclose(file);
   if (result != JpegResult::kDecoded) {
     *out = QImage();

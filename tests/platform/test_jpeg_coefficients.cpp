@@ -19,6 +19,7 @@
 // After <cstdio>: jpeglib.h uses FILE and size_t without including their headers.
 #include <jpeglib.h>
 
+#include "platform/background.h"
 #include "platform/imaging.h"
 #include "platform/imaging_codecs.h"
 #include "platform/jpeg_coefficients.h"
@@ -332,6 +333,64 @@ TEST(JpegCoefficientsTest, ShowDecoderGivesLibjpegsPixels) {
     ASSERT_EQ(shown.size(), QSize(plain.width, plain.height));
     EXPECT_TRUE(Rows(shown) == plain.pixels);
   }
+}
+
+// A camera's photograph: fine detail and grain in every channel, so that most
+// coefficients of a block are set and some lie beyond a byte.
+QImage Grainy(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  QRandomGenerator grain(11);
+  for (int y = 0; y < h; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const int n = static_cast<int>(grain.bounded(41)) - 20;
+      const int detail = ((x / 3 + y / 5) % 4) * 20;
+      line[x] = qRgb(std::clamp(x * 255 / w + n + detail, 0, 255),
+                     std::clamp(y * 255 / h + n + static_cast<int>(grain.bounded(21)) - 10, 0, 255),
+                     std::clamp(200 - detail + static_cast<int>(grain.bounded(31)) - 15, 0, 255));
+    }
+  }
+  return img;
+}
+
+// A large progressive picture is decoded by two workers (its colour detail beside the
+// rest): whole or cut anywhere, its pixels are libjpeg's own.
+TEST(JpegCoefficientsTest, PictureSplitBetweenWorkersGivesLibjpegsPixels) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  platform::SetBackgroundWorkers(2);
+  const QImage picture = Grainy(1999, 1051);
+  const std::vector<Input> inputs = {
+      {"4:2:0", test_support::ProgressiveJpeg(picture, false, 2, 2, 92)},
+      {"4:2:2 at quality 100", test_support::ProgressiveJpeg(picture, false, 2, 1, 100)},
+  };
+  for (const Input& input : inputs) {
+    const auto scans = ScanData(input.data);
+    ASSERT_GE(scans.size(), 6u) << input.name;
+    struct Case {
+      std::string name;
+      QByteArray data;
+    };
+    std::vector<Case> cases = {{"whole", input.data}};
+    const auto [begin, end] = scans[scans.size() - 2];
+    cases.push_back({"cut in a late scan", input.data.left((begin + end) / 2)});
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(input.name) + ", " + c.name);
+      const QString path = dir.filePath(QStringLiteral("split.jpg"));
+      ASSERT_TRUE(WriteFile(path, c.data));
+      // 750 x 395 asks for 3/8; 1999 x 1051 for the whole.
+      for (const QSize want : {QSize(750, 395), QSize(1999, 1051)}) {
+        const unsigned eighths = want.width() == 750 ? 3 : 8;
+        const QImage shown = DecodeJpegFileReduced(path, want.width(), want.height());
+        Decoded plain = Decode(c.data, eighths, nullptr);
+        ASSERT_TRUE(plain.ok);
+        for (std::size_t i = 3; i < plain.pixels.size(); i += 4) plain.pixels[i] = 0xff;
+        ASSERT_EQ(shown.size(), QSize(plain.width, plain.height));
+        EXPECT_TRUE(Rows(shown) == plain.pixels);
+      }
+    }
+  }
+  platform::SetBackgroundWorkers(1);
 }
 
 }  // namespace
