@@ -122,10 +122,11 @@ QString OpenLinkEditorByItsTitle(Desktop& d, const QString& main) {
     ADD_FAILURE() << "no menu bar on the main window";
     return {};
   }
+  // CD再生 is greyed out outside the CD sound mode: its text is not dark.
   const std::vector<int> titles =
       MenuTitleCentres(d.Screen().copy(area.x(), area.y(), area.width(), menuBar));
-  if (titles.size() != 6) {
-    ADD_FAILURE() << titles.size() << " menu titles found, not 6";
+  if (titles.size() != 5 && titles.size() != 6) {
+    ADD_FAILURE() << titles.size() << " menu titles found, not 5 or 6";
     return {};
   }
   if (!ClickIn(d.Env(), main, titles[3], menuBar / 2)) return {};
@@ -138,7 +139,7 @@ void SaveEarlierRun(const QString& appFolder, const QStringList& links) {
   s.FullStartConfirmOff = 0;  // the notice before a full-screen start
   ASSERT_TRUE(core::SaveSettingsFile());
   core::Windows().LoadLinkList();
-  core::LinkEditorList().SetItems(links);
+  core::LinkEditorList().Reset(links);
   core::SaveLinkSettingsFile();
   if (auto* editor = schedule::LinkListEditorIfLoaded()) editor->Unload();
   test_support::ForgetSharedState();
