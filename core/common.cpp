@@ -130,17 +130,24 @@ double RebuildNumberFromDigits(const QString& text) {
 }
 
 double SafeVal(const QString& text) {
+  // Only leading blanks are skipped: a blank after the number ends it, so "1 5" is 1, not
+  // the 15 that the standard reading (which drops blanks anywhere) would make of it.
+  qsizetype start = 0;
+  while (start < text.size() && IsIgnoredBlank(text[start])) ++start;
+  qsizetype end = start;
+  while (end < text.size() && !IsIgnoredBlank(text[end])) ++end;
+  const QString number = text.mid(start, end - start);
   try {
-    return StandardVal(text);
+    return StandardVal(number);
   } catch (const VbError&) {
   }
   try {
-    return RebuildNumberFromDigits(text);
+    return RebuildNumberFromDigits(number);
   } catch (const VbError&) {
     // More digits than a double holds: the largest number of the text's sign, which every
     // caller clamps to its own range.
     const double largest = std::numeric_limits<double>::max();
-    return text.contains(u'-') ? -largest : largest;
+    return number.contains(u'-') ? -largest : largest;
   }
 }
 

@@ -114,6 +114,15 @@ void ShowFullScreenWindow() {
   TryStep([&] { screen.Show(); });
 }
 
+void BringShowWindowToFront() {
+  ShowWindow* screen = ShowWindowIfLoaded();
+  if (!screen || screen->IsClosed() || !screen->Visible()) return;
+  TryStep([screen] {
+    screen->ZOrder(0);
+    screen->SetFocus();
+  });
+}
+
 void StartFullScreenShowAtStartup() {
   // An automatic start plays at the user's volume, as a start by hand does.
   ::sound::ApplyVolumeSetting();

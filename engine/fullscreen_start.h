@@ -23,6 +23,12 @@ void StartFullScreenShowAtStartup();
 // StartedFromListEditor, LinkRunActive or LinkSingleFileRun before they call it.
 void ShowFullScreenWindow();
 
+// The show window, when it is up, over every other window of the program and with the
+// keyboard, so that Esc reaches it. The start calls it once its notice box has closed: the
+// box belongs to the window that started the show (an editor stays up under the show), and
+// the window manager raises that window with its box and gives it the keyboard back.
+void BringShowWindowToFront();
+
 // ---- shared by the show window and the control box ----------------------------------------
 
 // Main window buttons while a show runs: START disabled; PAUSE, STOP and 画面全体 enabled;

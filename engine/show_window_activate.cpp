@@ -94,6 +94,10 @@ bool ShowWindow::StartShow() {
     }
   }
 
+  // Whichever window started the show, the show covers it and takes the keyboard, also
+  // after a box of the start gave the keyboard back to that window.
+  BringShowWindowToFront();
+
   if (s.ControlBoxOff == 0) {
     TryStep([&] {
       ControlBox& box = controlBox();

@@ -1,12 +1,16 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTranslator>
 #include <stdexcept>
@@ -87,6 +91,22 @@ std::optional<DialogAnswer> AskResponder(const DialogCall& call) {
   return std::nullopt;
 }
 
+// The file list of a chooser in Japanese: Qt's own translation leaves the type ("Folder",
+// the MIME type's English comment), the size ("KiB") and the date ("12 Dec 2026") of the
+// desktop's locale.
+class JapaneseFileListModel : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files || index.column() < 1 || index.column() > 3)
+      return QIdentityProxyModel::data(index, role);
+    const QFileInfo info = files->fileInfo(mapToSource(index));
+    return FileListText(info, index.column());
+  }
+};
+
 std::optional<QString> RunFileDialog(DialogKind kind, const QString& title, const QString& filter,
                                      const QString& initialFile, const QString& initialDir,
                                      int filterIndex) {
@@ -100,6 +120,7 @@ std::optional<QString> RunFileDialog(DialogKind kind, const QString& title, cons
 
   QFileDialog dlg(DialogParent(), title);
   dlg.setOption(QFileDialog::DontUseNativeDialog);
+  dlg.setProxyModel(new JapaneseFileListModel(&dlg));
   if (kind == DialogKind::kFolder) {
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly);
@@ -249,13 +270,41 @@ std::optional<QString> FolderDialog(const QString& title, const QString& initial
   return RunFileDialog(DialogKind::kFolder, ShownTitle(title), {}, {}, initialDir, 1);
 }
 
+QString FileListText(const QFileInfo& info, int column) {
+  static const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+  switch (column) {
+    case 1:  // size: "500 バイト", "4.88 KB"; none for a folder
+      if (info.isDir()) return {};
+      return japanese.formattedDataSize(info.size(), 2, QLocale::DataSizeTraditionalFormat);
+    case 2: {  // type, as the desktop names a type it does not know: "KVZ ファイル"
+      if (info.isDir()) return QStringLiteral("フォルダー");
+      const QString suffix = info.suffix().toUpper();
+      return suffix.isEmpty() ? QStringLiteral("ファイル") : suffix + QStringLiteral(" ファイル");
+    }
+    case 3:  // "2026/12/12 11:50"
+      return japanese.toString(info.lastModified(), QLocale::ShortFormat);
+    default:
+      return info.fileName();
+  }
+}
+
 QString ToQtFilter(const QString& vbFilter) {
+  // A description that ends with its patterns in parentheses, "ｽﾗｲﾄﾞFiles (*.kvz)", is shown
+  // as it is; Qt reads the patterns from those parentheses (separated by blanks).
+  static const QRegularExpression named(QStringLiteral("^(.*)\\(([^()]*)\\)$"));
   const QStringList parts = vbFilter.split('|');
   QStringList out;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     QString patterns = parts[i + 1].trimmed();
     patterns.replace(';', ' ');
-    out << parts[i].trimmed() + QStringLiteral(" (") + patterns.simplified() + ')';
+    patterns = patterns.simplified();
+    const QString description = parts[i].trimmed();
+    const QRegularExpressionMatch m = named.match(description);
+    if (m.hasMatch() && QString(m.captured(2)).replace(';', ' ').simplified() == patterns) {
+      out << m.captured(1) + '(' + patterns + ')';
+      continue;
+    }
+    out << description + QStringLiteral(" (") + patterns + ')';
   }
   return out.join(QStringLiteral(";;"));
 }

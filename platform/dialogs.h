@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+class QFileInfo;
+
 namespace platform {
 
 // Buttons.
@@ -54,8 +56,14 @@ std::optional<QString> SaveFileDialog(const QString& title, const QString& filte
                                       const QString& initialDir = {}, int filterIndex = 1);
 std::optional<QString> FolderDialog(const QString& title, const QString& initialDir = {});
 
-// The Qt filter string for a filter in the original's form.
+// The Qt filter string for a filter in the original's form. A description that already
+// ends with its patterns in parentheses keeps them once: "KVZ (*.kvz)|*.kvz" is
+// "KVZ (*.kvz)".
 QString ToQtFilter(const QString& vbFilter);
+
+// What a file chooser's list shows in `column` (1 size, 2 type, 3 date modified) for a
+// file or folder, in Japanese: "4.88 KB", "KVZ ファイル", "フォルダー", "2026/12/12 11:50".
+QString FileListText(const QFileInfo& info, int column);
 
 // ---- responder for tests ------------------------------------------------------------
 

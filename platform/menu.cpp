@@ -12,10 +12,13 @@ namespace platform {
 
 MenuItem::MenuItem(Form* form, const QString& caption) : form_(form) {
   QMenuBar* bar = form->MenuBar();
-  menu_ = new QMenu(caption, bar);
-  action_ = bar->addMenu(menu_);
-  connect(menu_, &QMenu::aboutToShow, this,
-          [this] { Raise(this, "Click", [this] { emit Click(); }); });
+  // A title without entries acts when it is clicked, as a plain action of the bar: an empty
+  // drop-down would open under it and take the next click in the window it opened. The
+  // drop-down is made when the first entry comes (SubMenu).
+  action_ = bar->addAction(caption);
+  connect(action_, &QAction::triggered, this, [this] {
+    if (!menu_) Raise(this, "Click", [this] { emit Click(); });
+  });
   form->LayoutClient();
 }
 
@@ -31,19 +34,18 @@ MenuItem::MenuItem(MenuItem* parent, const QString& caption) {
 }
 
 MenuItem::~MenuItem() {
-  if (form_) {
-    delete menu_.data();
-  } else {
-    delete menu_.data();
-    delete action_.data();
-  }
+  delete menu_.data();
+  delete action_.data();
 }
 
 QMenu* MenuItem::SubMenu() {
   if (!menu_) {
-    auto* parentMenu = qobject_cast<QMenu*>(action_->parent());
-    menu_ = new QMenu(action_->text(), parentMenu);
+    menu_ = new QMenu(action_->text(), qobject_cast<QWidget*>(action_->parent()));
     action_->setMenu(menu_.data());
+    // A title with entries acts as its drop-down opens.
+    if (form_)
+      connect(menu_, &QMenu::aboutToShow, this,
+              [this] { Raise(this, "Click", [this] { emit Click(); }); });
   }
   return menu_;
 }

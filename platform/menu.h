@@ -27,7 +27,8 @@ class MenuItem : public QObject {
   Q_OBJECT
 
  public:
-  // A menu of `form`'s menu bar; its Click runs when it opens.
+  // A title of `form`'s menu bar; its Click runs when its drop-down opens, or, for a title
+  // without entries, when it is clicked.
   MenuItem(Form* form, const QString& caption);
   // An entry of `parent`'s drop-down; "-" makes a separator.
   MenuItem(MenuItem* parent, const QString& caption);

@@ -35,9 +35,17 @@ bool PlayTrack(int track, bool toEnd) {
   return platform::SendCdAudioCommand(command, &reply) == platform::kCdOk;
 }
 
-// The next playable programme entry, or nullopt when nothing is to play: the end of the
-// programme asked the show to end, or no entry of it is a track of the disc.
-std::optional<int> NextProgrammeTrack(int tracks, QString& pick) {
+// The track a CD text counts as when it is compared with the disc: its value plus a tenth,
+// cut to a whole number, so that " 3" and "3.0" are track 3.
+double ComparedTrack(const QString& text) { return std::floor(core::SafeVal(text) + 0.1); }
+
+// The next programme entry to play, or nullopt when nothing is to play: the end of the
+// programme asked the show to end, or no entry of it is a whole track number. An entry
+// of value 0 plays track 1; an entry beyond the disc is sent all the same (the drive
+// refuses it, and the next call finds it in CdStartTrack and says the track setting is
+// wrong). An entry that is no whole number ("2.5") is passed over: commands are built
+// from numbers only.
+std::optional<int> NextProgrammeTrack(QString& pick) {
   core::ListState& lists = core::Lists();
   core::SoundState& snd = core::Sound();
   const short count = lists.CdProgramCount;
@@ -55,9 +63,9 @@ std::optional<int> NextProgrammeTrack(int tracks, QString& pick) {
       lists.CdProgramPosition = 0;
     }
     lists.CdProgramPosition = static_cast<short>(lists.CdProgramPosition + 1);
-    const QString entry = lists.CdProgram[lists.CdProgramPosition];
-    const std::optional<int> track = TrackNumber(entry);
-    if (track && *track >= 1 && *track <= tracks) {
+    QString entry = lists.CdProgram[lists.CdProgramPosition];
+    if (core::SafeVal(entry) == 0) entry = QStringLiteral("1");
+    if (const std::optional<int> track = TrackNumber(entry); track && *track >= 1) {
       pick = entry;
       return track;
     }
@@ -81,6 +89,11 @@ void Play() {
     CdMessage(QStringLiteral("ＣＤが準備できていません。"));
     return;
   }
+  // A start track beyond the disc is refused in every order, also while resuming.
+  if (ComparedTrack(s.CdStartTrack) > tracks) {
+    CdMessage(QStringLiteral("ＣＤトラック設定が不適切です。"));
+    return;
+  }
 
   // The track to start from: the one PAUSE kept (when it is a track of the disc), else
   // the start track. Random and programme picks go into the same text.
@@ -89,6 +102,8 @@ void Play() {
   QString& pickText = resuming ? snd.CdPausedTrack : s.CdStartTrack;
   std::optional<int> track = TrackNumber(pickText);
 
+  // In track order the text itself is played: one that is no track of the disc ("0",
+  // "abc", "5 to 7") is refused with the same message.
   if (s.CdTrackOrder != 1 && s.CdTrackOrder != 2 && (!track || *track < 1 || *track > tracks)) {
     CdMessage(QStringLiteral("ＣＤトラック設定が不適切です。"));
     return;
@@ -107,7 +122,7 @@ void Play() {
     toEnd = t >= tracks;
   } else if (s.CdTrackOrder == 2) {
     QString entry;
-    track = NextProgrammeTrack(tracks, entry);
+    track = NextProgrammeTrack(entry);
     if (!track) return;
     pickText = entry;
     toEnd = *track >= tracks;
@@ -122,7 +137,8 @@ void Play() {
 }  // namespace
 
 std::optional<int> TrackNumber(const QString& text) {
-  static const QRegularExpression digits(QStringLiteral("^ *([0-9]{1,4}) *$"));
+  // A whole number written with a fraction of zeros ("3.0") is that track.
+  static const QRegularExpression digits(QStringLiteral("^ *([0-9]{1,4})(?:\\.0*)? *$"));
   const QRegularExpressionMatch m = digits.match(text);
   if (!m.hasMatch()) return std::nullopt;
   return m.captured(1).toInt();

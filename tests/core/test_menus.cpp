@@ -33,6 +33,11 @@ TEST_F(StartupTest, MenuBarHoldsTheTreeWithItsDeclaredState) {
     if (a->isVisible()) shown << a->text();
   EXPECT_EQ(shown, (QStringList{"ファイル(&F)", "設定(&S)", "画面効果(&G)", "KVZリンク(&U)",
                                 "CD再生(&C)", "説明(&H)"}));
+  // The titles that act by themselves have no drop-down: a click acts at once.
+  QStringList plain;
+  for (QAction* a : f.MenuBar()->actions())
+    if (!a->menu()) plain << a->text();
+  EXPECT_EQ(plain, (QStringList{"４画面(&M)", "KVZリンク(&U)"}));
   // Never offered.
   EXPECT_FALSE(f.fourUpAction.Visible());
   EXPECT_FALSE(f.fourUpAction.Enabled());

@@ -74,8 +74,15 @@ struct WaitCase {
 
 TEST_F(FlowTest, SleepWaitsItsSecondsWithinRange) {
   const WaitCase cases[] = {
-      {"SLEEP=3", 3000}, {"Sleep=0.5", 500}, {"SLEEP=60", 60000}, {"SLEEP=0", 0},
-      {"SLEEP=61", 0},   {"SLEEP=-1", 0},    {"SLEEP", 0},
+      {"SLEEP=3", 3000},
+      {"Sleep=0.5", 500},
+      {"SLEEP=60", 60000},
+      {"SLEEP=0", 0},
+      {"SLEEP=61", 0},
+      {"SLEEP=-1", 0},
+      {"SLEEP", 0},
+      // A blank ends the number: one second, not fifteen.
+      {"SLEEP=1 5", 1000},
   };
   for (const WaitCase& c : cases) {
     SetUp();

@@ -3,18 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/dialogs.h"
+#include "tests/support/hang.h"
 
 using namespace platform;
 
@@ -122,8 +131,13 @@ TEST(Dialogs, FilterConversion) {
     const char* vb;
     const char* qt;
   } cases[] = {
-      {"KVZ (*.kvz)|*.kvz", "KVZ (*.kvz) (*.kvz)"},
+      {"KVZ (*.kvz)|*.kvz", "KVZ (*.kvz)"},
       {"画像|*.jpg;*.bmp|全て|*.*", "画像 (*.jpg *.bmp);;全て (*.*)"},
+      // The program's own filters name their patterns once.
+      {"ｽﾗｲﾄﾞFiles (*.kvz)|*.kvz|すべてのﾌｧｲﾙ(*.*)|*.*", "ｽﾗｲﾄﾞFiles (*.kvz);;すべてのﾌｧｲﾙ(*.*)"},
+      {"画像(*.jpg;*.bmp)|*.jpg;*.bmp", "画像(*.jpg *.bmp)"},
+      // Parentheses that do not hold the patterns: Qt would read them as patterns.
+      {"KVZ (v2)|*.kvz", "KVZ (v2) (*.kvz)"},
       {"", ""},
   };
   for (const auto& c : cases)
@@ -251,6 +265,83 @@ TEST(RealDialogs, FileChoosersReadJapanese) {
     EXPECT_FALSE(c.open().has_value()) << c.accept;
     EXPECT_EQ(real.Seen(), 1) << c.accept;
   }
+}
+
+// The list of a chooser reads Japanese: its type, size and date columns as well as Qt's
+// translated headers, for a folder and a file, in the file chooser and the folder chooser.
+TEST(RealDialogs, FileChooserListsReadJapanese) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+  QFile file(dir.filePath(QStringLiteral("a.kvz")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_EQ(file.write(QByteArray(5000, 'x')), 5000);
+  file.close();
+  const QRegularExpression date(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}$"));
+  struct {
+    const char* name;
+    std::function<std::optional<QString>()> open;
+    int rows;  // the folder chooser lists folders only
+  } cases[] = {
+      {"file",
+       [&] {
+         return OpenFileDialog("ファイルを開く", "ｽﾗｲﾄﾞFiles (*.kvz)|*.kvz|すべてのﾌｧｲﾙ(*.*)|*.*",
+                               {}, dir.path());
+       },
+       2},
+      {"folder", [&] { return FolderDialog("フォルダの選択", dir.path()); }, 1},
+  };
+  for (const auto& c : cases) {
+    RealDialogs real([&](QWidget* dialog) {
+      auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      ASSERT_NE(view, nullptr);
+      // The folder is read in the background: its rows come after the dialog shows.
+      QElapsedTimer hang;
+      hang.start();
+      while (view->model()->rowCount(view->rootIndex()) < c.rows &&
+             hang.elapsed() < test_support::kHangMs)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+      const QAbstractItemModel* m = view->model();
+      const QModelIndex root = view->rootIndex();
+      ASSERT_EQ(m->rowCount(root), c.rows) << c.name;
+      for (int col = 0; col < 4; ++col) {
+        const QString header = m->headerData(col, Qt::Horizontal).toString();
+        EXPECT_FALSE(header.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+            << c.name << ": " << header.toStdString();
+      }
+      for (int row = 0; row < m->rowCount(root); ++row) {
+        auto cell = [&](int col) { return m->index(row, col, root).data().toString(); };
+        const QString name = cell(0);
+        if (name == QLatin1String("sub")) {
+          EXPECT_EQ(cell(1), QString());
+          EXPECT_EQ(cell(2).toStdString(), "フォルダー");
+        } else {
+          EXPECT_EQ(name, QStringLiteral("a.kvz"));
+          EXPECT_EQ(cell(1).toStdString(), "4.88 KB");
+          EXPECT_EQ(cell(2).toStdString(), "KVZ ファイル");
+        }
+        EXPECT_TRUE(date.match(cell(3)).hasMatch()) << cell(3).toStdString();
+      }
+      if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+          types && c.rows == 2) {
+        ASSERT_EQ(types->count(), 2);
+        EXPECT_EQ(types->itemText(0).toStdString(), "ｽﾗｲﾄﾞFiles (*.kvz)");
+        EXPECT_EQ(types->itemText(1).toStdString(), "すべてのﾌｧｲﾙ(*.*)");
+      }
+    });
+    EXPECT_FALSE(c.open().has_value()) << c.name;
+    EXPECT_EQ(real.Seen(), 1) << c.name;
+  }
+}
+
+TEST(FileListText, ReadsJapanese) {
+  QTemporaryDir dir;
+  QFile small(dir.filePath(QStringLiteral("note")));
+  ASSERT_TRUE(small.open(QIODevice::WriteOnly));
+  ASSERT_EQ(small.write("12345"), 5);
+  small.close();
+  const QFileInfo info(small.fileName());
+  EXPECT_EQ(FileListText(info, 1).toStdString(), "5 バイト");
+  EXPECT_EQ(FileListText(info, 2).toStdString(), "ファイル");
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // deferred destruction, geometry in twips, modal showing, menus.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QEventLoop>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -255,7 +258,41 @@ struct MenuForm : Form {
   MenuItem repeatItem{&settingsMenu, "繰り返し(&K)"};
   MenuArray repeatMenu{&repeatItem, {"あり", "なし"}};
   MenuItem timeSettingsAction{&settingsMenu, "時間設定(&J)"};
+  MenuItem linkListAction{this, "KVZリンク(&U)"};  // a title that acts by itself
 };
+
+// A click on a menu bar title, as the mouse gives it.
+void ClickTitle(QMenuBar* bar, QAction* title) {
+  const QPointF at = bar->actionGeometry(title).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(bar, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, bar->mapToGlobal(at), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(bar, &release);
+}
+
+// A title without entries acts on its click and leaves no drop-down open, which would take
+// the next click in the window the title opens; a title with entries acts as it opens.
+TEST(Menus, ATitleWithoutEntriesActsOnItsClickAndOpensNoDropDown) {
+  MenuForm f;
+  f.Show();
+  int linkClicks = 0, settingsClicks = 0;
+  QObject::connect(&f.linkListAction, &MenuItem::Click, [&] { ++linkClicks; });
+  QObject::connect(&f.settingsMenu, &MenuItem::Click, [&] { ++settingsClicks; });
+
+  ClickTitle(f.MenuBar(), f.linkListAction.Action());
+  EXPECT_EQ(linkClicks, 1);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(f.linkListAction.Action()->menu(), nullptr);
+
+  ClickTitle(f.MenuBar(), f.settingsMenu.Action());
+  EXPECT_EQ(settingsClicks, 1);
+  QWidget* popup = QApplication::activePopupWidget();
+  EXPECT_EQ(popup, f.settingsMenu.SubMenu());
+  if (popup) popup->close();
+  EXPECT_EQ(linkClicks, 1);
+}
 
 TEST(Menus, ArrayClickCarriesTheIndexAndNeverTicksByItself) {
   MenuForm f;

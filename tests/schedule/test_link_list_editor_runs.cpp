@@ -1,5 +1,7 @@
 // Runs from the link-list editor: "START" plays the list file after file, "選択実行" and a
 // double-click play one file and bring the editor back, "終了" commits without a show.
+#include <QApplication>
+
 #include "core/linklist_file.h"
 #include "core/monitors.h"
 #include "engine/fullscreen_start.h"
@@ -138,6 +140,34 @@ TEST_F(LinkRunTest, OneFilePlaysAloneAndTheEditorComesBack) {
   ASSERT_TRUE(WaitFor([] { return Editor().isVisible(); }));
   EXPECT_FALSE(core::mainWindow().isVisible());
   EXPECT_EQ(Editor().linkList.Items(), files);
+}
+
+// The start notice belongs to the editor, which gets the keyboard back when the notice
+// closes, as a window manager gives it back: the show then takes the front and the
+// keyboard again, so that Esc reaches it. Both ways of a one-file run.
+TEST_F(LinkRunTest, AOneFileRunTakesTheKeyboardBackFromTheEditorAfterItsNotice) {
+  core::Settings().FullStartConfirmOff = 0;  // the files carry the notice
+  core::Settings().ControlBoxOff = 1;
+  ThreeShows();
+  core::mainWindow().Hide();
+  for (const bool button : {true, false}) {
+    dialogs_->ClearCalls();
+    Editor().Show();
+    ASSERT_TRUE(WaitFor([] { return QApplication::activeWindow() == &Editor(); }));
+    dialogs_->OnNextCall([](const platform::DialogCall&) { Editor().activateWindow(); });
+    Editor().linkList.SetListIndex(1);
+    if (button)
+      Editor().runSelectedButton.DoClick();
+    else
+      Editor().onLinkListDoubleClicked();
+    ASSERT_TRUE(WaitFor([] { return core::Flags().ShowRunning == 1; })) << button;
+    ASSERT_EQ(dialogs_->Calls().size(), 1u);
+    EXPECT_EQ(dialogs_->Calls()[0].text, "スライド画面全体表示スタート");
+    EXPECT_TRUE(WaitFor([] { return QApplication::activeWindow() == &engine::showWindow(); }))
+        << (button ? "選択実行" : "double-click");
+    engine::showWindow().Unload();
+    ASSERT_TRUE(WaitFor([] { return Editor().isVisible() && !ScreenUp(); })) << button;
+  }
 }
 
 TEST_F(LinkRunTest, ARefusedSingleFileIsNotStarted) {

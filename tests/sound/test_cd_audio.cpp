@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TrackOrder,
                                            TrackOrderCase{"5", 1, {5, 0}},
                                            TrackOrderCase{"1", 1, {1, 0}}));
 
-TEST_F(CdAudioTest, AStartTrackThatIsNoTrackOfTheDiscIsRefused) {
+TEST_F(CdAudioTest, AStartTrackThatIsNoTrackOfTheDiscIsRefusedInTrackOrder) {
   for (const char* start : {"13", "0", "", "abc", "3.5", "5;stop cdaudio", "-2", "5 to 7"}) {
     dialogs_.ClearCalls();
     core::Settings().CdStartTrack = QString::fromLatin1(start);
@@ -91,6 +91,30 @@ TEST_F(CdAudioTest, AStartTrackThatIsNoTrackOfTheDiscIsRefused) {
   }
   EXPECT_TRUE(drive_.Plays().empty());
   EXPECT_FALSE(drive_.Log().join(' ').contains(QStringLiteral("stop")));
+}
+
+// Beyond the disc, the start track is refused whatever the order, and also while a paused
+// track waits to be resumed.
+TEST_F(CdAudioTest, AStartTrackBeyondTheDiscIsRefusedInEveryOrder) {
+  struct Case {
+    short order;
+    bool paused;
+  } cases[] = {{0, false}, {1, false}, {2, false}, {0, true}, {1, true}};
+  SetProgramme({QStringLiteral("3")});
+  for (const Case& c : cases) {
+    dialogs_.ClearCalls();
+    core::Settings().CdTrackOrder = c.order;
+    core::Settings().CdStartTrack = QStringLiteral("13");
+    core::Sound().CdPaused = c.paused ? 1 : 0;
+    core::Sound().CdPausedTrack = QStringLiteral("8");
+    sound::PlayCdTrack();
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral("ＣＤ再生|ＣＤトラック設定が不適切です。")})
+        << c.order << c.paused;
+    // Nothing was played: the pause still waits.
+    EXPECT_EQ(core::Sound().CdPaused, c.paused ? 1 : 0);
+  }
+  EXPECT_TRUE(drive_.Plays().empty());
+  EXPECT_EQ(core::Settings().CdStartTrack, QStringLiteral("13"));
 }
 
 TEST_F(CdAudioTest, ADiscThatIsNotReadyOrHasOneTrackIsReported) {
@@ -113,7 +137,7 @@ TEST_F(CdAudioTest, ADiscThatIsNotReadyOrHasOneTrackIsReported) {
 
 TEST_F(CdAudioTest, RandomOrderPicksAnyTrackAndKeepsIt) {
   core::Settings().CdTrackOrder = 1;
-  core::Settings().CdStartTrack = QStringLiteral("99");  // not checked in random order
+  core::Settings().CdStartTrack = QStringLiteral("5");
   platform::ScriptRandom({0.0, 0.5, 0.999});
   EXPECT_EQ(PlayTimes(3), (std::vector<CdPlay>{{1, 2}, {7, 8}, {12, 0}}));
   EXPECT_EQ(core::Settings().CdStartTrack, QStringLiteral(" 12"));
@@ -129,19 +153,39 @@ TEST_F(CdAudioTest, TheProgrammePlaysItsEntriesInTurnAndStartsAgain) {
   EXPECT_EQ(core::Flags().ShowEndRequested, 0);
 }
 
-TEST_F(CdAudioTest, EntriesThatAreNoTracksOfTheDiscArePassedOver) {
+// An entry of value 0 plays track 1; "3.0" is track 3; an entry beyond the disc is sent, the
+// drive refuses it, and from then on the start track it left is refused until it is set
+// again; an entry that is no whole number is passed over.
+TEST_F(CdAudioTest, ProgrammeEntriesPlayAsTheirValuesSay) {
   core::Settings().CdTrackOrder = 2;
-  SetProgramme({QStringLiteral("x"), QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("99"),
-                QStringLiteral("2.5"), QStringLiteral(" 7 ")});
-  EXPECT_EQ(PlayTimes(3), (std::vector<CdPlay>{{3, 4}, {7, 8}, {3, 4}}));
-  // An entry beyond the disc never blocks the next call.
+  SetProgramme({QStringLiteral("x"), QStringLiteral("3.0"), QStringLiteral("0"),
+                QStringLiteral("99"), QStringLiteral("2.5"), QStringLiteral(" 7 ")});
+  EXPECT_EQ(PlayTimes(3), (std::vector<CdPlay>{{1, 2}, {3, 4}, {1, 2}}));
   EXPECT_TRUE(dialogs_.Calls().empty());
 
-  // A programme with no track of the disc plays nothing and does not hang.
-  SetProgramme({QStringLiteral("x"), QStringLiteral("40")});
-  core::Lists().CdProgramPosition = 0;
+  drive_.FinishPlay();
   sound::PlayCdTrack();
+  EXPECT_EQ(drive_.Log().last(), QStringLiteral("play 99"));  // sent, and refused
   EXPECT_EQ(drive_.Plays().size(), 3u);
+  EXPECT_EQ(core::Settings().CdStartTrack, QStringLiteral("99"));
+  EXPECT_TRUE(dialogs_.Calls().empty());
+
+  sound::PlayCdTrack();
+  EXPECT_EQ(Messages(), QStringList{QStringLiteral("ＣＤ再生|ＣＤトラック設定が不適切です。")});
+  EXPECT_EQ(drive_.Plays().size(), 3u);
+
+  // The track setting made again: the programme goes on past "2.5".
+  core::Settings().CdStartTrack = QStringLiteral("1");
+  sound::PlayCdTrack();
+  EXPECT_EQ(drive_.Plays().back(), (CdPlay{7, 8}));
+  EXPECT_EQ(core::Settings().CdStartTrack, QStringLiteral(" 7 "));
+
+  // A programme with no whole track number plays nothing and does not hang.
+  SetProgramme({QStringLiteral("2.5"), QStringLiteral("4;stop cdaudio")});
+  core::Lists().CdProgramPosition = 0;
+  drive_.FinishPlay();
+  sound::PlayCdTrack();
+  EXPECT_EQ(drive_.Plays().size(), 4u);
 }
 
 TEST_F(CdAudioTest, TheEndOfTheProgrammeEndsTheShowOrTheLinkFileWhenAsked) {
@@ -238,11 +282,13 @@ TEST_F(CdAudioTest, RepliesGoIntoTheReplyBuffer) {
   EXPECT_EQ(buffer.at(2), QChar(0));
 }
 
-TEST(TrackNumbers, AreDecimalDigitsWithBlanksAround) {
+TEST(TrackNumbers, AreWholeDecimalNumbersWithBlanksAround) {
   EXPECT_EQ(sound::TrackNumber(QStringLiteral("7")), 7);
   EXPECT_EQ(sound::TrackNumber(QStringLiteral(" 12 ")), 12);
   EXPECT_EQ(sound::TrackNumber(QStringLiteral("007")), 7);
-  for (const char* bad : {"", " ", "1e2", "3.0", "+3", "-3", "3 4", "&H5", "99999"})
+  EXPECT_EQ(sound::TrackNumber(QStringLiteral("3.0")), 3);
+  EXPECT_EQ(sound::TrackNumber(QStringLiteral(" 3.00 ")), 3);
+  for (const char* bad : {"", " ", "1e2", "3.5", "+3", "-3", "3 4", "&H5", "99999", "3.0;stop"})
     EXPECT_FALSE(sound::TrackNumber(QString::fromLatin1(bad)).has_value()) << bad;
 }
 
