@@ -9,7 +9,6 @@
 
 #include "core/services.h"
 #include "core/state.h"
-#include "platform/readguard.h"
 #include "platform/vberror.h"
 
 namespace core {
@@ -130,24 +129,17 @@ double RebuildNumberFromDigits(const QString& text) {
 }
 
 double SafeVal(const QString& text) {
-  // Only leading blanks are skipped: a blank after the number ends it, so "1 5" is 1, not
-  // the 15 that the standard reading (which drops blanks anywhere) would make of it.
-  qsizetype start = 0;
-  while (start < text.size() && IsIgnoredBlank(text[start])) ++start;
-  qsizetype end = start;
-  while (end < text.size() && !IsIgnoredBlank(text[end])) ++end;
-  const QString number = text.mid(start, end - start);
   try {
-    return StandardVal(number);
+    return StandardVal(text);
   } catch (const VbError&) {
   }
   try {
-    return RebuildNumberFromDigits(number);
+    return RebuildNumberFromDigits(text);
   } catch (const VbError&) {
     // More digits than a double holds: the largest number of the text's sign, which every
     // caller clamps to its own range.
     const double largest = std::numeric_limits<double>::max();
-    return number.contains(u'-') ? -largest : largest;
+    return text.contains(u'-') ? -largest : largest;
   }
 }
 
@@ -167,7 +159,7 @@ short TestFileReadable(const QString& path) {
   const QFileInfo info(path);
   if (path.isEmpty() || !info.exists() || info.isDir()) return 0;
   QFile file(path);
-  if (!platform::OpenForReading(file)) return 2;
+  if (!file.open(QIODevice::ReadOnly)) return 2;
   const QByteArray head = file.read(90);  // 45 characters take at most 90 bytes
   file.close();
   qsizetype pos = 0;
@@ -184,7 +176,7 @@ bool IsJpegFile(const QString& path) {
   if (path.isEmpty() || !info.exists() || info.isDir()) return false;
   // A file that cannot be read is no picture to its callers: they ask about it and go on.
   QFile file(path);
-  if (!platform::OpenForReading(file)) return false;
+  if (!file.open(QIODevice::ReadOnly)) return false;
   const QByteArray head = file.read(2);
   return head.size() == 2 && static_cast<uchar>(head[0]) == 0xFF &&
          static_cast<uchar>(head[1]) == 0xD8;

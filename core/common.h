@@ -8,11 +8,9 @@
 
 namespace core {
 
-// The numeric value of the number a text begins with, never failing: leading blanks are
-// skipped and the number ends at the first character that cannot continue it, a blank
-// included ("1 5" is 1). It is read with the standard numeric reading, and only when that
-// overflows, rebuilt from its digits; digits too many even for that give the largest
-// double of its sign.
+// The numeric value of a text, never failing: the standard numeric reading, and only
+// when that overflows, the number rebuilt from the text's digits; digits too many even
+// for that give the largest double of the text's sign.
 double SafeVal(const QString& text);
 
 // The standard numeric reading: blanks, tabs and line feeds are ignored anywhere; a

@@ -81,8 +81,8 @@ TEST_F(FlowTest, SleepWaitsItsSecondsWithinRange) {
       {"SLEEP=61", 0},
       {"SLEEP=-1", 0},
       {"SLEEP", 0},
-      // A blank ends the number: one second, not fifteen.
-      {"SLEEP=1 5", 1000},
+      // Blanks inside a number are dropped, as everywhere the program reads a number.
+      {"SLEEP=1 5", 15000},
   };
   for (const WaitCase& c : cases) {
     SetUp();
