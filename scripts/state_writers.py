@@ -133,8 +133,7 @@ def reference_parameters(files):
 
 
 def call_arguments(line: str, open_paren: int):
-    """The arguments of the call whose "(" is at open_paren, with their starts, when the call
-    closes on the line."""
+    """The arguments of the call whose "(" is at open_paren, or None when it does not close."""
     depth = 0
     for i in range(open_paren, len(line)):
         if line[i] in "([{":
@@ -164,11 +163,33 @@ def writes_in(path: pathlib.Path, owners, ref_params=None):
             names[rf"\b{m.group(1)}\b"] = struct
     found = []
     lines = text.splitlines()
+    routines = []  # the routine each line is in
     routine = ""
-    for number, line in enumerate(lines, 1):
+    for line in lines:
         d = DEFINITION.match(line)
         if d:
             routine = d.group(1)
+        routines.append(routine)
+    # A value handed to a parameter that is a reference that is not const (the call may
+    # span lines).
+    for m in re.finditer(r"\b(\w+)\s*\(", text):
+        indexes = ref_params.get(m.group(1))
+        args = indexes and call_arguments(text, m.end() - 1)
+        if not args:
+            continue
+        number = text.count("\n", 0, m.start()) + 1
+        for i in indexes:
+            if i >= len(args):
+                continue
+            arg = " ".join(args[i].split())
+            for name, struct in names.items():
+                a = re.match(rf"{name}\s*(?:\.|->)\s*(\w+)\s*(?:\[[^\]]*\])?$", arg)
+                if a and a.group(1) in owners[struct]:
+                    found.append((number, struct, a.group(1), routines[number - 1]))
+                elif re.fullmatch(name, arg):
+                    found.append((number, struct, "*", routines[number - 1]))
+    for number, line in enumerate(lines, 1):
+        routine = routines[number - 1]
         for name, struct in names.items():
             for m in re.finditer(rf"{name}\s*(?:\.|->)\s*(\w+)", line):
                 field = m.group(1)
@@ -199,23 +220,6 @@ def writes_in(path: pathlib.Path, owners, ref_params=None):
             struct = {"S": "ShowSettings", "F": "RunFlags"}.get(struct, struct)
             if struct in owners and m.group(2) in owners[struct]:
                 found.append((number, struct, m.group(2), routine))
-        # A value handed to a parameter that is a reference that is not const.
-        for m in re.finditer(r"\b(\w+)\s*\(", line):
-            indexes = ref_params.get(m.group(1))
-            if not indexes:
-                continue
-            args = call_arguments(line, m.end() - 1)
-            if args is None:
-                continue
-            for i in indexes:
-                if i >= len(args):
-                    continue
-                for name, struct in names.items():
-                    a = re.match(rf"{name}\s*(?:\.|->)\s*(\w+)\s*(?:\[[^\]]*\])?$", args[i])
-                    if a and a.group(1) in owners[struct]:
-                        found.append((number, struct, a.group(1), routine))
-                    elif re.fullmatch(name, args[i]):
-                        found.append((number, struct, "*", routine))
     return sorted(set(found))
 
 
