@@ -11,10 +11,12 @@ is written by a folder when one of its files
   const of any routine of that name in the tree (`Choose(short& value)`), to std::swap or
   std::exchange;
 - const_casts it, or a struct holding it;
-- assigns, swaps or clears the whole struct (`Settings() = {}`): that writes every field.
-The struct is found through its accessor (core::Flags().X), a local reference bound to the
-accessor (auto& f = core::Flags(); f.X = 1; a const one too, for a const_cast) or, in core,
-a parameter of the struct's type.
+- assigns or swaps the whole struct (`Settings() = {}`), takes its address other than for a
+  local pointer (followed as a local reference is), or hands it to a reference parameter that
+  is not const: that writes every field.
+The struct is found through its accessor (core::Flags().X), a local reference or pointer bound
+to the accessor (auto& f = core::Flags(); f.X = 1; a const one too, for a const_cast) or a
+parameter of the struct's type.
 
 Core's routines that put the whole state back (ResetAllState, ClearButtonSlots, the start-up
 and new-list resets, the default table in core/start_values, the files' readers) write
@@ -159,6 +161,9 @@ def writes_in(path: pathlib.Path, owners, ref_params=None):
         for m in re.finditer(rf"(?:auto|(?:core::)?{struct})\s*&\s*(\w+)\s*=\s*"
                              rf"(?:core::)?{accessor}\(\)", text):
             names[rf"\b{m.group(1)}\b"] = struct
+        for m in re.finditer(rf"(?:auto|(?:core::)?{struct})\s*\*\s*(\w+)\s*=\s*"
+                             rf"&\s*(?:core::)?{accessor}\(\)", text):
+            names[rf"\b{m.group(1)}\b"] = struct
         for m in re.finditer(rf"(?:core::)?\b{struct}\s*&\s*(\w+)\s*[,)]", text):
             names[rf"\b{m.group(1)}\b"] = struct
     found = []
@@ -208,11 +213,17 @@ def writes_in(path: pathlib.Path, owners, ref_params=None):
                      rf"\s*=\s*(?:\{{|(?:core::)?(?:{struct}\b|{STRUCTS[struct]}\(\)))")
             for m in re.finditer(name, line):
                 before, after = line[:m.start()], line[m.end():]
+                if re.match(r"\s*(?:\.|->)", after):
+                    continue  # one of its fields, seen above
                 if ((re.match(whole, after) and not re.search(r"&\s*$", before) and
                      not re.search(r"[\w>]\s+$", before)) or
                         re.search(r"(?:std::(?:swap|exchange)|memset|memcpy|memmove)\(\s*&?\s*$",
                                   before) or
-                        re.search(r"const_cast\s*<[^>]*>\s*\(\s*$", before)):
+                        re.search(r"const_cast\s*<[^>]*>\s*\(\s*$", before) or
+                        (re.search(r"(?:^|[=(,{;?:]|\breturn)\s*&\s*$", before) and
+                         not re.search(r"\[[^\]]*&\s*$", before) and  # a lambda's capture
+                         not re.search(r"\*\s*\w+\s*=\s*&\s*$", before) and
+                         not re.search(r"\bconst\b", re.split(r"[;{}(,]", before)[-1]))):
                     found.append((number, struct, "*", routine))
         # Pointers to a member: whoever holds one writes through it.
         for m in re.finditer(r"&(?:core::)?(\w+)::(\w+)", line):
