@@ -5,8 +5,11 @@
 #include "core/monitors.h"
 #include "core/services.h"
 #include "core/text_settings_window.h"
+#include "core/work_window.h"
+#include "engine/effects.h"
 #include "engine/main_window_show.h"
 #include "engine/show_window.h"
+#include "engine/surfaces.h"
 #include "slide_list_window_fixture.h"
 #include "sound/sound_list_editor.h"
 
@@ -128,6 +131,25 @@ TEST_F(StartTest, FullScreenSkipsTheEraseEffectForAMovieRow) {
     Editor().onFullScreenClicked();
     EXPECT_EQ(core::Flags().SkipEraseEffect, c.skip);
     EXPECT_EQ(core::Lists().ChosenStartSlide, 0);
+    // On the screen: a picture put up on the show window stays through the erase that
+    // follows it when the show begins with a movie, and is wiped to black otherwise.
+    engine::ShowWindow* screen = engine::ShowWindowIfLoaded();
+    ASSERT_NE(screen, nullptr);
+    const QRgb white = qRgb(255, 255, 255);
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(white);
+    core::workWindow().holderPicture.SetPicture(picture);
+    engine::SelectPictureDC(picture);
+    engine::SetEffectPacing(engine::EffectPacing::NoWaits());
+    core::Settings().DisplayEffect = engine::kDisplayEffectNone;
+    engine::RunDisplayEffect();
+    const QPoint centre(core::Surfaces().PictureLeft + 32, core::Surfaces().PictureTop + 24);
+    ASSERT_EQ(screen->showSurface.Image().pixel(centre), white);
+    core::Settings().EraseEffect = engine::kEffectFromTop;
+    core::Lists().CurrentSlideIndex = 2;
+    engine::RunEraseEffect();
+    engine::SetEffectPacing(engine::EffectPacing::Default());
+    EXPECT_EQ(screen->showSurface.Image().pixel(centre), c.skip ? white : engine::kEraseColour);
     test_support::CloseShowWindows();
     platform::DoEvents();
   }

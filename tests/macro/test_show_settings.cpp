@@ -12,64 +12,71 @@ namespace {
 
 using core::Settings;
 
-TEST_F(MacroTest, IntervalSetsThisSlidesWaitAndTheSetting) {
-  const struct {
-    const char* line;
-    int timerMs;
-    int seconds;
-  } cases[] = {{"INTERVAL=2.5", 2500, 2}, {"Interval=3.5", 3500, 4}, {"INTERVAL=60", 60000, 60},
-               {"INTERVAL=1", 1000, 1},   {"INTERVAL=0", 3000, 5},   {"INTERVAL=61", 3000, 5},
-               {"INTERVAL", 3000, 5}};
-  for (const auto& c : cases) {
-    SetUp();
-    Settings().SlideIntervalSeconds = 5;
-    Run({c.line});
-    EXPECT_EQ(core::mainWindow().slideTimer.Interval(), c.timerMs) << c.line;
-    EXPECT_EQ(Settings().SlideIntervalSeconds, c.seconds) << c.line;
-    TearDown();
-  }
-  // A jump after it makes the next slide come at once.
-  SetUp();
+struct IntervalCase {
+  const char* line;
+  int timerMs;
+  int seconds;
+};
+constexpr IntervalCase kIntervalCases[] = {{"INTERVAL=2.5", 2500, 2},  {"Interval=3.5", 3500, 4},
+                                           {"INTERVAL=60", 60000, 60}, {"INTERVAL=1", 1000, 1},
+                                           {"INTERVAL=0", 3000, 5},    {"INTERVAL=61", 3000, 5},
+                                           {"INTERVAL", 3000, 5}};
+
+class IntervalTest : public MacroTest, public ::testing::WithParamInterface<IntervalCase> {};
+
+TEST_P(IntervalTest, SetsThisSlidesWaitAndTheSetting) {
+  const IntervalCase& c = GetParam();
+  Settings().SlideIntervalSeconds = 5;
+  Run({c.line});
+  EXPECT_EQ(core::mainWindow().slideTimer.Interval(), c.timerMs) << c.line;
+  EXPECT_EQ(Settings().SlideIntervalSeconds, c.seconds) << c.line;
+}
+INSTANTIATE_TEST_SUITE_P(Macro, IntervalTest, ::testing::ValuesIn(kIntervalCases));
+
+// A jump after it makes the next slide come at once.
+TEST_F(MacroTest, IntervalThenAJumpBringsTheNextSlideAtOnce) {
   Run({"INTERVAL=5", "SKIP=1"});
   EXPECT_EQ(core::mainWindow().slideTimer.Interval(), 100);
   EXPECT_EQ(Settings().SlideIntervalSeconds, 5);
 }
 
-TEST_F(MacroTest, PositionFixesThePlaceOrChoosesCentreOrRandom) {
-  const struct {
-    const char* line;
-    short fixed;
-    double x, y;
-    short position;
-  } cases[] = {
-      {"POSITION=150.-20", 1, 1, 0, 0},
-      {"Position=50.50", 1, 0.5, 0.5, 0},
-      {"POSITION=0.0", 1, 0, 0, 0},
-      {"POSITION=100.100", 1, 1, 1, 0},
-      {"POSITION=1", 0, -1, -1, 1},
-      {"POSITION=50", 0, -1, -1, 0},
-      {"POSITION=123456789.5", 0, -1, -1, 0},
-      {"PICRND=1", 0, -1, -1, 1},
-      {"PicRnd=0", 0, -1, -1, 0},
-      {"PICRND=2", 0, -1, -1, 0},
-  };
-  for (const auto& c : cases) {
-    SetUp();
-    Settings().PicturePositionFixed = 1;
-    Settings().PicturePositionX = Settings().PicturePositionY = -1;  // unchanged shows -1
-    Settings().PicturePosition = 0;
-    core::mainWindow().picturePositionMenu[0].SetChecked(true);
-    core::mainWindow().picturePositionMenu[1].SetChecked(false);
-    Run({c.line});
-    EXPECT_EQ(Settings().PicturePositionFixed, c.fixed) << c.line;
-    EXPECT_DOUBLE_EQ(Settings().PicturePositionX, c.x) << c.line;
-    EXPECT_DOUBLE_EQ(Settings().PicturePositionY, c.y) << c.line;
-    EXPECT_EQ(Settings().PicturePosition, c.position) << c.line;
-    EXPECT_EQ(core::mainWindow().picturePositionMenu[c.position].Checked(), true) << c.line;
-    EXPECT_EQ(core::mainWindow().picturePositionMenu[1 - c.position].Checked(), false) << c.line;
-    TearDown();
-  }
+struct PositionCase {
+  const char* line;
+  short fixed;
+  double x, y;
+  short position;
+};
+constexpr PositionCase kPositionCases[] = {
+    {"POSITION=150.-20", 1, 1, 0, 0},
+    {"Position=50.50", 1, 0.5, 0.5, 0},
+    {"POSITION=0.0", 1, 0, 0, 0},
+    {"POSITION=100.100", 1, 1, 1, 0},
+    {"POSITION=1", 0, -1, -1, 1},
+    {"POSITION=50", 0, -1, -1, 0},
+    {"POSITION=123456789.5", 0, -1, -1, 0},
+    {"PICRND=1", 0, -1, -1, 1},
+    {"PicRnd=0", 0, -1, -1, 0},
+    {"PICRND=2", 0, -1, -1, 0},
+};
+
+class PositionTest : public MacroTest, public ::testing::WithParamInterface<PositionCase> {};
+
+TEST_P(PositionTest, FixesThePlaceOrChoosesCentreOrRandom) {
+  const PositionCase& c = GetParam();
+  Settings().PicturePositionFixed = 1;
+  Settings().PicturePositionX = Settings().PicturePositionY = -1;  // unchanged shows -1
+  Settings().PicturePosition = 0;
+  core::mainWindow().picturePositionMenu[0].SetChecked(true);
+  core::mainWindow().picturePositionMenu[1].SetChecked(false);
+  Run({c.line});
+  EXPECT_EQ(Settings().PicturePositionFixed, c.fixed) << c.line;
+  EXPECT_DOUBLE_EQ(Settings().PicturePositionX, c.x) << c.line;
+  EXPECT_DOUBLE_EQ(Settings().PicturePositionY, c.y) << c.line;
+  EXPECT_EQ(Settings().PicturePosition, c.position) << c.line;
+  EXPECT_EQ(core::mainWindow().picturePositionMenu[c.position].Checked(), true) << c.line;
+  EXPECT_EQ(core::mainWindow().picturePositionMenu[1 - c.position].Checked(), false) << c.line;
 }
+INSTANTIATE_TEST_SUITE_P(Macro, PositionTest, ::testing::ValuesIn(kPositionCases));
 
 // Commands that store a number in one setting: the line, the value before, the value
 // after.
