@@ -169,25 +169,19 @@ TEST_F(FlowTest, AStopOrAClosedScreenEndsASleepAndTheRun) {
   }
 }
 
-struct DelaySetsThePauseAfterEachDrawnLineCase {
-  const char* line;
-  double ms;
-};
-const DelaySetsThePauseAfterEachDrawnLineCase kDelaySetsThePauseAfterEachDrawnLineCases[] = {
-    {"DELAY=0.3", 300}, {"Delay=60", 60000}, {"DELAY=2.5", 2500}, {"DELAY=0", 0},
-    {"DELAY=61", 0},    {"DELAY=-1", 0},     {"DELAY", 0}};
-
-class DelaySetsThePauseAfterEachDrawnLine
-    : public FlowTest,
-      public ::testing::WithParamInterface<DelaySetsThePauseAfterEachDrawnLineCase> {};
-
-TEST_P(DelaySetsThePauseAfterEachDrawnLine, EachCase) {
-  const DelaySetsThePauseAfterEachDrawnLineCase& c = GetParam();
-  Run({c.line});
-  EXPECT_EQ(M().LineDelayMs, c.ms) << c.line;
+TEST_F(FlowTest, DelaySetsThePauseAfterEachDrawnLine) {
+  const struct {
+    const char* line;
+    double ms;
+  } cases[] = {{"DELAY=0.3", 300}, {"Delay=60", 60000}, {"DELAY=2.5", 2500}, {"DELAY=0", 0},
+               {"DELAY=61", 0},    {"DELAY=-1", 0},     {"DELAY", 0}};
+  for (const auto& c : cases) {
+    SetUp();
+    Run({c.line});
+    EXPECT_EQ(M().LineDelayMs, c.ms) << c.line;
+    TearDown();
+  }
 }
-INSTANTIATE_TEST_SUITE_P(FlowTest, DelaySetsThePauseAfterEachDrawnLine,
-                         ::testing::ValuesIn(kDelaySetsThePauseAfterEachDrawnLineCases));
 
 TEST_F(FlowTest, AnotherRunStartsWithoutTheDelay) {
   Run({"DELAY=0.1"});
@@ -196,35 +190,37 @@ TEST_F(FlowTest, AnotherRunStartsWithoutTheDelay) {
   EXPECT_EQ(M().LineDelayMs, 0);
 }
 
-struct LoopsRepeatTheirBlockByItsBytePositionCase {
-  const char* name;
-  QStringList lines;
-  int passes;
-};
-const LoopsRepeatTheirBlockByItsBytePositionCase kLoopsRepeatTheirBlockByItsBytePositionCases[] = {
-    {"three", {"LOOP=3", "KAGE=1", "ENDLOOP"}, 3},
-    {"once for 0", {"LOOP=0", "KAGE=1", "ENDLOOP"}, 1},
-    {"once for 1", {"LOOP=1", "KAGE=1", "ENDLOOP"}, 1},
-    {"once for a negative count", {"LOOP=-2", "KAGE=1", "ENDLOOP"}, 1},
-    {"a half rounds to even", {"LOOP=2.5", "KAGE=1", "ENDLOOP"}, 2},
-    {"after double-byte text",
-     {"// 日本語のコメント", "[テキスト]", "LOOP=2", "KAGE=1", "ENDLOOP"},
-     2},
-    {"the second loop replaces the first", {"LOOP=3", "KAGE=1", "LOOP=2", "KAGE=1", "ENDLOOP"}, 3},
-    {"no loop", {"KAGE=1", "ENDLOOP", "KAGE=1"}, 2},
-    {"an ended loop jumps no more", {"LOOP=2", "KAGE=1", "ENDLOOP", "ENDLOOP", "KAGE=1"}, 3},
-};
-for (const char* eol : {"\r\n", "\n"}) {
-  for (const auto& c : cases) {
-    SetUp();
-    CountKage();
-    Run(c.lines, QString::fromLatin1(eol));
-    EXPECT_EQ(kage_, c.passes) << c.name << (eol[0] == '\n' ? " LF" : " CR LF");
-    kage_ = 0;
-    TearDown();
+TEST_F(FlowTest, LoopsRepeatTheirBlockByItsBytePosition) {
+  const struct {
+    const char* name;
+    QStringList lines;
+    int passes;
+  } cases[] = {
+      {"three", {"LOOP=3", "KAGE=1", "ENDLOOP"}, 3},
+      {"once for 0", {"LOOP=0", "KAGE=1", "ENDLOOP"}, 1},
+      {"once for 1", {"LOOP=1", "KAGE=1", "ENDLOOP"}, 1},
+      {"once for a negative count", {"LOOP=-2", "KAGE=1", "ENDLOOP"}, 1},
+      {"a half rounds to even", {"LOOP=2.5", "KAGE=1", "ENDLOOP"}, 2},
+      {"after double-byte text",
+       {"// 日本語のコメント", "[テキスト]", "LOOP=2", "KAGE=1", "ENDLOOP"},
+       2},
+      {"the second loop replaces the first",
+       {"LOOP=3", "KAGE=1", "LOOP=2", "KAGE=1", "ENDLOOP"},
+       3},
+      {"no loop", {"KAGE=1", "ENDLOOP", "KAGE=1"}, 2},
+      {"an ended loop jumps no more", {"LOOP=2", "KAGE=1", "ENDLOOP", "ENDLOOP", "KAGE=1"}, 3},
+  };
+  for (const char* eol : {"\r\n", "\n"}) {
+    for (const auto& c : cases) {
+      SetUp();
+      CountKage();
+      Run(c.lines, QString::fromLatin1(eol));
+      EXPECT_EQ(kage_, c.passes) << c.name << (eol[0] == '\n' ? " LF" : " CR LF");
+      kage_ = 0;
+      TearDown();
+    }
   }
 }
-}  // namespace
 
 TEST_F(FlowTest, ALoopRepeatsItsWaitsAndDrawing) {
   SteppingClock clock(kNoon, 100);
@@ -247,13 +243,8 @@ TEST_F(FlowTest, SkipJumpsFromTheCurrentSlide) {
       {"SKIP=1", 4, 1},  {"SKIP=-1", 2, 1}, {"SKIP=-5", 0, 1},
       {"SKIP=20", 9, 1}, {"SKIP=0", 3, 0},  {"SKIP=1.5", 4, 1},
   };
-
-  class LoopsRepeatTheirBlockByItsBytePosition
-      : public FlowTest,
-        public ::testing::WithParamInterface<LoopsRepeatTheirBlockByItsBytePositionCase> {};
-
-  TEST_P(LoopsRepeatTheirBlockByItsBytePosition, EachCase) {
-    const LoopsRepeatTheirBlockByItsBytePositionCase& c = GetParam();
+  for (const auto& c : cases) {
+    SetUp();
     core::Lists().SlideEndIndex = 11;
     core::Lists().CurrentSlideIndex = 3;
     core::Lists().SlidePaths[3] = core::Lists().SlidePaths[1];
@@ -261,112 +252,106 @@ TEST_F(FlowTest, SkipJumpsFromTheCurrentSlide) {
     EXPECT_EQ(core::Lists().CurrentSlideIndex, c.stored) << c.line;
     EXPECT_EQ(core::Flags().MacroExitedEarly, c.exited) << c.line;
     EXPECT_EQ(M().KageMode, c.exited ? 0 : 2) << c.line;
+    TearDown();
   }
-  INSTANTIATE_TEST_SUITE_P(FlowTest, LoopsRepeatTheirBlockByItsBytePosition,
-                           ::testing::ValuesIn(kLoopsRepeatTheirBlockByItsBytePositionCases));
+}
 
-  TEST_F(FlowTest, ASkipOutsideTheIndexRangeEndsTheRunAsAnError) {
-    core::Lists().CurrentSlideIndex = 1;
-    Run({"SKIP=99999", "KAGE=2"});
-    EXPECT_EQ(core::Lists().CurrentSlideIndex, 1);
-    EXPECT_EQ(core::Flags().MacroExitedEarly, 0);
-    EXPECT_EQ(M().KageMode, 0);
-  }
+TEST_F(FlowTest, ASkipOutsideTheIndexRangeEndsTheRunAsAnError) {
+  core::Lists().CurrentSlideIndex = 1;
+  Run({"SKIP=99999", "KAGE=2"});
+  EXPECT_EQ(core::Lists().CurrentSlideIndex, 1);
+  EXPECT_EQ(core::Flags().MacroExitedEarly, 0);
+  EXPECT_EQ(M().KageMode, 0);
+}
 
-  struct EndOneEndsTheShowAfterThisSlideCase {
+TEST_F(FlowTest, EndOneEndsTheShowAfterThisSlide) {
+  const struct {
     const char* line;
     short ends;
-  };
-  const EndOneEndsTheShowAfterThisSlideCase kEndOneEndsTheShowAfterThisSlideCases[] = {
-      {"END=1", 1}, {"End=1.0", 1}, {"END=1.5", 0}, {"END=3", 0}, {"END", 0}};
-
-  class EndOneEndsTheShowAfterThisSlide
-      : public FlowTest,
-        public ::testing::WithParamInterface<EndOneEndsTheShowAfterThisSlideCase> {};
-
-  TEST_P(EndOneEndsTheShowAfterThisSlide, EachCase) {
-    const EndOneEndsTheShowAfterThisSlideCase& c = GetParam();
+  } cases[] = {{"END=1", 1}, {"End=1.0", 1}, {"END=1.5", 0}, {"END=3", 0}, {"END", 0}};
+  for (const auto& c : cases) {
+    SetUp();
     core::Flags().OperationLocked = 1;
     Run({c.line, "KAGE=2"});
     EXPECT_EQ(core::Flags().ShowEndRequested, c.ends) << c.line;
     EXPECT_EQ(core::Flags().OperationLocked, c.ends ? 0 : 1) << c.line;
     EXPECT_EQ(core::Flags().MacroExitedEarly, c.ends) << c.line;
     EXPECT_EQ(M().KageMode, c.ends ? 0 : 2) << c.line;
+    TearDown();
   }
-  INSTANTIATE_TEST_SUITE_P(FlowTest, EndOneEndsTheShowAfterThisSlide,
-                           ::testing::ValuesIn(kEndOneEndsTheShowAfterThisSlideCases));
+}
 
-  TEST_F(FlowTest, TheLockOutlastsTheSlide) {
-    Run({"LOCK=1"});
-    EXPECT_EQ(core::Flags().OperationLocked, 1);
-    Run({"LOCK=3", "LOCK=0"});
-    EXPECT_EQ(core::Flags().OperationLocked, 1);
-    Run({"Lock=2"});
-    EXPECT_EQ(core::Flags().OperationLocked, 0);
-  }
+TEST_F(FlowTest, TheLockOutlastsTheSlide) {
+  Run({"LOCK=1"});
+  EXPECT_EQ(core::Flags().OperationLocked, 1);
+  Run({"LOCK=3", "LOCK=0"});
+  EXPECT_EQ(core::Flags().OperationLocked, 1);
+  Run({"Lock=2"});
+  EXPECT_EQ(core::Flags().OperationLocked, 0);
+}
 
-  TEST_F(FlowTest, ACommentLineDoesNothing) {
-    SteppingClock clock(kNoon, 100);
-    Run({"//SLEEP=5", "//END=1", "KAGE=2"});
-    EXPECT_LE(clock.Moved(), 300);
-    EXPECT_EQ(core::Flags().ShowEndRequested, 0);
-    EXPECT_EQ(M().KageMode, 2);
-  }
+TEST_F(FlowTest, ACommentLineDoesNothing) {
+  SteppingClock clock(kNoon, 100);
+  Run({"//SLEEP=5", "//END=1", "KAGE=2"});
+  EXPECT_LE(clock.Moved(), 300);
+  EXPECT_EQ(core::Flags().ShowEndRequested, 0);
+  EXPECT_EQ(M().KageMode, 2);
+}
 
-  bool BlankCursor() {
-    const QCursor* c = QGuiApplication::overrideCursor();
-    return c && c->shape() == Qt::BlankCursor;
-  }
+bool BlankCursor() {
+  const QCursor* c = QGuiApplication::overrideCursor();
+  return c && c->shape() == Qt::BlankCursor;
+}
 
-  TEST_F(FlowTest, CursorZeroHidesThePointerOnlyOnTheFullScreenShow) {
-    for (short full = 0; full < 2; ++full) {
-      SetUp();
-      core::Flags().FullScreenShowActive = full;
-      core::Settings().ControlBoxOff = 0;
-      core::mainWindow().controlBoxMenu[0].SetChecked(true);
-      core::mainWindow().controlBoxMenu[1].SetChecked(false);
-      Run({"CURSOR=0"});
-      EXPECT_EQ(BlankCursor(), full == 1);
-      EXPECT_EQ(platform::CursorDisplayCount() < 0, full == 1);
-      EXPECT_EQ(core::Flags().CursorHidden, full);
-      // The control box is switched off as a setting, in the main window too.
-      EXPECT_EQ(core::Settings().ControlBoxOff, 1);
-      EXPECT_FALSE(core::mainWindow().controlBoxMenu[0].Checked());
-      EXPECT_TRUE(core::mainWindow().controlBoxMenu[1].Checked());
-
-      Run({"CURSOR=1"});
-      EXPECT_FALSE(BlankCursor());
-      EXPECT_GE(platform::CursorDisplayCount(), 0);
-      EXPECT_EQ(core::Flags().CursorHidden, 0);
-      EXPECT_EQ(core::Settings().ControlBoxOff, 1);  // not changed back
-      TearDown();
-    }
-  }
-
-  TEST_F(FlowTest, CursorZeroKeepsTheControlBoxPlaceAsTheShowSurfaceShowsIt) {
-    core::Flags().FullScreenShowActive = 1;
-    engine::ControlBox& box = engine::controlBox();
-    box.Show();
-    platform::DoEvents();
-    const QRect r = macro::ControlBoxRectOnShowSurface();
-    ASSERT_FALSE(r.isEmpty());
-    ShowSurface().resize(r.right() + 20, r.bottom() + 20);
-    BackgroundCopy().resize(ShowSurface().size());
-    CleanCopy().resize(ShowSurface().size());
-    {
-      QPainter p(&ShowSurface().Canvas());
-      p.fillRect(r, kRed);
-    }
+TEST_F(FlowTest, CursorZeroHidesThePointerOnlyOnTheFullScreenShow) {
+  for (short full = 0; full < 2; ++full) {
+    SetUp();
+    core::Flags().FullScreenShowActive = full;
+    core::Settings().ControlBoxOff = 0;
+    core::mainWindow().controlBoxMenu[0].SetChecked(true);
+    core::mainWindow().controlBoxMenu[1].SetChecked(false);
     Run({"CURSOR=0"});
-    EXPECT_FALSE(box.isVisible());
-    for (platform::PictureBox* copy : {&BackgroundCopy(), &CleanCopy()}) {
-      EXPECT_EQ(At(*copy, r.center().x(), r.center().y()), kRed);
-      EXPECT_EQ(At(*copy, r.left(), r.center().y()), kRed);
-      EXPECT_EQ(At(*copy, r.left() - 1, r.center().y()), kBack);
-    }
+    EXPECT_EQ(BlankCursor(), full == 1);
+    EXPECT_EQ(platform::CursorDisplayCount() < 0, full == 1);
+    EXPECT_EQ(core::Flags().CursorHidden, full);
+    // The control box is switched off as a setting, in the main window too.
+    EXPECT_EQ(core::Settings().ControlBoxOff, 1);
+    EXPECT_FALSE(core::mainWindow().controlBoxMenu[0].Checked());
+    EXPECT_TRUE(core::mainWindow().controlBoxMenu[1].Checked());
+
     Run({"CURSOR=1"});
-    engine::ResetControlBox();
+    EXPECT_FALSE(BlankCursor());
+    EXPECT_GE(platform::CursorDisplayCount(), 0);
+    EXPECT_EQ(core::Flags().CursorHidden, 0);
+    EXPECT_EQ(core::Settings().ControlBoxOff, 1);  // not changed back
+    TearDown();
   }
+}
+
+TEST_F(FlowTest, CursorZeroKeepsTheControlBoxPlaceAsTheShowSurfaceShowsIt) {
+  core::Flags().FullScreenShowActive = 1;
+  engine::ControlBox& box = engine::controlBox();
+  box.Show();
+  platform::DoEvents();
+  const QRect r = macro::ControlBoxRectOnShowSurface();
+  ASSERT_FALSE(r.isEmpty());
+  ShowSurface().resize(r.right() + 20, r.bottom() + 20);
+  BackgroundCopy().resize(ShowSurface().size());
+  CleanCopy().resize(ShowSurface().size());
+  {
+    QPainter p(&ShowSurface().Canvas());
+    p.fillRect(r, kRed);
+  }
+  Run({"CURSOR=0"});
+  EXPECT_FALSE(box.isVisible());
+  for (platform::PictureBox* copy : {&BackgroundCopy(), &CleanCopy()}) {
+    EXPECT_EQ(At(*copy, r.center().x(), r.center().y()), kRed);
+    EXPECT_EQ(At(*copy, r.left(), r.center().y()), kRed);
+    EXPECT_EQ(At(*copy, r.left() - 1, r.center().y()), kBack);
+  }
+  Run({"CURSOR=1"});
+  engine::ResetControlBox();
+}
 
 }  // namespace
 }  // namespace macro_test
