@@ -26,44 +26,43 @@ class YesNoTest : public ClicksTest {
   bool wentOn_ = false;  // the line after the question ran
 };
 
-struct TheAnswerJumpsByItsNumberOrTheMacroGoesOnCase {
-  const char* line;
-  int from;
-  bool yes;
-  int next;  // the slide shown next
-  bool goesOn;
-};
-const TheAnswerJumpsByItsNumberOrTheMacroGoesOnCase
-    kTheAnswerJumpsByItsNumberOrTheMacroGoesOnCases[] = {
-        {"YESNOPB(1,-1)", 5, true, 6, false},  {"YESNOPB(1,-1)", 5, false, 4, false},
-        {"YESNOPB(0,3)", 5, true, 6, true},    {"YesNoPB(0,3)", 5, false, 8, false},
-        {"YESNOPB(1,1)", 10, true, 10, false}, {"YESNOPB(1,1)", 10, false, 10, false},
-        {"YESNOPB(-10,0)", 5, true, 1, false}, {"YESNOPB(32767,0)", 5, true, 6, false},
-};
-for (int full = 1; full >= 0; --full) {
-  for (const auto& c : cases) {
-    SetUp();
-    core::Flags().FullScreenShowActive = static_cast<short>(full);
-    core::Lists().CurrentSlideIndex = static_cast<short>(c.from);
-    ClickWhenUp([this, full, yes = c.yes] { return Answer(full, yes); });
-    Run({c.line, "KAGE=1"});
-    const std::string what = std::string(c.line) + (c.yes ? " yes " : " no ") + char('0' + full);
-    EXPECT_EQ(NextSlide(), c.next) << what;
-    EXPECT_EQ(wentOn_, c.goesOn) << what;
-    EXPECT_EQ(core::Flags().MacroExitedEarly, c.goesOn ? 0 : 1) << what;
-    for (bool yes : {true, false}) {
-      EXPECT_FALSE(Up(Answer(0, yes))) << what;
-      EXPECT_FALSE(Up(Answer(1, yes))) << what;
+TEST_F(YesNoTest, TheAnswerJumpsByItsNumberOrTheMacroGoesOn) {
+  const struct {
+    const char* line;
+    int from;
+    bool yes;
+    int next;  // the slide shown next
+    bool goesOn;
+  } cases[] = {
+      {"YESNOPB(1,-1)", 5, true, 6, false},  {"YESNOPB(1,-1)", 5, false, 4, false},
+      {"YESNOPB(0,3)", 5, true, 6, true},    {"YesNoPB(0,3)", 5, false, 8, false},
+      {"YESNOPB(1,1)", 10, true, 10, false}, {"YESNOPB(1,1)", 10, false, 10, false},
+      {"YESNOPB(-10,0)", 5, true, 1, false}, {"YESNOPB(32767,0)", 5, true, 6, false},
+  };
+  for (int full = 1; full >= 0; --full) {
+    for (const auto& c : cases) {
+      SetUp();
+      core::Flags().FullScreenShowActive = static_cast<short>(full);
+      core::Lists().CurrentSlideIndex = static_cast<short>(c.from);
+      ClickWhenUp([this, full, yes = c.yes] { return Answer(full, yes); });
+      Run({c.line, "KAGE=1"});
+      const std::string what = std::string(c.line) + (c.yes ? " yes " : " no ") + char('0' + full);
+      EXPECT_EQ(NextSlide(), c.next) << what;
+      EXPECT_EQ(wentOn_, c.goesOn) << what;
+      EXPECT_EQ(core::Flags().MacroExitedEarly, c.goesOn ? 0 : 1) << what;
+      for (bool yes : {true, false}) {
+        EXPECT_FALSE(Up(Answer(0, yes))) << what;
+        EXPECT_FALSE(Up(Answer(1, yes))) << what;
+      }
+      if (full) {
+        // Where the pair stood, the show surface shows its background copy again.
+        EXPECT_TRUE(Near(At(ShowSurface(), 0, 0), kYellow)) << what;
+        EXPECT_TRUE(Near(At(ShowSurface(), 85, 24), kYellow)) << what;
+      }
+      TearDown();
     }
-    if (full) {
-      // Where the pair stood, the show surface shows its background copy again.
-      EXPECT_TRUE(Near(At(ShowSurface(), 0, 0), kYellow)) << what;
-      EXPECT_TRUE(Near(At(ShowSurface(), 85, 24), kYellow)) << what;
-    }
-    TearDown();
   }
 }
-}  // namespace
 
 TEST_F(YesNoTest, ThePairStandsOnTheTextRowAndTheCursorComesBack) {
   // Text placed from the picture's corner at (30, 0).
@@ -136,20 +135,15 @@ TEST_F(YesNoTest, NoQuestionWithoutJumpsOrFromALineThatCannotBeRead) {
       {{"YESNOPB(1)", "KAGE=1"}, false},  // before the text: the run ends there
       {{"[テキスト]", "YESNOPB(1", "KAGE=1"}, true},
   };
-
-  class TheAnswerJumpsByItsNumberOrTheMacroGoesOn
-      : public YesNoTest,
-        public ::testing::WithParamInterface<TheAnswerJumpsByItsNumberOrTheMacroGoesOnCase> {};
-
-  TEST_P(TheAnswerJumpsByItsNumberOrTheMacroGoesOn, EachCase) {
-    const TheAnswerJumpsByItsNumberOrTheMacroGoesOnCase& c = GetParam();
+  for (const auto& c : cases) {
+    SetUp();
     Run(c.lines);
     EXPECT_EQ(wentOn_, c.goesOn) << c.lines.join(" | ").toStdString();
     EXPECT_FALSE(Up(Answer(1, true)));
     EXPECT_EQ(NextSlide(), 6);
+    TearDown();
   }
-  INSTANTIATE_TEST_SUITE_P(YesNoTest, TheAnswerJumpsByItsNumberOrTheMacroGoesOn,
-                           ::testing::ValuesIn(kTheAnswerJumpsByItsNumberOrTheMacroGoesOnCases));
+}
 
 }  // namespace
 }  // namespace buttons_test
