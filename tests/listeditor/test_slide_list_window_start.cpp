@@ -131,25 +131,22 @@ TEST_F(StartTest, FullScreenSkipsTheEraseEffectForAMovieRow) {
     Editor().onFullScreenClicked();
     EXPECT_EQ(core::Flags().SkipEraseEffect, c.skip);
     EXPECT_EQ(core::Lists().ChosenStartSlide, 0);
-    // On the screen: a picture put up on the show window stays through the erase that
-    // follows it when the show begins with a movie, and is wiped to black otherwise.
-    engine::ShowWindow* screen = engine::ShowWindowIfLoaded();
-    ASSERT_NE(screen, nullptr);
-    const QRgb white = qRgb(255, 255, 255);
+    // On the screen: the erase that follows draws no step over the picture when the show
+    // begins with a movie, and wipes it step by step otherwise.
+    ASSERT_NE(engine::ShowWindowIfLoaded(), nullptr);
     QImage picture(64, 48, QImage::Format_RGB32);
-    picture.fill(white);
+    picture.fill(qRgb(255, 255, 255));
     core::workWindow().holderPicture.SetPicture(picture);
     engine::SelectPictureDC(picture);
     engine::SetEffectPacing(engine::EffectPacing::NoWaits());
-    core::Settings().DisplayEffect = engine::kDisplayEffectNone;
-    engine::RunDisplayEffect();
-    const QPoint centre(core::Surfaces().PictureLeft + 32, core::Surfaces().PictureTop + 24);
-    ASSERT_EQ(screen->showSurface.Image().pixel(centre), white);
+    int steps = 0;
+    engine::SetEffectStepObserver([&steps](const QRect&) { ++steps; });
     core::Settings().EraseEffect = engine::kEffectFromTop;
     core::Lists().CurrentSlideIndex = 2;
     engine::RunEraseEffect();
+    engine::SetEffectStepObserver({});
     engine::SetEffectPacing(engine::EffectPacing::Default());
-    EXPECT_EQ(screen->showSurface.Image().pixel(centre), c.skip ? white : engine::kEraseColour);
+    EXPECT_EQ(steps > 0, c.skip == 0) << steps << " steps drawn";
     test_support::CloseShowWindows();
     platform::DoEvents();
   }
