@@ -14,6 +14,7 @@ void SetFourUpViewOpen(bool open);
 
 // Settings a macro or an editor chooses.
 void SetPicturePosition(short position);
+void SetPictureSizeMode(short mode);
 void SetTextOriginScreen(short onScreen);
 void SetOverlayMode(short mode);
 void SetEffectSpeedFixed(short fixed);

@@ -66,7 +66,7 @@ void LoadLinkSettingsFile() {
       read.entries.append(ResolveStoredPath(file.LineInput(), appFolder));
   } catch (const std::exception& e) {
     if (opened) {
-      platform::LogSwallowed("link settings file read", e);
+      platform::LogSwallowed(platform::SwallowLabel{"read"}, "link settings file read", e);
       KeepDamagedBeforeNextSave(path);
     }
     return;

@@ -269,5 +269,8 @@ struct SettingMenu {
 // it is built (following the settings through core/mirrors.h); start-up ticks the values it
 // gives (core/start_values.h); the files' readers refresh the settings they read.
 const std::vector<SettingMenu>& SettingMenus();
+// A click on item `index` of one of those menus of `f`: the setting it shows becomes `index`
+// (ChooseMenuItem). Core owns the settings; the folders above choose through this.
+void ChooseSetting(MainWindow& f, platform::MenuArray& menu, int index);
 
 }  // namespace core

@@ -1,5 +1,7 @@
 // The choice mechanism every choice menu of the main window shares, and the table of the
 // show settings that have a menu.
+#include <stdexcept>
+
 #include "core/common.h"
 #include "core/main_window.h"
 #include "core/mirrors.h"
@@ -66,6 +68,16 @@ void MainWindow::JoinSettingMirrors() {
     platform::MenuArray& menu = this->*row.menu;
     JoinMirror(this, &value, [&menu, &value] { TickMenuItem(menu, value); });
   }
+}
+
+void ChooseSetting(MainWindow& f, platform::MenuArray& menu, int index) {
+  for (const SettingMenu& entry : SettingMenus()) {
+    if (&(f.*entry.menu) == &menu) {
+      ChooseMenuItem(menu, Settings().*entry.setting, index);
+      return;
+    }
+  }
+  throw std::logic_error("ChooseSetting: a menu that shows no setting");
 }
 
 }  // namespace core

@@ -399,7 +399,7 @@ void LoadSettingsFile() {
     ReadSettingsContents(path, AppDataFolder(), contents);
   } catch (const std::exception& e) {
     if (!contents.opened) return;  // no file: nothing changes
-    platform::LogSwallowed("settings file read", e);
+    platform::LogSwallowed(platform::SwallowLabel{"read"}, "settings file read", e);
     KeepLateMenuValuesInRange(contents.settings);
     KeepDamagedBeforeNextSave(path);
   }

@@ -33,7 +33,7 @@ void LoadSoundListFile() {
       entries.append(ResolveStoredPath(file.LineInput(), appFolder));
   } catch (const std::exception& e) {
     if (opened) {
-      platform::LogSwallowed("sound list read", e);
+      platform::LogSwallowed(platform::SwallowLabel{"read"}, "sound list read", e);
       KeepDamagedBeforeNextSave(path);
     }
     return;

@@ -70,6 +70,7 @@ void SetOpenedFileFolder(const QString& folder) { Paths().OpenedFileFolder = fol
 void NoteTitlePanelDone() { Flags().TitlePanelDone = 1; }
 void SetFourUpViewOpen(bool open) { Flags().FourUpViewOpen = open ? 1 : 0; }
 void SetPicturePosition(short position) { Settings().PicturePosition = position; }
+void SetPictureSizeMode(short mode) { Settings().PictureSizeMode = mode; }
 void SetTextOriginScreen(short onScreen) { Settings().TextOriginScreen = onScreen; }
 void SetOverlayMode(short mode) { Settings().OverlayMode = mode; }
 void SetEffectSpeedFixed(short fixed) { Settings().EffectSpeedFixed = fixed; }

@@ -136,10 +136,6 @@ struct ShowSettings {
   // Effects.
   short DisplayEffect = 0;  // 0..11
   short EraseEffect = 0;    // 0..12
-  short DisplaySlitCount = 0;
-  short EraseSlitCount = 0;
-  short DisplayMosaicCount = 0;
-  short EraseMosaicCount = 0;
   short EffectSpeedFixed = 0;
   short MosaicDelayAdjust = 0;
   // Sound.
@@ -150,12 +146,6 @@ struct ShowSettings {
   short CdTrackOrder = 0;  // 0 in order, 1 random, 2 programme
   short CdTrackRepeatOff = 0;
   short CdWithLinkedWavOff = 0;
-  // Double-click options of the slide list editor.
-  short DblClickPicture = 0;
-  short DblClickRecord = 0;
-  short DblClickWallpaper = 0;
-  short DblClickText = 0;
-  short DblClickSlideshow = 0;
 
   // Owner: sound/.
   QString DefaultSoundFile;
@@ -177,6 +167,19 @@ struct ShowSettings {
   short EraseEffectSpeed = 0;
   short EffectSpeedCorrection = 0;
   short MovieLoop = 0;
+  // The effects' slit and mosaic counts, asked when an effect that has them is chosen.
+  short DisplaySlitCount = 0;
+  short EraseSlitCount = 0;
+  short DisplayMosaicCount = 0;
+  short EraseMosaicCount = 0;
+
+  // Owner: listeditor/.
+  // Double-click options of the slide list editor.
+  short DblClickPicture = 0;
+  short DblClickRecord = 0;
+  short DblClickWallpaper = 0;
+  short DblClickText = 0;
+  short DblClickSlideshow = 0;
 
   // Owner: macro/.
   // Values that macros set for one show (reset at every show start).
@@ -248,11 +251,9 @@ struct RunFlags {
 
 // Sound that is playing or pending during a show.
 struct SoundState {
-  // Owner: core/.
-  QString MciReturn = QString(255, QChar(0));  // reply buffer of the CD commands
-
   // Owner: sound/.
-  short VolumeAttenuation = 0;  // in effect; volume = 1000 - value
+  QString MciReturn = QString(255, QChar(0));  // reply buffer of the CD commands
+  short VolumeAttenuation = 0;                 // in effect; volume = 1000 - value
   short SoundPaused = 0;
   short CdPaused = 0;
   QString CdPausedTrack;

@@ -167,7 +167,7 @@ void CutoutWindow::onLoad() {
   try {
     PreparePicture();
   } catch (const std::exception& e) {
-    platform::LogSwallowed("cut-out window load", e);
+    platform::LogSwallowed(platform::SwallowLabel{"load"}, "cut-out window load", e);
     platform::SetScreenMousePointer(kPointerDefault);
     platform::MsgBox(QStringLiteral("画像読込または書込ができません。\r\n"
                                     "フォルダの変更またはファイルを確認してください。"),

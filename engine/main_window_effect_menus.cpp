@@ -88,20 +88,20 @@ void AskCounts(Counts counts, const ValueQuestion& slits, short& slitCount,
 
 void onDisplayEffectMenuClicked(MainWindow& f, int index) {
   ShowSettings& s = Settings();
-  ChooseMenuItem(f.displayEffectMenu, s.DisplayEffect, index);
+  ChooseSetting(f, f.displayEffectMenu, index);
   AskCounts(CountsOf(index, false), kDisplaySlits, s.DisplaySlitCount, kDisplayMosaic,
             s.DisplayMosaicCount);
 }
 
 void onEraseEffectMenuClicked(MainWindow& f, int index) {
   ShowSettings& s = Settings();
-  ChooseMenuItem(f.eraseEffectMenu, s.EraseEffect, index);
+  ChooseSetting(f, f.eraseEffectMenu, index);
   AskCounts(CountsOf(index, true), kEraseSlits, s.EraseSlitCount, kEraseMosaic, s.EraseMosaicCount);
 }
 
 void onEffectSpeedMenuClicked(MainWindow& f, int index) {
   ShowSettings& s = Settings();
-  ChooseMenuItem(f.effectSpeedMenu, s.EffectSpeedFixed, index);
+  ChooseSetting(f, f.effectSpeedMenu, index);
   const bool fixed = index == 1;
   f.displaySpeedAction.SetEnabled(!fixed);
   f.eraseSpeedAction.SetEnabled(!fixed);

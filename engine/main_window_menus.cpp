@@ -30,11 +30,11 @@ void PlaceControlBoxOnScreen(bool atBottom) {
 }  // namespace
 
 void onAlwaysFullScreenMenuClicked(MainWindow& f, int index) {
-  ChooseMenuItem(f.alwaysFullScreenMenu, Settings().AlwaysFullScreenOff, index);
+  ChooseSetting(f, f.alwaysFullScreenMenu, index);
 }
 
 void onPictureLoadModeMenuClicked(MainWindow& f, int index) {
-  ChooseMenuItem(f.pictureLoadModeMenu, Settings().PictureLoadMode, index);
+  ChooseSetting(f, f.pictureLoadModeMenu, index);
 }
 
 void onTimeSettingsClicked(MainWindow& f) {
@@ -54,29 +54,29 @@ void onTimeSettingsClicked(MainWindow& f) {
 }
 
 void onRepeatMenuClicked(MainWindow& f, int index) {
-  ChooseMenuItem(f.repeatMenu, Settings().RepeatOff, index);
+  ChooseSetting(f, f.repeatMenu, index);
   if (index == 0) {
     Explain(QStringLiteral("スライド表示が最終になると再び最初から繰り返します。\r\n"
                            "（ＫＶＺリンクは除く）"),
             QStringLiteral("繰り返し"));
   } else {
     // No repetition leaves nothing to pick at random from.
-    ChooseMenuItem(f.randomOrderMenu, Settings().RandomOrderOff, 1);
+    ChooseSetting(f, f.randomOrderMenu, 1);
   }
 }
 
 void onRandomOrderMenuClicked(MainWindow& f, int index) {
-  ChooseMenuItem(f.randomOrderMenu, Settings().RandomOrderOff, index);
+  ChooseSetting(f, f.randomOrderMenu, index);
   if (index == 0) {
     Explain(QStringLiteral("スライドリストをランダムに実行します。\r\n"
                            "（ＫＶＺリンクでは実行されません。）"),
             QStringLiteral("ランダム実行"));
-    ChooseMenuItem(f.repeatMenu, Settings().RepeatOff, 0);
+    ChooseSetting(f, f.repeatMenu, 0);
   }
 }
 
 void onAutoStartMenuClicked(MainWindow& f, int index) {
-  ChooseMenuItem(f.autoStartMenu, Settings().AutoStartOff, index);
+  ChooseSetting(f, f.autoStartMenu, index);
   if (index == 0) {
     Explain(QStringLiteral(
                 "スライドショー再立ち上げ時に自動的にスライド画面全体表示スタート待ちになります。"
@@ -86,7 +86,7 @@ void onAutoStartMenuClicked(MainWindow& f, int index) {
 }
 
 void onControlBoxMenuClicked(MainWindow& f, int index) {
-  ChooseMenuItem(f.controlBoxMenu, Settings().ControlBoxOff, index);
+  ChooseSetting(f, f.controlBoxMenu, index);
   if (index == 0) {
     Explain(QStringLiteral("画面全体表示において、ｺﾝﾄﾛｰﾙBOXが表示されます。\r\n"
                            "（この設定はＫＶＺファイルには保存されません）"),
@@ -98,12 +98,12 @@ void onControlBoxMenuClicked(MainWindow& f, int index) {
 }
 
 void onControlBoxPositionMenuClicked(MainWindow& f, int index) {
-  ChooseMenuItem(f.controlBoxPositionMenu, Settings().ControlBoxAtBottom, index);
+  ChooseSetting(f, f.controlBoxPositionMenu, index);
   PlaceControlBoxOnScreen(index == 1);
 }
 
 void onSizeAdjustMenuClicked(MainWindow& f, int index) {
-  ChooseMenuItem(f.sizeAdjustMenu, Settings().SizeAdjustMode, index);
+  ChooseSetting(f, f.sizeAdjustMenu, index);
   if (index == 0) {
     Explain(QStringLiteral("画面サイズに収まるように縮小調整が行われます。\r\n"
                            "（この設定はＫＶＺファイルには保存されません）"),
@@ -116,7 +116,7 @@ void onSizeAdjustMenuClicked(MainWindow& f, int index) {
 }
 
 void onErrorEntryRemovalMenuClicked(MainWindow& f, int index) {
-  ChooseMenuItem(f.errorEntryRemovalMenu, Settings().ErrorEntryAutoRemove, index);
+  ChooseSetting(f, f.errorEntryRemovalMenu, index);
   if (index == 1) {
     Explain(QStringLiteral(
                 "スライド実行中に読込みエラーが発生した場合、エラーファイルはリストより自動的に削除"
@@ -126,7 +126,7 @@ void onErrorEntryRemovalMenuClicked(MainWindow& f, int index) {
 }
 
 void onStartOptionMenuClicked(MainWindow& f, int index) {
-  ChooseMenuItem(f.startOptionMenu, Settings().ContinueStart, index);
+  ChooseSetting(f, f.startOptionMenu, index);
   if (index == 1) {
     Explain(QStringLiteral("スライドショーを前回終了位置より継続スタートします。\r\n"
                            "（この設定はＫＶＺファイルに保存されません）"),
@@ -137,15 +137,15 @@ void onStartOptionMenuClicked(MainWindow& f, int index) {
 }
 
 void onFullStartConfirmMenuClicked(MainWindow& f, int index) {
-  ChooseMenuItem(f.fullStartConfirmMenu, Settings().FullStartConfirmOff, index);
+  ChooseSetting(f, f.fullStartConfirmMenu, index);
 }
 
 void onSecondInstanceMenuClicked(MainWindow& f, int index) {
-  ChooseMenuItem(f.secondInstanceMenu, Settings().SecondInstanceOff, index);
+  ChooseSetting(f, f.secondInstanceMenu, index);
 }
 
 void onOverlayMenuClicked(MainWindow& f, int index) {
-  ChooseMenuItem(f.overlayMenu, Settings().OverlayMode, index);
+  ChooseSetting(f, f.overlayMenu, index);
   ShowWindow& screen = showWindow();
   if (index == 0) {
     screen.showSurface.SetBackColor(platform::RGB(0, 0, 0));
@@ -158,15 +158,15 @@ void onOverlayMenuClicked(MainWindow& f, int index) {
 }
 
 void onOverlayBackgroundMenuClicked(MainWindow& f, int index) {
-  ChooseMenuItem(f.overlayBackgroundMenu, Settings().OverlayBackColorIndex, index);
+  ChooseSetting(f, f.overlayBackgroundMenu, index);
 }
 
 void onPictureSizeMenuClicked(MainWindow& f, int index) {
-  ChooseMenuItem(f.pictureSizeMenu, Settings().PictureSizeMode, index);
+  ChooseSetting(f, f.pictureSizeMenu, index);
 }
 
 void onPicturePositionMenuClicked(MainWindow& f, int index) {
-  ChooseMenuItem(f.picturePositionMenu, Settings().PicturePosition, index);
+  ChooseSetting(f, f.picturePositionMenu, index);
 }
 
 void ConnectShowOptionMenus(MainWindow& f) {

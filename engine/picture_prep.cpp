@@ -591,7 +591,7 @@ void PrepareSlidePicture(const QStringList& nextInOrder) {
   if (core::Flags().FullScreenShowActive == 1) platform::SetScreenMousePointer(kPointerBusy);
 
   // A filter that fails leaves the old picture as it is; the new one is not to blame.
-  platform::TryStep([] { ApplyOverlayFilter(); });
+  platform::TryStep(platform::SwallowLabel{"overlay-filter"}, [] { ApplyOverlayFilter(); });
 
   // Decoded, turned and fitted on the worker; window events go on meanwhile.
   bool fresh = false;

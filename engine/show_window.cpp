@@ -171,7 +171,8 @@ namespace {
 
 // Esc reaches the window again through showSurface; the control box keeps the focus when it is up.
 void FocusAfterAnswer(ShowWindow& screen) {
-  platform::TryStep([&] { screen.showSurface.SetFocus(); });
+  platform::TryStep(platform::SwallowLabel{"focus-after-answer"},
+                    [&] { screen.showSurface.SetFocus(); });
   if (core::Settings().ControlBoxOff == 0 && core::Flags().ShowScreenClosed == 0) {
     if (ControlBox* box = ControlBoxIfLoaded(); box && box->isVisible()) box->SetFocus();
   }

@@ -387,7 +387,7 @@ void ConversionCopyWindow::onConvertClicked() {
           if (e.Number() != platform::kErrImageFormat && e.Number() != platform::kErrFileNotFound &&
               e.Number() != platform::kErrImageNone)
             throw;
-          platform::LogSwallowed("conversion copy: picture", e);
+          platform::LogSwallowed(platform::SwallowLabel{"picture"}, "conversion copy: picture", e);
         }
         imaging.ReleaseImage();
       }
@@ -395,7 +395,7 @@ void ConversionCopyWindow::onConvertClicked() {
       platform::DoEvents();
     }
   } catch (const std::exception& e) {
-    platform::LogSwallowed("conversion copy", e);
+    platform::LogSwallowed(platform::SwallowLabel{"copy"}, "conversion copy", e);
     imaging.ReleaseImage();
     platform::MsgBox(
         dest + QStringLiteral(

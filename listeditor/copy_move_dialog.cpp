@@ -154,7 +154,7 @@ void CopyMoveDialog::onActivate() {
 }
 
 void CopyMoveDialog::onPaint() {
-  TryStep([this] { cancelButton.SetFocus(); });
+  TryStep(platform::SwallowLabel{"cancel-focus"}, [this] { cancelButton.SetFocus(); });
 }
 
 void CopyMoveDialog::onUnload(int& cancel) {

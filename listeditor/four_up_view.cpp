@@ -299,7 +299,8 @@ void FourUpView::DrawCell(int k, const QString& path) {
       return;
     } catch (const std::exception& e) {
       // A JPEG or bitmap the system loader refuses is tried once with the imaging control.
-      platform::LogSwallowed("four-up view: system picture loader", e);
+      platform::LogSwallowed(platform::SwallowLabel{"system-loader"},
+                             "four-up view: system picture loader", e);
       TryStep([] { core::workWindow().failedLoadPicture.ClearPicture(); });
     }
   }
@@ -313,7 +314,8 @@ void FourUpView::DrawCell(int k, const QString& path) {
     PlaceCell(k, buffer_, bufferSize_);
     failureLabels(k).SetCaption(QString());
   } catch (const std::exception& e) {
-    platform::LogSwallowed("four-up view: imaging control", e);
+    platform::LogSwallowed(platform::SwallowLabel{"imaging-control"},
+                           "four-up view: imaging control", e);
     MarkCellFailed(k, path);
   }
 }

@@ -39,31 +39,33 @@ void LinkedFolderWindow::EnableChoosers(bool on) {
 
 void LinkedFolderWindow::onLoad() {
   const core::PathState& paths = core::Paths();
-  platform::RunStepsIgnoringErrors({
-      [this] {
-        Move((platform::ScreenWidth() - Width()) / 2.0,
-             (platform::ScreenHeight() - Height()) / 2.0);
-      },
-      [this, &paths] {
-        QString folder = paths.LinkedFilesFolder;
-        if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-        folderList.SetPath(folder);
-      },
-      [this] { driveList.SetDrive(folderList.Path()); },
-      [this] { folderBox.SetText(folderList.Path()); },
-      [this, &paths] {
-        if (paths.LinkedFilesInFolder == 1) {
-          EnableChoosers(true);
-          sameFolderCheck.SetValue(0);
-        } else {
-          sameFolderCheck.SetValue(1);
-          EnableChoosers(false);
-          folderList.SetPath(kLinkedFolderStart);
-        }
-      },
-      [this] { driveList.SetDrive(folderList.Path()); },
-      [this] { folderBox.SetText(folderList.Path()); },
-  });
+  platform::RunStepsIgnoringErrors(platform::SwallowLabel{"load"},
+                                   {
+                                       [this] {
+                                         Move((platform::ScreenWidth() - Width()) / 2.0,
+                                              (platform::ScreenHeight() - Height()) / 2.0);
+                                       },
+                                       [this, &paths] {
+                                         QString folder = paths.LinkedFilesFolder;
+                                         if (!folder.endsWith(QLatin1Char('/')))
+                                           folder += QLatin1Char('/');
+                                         folderList.SetPath(folder);
+                                       },
+                                       [this] { driveList.SetDrive(folderList.Path()); },
+                                       [this] { folderBox.SetText(folderList.Path()); },
+                                       [this, &paths] {
+                                         if (paths.LinkedFilesInFolder == 1) {
+                                           EnableChoosers(true);
+                                           sameFolderCheck.SetValue(0);
+                                         } else {
+                                           sameFolderCheck.SetValue(1);
+                                           EnableChoosers(false);
+                                           folderList.SetPath(kLinkedFolderStart);
+                                         }
+                                       },
+                                       [this] { driveList.SetDrive(folderList.Path()); },
+                                       [this] { folderBox.SetText(folderList.Path()); },
+                                   });
 }
 
 void LinkedFolderWindow::onActivate() {

@@ -102,7 +102,7 @@ void onSaveForDistributionClicked(MainWindow&) {
 
 void onUserMacroHeaderMenuClicked(MainWindow& f, int index) {
   ShowSettings& s = Settings();
-  ChooseMenuItem(f.userMacroHeaderMenu, s.UserMacroHeaderOff, index);
+  ChooseSetting(f, f.userMacroHeaderMenu, index);
   if (index != 0) return;
 
   std::optional<QString> chosen;
@@ -122,7 +122,7 @@ void onUserMacroHeaderMenuClicked(MainWindow& f, int index) {
         QStringLiteral(
             "ヘッダーファイルが選択されていません。正しいファイル名を選択してください。"),
         platform::vbExclamation, QStringLiteral("ファイル選択エラー"));
-    ChooseMenuItem(f.userMacroHeaderMenu, s.UserMacroHeaderOff, 1);
+    ChooseSetting(f, f.userMacroHeaderMenu, 1);
     return;
   }
   platform::TryStep([&chosen, &target] { CopyHeaderFile(*chosen, target); });
@@ -146,7 +146,7 @@ void onLinkedFolderClicked(MainWindow&) { TheServices().ShowLinkedFilesFolderWin
 
 void OpenHelpText(const QString& name) {
   const QString path = AppDataFolder() + name;
-  const bool opened = platform::TryStep([&path] {
+  const bool opened = platform::TryStep(platform::SwallowLabel{"open-help-text"}, [&path] {
     if (!QFileInfo(path).isFile())
       throw platform::VbError(platform::kErrFileNotFound, QStringLiteral("File not found"));
     core::NoteTextViewerOpened(static_cast<short>(platform::OpenTextEditor(path)));

@@ -114,7 +114,7 @@ void EditPictureMacroFile() {
     if (paths.GeneratedMacroText.isEmpty())
       core::NoteTextViewerOpened(static_cast<short>(platform::OpenTextEditor(name)));
   } catch (const std::exception& e) {
-    platform::LogSwallowed("macro file", e);
+    platform::LogSwallowed(platform::SwallowLabel{"macro-file"}, "macro file", e);
     CannotCreate();
   }
 }
@@ -133,7 +133,7 @@ void DeletePictureMacroFile() {
                               QStringLiteral("Path/File access error"));
     if (SlideListWindow* list = SlideListWindowIfLoaded()) list->deleteTextButton.SetEnabled(false);
   } catch (const std::exception& e) {
-    platform::LogSwallowed("delete macro file", e);
+    platform::LogSwallowed(platform::SwallowLabel{"delete-macro-file"}, "delete macro file", e);
     platform::MsgBox(QStringLiteral("テキストファイルが削除できません。"), platform::vbExclamation,
                      QStringLiteral("テキストファイル削除エラー"));
   }

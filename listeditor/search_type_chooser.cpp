@@ -87,13 +87,13 @@ void SearchTypeChooser::onClearClicked() {
 }
 
 void SearchTypeChooser::onSearchClicked() {
-  QString& pattern = core::Paths().SearchPattern;
-  pattern.clear();
+  QString pattern;
   for (int i = 0; i < kTypeCount; ++i) {
     if (typeChecks(i).Value() != 1) continue;
     if (!pattern.isEmpty()) pattern += QLatin1Char(';');
     pattern += QStringLiteral("*.") + typeChecks(i).Caption();
   }
+  sound::SetSearchPattern(pattern);
   SearchWindowsDir() = windowsFolderCheck.Value() == 1 ? 1 : 0;
   Unload();
 }

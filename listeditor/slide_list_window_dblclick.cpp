@@ -159,7 +159,7 @@ void SlideListWindow::onSlideListDoubleClicked() {
     window.slidePicture.SetPicture(picture);
     platform::SetScreenMousePointer(0);
   } catch (const std::exception& e) {
-    platform::LogSwallowed("double-click picture", e);
+    platform::LogSwallowed(platform::SwallowLabel{"picture"}, "double-click picture", e);
     failed();
   }
 }

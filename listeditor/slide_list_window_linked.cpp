@@ -44,7 +44,7 @@ void StartSoundRecorder() {
       (!paths.RecordingWavPath.isEmpty() &&
        platform::SaveFileAtomically(paths.RecordingWavPath, platform::NarrationWavTemplate()));
   if (!made) {
-    platform::LogSwallowed("narration template",
+    platform::LogSwallowed(platform::SwallowLabel{"narration-template"}, "narration template",
                            std::runtime_error(paths.RecordingWavPath.toStdString()));
     platform::MsgBox(QStringLiteral("ＷＡＶファイルが作成できんません。"), platform::vbExclamation,
                      QStringLiteral("効果音ファイル作成エラー"));

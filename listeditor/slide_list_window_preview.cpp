@@ -76,7 +76,7 @@ void SlideListWindow::ShowPreview(const QString& path) {
     platform::SetScreenMousePointer(kPointerDefault);
   } catch (const std::exception& e) {
     // No message: the empty preview says it; the same row is not tried again.
-    platform::LogSwallowed("slide preview", e);
+    platform::LogSwallowed(platform::SwallowLabel{"preview"}, "slide preview", e);
     previewPicture.ClearPicture();
     previewImage.SetPicture(QImage());
     platform::SetScreenMousePointer(kPointerDefault);

@@ -37,7 +37,7 @@ void DeleteLinked(const QString& ext, const QString& question, const QString& ti
       throw platform::VbError(platform::kErrPathFileAccess,
                               QStringLiteral("Path/File access error"));
   } catch (const std::exception& e) {
-    platform::LogSwallowed("delete linked sound", e);
+    platform::LogSwallowed(platform::SwallowLabel{"delete-linked-sound"}, "delete linked sound", e);
     platform::MsgBox(failure, platform::vbExclamation, QStringLiteral("音声ファイル削除エラー"));
   }
 }

@@ -170,7 +170,7 @@ void CursorCommand() {
       engine::SetCursorHidden(true);
     }
     core::MainWindow& f1 = core::mainWindow();
-    core::ChooseMenuItem(f1.controlBoxMenu, core::Settings().ControlBoxOff, 1);
+    core::ChooseSetting(f1, f1.controlBoxMenu, 1);
     if (f.FullScreenShowActive == 1) {
       const QRect covered = ControlBoxRectOnShowSurface();
       if (engine::ControlBox* box = engine::ControlBoxIfLoaded()) box->Hide();

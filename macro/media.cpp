@@ -19,6 +19,7 @@
 #include "platform/vberror.h"
 #include "sound/background_sound.h"
 #include "sound/cd_audio.h"
+#include "sound/sound_state.h"
 
 namespace macro {
 namespace {
@@ -180,13 +181,12 @@ void StopWavCommand() {
 void SoundEndCommand() {
   const double v = LineValue();
   core::MainWindow& f1 = core::mainWindow();
-  short& off = core::Settings().WavSyncOff;
   if (v == 0) {
-    off = 1;
+    core::SetWavSyncOff(1);
     f1.wavSyncMenu[0].SetChecked(false);
     f1.wavSyncMenu[1].SetChecked(true);
   } else if (v == 1) {
-    off = 0;
+    core::SetWavSyncOff(0);
     f1.wavSyncMenu[1].SetChecked(false);
     f1.wavSyncMenu[0].SetChecked(true);
   }
@@ -240,15 +240,15 @@ void SetSoundMode(short m) {
 
 void VolumeCommand() {
   const QString& upper = State().MacroLineUpper;
-  short& attenuation = core::Sound().VolumeAttenuation;
+  const short& attenuation = core::Sound().VolumeAttenuation;
   if (upper.startsWith(QStringLiteral("MP3VOL"))) {
     const double v = std::clamp(LineValue(), 0.0, 100.0);
-    attenuation = platform::CInt(1000 - 10 * v);
+    sound::SetVolumeAttenuation(platform::CInt(1000 - 10 * v));
   }
   if (upper.startsWith(QStringLiteral("MP3DOWN")))
-    attenuation = static_cast<short>(std::min(attenuation + 100, 1000));
+    sound::SetVolumeAttenuation(static_cast<short>(std::min(attenuation + 100, 1000)));
   if (upper.startsWith(QStringLiteral("MP3UP")))
-    attenuation = static_cast<short>(std::max(attenuation - 100, 0));
+    sound::SetVolumeAttenuation(static_cast<short>(std::max(attenuation - 100, 0)));
   ApplyVolume(1000 - attenuation);
   ConsumeLine();
 }

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "core/common.h"
 #include "core/core_values.h"
@@ -35,8 +36,8 @@ QString NumberText(double v) {
 }
 
 // Unticks the item of the value stored so far, stores `value`, ticks its item.
-void Choose(platform::MenuArray& menu, short& setting, short value) {
-  core::ChooseMenuItem(menu, setting, value);
+void Choose(platform::MenuArray& menu, short value) {
+  core::ChooseSetting(core::mainWindow(), menu, value);
 }
 
 // Rewrites the line as "<keyword> =" and a number, for the later keyword to take it.
@@ -100,16 +101,22 @@ void PicResizeCommand() {
 namespace {
 // Stores the whole part of the line's value when that lies in low..high (6.9 stores 6,
 // -60.5 is -61 and refused).
-void StoreInRange(short& setting, double low, double high) {
+void StoreInRange(const std::function<void(short)>& store, double low, double high) {
   const double whole = WholePart(LineValue());
-  if (whole >= low && whole <= high) setting = static_cast<short>(whole);
+  if (whole >= low && whole <= high) store(static_cast<short>(whole));
   ConsumeLine();
 }
 }  // namespace
 
-void DownSizeCommand() { StoreInRange(core::Settings().PictureSizeMode, 0, 6); }
-void KoukaSpCommand() { StoreInRange(core::Settings().DisplayEffectSpeed, -60, 10); }
-void DelKoukaSpCommand() { StoreInRange(core::Settings().EraseEffectSpeed, -60, 10); }
+void DownSizeCommand() { StoreInRange(core::SetPictureSizeMode, 0, 6); }
+void KoukaSpCommand() {
+  StoreInRange([](short v) { engine::SetEffectSpeeds(v, core::Settings().EraseEffectSpeed); }, -60,
+               10);
+}
+void DelKoukaSpCommand() {
+  StoreInRange([](short v) { engine::SetEffectSpeeds(core::Settings().DisplayEffectSpeed, v); },
+               -60, 10);
+}
 
 void BackColorCommand() {
   MacroState& m = State();
@@ -157,37 +164,33 @@ void OverPicCommand() {
 namespace {
 // "KOUKA" and "DELKOUKA": 0 is no effect, n the effect n - 1. A value that rounds to no
 // effect of the menu (above 0 and below 0.5 gives -1) is refused like any out of range.
-void ChooseEffect(platform::MenuArray& menu, short& setting, double highest, short none) {
+void ChooseEffect(platform::MenuArray& menu, double highest, short none) {
   const double v = LineValue();
   if (v >= 0 && v <= highest) {
     const double effect = v == 0 ? none : platform::RoundHalfEven(v - 1);
-    if (effect >= 0 && effect <= none) Choose(menu, setting, static_cast<short>(effect));
+    if (effect >= 0 && effect <= none) Choose(menu, static_cast<short>(effect));
   }
   ConsumeLine();
 }
 }  // namespace
 
-void KoukaCommand() {
-  ChooseEffect(core::mainWindow().displayEffectMenu, core::Settings().DisplayEffect, 11, 11);
-}
+void KoukaCommand() { ChooseEffect(core::mainWindow().displayEffectMenu, 11, 11); }
 
-void DelKoukaCommand() {
-  ChooseEffect(core::mainWindow().eraseEffectMenu, core::Settings().EraseEffect, 12, 12);
-}
+void DelKoukaCommand() { ChooseEffect(core::mainWindow().eraseEffectMenu, 12, 12); }
 
 void CtrlBoxCommand() {
   const double v = LineValue();
   const core::RunFlags& f = core::Flags();
   core::MainWindow& f1 = core::mainWindow();
   if (v == 0) {
-    Choose(f1.controlBoxMenu, core::Settings().ControlBoxOff, 1);
+    Choose(f1.controlBoxMenu, 1);
     if (f.FullScreenShowActive == 1) {
       const QRect covered = ControlBoxRectOnShowSurface();
       if (engine::ControlBox* box = engine::ControlBoxIfLoaded()) box->Hide();
       KeepControlBoxPlaceInCopies(covered);
     }
   } else if (v == 1) {
-    Choose(f1.controlBoxMenu, core::Settings().ControlBoxOff, 0);
+    Choose(f1.controlBoxMenu, 0);
     if (f.FullScreenShowActive == 1) {
       engine::controlBox().Show();
       while (platform::ShowCursor(true) < 0) {
@@ -250,14 +253,13 @@ void WinStateCommand() {
 void SizeCtrlCommand() {
   const double v = LineValue();
   core::MainWindow& f1 = core::mainWindow();
-  short& mode = core::Settings().SizeAdjustMode;
   if (v == 0) {
-    Choose(f1.sizeAdjustMenu, mode, 2);
+    Choose(f1.sizeAdjustMenu, 2);
   } else if (v == 1 || v == 2) {
     // A later switch between the window and the full-screen show fits this picture.
     core::WorkWindow& work = core::workWindow();
     work.unscaledImaging.CopyImageFrom(work.imaging);
-    Choose(f1.sizeAdjustMenu, mode, static_cast<short>(v - 1));
+    Choose(f1.sizeAdjustMenu, static_cast<short>(v - 1));
   }
   ConsumeLine();
 }

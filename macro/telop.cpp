@@ -72,7 +72,8 @@ QString TrimBlanks(const QString& text) {
 }
 
 void Step(const char* what, const std::function<void()>& step) {
-  if (!platform::TryStep(step)) qCDebug(lcMacro) << "TELOP step skipped:" << what;
+  if (!platform::TryStep(platform::SwallowLabel{"step"}, step))
+    qCDebug(lcMacro) << "TELOP step skipped:" << what;
 }
 
 void ShowWindowTick();

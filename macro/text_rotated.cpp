@@ -189,8 +189,9 @@ void ExecTextOutCommand(std::span<const QPoint> offsets) {
   const MacroState& m = State();
   TextOutArgs a;
   if (!platform::TryStep([&] { a = ReadTextOutLine(m.MacroLine, m.MacroLineUpper); })) return;
-  if (!platform::TryStep(
-          [&] { DrawRotatedText(a.height, a.width, a.escapement, a.text, offsets); }))
+  if (!platform::TryStep(platform::SwallowLabel{"draw"}, [&] {
+        DrawRotatedText(a.height, a.width, a.escapement, a.text, offsets);
+      }))
     qCDebug(lcMacro) << "TEXTOUT draws nothing:" << a.text.size() << "characters";
 }
 

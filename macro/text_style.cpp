@@ -124,7 +124,7 @@ void ClsCommand() {
     screen.showSurface.PaintPicture(clean, 0, 0, w, h);
     screen.backgroundCopy.PaintPicture(clean, 0, 0, w, h);
     // The focus only matters to a visible show screen.
-    if (!platform::TryStep([&] { screen.showSurface.SetFocus(); }))
+    if (!platform::TryStep(platform::SwallowLabel{"focus"}, [&] { screen.showSurface.SetFocus(); }))
       qCDebug(lcMacro) << "show surface not focusable; CLS goes on";
   }
   PreviewBox().SetCurrentY(0);

@@ -9,6 +9,7 @@ namespace platform {
 
 struct SwallowedError {
   QString place;    // "core/list_file.cpp:86": where in the source it was swallowed
+  QString key;      // "core/list_file.cpp#read" for a labelled place, else `place`
   QString step;     // the label the place gave
   int number;       // the error number, 0 for an error that is not one of ours
   QString message;  // what the error says

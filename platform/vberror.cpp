@@ -30,8 +30,18 @@ void SetSwallowedErrorRule(std::function<void(const SwallowedError&)> rule) {
 }
 
 void LogSwallowed(const char* step, const std::exception& error, const char* file, int line) {
+  LogSwallowed(SwallowLabel{nullptr}, step, error, file, line);
+}
+
+void LogSwallowed(SwallowLabel label, const char* step, const std::exception& error,
+                  const char* file, int line) {
   const auto* vb = dynamic_cast<const VbError*>(&error);
-  SwallowedError swallowed{SourcePlace(file, line), QString::fromUtf8(step), vb ? vb->Number() : 0,
+  const QString place = SourcePlace(file, line);
+  QString key = place;
+  if (label.name)
+    key = place.left(place.lastIndexOf(QLatin1Char(':'))) + QLatin1Char('#') +
+          QString::fromUtf8(label.name);
+  SwallowedError swallowed{place, key, QString::fromUtf8(step), vb ? vb->Number() : 0,
                            QString::fromUtf8(error.what())};
   if (vb)
     qCInfo(lcSwallowed, "%s %s: error %d %s", qUtf8Printable(swallowed.place), step, vb->Number(),

@@ -64,9 +64,20 @@ Q_DECLARE_LOGGING_CATEGORY(lcSwallowed)
 void LogSwallowed(const char* step, const std::exception& error,
                   const char* file = __builtin_FILE(), int line = __builtin_LINE());
 
+// The label of a place whose swallowed errors the tests expect, unique in its file
+// (scripts/check-swallowed.py). The tests' list (tests/swallowed_expected.txt) names such a
+// place "file#label", which no edit elsewhere in the file moves or takes over; a place
+// without a label is named by its line, which the list never holds.
+struct SwallowLabel {
+  const char* name;
+};
+void LogSwallowed(SwallowLabel label, const char* step, const std::exception& error,
+                  const char* file = __builtin_FILE(), int line = __builtin_LINE());
+
 // Runs each step; a step that throws (VbError or any std::exception) is skipped
 // and the next one runs.
-inline void RunStepsIgnoringErrors(std::initializer_list<std::function<void()>> steps,
+inline void RunStepsIgnoringErrors(SwallowLabel place,
+                                   std::initializer_list<std::function<void()>> steps,
                                    const char* file = __builtin_FILE(),
                                    int line = __builtin_LINE()) {
   int index = 0;
@@ -76,21 +87,30 @@ inline void RunStepsIgnoringErrors(std::initializer_list<std::function<void()>> 
       step();
     } catch (const std::exception& e) {
       const std::string label = "step " + std::to_string(index);
-      LogSwallowed(label.c_str(), e, file, line);
+      LogSwallowed(place, label.c_str(), e, file, line);
     }
   }
 }
+inline void RunStepsIgnoringErrors(std::initializer_list<std::function<void()>> steps,
+                                   const char* file = __builtin_FILE(),
+                                   int line = __builtin_LINE()) {
+  RunStepsIgnoringErrors(SwallowLabel{nullptr}, steps, file, line);
+}
 
 // Runs one step with its errors ignored; returns false when it failed.
-inline bool TryStep(const std::function<void()>& step, const char* file = __builtin_FILE(),
-                    int line = __builtin_LINE()) {
+inline bool TryStep(SwallowLabel place, const std::function<void()>& step,
+                    const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
   try {
     step();
     return true;
   } catch (const std::exception& e) {
-    LogSwallowed("step", e, file, line);
+    LogSwallowed(place, "step", e, file, line);
     return false;
   }
+}
+inline bool TryStep(const std::function<void()>& step, const char* file = __builtin_FILE(),
+                    int line = __builtin_LINE()) {
+  return TryStep(SwallowLabel{nullptr}, step, file, line);
 }
 
 }  // namespace platform

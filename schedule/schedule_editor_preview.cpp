@@ -66,7 +66,7 @@ void ScheduleEditor::ShowSchedulePreview(const QString& path) {
     previewImage.SetPicture(picture);
     previewImage.Move(place.left, place.top, place.width, place.height);
   } catch (const std::exception& e) {
-    platform::LogSwallowed("schedule preview", e);
+    platform::LogSwallowed(platform::SwallowLabel{"preview"}, "schedule preview", e);
     previewPicture.ClearPicture();
     previewImage.SetPicture(previewPicture.Picture());
   }

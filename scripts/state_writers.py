@@ -2,11 +2,20 @@
 
 core/state.h groups the fields of each struct under lines `// Owner: folder/.`; every field
 below such a line, up to the next one or the struct's end, belongs to that folder. A field
-is written by a folder when one of its files assigns it (=, a compound assignment, ++, --),
-calls a changing member on it (clear, append, Erase, ...), takes its address or a pointer to
-the member (the mirrors and the file choosers write through those), or hands it to
-std::swap or std::exchange. The struct is found through its accessor (core::Flags().X), a
-local reference bound to the accessor (auto& f = core::Flags(); f.X = 1) or, in core, a
+is written by a folder when one of its files
+- assigns it (=, a compound assignment, ++, --) or calls a changing member on it (clear,
+  append, Erase, ...);
+- takes its address or a pointer to the member (the mirrors and the file choosers write
+  through those), binds a reference that is not const to it (`QString& b = Sound().X;`,
+  `for (auto& e : Lists().X)`), or hands it to a parameter that is a reference that is not
+  const of any routine of that name in the tree (`Choose(short& value)`), to std::swap or
+  std::exchange;
+- const_casts it, or a struct holding it;
+- assigns or swaps the whole struct (`Settings() = {}`), takes its address other than for a
+  local pointer (followed as a local reference is), or hands it to a reference parameter that
+  is not const: that writes every field.
+The struct is found through its accessor (core::Flags().X), a local reference or pointer bound
+to the accessor (auto& f = core::Flags(); f.X = 1; a const one too, for a const_cast) or a
 parameter of the struct's type.
 
 Core's routines that put the whole state back (ResetAllState, ClearButtonSlots, the start-up
@@ -41,6 +50,14 @@ STRUCT_START = re.compile(r"^struct (\w+) \{")
 OWNER_LINE = re.compile(r"^\s*// Owner: (\w+)/\.")
 FIELD = re.compile(r"^\s*(?:[\w:<>, *]+?)\s*[\s*](\w+)(?:\s*=[^;]*)?;")
 ASSIGN = re.compile(r"\s*(?:\[[^\]]*\])?\s*(?:=(?!=)|\+=|-=|\*=|/=|%=|\|=|&=|\^=|\+\+|--)")
+# A reference that is not const bound to what follows, or a range-for through one.
+REF_BINDING = re.compile(r"(?:auto|[\w:]+(?:<[^;=]*>)?)\s*&&?\s*\w+\s*(?:=|\{|:)\s*$")
+
+
+def binds_reference(before: str) -> bool:
+    """Whether the text before a value declares a reference that is not const to it."""
+    declaration = re.split(r"[;{}(,]", before)[-1]
+    return bool(REF_BINDING.search(declaration)) and not re.search(r"\bconst\b", declaration)
 MUTATOR = re.compile(r"\s*(?:\[[^\]]*\])?\s*\.(?:Erase|clear|append|prepend|push_back|insert|"
                      r"remove\w*|resize|fill|replace|truncate|chop|swap|takeFirst|takeLast|"
                      r"takeAt|squeeze)\(")
@@ -79,25 +96,105 @@ def strip_comments(text: str) -> str:
                      text.splitlines())
 
 
-def writes_in(path: pathlib.Path, owners):
-    """(line, struct, field, routine) for each write of a shared value in one file."""
+# A declaration or definition of a routine: its name and its parameters.
+SIGNATURE = re.compile(r"\b([A-Za-z_]\w*)\s*\(([^()]*)\)\s*(?:const\s*)?(?:override\s*)?(?:noexcept\s*)?[;{:]")
+# A parameter that is a reference that is not const: a type, one `&`, a name or none.
+REF_PARAM = re.compile(r"^(?!const\b)(?:[\w:]+(?:<[^<>]*(?:<[^<>]*>[^<>]*)*>)?)(?:\s+const)?\s*&(?!&)\s*\w*\s*(?:=.*)?$")
+NOT_ROUTINES = {"if", "for", "while", "switch", "return", "catch", "sizeof", "decltype",
+                "static_assert", "alignof", "defined"}
+
+
+def split_top(text: str):
+    """The comma-separated parts of an argument or parameter list, at its top level."""
+    parts, depth, start = [], 0, 0
+    for i, c in enumerate(text):
+        if c in "(<[{":
+            depth += 1
+        elif c in ")>]}":
+            depth = max(depth - 1, 0)
+        elif c == "," and depth == 0:
+            parts.append(text[start:i].strip())
+            start = i + 1
+    parts.append(text[start:].strip())
+    return parts
+
+
+def reference_parameters(files):
+    """{routine name: {index of a parameter that is a reference that is not const}} of every
+    routine declared in the tree (any overload of the name counts)."""
+    refs = {}
+    for _, path in files:
+        text = strip_comments(path.read_text(encoding="utf-8", errors="replace"))
+        for m in SIGNATURE.finditer(text):
+            if m.group(1) in NOT_ROUTINES or "&" not in m.group(2):
+                continue
+            for i, param in enumerate(split_top(" ".join(m.group(2).split()))):
+                if REF_PARAM.match(param):
+                    refs.setdefault(m.group(1), set()).add(i)
+    return refs
+
+
+def call_arguments(line: str, open_paren: int):
+    """The arguments of the call whose "(" is at open_paren, or None when it does not close."""
+    depth = 0
+    for i in range(open_paren, len(line)):
+        if line[i] in "([{":
+            depth += 1
+        elif line[i] in ")]}":
+            depth -= 1
+            if depth == 0:
+                inner = line[open_paren + 1:i]
+                return split_top(inner)
+    return None
+
+
+def writes_in(path: pathlib.Path, owners, ref_params=None):
+    """(line, struct, field, routine) for each write of a shared value in one file; field "*"
+    for a write of the whole struct."""
+    ref_params = ref_params or {}
     text = strip_comments(path.read_text(encoding="utf-8", errors="replace"))
-    # Names that stand for a struct in this file: its accessor and local references to it.
+    # Names that stand for a struct in this file: its accessor and local references to it
+    # (const ones too: only a const_cast writes through those).
     names = {}
     for struct, accessor in STRUCTS.items():
         names[rf"(?:core::)?\b{accessor}\(\)"] = struct
         for m in re.finditer(rf"(?:auto|(?:core::)?{struct})\s*&\s*(\w+)\s*=\s*"
                              rf"(?:core::)?{accessor}\(\)", text):
             names[rf"\b{m.group(1)}\b"] = struct
-        for m in re.finditer(rf"(?<!const )(?:core::)?\b{struct}\s*&\s*(\w+)\s*[,)]", text):
+        for m in re.finditer(rf"(?:auto|(?:core::)?{struct})\s*\*\s*(\w+)\s*=\s*"
+                             rf"&\s*(?:core::)?{accessor}\(\)", text):
+            names[rf"\b{m.group(1)}\b"] = struct
+        for m in re.finditer(rf"(?:core::)?\b{struct}\s*&\s*(\w+)\s*[,)]", text):
             names[rf"\b{m.group(1)}\b"] = struct
     found = []
     lines = text.splitlines()
+    routines = []  # the routine each line is in
     routine = ""
-    for number, line in enumerate(lines, 1):
+    for line in lines:
         d = DEFINITION.match(line)
         if d:
             routine = d.group(1)
+        routines.append(routine)
+    # A value handed to a parameter that is a reference that is not const (the call may
+    # span lines).
+    for m in re.finditer(r"\b(\w+)\s*\(", text):
+        indexes = ref_params.get(m.group(1))
+        args = indexes and call_arguments(text, m.end() - 1)
+        if not args:
+            continue
+        number = text.count("\n", 0, m.start()) + 1
+        for i in indexes:
+            if i >= len(args):
+                continue
+            arg = " ".join(args[i].split())
+            for name, struct in names.items():
+                a = re.match(rf"{name}\s*(?:\.|->)\s*(\w+)\s*(?:\[[^\]]*\])?$", arg)
+                if a and a.group(1) in owners[struct]:
+                    found.append((number, struct, a.group(1), routines[number - 1]))
+                elif re.fullmatch(name, arg):
+                    found.append((number, struct, "*", routines[number - 1]))
+    for number, line in enumerate(lines, 1):
+        routine = routines[number - 1]
         for name, struct in names.items():
             for m in re.finditer(rf"{name}\s*(?:\.|->)\s*(\w+)", line):
                 field = m.group(1)
@@ -106,8 +203,28 @@ def writes_in(path: pathlib.Path, owners):
                 before, after = line[:m.start()], line[m.end():]
                 if (ASSIGN.match(after) or MUTATOR.match(after) or
                         re.search(r"(?:\+\+|--|(?<!&)&)\s*$", before) or
-                        re.search(r"std::(?:swap|exchange)\(\s*$", before)):
+                        re.search(r"std::(?:swap|exchange)\(\s*$", before) or
+                        binds_reference(before) or
+                        re.search(r"const_cast\s*<[^>]*>\s*\(\s*$", before)):
                     found.append((number, struct, field, routine))
+            # The whole struct: assigned, swapped, cleared or const_cast. A local name is
+            # taken for the struct only when what it is given is one.
+            whole = (r"\s*=\s*(?!=)" if name.endswith(r"\(\)") else
+                     rf"\s*=\s*(?:\{{|(?:core::)?(?:{struct}\b|{STRUCTS[struct]}\(\)))")
+            for m in re.finditer(name, line):
+                before, after = line[:m.start()], line[m.end():]
+                if re.match(r"\s*(?:\.|->)", after):
+                    continue  # one of its fields, seen above
+                if ((re.match(whole, after) and not re.search(r"&\s*$", before) and
+                     not re.search(r"[\w>]\s+$", before)) or
+                        re.search(r"(?:std::(?:swap|exchange)|memset|memcpy|memmove)\(\s*&?\s*$",
+                                  before) or
+                        re.search(r"const_cast\s*<[^>]*>\s*\(\s*$", before) or
+                        (re.search(r"(?:^|[=(,{;?:]|\breturn)\s*&\s*$", before) and
+                         not re.search(r"\[[^\]]*&\s*$", before) and  # a lambda's capture
+                         not re.search(r"\*\s*\w+\s*=\s*&\s*$", before) and
+                         not re.search(r"\bconst\b", re.split(r"[;{}(,]", before)[-1]))):
+                    found.append((number, struct, "*", routine))
         # Pointers to a member: whoever holds one writes through it.
         for m in re.finditer(r"&(?:core::)?(\w+)::(\w+)", line):
             struct = m.group(1)
@@ -121,15 +238,24 @@ def check(root: pathlib.Path, files, listing: bool) -> int:
     """Prints each write of a value by a folder that does not own it; returns their count.
     `files` holds (folder, path) of every source file."""
     owners = read_owners(root / "core/state.h")
+    ref_params = reference_parameters(files)
     writers = {}  # (struct, field) -> {folder: [path:line]}
     for layer, path in files:
         rel = str(path.relative_to(root))
-        for number, struct, field, routine in writes_in(path, owners):
+        for number, struct, field, routine in writes_in(path, owners, ref_params):
             loads = rel in CORE_LOADERS or routine in CORE_RESETS.get(rel, ())
             writer = "core(load)" if loads else layer
             writers.setdefault((struct, field), {}).setdefault(writer, []).append(
                 f"{rel}:{number}")
     bad = 0
+    # A write of a whole struct writes each of its fields.
+    for (struct, field), seen in list(writers.items()):
+        if field != "*":
+            continue
+        del writers[(struct, field)]
+        for each in owners[struct]:
+            for writer, places in seen.items():
+                writers.setdefault((struct, each), {}).setdefault(writer, []).extend(places)
     for struct, fields in owners.items():
         for field, owner in fields.items():
             seen = writers.get((struct, field), {})

@@ -11,6 +11,10 @@ bash scripts/install-deps.sh --test
 python3 scripts/check-layers.py
 # No window, control or handler keeps a form designer's numbered name.
 python3 scripts/check-names.py
+# The swallowed-error list names each allowed place by a label unique in its file.
+python3 scripts/check-swallowed.py
+# Each check above fails on every fault planted in a small tree of its own.
+python3 scripts/test-checks.py
 bash scripts/build.sh --all
 # Every C++ file as clang-format makes it.
 bash scripts/check-format.sh

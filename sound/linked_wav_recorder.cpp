@@ -169,7 +169,8 @@ void LinkedWavRecorder::onRecordClicked() {
   format.bitsPerSample = 16;
   recorder_.Open(format);
   if (!recorder_.Record()) {
-    platform::LogSwallowed("record", std::runtime_error(recorder_.Error().toStdString()));
+    platform::LogSwallowed(platform::SwallowLabel{"record"}, "record",
+                           std::runtime_error(recorder_.Error().toStdString()));
     recorder_.Close();
     platform::MsgBox(QStringLiteral("録音できません。") + kCrLf +
                          QStringLiteral("録音できる機器が見つかりません。"),
@@ -196,7 +197,8 @@ void LinkedWavRecorder::SaveRecording() {
     const bool saved = recorder_.Save(target);
     platform::SetScreenMousePointer(0);
     if (!saved) {
-      platform::LogSwallowed("save recording", std::runtime_error(recorder_.Error().toStdString()));
+      platform::LogSwallowed(platform::SwallowLabel{"save"}, "save recording",
+                             std::runtime_error(recorder_.Error().toStdString()));
       SaveFailedMessage();
     }
   }

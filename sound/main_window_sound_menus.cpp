@@ -120,7 +120,7 @@ int LeadingNumber(const QString& reply) {
 void onSoundModeMenuClicked(MainWindow& f, int index) {
   if (!StepsBeforeSoundMode(index)) return;
   TryStep([&f, index] {
-    ChooseMenuItem(f.soundModeMenu, Settings().SoundMode, index);
+    ChooseSetting(f, f.soundModeMenu, index);
     f.cdMenu.SetEnabled(index == 2);
   });
   TryStep([index] { MirrorSoundModeInLinkedSoundWindow(index); });
@@ -148,7 +148,7 @@ void AskDefaultSoundFile() {
 }
 
 void onWavSyncMenuClicked(MainWindow& f, int index) {
-  ChooseMenuItem(f.wavSyncMenu, Settings().WavSyncOff, index);
+  ChooseSetting(f, f.wavSyncMenu, index);
   if (index == 0) {
     Explain(QStringLiteral(
                 "画像連動効果音(WAV)再生において\r\n"
@@ -158,16 +158,14 @@ void onWavSyncMenuClicked(MainWindow& f, int index) {
 }
 
 void onLinkedSoundPositionMenuClicked(MainWindow& f, int index) {
-  ChooseMenuItem(f.linkedSoundPositionMenu, Settings().LinkedSoundAfterText, index);
+  ChooseSetting(f, f.linkedSoundPositionMenu, index);
 }
 
-void onTextMacroMenuClicked(MainWindow& f, int index) {
-  ChooseMenuItem(f.textMacroMenu, Settings().TextMacroOff, index);
-}
+void onTextMacroMenuClicked(MainWindow& f, int index) { ChooseSetting(f, f.textMacroMenu, index); }
 
 void onCdTrackOrderMenuClicked(MainWindow& f, int index) {
   ShowSettings& s = Settings();
-  ChooseMenuItem(f.cdTrackOrderMenu, s.CdTrackOrder, index);
+  ChooseSetting(f, f.cdTrackOrderMenu, index);
   if (index == 0) s.CdStartTrack = QStringLiteral("1");
   f.cdTrackAction.SetEnabled(index == 0);
   f.cdRepeatItem.SetEnabled(index == 0);
@@ -223,7 +221,7 @@ void onCdTrackClicked(MainWindow&) {
 }
 
 void onCdRepeatMenuClicked(MainWindow& f, int index) {
-  ChooseMenuItem(f.cdRepeatMenu, Settings().CdTrackRepeatOff, index);
+  ChooseSetting(f, f.cdRepeatMenu, index);
   if (index == 0) {
     Explain(QStringLiteral("設定されたトラック（１曲）を繰り返します。\r\n"
                            "（曲順設定がランダムまたはプログラムの場合は無効です。）"),
@@ -232,7 +230,7 @@ void onCdRepeatMenuClicked(MainWindow& f, int index) {
 }
 
 void onCdWithLinkedWavMenuClicked(MainWindow& f, int index) {
-  ChooseMenuItem(f.cdWithLinkedWavMenu, Settings().CdWithLinkedWavOff, index);
+  ChooseSetting(f, f.cdWithLinkedWavMenu, index);
   f.wavSyncItem.SetEnabled(index == 0);
   f.linkedSoundPositionItem.SetEnabled(index == 0);
 }

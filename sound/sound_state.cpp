@@ -38,4 +38,8 @@ void NoteSoundStarted() {
 }
 void ClearSearchPattern() { core::Paths().SearchPattern.clear(); }
 
+void SetSearchPattern(const QString& pattern) { core::Paths().SearchPattern = pattern; }
+
+void SetVolumeAttenuation(short attenuation) { core::Sound().VolumeAttenuation = attenuation; }
+
 }  // namespace sound

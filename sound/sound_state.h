@@ -25,5 +25,9 @@ void SetLastCdPosition(const QString& position);
 void NoteSoundStarted();
 // No file search's type pattern is in effect.
 void ClearSearchPattern();
+// A file search looks for this type pattern ("*.wav;*.mid").
+void SetSearchPattern(const QString& pattern);
+// The volume in effect, as an attenuation (volume = 1000 - value), as a macro sets it.
+void SetVolumeAttenuation(short attenuation);
 
 }  // namespace sound

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "mainwindow/mainwindow.h"
@@ -30,21 +31,31 @@ class ForgetShardingInChildren : public ::testing::Environment {
     qunsetenv("GTEST_SHARD_INDEX");
   }
 };
-// The swallowed errors the tests expect (tests/swallowed_expected.txt): a test, the place in
-// the source that swallows and the error number, one a line. Any other swallowed error fails
-// the test it happens in, even a listed test's at another place or with another number.
+// The swallowed errors the tests expect (tests/swallowed_expected.txt): a test, the labelled
+// place in the source that swallows ("file#label") and the error number, one a line. Any
+// other swallowed error fails the test it happens in, even a listed test's at another place
+// or with another number; a place without a label ("file:line") can never be listed.
 // SLIDESHOW_LIST_SWALLOWED=1 prints each swallowed error as a line of that file instead.
 QString SwallowedKey(const QString& test, const platform::SwallowedError& error) {
-  return QStringLiteral("%1 %2 %3").arg(test, error.place).arg(error.number);
+  return QStringLiteral("%1 %2 %3").arg(test, error.key).arg(error.number);
 }
 
 QSet<QString> ExpectedSwallowed() {
   QSet<QString> keys;
   QFile file(QStringLiteral(SWALLOWED_EXPECTED));
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return keys;
+  int number = 0;
   while (!file.atEnd()) {
+    ++number;
     const QString line = QString::fromUtf8(file.readLine()).simplified();
-    if (!line.isEmpty() && !line.startsWith(QLatin1Char('#'))) keys.insert(line);
+    if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+    // A place named by its line would be taken over by whatever swallows there next.
+    if (!line.section(QLatin1Char(' '), 1, 1).contains(QLatin1Char('#'))) {
+      std::fprintf(stderr, "%s:%d: a place is named by its label (file#label): %s\n",
+                   SWALLOWED_EXPECTED, number, qUtf8Printable(line));
+      std::exit(1);
+    }
+    keys.insert(line);
   }
   return keys;
 }

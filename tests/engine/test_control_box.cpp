@@ -339,8 +339,10 @@ TEST_F(ControlBoxTest, ActivationMirrorsTheMainWindowsButtonsAndPlacesTheBox) {
   core::Settings().ControlBoxAtBottom = 1;
   Box().Show();
   ASSERT_TRUE(WaitFor([this] { return Box().isActiveWindow(); }));
-  WaitFor([] { return false; }, 50);
-  EXPECT_EQ(BoxButtons(), (std::vector<bool>{true, false, true, false, true}));
+  // The activation mirrors the buttons.
+  const std::vector<bool> mirrored{true, false, true, false, true};
+  EXPECT_TRUE(WaitFor([this, &mirrored] { return BoxButtons() == mirrored; }));
+  EXPECT_EQ(BoxButtons(), mirrored);
   const core::TwipsRect m = core::MonitorRectTwips(core::MainMonitorIndex());
   EXPECT_EQ(Box().Left() + Box().Width(), m.Left + m.Width);
   EXPECT_EQ(Box().Top() + Box().Height(), m.Top + m.Height);

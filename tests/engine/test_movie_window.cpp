@@ -9,6 +9,7 @@
 #include "listeditor/slide_list_window.h"
 #include "macro/macro_state.h"
 #include "macro/show_commands.h"
+#include "platform/events.h"
 #include "showbuttons/clicks.h"
 #include "tests/sound/sound_test_support.h"
 
@@ -223,7 +224,9 @@ TEST_F(MovieWindowTest, APlayerWithControlsIsLeftOpenAtTheEnd) {
   ASSERT_TRUE(WaitFor([&movie] { return movie.MoviePlaybackStarted == 1; }));
   ASSERT_TRUE(
       WaitFor([&movie] { return movie.player.PlayState() == platform::kPlayStateStopped; }, 15000));
-  WaitFor([] { return false; }, 300);
+  // Whatever the stop sets going runs now: a close it asked for would be done.
+  platform::DoEvents();
+  platform::DestroyPendingNow();
   EXPECT_NE(MovieWindowIfLoaded(), nullptr);
   EXPECT_TRUE(dialogs_.Calls().empty());
   sound::StopShowMedia();  // a show's stop closes it as well

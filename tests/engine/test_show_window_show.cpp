@@ -10,6 +10,7 @@
 #include "core/common.h"
 #include "engine/fullscreen_start.h"
 #include "engine/surfaces.h"
+#include "platform/events.h"
 #include "schedule/link_list_editor.h"
 #include "test_show_window_fixture.h"
 
@@ -150,7 +151,9 @@ TEST_F(ShowWindowShowTest, ARefusedFirstLinkFileClosesTheWindowAndEndsTheShow) {
 
 TEST_F(ShowWindowShowTest, AnEmptyListLeavesTheWindowUpAndBlack) {
   Start([] { return engine::ControlBoxIfLoaded() && engine::controlBox().isVisible(); });
-  WaitFor([] { return false; }, 30);
+  // The start shows a black surface and goes no further.
+  EXPECT_TRUE(WaitFor([this] { return ScreenUp() && CentreOfP2() == qRgb(0, 0, 0); }));
+  platform::DoEvents();
   EXPECT_TRUE(ScreenUp());
   EXPECT_EQ(CentreOfP2(), qRgb(0, 0, 0));
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 0);
@@ -213,7 +216,13 @@ TEST_F(ShowWindowShowTest, AWindowClosedDuringTheFirstSlideIsNotBroughtBack) {
     });
     engine::ShowFullScreenWindow();
     ASSERT_TRUE(WaitFor([&steps] { return steps >= 3 && core::Flags().SlideInProgress == 0; }));
-    WaitFor([] { return false; }, 30);
+    // What the close leads to: the main window, with the show going on there or stopped.
+    EXPECT_TRUE(WaitFor([alwaysFullScreenOff] {
+      return core::mainWindow().isVisible() &&
+             (alwaysFullScreenOff == 1 ? core::mainWindow().slideTimer.Enabled()
+                                       : core::Flags().ShowStopped == 1);
+    }));
+    platform::DoEvents();
     engine::SetEffectStepObserver({});
     EXPECT_EQ(steps, 3);                               // nothing drawn after the close
     EXPECT_EQ(engine::ShowWindowIfLoaded(), nullptr);  // not loaded anew

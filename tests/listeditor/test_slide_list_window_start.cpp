@@ -5,8 +5,11 @@
 #include "core/monitors.h"
 #include "core/services.h"
 #include "core/text_settings_window.h"
+#include "core/work_window.h"
+#include "engine/effects.h"
 #include "engine/main_window_show.h"
 #include "engine/show_window.h"
+#include "engine/surfaces.h"
 #include "slide_list_window_fixture.h"
 #include "sound/sound_list_editor.h"
 
@@ -128,6 +131,22 @@ TEST_F(StartTest, FullScreenSkipsTheEraseEffectForAMovieRow) {
     Editor().onFullScreenClicked();
     EXPECT_EQ(core::Flags().SkipEraseEffect, c.skip);
     EXPECT_EQ(core::Lists().ChosenStartSlide, 0);
+    // On the screen: the erase that follows draws no step over the picture when the show
+    // begins with a movie, and wipes it step by step otherwise.
+    ASSERT_NE(engine::ShowWindowIfLoaded(), nullptr);
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(qRgb(255, 255, 255));
+    core::workWindow().holderPicture.SetPicture(picture);
+    engine::SelectPictureDC(picture);
+    engine::SetEffectPacing(engine::EffectPacing::NoWaits());
+    int steps = 0;
+    engine::SetEffectStepObserver([&steps](const QRect&) { ++steps; });
+    core::Settings().EraseEffect = engine::kEffectFromTop;
+    core::Lists().CurrentSlideIndex = 2;
+    engine::RunEraseEffect();
+    engine::SetEffectStepObserver({});
+    engine::SetEffectPacing(engine::EffectPacing::Default());
+    EXPECT_EQ(steps > 0, c.skip == 0) << steps << " steps drawn";
     test_support::CloseShowWindows();
     platform::DoEvents();
   }

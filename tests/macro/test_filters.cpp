@@ -64,60 +64,66 @@ class FilterTest : public MacroTest {
   }
 };
 
-TEST_F(FilterTest, EachFilterChangesThePictureEverywhereItIsKept) {
-  const struct {
-    const char* line;
-    QImage (*picture)();
-    std::function<void(const std::vector<QColor>& topLeft, const std::vector<QColor>& middle)>
-        check;
-  } cases[] = {
-      {"REVERSE", Quadrants,
-       [](auto& tl, auto&) {
-         for (const QColor& c : tl) EXPECT_EQ(c, kBlue);
-       }},
-      {"FLIP", Quadrants,
-       [](auto& tl, auto&) {
-         for (const QColor& c : tl) EXPECT_EQ(c, kGreen);
-       }},
-      {"GRAYSCALE", Quadrants,
-       [](auto& tl, auto&) {
-         for (const QColor& c : tl)
-           EXPECT_TRUE(Grey(c) && c.red() > 0 && c.red() < 255) << c.name().toStdString();
-       }},
-      {"MOSAIC", Stripes,
-       [](auto& tl, auto&) {
-         for (const QColor& c : tl)
-           EXPECT_TRUE(Near(c, QColor(128, 0, 128), 2)) << c.name().toStdString();
-       }},
-      {"BIT", Quadrants,
-       [](auto& tl, auto&) {
-         for (const QColor& c : tl)
-           EXPECT_TRUE(c == Qt::black || c == Qt::white) << c.name().toStdString();
-       }},
-      {"PENCIL", Quadrants,
-       [](auto& tl, auto& mid) {
-         // White paper inside a flat area, a dark stroke where the colours meet.
-         for (const QColor& c : tl) EXPECT_TRUE(Grey(c) && c.red() > 200) << c.name().toStdString();
-         for (const QColor& c : mid)
-           EXPECT_TRUE(Grey(c) && c.red() < 200) << c.name().toStdString();
-       }},
-      {"METAL", Quadrants,
-       [](auto& tl, auto&) {
-         for (const QColor& c : tl)
-           EXPECT_TRUE(Grey(c) && Near(c, QColor(128, 128, 128), 10)) << c.name().toStdString();
-       }},
-  };
-  for (const auto& c : cases) {
-    SetUp();
-    ShowPicture(c.picture());
-    Run({c.line});
-    SCOPED_TRACE(c.line);
-    c.check(Everywhere(2, 2), Everywhere(8, 2));
-    // The rest of the surface is left alone.
-    EXPECT_EQ(At(ShowSurface(), kLeft - 1, kTop), kBack);
-    TearDown();
-  }
+struct EachFilterChangesThePictureEverywhereItIsKeptCase {
+  const char* line;
+  QImage (*picture)();
+  std::function<void(const std::vector<QColor>& topLeft, const std::vector<QColor>& middle)> check;
+};
+const EachFilterChangesThePictureEverywhereItIsKeptCase
+    kEachFilterChangesThePictureEverywhereItIsKeptCases[] = {
+        {"REVERSE", Quadrants,
+         [](auto& tl, auto&) {
+           for (const QColor& c : tl) EXPECT_EQ(c, kBlue);
+         }},
+        {"FLIP", Quadrants,
+         [](auto& tl, auto&) {
+           for (const QColor& c : tl) EXPECT_EQ(c, kGreen);
+         }},
+        {"GRAYSCALE", Quadrants,
+         [](auto& tl, auto&) {
+           for (const QColor& c : tl)
+             EXPECT_TRUE(Grey(c) && c.red() > 0 && c.red() < 255) << c.name().toStdString();
+         }},
+        {"MOSAIC", Stripes,
+         [](auto& tl, auto&) {
+           for (const QColor& c : tl)
+             EXPECT_TRUE(Near(c, QColor(128, 0, 128), 2)) << c.name().toStdString();
+         }},
+        {"BIT", Quadrants,
+         [](auto& tl, auto&) {
+           for (const QColor& c : tl)
+             EXPECT_TRUE(c == Qt::black || c == Qt::white) << c.name().toStdString();
+         }},
+        {"PENCIL", Quadrants,
+         [](auto& tl, auto& mid) {
+           // White paper inside a flat area, a dark stroke where the colours meet.
+           for (const QColor& c : tl)
+             EXPECT_TRUE(Grey(c) && c.red() > 200) << c.name().toStdString();
+           for (const QColor& c : mid)
+             EXPECT_TRUE(Grey(c) && c.red() < 200) << c.name().toStdString();
+         }},
+        {"METAL", Quadrants,
+         [](auto& tl, auto&) {
+           for (const QColor& c : tl)
+             EXPECT_TRUE(Grey(c) && Near(c, QColor(128, 128, 128), 10)) << c.name().toStdString();
+         }},
+};
+
+class EachFilterChangesThePictureEverywhereItIsKept
+    : public FilterTest,
+      public ::testing::WithParamInterface<EachFilterChangesThePictureEverywhereItIsKeptCase> {};
+
+TEST_P(EachFilterChangesThePictureEverywhereItIsKept, EachCase) {
+  const EachFilterChangesThePictureEverywhereItIsKeptCase& c = GetParam();
+  ShowPicture(c.picture());
+  Run({c.line});
+  SCOPED_TRACE(c.line);
+  c.check(Everywhere(2, 2), Everywhere(8, 2));
+  // The rest of the surface is left alone.
+  EXPECT_EQ(At(ShowSurface(), kLeft - 1, kTop), kBack);
 }
+INSTANTIATE_TEST_SUITE_P(FilterTest, EachFilterChangesThePictureEverywhereItIsKept,
+                         ::testing::ValuesIn(kEachFilterChangesThePictureEverywhereItIsKeptCases));
 
 TEST_F(FilterTest, FiltersOnOneSlideAddUp) {
   ShowPicture(Stripes());

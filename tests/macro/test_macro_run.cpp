@@ -16,21 +16,22 @@ TEST_F(MacroTest, UpperCasingChangesOnlyLatinLettersAndKeepsTheLength) {
   EXPECT_EQ(upper.size(), line.size());
 }
 
-TEST_F(MacroTest, TheGateLeavesEverythingAsItWas) {
-  for (int gate = 0; gate < 2; ++gate) {
-    SetUp();
-    (gate == 0 ? core::Settings().TextMacroOff : core::Flags().ShowEndRequested) = 1;
-    ShowSurface().SetFontSize(50);
-    core::Flags().JumpRequested = 1;
-    core::Surfaces().TextColor = 0x0000FF;
-    Run({"[テキスト]", "■"});
-    EXPECT_EQ(ShowSurface().FontSize(), 50);
-    EXPECT_EQ(core::Flags().JumpRequested, 1);
-    EXPECT_EQ(core::Surfaces().TextColor, 0x0000FF);
-    EXPECT_EQ(Drawn(ShowSurface()), 0);
-    TearDown();
-  }
+// The gate: 0 the text macros are off, 1 the show's end was asked for.
+class MacroGateTest : public MacroTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MacroGateTest, TheGateLeavesEverythingAsItWas) {
+  const int gate = GetParam();
+  (gate == 0 ? core::Settings().TextMacroOff : core::Flags().ShowEndRequested) = 1;
+  ShowSurface().SetFontSize(50);
+  core::Flags().JumpRequested = 1;
+  core::Surfaces().TextColor = 0x0000FF;
+  Run({"[テキスト]", "■"});
+  EXPECT_EQ(ShowSurface().FontSize(), 50);
+  EXPECT_EQ(core::Flags().JumpRequested, 1);
+  EXPECT_EQ(core::Surfaces().TextColor, 0x0000FF);
+  EXPECT_EQ(Drawn(ShowSurface()), 0);
 }
+INSTANTIATE_TEST_SUITE_P(MacroTest, MacroGateTest, ::testing::Values(0, 1));
 
 TEST_F(MacroTest, WithoutAMacroFileOnlyTheStartStateIsSet) {
   ShowSurface().SetFontSize(50);
@@ -66,25 +67,27 @@ TEST_F(MacroTest, TheSlidePlayerReachesTheInterpreterThroughTheServices) {
 }
 
 // Files that end in different ways, read to the last character.
-TEST_F(MacroTest, TheLastLineIsCarriedOutHoweverTheFileEnds) {
-  struct Case {
-    const char* name;
-    QByteArray bytes;
-    double kage;
-  } cases[] = {
-      {"no final line end", "Kage=1\r\nKage=2", 2},
-      {"LF only", "Kage=1\nKage=3\n", 3},
-      {"lone lead byte at the end", "Kage=2\r\n\x82", 2},
-      {"double-byte text then keyword", "\x82\xa0\r\nkage=3", 3},
-  };
-  for (const Case& c : cases) {
-    SetUp();
-    WriteMacroBytes(c.bytes);
-    macro::RunPictureMacro();
-    EXPECT_EQ(M().KageMode, c.kage) << c.name;
-    TearDown();
-  }
+struct FileEndCase {
+  const char* name;
+  const char* bytes;
+  double kage;
+};
+const FileEndCase kFileEndCases[] = {
+    {"no final line end", "Kage=1\r\nKage=2", 2},
+    {"LF only", "Kage=1\nKage=3\n", 3},
+    {"lone lead byte at the end", "Kage=2\r\n\x82", 2},
+    {"double-byte text then keyword", "\x82\xa0\r\nkage=3", 3},
+};
+
+class FileEndTest : public MacroTest, public ::testing::WithParamInterface<FileEndCase> {};
+
+TEST_P(FileEndTest, TheLastLineIsCarriedOutHoweverTheFileEnds) {
+  const FileEndCase& c = GetParam();
+  WriteMacroBytes(QByteArray(c.bytes));
+  macro::RunPictureMacro();
+  EXPECT_EQ(M().KageMode, c.kage) << c.name;
 }
+INSTANTIATE_TEST_SUITE_P(MacroTest, FileEndTest, ::testing::ValuesIn(kFileEndCases));
 
 TEST_F(MacroTest, TabsAdvanceToTheNextStopCountingDoubleByteCharactersTwice) {
   QStringList seen;

@@ -12,64 +12,71 @@ namespace {
 
 using core::Settings;
 
-TEST_F(MacroTest, IntervalSetsThisSlidesWaitAndTheSetting) {
-  const struct {
-    const char* line;
-    int timerMs;
-    int seconds;
-  } cases[] = {{"INTERVAL=2.5", 2500, 2}, {"Interval=3.5", 3500, 4}, {"INTERVAL=60", 60000, 60},
-               {"INTERVAL=1", 1000, 1},   {"INTERVAL=0", 3000, 5},   {"INTERVAL=61", 3000, 5},
-               {"INTERVAL", 3000, 5}};
-  for (const auto& c : cases) {
-    SetUp();
-    Settings().SlideIntervalSeconds = 5;
-    Run({c.line});
-    EXPECT_EQ(core::mainWindow().slideTimer.Interval(), c.timerMs) << c.line;
-    EXPECT_EQ(Settings().SlideIntervalSeconds, c.seconds) << c.line;
-    TearDown();
-  }
-  // A jump after it makes the next slide come at once.
-  SetUp();
+struct IntervalCase {
+  const char* line;
+  int timerMs;
+  int seconds;
+};
+constexpr IntervalCase kIntervalCases[] = {{"INTERVAL=2.5", 2500, 2},  {"Interval=3.5", 3500, 4},
+                                           {"INTERVAL=60", 60000, 60}, {"INTERVAL=1", 1000, 1},
+                                           {"INTERVAL=0", 3000, 5},    {"INTERVAL=61", 3000, 5},
+                                           {"INTERVAL", 3000, 5}};
+
+class IntervalTest : public MacroTest, public ::testing::WithParamInterface<IntervalCase> {};
+
+TEST_P(IntervalTest, SetsThisSlidesWaitAndTheSetting) {
+  const IntervalCase& c = GetParam();
+  Settings().SlideIntervalSeconds = 5;
+  Run({c.line});
+  EXPECT_EQ(core::mainWindow().slideTimer.Interval(), c.timerMs) << c.line;
+  EXPECT_EQ(Settings().SlideIntervalSeconds, c.seconds) << c.line;
+}
+INSTANTIATE_TEST_SUITE_P(Macro, IntervalTest, ::testing::ValuesIn(kIntervalCases));
+
+// A jump after it makes the next slide come at once.
+TEST_F(MacroTest, IntervalThenAJumpBringsTheNextSlideAtOnce) {
   Run({"INTERVAL=5", "SKIP=1"});
   EXPECT_EQ(core::mainWindow().slideTimer.Interval(), 100);
   EXPECT_EQ(Settings().SlideIntervalSeconds, 5);
 }
 
-TEST_F(MacroTest, PositionFixesThePlaceOrChoosesCentreOrRandom) {
-  const struct {
-    const char* line;
-    short fixed;
-    double x, y;
-    short position;
-  } cases[] = {
-      {"POSITION=150.-20", 1, 1, 0, 0},
-      {"Position=50.50", 1, 0.5, 0.5, 0},
-      {"POSITION=0.0", 1, 0, 0, 0},
-      {"POSITION=100.100", 1, 1, 1, 0},
-      {"POSITION=1", 0, -1, -1, 1},
-      {"POSITION=50", 0, -1, -1, 0},
-      {"POSITION=123456789.5", 0, -1, -1, 0},
-      {"PICRND=1", 0, -1, -1, 1},
-      {"PicRnd=0", 0, -1, -1, 0},
-      {"PICRND=2", 0, -1, -1, 0},
-  };
-  for (const auto& c : cases) {
-    SetUp();
-    Settings().PicturePositionFixed = 1;
-    Settings().PicturePositionX = Settings().PicturePositionY = -1;  // unchanged shows -1
-    Settings().PicturePosition = 0;
-    core::mainWindow().picturePositionMenu[0].SetChecked(true);
-    core::mainWindow().picturePositionMenu[1].SetChecked(false);
-    Run({c.line});
-    EXPECT_EQ(Settings().PicturePositionFixed, c.fixed) << c.line;
-    EXPECT_DOUBLE_EQ(Settings().PicturePositionX, c.x) << c.line;
-    EXPECT_DOUBLE_EQ(Settings().PicturePositionY, c.y) << c.line;
-    EXPECT_EQ(Settings().PicturePosition, c.position) << c.line;
-    EXPECT_EQ(core::mainWindow().picturePositionMenu[c.position].Checked(), true) << c.line;
-    EXPECT_EQ(core::mainWindow().picturePositionMenu[1 - c.position].Checked(), false) << c.line;
-    TearDown();
-  }
+struct PositionCase {
+  const char* line;
+  short fixed;
+  double x, y;
+  short position;
+};
+constexpr PositionCase kPositionCases[] = {
+    {"POSITION=150.-20", 1, 1, 0, 0},
+    {"Position=50.50", 1, 0.5, 0.5, 0},
+    {"POSITION=0.0", 1, 0, 0, 0},
+    {"POSITION=100.100", 1, 1, 1, 0},
+    {"POSITION=1", 0, -1, -1, 1},
+    {"POSITION=50", 0, -1, -1, 0},
+    {"POSITION=123456789.5", 0, -1, -1, 0},
+    {"PICRND=1", 0, -1, -1, 1},
+    {"PicRnd=0", 0, -1, -1, 0},
+    {"PICRND=2", 0, -1, -1, 0},
+};
+
+class PositionTest : public MacroTest, public ::testing::WithParamInterface<PositionCase> {};
+
+TEST_P(PositionTest, FixesThePlaceOrChoosesCentreOrRandom) {
+  const PositionCase& c = GetParam();
+  Settings().PicturePositionFixed = 1;
+  Settings().PicturePositionX = Settings().PicturePositionY = -1;  // unchanged shows -1
+  Settings().PicturePosition = 0;
+  core::mainWindow().picturePositionMenu[0].SetChecked(true);
+  core::mainWindow().picturePositionMenu[1].SetChecked(false);
+  Run({c.line});
+  EXPECT_EQ(Settings().PicturePositionFixed, c.fixed) << c.line;
+  EXPECT_DOUBLE_EQ(Settings().PicturePositionX, c.x) << c.line;
+  EXPECT_DOUBLE_EQ(Settings().PicturePositionY, c.y) << c.line;
+  EXPECT_EQ(Settings().PicturePosition, c.position) << c.line;
+  EXPECT_EQ(core::mainWindow().picturePositionMenu[c.position].Checked(), true) << c.line;
+  EXPECT_EQ(core::mainWindow().picturePositionMenu[1 - c.position].Checked(), false) << c.line;
 }
+INSTANTIATE_TEST_SUITE_P(Macro, PositionTest, ::testing::ValuesIn(kPositionCases));
 
 // Commands that store a number in one setting: the line, the value before, the value
 // after.
@@ -137,83 +144,102 @@ TEST_F(MacroTest, AValueOutsideTheIntegerRangeIsAnError) {
   }
 }
 
-TEST_F(MacroTest, BackColorTakesTheTextBetweenTheQuotes) {
-  const struct {
-    const char* line;
-    const char* hex;
-    short changed;
-  } cases[] = {
-      {"BACKCOLOR=\"ff8800\"", "ff8800", 1}, {"BackColor=\"abc\"", "000000", 1},
-      {"BACKCOLOR=\"GHIJKL\"", "GHIJKL", 1}, {"BACKCOLOR=\"\"", "kept", 0},
-      {"BACKCOLOR=\"ff8800", "kept", 0},     {"BACKCOLOR=ff8800", "kept", 0},
-  };
-  for (const auto& c : cases) {
-    SetUp();
-    Settings().OverlayBackColorHex = QStringLiteral("kept");
-    Run({c.line});
-    EXPECT_EQ(Settings().OverlayBackColorHex, QString::fromLatin1(c.hex)) << c.line;
-    EXPECT_EQ(core::Flags().OverlayChangedByMacro, c.changed) << c.line;
-    TearDown();
-  }
-}
+struct BackColorTakesTheTextBetweenTheQuotesCase {
+  const char* line;
+  const char* hex;
+  short changed;
+};
+const BackColorTakesTheTextBetweenTheQuotesCase kBackColorTakesTheTextBetweenTheQuotesCases[] = {
+    {"BACKCOLOR=\"ff8800\"", "ff8800", 1}, {"BackColor=\"abc\"", "000000", 1},
+    {"BACKCOLOR=\"GHIJKL\"", "GHIJKL", 1}, {"BACKCOLOR=\"\"", "kept", 0},
+    {"BACKCOLOR=\"ff8800", "kept", 0},     {"BACKCOLOR=ff8800", "kept", 0},
+};
 
-TEST_F(MacroTest, KspSetRefreshesTheMenuAndSetsFixedSpeeds) {
-  const struct {
-    short before;
-    const char* line;
-    short fixed;
-    short speed;
-  } cases[] = {{0, "KSPSET=1", 1, -30},
-               {1, "KSPSET=0", 0, 5},
-               {1, "KSPSET=5", 1, -30},
-               {0, "KSPSET=5", 0, 5}};
-  core::MainWindow& f1 = core::mainWindow();
-  for (const auto& c : cases) {
-    SetUp();
-    Settings().EffectSpeedFixed = c.before;
-    Settings().DisplayEffectSpeed = Settings().EraseEffectSpeed = 5;
-    f1.effectSpeedMenu[0].SetChecked(true);
-    f1.effectSpeedMenu[1].SetChecked(true);
-    Run({c.line});
-    EXPECT_EQ(Settings().EffectSpeedFixed, c.fixed) << c.line;
-    EXPECT_EQ(f1.effectSpeedMenu[c.fixed].Checked(), true) << c.line;
-    EXPECT_EQ(f1.effectSpeedMenu[1 - c.fixed].Checked(), false) << c.line;
-    EXPECT_EQ(f1.displaySpeedAction.Enabled(), c.fixed == 0) << c.line;
-    EXPECT_EQ(f1.eraseSpeedAction.Enabled(), c.fixed == 0) << c.line;
-    EXPECT_EQ(Settings().DisplayEffectSpeed, c.speed) << c.line;
-    EXPECT_EQ(Settings().EraseEffectSpeed, c.speed) << c.line;
-    TearDown();
-  }
-}
+class BackColorTakesTheTextBetweenTheQuotes
+    : public MacroTest,
+      public ::testing::WithParamInterface<BackColorTakesTheTextBetweenTheQuotesCase> {};
 
-TEST_F(MacroTest, EffectCommandsCountFromOneAboveTheMenuItem) {
-  const struct {
-    const char* line;
-    short display;  // 3 = unchanged
-    short erase;    // 4 = unchanged
-  } cases[] = {
-      {"KOUKA", 11, 4},      {"KOUKA=1", 0, 4},      {"KOUKA=10", 9, 4},    {"KOUKA=11", 10, 4},
-      {"KOUKA=12", 3, 4},    {"KOUKA=0.3", 3, 4},    {"KOUKA=0.5", 0, 4},   {"KOUKA=-1", 3, 4},
-      {"Kouka=2.5", 2, 4},   {"KOUKASP=5", 3, 4},    {"DELKOUKA=0", 3, 12}, {"DELKOUKA=12", 3, 11},
-      {"DELKOUKA=13", 3, 4}, {"DELKOUKA=0.2", 3, 4}, {"DELKOUKA=10", 3, 9}, {"DELKOUKASP=5", 3, 4},
-  };
-  core::MainWindow& f1 = core::mainWindow();
-  for (const auto& c : cases) {
-    SetUp();
-    Settings().DisplayEffect = 3;
-    Settings().EraseEffect = 4;
-    core::TickMenuItem(f1.displayEffectMenu, 3);
-    core::TickMenuItem(f1.eraseEffectMenu, 4);
-    Run({c.line});
-    EXPECT_EQ(Settings().DisplayEffect, c.display) << c.line;
-    EXPECT_EQ(Settings().EraseEffect, c.erase) << c.line;
-    for (int i = 0; i < f1.displayEffectMenu.Count(); ++i)
-      EXPECT_EQ(f1.displayEffectMenu[i].Checked(), i == c.display) << c.line << " item " << i;
-    for (int i = 0; i < f1.eraseEffectMenu.Count(); ++i)
-      EXPECT_EQ(f1.eraseEffectMenu[i].Checked(), i == c.erase) << c.line << " item " << i;
-    TearDown();
-  }
+TEST_P(BackColorTakesTheTextBetweenTheQuotes, EachCase) {
+  const BackColorTakesTheTextBetweenTheQuotesCase& c = GetParam();
+  Settings().OverlayBackColorHex = QStringLiteral("kept");
+  Run({c.line});
+  EXPECT_EQ(Settings().OverlayBackColorHex, QString::fromLatin1(c.hex)) << c.line;
+  EXPECT_EQ(core::Flags().OverlayChangedByMacro, c.changed) << c.line;
 }
+INSTANTIATE_TEST_SUITE_P(MacroTest, BackColorTakesTheTextBetweenTheQuotes,
+                         ::testing::ValuesIn(kBackColorTakesTheTextBetweenTheQuotesCases));
+
+struct KspSetRefreshesTheMenuAndSetsFixedSpeedsCase {
+  short before;
+  const char* line;
+  short fixed;
+  short speed;
+};
+const KspSetRefreshesTheMenuAndSetsFixedSpeedsCase
+    kKspSetRefreshesTheMenuAndSetsFixedSpeedsCases[] = {{0, "KSPSET=1", 1, -30},
+                                                        {1, "KSPSET=0", 0, 5},
+                                                        {1, "KSPSET=5", 1, -30},
+                                                        {0, "KSPSET=5", 0, 5}};
+
+class KspSetRefreshesTheMenuAndSetsFixedSpeeds
+    : public MacroTest,
+      public ::testing::WithParamInterface<KspSetRefreshesTheMenuAndSetsFixedSpeedsCase> {};
+
+TEST_P(KspSetRefreshesTheMenuAndSetsFixedSpeeds, EachCase) {
+  const KspSetRefreshesTheMenuAndSetsFixedSpeedsCase& c = GetParam();
+  core::MainWindow& f1 = core::mainWindow();
+  Settings().EffectSpeedFixed = c.before;
+  Settings().DisplayEffectSpeed = Settings().EraseEffectSpeed = 5;
+  f1.effectSpeedMenu[0].SetChecked(true);
+  f1.effectSpeedMenu[1].SetChecked(true);
+  Run({c.line});
+  EXPECT_EQ(Settings().EffectSpeedFixed, c.fixed) << c.line;
+  EXPECT_EQ(f1.effectSpeedMenu[c.fixed].Checked(), true) << c.line;
+  EXPECT_EQ(f1.effectSpeedMenu[1 - c.fixed].Checked(), false) << c.line;
+  EXPECT_EQ(f1.displaySpeedAction.Enabled(), c.fixed == 0) << c.line;
+  EXPECT_EQ(f1.eraseSpeedAction.Enabled(), c.fixed == 0) << c.line;
+  EXPECT_EQ(Settings().DisplayEffectSpeed, c.speed) << c.line;
+  EXPECT_EQ(Settings().EraseEffectSpeed, c.speed) << c.line;
+}
+INSTANTIATE_TEST_SUITE_P(MacroTest, KspSetRefreshesTheMenuAndSetsFixedSpeeds,
+                         ::testing::ValuesIn(kKspSetRefreshesTheMenuAndSetsFixedSpeedsCases));
+
+struct EffectCommandsCountFromOneAboveTheMenuItemCase {
+  const char* line;
+  short display;  // 3 = unchanged
+  short erase;    // 4 = unchanged
+};
+const EffectCommandsCountFromOneAboveTheMenuItemCase
+    kEffectCommandsCountFromOneAboveTheMenuItemCases[] = {
+        {"KOUKA", 11, 4},       {"KOUKA=1", 0, 4},      {"KOUKA=10", 9, 4},
+        {"KOUKA=11", 10, 4},    {"KOUKA=12", 3, 4},     {"KOUKA=0.3", 3, 4},
+        {"KOUKA=0.5", 0, 4},    {"KOUKA=-1", 3, 4},     {"Kouka=2.5", 2, 4},
+        {"KOUKASP=5", 3, 4},    {"DELKOUKA=0", 3, 12},  {"DELKOUKA=12", 3, 11},
+        {"DELKOUKA=13", 3, 4},  {"DELKOUKA=0.2", 3, 4}, {"DELKOUKA=10", 3, 9},
+        {"DELKOUKASP=5", 3, 4},
+};
+
+class EffectCommandsCountFromOneAboveTheMenuItem
+    : public MacroTest,
+      public ::testing::WithParamInterface<EffectCommandsCountFromOneAboveTheMenuItemCase> {};
+
+TEST_P(EffectCommandsCountFromOneAboveTheMenuItem, EachCase) {
+  const EffectCommandsCountFromOneAboveTheMenuItemCase& c = GetParam();
+  core::MainWindow& f1 = core::mainWindow();
+  Settings().DisplayEffect = 3;
+  Settings().EraseEffect = 4;
+  core::TickMenuItem(f1.displayEffectMenu, 3);
+  core::TickMenuItem(f1.eraseEffectMenu, 4);
+  Run({c.line});
+  EXPECT_EQ(Settings().DisplayEffect, c.display) << c.line;
+  EXPECT_EQ(Settings().EraseEffect, c.erase) << c.line;
+  for (int i = 0; i < f1.displayEffectMenu.Count(); ++i)
+    EXPECT_EQ(f1.displayEffectMenu[i].Checked(), i == c.display) << c.line << " item " << i;
+  for (int i = 0; i < f1.eraseEffectMenu.Count(); ++i)
+    EXPECT_EQ(f1.eraseEffectMenu[i].Checked(), i == c.erase) << c.line << " item " << i;
+}
+INSTANTIATE_TEST_SUITE_P(MacroTest, EffectCommandsCountFromOneAboveTheMenuItem,
+                         ::testing::ValuesIn(kEffectCommandsCountFromOneAboveTheMenuItemCases));
 
 TEST_F(MacroTest, CtrlBoxChangesTheSettingAndOnTheShowTheBox) {
   core::MainWindow& f1 = core::mainWindow();
@@ -272,35 +298,43 @@ TEST_F(MacroTest, MovXAndMovYMoveTheTextThroughCurrentXAndCurrentY) {
   }
 }
 
-TEST_F(MacroTest, ScreenXYMovesTheTextOriginAndPutsTheTextBackThere) {
-  const struct {
-    short before;
-    const char* line;
-    short screen;
-    int x, y;
-  } cases[] = {{1, "SCREENXY=0", 0, 30, 20},
-               {0, "ScreenXY=1", 1, 0, 0},
-               {0, "SCREENXY=5", 0, 30, 20},
-               {1, "SCREENXY=5", 1, 0, 0}};
-  for (const auto& c : cases) {
-    SetUp();
-    core::Surfaces().PictureLeft = 30;
-    core::Surfaces().PictureTop = 20;
-    Settings().TextOriginScreen = c.before;
-    Run({"CURRENTX=7", "CURRENTY=9", c.line, "RGB(255,0,0)", "[テキスト]", "■"});
-    EXPECT_EQ(Settings().TextOriginScreen, c.screen) << c.line;
-    EXPECT_EQ(core::Surfaces().TextOriginX, c.x) << c.line;
-    EXPECT_EQ(core::Surfaces().TextOriginY, c.y) << c.line;
-    EXPECT_EQ(M().TextLeft, 0) << c.line;
-    // The line after it starts at the origin on showSurface and at the corner of the preview box.
-    const QRect onP2 = Bounds(ShowSurface(), kRed);
-    EXPECT_GE(onP2.left(), c.x) << c.line;
-    EXPECT_LT(onP2.left(), c.x + 5) << c.line;
-    EXPECT_LT(onP2.top(), c.y + RowHeight(ShowSurface())) << c.line;
-    EXPECT_LT(Bounds(Preview(), kRed).left(), 5) << c.line;
-    TearDown();
-  }
+struct ScreenXYMovesTheTextOriginAndPutsTheTextBackThereCase {
+  short before;
+  const char* line;
+  short screen;
+  int x, y;
+};
+const ScreenXYMovesTheTextOriginAndPutsTheTextBackThereCase
+    kScreenXYMovesTheTextOriginAndPutsTheTextBackThereCases[] = {{1, "SCREENXY=0", 0, 30, 20},
+                                                                 {0, "ScreenXY=1", 1, 0, 0},
+                                                                 {0, "SCREENXY=5", 0, 30, 20},
+                                                                 {1, "SCREENXY=5", 1, 0, 0}};
+
+class ScreenXYMovesTheTextOriginAndPutsTheTextBackThere
+    : public MacroTest,
+      public ::testing::WithParamInterface<ScreenXYMovesTheTextOriginAndPutsTheTextBackThereCase> {
+};
+
+TEST_P(ScreenXYMovesTheTextOriginAndPutsTheTextBackThere, EachCase) {
+  const ScreenXYMovesTheTextOriginAndPutsTheTextBackThereCase& c = GetParam();
+  core::Surfaces().PictureLeft = 30;
+  core::Surfaces().PictureTop = 20;
+  Settings().TextOriginScreen = c.before;
+  Run({"CURRENTX=7", "CURRENTY=9", c.line, "RGB(255,0,0)", "[テキスト]", "■"});
+  EXPECT_EQ(Settings().TextOriginScreen, c.screen) << c.line;
+  EXPECT_EQ(core::Surfaces().TextOriginX, c.x) << c.line;
+  EXPECT_EQ(core::Surfaces().TextOriginY, c.y) << c.line;
+  EXPECT_EQ(M().TextLeft, 0) << c.line;
+  // The line after it starts at the origin on showSurface and at the corner of the preview box.
+  const QRect onP2 = Bounds(ShowSurface(), kRed);
+  EXPECT_GE(onP2.left(), c.x) << c.line;
+  EXPECT_LT(onP2.left(), c.x + 5) << c.line;
+  EXPECT_LT(onP2.top(), c.y + RowHeight(ShowSurface())) << c.line;
+  EXPECT_LT(Bounds(Preview(), kRed).left(), 5) << c.line;
 }
+INSTANTIATE_TEST_SUITE_P(
+    MacroTest, ScreenXYMovesTheTextOriginAndPutsTheTextBackThere,
+    ::testing::ValuesIn(kScreenXYMovesTheTextOriginAndPutsTheTextBackThereCases));
 
 TEST_F(MacroTest, OverlapChoosesTheOverlayModeAndMarksTheChange) {
   core::MainWindow& f1 = core::mainWindow();

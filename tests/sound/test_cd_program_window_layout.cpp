@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "core/state.h"
@@ -13,6 +14,24 @@
 #include "sound/cd_program_window.h"
 
 namespace {
+
+// Puts back what a test changed, also when a failed assertion ends the test early, so that
+// the next test starts from the state it expects.
+class CleanUp {
+ public:
+  explicit CleanUp(std::function<void()> undo) : undo_(std::move(undo)) {}
+  ~CleanUp() { undo_(); }
+  CleanUp(const CleanUp&) = delete;
+  CleanUp& operator=(const CleanUp&) = delete;
+
+ private:
+  std::function<void()> undo_;
+};
+
+void UnloadTheWindowAndForgetTheDrive() {
+  platform::SetCdDriveForTests(nullptr);
+  if (sound::CdProgramWindow* w = sound::CdProgramWindowIfLoaded()) w->Unload();
+}
 
 QString NameOf(const QWidget* w) {
   const auto* button = qobject_cast<const QAbstractButton*>(w);
@@ -24,6 +43,7 @@ TEST(CdProgramWindowLayout, NoTwoVisibleControlsOverlapAndAllLieInsideTheWindow)
   platform::FakeCdDrive drive(100);
   platform::SetCdDriveForTests(&drive);
   platform::ScriptedDialogs dialogs;
+  const CleanUp cleanUp(UnloadTheWindowAndForgetTheDrive);
   sound::CdProgramWindow& w = sound::cdProgramWindow();
   w.Show();
   platform::SetCdDriveForTests(nullptr);
@@ -48,7 +68,6 @@ TEST(CdProgramWindowLayout, NoTwoVisibleControlsOverlapAndAllLieInsideTheWindow)
           << NameOf(controls[i]).toStdString() << " overlaps " << NameOf(controls[j]).toStdString();
     }
   }
-  w.Unload();
 }
 
 }  // namespace
@@ -61,6 +80,11 @@ TEST(CdProgramWindowProgramme, ALongProgrammeFromAFileIsKeptAsItIs) {
   platform::FakeCdDrive drive(12);
   platform::SetCdDriveForTests(&drive);
   platform::ScriptedDialogs dialogs;
+  const CleanUp cleanUp([] {
+    UnloadTheWindowAndForgetTheDrive();
+    core::ResetAllState();
+    platform::DestroyPendingNow();
+  });
   core::ListState& lists = core::Lists();
   lists.CdProgram.Erase();
   for (int i = 1; i <= 105; ++i) lists.CdProgram[i] = QString::number(i % 2 ? 20 : 3);
@@ -77,8 +101,6 @@ TEST(CdProgramWindowProgramme, ALongProgrammeFromAFileIsKeptAsItIs) {
   EXPECT_EQ(lists.CdProgramCount, 105);
   EXPECT_EQ(lists.CdProgram[105], QStringLiteral("20"));
   EXPECT_EQ(lists.CdProgram[104], QStringLiteral("3"));
-  core::ResetAllState();
-  platform::DestroyPendingNow();
 }
 
 }  // namespace

@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""The checks' own test: each check runs on a small tree with one planted fault and must fail
+naming it, and passes on the same tree without it. Run by scripts/test.sh before the build.
+Usage: test-checks.py [SCRIPTS_DIR] (default: this script's folder); --count prints, for each
+check, how many planted faults it finds, and exits 0."""
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+
+here = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 and not sys.argv[1].startswith("-")
+                    else pathlib.Path(__file__).resolve().parent)
+counting = "--count" in sys.argv
+
+STATE_H = """#pragma once
+namespace core {
+struct ShowSettings {
+  // Owner: core/.
+  short RepeatOff = 0;
+  // Owner: engine/.
+  short DisplayEffectSpeed = 0;
+};
+struct SoundState {
+  // Owner: core/.
+  QString MciReturn;
+};
+ShowSettings& Settings();
+SoundState& Sound();
+}  // namespace core
+"""
+CHOOSE_H = "#pragma once\nnamespace core {\nvoid Choose(int menu, short& value, int index);\n}\n"
+
+# (check, name, {path: text}) of each planted fault; a check's tree also holds the files
+# above. A name is also the line the check must report.
+LAYERS = [
+    ("layers", "quoted include", {"sound/a.cpp": '#include "engine/b.h"\n'}),
+    ("layers", "angled include", {"sound/a.cpp": "#include <engine/b.h>\n"}),
+    ("layers", "relative include", {"sound/a.cpp": '#include "../engine/b.h"\n'}),
+    ("layers", "relative include from a subfolder",
+     {"sound/deep/a.cpp": '#include "../../macro/b.h"\n'}),
+]
+W = '#include "core/state.h"\n#include "core/choose.h"\nnamespace sound {\nvoid F() {\n'
+OWNERS = [
+    ("layers", "assignment", {"sound/w.cpp": W + "  core::Settings().RepeatOff = 1;\n}\n}\n"}),
+    ("layers", "reference", {"sound/w.cpp": W + "  QString& b = core::Sound().MciReturn;\n"
+                             "  b = QString();\n}\n}\n"}),
+    ("layers", "pointer to the value", {"sound/w.cpp": W + "  short* p = &core::Settings()"
+                                        ".RepeatOff;\n  *p = 1;\n}\n}\n"}),
+    ("layers", "pointer to the struct", {"sound/w.cpp": W + "  core::ShowSettings* s = "
+                                         "&core::Settings();\n  s->RepeatOff = 1;\n}\n}\n"}),
+    ("layers", "whole struct", {"sound/w.cpp": W + "  core::Settings() = core::ShowSettings{};"
+                                "\n}\n}\n"}),
+    ("layers", "const_cast", {"sound/w.cpp": W + "  const core::ShowSettings& s = "
+                              "core::Settings();\n  const_cast<short&>(s.RepeatOff) = 1;\n}\n}\n"}),
+    ("layers", "reference parameter", {"sound/w.cpp": W + "  core::Choose(0, core::Settings()"
+                                       ".RepeatOff, 1);\n}\n}\n"}),
+    ("layers", "reference parameter over two lines",
+     {"sound/w.cpp": W + "  core::Choose(0,\n               core::Settings().RepeatOff, 1);\n"
+      "}\n}\n"}),
+    ("layers", "engine's value from macro",
+     {"macro/w.cpp": W.replace("sound", "macro") + "  core::Choose(0, core::Settings()"
+      ".DisplayEffectSpeed, 1);\n}\n}\n"}),
+]
+NAMES = [("names", name, {"core/n.cpp": f"int {name} = 0;\n"}) for name in
+         ["Form3", "Image1", "Drive1", "Dir1", "File1", "HScroll1", "Calendar1", "Lead1",
+          "f1", "f4", "KeepPlayer" "2Running", "PlayLinkedWavOnPlayer" "2", "check1_",
+          "set_cal", "Command7_Click"]]
+L = '#include "platform/vberror.h"\nvoid F() {\n'
+SWALLOWED = [
+    ("swallowed", "label given twice",
+     {"core/s.cpp": L + '  TryStep(SwallowLabel{"read"}, [] {});\n'
+      '  TryStep(SwallowLabel{"read"}, [] {});\n}\n'}),
+    ("swallowed", "a label that is no plain text",
+     {"core/s.cpp": L + "  TryStep(SwallowLabel{name}, [] {});\n}\n"}),
+    ("swallowed", "a place named by its line",
+     {"tests/swallowed_expected.txt": "# list\nA.B core/s.cpp:3 5\n"}),
+    ("swallowed", "a label the file does not give",
+     {"tests/swallowed_expected.txt": "# list\nA.B core/s.cpp#write 5\n"}),
+]
+# The same trees without a fault, and what a check must let be.
+CLEAN = {
+    "core/state.h": STATE_H, "core/choose.h": CHOOSE_H,
+    "engine/b.h": "#pragma once\n", "macro/b.h": "#pragma once\n",
+    "engine/e.cpp": '#include "sound/s.h"\n#include <vector>\n#include "b.h"\n'
+                    "void G() { core::Settings().DisplayEffectSpeed = 1; }\n",
+    "sound/s.h": "#pragma once\n",
+    "sound/r.cpp": W + "  const QString& b = core::Sound().MciReturn;\n"
+                   "  const core::ShowSettings& s = core::Settings();\n"
+                   "  auto l = [&s] { return s.RepeatOff; };\n"
+                   "  short v = core::Settings().RepeatOff;\n}\n}\n",
+    "core/q.cpp": 'const char* k = "menu1";  // a macro keyword\nint myImage1 = 0;\n',
+    "scripts/x.sh": "cut -d' ' -f1-3 /proc/loadavg\n",
+    "core/s.cpp": L + '  TryStep(SwallowLabel{"read"}, [] {});\n  TryStep([] {});\n}\n',
+    "tests/swallowed_expected.txt": "# list\nA.B core/s.cpp#read 5\n",
+}
+COMMANDS = {
+    "layers": ["python3", "scripts/check-layers.py"],
+    "names": ["python3", "scripts/check-names.py"],
+    "swallowed": ["python3", "scripts/check-swallowed.py"],
+}
+
+
+def run(check, files):
+    """The check's exit code and output on the clean tree with `files` laid over it."""
+    with tempfile.TemporaryDirectory() as d:
+        root = pathlib.Path(d)
+        for path, text in {**CLEAN, **files}.items():
+            (root / path).parent.mkdir(parents=True, exist_ok=True)
+            (root / path).write_text(text, encoding="utf-8")
+        (root / "scripts").mkdir(exist_ok=True)
+        for script in ("check-layers.py", "state_writers.py", "check-names.py",
+                       "check-swallowed.py"):
+            if (here / script).exists():
+                shutil.copy(here / script, root / "scripts" / script)
+        subprocess.run(["git", "init", "-q"], cwd=root, check=True)
+        subprocess.run(["git", "add", "-A"], cwd=root, check=True)
+        if not (root / COMMANDS[check][1]).exists():
+            return 0, "(no such check)"
+        r = subprocess.run(COMMANDS[check], cwd=root, capture_output=True, text=True)
+        return r.returncode, r.stdout + r.stderr
+
+
+def main() -> int:
+    failures = []
+    counts = {}
+    for check in COMMANDS:
+        code, out = run(check, {})
+        if code != 0:
+            failures.append(f"{check}: fails on the tree without a fault:\n{out}")
+    for check, name, files in LAYERS + OWNERS + NAMES + SWALLOWED:
+        code, out = run(check, files)
+        group = {"layers": "owner" if (check, name, files) in OWNERS else "layer"}.get(
+            check, check)
+        counts.setdefault(group, [0, 0])[1] += 1
+        named = any(path in out for path in files)
+        if code != 0 and named:
+            counts[group][0] += 1
+        elif not counting:
+            failures.append(f"{check}: passes a planted fault: {name}\n{out}")
+    if counting:
+        for group, (found, planted) in counts.items():
+            print(f"{group}: {found} of {planted} planted faults found")
+        return 0
+    if failures:
+        print("\n".join(failures))
+        return 1
+    print(f"every check fails on each of its {sum(p for _, p in counts.values())} planted faults")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
