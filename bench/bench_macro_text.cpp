@@ -47,14 +47,14 @@ int main(int argc, char** argv) {
   const QTemporaryDir& dir = process.dir;
 
   bench::TextSlideIn(dir);
-  core::MainWindow& f1 = core::mainWindow();
+  core::MainWindow& mainWin = core::mainWindow();
   const QString macroFile = dir.filePath(QStringLiteral("slide.txt"));
   if (!dir.isValid() || !bench::WriteInput(macroFile, MacroText()) || !bench::InputThere(macroFile))
     return bench::kInputMissing;
 
   engine::ShowWindow& screen = engine::showWindow();
   screen.showSurface.resize(1920, 1080);
-  f1.previewBox.SetScaleMode(platform::ScaleMode::kPixels);
+  mainWin.previewBox.SetScaleMode(platform::ScaleMode::kPixels);
   const QSize size = screen.showSurface.Canvas().size();
   const QImage picture = test_support::TestPattern(size.width(), size.height());
   auto putPicture = [&] { bench::PutWholePicture(screen.showSurface, picture); };
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
   // The same lines drawn the plain way: the text laid out again for every copy.
   const QString line = QStringLiteral("春の桜と夏の海 Spring and summer captions 30\r");
   const double printMs = MedianMs(3, putPicture, [&] {
-    for (platform::PictureBox* box : {&screen.showSurface, &f1.previewBox}) {
+    for (platform::PictureBox* box : {&screen.showSurface, &mainWin.previewBox}) {
       for (int copy = 0; copy < 485; ++copy) {
         box->SetCurrentX(10 + copy % 21);
         box->SetCurrentY(10 + copy % 21);
@@ -88,8 +88,8 @@ int main(int argc, char** argv) {
   });
 
   std::printf("surfaces: show %dx%d, preview %dx%d; one full copy: %.3f ms\n", size.width(),
-              size.height(), f1.previewBox.Canvas().width(), f1.previewBox.Canvas().height(),
-              copyMs);
+              size.height(), mainWin.previewBox.Canvas().width(),
+              mainWin.previewBox.Canvas().height(), copyMs);
   std::printf("%-32s %10s %10s\n", "", "ms a line", "copies");
   auto report = [&](const char* name, double ms) {
     std::printf("%-32s %10.3f %10.2f\n", name, ms, ms / copyMs);

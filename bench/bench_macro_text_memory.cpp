@@ -54,12 +54,12 @@ int main(int argc, char** argv) {
   const QTemporaryDir& dir = process.dir;
 
   bench::TextSlideIn(dir);
-  core::MainWindow& f1 = core::mainWindow();
+  core::MainWindow& mainWin = core::mainWindow();
 
   engine::ShowWindow& screen = engine::showWindow();
   screen.showSurface.resize(1920, 1080);
-  f1.previewBox.resize(640, 480);
-  f1.previewBox.SetScaleMode(platform::ScaleMode::kPixels);
+  mainWin.previewBox.resize(640, 480);
+  mainWin.previewBox.SetScaleMode(platform::ScaleMode::kPixels);
   const QSize size = screen.showSurface.Canvas().size();
   const double surfaceMb = size.width() * size.height() * 4.0 / (1024 * 1024);
 
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   for (const Case& c : cases) {
     if (!bench::WriteInput(dir.filePath(QStringLiteral("slide.txt")), c.macro))
       return bench::kInputMissing;
-    for (platform::PictureBox* box : {&screen.showSurface, &f1.previewBox}) {
+    for (platform::PictureBox* box : {&screen.showSurface, &mainWin.previewBox}) {
       box->SetBackColor(Qt::black);
       box->ClearPicture();
     }

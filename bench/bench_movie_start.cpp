@@ -171,12 +171,12 @@ int MeasureOurs(const QString& movie, const QString& picture) {
   mainwindow::Register();
   core::SetProgramEndHandler([](core::ProgramEnd) {});
   core::TitlePanelTestHooks().holdSeconds = 0;
-  core::MainWindow& f1 = core::mainWindow();
-  f1.slideTimer.SetEnabled(false);
+  core::MainWindow& mainWin = core::mainWindow();
+  mainWin.slideTimer.SetEnabled(false);
   core::ResetAllState();
   core::Flags().TitlePanelDone = 1;
   core::BuildMonitorTable();
-  core::Monitors().MainHwnd = &f1;
+  core::Monitors().MainHwnd = &mainWin;
   core::ShowSettings& s = core::Settings();
   s.SlideIntervalSeconds = 1;
   s.RandomOrderOff = 1;
@@ -200,7 +200,7 @@ int MeasureOurs(const QString& movie, const QString& picture) {
     core::Lists().SlidePaths[i] = slide;
   }
   core::Lists().SlideEndIndex = 2 * kRuns + 1;
-  f1.startButton.SetEnabled(false);  // a show runs
+  mainWin.startButton.SetEnabled(false);  // a show runs
   core::Flags().ShowRunning = 1;
   core::Flags().FullScreenShowActive = 1;
   engine::ShowWindow& screen = engine::showWindow();
@@ -227,12 +227,12 @@ int MeasureOurs(const QString& movie, const QString& picture) {
       std::fprintf(stderr, "the picture before the movie never reached the screen\n");
       return 2;
     }
-    f1.slideTimer.SetEnabled(false);
+    mainWin.slideTimer.SetEnabled(false);
     core::Lists().CurrentSlideIndex = static_cast<short>(2 * run + 2);
     probe.Arm(Clock::now());
     engine::onSlideTimerTick();  // returns once the movie window has closed
     probe.Disarm();
-    f1.slideTimer.SetEnabled(false);
+    mainWin.slideTimer.SetEnabled(false);
     std::fprintf(stderr,
                  "run %d: first frame %.0f ms, window mapped %.0f ms, picture before seen "
                  "%.0f ms after\n",

@@ -92,12 +92,12 @@ int main(int argc, char** argv) {
   }
 
   // The main window and the show window as a full-screen show has them.
-  core::MainWindow& f1 = core::mainWindow();
-  f1.slideTimer.SetEnabled(false);
+  core::MainWindow& mainWin = core::mainWindow();
+  mainWin.slideTimer.SetEnabled(false);
   core::ResetAllState();
   core::Flags().TitlePanelDone = 1;
   core::BuildMonitorTable();
-  core::Monitors().MainHwnd = &f1;
+  core::Monitors().MainHwnd = &mainWin;
   core::ShowSettings& s = core::Settings();
   s.SizeAdjustMode = 0;
   s.PictureSizeMode = 0;

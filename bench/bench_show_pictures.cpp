@@ -70,12 +70,12 @@ void SetUpShow(bool fullScreen, const QStringList& slides) {
   });
   core::SetProgramEndHandler([](core::ProgramEnd) {});
   core::TitlePanelTestHooks().holdSeconds = 0;
-  core::MainWindow& f1 = core::mainWindow();
-  f1.slideTimer.SetEnabled(false);
+  core::MainWindow& mainWin = core::mainWindow();
+  mainWin.slideTimer.SetEnabled(false);
   core::ResetAllState();
   core::Flags().TitlePanelDone = 1;
   core::BuildMonitorTable();
-  core::Monitors().MainHwnd = &f1;
+  core::Monitors().MainHwnd = &mainWin;
   core::ShowSettings& s = core::Settings();
   s.SlideIntervalSeconds = 3;
   s.RandomOrderOff = 1;
@@ -89,8 +89,8 @@ void SetUpShow(bool fullScreen, const QStringList& slides) {
   s.DisplayEffect = engine::kDisplayEffectNone;
   s.EraseEffect = engine::kEraseEffectNone;
   engine::SetEffectPacing(engine::EffectPacing::NoWaits());
-  f1.previewBox.SetWidth(f1.Width() - 600);
-  f1.previewBox.SetHeight(f1.Height() - 1450 - core::Surfaces().FrameExtraHeight);
+  mainWin.previewBox.SetWidth(mainWin.Width() - 600);
+  mainWin.previewBox.SetHeight(mainWin.Height() - 1450 - core::Surfaces().FrameExtraHeight);
   listeditor::SlideListWindow& editor = listeditor::slideListWindow();
   editor.slideList.Clear();
   editor.scheduleList.Clear();
@@ -100,7 +100,7 @@ void SetUpShow(bool fullScreen, const QStringList& slides) {
     core::Lists().SlidePaths[i + 1] = slides[i];
   }
   core::Lists().SlideEndIndex = static_cast<short>(slides.size() + 1);
-  f1.startButton.SetEnabled(false);  // a show runs
+  mainWin.startButton.SetEnabled(false);  // a show runs
   core::Flags().ShowRunning = 1;
   if (fullScreen) {
     core::Flags().FullScreenShowActive = 1;
@@ -189,7 +189,7 @@ int MeasureSlideChange(const QStringList& files, bool shown) {
   for (int r = 0; r < 7; ++r) slides += files;
   slides += files.first();
   SetUpShow(true, slides);
-  core::MainWindow& f1 = core::mainWindow();
+  core::MainWindow& mainWin = core::mainWindow();
   if (shown) {
     // The show window on the screen: the tick's repaint reaches the window system.
     engine::showWindow().Show();
@@ -206,14 +206,14 @@ int MeasureSlideChange(const QStringList& files, bool shown) {
   for (int i = 2; i <= slides.size(); ++i) {
     engine::PictureAheadFor(slides[i - 1]);
     settle();
-    f1.slideTimer.SetEnabled(false);
+    mainWin.slideTimer.SetEnabled(false);
     core::Lists().CurrentSlideIndex = static_cast<short>(i);
     const auto t0 = Clock::now();
     engine::onSlideTimerTick();
     bench::Settle();  // the repaint, on the screen
     ticks[slides[i - 1]].push_back(
         std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    f1.slideTimer.SetEnabled(false);
+    mainWin.slideTimer.SetEnabled(false);
     // The preparations begun by the tick end before the yardstick is timed.
     settle();
     // The display effect alone on the same picture, painted.

@@ -9,14 +9,14 @@
 
 #include "core/services.h"
 #include "core/state.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 namespace core {
 namespace {
 
-using platform::VbError;
+using platform::ProgramError;
 
-[[noreturn]] void ThrowOverflow() { throw VbError(platform::kErrOverflow, "Overflow"); }
+[[noreturn]] void ThrowOverflow() { throw ProgramError(platform::kErrOverflow, "Overflow"); }
 
 bool IsIgnoredBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
 
@@ -131,11 +131,11 @@ double RebuildNumberFromDigits(const QString& text) {
 double SafeVal(const QString& text) {
   try {
     return StandardVal(text);
-  } catch (const VbError&) {
+  } catch (const ProgramError&) {
   }
   try {
     return RebuildNumberFromDigits(text);
-  } catch (const VbError&) {
+  } catch (const ProgramError&) {
     // More digits than a double holds: the largest number of the text's sign, which every
     // caller clamps to its own range.
     const double largest = std::numeric_limits<double>::max();

@@ -16,11 +16,11 @@ double SafeVal(const QString& text);
 // The standard numeric reading: blanks, tabs and line feeds are ignored anywhere; a
 // sign, digits, a "." and digits, an exponent (E or D); or "&H" hex / "&O" octal.
 // Reading stops at the first character that cannot continue the number; no number
-// gives 0. A value too large for a double raises VbError 6.
+// gives 0. A value too large for a double raises ProgramError 6.
 double StandardVal(const QString& text);
 
 // SafeVal's second step: every ASCII digit of the text with the decimal point at
-// the first ".", negative when a "-" occurs anywhere. Raises VbError 6 when the
+// the first ".", negative when a "-" occurs anywhere. Raises ProgramError 6 when the
 // digits do not fit a double.
 double RebuildNumberFromDigits(const QString& text);
 

@@ -9,11 +9,11 @@
 #include "core/mirrors.h"
 #include "core/services.h"
 #include "core/state.h"
-#include "platform/vbfile.h"
+#include "platform/textfile.h"
 
 namespace core {
 
-using platform::VbError;
+using platform::ProgramError;
 
 namespace {
 
@@ -33,7 +33,7 @@ void SaveLinkSettingsFile() {
   const ShowSettings& s = Settings();
   Windows().LoadLinkList();
   const QStringList& entries = LinkEditorList().Items();
-  SaveListFile(LinkSettingsFilePath(), [&](platform::VbFile& file) {
+  SaveListFile(LinkSettingsFilePath(), [&](platform::TextFile& file) {
     file.PrintLine(QLatin1String(kLinkSettingsFileTag));
     file.PrintNumber(s.LinkAutoStart);
     file.PrintNumber(s.LinkRepeat);
@@ -51,17 +51,17 @@ void LoadLinkSettingsFile() {
   const QString path = LinkSettingsFilePath();
   bool opened = false;
   try {
-    platform::VbFile file(path, platform::FileMode::Input);
+    platform::TextFile file(path, platform::FileMode::Input);
     opened = true;
     if (file.LineInput() != QLatin1String(kLinkSettingsFileTag))
-      throw VbError(platform::kErrTypeMismatch, QStringLiteral("not a link settings file"));
+      throw ProgramError(platform::kErrTypeMismatch, QStringLiteral("not a link settings file"));
     read.autoStart = file.InputInteger();
     read.repeat = file.InputInteger();
     read.keepAtEnd = file.InputInteger();
     read.listFilePath = file.LineInput();
     const short count = file.InputInteger();
     if (count > kLinkArrayUpper)
-      throw VbError(platform::kErrSubscript, QStringLiteral("Subscript out of range"));
+      throw ProgramError(platform::kErrSubscript, QStringLiteral("Subscript out of range"));
     for (int i = 0; i < count; ++i)
       read.entries.append(ResolveStoredPath(file.LineInput(), appFolder));
   } catch (const std::exception& e) {

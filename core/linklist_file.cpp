@@ -11,11 +11,11 @@
 #include "core/services.h"
 #include "core/startup.h"
 #include "core/state.h"
-#include "platform/vbfile.h"
+#include "platform/textfile.h"
 
 namespace core {
 
-using platform::VbError;
+using platform::ProgramError;
 
 namespace {
 
@@ -51,18 +51,19 @@ struct LinkRead {
 // Throws at the first failure; `read` keeps what came before it. Entries past the list's
 // bound are a failure after the first kLinkArrayUpper are read.
 void ReadLinkEntries(const QString& path, const QString& folder, LinkRead& read) {
-  platform::VbFile file(path, platform::FileMode::Input);
+  platform::TextFile file(path, platform::FileMode::Input);
   if (!AcceptedTag(file.LineInput()))
-    throw VbError(platform::kErrTypeMismatch, QStringLiteral("Unknown version"));
+    throw ProgramError(platform::kErrTypeMismatch, QStringLiteral("Unknown version"));
   read.started = true;
   // The path the list was saved under: the file's own path counts.
   read.storedName = file.LineInput();
   read.nameRead = true;
   const short count = file.InputInteger();
-  if (count < 0) throw VbError(platform::kErrSubscript, QStringLiteral("Subscript out of range"));
+  if (count < 0)
+    throw ProgramError(platform::kErrSubscript, QStringLiteral("Subscript out of range"));
   for (int i = 1; i <= count; ++i) {
     if (i > kLinkArrayUpper)
-      throw VbError(platform::kErrSubscript, QStringLiteral("Subscript out of range"));
+      throw ProgramError(platform::kErrSubscript, QStringLiteral("Subscript out of range"));
     read.entries.append(ResolveStoredPath(file.LineInput(), folder));
   }
 }
@@ -85,7 +86,7 @@ void SaveLinkListFile(QString& path) {
   const bool distribution = Paths().DistributionSave == 1;
   WindowCalls& editors = Windows();
   editors.LoadLinkList();
-  const bool saved = SaveListFile(path, [&](platform::VbFile& file) {
+  const bool saved = SaveListFile(path, [&](platform::TextFile& file) {
     const QStringList& entries = LinkEditorList().Items();
     file.PrintLine(QLatin1String(kLinkListFileTag));
     file.PrintLine(StoredPathItem(path, distribution));

@@ -18,11 +18,11 @@
 #include "platform/filecopy.h"
 #include "platform/form.h"
 #include "platform/menu.h"
-#include "platform/vbfile.h"
+#include "platform/textfile.h"
 
 namespace core {
 
-using platform::VbError;
+using platform::ProgramError;
 
 namespace {
 
@@ -60,7 +60,7 @@ QString FileDateTimeText(const QString& path) {
 
 void WarnUnsuitableFile(const QString& path, const QString& title) {
   platform::MsgBox(path + QStringLiteral("\r\nこのファイル名は適合しません。"),
-                   platform::vbOKOnly | platform::vbExclamation, title);
+                   platform::kButtonsOkOnly | platform::kIconExclamation, title);
 }
 
 void ResetShowSurfaceForOverlay() { Windows().ResetShowSurfaceForOverlay(); }
@@ -102,19 +102,19 @@ void KeepDamagedBeforeNextSave(const QString& path) {
   if (!DamagedFiles().contains(path)) DamagedFiles().append(path);
 }
 
-bool SaveListFile(const QString& path, const std::function<void(platform::VbFile&)>& writeLines) {
+bool SaveListFile(const QString& path, const std::function<void(platform::TextFile&)>& writeLines) {
   HourglassPointer hourglass;
   if (!KeepDamagedCopy(path)) {
     hourglass.Restore();
     platform::MsgBox(path + QStringLiteral("\r\n読み込めなかったこのファイルの控え（") + path +
                          QStringLiteral(".damaged）を作れません。\r\n"
                                         "このファイルは上書きせずに残し、保存しませんでした。"),
-                     platform::vbOKOnly | platform::vbExclamation,
+                     platform::kButtonsOkOnly | platform::kIconExclamation,
                      QStringLiteral("ファイルの保存"));
     return false;
   }
   try {
-    platform::VbFile file(path, platform::FileMode::Output);
+    platform::TextFile file(path, platform::FileMode::Output);
     writeLines(file);
     file.Close();
   } catch (const std::exception&) {
@@ -129,14 +129,14 @@ bool SaveListFile(const QString& path, const std::function<void(platform::VbFile
 
 short MenuValue(short value, int itemCount) {
   if (value < 0 || value >= itemCount)
-    throw VbError(platform::kErrNoArrayElement,
-                  QStringLiteral("Control array element does not exist"));
+    throw ProgramError(platform::kErrNoArrayElement,
+                       QStringLiteral("Control array element does not exist"));
   return value;
 }
 
 int ListCount(short count, int upper) {
   if (count < 0 || count > upper)
-    throw VbError(platform::kErrSubscript, QStringLiteral("Subscript out of range"));
+    throw ProgramError(platform::kErrSubscript, QStringLiteral("Subscript out of range"));
   return count;
 }
 
@@ -148,21 +148,21 @@ short ClampMosaicCount(short count) {
   return static_cast<short>(std::clamp<int>(count, kMosaicMin, kMosaicMax));
 }
 
-void ReadSlideInterval(platform::VbFile& file, ShowSettings& s) {
+void ReadSlideInterval(platform::TextFile& file, ShowSettings& s) {
   s.SlideIntervalMs = std::max(file.InputLong(), 1000);
   if (s.SlideIntervalMs > kMaxInterval)
-    throw VbError(platform::kErrInvalidCall, QStringLiteral("Interval too long"));
-  s.SlideIntervalSeconds = std::max(platform::CLng(s.SlideIntervalMs / 1000.0), 1);
+    throw ProgramError(platform::kErrInvalidCall, QStringLiteral("Interval too long"));
+  s.SlideIntervalSeconds = std::max(platform::CheckedInt(s.SlideIntervalMs / 1000.0), 1);
 }
 
-void WriteIntervalRepeatAndSoundMode(platform::VbFile& file, ShowSettings& s) {
-  file.PrintNumber(platform::CLng(s.SlideIntervalSeconds * 1000.0));
+void WriteIntervalRepeatAndSoundMode(platform::TextFile& file, ShowSettings& s) {
+  file.PrintNumber(platform::CheckedInt(s.SlideIntervalSeconds * 1000.0));
   file.PrintNumber(s.RepeatOff);
   s.Mp3RepeatModeFlag = s.SoundMode == 8 ? 1 : 0;
   file.PrintNumber(s.SoundMode == 8 ? 7 : s.SoundMode);
 }
 
-QStringList ReadCdProgram(platform::VbFile& file) {
+QStringList ReadCdProgram(platform::TextFile& file) {
   QStringList program;
   if (file.Eof()) return program;
   const int m = ListCount(file.InputInteger(), kCdProgramUpper);
@@ -170,12 +170,12 @@ QStringList ReadCdProgram(platform::VbFile& file) {
   return program;
 }
 
-void WriteCdProgram(platform::VbFile& file, int count) {
+void WriteCdProgram(platform::TextFile& file, int count) {
   file.PrintNumber(count);
   for (int i = 1; i <= count; ++i) file.PrintLine(Lists().CdProgram[i]);
 }
 
-void ReadSharedTail(platform::VbFile& file, ShowSettings& s,
+void ReadSharedTail(platform::TextFile& file, ShowSettings& s,
                     const std::function<QString(const QString&)>& mp3Path) {
   s.MidiWithLinkedWav = file.Eof() ? 0 : file.InputInteger();
   s.RepeatMp3File = file.Eof() ? QString() : mp3Path(file.LineInput());
@@ -190,7 +190,7 @@ void ReadSharedTail(platform::VbFile& file, ShowSettings& s,
   s.PictureLoadMode = MenuValue(file.Eof() ? 0 : file.InputInteger(), 2);
 }
 
-void WriteSharedTail(platform::VbFile& file, const ShowSettings& s, const QString& mp3Item) {
+void WriteSharedTail(platform::TextFile& file, const ShowSettings& s, const QString& mp3Item) {
   file.PrintNumber(s.MidiWithLinkedWav);
   file.PrintLine(mp3Item);
   file.PrintNumber(s.Mp3RepeatModeFlag);

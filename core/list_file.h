@@ -6,7 +6,7 @@
 #include <functional>
 
 namespace platform {
-class VbFile;
+class TextFile;
 }
 
 namespace core {
@@ -65,7 +65,7 @@ class HourglassPointer {
 // only when every line is written; a failure at any step (opening, a line, the final
 // replace) keeps the old file and warns (WarnUnsuitableFile, "ファイルの保存"). Returns
 // true when the file was saved.
-bool SaveListFile(const QString& path, const std::function<void(platform::VbFile&)>& writeLines);
+bool SaveListFile(const QString& path, const std::function<void(platform::TextFile&)>& writeLines);
 
 // A program file that failed to read: the next SaveListFile over `path` first keeps it
 // beside itself as `path` + ".damaged", so what it held is not lost to the save. When that
@@ -85,25 +85,25 @@ short ClampMosaicCount(short count);
 
 // The slide interval line: at least 1000 ms, above 65535 ms the file is unreadable (error
 // 5); SlideIntervalMs and SlideIntervalSeconds are set from it.
-void ReadSlideInterval(platform::VbFile& file, ShowSettings& s);
+void ReadSlideInterval(platform::TextFile& file, ShowSettings& s);
 // The slide interval, RepeatOff and SoundMode lines. Sound mode 8 is written as 7 with
 // Mp3RepeatModeFlag 1, which a later line carries; any other mode clears the flag.
-void WriteIntervalRepeatAndSoundMode(platform::VbFile& file, ShowSettings& s);
+void WriteIntervalRepeatAndSoundMode(platform::TextFile& file, ShowSettings& s);
 
 // The CD programme block (its count, then one track a line); empty when the file has
 // ended before it.
-QStringList ReadCdProgram(platform::VbFile& file);
+QStringList ReadCdProgram(platform::TextFile& file);
 // Writes the block with CdProgram entries 1 … `count`.
-void WriteCdProgram(platform::VbFile& file, int count);
+void WriteCdProgram(platform::TextFile& file, int count);
 
 // The tail lines the settings file and the slideshow file share, MidiWithLinkedWav to
 // PictureLoadMode; once the file has ended each takes its default. Mp3RepeatModeFlag 1
 // makes the sound mode 8, a fixed effect speed makes both speeds -30. `mp3Path` turns the
 // stored RepeatMp3File into the path to use.
-void ReadSharedTail(platform::VbFile& file, ShowSettings& s,
+void ReadSharedTail(platform::TextFile& file, ShowSettings& s,
                     const std::function<QString(const QString&)>& mp3Path);
 // Writes those lines; `mp3Item` is RepeatMp3File as the file stores it.
-void WriteSharedTail(platform::VbFile& file, const ShowSettings& s, const QString& mp3Item);
+void WriteSharedTail(platform::TextFile& file, const ShowSettings& s, const QString& mp3Item);
 
 // ---- applying what was read ----------------------------------------------------------------
 

@@ -128,7 +128,8 @@ void MainWindow::BuildLayout() {
 
 platform::PictureBox& MainWindow::picButtons(int index) {
   if (index < 0 || index >= kPicButtonCount)
-    throw platform::VbError(platform::kErrNoArrayElement, "Control array element doesn't exist");
+    throw platform::ProgramError(platform::kErrNoArrayElement,
+                                 "Control array element doesn't exist");
   return *picButtons_[index];
 }
 
@@ -138,13 +139,14 @@ int MainWindow::FrameTwips() const {
 
 void MainWindow::MeasureFrameAtLoad() {
   frameAtLoad_ = FrameTwips();
-  Surfaces().FrameExtraHeight = platform::CInt(Height() - 8200);
+  Surfaces().FrameExtraHeight = platform::CheckedShort(Height() - 8200);
 }
 
 void MainWindow::FollowFrame() {
   const int frame = FrameTwips();
   if (frame == frameAtLoad_) return;
-  Surfaces().FrameExtraHeight = platform::CInt(Surfaces().FrameExtraHeight + frame - frameAtLoad_);
+  Surfaces().FrameExtraHeight =
+      platform::CheckedShort(Surfaces().FrameExtraHeight + frame - frameAtLoad_);
   frameAtLoad_ = frame;
 }
 
@@ -224,7 +226,7 @@ void DrawTitlePanel() {
     platform::SetScreenMousePointer(0);
     platform::MsgBox(QStringLiteral("２５６色以下の環境では使用できません。\r\n"
                                     "カラーパレットを High Color以上に設定してください。"),
-                     platform::vbCritical);
+                     platform::kIconCritical);
     EndProgramNow();
     return;
   }

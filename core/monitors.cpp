@@ -5,9 +5,9 @@
 #include <QWidget>
 
 #include "core/state.h"
+#include "platform/program_error.h"
 #include "platform/screens.h"
 #include "platform/twips.h"
-#include "platform/vberror.h"
 
 namespace core {
 namespace {
@@ -81,8 +81,8 @@ TwipsRect MonitorRectTwips(int index) {
 
 QPoint CentredOnMainMonitor(int widthTwips, int heightTwips) {
   const TwipsRect m = MonitorRectTwips(MainMonitorIndex());
-  const int left = platform::CLng(m.Left + (m.Width - double(widthTwips)) / 2);
-  const int top = platform::CLng(m.Top + (m.Height - double(heightTwips)) / 2);
+  const int left = platform::CheckedInt(m.Left + (m.Width - double(widthTwips)) / 2);
+  const int top = platform::CheckedInt(m.Top + (m.Height - double(heightTwips)) / 2);
   return {left, top};
 }
 

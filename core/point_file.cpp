@@ -6,8 +6,8 @@
 
 #include "core/common.h"
 #include "core/state.h"
-#include "platform/vberror.h"
-#include "platform/vbfile.h"
+#include "platform/program_error.h"
+#include "platform/textfile.h"
 
 namespace core {
 
@@ -19,7 +19,7 @@ QString CutoutPointTag() { return QStringLiteral("KVZ_PICTYPE_DATA"); }
 
 CutoutPoints ReadCutoutPointFile(const QString& path, int maxPoints) {
   CutoutPoints result;
-  platform::VbFile file;
+  platform::TextFile file;
   try {
     file.Open(path, platform::FileMode::Input);
     result.opened = true;
@@ -43,7 +43,7 @@ CutoutPoints ReadCutoutPointFile(const QString& path, int maxPoints) {
     }
     if (item.trimmed().isEmpty()) continue;
     try {
-      x = platform::CInt(SafeVal(item));
+      x = platform::CheckedShort(SafeVal(item));
     } catch (const std::exception& e) {
       platform::LogSwallowed("cut-out point x", e);
     }

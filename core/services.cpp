@@ -2,7 +2,7 @@
 
 #include "core/main_window.h"
 #include "core/state.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 namespace core {
 

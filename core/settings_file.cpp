@@ -15,11 +15,11 @@
 #include "core/state.h"
 #include "platform/form.h"
 #include "platform/menu.h"
-#include "platform/vbfile.h"
+#include "platform/textfile.h"
 
 namespace core {
 
-using platform::VbError;
+using platform::ProgramError;
 
 namespace {
 
@@ -27,8 +27,8 @@ namespace {
 short StrictInteger(const QString& text) {
   bool ok = false;
   const double value = text.trimmed().toDouble(&ok);
-  if (!ok) throw VbError(platform::kErrTypeMismatch, QStringLiteral("Type mismatch"));
-  return platform::CInt(value);
+  if (!ok) throw ProgramError(platform::kErrTypeMismatch, QStringLiteral("Type mismatch"));
+  return platform::CheckedShort(value);
 }
 
 // What the settings file holds, read in full before anything of it is applied.
@@ -82,7 +82,7 @@ void ReadSettingsContents(const QString& path, const QString& appFolder, Setting
   c.slideshowFilePath = Paths().SlideshowFilePath;
   c.monitorIndex = Monitors().MonitorIndex;
 
-  platform::VbFile file(path, platform::FileMode::Input);
+  platform::TextFile file(path, platform::FileMode::Input);
   c.opened = true;
   s.CdStartTrack = QStringLiteral("1");
   c.tag = file.LineInput();
@@ -142,8 +142,8 @@ void ReadSettingsContents(const QString& path, const QString& appFolder, Setting
   // Values stored before their menus were ticked: one the menu has no item for ends the read.
   if (!LateMenuValuesInRange(s)) {
     KeepLateMenuValuesInRange(s);
-    throw VbError(platform::kErrNoArrayElement,
-                  QStringLiteral("Control array element does not exist"));
+    throw ProgramError(platform::kErrNoArrayElement,
+                       QStringLiteral("Control array element does not exist"));
   }
   if (has("V2.1a3567")) {
     s.RepeatMidiFile = file.LineInput();
@@ -158,7 +158,7 @@ void ReadSettingsContents(const QString& path, const QString& appFolder, Setting
   s.SoundMode = MenuValue(file.InputInteger(), 10);
   s.DefaultSoundFile = file.LineInput();
 
-  const int n = ListCount(platform::CInt(file.InputNumberStrict()), kSlideArrayUpper);
+  const int n = ListCount(platform::CheckedShort(file.InputNumberStrict()), kSlideArrayUpper);
   c.slidesReached = true;
   for (int i = 0; i < n; ++i) c.slides.append(ResolveStoredPath(file.LineInput(), appFolder));
 
@@ -186,7 +186,7 @@ void ReadSettingsContents(const QString& path, const QString& appFolder, Setting
       for (int i = 0; i < n; ++i) c.records.append((i == 0 ? t15 : file.InputString()).mid(1));
       schedulesRead = true;
     } else {
-      s.Mp3WithLinkedWav = platform::CInt(SafeVal(t15));
+      s.Mp3WithLinkedWav = platform::CheckedShort(SafeVal(t15));
     }
   }
   s.SoundListWithLinkedWav = file.Eof() ? 0 : file.InputInteger();
@@ -201,7 +201,7 @@ void ReadSettingsContents(const QString& path, const QString& appFolder, Setting
 
   const short monitor = file.Eof() ? 0 : file.InputInteger();
   if (monitor < 0 || monitor > kMonitorUpper)
-    throw VbError(platform::kErrSubscript, QStringLiteral("Subscript out of range"));
+    throw ProgramError(platform::kErrSubscript, QStringLiteral("Subscript out of range"));
   c.monitorIndex = monitor;
   c.monitorRead = true;
   s.UserMacroHeaderOff = MenuValue(file.Eof() ? 0 : file.InputInteger(), 2);
@@ -309,7 +309,7 @@ void ApplySettingsContents(SettingsContents& c) {
   }
 }
 
-void WriteSettingsLines(platform::VbFile& file) {
+void WriteSettingsLines(platform::TextFile& file) {
   ShowSettings& s = Settings();
   const PathState& paths = Paths();
   const ListState& lists = Lists();
@@ -413,7 +413,7 @@ void ApplySettingsInMemory() {
   c.tag = QLatin1String(kSettingsFileTag);
   c.settings = Settings();
   c.settings.SlideIntervalMs =
-      std::max(platform::CLng(c.settings.SlideIntervalSeconds * 1000.0), 1000);
+      std::max(platform::CheckedInt(c.settings.SlideIntervalSeconds * 1000.0), 1000);
   c.linkedFilesInFolder = paths.LinkedFilesInFolder;
   c.linkedFilesFolder = paths.LinkedFilesFolder;
   c.lastShownSlideIndex = lists.LastShownSlideIndex;

@@ -17,11 +17,11 @@
 #include "core/startup.h"
 #include "core/state.h"
 #include "platform/menu.h"
-#include "platform/vbfile.h"
+#include "platform/textfile.h"
 
 namespace core {
 
-using platform::VbError;
+using platform::ProgramError;
 
 namespace {
 
@@ -44,7 +44,7 @@ QString VersionKey(const QString& line) {
 // An old file's effect speed, from the scale of its time to today's.
 short OldEffectSpeed(short s) {
   double converted = s + 6 - std::floor(s * 0.7);
-  return platform::CInt(std::min(converted, 10.0));
+  return platform::CheckedShort(std::min(converted, 10.0));
 }
 
 // What a slideshow file holds, read in full before anything of it is applied.
@@ -80,9 +80,10 @@ SlideshowContents ReadSlideshowContents(const QString& path, const QString& fold
   c.linkedFilesFolder = paths.LinkedFilesFolder;
   s.RandomOrderOff = 1;
 
-  platform::VbFile file(path, platform::FileMode::Input);
+  platform::TextFile file(path, platform::FileMode::Input);
   c.key = VersionKey(file.LineInput());
-  if (c.key.isEmpty()) throw VbError(platform::kErrTypeMismatch, QStringLiteral("Unknown version"));
+  if (c.key.isEmpty())
+    throw ProgramError(platform::kErrTypeMismatch, QStringLiteral("Unknown version"));
   auto has = [&c](const char* prefix) { return c.key.startsWith(QLatin1String(prefix)); };
   // A stored path without a folder is a name beside the file; `keepEmpty` leaves an empty
   // line empty.
@@ -132,7 +133,7 @@ SlideshowContents ReadSlideshowContents(const QString& path, const QString& fold
   if (has("pic31678")) {
     s.LinkedSoundAfterText = MenuValue(file.InputInteger(), 2);
     const QString random = file.InputString();
-    s.RandomOrderOff = random.isEmpty() ? 1 : platform::CInt(SafeVal(random));
+    s.RandomOrderOff = random.isEmpty() ? 1 : platform::CheckedShort(SafeVal(random));
     MenuValue(s.RandomOrderOff, 2);
     if (s.RandomOrderOff == 0) s.RepeatOff = 0;
     s.CdTrackOrder = MenuValue(file.InputInteger(), 3);
@@ -191,7 +192,7 @@ SlideshowContents ReadSlideshowContents(const QString& path, const QString& fold
     s.Mp3WithLinkedWav = 0;
     s.SoundListWithLinkedWav = 0;
   } else {
-    s.Mp3WithLinkedWav = platform::CInt(StandardVal(t18));
+    s.Mp3WithLinkedWav = platform::CheckedShort(StandardVal(t18));
     s.SoundListWithLinkedWav = file.Eof() ? 0 : file.InputInteger();
   }
 
@@ -299,7 +300,7 @@ void ApplySlideshowContents(const QString& path, SlideshowContents& c) {
 }
 
 // Writes every line of the file; throws on the first failure.
-void WriteSlideshowLines(platform::VbFile& file, const QString& path) {
+void WriteSlideshowLines(platform::TextFile& file, const QString& path) {
   ShowSettings& s = Settings();
   PathState& paths = Paths();
   ListState& lists = Lists();
@@ -367,8 +368,8 @@ void WriteSlideshowLines(platform::VbFile& file, const QString& path) {
     // The reader takes a record as an item that ends at a comma (a quoted one, from another
     // program, may hold one): written bare it would come back cut.
     if (record.contains(QLatin1Char(',')))
-      throw VbError(platform::kErrInvalidCall,
-                    QStringLiteral("A schedule record holds a comma: ") + record, path);
+      throw ProgramError(platform::kErrInvalidCall,
+                         QStringLiteral("A schedule record holds a comma: ") + record, path);
     file.Print(QStringLiteral("-"));
     file.PrintLine(record);
   }
@@ -387,7 +388,7 @@ int g_slideshowFilesSaved = 0;
 
 bool SaveSlideshowFile(QString& path) {
   path = WithDefaultExtension(path, QLatin1String(kSlideshowExtension));
-  if (!SaveListFile(path, [&path](platform::VbFile& file) { WriteSlideshowLines(file, path); }))
+  if (!SaveListFile(path, [&path](platform::TextFile& file) { WriteSlideshowLines(file, path); }))
     return false;
   ++g_slideshowFilesSaved;
   RefreshScheduleArrays();

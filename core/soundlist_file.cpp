@@ -9,7 +9,7 @@
 #include "core/lists.h"
 #include "core/services.h"
 #include "core/state.h"
-#include "platform/vbfile.h"
+#include "platform/textfile.h"
 
 namespace core {
 
@@ -22,10 +22,10 @@ void LoadSoundListFile() {
   const QString path = SoundListFilePath();
   bool opened = false;
   try {
-    platform::VbFile file(path, platform::FileMode::Input);
+    platform::TextFile file(path, platform::FileMode::Input);
     opened = true;
     if (file.LineInput().left(6) != QLatin1String(kSoundListFileTag))
-      throw platform::VbError(platform::kErrTypeMismatch, QStringLiteral("not a sound list"));
+      throw platform::ProgramError(platform::kErrTypeMismatch, QStringLiteral("not a sound list"));
     // The count is what the file holds: entries past the array's bound, and a count that
     // promises more lines than there are, do not count.
     const int stored = std::min<int>(file.InputInteger(), kSoundArrayUpper);
@@ -52,7 +52,7 @@ void LoadSoundListFile() {
 void SaveSoundListFile() {
   const ListState& lists = Lists();
   const int count = std::clamp<int>(lists.SoundListCount, 0, kSoundArrayUpper);
-  SaveListFile(SoundListFilePath(), [&](platform::VbFile& file) {
+  SaveListFile(SoundListFilePath(), [&](platform::TextFile& file) {
     file.PrintLine(QLatin1String(kSoundListFileTag));
     file.PrintNumber(count);
     for (int i = 1; i <= count; ++i) file.PrintLine(lists.SoundListEntries[i]);

@@ -14,7 +14,7 @@
 //
 // Types follow the original: Integer is `short` (16-bit), Long is `int`, Single is
 // `float`, Variant doubles are `double`, strings are QString. Products of Integer
-// values that must overflow as the original did go through platform::CInt.
+// values that must overflow as the original did go through platform::CheckedShort.
 #include <QDateTime>
 #include <QList>
 #include <QPointer>
@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 class QWidget;
 
@@ -53,7 +53,7 @@ class FixedArray {
  private:
   static void Check(int i) {
     if (i < 0 || i > Upper)
-      throw platform::VbError(platform::kErrSubscript, "Subscript out of range");
+      throw platform::ProgramError(platform::kErrSubscript, "Subscript out of range");
   }
   std::vector<T> items_;
 };
@@ -278,7 +278,7 @@ struct SoundState {
   short FadeOutRestartPending = 0;
   short MovieSoundRestartPending = 0;
   short SoundStartedAtShowStart = 0;
-  short KeepPlayer2Running = 0;
+  short KeepSecondPlayerRunning = 0;
 
   // Owner: macro/.
   short SoundFadedOut = 0;

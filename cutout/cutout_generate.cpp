@@ -14,10 +14,10 @@
 #include "platform/clipboard.h"
 #include "platform/cp932.h"
 #include "platform/dialogs.h"
+#include "platform/program_error.h"
 #include "platform/readguard.h"
+#include "platform/textfile.h"
 #include "platform/twips.h"
-#include "platform/vberror.h"
-#include "platform/vbfile.h"
 
 namespace cutout {
 namespace {
@@ -30,11 +30,12 @@ const QString kWriteErrorTitle = QStringLiteral("書き込みエラー");
 
 void ShowWriteError() {
   MsgBox(QStringLiteral("切取座標データが保存できません。保存先フォルダを変更してください。"),
-         platform::vbExclamation, kWriteErrorTitle);
+         platform::kIconExclamation, kWriteErrorTitle);
 }
 
 bool AskYesNo(const QString& text, const QString& title) {
-  return MsgBox(text, platform::vbYesNo | platform::vbQuestion, title) == platform::vbYes;
+  return MsgBox(text, platform::kButtonsYesNo | platform::kIconQuestion, title) ==
+         platform::kAnswerYes;
 }
 
 std::array<double, 2> MainMonitorSizePx() {
@@ -163,7 +164,7 @@ GenerationEnd RunMacroGeneration(GenerationWindow& window, CutoutQuestions& ques
                  kCrLf +
                  QStringLiteral("生成したマクロは画面のテキストに残っています。"
                                 "「コピー」で貼付けてください。"),
-             platform::vbExclamation, kWriteErrorTitle);
+             platform::kIconExclamation, kWriteErrorTitle);
       return GenerationEnd::kMacroWriteFailed;
     }
 

@@ -6,24 +6,24 @@
 #include "core/common.h"
 #include "core/point_file.h"
 #include "platform/dialogs.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 namespace cutout {
 namespace {
 
-using platform::CInt;
+using platform::CheckedShort;
 
 const QString kQuote = QStringLiteral("\"");
 
 // 16-bit integer arithmetic: a result outside -32768..32767 is an overflow.
 short Add16(long long a, long long b) {
   const long long r = a + b;
-  if (r < -32768 || r > 32767) throw platform::VbError(platform::kErrOverflow, "Overflow");
+  if (r < -32768 || r > 32767) throw platform::ProgramError(platform::kErrOverflow, "Overflow");
   return static_cast<short>(r);
 }
 
 // The 16-bit value of a number text (a placement or an answer).
-short TextToInt(const QString& text) { return CInt(core::SafeVal(text)); }
+short TextToInt(const QString& text) { return CheckedShort(core::SafeVal(text)); }
 
 // A double rounded to 15 significant digits, as "g" text without exponent where that fits.
 QString SignificantText(double value) {
@@ -182,8 +182,8 @@ QString ToCentre(int pattern, const GenerationValues& v, CutoutQuestions& q) {
     moveY = IntText(Add16(TextToInt(v.PlacementY[5]), -TextToInt(v.PlacementY[1])));
   } else {
     startX = PlainNumberText(v.ScreenWidthPx);
-    startY = IntText(CInt((v.ScreenHeightPx - v.ShapeHeight) / 2));
-    moveX = IntText(CInt(-(v.ScreenWidthPx + v.ShapeWidth) / 2));
+    startY = IntText(CheckedShort((v.ScreenHeightPx - v.ShapeHeight) / 2));
+    moveX = IntText(CheckedShort(-(v.ScreenWidthPx + v.ShapeWidth) / 2));
     moveY = QStringLiteral("0");
   }
   Text t(v);
@@ -198,14 +198,14 @@ QString Straight(int pattern, const GenerationValues& v, CutoutQuestions& q) {
   const QString speed = q.AskNumber(SpeedPrompt(), kSpeedTitle, 10, 0, 100);
   const double sw = v.ScreenWidthPx, sh = v.ScreenHeightPx;
   const double w = v.ShapeWidth, h = v.ShapeHeight;
-  const auto centredX = [&] { return IntText(CInt((sw - w) / 2)); };
-  const auto centredY = [&] { return IntText(CInt((sh - h) / 2)); };
+  const auto centredX = [&] { return IntText(CheckedShort((sw - w) / 2)); };
+  const auto centredY = [&] { return IntText(CheckedShort((sh - h) / 2)); };
   QString startX, startY, moveX = QStringLiteral("0"), moveY = QStringLiteral("0");
   switch (pattern) {
     case 5:
       startX = centredX();
       startY = centredY();
-      moveX = IntText(CInt(-(sw + w) / 2));
+      moveX = IntText(CheckedShort(-(sw + w) / 2));
       break;
     case 6:
       startX = PlainNumberText(sw);
@@ -215,17 +215,17 @@ QString Straight(int pattern, const GenerationValues& v, CutoutQuestions& q) {
     case 8:
       startX = centredX();
       startY = IntText(-v.ShapeHeight);
-      moveY = IntText(CInt((sh + h) / 2));
+      moveY = IntText(CheckedShort((sh + h) / 2));
       break;
     case 9:
       startX = centredX();
       startY = centredY();
-      moveY = IntText(CInt((sh + h) / 2));
+      moveY = IntText(CheckedShort((sh + h) / 2));
       break;
     default:  // 10
       startX = centredX();
       startY = IntText(-v.ShapeHeight);
-      moveY = IntText(CInt(sh + h));
+      moveY = IntText(CheckedShort(sh + h));
       break;
   }
   const bool bound = pattern != 8;
@@ -245,15 +245,15 @@ QString Straight(int pattern, const GenerationValues& v, CutoutQuestions& q) {
 QString WithTicker(const GenerationValues& v, CutoutQuestions& q) {
   const QString message = q.AskText(QStringLiteral("メッセージを入力してください。（最大512文字）"),
                                     QStringLiteral("メッセージ入力"), kDefaultTickerMessage);
-  const QString height =
-      q.AskNumber(QStringLiteral("メッセージの表示位置（Y座標）を入力してください。") + kCrLf +
-                      QStringLiteral("Y座標"),
-                  QStringLiteral("メッセージ表示位置（Y座標）"), 0, 0, CInt(v.ScreenHeightPx) - 24);
+  const QString height = q.AskNumber(
+      QStringLiteral("メッセージの表示位置（Y座標）を入力してください。") + kCrLf +
+          QStringLiteral("Y座標"),
+      QStringLiteral("メッセージ表示位置（Y座標）"), 0, 0, CheckedShort(v.ScreenHeightPx) - 24);
   const QString count = q.AskNumber(QStringLiteral("切取画像の移動回数を入力してください。"),
                                     QStringLiteral("画像移動回数入力"), 3, 1, 100);
   const QString speed = q.AskNumber(SpeedPrompt(), kSpeedTitle, 10, 0, 100);
   const QString startX = PlainNumberText(v.ScreenWidthPx);
-  const QString startY = IntText(CInt((v.ScreenHeightPx - v.ShapeHeight) / 2));
+  const QString startY = IntText(CheckedShort((v.ScreenHeightPx - v.ShapeHeight) / 2));
   const QString moveX = PlainNumberText(-v.ScreenWidthPx - v.ShapeWidth);
 
   Text t(v);
@@ -283,9 +283,9 @@ QString WithRotatingText(const GenerationValues& v, CutoutQuestions& q) {
                                     QStringLiteral("文字列入力"), kDefaultRotatingLetters);
   const double sw = v.ScreenWidthPx, sh = v.ScreenHeightPx;
   const double w = v.ShapeWidth, h = v.ShapeHeight;
-  const QString startX = IntText(CInt((sw - w) / 2));
+  const QString startX = IntText(CheckedShort((sw - w) / 2));
   const QString startY = PlainNumberText(sh);
-  const QString rise = IntText(CInt(-(sh + h) / 2));
+  const QString rise = IntText(CheckedShort(-(sh + h) / 2));
   const double radius = std::sqrt((w / 2) * (w / 2) + (h / 2) * (h / 2));
   const double sizeStep = (endSize - startSize) / 24.0;
   double size = startSize;
@@ -296,13 +296,14 @@ QString WithRotatingText(const GenerationValues& v, CutoutQuestions& q) {
     << t.Move(QStringLiteral("0"), rise, speed) << kTypeReset;
   for (int a = 20; a <= 370; a += 15) {
     const double rad = a / 180.0 * 3.14;
-    const short x = CInt(sw / 2 + radius * std::cos(rad));
-    const short y = CInt(sh / 2 + radius * std::sin(-rad));
+    const short x = CheckedShort(sw / 2 + radius * std::cos(rad));
+    const short y = CheckedShort(sh / 2 + radius * std::sin(-rad));
     t << QStringLiteral("CurrentX=") + IntText(x) + QStringLiteral("  //X座標")
       << QStringLiteral("CurrentY=") + IntText(y) + QStringLiteral("  //Y座標")
-      << QStringLiteral("TextOut(") + IntText(CInt(size)) + QStringLiteral(",") +
-             IntText(CInt(size * 0.5)) + QStringLiteral(",") + IntText(a) + QStringLiteral(",") +
-             kQuote + letters + kQuote + QStringLiteral(")  //(文字高さ,文字幅,回転角度,文字列)");
+      << QStringLiteral("TextOut(") + IntText(CheckedShort(size)) + QStringLiteral(",") +
+             IntText(CheckedShort(size * 0.5)) + QStringLiteral(",") + IntText(a) +
+             QStringLiteral(",") + kQuote + letters + kQuote +
+             QStringLiteral(")  //(文字高さ,文字幅,回転角度,文字列)");
     size += sizeStep;
   }
   t << QStringLiteral("Sleep=5  //時間待ち5秒");
@@ -316,7 +317,7 @@ QString FromFourSides(const GenerationValues& v, CutoutQuestions& q) {
                                      kSpeedTitle, 10, 1, 100);
   const QString wait = BlankLedNumberText(TextToInt(answer) * 0.1);
   const long long stepX = 100;
-  const long long stepY = CInt(100 / v.ScreenWidthPx * v.ScreenHeightPx);
+  const long long stepY = CheckedShort(100 / v.ScreenWidthPx * v.ScreenHeightPx);
   const long long centreX = TextToInt(v.PlacementX[5]);
   const long long centreY = TextToInt(v.PlacementY[5]);
 
@@ -381,9 +382,9 @@ std::optional<QString> AsButton(int pattern, const GenerationValues& v, CutoutQu
     origin = kPictureOrigin;
   } else {
     buttonX = q.AskNumber(QStringLiteral("スクリーン表示位置X座標を入力してください。"),
-                          QStringLiteral("X座標入力"), 100, 0, CInt(v.ScreenWidthPx));
+                          QStringLiteral("X座標入力"), 100, 0, CheckedShort(v.ScreenWidthPx));
     buttonY = q.AskNumber(QStringLiteral("スクリーン表示位置Y座標を入力してください。"),
-                          QStringLiteral("Y座標入力"), 100, 0, CInt(v.ScreenHeightPx));
+                          QStringLiteral("Y座標入力"), 100, 0, CheckedShort(v.ScreenHeightPx));
     origin = kScreenOrigin;
   }
   QString jump;
@@ -407,7 +408,7 @@ std::optional<QString> AsButton(int pattern, const GenerationValues& v, CutoutQu
       commentLine = comment;
     }
   }
-  const short commentX = Add16(TextToInt(buttonX), CInt(v.ShapeWidth / 10.0));
+  const short commentX = Add16(TextToInt(buttonX), CheckedShort(v.ShapeWidth / 10.0));
   const short belowShape = Add16(TextToInt(buttonY), v.ShapeHeight);
   const short commentY = Add16(belowShape, 10);
 
@@ -486,17 +487,17 @@ QString AskNumberInRange(const QString& prompt, const QString& title, int defaul
     const QString narrow = NarrowText(answer);
     if (!IsNumericText(narrow)) {
       platform::MsgBox(QStringLiteral("数値以外が入力されました。再度入力ください"),
-                       platform::vbExclamation, QStringLiteral("入力エラー"));
+                       platform::kIconExclamation, QStringLiteral("入力エラー"));
       continue;
     }
     try {
-      const short value = CInt(NumericTextValue(narrow));
+      const short value = CheckedShort(NumericTextValue(narrow));
       if (value >= minValue && value <= maxValue) return IntText(value);
     } catch (const std::exception&) {
       // beyond 16 bits: out of range as well
     }
     platform::MsgBox(QStringLiteral("範囲外の値が入力されました。再度入力ください"),
-                     platform::vbExclamation, QStringLiteral("入力エラー"));
+                     platform::kIconExclamation, QStringLiteral("入力エラー"));
   }
 }
 
@@ -511,11 +512,12 @@ QString DialogQuestions::AskText(const QString& prompt, const QString& title,
 }
 
 bool DialogQuestions::AskYesNo(const QString& text, const QString& title) {
-  return platform::MsgBox(text, platform::vbYesNo | platform::vbQuestion, title) == platform::vbYes;
+  return platform::MsgBox(text, platform::kButtonsYesNo | platform::kIconQuestion, title) ==
+         platform::kAnswerYes;
 }
 
 void DialogQuestions::Inform(const QString& text, const QString& title) {
-  platform::MsgBox(text, platform::vbInformation, title);
+  platform::MsgBox(text, platform::kIconInformation, title);
 }
 
 std::optional<QString> DialogQuestions::ChooseFile(const QString& title, const QString& filter,
@@ -536,10 +538,10 @@ GenerationValues ComputeGenerationValues(const GenerationInputs& in) {
   v.AppFolder = in.AppFolder;
   v.ScreenWidthPx = in.ScreenWidthPx;
   v.ScreenHeightPx = in.ScreenHeightPx;
-  v.PlotLeft = CInt(in.PlotLeft);
-  v.PlotTop = CInt(in.PlotTop);
-  v.ShapeWidth = CInt(static_cast<double>(in.PlotRight) - in.PlotLeft);
-  v.ShapeHeight = CInt(static_cast<double>(in.PlotBottom) - in.PlotTop);
+  v.PlotLeft = CheckedShort(in.PlotLeft);
+  v.PlotTop = CheckedShort(in.PlotTop);
+  v.ShapeWidth = CheckedShort(static_cast<double>(in.PlotRight) - in.PlotLeft);
+  v.ShapeHeight = CheckedShort(static_cast<double>(in.PlotBottom) - in.PlotTop);
 
   const double left = -static_cast<double>(v.PlotLeft), top = -static_cast<double>(v.PlotTop);
   const double right = left + in.ScreenWidthPx - v.ShapeWidth;
@@ -554,8 +556,8 @@ GenerationValues ComputeGenerationValues(const GenerationInputs& in) {
   v.PlacementY[3] = PlainNumberText(bottom);
   v.PlacementX[4] = PlainNumberText(right);
   v.PlacementY[4] = PlainNumberText(top);
-  v.PlacementX[5] = IntText(CInt((in.ScreenWidthPx - v.ShapeWidth) / 2 - v.PlotLeft));
-  v.PlacementY[5] = IntText(CInt((in.ScreenHeightPx - v.ShapeHeight) / 2 - v.PlotTop));
+  v.PlacementX[5] = IntText(CheckedShort((in.ScreenWidthPx - v.ShapeWidth) / 2 - v.PlotLeft));
+  v.PlacementY[5] = IntText(CheckedShort((in.ScreenHeightPx - v.ShapeHeight) / 2 - v.PlotTop));
   return v;
 }
 

@@ -110,7 +110,7 @@ struct GenerationValues {
 };
 
 // Computes the shared values; the point file follows the linked-files folder setting. A
-// value outside the 16-bit range throws VbError 6.
+// value outside the 16-bit range throws ProgramError 6.
 GenerationValues ComputeGenerationValues(const GenerationInputs& in);
 
 // ---- the patterns ------------------------------------------------------------------
@@ -119,7 +119,7 @@ constexpr int kPatternCount = 16;
 
 // Builds the macro text of one pattern, asking its questions. nullopt when the pattern
 // ends the run itself (no movie chosen). A value outside the 16-bit range throws
-// VbError 6.
+// ProgramError 6.
 std::optional<QString> BuildPatternText(int pattern, const GenerationValues& v, CutoutQuestions& q);
 
 }  // namespace cutout

@@ -15,7 +15,7 @@
 #include "listeditor/slide_list_window.h"
 #include "platform/dialogs.h"
 #include "platform/picturefile.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 namespace cutout {
 
@@ -41,12 +41,12 @@ bool MayReplace(const QString& path, const QString& title) {
   if (!QFileInfo::exists(path)) return true;
   return platform::MsgBox(
              path + QStringLiteral("\r\n同じ名前のファイルがすでに存在します。上書きしますか？"),
-             platform::vbYesNo | platform::vbQuestion, title) == platform::vbYes;
+             platform::kButtonsYesNo | platform::kIconQuestion, title) == platform::kAnswerYes;
 }
 
 void SaveJpeg(const platform::ImagingControl& lead, const QString& path) {
   const int rc = lead.SaveImageFile(path, platform::kImageFileJpeg, 24, 10, false);
-  if (rc != 0) throw platform::VbError(rc, QStringLiteral("picture not saved: ") + path);
+  if (rc != 0) throw platform::ProgramError(rc, QStringLiteral("picture not saved: ") + path);
 }
 
 }  // namespace
@@ -70,7 +70,8 @@ QSize FittedSize(int w, int h) {
       static_cast<long long>(w) * kFitHeight > static_cast<long long>(kFitWidth) * h
           ? static_cast<double>(kFitWidth) / w
           : static_cast<double>(kFitHeight) / h;
-  return {std::max<int>(1, platform::CInt(w * scale)), std::max<int>(1, platform::CInt(h * scale))};
+  return {std::max<int>(1, platform::CheckedShort(w * scale)),
+          std::max<int>(1, platform::CheckedShort(h * scale))};
 }
 
 bool NeedsConversion(const QString& picturePath) {
@@ -120,7 +121,8 @@ CutoutWindow::CutoutWindow() {
   connect(&plotPicture, &platform::PictureBox::Click, this, [this] {
     // A press past the limit plots nothing; the user is told why.
     if (!onPlotPictureClicked())
-      platform::MsgBox(QStringLiteral("これ以上登録できません"), platform::vbOKOnly, kCaption);
+      platform::MsgBox(QStringLiteral("これ以上登録できません"), platform::kButtonsOkOnly,
+                       kCaption);
   });
   connect(&plotPicture, &platform::PictureBox::MouseDown, this,
           [this](int button, int shift, double x, double y) {
@@ -171,7 +173,7 @@ void CutoutWindow::onLoad() {
     platform::SetScreenMousePointer(kPointerDefault);
     platform::MsgBox(QStringLiteral("画像読込または書込ができません。\r\n"
                                     "フォルダの変更またはファイルを確認してください。"),
-                     platform::vbExclamation, QStringLiteral("画像読込または書込エラー"));
+                     platform::kIconExclamation, QStringLiteral("画像読込または書込エラー"));
     Refuse();
   }
 }
@@ -213,7 +215,8 @@ void CutoutWindow::PreparePicture() {
   platform::ListBox& slides = listeditor::slideListWindow().slideList;
   const int row = slides.ListIndex();
   if (row < 0 || row >= slides.ListCount())
-    throw platform::VbError(platform::kErrInvalidPropertyIndex, QStringLiteral("no row selected"));
+    throw platform::ProgramError(platform::kErrInvalidPropertyIndex,
+                                 QStringLiteral("no row selected"));
   CutoutPicturePath = slides.List(row);
   PictureExt = CutoutPicturePath.right(3);
   const bool linkedFolder = paths.LinkedFilesInFolder == 1;
@@ -224,8 +227,8 @@ void CutoutWindow::PreparePicture() {
   if (NeedsConversion(CutoutPicturePath)) {
     if (platform::MsgBox(
             QStringLiteral("JPGおよびBMPファイル以外は切取できません。形式を変換しますか?"),
-            platform::vbYesNo | platform::vbQuestion,
-            QStringLiteral("切取画像JPG変換")) != platform::vbYes) {
+            platform::kButtonsYesNo | platform::kIconQuestion,
+            QStringLiteral("切取画像JPG変換")) != platform::kAnswerYes) {
       Refuse();
       return;
     }
@@ -255,7 +258,7 @@ void CutoutWindow::PreparePicture() {
                       : QStringLiteral("画像を新しい名前で同一フォルダに保存しました。")) +
             QStringLiteral("\r\n") + copy +
             QStringLiteral("\r\nまた、スライドリストも上記ファイルに変更しました。"),
-        platform::vbInformation, QStringLiteral("画像の新規JPG保存"));
+        platform::kIconInformation, QStringLiteral("画像の新規JPG保存"));
     converted = true;
   }
 
@@ -278,8 +281,8 @@ void CutoutWindow::PreparePicture() {
         platform::MsgBox(
             QStringLiteral("1280×720を超える画像は、同一フォルダに縮小画像が追加されます。\r\n"
                            "よろしいですか？"),
-            platform::vbYesNo | platform::vbQuestion,
-            QStringLiteral("画像切取サイズ")) != platform::vbYes) {
+            platform::kButtonsYesNo | platform::kIconQuestion,
+            QStringLiteral("画像切取サイズ")) != platform::kAnswerYes) {
       Refuse();
       return;
     }
@@ -304,15 +307,15 @@ void CutoutWindow::PreparePicture() {
                         : QStringLiteral("縮小画像を新しい名前で同一フォルダに保存しました。")) +
               QStringLiteral("\r\n") + fitted +
               QStringLiteral("\r\nまた、スライドリストも縮小画像ファイルに変更しました。"),
-          platform::vbInformation, QStringLiteral("画像の新規縮小保存"));
+          platform::kIconInformation, QStringLiteral("画像の新規縮小保存"));
     }
     w = imaging.ImageWidth();
     h = imaging.ImageHeight();
   }
 
   // 8. The window holds the picture, within the monitor.
-  const int neededWidth = platform::CLng(double(platform::TwipsPerPixelX) * w + 800);
-  const int neededHeight = platform::CLng(double(platform::TwipsPerPixelY) * h + 2510);
+  const int neededWidth = platform::CheckedInt(double(platform::TwipsPerPixelX) * w + 800);
+  const int neededHeight = platform::CheckedInt(double(platform::TwipsPerPixelY) * h + 2510);
   SetWidth(neededWidth < kMinWidth        ? kMinWidth
            : neededWidth >= monitor.Width ? monitor.Width
                                           : neededWidth);
@@ -352,8 +355,8 @@ void CutoutWindow::onResize() {
                  kScrollBarSize);
     vScroll.Move(frameWidth - kScrollBarSize, 0, kScrollBarSize,
                  std::max(0, frameHeight - kScrollBarSize));
-    const int hMax = platform::CInt(frameWidth - plotPicture.Width());
-    const int vMax = platform::CInt(frameHeight - plotPicture.Height());
+    const int hMax = platform::CheckedShort(frameWidth - plotPicture.Width());
+    const int vMax = platform::CheckedShort(frameHeight - plotPicture.Height());
     hScroll.SetMin(std::min(0, hMax));
     vScroll.SetMin(std::min(0, vMax));
     hScroll.SetVisible(plotPicture.Width() > hScroll.Width());
@@ -363,7 +366,7 @@ void CutoutWindow::onResize() {
     platform::SetScreenMousePointer(kPointerDefault);
     platform::MsgBox(QStringLiteral("画像サイズの変更でエラーが発生しました。\r\n"
                                     "画像ファイルを確認してください。"),
-                     platform::vbExclamation, QStringLiteral("画像サイズエラー"));
+                     platform::kIconExclamation, QStringLiteral("画像サイズエラー"));
   }
 }
 
@@ -376,8 +379,8 @@ void CutoutWindow::onCloseClicked() { Unload(); }
 void CutoutWindow::onQueryUnload(int& cancel, int /*unloadMode*/) {
   if (PlotCount > 0 && PlotEdited == 1 &&
       platform::MsgBox(QStringLiteral("プロット編集を保存なしで終了しますか？"),
-                       platform::vbYesNo | platform::vbQuestion,
-                       QStringLiteral("終了確認")) != platform::vbYes) {
+                       platform::kButtonsYesNo | platform::kIconQuestion,
+                       QStringLiteral("終了確認")) != platform::kAnswerYes) {
     cancel = 1;
   }
 }

@@ -9,7 +9,7 @@
 #include "cutout/cutout_window_support.h"
 #include "platform/dialogs.h"
 #include "platform/picturefile.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 namespace cutout {
 
@@ -49,15 +49,15 @@ QPolygon CutoutWindow::PlottedPoints() const {
   QPolygon points;
   points.reserve(PlotCount);
   for (int i = 1; i <= PlotCount; ++i)
-    points << QPoint(platform::CInt(PlotX[i]), platform::CInt(PlotY[i]));
+    points << QPoint(platform::CheckedShort(PlotX[i]), platform::CheckedShort(PlotY[i]));
   return points;
 }
 
 // ---- the mouse -----------------------------------------------------------------------------
 
 void CutoutWindow::onPlotPictureMouseDown(int /*button*/, int /*shift*/, double x, double y) {
-  NewPointX = platform::CInt(x);
-  NewPointY = platform::CInt(y);
+  NewPointX = platform::CheckedShort(x);
+  NewPointY = platform::CheckedShort(y);
   PlotEdited = 1;
 }
 
@@ -92,8 +92,8 @@ bool CutoutWindow::onPlotPictureClicked() {
 }
 
 void CutoutWindow::onPlotPictureMouseMove(int /*button*/, int /*shift*/, double x, double y) {
-  positionLabel.SetCaption(core::SignedNumberText(platform::CLng(x)) + u',' +
-                           core::SignedNumberText(platform::CLng(y)) + QStringLiteral("px"));
+  positionLabel.SetCaption(core::SignedNumberText(platform::CheckedInt(x)) + u',' +
+                           core::SignedNumberText(platform::CheckedInt(y)) + QStringLiteral("px"));
 }
 
 // ---- redrawing ------------------------------------------------------------------------------
@@ -155,7 +155,7 @@ void CutoutWindow::onRemoveLastClicked() {
 void CutoutWindow::onRectangleClicked() {
   if (PlotCount != 2) {
     platform::MsgBox(QStringLiteral("四角の対角線を２点のみプロットしてから実行してください。"),
-                     platform::vbExclamation, QStringLiteral("四角に切取"));
+                     platform::kIconExclamation, QStringLiteral("四角に切取"));
     return;
   }
   PlotEdited = 1;
@@ -171,7 +171,7 @@ void CutoutWindow::onRectangleClicked() {
 void CutoutWindow::onCircleClicked() {
   if (PlotCount != 2) {
     platform::MsgBox(QStringLiteral("円の直径を２点のみプロットしてから実行してください。"),
-                     platform::vbExclamation, QStringLiteral("円に切取"));
+                     platform::kIconExclamation, QStringLiteral("円に切取"));
     return;
   }
   PlotEdited = 1;
@@ -179,15 +179,15 @@ void CutoutWindow::onCircleClicked() {
   const double x1 = two[0].x(), y1 = two[0].y(), x2 = two[1].x(), y2 = two[1].y();
   // The sums are 16-bit; every point is computed before the old outline is dropped, so an
   // overflow leaves the two points as they were.
-  const double cx = platform::CInt(x1 + x2) / 2.0;
-  const double cy = platform::CInt(y1 + y2) / 2.0;
+  const double cx = platform::CheckedShort(x1 + x2) / 2.0;
+  const double cy = platform::CheckedShort(y1 + y2) / 2.0;
   const double d = std::sqrt((y2 - y1) * (y2 - y1) + (x2 - x1) * (x2 - x1));
   QPolygon circle;
   circle.reserve(360);
   for (int i = 0; i < 360; ++i) {
     const double a = i * (3.14159265358979 / 180);
-    circle << QPoint(platform::CInt(d / 2 * std::cos(a) + cx),
-                     platform::CInt(d / 2 * std::sin(a) + cy));
+    circle << QPoint(platform::CheckedShort(d / 2 * std::cos(a) + cx),
+                     platform::CheckedShort(d / 2 * std::sin(a) + cy));
   }
   ResetScene();
   PlotX.fill(-1);
@@ -218,7 +218,7 @@ void CutoutWindow::Scale(float factor) {
     }
     PlotX[i] = x;
     PlotY[i] = y;
-    replot << QPoint(platform::CInt(x), platform::CInt(y));
+    replot << QPoint(platform::CheckedShort(x), platform::CheckedShort(y));
   }
   PlotPoints(replot);
 }
@@ -233,7 +233,8 @@ void CutoutWindow::ShiftBy(int dx, int dy) {
   for (QPoint& p : points) {
     // A shift past the 16-bit range would fail half-way; the outline stays as it is.
     if (p.x() + dx < -32768 || p.x() + dx > 32767 || p.y() + dy < -32768 || p.y() + dy > 32767)
-      throw platform::VbError(platform::kErrOverflow, QStringLiteral("outline shifted too far"));
+      throw platform::ProgramError(platform::kErrOverflow,
+                                   QStringLiteral("outline shifted too far"));
     p += QPoint(dx, dy);
   }
   Replot(points);

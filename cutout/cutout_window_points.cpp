@@ -9,7 +9,7 @@
 #include "cutout/cutout_window.h"
 #include "cutout/cutout_window_support.h"
 #include "platform/dialogs.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 namespace cutout {
 
@@ -18,13 +18,13 @@ namespace {
 void NotAPointFile() {
   platform::MsgBox(
       QStringLiteral("座標データファイルではありません。正しいファイル名を選択してください。"),
-      platform::vbExclamation, QStringLiteral("ファイル選択エラー"));
+      platform::kIconExclamation, QStringLiteral("ファイル選択エラー"));
 }
 
 void CannotSave() {
   platform::MsgBox(
       QStringLiteral("切取座標データが保存できません。保存先フォルダを変更してください。"),
-      platform::vbExclamation, QStringLiteral("書き込みエラー"));
+      platform::kIconExclamation, QStringLiteral("書き込みエラー"));
 }
 
 }  // namespace
@@ -43,7 +43,8 @@ void CutoutWindow::LoadPointFileAtStart() {
   if (QFileInfo::exists(path)) {
     const core::CutoutPoints file = core::ReadCutoutPointFile(path);
     if (!file.opened)
-      throw platform::VbError(platform::kErrPathFileAccess, QStringLiteral("point file: ") + path);
+      throw platform::ProgramError(platform::kErrPathFileAccess,
+                                   QStringLiteral("point file: ") + path);
     // A file of another kind is passed over without a word; the caption stays.
     if (!file.tagged) return;
     PlotPoints(file.points);
@@ -60,8 +61,8 @@ void CutoutWindow::onSlotComboClicked() {
   if (!QFileInfo::exists(path)) return;
   if (platform::MsgBox(
           QStringLiteral("すでに切取座標データファイルが存在します。読込みますか？\r\n") + path,
-          platform::vbYesNo | platform::vbQuestion,
-          QStringLiteral("切取座標データ")) != platform::vbYes)
+          platform::kButtonsYesNo | platform::kIconQuestion,
+          QStringLiteral("切取座標データ")) != platform::kAnswerYes)
     return;
   ButtonNumberText = number;
   const core::CutoutPoints file = core::ReadCutoutPointFile(path);
@@ -84,7 +85,7 @@ void CutoutWindow::onOpenClicked() {
   if (chosen->isEmpty() || !QFileInfo(*chosen).isFile()) {
     platform::MsgBox(
         QStringLiteral("ファイルが選択されていません。正しいファイル名を選択してください。"),
-        platform::vbExclamation, QStringLiteral("ファイル選択エラー"));
+        platform::kIconExclamation, QStringLiteral("ファイル選択エラー"));
     return;
   }
   // Test pass: a point file with at least one point on the picture (negative counts as on it).
@@ -98,7 +99,7 @@ void CutoutWindow::onOpenClicked() {
                    [w, h](const QPoint& p) { return p.x() <= w && p.y() <= h; })) {
     platform::MsgBox(
         QStringLiteral("座標データが画像範囲外にあります。\r\n座標は読み込まれません。"),
-        platform::vbExclamation, QStringLiteral("座標範囲外"));
+        platform::kIconExclamation, QStringLiteral("座標範囲外"));
     return;
   }
   onClearClicked();
@@ -123,8 +124,8 @@ bool CutoutWindow::SavePlotToPointFile() {
     if (PlotCount == 0) {
       if (platform::MsgBox(
               QStringLiteral("すでに切取座標データファイルが存在します。消去しますか？\r\n") + path,
-              platform::vbYesNo | platform::vbQuestion,
-              QStringLiteral("切取座標データ　消去確認")) == platform::vbYes &&
+              platform::kButtonsYesNo | platform::kIconQuestion,
+              QStringLiteral("切取座標データ　消去確認")) == platform::kAnswerYes &&
           !QFile::remove(path))
         CannotSave();
       return false;
@@ -133,14 +134,14 @@ bool CutoutWindow::SavePlotToPointFile() {
     if ((PlotEdited == 1 || PlotSourceFile != path) &&
         platform::MsgBox(
             QStringLiteral("すでに切取座標データファイルが存在します。上書きしますか？\r\n") + path,
-            platform::vbYesNo | platform::vbQuestion,
-            QStringLiteral("切取座標データ　上書き確認")) != platform::vbYes)
+            platform::kButtonsYesNo | platform::kIconQuestion,
+            QStringLiteral("切取座標データ　上書き確認")) != platform::kAnswerYes)
       return false;
   }
   if (PlotCount < 3) {
     platform::MsgBox(
         QStringLiteral("切取座標データが不足です。画像を３点以上プロットしてください。"),
-        platform::vbExclamation, QStringLiteral("プロット不足"));
+        platform::kIconExclamation, QStringLiteral("プロット不足"));
     return false;
   }
   if (!core::WriteCutoutPointFile(path, PlottedPoints())) {

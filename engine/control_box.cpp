@@ -10,7 +10,7 @@
 #include "engine/show_window.h"
 #include "engine/slideplayer.h"
 #include "platform/dialogs.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 #include "sound/background_sound.h"
 #include "sound/cd_audio.h"
 #include "sound/sound_state.h"
@@ -46,7 +46,9 @@ bool PauseSilences(short mode, short cdWithLinkedWavOff) {
   }
 }
 
-short Plus(short value, int delta) { return platform::CInt(static_cast<double>(value) + delta); }
+short Plus(short value, int delta) {
+  return platform::CheckedShort(static_cast<double>(value) + delta);
+}
 
 }  // namespace
 
@@ -135,7 +137,8 @@ void ControlBox::onPlayClicked() {
   if (!DefaultPointer() || flags.SlideInProgress == 1) return;
   if (flags.SlideListEditorOpen == 1) {
     platform::MsgBox(QStringLiteral("ファイル選択を終了させてから行って下さい。"),
-                     platform::vbOKOnly | platform::vbExclamation, QStringLiteral("ファイル選択"));
+                     platform::kButtonsOkOnly | platform::kIconExclamation,
+                     QStringLiteral("ファイル選択"));
     return;
   }
   SetMainButtonsAllDisabled();

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "engine/effects.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 namespace engine {
 

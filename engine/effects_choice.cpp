@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/effects.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 namespace engine {
 
@@ -77,7 +77,7 @@ double MosaicPauseRounds(int speed, int count, int mosaicDelayAdjust) {
 }
 
 int PlacePicture(double freeSpaceTwips, double factor, int twipsPerPixel) {
-  return platform::CLng(freeSpaceTwips * factor / twipsPerPixel);
+  return platform::CheckedInt(freeSpaceTwips * factor / twipsPerPixel);
 }
 
 }  // namespace engine

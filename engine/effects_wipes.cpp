@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/effects.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 namespace engine {
 
@@ -125,8 +125,8 @@ void RunFromCentre(EffectCanvas& canvas) {
   // Whole-pixel edges, as the rectangle grows by whole steps.
   const int W = static_cast<int>(canvas.width);
   const int H = static_cast<int>(canvas.height);
-  const int hc = platform::CLng(H / 2.0);
-  const int wc = platform::CLng(W / 2.0);
+  const int hc = platform::CheckedInt(H / 2.0);
+  const int wc = platform::CheckedInt(W / 2.0);
   const int s5 = CentreStep(canvas.speed);
   const int DY = s5;
   // A picture one pixel high has hc = 0; the side step stays at least 1.

@@ -17,9 +17,9 @@
 #include "engine/surfaces.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
+#include "platform/program_error.h"
 #include "platform/random.h"
 #include "platform/twips.h"
-#include "platform/vberror.h"
 #include "sound/sound_state.h"
 
 namespace engine {
@@ -82,8 +82,8 @@ void RefitHeldPicture(double monitorWidth, double monitorHeight) {
     TryStep([&] { work.imaging.CopyImageFrom(work.unscaledImaging); });
     TryStep([&] {
       const double scale = w / h > tw / th ? tw / w : th / h;
-      const short nw = platform::CInt(scale * w / platform::TwipsPerPixelX);
-      const short nh = platform::CInt(scale * h / platform::TwipsPerPixelY);
+      const short nw = platform::CheckedShort(scale * w / platform::TwipsPerPixelX);
+      const short nh = platform::CheckedShort(scale * h / platform::TwipsPerPixelY);
       work.imaging.ResizeImage(nw, nh, 0);
     });
     TryStep([&] {
@@ -137,12 +137,13 @@ void FullScreenStart() {
   if (flags.OperationLocked == 1 || flags.SlideInProgress == 1) return;
   if (flags.SlideListEditorOpen == 1) {
     platform::MsgBox(QStringLiteral("ファイル選択を終了させてから行って下さい。"),
-                     platform::vbOKOnly | platform::vbExclamation, QStringLiteral("ファイル選択"));
+                     platform::kButtonsOkOnly | platform::kIconExclamation,
+                     QStringLiteral("ファイル選択"));
     return;
   }
-  core::MainWindow& f1 = core::mainWindow();
+  core::MainWindow& mainWin = core::mainWindow();
   TryStep([] { SetFileMenusEnabled(false); });
-  TryStep([&] { f1.slideTimer.SetEnabled(false); });
+  TryStep([&] { mainWin.slideTimer.SetEnabled(false); });
   // The window's activation sets the rest of what a show start needs.
   core::GiveShowStartValues({.beginsShow = true,
                              .forgetsChoiceAndSlideWav = true,
@@ -179,9 +180,9 @@ void FullScreenStart() {
   platform::SetScreenMousePointer(kPointerDefault);
 
   // Paused or stopped: the slide timer stays off.
-  if (f1.startButton.Enabled()) return;
+  if (mainWin.startButton.Enabled()) return;
   TryStep([] { SetNormalSlideInterval(); });
-  TryStep([&] { f1.slideTimer.SetEnabled(true); });
+  TryStep([&] { mainWin.slideTimer.SetEnabled(true); });
 }
 
 // ---- shared sets ---------------------------------------------------------------------------
@@ -234,7 +235,7 @@ void ShowShowMenus() {
 
 void SetNormalSlideInterval() {
   core::mainWindow().slideTimer.SetInterval(
-      platform::CLng(core::Settings().SlideIntervalSeconds * 1000.0));
+      platform::CheckedInt(core::Settings().SlideIntervalSeconds * 1000.0));
 }
 
 void RebuildSlideListFromEditor() {
@@ -247,9 +248,9 @@ void RebuildSlideListFromEditor() {
   const QStringList& editorList = core::SlideListPaths().Items();
   for (int i = 1; i <= editorList.size(); ++i) {
     lists.SlidePaths[i] = editorList.at(i - 1);
-    lists.SlideEndIndex = platform::CInt(lists.SlideEndIndex + 1);
+    lists.SlideEndIndex = platform::CheckedShort(lists.SlideEndIndex + 1);
   }
-  lists.SlideEndIndex = platform::CInt(lists.SlideEndIndex + 1);
+  lists.SlideEndIndex = platform::CheckedShort(lists.SlideEndIndex + 1);
 }
 
 bool LoadLinkFileAtPosition() {
@@ -267,7 +268,7 @@ bool LoadLinkFileAtPosition() {
     return false;
   }
   TryStep([] { RebuildSlideListFromEditor(); });
-  TryStep([&] { lists.LinkPosition = platform::CInt(lists.LinkPosition + 1); });
+  TryStep([&] { lists.LinkPosition = platform::CheckedShort(lists.LinkPosition + 1); });
   return true;
 }
 

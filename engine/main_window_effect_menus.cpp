@@ -8,7 +8,7 @@
 #include "engine/main_window_menus.h"
 #include "platform/dialogs.h"
 #include "platform/menu.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 namespace engine {
 
@@ -53,7 +53,7 @@ void AskValue(const ValueQuestion& q, short& value) {
       value = static_cast<short>(std::floor(v));
       return;
     }
-    platform::MsgBox(QStringLiteral("設定が不適切です"), platform::vbExclamation, title);
+    platform::MsgBox(QStringLiteral("設定が不適切です"), platform::kIconExclamation, title);
   }
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 // Message of a show-option choice: OK only, no icon.
 void Explain(const QString& text, const QString& title) {
-  platform::MsgBox(text, platform::vbOKOnly, title);
+  platform::MsgBox(text, platform::kButtonsOkOnly, title);
 }
 
 // The control box at the right edge of the primary screen, at its top or bottom. The box
@@ -45,10 +45,10 @@ void onTimeSettingsClicked(MainWindow& f) {
   if (answer.isEmpty()) return;
   const double value = SafeVal(answer);
   if (value >= 1 && value <= 60) {
-    f.slideTimer.SetInterval(platform::CLng(value * 1000));
-    s.SlideIntervalSeconds = platform::CLng(value);
+    f.slideTimer.SetInterval(platform::CheckedInt(value * 1000));
+    s.SlideIntervalSeconds = platform::CheckedInt(value);
   } else {
-    platform::MsgBox(QStringLiteral("設定が不適切です"), platform::vbExclamation,
+    platform::MsgBox(QStringLiteral("設定が不適切です"), platform::kIconExclamation,
                      QStringLiteral("ｽﾗｲﾄﾞ間隔"));
   }
 }

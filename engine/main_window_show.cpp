@@ -11,8 +11,8 @@
 #include "engine/slidetimer.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
+#include "platform/program_error.h"
 #include "platform/timer.h"
-#include "platform/vberror.h"
 #include "sound/background_sound.h"
 #include "sound/cd_audio.h"
 #include "sound/sound_list_editor.h"
@@ -113,7 +113,8 @@ void onStartClicked() {
   if (flags.SlideInProgress == 1) return;
   if (flags.SlideListEditorOpen == 1) {
     platform::MsgBox(QStringLiteral("ファイル選択を終了させてから行って下さい。"),
-                     platform::vbOKOnly | platform::vbExclamation, QStringLiteral("ファイル選択"));
+                     platform::kButtonsOkOnly | platform::kIconExclamation,
+                     QStringLiteral("ファイル選択"));
     return;
   }
   core::MainWindow& f = core::mainWindow();

@@ -10,7 +10,7 @@
 #include "core/services.h"
 #include "core/state.h"
 #include "platform/dialogs.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 Q_LOGGING_CATEGORY(lcMovie, "slideshow.movie", QtWarningMsg)
 
@@ -36,7 +36,7 @@ void ReportUnplayableMovie(const QString& url) {
   } up;
   platform::MsgBox(QStringLiteral("以下の動画が再生できません。\r\n") + url +
                        QStringLiteral("\r\n動画ファイルを確認してください。"),
-                   platform::vbExclamation, QStringLiteral("動画再生エラー"));
+                   platform::kIconExclamation, QStringLiteral("動画再生エラー"));
 }
 
 }  // namespace

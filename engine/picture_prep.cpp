@@ -33,9 +33,9 @@
 #include "platform/background.h"
 #include "platform/form.h"
 #include "platform/imaging.h"
+#include "platform/program_error.h"
 #include "platform/random.h"
 #include "platform/twips.h"
-#include "platform/vberror.h"
 
 namespace engine {
 
@@ -76,9 +76,9 @@ FitRequest CurrentFitRequest(const QSize& picture, bool largestFactor) {
   const core::TwipsRect monitor = core::MonitorRectTwips(core::MainMonitorIndex());
   r.monitorWidth = monitor.Width;
   r.monitorHeight = monitor.Height;
-  if (core::MainWindow* f1 = core::MainWindowIfLoaded()) {
-    r.boxWidth = f1->previewBox.Width();
-    r.boxHeight = f1->previewBox.Height();
+  if (core::MainWindow* mainWin = core::MainWindowIfLoaded()) {
+    r.boxWidth = mainWin->previewBox.Width();
+    r.boxHeight = mainWin->previewBox.Height();
   }
   r.pictureWidth = picture.width() * platform::TwipsPerPixelX;
   r.pictureHeight = picture.height() * platform::TwipsPerPixelY;
@@ -460,9 +460,9 @@ PictureWork WorkFor(const QString& path, bool& fresh) {
   return StartPictureWork(key, FitKnownNow(), std::nullopt, true);
 }
 
-void PutIntoHolder(core::WorkWindow& f4) {
-  f4.holderPicture.ClearPicture();
-  f4.holderPicture.SetPicture(f4.imaging.ImagePicture());
+void PutIntoHolder(core::WorkWindow& workWin) {
+  workWin.holderPicture.ClearPicture();
+  workWin.holderPicture.SetPicture(workWin.imaging.ImagePicture());
 }
 
 }  // namespace
@@ -531,8 +531,8 @@ std::optional<QSize> FittedPictureSize(const FitRequest& q) {
   } else {
     s = bH / picH;
   }
-  const short newW = platform::CInt(s * picW / platform::TwipsPerPixelX);
-  const short newH = platform::CInt(s * picH / platform::TwipsPerPixelY);
+  const short newW = platform::CheckedShort(s * picW / platform::TwipsPerPixelX);
+  const short newH = platform::CheckedShort(s * picH / platform::TwipsPerPixelY);
   // A box too small for a single pixel is no fault of the picture.
   return QSize(std::max<int>(1, newW), std::max<int>(1, newH));
 }
@@ -608,28 +608,28 @@ void PrepareSlidePicture(const QStringList& nextInOrder) {
   work.job->WaitProcessingEvents();
   const std::shared_ptr<PreparedPicture> prepared = work.result;
   Current().reset();
-  core::WorkWindow& f4 = core::workWindow();
-  if (prepared->retried) f4.failedLoadPicture.ClearPicture();
+  core::WorkWindow& workWin = core::workWindow();
+  if (prepared->retried) workWin.failedLoadPicture.ClearPicture();
   if (prepared->error) std::rethrow_exception(prepared->error);
-  f4.imaging.SetImagePicture(prepared->upright);
+  workWin.imaging.SetImagePicture(prepared->upright);
   LoadedSize() = prepared->loaded;
   Current() = prepared;
 
-  if (f4.imaging.ImageBitsPerPixel() != 24) f4.imaging.SetColorResolution(24, 4, 0, 0);
+  if (workWin.imaging.ImageBitsPerPixel() != 24) workWin.imaging.SetColorResolution(24, 4, 0, 0);
   const core::ShowSettings& s = core::Settings();
   if (s.SizeAdjustMode == 0 || s.SizeAdjustMode == 1 || s.OverlayMode > 0) {
-    f4.unscaledImaging.CopyImageFrom(f4.imaging);
+    workWin.unscaledImaging.CopyImageFrom(workWin.imaging);
     HeldPicturePath() = path;
   }
 }
 
 void HoldPictureWhole() {
-  core::WorkWindow& f4 = core::workWindow();
+  core::WorkWindow& workWin = core::workWindow();
   const core::SurfaceState& surfaces = core::Surfaces();
   const int w = static_cast<int>(surfaces.LoadedPictureWidth / platform::TwipsPerPixelX);
   const int h = static_cast<int>(surfaces.LoadedPictureHeight / platform::TwipsPerPixelY);
   if (HeldPicturePath().isEmpty() ||
-      (f4.unscaledImaging.ImageWidth() >= w && f4.unscaledImaging.ImageHeight() >= h))
+      (workWin.unscaledImaging.ImageWidth() >= w && workWin.unscaledImaging.ImageHeight() >= h))
     return;
   // Decoded reduced for a smaller box: decoded again whole, as the slide player would.
   const QString path = HeldPicturePath();
@@ -637,14 +637,14 @@ void HoldPictureWhole() {
   platform::ImagingControl whole;
   LoadUpright(whole, path, orientation, std::nullopt);
   if (whole.ImageBitsPerPixel() != 24) whole.SetColorResolution(24, 4, 0, 0);
-  f4.unscaledImaging.CopyImageFrom(whole);
+  workWin.unscaledImaging.CopyImageFrom(whole);
 }
 
 void FitSlidePicture() {
-  core::WorkWindow& f4 = core::workWindow();
+  core::WorkWindow& workWin = core::workWindow();
   // The holder is hidden: it gets the picture once, fitted or not.
   if (LoadedSize().isEmpty())
-    LoadedSize() = QSize(f4.imaging.ImageWidth(), f4.imaging.ImageHeight());
+    LoadedSize() = QSize(workWin.imaging.ImageWidth(), workWin.imaging.ImageHeight());
   const QSize loaded = LoadedSize();
   core::SurfaceState& surfaces = core::Surfaces();
   surfaces.LoadedPictureWidth = loaded.width() * platform::TwipsPerPixelX;
@@ -657,10 +657,10 @@ void FitSlidePicture() {
   if (const std::optional<QSize> size = FittedPictureSize(request)) {
     if (prepared && prepared->fit && SameFit(*prepared->fit, request) &&
         prepared->fitted.size() == *size) {
-      f4.imaging.SetImagePicture(prepared->fitted);
+      workWin.imaging.SetImagePicture(prepared->fitted);
     } else {
       // Fitted on the worker too: a large picture takes a while to resample.
-      auto fitted = std::make_shared<platform::ImagingControl>(f4.imaging);
+      auto fitted = std::make_shared<platform::ImagingControl>(workWin.imaging);
       auto error = std::make_shared<std::exception_ptr>();
       platform::StartBackgroundJob(
           [fitted, error, size = *size](const platform::BackgroundJob&) {
@@ -673,19 +673,19 @@ void FitSlidePicture() {
           true)
           ->WaitProcessingEvents();
       if (*error) std::rethrow_exception(*error);
-      f4.imaging.SetImagePicture(fitted->ImagePicture());
+      workWin.imaging.SetImagePicture(fitted->ImagePicture());
     }
   }
-  PutIntoHolder(f4);
+  PutIntoHolder(workWin);
 
-  core::MainWindow& f1 = core::mainWindow();
+  core::MainWindow& mainWin = core::mainWindow();
   // The preview box follows the window; a window too small for it is no fault of the
   // picture.
-  platform::TryStep([&f1] {
-    f1.previewBox.SetWidth(f1.Width() - 600);
-    f1.previewBox.SetHeight(f1.Height() - 1450 - core::Surfaces().FrameExtraHeight);
+  platform::TryStep([&mainWin] {
+    mainWin.previewBox.SetWidth(mainWin.Width() - 600);
+    mainWin.previewBox.SetHeight(mainWin.Height() - 1450 - core::Surfaces().FrameExtraHeight);
   });
-  f1.previewBox.SetPicture(f4.holderPicture.Picture());
+  mainWin.previewBox.SetPicture(workWin.holderPicture.Picture());
 }
 
 void PreparePicturesAhead(const QStringList& paths) {

@@ -50,7 +50,7 @@ struct FitRequest {
 // The fitted size in pixels, or nothing when the picture keeps its size. Full screen: a
 // picture larger than its target box is fitted (調整１ inside the box; 調整２ covering it,
 // a portrait picture at 1.125 times the box height); the main window fits to the preview
-// box (調整１ only when larger, 調整２ always). A side above 32767 pixels raises VbError 6;
+// box (調整１ only when larger, 調整２ always). A side above 32767 pixels raises ProgramError 6;
 // a side below one pixel becomes one.
 std::optional<QSize> FittedPictureSize(const FitRequest& request);
 

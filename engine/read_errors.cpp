@@ -8,7 +8,7 @@
 #include "engine/slideplayer.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 namespace engine {
 
@@ -47,11 +47,11 @@ void RemoveSlideEntry(int i) {
 
   if (lists.SlidePaths[1].isEmpty()) {
     platform::MsgBox(QStringLiteral("スライドリストに　画像ファイルが見つかりません。"),
-                     platform::vbOKOnly | platform::vbExclamation,
+                     platform::kButtonsOkOnly | platform::kIconExclamation,
                      QStringLiteral("スライドショー"));
-    core::MainWindow& f1 = core::mainWindow();
-    for (platform::CommandButton* button :
-         {&f1.startButton, &f1.pauseButton, &f1.stopButton, &f1.fullScreenButton})
+    core::MainWindow& mainWin = core::mainWindow();
+    for (platform::CommandButton* button : {&mainWin.startButton, &mainWin.pauseButton,
+                                            &mainWin.stopButton, &mainWin.fullScreenButton})
       button->SetEnabled(false);
     core::RequestShowEnd();
   }
@@ -62,19 +62,19 @@ void RemoveSlideEntry(int i) {
 
 void HandlePictureReadError() {
   core::RunFlags& flags = core::Flags();
-  core::MainWindow& f1 = core::mainWindow();
+  core::MainWindow& mainWin = core::mainWindow();
   TryStep([] { core::workWindow().holderPicture.ClearPicture(); });
-  TryStep([&f1] { f1.previewBox.ClearPicture(); });
+  TryStep([&mainWin] { mainWin.previewBox.ClearPicture(); });
 
-  if (f1.WindowState() != 1 && flags.ShowEndRequested != 1) {
+  if (mainWin.WindowState() != 1 && flags.ShowEndRequested != 1) {
     bool remove = core::Settings().ErrorEntryAutoRemove != 0;
     if (!remove) {
       const core::ListState& lists = core::Lists();
       const QString path = lists.SlidePaths[lists.CurrentSlideIndex];
       remove = platform::MsgBox(path + QStringLiteral("\r\n画像ファイルが読み込めません。\r\n") +
                                     QStringLiteral("スライドリストから削除して継続しますか？"),
-                                platform::vbYesNo | platform::vbQuestion,
-                                QStringLiteral("画像ファイル読込エラー")) == platform::vbYes;
+                                platform::kButtonsYesNo | platform::kIconQuestion,
+                                QStringLiteral("画像ファイル読込エラー")) == platform::kAnswerYes;
       if (!remove) core::RequestShowEnd();
     }
     if (remove) TryStep([] { RemoveSlideEntry(core::Lists().CurrentSlideIndex); });

@@ -2,7 +2,7 @@
 #include "engine/show_state.h"
 
 #include "core/state.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 namespace engine {
 
@@ -73,7 +73,7 @@ void JumpToSlideIndex(double index) {
 
 void SkipSlides(double offset) {
   core::ListState& lists = core::Lists();
-  lists.CurrentSlideIndex = platform::CInt(lists.CurrentSlideIndex + offset);
+  lists.CurrentSlideIndex = platform::CheckedShort(lists.CurrentSlideIndex + offset);
 }
 
 void KeepSlideIndexInList(bool endTimeReached) {

@@ -12,7 +12,7 @@
 #include "engine/control_box.h"
 #include "engine/fullscreen_start.h"
 #include "engine/surfaces.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 namespace engine {
 
@@ -77,7 +77,8 @@ ShowWindow::~ShowWindow() = default;
 
 platform::PictureBox& ShowWindow::picButtons(int index) {
   if (index < 0 || index >= kShowPicButtonCount)
-    throw platform::VbError(platform::kErrNoArrayElement, "Control array element doesn't exist");
+    throw platform::ProgramError(platform::kErrNoArrayElement,
+                                 "Control array element doesn't exist");
   return *picButtons_[index];
 }
 
@@ -162,7 +163,7 @@ void ShowWindow::onCornerPictureKeyDown(int& keyCode, int) {
 
 void ShowWindow::KeyRule(int keyCode) {
   if (core::Flags().OperationLocked == 1) return;
-  if (keyCode == platform::vbKeyEscape && DefaultPointer()) Unload();
+  if (keyCode == platform::kKeyEscape && DefaultPointer()) Unload();
 }
 
 // ---- Yes and No ---------------------------------------------------------------------------------

@@ -8,7 +8,7 @@
 #include "engine/slideplayer.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 #include "sound/background_sound.h"
 #include "sound/cd_audio.h"
 
@@ -24,7 +24,9 @@ bool SoundFollowsPicture(short mode, short cdWithLinkedWavOff) {
   return mode == 0 || mode == 1 || mode == 5 || mode == 9 || (mode == 2 && cdWithLinkedWavOff == 0);
 }
 
-short Plus(short value, int delta) { return platform::CInt(static_cast<double>(value) + delta); }
+short Plus(short value, int delta) {
+  return platform::CheckedShort(static_cast<double>(value) + delta);
+}
 
 }  // namespace
 
@@ -33,9 +35,9 @@ void ShowWindow::onActivate() {
   // object stays until the handler has left.
   platform::LoopScope keepAlive;
   const core::RunFlags& flags = core::Flags();
-  if (core::MainWindow* f1 = core::MainWindowIfLoaded()) {
-    TryStep([f1] { f1->Hide(); });
-    TryStep([f1] { f1->previewBox.SetAutoRedraw(false); });
+  if (core::MainWindow* mainWin = core::MainWindowIfLoaded()) {
+    TryStep([mainWin] { mainWin->Hide(); });
+    TryStep([mainWin] { mainWin->previewBox.SetAutoRedraw(false); });
   }
 
   // Only an activation that finds no show running or paused starts one; one whose own
@@ -63,8 +65,8 @@ bool ShowWindow::StartShow() {
   core::ListState& lists = core::Lists();
   core::SoundState& sound = core::Sound();
   const core::ShowSettings& s = core::Settings();
-  core::MainWindow* f1 = nullptr;
-  TryStep([&] { f1 = &core::mainWindow(); });
+  core::MainWindow* mainWin = nullptr;
+  TryStep([&] { mainWin = &core::mainWindow(); });
 
   TryStep([] { SetFileMenusEnabled(false); });
   TryStep([] { HideShowMenus(); });
@@ -78,7 +80,7 @@ bool ShowWindow::StartShow() {
   } else if (lists.StartAtChosenSlide == 0) {
     if (s.FullStartConfirmOff == 0) {
       TryStep([] {
-        platform::MsgBox(QStringLiteral("スライド画面全体表示スタート"), platform::vbOKOnly,
+        platform::MsgBox(QStringLiteral("スライド画面全体表示スタート"), platform::kButtonsOkOnly,
                          QStringLiteral("スライドショー"));
       });
       if (IsClosed()) return false;  // closed while the notice was up
@@ -140,7 +142,7 @@ bool ShowWindow::StartShow() {
   TryStep([] { SetMainButtonsRunning(); });
   TryStep([] { SetNormalSlideInterval(); });
   flags.ShowRunning = 1;
-  if (f1) f1->slideTimer.SetEnabled(false);
+  if (mainWin) mainWin->slideTimer.SetEnabled(false);
   TryStep([] { ::sound::PlayCdTrack(); });
   if (!(flags.MacroExitedEarly == 1 && SoundFollowsPicture(s.SoundMode, s.CdWithLinkedWavOff))) {
     sound.SoundStartedAtShowStart = 1;
@@ -154,7 +156,7 @@ bool ShowWindow::StartShow() {
     Unload();  // nothing when the window was already closed during the slide
     return false;
   }
-  if (f1) f1->slideTimer.SetEnabled(true);
+  if (mainWin) mainWin->slideTimer.SetEnabled(true);
   TryStep([&] { lists.CurrentSlideIndex = Plus(lists.CurrentSlideIndex, 1); });
   return true;
 }

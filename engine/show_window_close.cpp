@@ -12,8 +12,8 @@
 #include "engine/fullscreen_start.h"
 #include "engine/show_window.h"
 #include "engine/surfaces.h"
+#include "platform/program_error.h"
 #include "platform/twips.h"
-#include "platform/vberror.h"
 #include "sound/background_sound.h"
 #include "sound/cd_audio.h"
 #include "sound/sound_state.h"
@@ -36,18 +36,18 @@ void ShowCursorAgain(ShowWindow& screen) {
 
 // Hides the Yes, No and menu buttons and every picture button of both windows and empties
 // the button slots.
-void ClearShowScreenControls(ShowWindow& screen, core::MainWindow* f1) {
-  if (f1) {
-    f1->yesButton.setVisible(false);
-    f1->noButton.setVisible(false);
-    for (platform::CommandButton& menu : f1->menuButtons) menu.setVisible(false);
+void ClearShowScreenControls(ShowWindow& screen, core::MainWindow* mainWin) {
+  if (mainWin) {
+    mainWin->yesButton.setVisible(false);
+    mainWin->noButton.setVisible(false);
+    for (platform::CommandButton& menu : mainWin->menuButtons) menu.setVisible(false);
   }
   screen.yesButton.setVisible(false);
   screen.noButton.setVisible(false);
   for (platform::CommandButton& menu : screen.menuButtons) menu.setVisible(false);
   core::ClearButtonSlots();
   for (int i = 0; i <= 62; ++i) {
-    if (f1) f1->picButtons(i).SetVisible(false);
+    if (mainWin) mainWin->picButtons(i).SetVisible(false);
     screen.picButtons(i).SetVisible(false);
   }
 }
@@ -64,18 +64,19 @@ bool UnloadEndsTheShow(short endShowOnClose) {
 void EndTheShowInTheMainWindow() {
   core::ListState& lists = core::Lists();
   TryStep([] {
-    core::MainWindow& f1 = core::mainWindow();
+    core::MainWindow& mainWin = core::mainWindow();
     SetFileMenusEnabled(true);
-    f1.slideTimer.SetEnabled(false);
-    f1.previewBox.ClearPicture();
+    mainWin.slideTimer.SetEnabled(false);
+    mainWin.previewBox.ClearPicture();
   });
   TryStep([] {
-    core::MainWindow& f1 = core::mainWindow();
-    for (platform::CommandButton* b : {&f1.startButton, &f1.pauseButton, &f1.stopButton,
-                                       &f1.previousSlideButton, &f1.nextSlideButton})
+    core::MainWindow& mainWin = core::mainWindow();
+    for (platform::CommandButton* b :
+         {&mainWin.startButton, &mainWin.pauseButton, &mainWin.stopButton,
+          &mainWin.previousSlideButton, &mainWin.nextSlideButton})
       b->SetEnabled(false);
     for (platform::CommandButton* b :
-         {&f1.slideListButton, &f1.soundListButton, &f1.scheduleButton})
+         {&mainWin.slideListButton, &mainWin.soundListButton, &mainWin.scheduleButton})
       b->SetEnabled(true);
     ShowShowMenus();
   });
@@ -84,10 +85,10 @@ void EndTheShowInTheMainWindow() {
     core::Windows().LoadSlideList();
     const int count = core::SlideListPaths().Count();
     if (count >= 1) {
-      core::MainWindow& f1 = core::mainWindow();
-      f1.startButton.SetEnabled(true);
-      f1.fullScreenButton.SetEnabled(true);
-      lists.SlideEndIndex = platform::CInt(count + 1);
+      core::MainWindow& mainWin = core::mainWindow();
+      mainWin.startButton.SetEnabled(true);
+      mainWin.fullScreenButton.SetEnabled(true);
+      lists.SlideEndIndex = platform::CheckedShort(count + 1);
     }
   });
 }
@@ -121,11 +122,11 @@ void RefitPreviewPicture() {
   const core::ListState& lists = core::Lists();
   const core::ShowSettings& s = core::Settings();
   const core::SurfaceState& surfaces = core::Surfaces();
-  core::MainWindow& f1 = core::mainWindow();
+  core::MainWindow& mainWin = core::mainWindow();
   QString entry;
   TryStep([&] { entry = lists.SlidePaths[lists.CurrentSlideIndex]; });
-  const double pw = f1.previewBox.Width();
-  const double ph = f1.previewBox.Height();
+  const double pw = mainWin.previewBox.Width();
+  const double ph = mainWin.previewBox.Height();
   const double w = surfaces.LoadedPictureWidth;
   const double h = surfaces.LoadedPictureHeight;
   const bool refit =
@@ -133,14 +134,14 @@ void RefitPreviewPicture() {
   if (!refit || core::Flags().ShowEndRequested == 1) return;
   if (h == 0 || ph == 0 || w == 0) return;
   const double scale = w / h > pw / ph ? pw / w : ph / h;
-  const short nw = platform::CInt(scale * w / platform::TwipsPerPixelX);
-  const short nh = platform::CInt(scale * h / platform::TwipsPerPixelY);
+  const short nw = platform::CheckedShort(scale * w / platform::TwipsPerPixelX);
+  const short nh = platform::CheckedShort(scale * h / platform::TwipsPerPixelY);
   core::WorkWindow& work = core::workWindow();
   work.imaging.CopyImageFrom(work.unscaledImaging);
   work.imaging.ResizeImage(nw, nh, 0);
   work.holderPicture.ClearPicture();
   work.holderPicture.SetPicture(work.imaging.ImagePicture());
-  f1.previewBox.SetPicture(work.holderPicture.Picture());
+  mainWin.previewBox.SetPicture(work.holderPicture.Picture());
 }
 
 }  // namespace
@@ -153,8 +154,8 @@ void ShowWindow::onUnload(int& cancel) {
   TryStep([this] { ShowCursorAgain(*this); });
   // The main window is there whenever the program runs; without it only this window's
   // own steps are left.
-  core::MainWindow* f1 = core::MainWindowIfLoaded();
-  TryStep([this, f1] { ClearShowScreenControls(*this, f1); });
+  core::MainWindow* mainWin = core::MainWindowIfLoaded();
+  TryStep([this, mainWin] { ClearShowScreenControls(*this, mainWin); });
   TryStep([] {
     if (ControlBox* box = ControlBoxIfLoaded()) box->Hide();
   });
@@ -172,11 +173,11 @@ void ShowWindow::onUnload(int& cancel) {
   // Every wait of the slide player, the macro and the sound code ends on this.
   flags.ShowScreenClosed = 1;
 
-  if (UnloadEndsTheShow(EndShowOnClose)) TryStep([this, f1] { EndTheShow(*this, f1); });
-  if (!f1) return;
+  if (UnloadEndsTheShow(EndShowOnClose)) TryStep([this, mainWin] { EndTheShow(*this, mainWin); });
+  if (!mainWin) return;
 
   TryStep([] { RefitPreviewPicture(); });
-  TryStep([f1] { f1->previewBox.SetAutoRedraw(true); });
+  TryStep([mainWin] { mainWin->previewBox.SetAutoRedraw(true); });
 
   // Back to the window the show was started from.
   TryStep([&flags] {

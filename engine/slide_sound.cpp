@@ -146,17 +146,17 @@ void StartMovieSounds() {
     }
   }
   if (LinkedWavOnPlayer2Mode() || (s.SoundMode == 2 && s.CdWithLinkedWavOff == 0)) {
-    PlayLinkedWavOnPlayer2();
+    PlayLinkedWavOnSecondPlayer();
     if (s.SoundMode == 9) {
       sound::SetSlideMusicFile(LinkedFile(stem, "mp3"));
-      snd.KeepPlayer2Running = 1;
+      snd.KeepSecondPlayerRunning = 1;
       if (FileExists(snd.SlideMusicFile)) {
         sound::StopShowMedia();
         sound::StartBackgroundSound();
       }
     }
   }
-  snd.KeepPlayer2Running = 0;
+  snd.KeepSecondPlayerRunning = 0;
   if (s.SoundMode == 6 && s.SoundListWithLinkedWav == 0) snd.MovieSoundRestartPending = 1;
   if (s.SoundMode == 8 && s.Mp3WithLinkedWav == 0 &&
       core::mainWindow().backgroundPlayer.PlayState() != platform::kPlayStatePlaying) {
@@ -218,12 +218,12 @@ void RestartLoopingSound() {
 }
 
 void StartPictureSounds() {
-  if (LinkedWavOnPlayer2Mode()) PlayLinkedWavOnPlayer2();
+  if (LinkedWavOnPlayer2Mode()) PlayLinkedWavOnSecondPlayer();
   StartLinkedOrCommonSound();
-  core::Sound().KeepPlayer2Running = 0;
+  core::Sound().KeepSecondPlayerRunning = 0;
 }
 
-void PlayLinkedWavOnPlayer2() {
+void PlayLinkedWavOnSecondPlayer() {
   const core::SoundState& snd = core::Sound();
   sound::SetSlideWavFile(LinkedFile(CurrentSlideStem(), "wav"));
   bool readable = core::TestFileReadable(snd.SlideWavFile) == 1;
@@ -257,7 +257,7 @@ void StartLinkedOrCommonSound() {
     candidate = snd.SlideMusicFile;
   } else if (mode == 9) {
     sound::SetSlideMusicFile(LinkedFile(stem, "mp3"));
-    snd.KeepPlayer2Running = 1;
+    snd.KeepSecondPlayerRunning = 1;
     candidate = snd.SlideMusicFile;
   } else {
     candidate = core::Paths().AppFolder + QStringLiteral("tavu.wav");

@@ -48,7 +48,7 @@ void RestartLoopingSound();
 void StartPictureSounds();
 
 // The picture's WAV (or DefaultSoundFile) on the second player at full volume.
-void PlayLinkedWavOnPlayer2();
+void PlayLinkedWavOnSecondPlayer();
 
 // The picture's linked WAV, MIDI or MP3, or the common sound, on the first player.
 void StartLinkedOrCommonSound();

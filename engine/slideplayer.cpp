@@ -23,8 +23,8 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/form.h"
+#include "platform/program_error.h"
 #include "platform/random.h"
-#include "platform/vberror.h"
 #include "sound/background_sound.h"
 #include "sound/sound_state.h"
 
@@ -71,11 +71,11 @@ QString SlidePathAt(int index) {
 }
 
 void StopTickers() {
-  core::MainWindow& f1 = core::mainWindow();
-  TryStep([&f1] {
-    f1.tickerLabel.SetCaption(QString());
-    f1.tickerLabel.SetVisible(false);
-    f1.tickerTimer.SetEnabled(false);
+  core::MainWindow& mainWin = core::mainWindow();
+  TryStep([&mainWin] {
+    mainWin.tickerLabel.SetCaption(QString());
+    mainWin.tickerLabel.SetVisible(false);
+    mainWin.tickerTimer.SetEnabled(false);
   });
   if (ShowWindow* screen = ShowWindowIfLoaded()) {
     TryStep([screen] {
@@ -104,7 +104,7 @@ void PlayMovieSlide(const QString& path) {
   core::RunFlags& flags = core::Flags();
   try {
     RunEraseEffect();
-    if (!QFileInfo(path).isFile()) throw platform::VbError(platform::kErrFileNotFound, path);
+    if (!QFileInfo(path).isFile()) throw platform::ProgramError(platform::kErrFileNotFound, path);
     core::Paths().CurrentSlideFileName = core::GetFileNameOfPath(path);
     SetShowCaptions(core::Paths().CurrentSlideFileName);
     StartMovieSounds();
@@ -116,10 +116,10 @@ void PlayMovieSlide(const QString& path) {
       if (flags.FullScreenShowActive == 1) {
         if (ShowWindow* screen = ShowWindowIfLoaded()) screen->Unload();
         flags.UnloadEndsShow = 0;
-        core::MainWindow& f1 = core::mainWindow();
-        f1.previewBox.Cls();
-        for (platform::MenuItem* menu :
-             {&f1.newAction, &f1.openAction, &f1.saveAction, &f1.saveForDistributionAction})
+        core::MainWindow& mainWin = core::mainWindow();
+        mainWin.previewBox.Cls();
+        for (platform::MenuItem* menu : {&mainWin.newAction, &mainWin.openAction,
+                                         &mainWin.saveAction, &mainWin.saveForDistributionAction})
           menu->SetEnabled(true);
       } else {
         core::RequestShowEnd();
@@ -131,7 +131,8 @@ void PlayMovieSlide(const QString& path) {
   } catch (const std::exception&) {
     platform::MsgBox(
         path + QStringLiteral(" 動画ファイルが再生できません。ファイルを確認してください。"),
-        platform::vbOKOnly | platform::vbExclamation, QStringLiteral("動画ファイル再生エラー"));
+        platform::kButtonsOkOnly | platform::kIconExclamation,
+        QStringLiteral("動画ファイル再生エラー"));
     core::RequestShowEnd();
     flags.SlideInProgress = 0;
   }
@@ -310,8 +311,8 @@ std::optional<QDateTime> ScheduleMoment(const QString& entry, const QString& tod
     }
     if (date.isValid() && time.isValid()) return QDateTime(date, time);
   }
-  throw platform::VbError(platform::kErrTypeMismatch,
-                          QStringLiteral("Not a date and time: %1").arg(text));
+  throw platform::ProgramError(platform::kErrTypeMismatch,
+                               QStringLiteral("Not a date and time: %1").arg(text));
 }
 
 bool OutsideSchedule(int index) {
@@ -333,8 +334,8 @@ short RandomSlideIndex(double r, int slideCount) {
 }
 
 bool StartButtonEnabled() {
-  core::MainWindow* f1 = core::MainWindowIfLoaded();
-  return f1 && f1->startButton.Enabled();
+  core::MainWindow* mainWin = core::MainWindowIfLoaded();
+  return mainWin && mainWin->startButton.Enabled();
 }
 
 // ---- the pass ------------------------------------------------------------------------------

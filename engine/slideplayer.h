@@ -14,7 +14,7 @@
 namespace engine {
 
 // Shows one slide. Never runs inside itself: a call while a pass is under way returns at
-// once. A schedule entry that is no date and time raises VbError 13 to the caller.
+// once. A schedule entry that is no date and time raises ProgramError 13 to the caller.
 void ShowCurrentSlide();
 
 // An unreadable picture of the current slide: asks whether to remove it from the slide
@@ -26,7 +26,7 @@ void HandlePictureReadError();
 
 // The moment of a schedule entry ("YYYY/MM/DD hh:nn", a date alone, or a time alone that
 // means every day, taken on the date text `today`); nothing for an empty entry. Raises
-// VbError 13 when the entry is no date and time.
+// ProgramError 13 when the entry is no date and time.
 std::optional<QDateTime> ScheduleMoment(const QString& entry, const QString& today);
 
 // True when slide `index` lies outside its schedule at ScheduleNow: its start is later,

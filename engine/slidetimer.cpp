@@ -9,7 +9,7 @@
 #include "engine/main_window_show.h"
 #include "engine/show_window.h"
 #include "engine/slideplayer.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 #include "sound/background_sound.h"
 #include "sound/cd_audio.h"
 #include "sound/sound_state.h"
@@ -104,7 +104,9 @@ void onSlideTimerTick() {
   const core::SoundState& media = core::Sound();
 
   TryStep([] { ReloadChangedSlideshowFile(); });
-  TryStep([&f, &s] { f.slideTimer.SetInterval(platform::CLng(s.SlideIntervalSeconds * 1000.0)); });
+  TryStep([&f, &s] {
+    f.slideTimer.SetInterval(platform::CheckedInt(s.SlideIntervalSeconds * 1000.0));
+  });
 
   const bool finished =
       (lists.CurrentSlideIndex >= lists.SlideEndIndex && lists.SlideEndIndex > 1) ||

@@ -9,7 +9,7 @@
 #include "engine/show_window.h"
 #include "platform/events.h"
 #include "platform/picturebox.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 namespace engine {
 
@@ -67,8 +67,8 @@ const QImage& PictureMemDCImage() {
 }
 
 QSize PictureHolderSize() {
-  if (core::WorkWindow* f4 = core::WorkWindowIfLoaded()) {
-    const QImage& held = f4->holderPicture.Picture();
+  if (core::WorkWindow* workWin = core::WorkWindowIfLoaded()) {
+    const QImage& held = workWin->holderPicture.Picture();
     if (!held.isNull()) return held.size();
   }
   return PictureMemDCImage().size();
@@ -141,13 +141,13 @@ void ApplyScreenBackColor() {
 
 void PresentImagingBitmap() {
   ReleasePictureDC();
-  core::WorkWindow& f4 = core::workWindow();
-  f4.imaging.SetColorResolution(24, 4, 0, 0);
-  core::MainWindow& f1 = core::mainWindow();
-  f1.previewBox.Cls();
-  f4.holderPicture.ClearPicture();
-  f4.holderPicture.SetPicture(f4.imaging.ImagePicture());
-  f1.previewBox.SetPicture(f4.holderPicture.Picture());
+  core::WorkWindow& workWin = core::workWindow();
+  workWin.imaging.SetColorResolution(24, 4, 0, 0);
+  core::MainWindow& mainWin = core::mainWindow();
+  mainWin.previewBox.Cls();
+  workWin.holderPicture.ClearPicture();
+  workWin.holderPicture.SetPicture(workWin.imaging.ImagePicture());
+  mainWin.previewBox.SetPicture(workWin.holderPicture.Picture());
   const core::ShowSettings& s = core::Settings();
   const core::SurfaceState& surfaces = core::Surfaces();
   if (core::Flags().FullScreenShowActive == 1) {
@@ -158,14 +158,14 @@ void PresentImagingBitmap() {
       screen->showSurface.ClearPicture();
     }
     platform::DoEvents();
-    SelectPictureDC(f4.holderPicture.Picture());
+    SelectPictureDC(workWin.holderPicture.Picture());
     if ((screen = ShowWindowIfLoaded()) != nullptr) {
       for (platform::PictureBox* box :
            {&screen->showSurface, &screen->backgroundCopy, &screen->cleanCopy})
         BlitPictureTo(*box, surfaces.PictureLeft, surfaces.PictureTop);
     }
   }
-  f1.previewBox.SetCurrentX(0);
+  mainWin.previewBox.SetCurrentX(0);
   // The macro text's top edge: the screen's top, or the picture's top.
   if (ShowWindow* screen = ShowWindowIfLoaded())
     screen->showSurface.SetCurrentY(s.TextOriginScreen != 0 ? 0 : surfaces.PictureTop);

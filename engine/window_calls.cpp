@@ -6,7 +6,7 @@
 #include "engine/register.h"
 #include "engine/show_window.h"
 #include "engine/surfaces.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 namespace engine {
 

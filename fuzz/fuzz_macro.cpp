@@ -21,9 +21,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FreshState();
-  core::MainWindow& f1 = core::mainWindow();
-  f1.slideTimer.SetEnabled(false);
-  core::Monitors().MainHwnd = &f1;
+  core::MainWindow& mainWin = core::mainWindow();
+  mainWin.slideTimer.SetEnabled(false);
+  core::Monitors().MainHwnd = &mainWin;
   core::Settings().TextMacroOff = 0;
   core::Settings().TextOriginScreen = 1;
   core::Lists().SlidePaths[1] = fuzz::Dirs().Docs() + QStringLiteral("slide.jpg");
@@ -36,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     box->resize(320, 160);
     box->ClearPicture();
   }
-  f1.previewBox.SetScaleMode(platform::ScaleMode::kTwips);
-  f1.previewBox.resize(240, 120);
-  f1.previewBox.ClearPicture();
+  mainWin.previewBox.SetScaleMode(platform::ScaleMode::kTwips);
+  mainWin.previewBox.resize(240, 120);
+  mainWin.previewBox.ClearPicture();
 
   fuzz::WriteFile(fuzz::Dirs().Docs() + QStringLiteral("slide.txt"), fuzz::Bytes(data, size));
   macro::RunPictureMacro();

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // The full-screen fit of the same picture in every size mode.
-  const core::WorkWindow& f4 = core::workWindow();
+  const core::WorkWindow& workWin = core::workWindow();
   for (short mode = 0; mode <= 6; ++mode) {
     engine::FitRequest r;
     r.fullScreen = true;
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // A side above 32767 pixels: the show reports it.
     }
   }
-  if (f4.imaging.HasImage() && f4.imaging.ImageBitsPerPixel() != 24)
+  if (workWin.imaging.HasImage() && workWin.imaging.ImageBitsPerPixel() != 24)
     fuzz::Fail("a prepared picture is not 24 bits");
   return 0;
 }

@@ -124,17 +124,17 @@ put("soundlist_file", "tag-with-more", lines(["WAV3.4 and more", " 0 "]))
 
 # ---- text files in code page 932 ------------------------------------------------------------
 
-put("vbfile", "list-lines", lines(["21pic3167893", " 3000 ", "-30 ", "写真,一.jpg", '"引用",2',
+put("textfile", "list-lines", lines(["21pic3167893", " 3000 ", "-30 ", "写真,一.jpg", '"引用",2',
                                    "-" + RECORD1, "12abc", "1e3", "&H1F"]))
-put("vbfile", "mixed-line-ends", b"one\r\ntwo\nthree\rfour")
-put("vbfile", "half-width-katakana", "ｽﾗｲﾄﾞ ｼｮｰ\r\n".encode("cp932"))
+put("textfile", "mixed-line-ends", b"one\r\ntwo\nthree\rfour")
+put("textfile", "half-width-katakana", "ｽﾗｲﾄﾞ ｼｮｰ\r\n".encode("cp932"))
 # A lead byte followed by a byte that is no trail byte: carried through unchanged.
-put("vbfile", "lead-byte-then-blank-0x81-0x20", b"\x81\x20abc\r\n\x81")
-put("vbfile", "lead-byte-at-end", b"abc\x82")
-put("vbfile", "ibm-extension-duplicates", b"\xfa\x54\x81\xca\x87\x9a\x81\xe6\r\n")
-# Found by fuzz_vbfile: a carried lead byte before an IBM extension character read in its
+put("textfile", "lead-byte-then-blank-0x81-0x20", b"\x81\x20abc\r\n\x81")
+put("textfile", "lead-byte-at-end", b"abc\x82")
+put("textfile", "ibm-extension-duplicates", b"\xfa\x54\x81\xca\x87\x9a\x81\xe6\r\n")
+# Found by fuzz_textfile: a carried lead byte before an IBM extension character read in its
 # second code paired, when written back, with the first code's lead byte.
-put("vbfile", "found-carried-lead-byte-pairs-with-recoded-character", b"\x81\xfa\x54\r\n")
+put("textfile", "found-carried-lead-byte-pairs-with-recoded-character", b"\x81\xfa\x54\r\n")
 
 # ---- pictures -------------------------------------------------------------------------------
 

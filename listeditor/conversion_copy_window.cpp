@@ -12,7 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/filecopy.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 namespace listeditor {
 
@@ -56,8 +56,8 @@ int UprightTurn(int orientation) {
 bool AskToContinue(const QString& dest) {
   return platform::MsgBox(
              dest + QStringLiteral("\r\n変換コピーできませんでした。\r\n\r\n継続しますか ?"),
-             platform::vbYesNo | platform::vbQuestion,
-             QStringLiteral("変換コピーエラー")) == platform::vbYes;
+             platform::kButtonsYesNo | platform::kIconQuestion,
+             QStringLiteral("変換コピーエラー")) == platform::kAnswerYes;
 }
 
 // A destination that is one of the selected pictures: skipped; false ends the run.
@@ -65,7 +65,8 @@ bool SkipSelectedSource(const QString& dest) {
   return platform::MsgBox(
              dest + QStringLiteral("\r\nこのファイルは選択された変換元の画像です。"
                                    "\r\n上書きせずに次へ進みます。\r\n\r\n継続しますか ?"),
-             platform::vbYesNo | platform::vbQuestion, QStringLiteral("コピー")) == platform::vbYes;
+             platform::kButtonsYesNo | platform::kIconQuestion,
+             QStringLiteral("コピー")) == platform::kAnswerYes;
 }
 
 }  // namespace
@@ -176,7 +177,7 @@ void ConversionCopyWindow::onActivate() {
 
 // Closing the window by its close box during a run asks to stop, as "中止" does.
 void ConversionCopyWindow::onQueryUnload(int& cancel, int unloadMode) {
-  if (unloadMode == platform::vbFormControlMenu && !convertButton.Enabled()) {
+  if (unloadMode == platform::kClosedByUser && !convertButton.Enabled()) {
     ConversionActive = 0;
     cancel = 1;
   }
@@ -313,7 +314,7 @@ void ConversionCopyWindow::onConvertClicked() {
     if (IsRefusedDestination(folder)) {
       platform::MsgBox(QStringLiteral("\r\nこのフォルダ直下へは変換コピーできません。\r\n"
                                       "コピー先フォルダを選択してください。"),
-                       platform::vbExclamation, QStringLiteral("コピー先フォルダ未選択"));
+                       platform::kIconExclamation, QStringLiteral("コピー先フォルダ未選択"));
       RestoreWindow();
       platform::SetScreenMousePointer(kPointerDefault);
       return;
@@ -335,8 +336,8 @@ void ConversionCopyWindow::onConvertClicked() {
       if (IsClosed()) break;
       if (ConversionActive == 0) {
         if (platform::MsgBox(QStringLiteral("変換コピーを中止しますか ?"),
-                             platform::vbYesNo | platform::vbQuestion,
-                             QStringLiteral("変換コピー中止")) == platform::vbYes)
+                             platform::kButtonsYesNo | platform::kIconQuestion,
+                             QStringLiteral("変換コピー中止")) == platform::kAnswerYes)
           break;
       }
       ConversionActive = 1;
@@ -361,14 +362,14 @@ void ConversionCopyWindow::onConvertClicked() {
       ++count;
       progressLabel.SetCaption(QStringLiteral("コピー進捗： %1").arg(count));
       if (!platform::FolderWritable(folder)) {
-        throw platform::VbError(platform::kErrPathFileAccess,
-                                QStringLiteral("No folder to write in: %1").arg(folder));
+        throw platform::ProgramError(platform::kErrPathFileAccess,
+                                     QStringLiteral("No folder to write in: %1").arg(folder));
       }
       if (overwriteAllCheck.Value() != 1 && QFileInfo::exists(dest)) {
         const int answer = platform::MsgBox(
             dest + QStringLiteral("\r\nこのファイルはすでに存在します。\r\n\r\n上書きしますか ?"),
-            platform::vbYesNo | platform::vbQuestion, QStringLiteral("コピー"));
-        if (answer != platform::vbYes) continue;
+            platform::kButtonsYesNo | platform::kIconQuestion, QStringLiteral("コピー"));
+        if (answer != platform::kAnswerYes) continue;
       }
       if (!unchanged && NamedAsJpeg(src) && !core::IsJpegFile(src)) {
         if (!AskToContinue(dest)) break;
@@ -382,7 +383,7 @@ void ConversionCopyWindow::onConvertClicked() {
           PreparePicture(src);
           written =
               imaging.SaveImageFile(dest, format.code, format.bits, format.quality, false) == 0;
-        } catch (const platform::VbError& e) {
+        } catch (const platform::ProgramError& e) {
           // A picture that cannot be read is one failed entry, not a fault of the folder.
           if (e.Number() != platform::kErrImageFormat && e.Number() != platform::kErrFileNotFound &&
               e.Number() != platform::kErrImageNone)
@@ -400,7 +401,7 @@ void ConversionCopyWindow::onConvertClicked() {
     platform::MsgBox(
         dest + QStringLiteral(
                    "\r\n変換コピーできません。\r\n\r\nコピー先フォルダを変更してください。"),
-        platform::vbExclamation, QStringLiteral("変換コピーエラー"));
+        platform::kIconExclamation, QStringLiteral("変換コピーエラー"));
     RestoreWindow();
     platform::SetScreenMousePointer(kPointerDefault);
     return;

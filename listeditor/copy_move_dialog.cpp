@@ -21,7 +21,7 @@
 #include "platform/events.h"
 #include "platform/filecopy.h"
 #include "platform/picturefile.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 #include "platform/wallpaper.h"
 
 namespace listeditor {
@@ -205,7 +205,7 @@ void CopyMoveDialog::onMoveClicked() { CopyOrMove(true); }
 void CopyMoveDialog::CopyOrMove(bool move) {
   const ActionTexts t = move ? MoveTexts() : CopyTexts();
   if (IsRefusedDestination(folderList.Path())) {
-    platform::MsgBox(t.folderText, platform::vbExclamation, t.folderTitle);
+    platform::MsgBox(t.folderText, platform::kIconExclamation, t.folderTitle);
     return;
   }
   cmlock();
@@ -220,13 +220,13 @@ void CopyMoveDialog::CopyOrMove(bool move) {
   };
   try {
     if (dest.isEmpty() || source.isEmpty()) {
-      platform::MsgBox(t.emptyText, platform::vbExclamation, t.errorTitle);
+      platform::MsgBox(t.emptyText, platform::kIconExclamation, t.errorTitle);
       finish();
       return;
     }
     // One file, however the two paths are spelt: copying it onto itself would destroy it.
     if (source == dest || platform::IsSameFile(source, dest)) {
-      platform::MsgBox(t.sameText, platform::vbExclamation, t.errorTitle);
+      platform::MsgBox(t.sameText, platform::kIconExclamation, t.errorTitle);
       finish();
       return;
     }
@@ -234,8 +234,8 @@ void CopyMoveDialog::CopyOrMove(bool move) {
     if (target.exists() && !target.isDir()) {
       const int answer = platform::MsgBox(
           dest + QStringLiteral("\r\nこのファイルはすでに存在します。\r\n\r\n上書きしますか ?"),
-          platform::vbYesNo | platform::vbQuestion, QStringLiteral("コピー"));
-      if (answer != platform::vbYes) {
+          platform::kButtonsYesNo | platform::kIconQuestion, QStringLiteral("コピー"));
+      if (answer != platform::kAnswerYes) {
         finish();
         return;
       }
@@ -260,14 +260,14 @@ void CopyMoveDialog::CopyOrMove(bool move) {
       if (outcome == platform::MoveOutcome::kCopiedSourceKept) {
         platform::MsgBox(source + QStringLiteral("\r\n移動先へコピーしましたが、"
                                                  "このファイルを削除できませんでした。"),
-                         platform::vbExclamation, t.errorTitle);
+                         platform::kIconExclamation, t.errorTitle);
       }
     }
-    if (!done) platform::MsgBox(t.couldNotText, platform::vbExclamation, t.errorTitle);
+    if (!done) platform::MsgBox(t.couldNotText, platform::kIconExclamation, t.errorTitle);
     finish();
   } catch (const std::exception& e) {
     platform::LogSwallowed(move ? "copy dialog: move" : "copy dialog: copy", e);
-    platform::MsgBox(dest + QStringLiteral("\r\n") + t.failureText, platform::vbExclamation,
+    platform::MsgBox(dest + QStringLiteral("\r\n") + t.failureText, platform::kIconExclamation,
                      QStringLiteral("コピーエラー"));
     finish();
   }
@@ -294,7 +294,7 @@ void CopyMoveDialog::onWallpaperClicked() {
     const QImage picture = view ? view->CellFullPicture(FourUp().FourUpClickedCell) : QImage();
     const QString file = core::Paths().AppFolder + QStringLiteral("wallp.bmp");
     if (!platform::SavePicture(picture, file))
-      throw platform::VbError(platform::kErrPathFileAccess, file);
+      throw platform::ProgramError(platform::kErrPathFileAccess, file);
     if (platform::SetWallpaper(file, true) == 0) platform::MsgBox(refused);
   } catch (const std::exception& e) {
     platform::LogSwallowed("copy dialog: wallpaper", e);

@@ -157,18 +157,19 @@ void DoubleClickWindow::onTemporaryWallpaperClicked() {
   const QString title = QStringLiteral("壁紙一時変更");
   if (path.right(3) != QLatin1String("bmp")) {
     platform::MsgBox(path + kCrLf + QStringLiteral("このファイルは壁紙にできません。"),
-                     platform::vbExclamation, title);
+                     platform::kIconExclamation, title);
     return;
   }
   if (platform::MsgBox(path + kCrLf + QStringLiteral("の壁紙に一時変更しますか ?"),
-                       platform::vbYesNo | platform::vbQuestion, title) != platform::vbNo)
+                       platform::kButtonsYesNo | platform::kIconQuestion,
+                       title) != platform::kAnswerNo)
     SetWallpaperTemporary();
 }
 
 void DoubleClickWindow::onPermanentWallpaperClicked() {
   if (platform::MsgBox(CurrentRow() + kCrLf + QStringLiteral("の壁紙に定常変更しますか ?"),
-                       platform::vbYesNo | platform::vbQuestion,
-                       QStringLiteral("壁紙定常変更")) != platform::vbNo)
+                       platform::kButtonsYesNo | platform::kIconQuestion,
+                       QStringLiteral("壁紙定常変更")) != platform::kAnswerNo)
     SetWallpaperPermanent();
 }
 

@@ -18,7 +18,7 @@
 #include "platform/dialogs.h"
 #include "platform/imaging.h"
 #include "platform/picturefile.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 namespace listeditor {
 
@@ -407,15 +407,15 @@ void FourUpView::DeleteSlide(int k) {
   const int p = fu.FourUpPageOffset + k;
   const QString path = SlideAt(p);
   auto fail = [] {
-    platform::MsgBox(QStringLiteral("ファイルが削除できません。"), platform::vbExclamation,
+    platform::MsgBox(QStringLiteral("ファイルが削除できません。"), platform::kIconExclamation,
                      QStringLiteral("ファイル削除エラー"));
     platform::SetScreenMousePointer(kPointerDefault);
   };
   try {
     const int answer = platform::MsgBox(path + QStringLiteral("\r\nのファイルを削除しますか ?"),
-                                        platform::vbYesNo | platform::vbQuestion,
+                                        platform::kButtonsYesNo | platform::kIconQuestion,
                                         ListedName(path) + QStringLiteral(" の削除"));
-    if (answer != platform::vbYes) return;
+    if (answer != platform::kAnswerYes) return;
     platform::SetScreenMousePointer(kPointerHourglass);
     SlideListWindow& editor = slideListWindow();
     const int n = editor.slideList.ListCount();
@@ -462,7 +462,7 @@ void FourUpView::DeleteSlide(int k) {
   engine::ForgetLastShownSlide();
   if (lists.SlidePaths[1].isEmpty()) {
     platform::MsgBox(QStringLiteral("スライドリストに　画像ファイルが見つかりません。"),
-                     platform::vbExclamation, QStringLiteral("スライドショー"));
+                     platform::kIconExclamation, QStringLiteral("スライドショー"));
     core::MainWindow& main = core::mainWindow();
     main.startButton.SetEnabled(false);
     main.pauseButton.SetEnabled(false);

@@ -99,7 +99,7 @@ void LinkedFolderWindow::onOkClicked() {
     if (folderList.Path() == kLinkedFolderStart || folderList.Path() == QLatin1String("/")) {
       platform::MsgBox(QStringLiteral("\r\nこのフォルダは指定できません。\r\n"
                                       "再度チェックを外し、別のフォルダを指定してください。"),
-                       platform::vbExclamation, QStringLiteral("フォルダ未指定"));
+                       platform::kIconExclamation, QStringLiteral("フォルダ未指定"));
       paths.LinkedFilesInFolder = 0;
       sameFolderCheck.SetValue(1);
       return;

@@ -13,10 +13,10 @@
 #include "listeditor/slide_list_window.h"
 #include "platform/dialogs.h"
 #include "platform/menu.h"
+#include "platform/program_error.h"
 #include "platform/readguard.h"
 #include "platform/texteditor.h"
-#include "platform/vberror.h"
-#include "platform/vbfile.h"
+#include "platform/textfile.h"
 #include "sound/sound_list_editor.h"
 
 namespace listeditor {
@@ -121,7 +121,7 @@ void onUserMacroHeaderMenuClicked(MainWindow& f, int index) {
     platform::MsgBox(
         QStringLiteral(
             "ヘッダーファイルが選択されていません。正しいファイル名を選択してください。"),
-        platform::vbExclamation, QStringLiteral("ファイル選択エラー"));
+        platform::kIconExclamation, QStringLiteral("ファイル選択エラー"));
     ChooseSetting(f, f.userMacroHeaderMenu, 1);
     return;
   }
@@ -148,11 +148,11 @@ void OpenHelpText(const QString& name) {
   const QString path = AppDataFolder() + name;
   const bool opened = platform::TryStep(platform::SwallowLabel{"open-help-text"}, [&path] {
     if (!QFileInfo(path).isFile())
-      throw platform::VbError(platform::kErrFileNotFound, QStringLiteral("File not found"));
+      throw platform::ProgramError(platform::kErrFileNotFound, QStringLiteral("File not found"));
     core::NoteTextViewerOpened(static_cast<short>(platform::OpenTextEditor(path)));
   });
   if (!opened) {
-    platform::MsgBox(name + QStringLiteral("が読込めません。"), platform::vbExclamation,
+    platform::MsgBox(name + QStringLiteral("が読込めません。"), platform::kIconExclamation,
                      QStringLiteral("読込みエラー"));
   }
 }

@@ -11,9 +11,9 @@
 #include "listeditor/slide_list_window.h"
 #include "listeditor/sound_services.h"
 #include "platform/dialogs.h"
+#include "platform/program_error.h"
 #include "platform/texteditor.h"
-#include "platform/vberror.h"
-#include "platform/vbfile.h"
+#include "platform/textfile.h"
 
 namespace listeditor {
 
@@ -32,9 +32,9 @@ void WriteMacroFile(const QString& name, const QString& picture) {
   const core::PathState& paths = core::Paths();
   const short headerOff = core::Settings().UserMacroHeaderOff;
   const QString header = paths.AppFolder + QStringLiteral("header.txt");
-  platform::VbFile out(name, platform::FileMode::Output);
+  platform::TextFile out(name, platform::FileMode::Output);
   if (QFileInfo(header).isFile() && headerOff == 0) {
-    platform::VbFile in(header, platform::FileMode::Input);
+    platform::TextFile in(header, platform::FileMode::Input);
     while (!in.Eof()) out.PrintLine(in.LineInput());
     in.Close();
   } else {
@@ -55,7 +55,7 @@ void CannotCreate() {
       QStringLiteral("テキストファイルが作成できません。") + kCrLf +
           QStringLiteral("画像の保存先フォルダを変更してください。") + kCrLf +
           QStringLiteral("または、メニューの設定で画像連動フォルダ指定を行ってください。"),
-      platform::vbExclamation, QStringLiteral("テキストファイル作成不可"));
+      platform::kIconExclamation, QStringLiteral("テキストファイル作成不可"));
 }
 
 }  // namespace
@@ -123,19 +123,19 @@ void DeletePictureMacroFile() {
   const QString name = SelectedLinkedName(QStringLiteral(".txt"));
   try {
     if (platform::MsgBox(name + kCrLf + QStringLiteral("のテキストファイルを削除しますか ?"),
-                         platform::vbYesNo | platform::vbQuestion,
-                         QStringLiteral("テキスト削除")) != platform::vbYes)
+                         platform::kButtonsYesNo | platform::kIconQuestion,
+                         QStringLiteral("テキスト削除")) != platform::kAnswerYes)
       return;
     if (name.isEmpty() || !QFileInfo(name).isFile())
-      throw platform::VbError(platform::kErrFileNotFound, QStringLiteral("File not found"));
+      throw platform::ProgramError(platform::kErrFileNotFound, QStringLiteral("File not found"));
     if (!QFile::remove(name))
-      throw platform::VbError(platform::kErrPathFileAccess,
-                              QStringLiteral("Path/File access error"));
+      throw platform::ProgramError(platform::kErrPathFileAccess,
+                                   QStringLiteral("Path/File access error"));
     if (SlideListWindow* list = SlideListWindowIfLoaded()) list->deleteTextButton.SetEnabled(false);
   } catch (const std::exception& e) {
     platform::LogSwallowed(platform::SwallowLabel{"delete-macro-file"}, "delete macro file", e);
-    platform::MsgBox(QStringLiteral("テキストファイルが削除できません。"), platform::vbExclamation,
-                     QStringLiteral("テキストファイル削除エラー"));
+    platform::MsgBox(QStringLiteral("テキストファイルが削除できません。"),
+                     platform::kIconExclamation, QStringLiteral("テキストファイル削除エラー"));
   }
 }
 

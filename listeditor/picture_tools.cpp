@@ -36,12 +36,12 @@ void OpenFourUpView() {
   const QString title = QStringLiteral("４画面表示");
   if (flags.SlideListEditorOpen == 1) {
     platform::MsgBox(QStringLiteral("ファイル選択を終了させてから行って下さい。"),
-                     platform::vbExclamation, title);
+                     platform::kIconExclamation, title);
     return;
   }
   if (flags.LinkEditorOpen == 1) {
     platform::MsgBox(QStringLiteral("ＫＶＺリンクを終了させてから行って下さい。"),
-                     platform::vbExclamation, title);
+                     platform::kIconExclamation, title);
     return;
   }
   core::MainWindow& main = core::mainWindow();
@@ -62,7 +62,7 @@ void OpenConversionCopy() {
   if (editor.slideList.SelCount() == 0) {
     platform::MsgBox(QStringLiteral("ファイルが選択されておりません。\r\n"
                                     "スライドリストをドラッグし、選択して下さい。"),
-                     platform::vbExclamation, QStringLiteral("変換コピー選択エラー"));
+                     platform::kIconExclamation, QStringLiteral("変換コピー選択エラー"));
     return;
   }
   conversionCopyWindow().ShowModal();

@@ -62,8 +62,8 @@ SearchTypeChooser::SearchTypeChooser() {
 
 platform::CheckBox& SearchTypeChooser::typeChecks(int index) {
   if (index < 0 || index >= kTypeCount)
-    throw platform::VbError(platform::kErrNoArrayElement,
-                            QStringLiteral("Control array element does not exist"));
+    throw platform::ProgramError(platform::kErrNoArrayElement,
+                                 QStringLiteral("Control array element does not exist"));
   return *typeChecks_[static_cast<size_t>(index)];
 }
 

@@ -37,7 +37,8 @@ const QString kStartFolder = QStringLiteral("/home");
 void OptionClicked(const platform::CheckBox& box, short& value, const QString& title,
                    const QString& text) {
   if (box.Value() == 1) {
-    if (core::Flags().SlideListEditorShown == 1) platform::MsgBox(text, platform::vbOKOnly, title);
+    if (core::Flags().SlideListEditorShown == 1)
+      platform::MsgBox(text, platform::kButtonsOkOnly, title);
     value = 1;
   } else {
     value = 0;
@@ -237,8 +238,8 @@ void SlideListWindow::onUnload(int& cancel) {
   platform::TryStep([] { core::CloseTextViewer(); });
   if (flags.SlideListEditorShown == 1 && slideList.ListCount() >= 1) {
     if (platform::MsgBox(QStringLiteral("スライドリストを保存しますか ?"),
-                         platform::vbQuestion | platform::vbYesNo,
-                         QStringLiteral("ファイル選択")) == platform::vbYes) {
+                         platform::kIconQuestion | platform::kButtonsYesNo,
+                         QStringLiteral("ファイル選択")) == platform::kAnswerYes) {
       // A save the user cancelled, or one that failed, keeps the window with its list.
       const SaveOutcome saved = SaveList(false);
       if (saved == SaveOutcome::kCancelled || saved == SaveOutcome::kFailed) {

@@ -153,8 +153,8 @@ void SlideListWindow::onClearAllClicked() {
   if (StopSearchInstead()) return;
   if (slideList.ListCount() == 0) return;
   if (platform::MsgBox(QStringLiteral("スライドリストをすべて消去しますか ?"),
-                       platform::vbYesNo | platform::vbQuestion,
-                       QStringLiteral("一括取消")) != platform::vbYes)
+                       platform::kButtonsYesNo | platform::kIconQuestion,
+                       QStringLiteral("一括取消")) != platform::kAnswerYes)
     return;
   platform::SetScreenMousePointer(kPointerHourglass);
   ClearLists();
@@ -214,7 +214,7 @@ void SlideListWindow::onDownClicked() {
 void SlideListWindow::MoveSelectedRow(int step, const QString& title) {
   if (slideList.SelCount() != 1) {
     platform::MsgBox(QStringLiteral("リストから１項目だけ選んで行ってください。"),
-                     platform::vbExclamation, title);
+                     platform::kIconExclamation, title);
     return;
   }
   const int k = OnlySelectedRow();
@@ -246,9 +246,9 @@ void SlideListWindow::MoveSelectedRow(int step, const QString& title) {
 void SlideListWindow::onSlideListKeyDown(int& keyCode, int shift) {
   (void)shift;
   FlushSearchFinds();
-  if (keyCode == platform::vbKeyInsert) {
+  if (keyCode == platform::kKeyInsert) {
     insertModeCheck.SetValue(insertModeCheck.Value() == 1 ? 0 : 1);
-  } else if (keyCode == platform::vbKeyDelete) {
+  } else if (keyCode == platform::kKeyDelete) {
     onRemoveSelectedClicked();
   }
 }

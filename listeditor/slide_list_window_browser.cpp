@@ -24,7 +24,7 @@ QString JoinFolderAndName(const QString& folder, const QString& name) {
 bool SlideListWindow::ListIsFull() const { return slideList.ListCount() > SlideListLimit - 1; }
 
 void SlideListWindow::ShowLimitMessage() {
-  platform::MsgBox(QStringLiteral("これ以上登録できません"), platform::vbOKOnly,
+  platform::MsgBox(QStringLiteral("これ以上登録できません"), platform::kButtonsOkOnly,
                    QStringLiteral("ｽﾗｲﾄﾞｼｮｰ"));
 }
 

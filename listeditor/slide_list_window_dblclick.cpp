@@ -29,7 +29,8 @@ bool Opens(const QString& path) {
 }
 
 bool Asked(const QString& text, const QString& title) {
-  return platform::MsgBox(text, platform::vbYesNo | platform::vbQuestion, title) == platform::vbYes;
+  return platform::MsgBox(text, platform::kButtonsYesNo | platform::kIconQuestion, title) ==
+         platform::kAnswerYes;
 }
 
 // The picture turned upright and, unless size adjustment is off, reduced to fit the
@@ -58,8 +59,8 @@ QImage FittedPicture(const QString& path, const core::TwipsRect& monitor) {
   const double sh = monitor.Height;
   if (core::Settings().SizeAdjustMode <= 1 && (pw > sw || ph > sh)) {
     const double s = pw / ph > sw / sh ? sw / pw : sh / ph;
-    const int w = platform::CInt(s * pw / platform::TwipsPerPixelX);
-    const int h = platform::CInt(s * ph / platform::TwipsPerPixelY);
+    const int w = platform::CheckedShort(s * pw / platform::TwipsPerPixelX);
+    const int h = platform::CheckedShort(s * ph / platform::TwipsPerPixelY);
     work.imaging.ResizeImage(w, h, 0);
     work.holderPicture.ClearPicture();
     work.holderPicture.SetPicture(work.imaging.ImagePicture());
@@ -123,7 +124,7 @@ void SlideListWindow::onSlideListDoubleClicked() {
   const auto failed = [this] {
     ClearPreview();
     platform::SetScreenMousePointer(0);
-    platform::MsgBox(QStringLiteral("画像ファイルが表示できません。"), platform::vbExclamation,
+    platform::MsgBox(QStringLiteral("画像ファイルが表示できません。"), platform::kIconExclamation,
                      QStringLiteral("画像ファイルエラー"));
   };
   if (core::IsMovieName(path)) {

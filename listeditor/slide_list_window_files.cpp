@@ -48,8 +48,8 @@ void ResetSettingsForNewList() {
 void SlideListWindow::onNewClicked() {
   if (StopSearchInstead()) return;
   if (platform::MsgBox(QStringLiteral("スライドリストとすべての設定を初期状態にしますか ?"),
-                       platform::vbQuestion | platform::vbYesNo,
-                       QStringLiteral("新規作成")) != platform::vbYes) {
+                       platform::kIconQuestion | platform::kButtonsYesNo,
+                       QStringLiteral("新規作成")) != platform::kAnswerYes) {
     return;
   }
   platform::SetScreenMousePointer(kHourglass);
@@ -106,7 +106,7 @@ SlideListWindow::SaveOutcome SlideListWindow::SaveList(bool distribution) {
   if (StopSearchInstead()) return SaveOutcome::kCancelled;
   if (slideList.ListCount() == 0) {
     platform::MsgBox(QStringLiteral("スライドリストがないので保存できんません。"),
-                     platform::vbExclamation, QStringLiteral("ファイルの保存"));
+                     platform::kIconExclamation, QStringLiteral("ファイルの保存"));
     return SaveOutcome::kRefused;
   }
   if (distribution &&
@@ -115,8 +115,8 @@ SlideListWindow::SaveOutcome SlideListWindow::SaveList(bool distribution) {
                                       "ＫＶＺファイルを開いた時にスライドリストの画像パスが\r\n"
                                       "ＫＶＺファイルのパスに変換されます。\r\n"
                                       "ＫＶＺファイルと画像は同一フォルダに保存して下さい。"),
-                       platform::vbQuestion | platform::vbYesNo,
-                       QStringLiteral("配布用ＫＶＺファイルの保存")) != platform::vbYes) {
+                       platform::kIconQuestion | platform::kButtonsYesNo,
+                       QStringLiteral("配布用ＫＶＺファイルの保存")) != platform::kAnswerYes) {
     return SaveOutcome::kCancelled;
   }
   const QString title = distribution ? QStringLiteral("スライドショー　配布用ＫＶＺファイルの保存")

@@ -11,7 +11,7 @@
 #include "listeditor/sound_services.h"
 #include "platform/dialogs.h"
 #include "platform/readguard.h"
-#include "platform/vbfile.h"
+#include "platform/textfile.h"
 #include "platform/wavinfo.h"
 #include "sound/linked_sound_window.h"
 #include "sound/linked_wav_recorder.h"
@@ -29,7 +29,7 @@ bool FileFound(const QString& path) { return !path.isEmpty() && QFileInfo(path).
 bool OneRowChosen(const platform::ListBox& list, const QString& title) {
   if (list.SelCount() == 1) return true;
   platform::MsgBox(QStringLiteral("リストから１項目だけ選んで行ってください。"),
-                   platform::vbExclamation, title);
+                   platform::kIconExclamation, title);
   return false;
 }
 
@@ -46,8 +46,8 @@ void StartSoundRecorder() {
   if (!made) {
     platform::LogSwallowed(platform::SwallowLabel{"narration-template"}, "narration template",
                            std::runtime_error(paths.RecordingWavPath.toStdString()));
-    platform::MsgBox(QStringLiteral("ＷＡＶファイルが作成できんません。"), platform::vbExclamation,
-                     QStringLiteral("効果音ファイル作成エラー"));
+    platform::MsgBox(QStringLiteral("ＷＡＶファイルが作成できんません。"),
+                     platform::kIconExclamation, QStringLiteral("効果音ファイル作成エラー"));
     return;
   }
   core::Sound().RecordFromDblClickWindow = 0;
@@ -74,8 +74,8 @@ void SlideListWindow::onEditTextClicked() {
   const QString name = SelectedLinkedName(QStringLiteral(".txt"));
   if (!FileFound(name) &&
       platform::MsgBox(name + kCrLf + QStringLiteral("のテキストファイルを作成しますか ?"),
-                       platform::vbYesNo | platform::vbQuestion,
-                       QStringLiteral("テキスト作成")) != platform::vbYes)
+                       platform::kButtonsYesNo | platform::kIconQuestion,
+                       QStringLiteral("テキスト作成")) != platform::kAnswerYes)
     return;
   EditPictureMacroFile();
 }

@@ -64,7 +64,7 @@ void SlideListWindow::ShowPreview(const QString& path) {
       LoadPreviewImage(path, box, &natural);
     }
     if (previewPicture.Picture().isNull() || natural.isEmpty())
-      throw platform::VbError(platform::kErrInvalidPicture, QStringLiteral("Invalid picture"));
+      throw platform::ProgramError(platform::kErrInvalidPicture, QStringLiteral("Invalid picture"));
     const double pw = natural.width() * platform::TwipsPerPixelX;
     const double ph = natural.height() * platform::TwipsPerPixelY;
     const double s = pw / ph > fw / fh ? fw / pw : fh / ph;

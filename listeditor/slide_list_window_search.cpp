@@ -7,7 +7,7 @@
 #include "listeditor/search_type_chooser.h"
 #include "listeditor/slide_list_window.h"
 #include "platform/folderwalk.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 namespace listeditor {
 

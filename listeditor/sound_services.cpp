@@ -29,16 +29,17 @@ void DeleteLinked(const QString& ext, const QString& question, const QString& ti
   try {
     const QString name = sound::LinkedSoundName(SelectedSlidePath(), ext);
     if (name.isEmpty() || !QFileInfo(name).isFile())
-      throw platform::VbError(platform::kErrFileNotFound, QStringLiteral("File not found"));
+      throw platform::ProgramError(platform::kErrFileNotFound, QStringLiteral("File not found"));
     if (platform::MsgBox(name + QStringLiteral("\r\n") + question,
-                         platform::vbYesNo | platform::vbQuestion, title) != platform::vbYes)
+                         platform::kButtonsYesNo | platform::kIconQuestion,
+                         title) != platform::kAnswerYes)
       return;
     if (!QFile::remove(name))
-      throw platform::VbError(platform::kErrPathFileAccess,
-                              QStringLiteral("Path/File access error"));
+      throw platform::ProgramError(platform::kErrPathFileAccess,
+                                   QStringLiteral("Path/File access error"));
   } catch (const std::exception& e) {
     platform::LogSwallowed(platform::SwallowLabel{"delete-linked-sound"}, "delete linked sound", e);
-    platform::MsgBox(failure, platform::vbExclamation, QStringLiteral("音声ファイル削除エラー"));
+    platform::MsgBox(failure, platform::kIconExclamation, QStringLiteral("音声ファイル削除エラー"));
   }
 }
 

@@ -15,8 +15,8 @@
 #include "platform/cursor.h"
 #include "platform/events.h"
 #include "platform/picturebox.h"
+#include "platform/program_error.h"
 #include "platform/twips.h"
-#include "platform/vberror.h"
 
 namespace macro {
 namespace {
@@ -94,7 +94,7 @@ void EndTimeCommand() {
 
 void LoopCommand() {
   MacroState& m = State();
-  m.LoopCount = platform::CLng(LineValue());
+  m.LoopCount = platform::CheckedInt(LineValue());
   // The line feed that ended this line: reading it again completes an empty line.
   m.LoopPosition = m.ReadPosition;
   ConsumeLine();
@@ -169,8 +169,8 @@ void CursorCommand() {
       }
       engine::SetCursorHidden(true);
     }
-    core::MainWindow& f1 = core::mainWindow();
-    core::ChooseSetting(f1, f1.controlBoxMenu, 1);
+    core::MainWindow& mainWin = core::mainWindow();
+    core::ChooseSetting(mainWin, mainWin.controlBoxMenu, 1);
     if (f.FullScreenShowActive == 1) {
       const QRect covered = ControlBoxRectOnShowSurface();
       if (engine::ControlBox* box = engine::ControlBoxIfLoaded()) box->Hide();

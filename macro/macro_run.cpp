@@ -27,7 +27,7 @@
 #include "platform/cp932.h"
 #include "platform/events.h"
 #include "platform/picturebox.h"
-#include "platform/vbfile.h"
+#include "platform/textfile.h"
 
 Q_LOGGING_CATEGORY(lcMacro, "slideshow.macro")
 
@@ -428,23 +428,23 @@ void ForgetChoice() {
 void EnterExitPath() {
   const core::RunFlags& f = core::Flags();
   core::ButtonSlots& b = core::Buttons();
-  core::MainWindow& f1 = core::mainWindow();
+  core::MainWindow& mainWin = core::mainWindow();
   engine::ShowWindow& screen = engine::showWindow();
   const bool full = f.FullScreenShowActive == 1;
 
   screen.tickerLabel.SetCaption(QString());
-  f1.tickerLabel.SetCaption(QString());
+  mainWin.tickerLabel.SetCaption(QString());
   screen.tickerLabel.SetVisible(false);
   screen.tickerTimer.SetEnabled(false);
-  f1.tickerLabel.SetVisible(false);
-  f1.tickerTimer.SetEnabled(false);
+  mainWin.tickerLabel.SetVisible(false);
+  mainWin.tickerTimer.SetEnabled(false);
   core::SetTelopOnceRunning(false);
 
   screen.yesButton.SetVisible(false);
   screen.noButton.SetVisible(false);
-  f1.yesButton.SetVisible(false);
-  f1.noButton.SetVisible(false);
-  for (platform::CommandButton& m : f1.menuButtons) m.SetVisible(false);
+  mainWin.yesButton.SetVisible(false);
+  mainWin.noButton.SetVisible(false);
+  for (platform::CommandButton& m : mainWin.menuButtons) m.SetVisible(false);
   for (platform::CommandButton& m : screen.menuButtons) m.SetVisible(false);
   platform::DoEvents();
 
@@ -455,8 +455,8 @@ void EnterExitPath() {
   platform::DoEvents();
 
   for (int i = 0; i <= 62; ++i) {
-    f1.picButtons(i).SetVisible(false);
-    f1.picButtons(i).ClearPicture();
+    mainWin.picButtons(i).SetVisible(false);
+    mainWin.picButtons(i).ClearPicture();
     platform::DoEvents();
     if (b.MenuButtonsShown[i] == 1 && full && i >= 1 && i <= 5)
       RepaintFromBackground(screen, screen.menuButtons[i - 1], false);
@@ -477,7 +477,7 @@ void EnterExitPath() {
   }
   b.PicButtonShape = 0;
 
-  f1.slideTimer.SetInterval(100);
+  mainWin.slideTimer.SetInterval(100);
   engine::NoteMacroExitedEarly();
   CloseFile();
   engine::KeepSlideIndexInList(State().EndTimeReached != 0);
@@ -497,7 +497,7 @@ void RunPictureMacro() {
     StartRun();
     const QString name = MacroFileName();
     if (name.isEmpty() || !QFileInfo(name).isFile()) return;
-    platform::VbFile file(name, platform::FileMode::Binary);
+    platform::TextFile file(name, platform::FileMode::Binary);
     m.FileBytes = file.GetBytes(0, file.Lof());
     file.Close();
     m.FileOpen = true;

@@ -15,8 +15,8 @@
 #include "platform/filelookup.h"
 #include "platform/form.h"
 #include "platform/mediaplayer.h"
+#include "platform/program_error.h"
 #include "platform/startprogram.h"
-#include "platform/vberror.h"
 #include "sound/background_sound.h"
 #include "sound/cd_audio.h"
 #include "sound/sound_state.h"
@@ -180,21 +180,21 @@ void StopWavCommand() {
 
 void SoundEndCommand() {
   const double v = LineValue();
-  core::MainWindow& f1 = core::mainWindow();
+  core::MainWindow& mainWin = core::mainWindow();
   if (v == 0) {
     core::SetWavSyncOff(1);
-    f1.wavSyncMenu[0].SetChecked(false);
-    f1.wavSyncMenu[1].SetChecked(true);
+    mainWin.wavSyncMenu[0].SetChecked(false);
+    mainWin.wavSyncMenu[1].SetChecked(true);
   } else if (v == 1) {
     core::SetWavSyncOff(0);
-    f1.wavSyncMenu[1].SetChecked(false);
-    f1.wavSyncMenu[0].SetChecked(true);
+    mainWin.wavSyncMenu[1].SetChecked(false);
+    mainWin.wavSyncMenu[0].SetChecked(true);
   }
   ConsumeLine();
 }
 
 void SoundSetCommand() {
-  const short mode = platform::CInt(LineValue());
+  const short mode = platform::CheckedShort(LineValue());
   SetSoundMode(mode);
   ConsumeLine();
 }
@@ -205,22 +205,22 @@ void SetSoundMode(short m) {
   sound::StopCdAudio();
   sound::StopShowMedia();
 
-  core::MainWindow& f1 = core::mainWindow();
-  if (s.SoundMode >= 0 && s.SoundMode < f1.soundModeMenu.Count())
-    f1.soundModeMenu[s.SoundMode].SetChecked(false);
+  core::MainWindow& mainWin = core::mainWindow();
+  if (s.SoundMode >= 0 && s.SoundMode < mainWin.soundModeMenu.Count())
+    mainWin.soundModeMenu[s.SoundMode].SetChecked(false);
   core::SetSoundMode(m);
-  f1.cdMenu.SetEnabled(m == 2);
-  f1.soundModeMenu[m].SetChecked(true);
+  mainWin.cdMenu.SetEnabled(m == 2);
+  mainWin.soundModeMenu[m].SetChecked(true);
 
   // The linked-sound menus matter only where a picture-linked WAV plays.
   const bool linkedWav =
       m == 0 || m == 1 || m == 6 || m == 9 || (m == 2 && s.CdWithLinkedWavOff == 0) ||
       (m == 4 && s.MidiWithLinkedWav == 1) || (m == 8 && s.Mp3WithLinkedWav == 1);
-  f1.wavSyncItem.SetEnabled(linkedWav);
-  f1.linkedSoundPositionItem.SetEnabled(linkedWav);
+  mainWin.wavSyncItem.SetEnabled(linkedWav);
+  mainWin.linkedSoundPositionItem.SetEnabled(linkedWav);
   if (m == 5) {
-    f1.wavSyncItem.SetEnabled(false);
-    f1.linkedSoundPositionItem.SetEnabled(true);
+    mainWin.wavSyncItem.SetEnabled(false);
+    mainWin.linkedSoundPositionItem.SetEnabled(true);
   }
 
   const QString reply = sound::SendCdCommand(QStringLiteral("status cdaudio mode"));
@@ -243,7 +243,7 @@ void VolumeCommand() {
   const short& attenuation = core::Sound().VolumeAttenuation;
   if (upper.startsWith(QStringLiteral("MP3VOL"))) {
     const double v = std::clamp(LineValue(), 0.0, 100.0);
-    sound::SetVolumeAttenuation(platform::CInt(1000 - 10 * v));
+    sound::SetVolumeAttenuation(platform::CheckedShort(1000 - 10 * v));
   }
   if (upper.startsWith(QStringLiteral("MP3DOWN")))
     sound::SetVolumeAttenuation(static_cast<short>(std::min(attenuation + 100, 1000)));

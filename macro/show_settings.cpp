@@ -19,7 +19,7 @@
 #include "macro/show_commands.h"
 #include "platform/cursor.h"
 #include "platform/picturebox.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 namespace macro {
 namespace {
@@ -54,8 +54,8 @@ void IntervalCommand() {
   const double v = LineValue();
   if (v >= 1 && v <= 60) {
     // The fraction counts for this slide only: later ticks take the whole seconds.
-    core::mainWindow().slideTimer.SetInterval(platform::CLng(v * 1000));
-    engine::SetSlideIntervalSeconds(platform::CLng(v));
+    core::mainWindow().slideTimer.SetInterval(platform::CheckedInt(v * 1000));
+    engine::SetSlideIntervalSeconds(platform::CheckedInt(v));
   }
   ConsumeLine();
 }
@@ -79,14 +79,14 @@ void PositionCommand() {
 void PicRndCommand() {
   const double v = LineValue();
   core::ShowSettings& s = core::Settings();
-  core::MainWindow& f1 = core::mainWindow();
+  core::MainWindow& mainWin = core::mainWindow();
   if (v == 0) {
-    f1.picturePositionMenu[1].SetChecked(false);
-    f1.picturePositionMenu[0].SetChecked(true);
+    mainWin.picturePositionMenu[1].SetChecked(false);
+    mainWin.picturePositionMenu[0].SetChecked(true);
     core::SetPicturePosition(0);
   } else if (v == 1) {
-    f1.picturePositionMenu[0].SetChecked(false);
-    f1.picturePositionMenu[1].SetChecked(true);
+    mainWin.picturePositionMenu[0].SetChecked(false);
+    mainWin.picturePositionMenu[1].SetChecked(true);
     core::SetPicturePosition(1);
   }
   s.PicturePositionFixed = 0;
@@ -132,23 +132,23 @@ void BackColorCommand() {
 }
 
 void BorderlessCommand() {
-  core::Settings().Borderless = platform::CInt(LineValue());
+  core::Settings().Borderless = platform::CheckedShort(LineValue());
   ConsumeLine();
 }
 
 void KspSetCommand() {
   const double v = LineValue();
   core::ShowSettings& s = core::Settings();
-  core::MainWindow& f1 = core::mainWindow();
+  core::MainWindow& mainWin = core::mainWindow();
   if (v == 0) core::SetEffectSpeedFixed(0);
   if (v == 1) core::SetEffectSpeedFixed(1);
-  f1.effectSpeedMenu[0].SetChecked(false);
-  f1.effectSpeedMenu[1].SetChecked(false);
-  if (s.EffectSpeedFixed >= 0 && s.EffectSpeedFixed < f1.effectSpeedMenu.Count())
-    f1.effectSpeedMenu[s.EffectSpeedFixed].SetChecked(true);
+  mainWin.effectSpeedMenu[0].SetChecked(false);
+  mainWin.effectSpeedMenu[1].SetChecked(false);
+  if (s.EffectSpeedFixed >= 0 && s.EffectSpeedFixed < mainWin.effectSpeedMenu.Count())
+    mainWin.effectSpeedMenu[s.EffectSpeedFixed].SetChecked(true);
   const bool variable = s.EffectSpeedFixed == 0;
-  f1.displaySpeedAction.SetEnabled(variable);
-  f1.eraseSpeedAction.SetEnabled(variable);
+  mainWin.displaySpeedAction.SetEnabled(variable);
+  mainWin.eraseSpeedAction.SetEnabled(variable);
   if (!variable) {
     engine::SetEffectSpeeds(-30, -30);
   }
@@ -181,16 +181,16 @@ void DelKoukaCommand() { ChooseEffect(core::mainWindow().eraseEffectMenu, 12, 12
 void CtrlBoxCommand() {
   const double v = LineValue();
   const core::RunFlags& f = core::Flags();
-  core::MainWindow& f1 = core::mainWindow();
+  core::MainWindow& mainWin = core::mainWindow();
   if (v == 0) {
-    Choose(f1.controlBoxMenu, 1);
+    Choose(mainWin.controlBoxMenu, 1);
     if (f.FullScreenShowActive == 1) {
       const QRect covered = ControlBoxRectOnShowSurface();
       if (engine::ControlBox* box = engine::ControlBoxIfLoaded()) box->Hide();
       KeepControlBoxPlaceInCopies(covered);
     }
   } else if (v == 1) {
-    Choose(f1.controlBoxMenu, 0);
+    Choose(mainWin.controlBoxMenu, 0);
     if (f.FullScreenShowActive == 1) {
       engine::controlBox().Show();
       while (platform::ShowCursor(true) < 0) {
@@ -232,12 +232,12 @@ void ScreenXYCommand() {
 }
 
 void OverlapCommand() {
-  const short n = platform::CInt(WholePart(LineValue() + 0.1));
+  const short n = platform::CheckedShort(WholePart(LineValue() + 0.1));
   if (n >= 0 && n <= 4) {
-    core::MainWindow& f1 = core::mainWindow();
-    for (int i = 0; i < f1.overlayMenu.Count(); ++i) f1.overlayMenu[i].SetChecked(false);
+    core::MainWindow& mainWin = core::mainWindow();
+    for (int i = 0; i < mainWin.overlayMenu.Count(); ++i) mainWin.overlayMenu[i].SetChecked(false);
     core::SetOverlayMode(n);
-    f1.overlayMenu[n].SetChecked(true);
+    mainWin.overlayMenu[n].SetChecked(true);
     engine::NoteOverlayChangedByMacro();
   }
   ConsumeLine();
@@ -252,14 +252,14 @@ void WinStateCommand() {
 
 void SizeCtrlCommand() {
   const double v = LineValue();
-  core::MainWindow& f1 = core::mainWindow();
+  core::MainWindow& mainWin = core::mainWindow();
   if (v == 0) {
-    Choose(f1.sizeAdjustMenu, 2);
+    Choose(mainWin.sizeAdjustMenu, 2);
   } else if (v == 1 || v == 2) {
     // A later switch between the window and the full-screen show fits this picture.
     core::WorkWindow& work = core::workWindow();
     work.unscaledImaging.CopyImageFrom(work.imaging);
-    Choose(f1.sizeAdjustMenu, static_cast<short>(v - 1));
+    Choose(mainWin.sizeAdjustMenu, static_cast<short>(v - 1));
   }
   ConsumeLine();
 }

@@ -18,8 +18,8 @@
 #include "macro/macro_state.h"
 #include "platform/controls.h"
 #include "platform/picturebox.h"
+#include "platform/program_error.h"
 #include "platform/timer.h"
-#include "platform/vberror.h"
 
 namespace macro {
 namespace {
@@ -35,8 +35,8 @@ Side ShowScreenSide(engine::ShowWindow& screen) {
   return {screen.tickerLabel, screen.showSurface, screen.tickerTimer};
 }
 Side MainWindowSide() {
-  core::MainWindow& f1 = core::mainWindow();
-  return {f1.tickerLabel, f1.previewBox, f1.tickerTimer};
+  core::MainWindow& mainWin = core::mainWindow();
+  return {mainWin.tickerLabel, mainWin.previewBox, mainWin.tickerTimer};
 }
 
 // Positions of a label in its surface's pixels, from the surface's inner corner.
@@ -52,7 +52,7 @@ int SurfaceWidthPixels(const platform::PictureBox& surface) { return surface.wid
 
 // Mid$ of the original: a start before 1 or a negative length is an invalid call.
 QString Mid(const QString& text, int start, int length) {
-  if (start < 1 || length < 0) throw platform::VbError(platform::kErrInvalidCall, "Mid");
+  if (start < 1 || length < 0) throw platform::ProgramError(platform::kErrInvalidCall, "Mid");
   return text.mid(start - 1, length);
 }
 
@@ -61,7 +61,9 @@ int Position(const QString& text, QChar c, int from = 1) {
 }
 
 // The number the characters begin with, as a 16-bit integer (overflow raises error 6).
-short Number(const QString& characters) { return platform::CInt(core::SafeVal(characters)); }
+short Number(const QString& characters) {
+  return platform::CheckedShort(core::SafeVal(characters));
+}
 
 // Trim$ of the original: blanks only.
 QString TrimBlanks(const QString& text) {
@@ -183,15 +185,15 @@ QString GetFirstQuotedText(const QString& line) {
 
 void StopTickers() {
   engine::ShowWindow* screen = engine::ShowWindowIfLoaded();
-  core::MainWindow& f1 = core::mainWindow();
+  core::MainWindow& mainWin = core::mainWindow();
   if (screen) screen->tickerLabel.SetCaption(QString());
-  f1.tickerLabel.SetCaption(QString());
+  mainWin.tickerLabel.SetCaption(QString());
   if (screen) {
     screen->tickerLabel.SetVisible(false);
     screen->tickerTimer.SetEnabled(false);
   }
-  f1.tickerLabel.SetVisible(false);
-  f1.tickerTimer.SetEnabled(false);
+  mainWin.tickerLabel.SetVisible(false);
+  mainWin.tickerTimer.SetEnabled(false);
   core::SetTelopOnceRunning(false);
 }
 

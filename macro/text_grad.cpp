@@ -13,7 +13,7 @@
 #include "macro/text_draw.h"
 #include "platform/controls_base.h"
 #include "platform/picturebox.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 namespace macro {
 namespace {

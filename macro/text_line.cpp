@@ -20,7 +20,7 @@ void DrawMacroTextLine() {
   platform::PictureBox& p1 = PreviewBox();
   const double x2 = p2.CurrentX(), y2 = p2.CurrentY();
   const double x1 = p1.CurrentX(), y1 = p1.CurrentY();
-  const QColor textColour = platform::VbColor(core::Surfaces().TextColor);
+  const QColor textColour = platform::ColorFromBgr(core::Surfaces().TextColor);
   // The line a button keyword leaves, a single line feed, ends a row as a carriage return
   // does: buttons placed on successive lines stand a row apart.
   const QString line = m.MacroLine == QLatin1String("\n") ? QStringLiteral("\r") : m.MacroLine;
@@ -71,20 +71,20 @@ void DrawMacroTextLine() {
 
   if (m.LineDelayMs > 0 && !m.MacroLineUpper.isEmpty()) {
     const core::RunFlags& f = core::Flags();
-    core::MainWindow& f1 = core::mainWindow();
+    core::MainWindow& mainWin = core::mainWindow();
     engine::SetLineDelayWaiting(true);
-    f1.lineDelayTimer.SetInterval(static_cast<int>(m.LineDelayMs));
-    f1.lineDelayTimer.SetEnabled(true);
+    mainWin.lineDelayTimer.SetInterval(static_cast<int>(m.LineDelayMs));
+    mainWin.lineDelayTimer.SetEnabled(true);
     do {
       platform::DoEvents();
       platform::Sleep(20);
     } while (f.LineDelayWaiting == 1 && f.ShowScreenClosed == 0 && f.ShowStopped == 0);
     if (f.ShowScreenClosed == 1) ForgetChoice();
     if (f.JumpRequested == 1) {
-      f1.lineDelayTimer.SetEnabled(false);
+      mainWin.lineDelayTimer.SetEnabled(false);
       EnterExitPath();
     }
-    f1.lineDelayTimer.SetEnabled(false);
+    mainWin.lineDelayTimer.SetEnabled(false);
   }
 }
 

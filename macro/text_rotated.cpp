@@ -17,7 +17,7 @@
 #include "platform/controls_base.h"
 #include "platform/cp932.h"
 #include "platform/picturebox.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 namespace macro {
 namespace {
@@ -34,8 +34,8 @@ int Position(const QString& text, QChar c, int from = 1) {
 short Field(const QString& upper, int a, int b) {
   if (b - a <= 1) return 0;
   try {
-    return platform::CInt(core::SafeVal(upper.mid(std::max(0, a), b - a - 1)));
-  } catch (const platform::VbError&) {
+    return platform::CheckedShort(core::SafeVal(upper.mid(std::max(0, a), b - a - 1)));
+  } catch (const platform::ProgramError&) {
     return 0;
   }
 }
@@ -172,7 +172,7 @@ QFont RotatedTextFont(const QFont& style, int height, int width, const QPaintDev
 void DrawRotatedText(short height, short width, short escapement, const QString& text,
                      std::span<const QPoint> offsets) {
   // The byte count handed to the draw is a 16-bit number.
-  const int count = platform::CInt(2.0 * static_cast<double>(text.size()));
+  const int count = platform::CheckedShort(2.0 * static_cast<double>(text.size()));
   // The draw takes as many bytes as the text has characters twice over: the text, and a
   // blank for each of its single-byte characters.
   const QByteArray bytes =
@@ -206,7 +206,7 @@ void TextOutLine() {
   const double x1 = p1.CurrentX(), y1 = p1.CurrentY();
   const QPoint here(0, 0);
   auto backToBase = [&] {
-    const QColor text = platform::VbColor(surf.TextColor);
+    const QColor text = platform::ColorFromBgr(surf.TextColor);
     p2.SetCurrentX(x2);
     p2.SetCurrentY(y2);
     p2.SetForeColor(text);
@@ -216,7 +216,7 @@ void TextOutLine() {
   };
 
   if (m.KageMode == 1) {
-    surf.TextColor = static_cast<int>(platform::ToVbColor(p1.ForeColor()));
+    surf.TextColor = static_cast<int>(platform::ToBgr(p1.ForeColor()));
     p2.SetForeColor(platform::QBColor(0));
     p2.SetCurrentX(x2 + m.ZureX);
     p2.SetCurrentY(y2 + m.ZureY);

@@ -10,7 +10,7 @@
 #include "macro/macro_state.h"
 #include "platform/controls_base.h"
 #include "platform/picturebox.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 namespace macro {
 namespace {
@@ -34,7 +34,7 @@ double Clamp(double v, double low, double high) { return std::min(std::max(v, lo
 void SetTextColour(const QColor& colour) {
   ShowSurface().SetForeColor(colour);
   PreviewBox().SetForeColor(colour);
-  core::Surfaces().TextColor = static_cast<int>(platform::ToVbColor(colour));
+  core::Surfaces().TextColor = static_cast<int>(platform::ToBgr(colour));
 }
 
 // 1 switches a style on for both surfaces, 0 off; anything else leaves it.

@@ -81,7 +81,7 @@ void MainWindowLifecycle::ClearTheRunAndTheButtons() {
   tickerLabel.SetBackStyle(0);
   TryStep([] {
     Surfaces().ImagingControlVersion =
-        platform::CInt(SafeVal(workWindow().imaging.ImageVersionText().right(4)));
+        platform::CheckedShort(SafeVal(workWindow().imaging.ImageVersionText().right(4)));
   });
   slideTimer.SetEnabled(false);
   Paths().AppFolder = platform::AppFolderPath();

@@ -7,8 +7,8 @@
 
 #include "platform/form.h"
 #include "platform/menu.h"
+#include "platform/program_error.h"
 #include "platform/timer.h"
-#include "platform/vberror.h"
 
 namespace platform {
 
@@ -66,7 +66,7 @@ QString Place(const QObject* source, const char* event) {
 
 void Report(const QString& where, const std::exception* error) {
   QString what;
-  if (const auto* vb = dynamic_cast<const VbError*>(error))
+  if (const auto* vb = dynamic_cast<const ProgramError*>(error))
     what = QStringLiteral("%1: error %2 %3")
                .arg(where)
                .arg(vb->Number())

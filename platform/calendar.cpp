@@ -44,7 +44,7 @@ Calendar::Calendar(QWidget* parent) : ControlBase(parent) {
 QString Calendar::ValueText() const { return DateText(Value()); }
 
 void Calendar::SetValue(const QDate& date) {
-  if (!date.isValid()) throw VbError(kErrInvalidPropertyValue, "Value");
+  if (!date.isValid()) throw ProgramError(kErrInvalidPropertyValue, "Value");
   fromCode_ = true;
   setSelectedDate(date);
   setCurrentPage(date.year(), date.month());

@@ -11,7 +11,7 @@ namespace {
 template <class Signal>
 void EmitMouse(QWidget* w, QMouseEvent* e, Signal&& emitter) {
   const double u = ContainerUnitsPerPixel(w->parentWidget());
-  emitter(VbMouseButton(e->button()), VbShiftState(e->modifiers()), e->position().x() * u,
+  emitter(MouseButtonOf(e->button()), ShiftStateOf(e->modifiers()), e->position().x() * u,
           e->position().y() * u);
 }
 
@@ -40,7 +40,7 @@ void Label::SetCaption(const QString& c) {
 }
 
 void Label::SetBackStyle(int style) {
-  if (style != 0 && style != 1) throw VbError(kErrInvalidPropertyValue, "BackStyle");
+  if (style != 0 && style != 1) throw ProgramError(kErrInvalidPropertyValue, "BackStyle");
   backStyle_ = style;
   setAutoFillBackground(style == 1);
   setAttribute(Qt::WA_TranslucentBackground, style == 0);
@@ -93,21 +93,19 @@ CheckBox::CheckBox(QWidget* parent, const QString& caption) : ControlBase(parent
 int CheckBox::Value() const {
   switch (checkState()) {
     case Qt::Checked:
-      return vbChecked;
+      return kChecked;
     case Qt::PartiallyChecked:
-      return vbGrayed;
+      return kGrayed;
     default:
-      return vbUnchecked;
+      return kUnchecked;
   }
 }
 
 void CheckBox::SetValue(int v) {
-  if (v < 0 || v > 2) throw VbError(kErrInvalidPropertyValue, "Value");
+  if (v < 0 || v > 2) throw ProgramError(kErrInvalidPropertyValue, "Value");
   if (v == Value()) return;
-  if (v == vbGrayed) setTristate(true);
-  setCheckState(v == vbChecked  ? Qt::Checked
-                : v == vbGrayed ? Qt::PartiallyChecked
-                                : Qt::Unchecked);
+  if (v == kGrayed) setTristate(true);
+  setCheckState(v == kChecked ? Qt::Checked : v == kGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
   Raise(this, "Click", [this] { emit Click(); });
 }
 
@@ -157,15 +155,15 @@ void TextBox::SetText(const QString& t) {
 }
 
 void TextBox::SetMaxLength(int n) {
-  if (n < 0) throw VbError(kErrInvalidPropertyValue, "MaxLength");
+  if (n < 0) throw ProgramError(kErrInvalidPropertyValue, "MaxLength");
   maxLength_ = n;
   setMaxLength(n == 0 ? 65535 : n);
 }
 
 void TextBox::keyPressEvent(QKeyEvent* e) {
-  int code = VbKeyCode(e->key());
+  int code = KeyCodeOf(e->key());
   if (code != 0) {
-    Raise(this, "KeyDown", [&] { emit KeyDown(code, VbShiftState(e->modifiers())); });
+    Raise(this, "KeyDown", [&] { emit KeyDown(code, ShiftStateOf(e->modifiers())); });
     if (code == 0) return;
   }
   if (e->text().size() == 1) {
@@ -218,7 +216,7 @@ ComboBox::ComboBox(QWidget* parent, bool editable) : ControlBase(parent) {
 }
 
 void ComboBox::AddItem(const QString& text, int index) {
-  if (index < -1 || index > count()) throw VbError(kErrInvalidCall, "AddItem");
+  if (index < -1 || index > count()) throw ProgramError(kErrInvalidCall, "AddItem");
   settingFromCode_ = true;
   const int keep = currentIndex();
   insertItem(index < 0 ? count() : index, text);
@@ -228,7 +226,7 @@ void ComboBox::AddItem(const QString& text, int index) {
 }
 
 void ComboBox::RemoveItem(int index) {
-  if (index < 0 || index >= count()) throw VbError(kErrInvalidCall, "RemoveItem");
+  if (index < 0 || index >= count()) throw ProgramError(kErrInvalidCall, "RemoveItem");
   settingFromCode_ = true;
   const int keep = currentIndex();
   removeItem(index);
@@ -243,13 +241,13 @@ void ComboBox::Clear() {
 }
 
 QString ComboBox::List(int index) const {
-  if (index < -1) throw VbError(kErrInvalidPropertyIndex, "List");
+  if (index < -1) throw ProgramError(kErrInvalidPropertyIndex, "List");
   if (index == -1) return currentText();
   return index < count() ? itemText(index) : QString();
 }
 
 void ComboBox::SetListIndex(int index) {
-  if (index < -1 || index >= count()) throw VbError(kErrInvalidPropertyValue, "ListIndex");
+  if (index < -1 || index >= count()) throw ProgramError(kErrInvalidPropertyValue, "ListIndex");
   if (index == currentIndex()) return;
   settingFromCode_ = true;
   setCurrentIndex(index);
@@ -263,7 +261,7 @@ void ComboBox::SetText(const QString& t) {
     return;
   }
   const int i = findText(t);
-  if (i < 0) throw VbError(383, "Text is read-only");
+  if (i < 0) throw ProgramError(383, "Text is read-only");
   SetListIndex(i);
 }
 
@@ -280,7 +278,7 @@ ScrollBar::ScrollBar(QWidget* parent, Qt::Orientation orientation) : ControlBase
 
 void ScrollBar::SetValue(int v) {
   const int lo = std::min(minimum(), maximum()), hi = std::max(minimum(), maximum());
-  if (v < lo || v > hi) throw VbError(kErrInvalidPropertyValue, "Value");
+  if (v < lo || v > hi) throw ProgramError(kErrInvalidPropertyValue, "Value");
   setValue(v);
 }
 

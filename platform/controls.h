@@ -29,7 +29,7 @@
 
 namespace platform {
 
-constexpr int vbUnchecked = 0, vbChecked = 1, vbGrayed = 2;
+constexpr int kUnchecked = 0, kChecked = 1, kGrayed = 2;
 
 class CommandButton : public ControlBase<QPushButton> {
   Q_OBJECT

@@ -8,12 +8,12 @@ QColor RGB(int r, int g, int b) {
   return QColor(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
 }
 
-QColor VbColor(long bgr) {
+QColor ColorFromBgr(long bgr) {
   return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
                 static_cast<int>((bgr >> 16) & 0xFF));
 }
 
-long ToVbColor(const QColor& c) {
+long ToBgr(const QColor& c) {
   return static_cast<long>(c.red()) | (static_cast<long>(c.green()) << 8) |
          (static_cast<long>(c.blue()) << 16);
 }
@@ -35,47 +35,47 @@ QColor QBColor(int index) {
                                                                    {255, 0, 255},
                                                                    {255, 255, 0},
                                                                    {255, 255, 255}}};
-  if (index < 0 || index > 15) throw VbError(kErrInvalidCall, "QBColor");
+  if (index < 0 || index > 15) throw ProgramError(kErrInvalidCall, "QBColor");
   const auto& c = kPalette[static_cast<size_t>(index)];
   return QColor(c[0], c[1], c[2]);
 }
 
-int VbKeyCode(int key) {
+int KeyCodeOf(int key) {
   if (key >= Qt::Key_A && key <= Qt::Key_Z) return 65 + (key - Qt::Key_A);
   if (key >= Qt::Key_0 && key <= Qt::Key_9) return 48 + (key - Qt::Key_0);
   if (key >= Qt::Key_F1 && key <= Qt::Key_F16) return 112 + (key - Qt::Key_F1);
   switch (key) {
     case Qt::Key_Backspace:
-      return vbKeyBack;
+      return kKeyBack;
     case Qt::Key_Tab:
-      return vbKeyTab;
+      return kKeyTab;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      return vbKeyReturn;
+      return kKeyReturn;
     case Qt::Key_Escape:
-      return vbKeyEscape;
+      return kKeyEscape;
     case Qt::Key_Space:
-      return vbKeySpace;
+      return kKeySpace;
     case Qt::Key_PageUp:
-      return vbKeyPageUp;
+      return kKeyPageUp;
     case Qt::Key_PageDown:
-      return vbKeyPageDown;
+      return kKeyPageDown;
     case Qt::Key_End:
-      return vbKeyEnd;
+      return kKeyEnd;
     case Qt::Key_Home:
-      return vbKeyHome;
+      return kKeyHome;
     case Qt::Key_Left:
-      return vbKeyLeft;
+      return kKeyLeft;
     case Qt::Key_Up:
-      return vbKeyUp;
+      return kKeyUp;
     case Qt::Key_Right:
-      return vbKeyRight;
+      return kKeyRight;
     case Qt::Key_Down:
-      return vbKeyDown;
+      return kKeyDown;
     case Qt::Key_Insert:
-      return vbKeyInsert;
+      return kKeyInsert;
     case Qt::Key_Delete:
-      return vbKeyDelete;
+      return kKeyDelete;
     case Qt::Key_Shift:
       return 16;
     case Qt::Key_Control:
@@ -89,7 +89,7 @@ int VbKeyCode(int key) {
   }
 }
 
-int VbShiftState(Qt::KeyboardModifiers mods) {
+int ShiftStateOf(Qt::KeyboardModifiers mods) {
   int s = 0;
   if (mods & Qt::ShiftModifier) s |= 1;
   if (mods & Qt::ControlModifier) s |= 2;
@@ -97,7 +97,7 @@ int VbShiftState(Qt::KeyboardModifiers mods) {
   return s;
 }
 
-int VbMouseButton(Qt::MouseButtons buttons) {
+int MouseButtonOf(Qt::MouseButtons buttons) {
   int b = 0;
   if (buttons & Qt::LeftButton) b |= 1;
   if (buttons & Qt::RightButton) b |= 2;

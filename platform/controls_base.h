@@ -10,9 +10,9 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/program_error.h"
 #include "platform/raise.h"
 #include "platform/twips.h"
-#include "platform/vberror.h"
 
 class QKeyEvent;
 class QMouseEvent;
@@ -25,8 +25,8 @@ constexpr int kErrInvalidPropertyIndex = 381;
 // ---- colours ----------------------------------------------------------------
 // The original's colour numbers are &HBBGGRR; these convert both ways.
 QColor RGB(int r, int g, int b);
-QColor VbColor(long bgr);
-long ToVbColor(const QColor& c);
+QColor ColorFromBgr(long bgr);
+long ToBgr(const QColor& c);
 // The 16-colour palette (0 black .. 7 light grey, 8 grey .. 15 bright white);
 // an index outside 0..15 raises error 5.
 QColor QBColor(int index);
@@ -34,16 +34,16 @@ QColor QBColor(int index);
 // ---- keys and mouse -----------------------------------------------------------
 // Key codes as the handlers expect them (27 Esc, 13 Enter, 37..40 arrows,
 // 45 Insert, 46 Delete, 65..90 letters, 112.. F1..); 0 for keys without one.
-int VbKeyCode(int qtKey);
+int KeyCodeOf(int qtKey);
 // Shift state bits: 1 Shift, 2 Ctrl, 4 Alt.
-int VbShiftState(Qt::KeyboardModifiers mods);
+int ShiftStateOf(Qt::KeyboardModifiers mods);
 // Mouse button codes: 1 left, 2 right, 4 middle.
-int VbMouseButton(Qt::MouseButtons buttons);
+int MouseButtonOf(Qt::MouseButtons buttons);
 
 // Key constants the handlers compare with.
-constexpr int vbKeyBack = 8, vbKeyTab = 9, vbKeyReturn = 13, vbKeyEscape = 27, vbKeySpace = 32,
-              vbKeyPageUp = 33, vbKeyPageDown = 34, vbKeyEnd = 35, vbKeyHome = 36, vbKeyLeft = 37,
-              vbKeyUp = 38, vbKeyRight = 39, vbKeyDown = 40, vbKeyInsert = 45, vbKeyDelete = 46;
+constexpr int kKeyBack = 8, kKeyTab = 9, kKeyReturn = 13, kKeyEscape = 27, kKeySpace = 32,
+              kKeyPageUp = 33, kKeyPageDown = 34, kKeyEnd = 35, kKeyHome = 36, kKeyLeft = 37,
+              kKeyUp = 38, kKeyRight = 39, kKeyDown = 40, kKeyInsert = 45, kKeyDelete = 46;
 
 // ---- containers -------------------------------------------------------------
 // A widget whose children are placed in its own units (a window's client area,
@@ -108,7 +108,7 @@ class ControlBase : public W {
   void SetEnabled(bool v) { this->setEnabled(v); }
   // Focus on a hidden or disabled control is an invalid call, as in the original.
   void SetFocus() {
-    if (!this->isVisible() || !this->isEnabled()) throw VbError(kErrInvalidCall, "SetFocus");
+    if (!this->isVisible() || !this->isEnabled()) throw ProgramError(kErrInvalidCall, "SetFocus");
     this->setFocus(Qt::OtherFocusReason);
   }
   void Refresh() { this->repaint(); }

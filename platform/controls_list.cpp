@@ -74,7 +74,8 @@ ListBox::ListBox(QWidget* parent, ListBoxModel& model, int multiSelect)
 
 void ListBox::Setup() {
   const int multiSelect = multiSelect_;
-  if (multiSelect < 0 || multiSelect > 2) throw VbError(kErrInvalidPropertyValue, "MultiSelect");
+  if (multiSelect < 0 || multiSelect > 2)
+    throw ProgramError(kErrInvalidPropertyValue, "MultiSelect");
   // Before the view's own connections: the view's moves of its current entry while the
   // model changes are not the user's.
   connect(model_, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] { ++syncing_; });
@@ -144,7 +145,7 @@ void ListBox::FollowReset() {
 }
 
 void ListBox::CheckIndex(int index, int error) const {
-  if (index < 0 || index >= ListCount()) throw VbError(error, "Invalid index");
+  if (index < 0 || index >= ListCount()) throw ProgramError(error, "Invalid index");
 }
 
 void ListBox::SyncCurrent() {
@@ -163,12 +164,12 @@ void ListBox::SyncCurrent() {
 }
 
 void ListBox::AddItem(const QString& text, int index) {
-  if (index < -1 || index > ListCount()) throw VbError(kErrInvalidCall, "AddItem");
+  if (index < -1 || index > ListCount()) throw ProgramError(kErrInvalidCall, "AddItem");
   model_->Insert(index < 0 ? ListCount() : index, text);
 }
 
 void ListBox::AddItems(const QStringList& texts, int index) {
-  if (index < -1 || index > ListCount()) throw VbError(kErrInvalidCall, "AddItem");
+  if (index < -1 || index > ListCount()) throw ProgramError(kErrInvalidCall, "AddItem");
   model_->InsertMany(index < 0 ? ListCount() : index, texts);
 }
 
@@ -182,7 +183,7 @@ void ListBox::Clear() { model_->Clear(); }
 void ListBox::SetItems(const QStringList& items) { model_->Reset(items); }
 
 QString ListBox::List(int index) const {
-  if (index < -1) throw VbError(kErrInvalidPropertyIndex, "List");
+  if (index < -1) throw ProgramError(kErrInvalidPropertyIndex, "List");
   if (index == -1 || index >= ListCount()) return {};
   return model_->Items().at(index);
 }
@@ -193,7 +194,7 @@ void ListBox::SetList(int index, const QString& text) {
 }
 
 void ListBox::SetListIndex(int index) {
-  if (index < -1 || index >= ListCount()) throw VbError(kErrInvalidPropertyValue, "ListIndex");
+  if (index < -1 || index >= ListCount()) throw ProgramError(kErrInvalidPropertyValue, "ListIndex");
   if (index == listIndex_) return;
   listIndex_ = index;
   ++syncing_;
@@ -264,9 +265,9 @@ void ListBox::SetOLEDropMode(int mode) {
 }
 
 void ListBox::keyPressEvent(QKeyEvent* e) {
-  int code = VbKeyCode(e->key());
+  int code = KeyCodeOf(e->key());
   if (code != 0) {
-    Raise(this, "KeyDown", [&] { emit KeyDown(code, VbShiftState(e->modifiers())); });
+    Raise(this, "KeyDown", [&] { emit KeyDown(code, ShiftStateOf(e->modifiers())); });
     if (code == 0) return;
   }
   const int before = listIndex_;

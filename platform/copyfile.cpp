@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "platform/vbfile.h"
+#include "platform/textfile.h"
 
 namespace platform {
 

@@ -41,18 +41,18 @@ QString Lines(const QString& text) {
 // The answers of a button set, in the order shown.
 std::vector<int> ButtonAnswers(int buttons) {
   switch (buttons) {
-    case vbOKCancel:
-      return {vbOK, vbCancel};
-    case vbAbortRetryIgnore:
-      return {vbAbort, vbRetry, vbIgnore};
-    case vbYesNoCancel:
-      return {vbYes, vbNo, vbCancel};
-    case vbYesNo:
-      return {vbYes, vbNo};
-    case vbRetryCancel:
-      return {vbRetry, vbCancel};
+    case kButtonsOkCancel:
+      return {kAnswerOk, kAnswerCancel};
+    case kButtonsAbortRetryIgnore:
+      return {kAnswerAbort, kAnswerRetry, kAnswerIgnore};
+    case kButtonsYesNoCancel:
+      return {kAnswerYes, kAnswerNo, kAnswerCancel};
+    case kButtonsYesNo:
+      return {kAnswerYes, kAnswerNo};
+    case kButtonsRetryCancel:
+      return {kAnswerRetry, kAnswerCancel};
     default:
-      return {vbOK};
+      return {kAnswerOk};
   }
 }
 
@@ -86,7 +86,7 @@ std::optional<DialogAnswer> AskResponder(const DialogCall& call) {
              qUtf8Printable(call.title + QStringLiteral(": ") + call.text));
     if (call.kind == DialogKind::kMsgBox)
       return DialogAnswer{DefaultAnswer(call.buttons, call.defaultButton), std::nullopt};
-    return DialogAnswer{vbCancel, std::nullopt};
+    return DialogAnswer{kAnswerCancel, std::nullopt};
   }
   return std::nullopt;
 }
@@ -188,16 +188,16 @@ int MsgBox(const QString& text, int flags, const QString& title) {
   box.setWindowTitle(call.title);
   box.setText(Lines(text));
   switch (call.icon) {
-    case vbCritical:
+    case kIconCritical:
       box.setIcon(QMessageBox::Critical);
       break;
-    case vbQuestion:
+    case kIconQuestion:
       box.setIcon(QMessageBox::Question);
       break;
-    case vbExclamation:
+    case kIconExclamation:
       box.setIcon(QMessageBox::Warning);
       break;
-    case vbInformation:
+    case kIconInformation:
       box.setIcon(QMessageBox::Information);
       break;
     default:
@@ -208,10 +208,11 @@ int MsgBox(const QString& text, int flags, const QString& title) {
     int answer;
     QMessageBox::StandardButton button;
   };
-  static const Kind kKinds[] = {{vbOK, QMessageBox::Ok},         {vbCancel, QMessageBox::Cancel},
-                                {vbAbort, QMessageBox::Abort},   {vbRetry, QMessageBox::Retry},
-                                {vbIgnore, QMessageBox::Ignore}, {vbYes, QMessageBox::Yes},
-                                {vbNo, QMessageBox::No}};
+  static const Kind kKinds[] = {
+      {kAnswerOk, QMessageBox::Ok},         {kAnswerCancel, QMessageBox::Cancel},
+      {kAnswerAbort, QMessageBox::Abort},   {kAnswerRetry, QMessageBox::Retry},
+      {kAnswerIgnore, QMessageBox::Ignore}, {kAnswerYes, QMessageBox::Yes},
+      {kAnswerNo, QMessageBox::No}};
   auto standard = [&](int answer) {
     for (const auto& k : kKinds)
       if (k.answer == answer) return k.button;
@@ -222,7 +223,7 @@ int MsgBox(const QString& text, int flags, const QString& title) {
   box.setDefaultButton(standard(DefaultAnswer(call.buttons, call.defaultButton)));
   // Esc answers Cancel where there is one, OK on a lone OK; Yes/No cannot escape.
   for (int a : answers)
-    if (a == vbCancel || (answers.size() == 1 && a == vbOK))
+    if (a == kAnswerCancel || (answers.size() == 1 && a == kAnswerOk))
       box.setEscapeButton(box.button(standard(a)));
   CentreOnMainMonitor(&box);
   LoopScope scope;
@@ -288,11 +289,11 @@ QString FileListText(const QFileInfo& info, int column) {
   }
 }
 
-QString ToQtFilter(const QString& vbFilter) {
+QString ToQtFilter(const QString& filterSpec) {
   // A description that ends with its patterns in parentheses, "ｽﾗｲﾄﾞFiles (*.kvz)", is shown
   // as it is; Qt reads the patterns from those parentheses (separated by blanks).
   static const QRegularExpression named(QStringLiteral("^(.*)\\(([^()]*)\\)$"));
-  const QStringList parts = vbFilter.split('|');
+  const QStringList parts = filterSpec.split('|');
   QStringList out;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     QString patterns = parts[i + 1].trimmed();
@@ -325,10 +326,12 @@ ScriptedDialogs::~ScriptedDialogs() { ClearDialogResponder(); }
 void ScriptedDialogs::Answer(int button) { answers_.push_back(DialogAnswer{button, std::nullopt}); }
 
 void ScriptedDialogs::AnswerText(const QString& text) {
-  answers_.push_back(DialogAnswer{vbOK, text});
+  answers_.push_back(DialogAnswer{kAnswerOk, text});
 }
 
-void ScriptedDialogs::AnswerCancel() { answers_.push_back(DialogAnswer{vbCancel, std::nullopt}); }
+void ScriptedDialogs::AnswerCancel() {
+  answers_.push_back(DialogAnswer{kAnswerCancel, std::nullopt});
+}
 
 void ScriptedDialogs::OnNextCall(std::function<void(const DialogCall&)> action) {
   actions_.push_back(std::move(action));
@@ -351,7 +354,7 @@ DialogAnswer ScriptedDialogs::Respond(const DialogCall& call) {
   if (answers_.empty()) {
     if (call.kind == DialogKind::kMsgBox)
       return DialogAnswer{DefaultAnswer(call.buttons, call.defaultButton), std::nullopt};
-    return DialogAnswer{vbCancel, std::nullopt};
+    return DialogAnswer{kAnswerCancel, std::nullopt};
   }
   DialogAnswer a = answers_.front();
   answers_.pop_front();

@@ -4,7 +4,7 @@
 // dialog opens:
 //
 //   platform::ScriptedDialogs dialogs;       // installed for its lifetime
-//   dialogs.Answer(platform::vbYes);         // the next MsgBox answers Yes
+//   dialogs.Answer(platform::kAnswerYes);         // the next MsgBox answers Yes
 //   dialogs.AnswerText("5");                 // the next InputBox answers "5"
 //   ... code under test ...
 //   EXPECT_EQ(dialogs.Calls()[0].text, "...");
@@ -19,14 +19,15 @@ class QFileInfo;
 namespace platform {
 
 // Buttons.
-constexpr int vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4,
-              vbRetryCancel = 5;
+constexpr int kButtonsOkOnly = 0, kButtonsOkCancel = 1, kButtonsAbortRetryIgnore = 2,
+              kButtonsYesNoCancel = 3, kButtonsYesNo = 4, kButtonsRetryCancel = 5;
 // Icons.
-constexpr int vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64;
+constexpr int kIconCritical = 16, kIconQuestion = 32, kIconExclamation = 48, kIconInformation = 64;
 // Default button.
 constexpr int vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512;
 // Answers.
-constexpr int vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7;
+constexpr int kAnswerOk = 1, kAnswerCancel = 2, kAnswerAbort = 3, kAnswerRetry = 4,
+              kAnswerIgnore = 5, kAnswerYes = 6, kAnswerNo = 7;
 
 // The title shown when a caller gives none: the program's name.
 QString AppTitle();
@@ -38,8 +39,8 @@ QString AppTitle();
 bool InstallQtTranslations();
 
 // A message box; `flags` adds buttons, icon and default button. Returns the
-// answer (vbOK .. vbNo). An empty title shows AppTitle().
-int MsgBox(const QString& text, int flags = vbOKOnly, const QString& title = {});
+// answer (kAnswerOk .. kAnswerNo). An empty title shows AppTitle().
+int MsgBox(const QString& text, int flags = kButtonsOkOnly, const QString& title = {});
 
 // An input box; returns the text, or "" for Cancel.
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
@@ -59,7 +60,7 @@ std::optional<QString> FolderDialog(const QString& title, const QString& initial
 // The Qt filter string for a filter in the original's form. A description that already
 // ends with its patterns in parentheses keeps them once: "KVZ (*.kvz)|*.kvz" is
 // "KVZ (*.kvz)".
-QString ToQtFilter(const QString& vbFilter);
+QString ToQtFilter(const QString& filterSpec);
 
 // What a file chooser's list shows in `column` (1 size, 2 type, 3 date modified) for a
 // file or folder, in Japanese: "4.88 KB", "KVZ ファイル", "フォルダー", "2026/12/12 11:50".
@@ -73,8 +74,8 @@ struct DialogCall {
   DialogKind kind = DialogKind::kMsgBox;
   QString title;          // as shown (AppTitle() for an empty one)
   QString text;           // message or prompt
-  int buttons = 0;        // vbOKOnly .. vbRetryCancel
-  int icon = 0;           // 0, vbCritical .. vbInformation
+  int buttons = 0;        // kButtonsOkOnly .. kButtonsRetryCancel
+  int icon = 0;           // 0, kIconCritical .. kIconInformation
   int defaultButton = 1;  // 1..3
   QString defaultText;    // input box default
   QString filter;         // file choosers: the filter as given
@@ -83,7 +84,7 @@ struct DialogCall {
 };
 
 struct DialogAnswer {
-  int button = vbOK;            // message boxes
+  int button = kAnswerOk;       // message boxes
   std::optional<QString> text;  // input boxes and choosers; nullopt = Cancel
 };
 

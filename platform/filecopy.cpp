@@ -11,7 +11,7 @@
 #include <QSaveFile>
 
 #include "platform/readguard.h"
-#include "platform/vbfile.h"
+#include "platform/textfile.h"
 
 namespace platform {
 

@@ -27,9 +27,9 @@ constexpr int kIndentPixels = 12;
 // case. A folder that cannot be read raises error 75.
 QStringList ReadFolder(const QString& folder, QDir::Filters kind, const QStringList& patterns) {
   QDir dir(folder);
-  if (!dir.exists()) throw VbError(kErrPathNotFound, QStringLiteral("Path not found"));
+  if (!dir.exists()) throw ProgramError(kErrPathNotFound, QStringLiteral("Path not found"));
   if (!QFileInfo(folder).isReadable())
-    throw VbError(kErrPathFileAccess, QStringLiteral("Path/File access error"));
+    throw ProgramError(kErrPathFileAccess, QStringLiteral("Path/File access error"));
   dir.setFilter(kind | QDir::NoDotAndDotDot);
   if (!patterns.isEmpty()) dir.setNameFilters(patterns);
   QStringList names = dir.entryList();
@@ -123,7 +123,7 @@ void DriveListBox::SetDrive(const QString& path) {
     index = static_cast<int>(drives_.indexOf(drive));
   }
   if (drive.isEmpty() || index < 0)
-    throw VbError(kErrDeviceUnavailable, QStringLiteral("Device unavailable"));
+    throw ProgramError(kErrDeviceUnavailable, QStringLiteral("Device unavailable"));
   if (index != currentIndex()) setCurrentIndex(index);  // raises Change
 }
 
@@ -253,7 +253,7 @@ bool MatchesFilePattern(const QString& name, const QString& pattern) {
 
 void DirListBox::SetPath(const QString& path) {
   const QString p = NormalFolderPath(path);
-  if (!QFileInfo(p).isDir()) throw VbError(kErrPathNotFound, QStringLiteral("Path not found"));
+  if (!QFileInfo(p).isDir()) throw ProgramError(kErrPathNotFound, QStringLiteral("Path not found"));
   // The same folder again keeps the highlight (Refresh reads it again).
   if (p == path_ && !ancestors_.isEmpty()) return;
   const QString before = path_;
@@ -271,7 +271,7 @@ void DirListBox::SetPath(const QString& path) {
 void DirListBox::SetListIndex(int index) {
   const int row = Ancestors() + index;
   if (index >= ListCount() || row < 0)
-    throw VbError(kErrInvalidPropertyValue, QStringLiteral("ListIndex"));
+    throw ProgramError(kErrInvalidPropertyValue, QStringLiteral("ListIndex"));
   if (index == listIndex_) return;
   listIndex_ = index;
   syncing_ = true;
@@ -346,7 +346,7 @@ void FileListBox::Reread() {
 
 void FileListBox::SetPath(const QString& path) {
   const QString p = NormalFolderPath(path);
-  if (!QFileInfo(p).isDir()) throw VbError(kErrPathNotFound, QStringLiteral("Path not found"));
+  if (!QFileInfo(p).isDir()) throw ProgramError(kErrPathNotFound, QStringLiteral("Path not found"));
   const QString before = path_;
   path_ = p;
   try {
@@ -378,13 +378,13 @@ void FileListBox::SetPattern(const QString& pattern) {
 }
 
 QString FileListBox::List(int index) const {
-  if (index < -1) throw VbError(kErrInvalidPropertyIndex, QStringLiteral("List"));
+  if (index < -1) throw ProgramError(kErrInvalidPropertyIndex, QStringLiteral("List"));
   return index >= 0 && index < files_.size() ? files_.at(index) : QString();
 }
 
 void FileListBox::SetListIndex(int index) {
   if (index < -1 || index >= ListCount())
-    throw VbError(kErrInvalidPropertyValue, QStringLiteral("ListIndex"));
+    throw ProgramError(kErrInvalidPropertyValue, QStringLiteral("ListIndex"));
   if (index == listIndex_) return;
   SelectRow(index);
   Raise(this, "Click", [this] { emit Click(); });

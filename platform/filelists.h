@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/controls_base.h"
-#include "platform/vbfile.h"  // kErrPathNotFound
+#include "platform/textfile.h"  // kErrPathNotFound
 
 namespace platform {
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "platform/filelists.h"
-#include "platform/vberror.h"
-#include "platform/vbfile.h"
+#include "platform/program_error.h"
+#include "platform/textfile.h"
 
 namespace platform {
 
@@ -82,8 +82,8 @@ FolderChooser::FolderChooser(QWidget* parent) : ControlBase(parent) {
 void FolderChooser::SetPath(const QString& path) {
   const QString clean = CleanFolder(path);
   if (path.isEmpty() || !QFileInfo(clean).isDir())
-    throw VbError(kErrPathNotFound, QStringLiteral("Path not found: %1").arg(path),
-                  QStringLiteral("FolderChooser"));
+    throw ProgramError(kErrPathNotFound, QStringLiteral("Path not found: %1").arg(path),
+                       QStringLiteral("FolderChooser"));
   const bool changed = clean != path_;
   path_ = clean;
   Fill();
@@ -127,7 +127,7 @@ void FolderChooser::OpenEntry(QListWidgetItem* entry) {
   if (!entry) return;
   try {
     SetPath(entry->data(kPathRole).toString());
-  } catch (const VbError& e) {
+  } catch (const ProgramError& e) {
     LogSwallowed("folder list", e);
     Fill();  // the folder went away: show what is there now
   }

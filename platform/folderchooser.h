@@ -39,7 +39,7 @@ class FolderChooser : public ControlBase<QListWidget> {
   explicit FolderChooser(QWidget* parent);
   // The open folder, absolute, without a trailing "/" (except the root itself).
   QString Path() const { return path_; }
-  // Opens a folder; a path that is no folder raises VbError 76 and changes nothing.
+  // Opens a folder; a path that is no folder raises ProgramError 76 and changes nothing.
   // Raises Change when the folder changes.
   void SetPath(const QString& path);
   // The entries as shown: the folders from the root down to the open one, then its

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/listname.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 namespace platform {
 

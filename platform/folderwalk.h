@@ -25,7 +25,7 @@
 #include "platform/filelists.h"
 #include "platform/form.h"
 #include "platform/listname.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 namespace platform {
 
@@ -205,7 +205,7 @@ void RunListSearch(Window& w, const ListSearchControls& c, SearchFinds& finds, F
     w.FlushSearchFinds();
     ShowRefusedFiles(search.RefusedLines());
     if (how == FolderWalkEnd::kOutOfMemory) {
-      MsgBox(QStringLiteral("ﾘｽﾄ ﾎﾞｯｸｽがいっぱいになりました。検索を中止します。"), vbOKOnly);
+      MsgBox(QStringLiteral("ﾘｽﾄ ﾎﾞｯｸｽがいっぱいになりました。検索を中止します。"), kButtonsOkOnly);
     }
   } catch (const std::exception& e) {
     LogSwallowed(setup.logName, e);

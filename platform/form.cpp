@@ -38,7 +38,7 @@ class FormClient : public QWidget, public ControlContainer {
   void mousePressEvent(QMouseEvent* e) override {
     const double u = UnitsPerPixel();
     Raise(owner_, "onMouseDown", [&] {
-      owner_->onMouseDown(VbMouseButton(e->button()), VbShiftState(e->modifiers()),
+      owner_->onMouseDown(MouseButtonOf(e->button()), ShiftStateOf(e->modifiers()),
                           e->position().x() * u, e->position().y() * u);
     });
   }
@@ -142,7 +142,7 @@ void Form::closeEvent(QCloseEvent* e) {
     hide();
     return;
   }
-  Raise(this, "Unload", [this] { UnloadWith(vbFormControlMenu); });
+  Raise(this, "Unload", [this] { UnloadWith(kClosedByUser); });
 }
 
 void Form::showEvent(QShowEvent* e) {
@@ -269,7 +269,7 @@ void Form::SetWindowState(int state) {
   Qt::WindowStates s = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
   if (state == 1) s |= Qt::WindowMinimized;
   if (state == 2) s |= Qt::WindowMaximized;
-  if (state < 0 || state > 2) throw VbError(kErrInvalidPropertyValue, "WindowState");
+  if (state < 0 || state > 2) throw ProgramError(kErrInvalidPropertyValue, "WindowState");
   setWindowState(s);
 }
 
@@ -306,9 +306,9 @@ void Form::SetKeyPreview(bool on) {
 }
 
 bool Form::HandleKey(QKeyEvent* e) {
-  int code = VbKeyCode(e->key());
-  Raise(this, "onKeyDown", [&] { onKeyDown(code, VbShiftState(e->modifiers())); });
-  if (code == 0 && VbKeyCode(e->key()) != 0) return true;
+  int code = KeyCodeOf(e->key());
+  Raise(this, "onKeyDown", [&] { onKeyDown(code, ShiftStateOf(e->modifiers())); });
+  if (code == 0 && KeyCodeOf(e->key()) != 0) return true;
   const QString text = e->text();
   if (text.size() == 1) {
     int ascii = text.at(0).unicode();

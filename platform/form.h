@@ -37,8 +37,8 @@ class QMenuBar;
 namespace platform {
 
 // How a window is being unloaded (the QueryUnload handler's unloadMode).
-constexpr int vbFormControlMenu = 0;  // its close box
-constexpr int vbFormCode = 1;         // Unload from code
+constexpr int kClosedByUser = 0;  // its close box
+constexpr int kClosedByCode = 1;  // Unload from code
 
 class Form : public QWidget, public ControlHost {
   Q_OBJECT
@@ -58,7 +58,7 @@ class Form : public QWidget, public ControlHost {
   void Hide();
   // Runs onQueryUnload and onUnload; unless one cancels, hides the window,
   // stops its timers and emits Unloaded. Returns false when cancelled.
-  bool Unload() { return UnloadWith(vbFormCode); }
+  bool Unload() { return UnloadWith(kClosedByCode); }
   // True once the window was unloaded or closed by its close box: loops of its
   // own test it and leave; the object lives until they have.
   bool IsClosed() const { return closed_; }

@@ -68,14 +68,14 @@ Grid::Grid(QWidget* parent) : ControlBase(parent) {
 // ---- size ----------------------------------------------------------------------------------
 
 void Grid::SetRows(int rows) {
-  if (rows < 1) throw VbError(kErrInvalidPropertyValue, "Rows");
+  if (rows < 1) throw ProgramError(kErrInvalidPropertyValue, "Rows");
   setRowCount(rows - 1);
   ClampCells();
   Paint();
 }
 
 void Grid::SetCols(int cols) {
-  if (cols < 1) throw VbError(kErrInvalidPropertyValue, "Cols");
+  if (cols < 1) throw ProgramError(kErrInvalidPropertyValue, "Cols");
   setColumnCount(cols);
   // A caption cell never set stays empty (Qt would number it).
   for (int c = 0; c < cols; ++c)
@@ -100,11 +100,11 @@ void Grid::ClampCells() {
 // ---- current cell and selection --------------------------------------------------------------
 
 void Grid::CheckRow(int row) const {
-  if (row < 0 || row >= Rows()) throw VbError(kErrGridRow, "Invalid Row value");
+  if (row < 0 || row >= Rows()) throw ProgramError(kErrGridRow, "Invalid Row value");
 }
 
 void Grid::CheckCol(int col) const {
-  if (col < 0 || col >= Cols()) throw VbError(kErrGridCol, "Invalid Col value");
+  if (col < 0 || col >= Cols()) throw ProgramError(kErrGridCol, "Invalid Col value");
 }
 
 void Grid::SetRow(int row) {
@@ -164,12 +164,12 @@ void Grid::Paint() {
 // ---- texts ---------------------------------------------------------------------------------
 
 QString Grid::TextArray(int index) const {
-  if (index < 0 || index >= Rows() * Cols()) throw VbError(kErrGridSubscript, "TextArray");
+  if (index < 0 || index >= Rows() * Cols()) throw ProgramError(kErrGridSubscript, "TextArray");
   return TextMatrix(index / Cols(), index % Cols());
 }
 
 void Grid::SetTextArray(int index, const QString& text) {
-  if (index < 0 || index >= Rows() * Cols()) throw VbError(kErrGridSubscript, "TextArray");
+  if (index < 0 || index >= Rows() * Cols()) throw ProgramError(kErrGridSubscript, "TextArray");
   SetTextMatrix(index / Cols(), index % Cols(), text);
 }
 
@@ -210,7 +210,7 @@ void Grid::SetColWidth(int col, double twips) {
 
 void Grid::AddItem(const QString& firstCellText, int index) {
   const int at = index < 0 ? Rows() : index;
-  if (at < 1 || at > Rows()) throw VbError(kErrGridRow, "AddItem");
+  if (at < 1 || at > Rows()) throw ProgramError(kErrGridRow, "AddItem");
   insertRow(at - 1);
   if (!firstCellText.isEmpty()) setItem(at - 1, 0, NewCell(firstCellText));
   ClampCells();
@@ -218,8 +218,8 @@ void Grid::AddItem(const QString& firstCellText, int index) {
 }
 
 void Grid::RemoveItem(int index) {
-  if (index < 1 || index >= Rows()) throw VbError(kErrGridRow, "RemoveItem");
-  if (Rows() == 2) throw VbError(kErrGridLastRow, "Cannot remove last non-fixed row");
+  if (index < 1 || index >= Rows()) throw ProgramError(kErrGridRow, "RemoveItem");
+  if (Rows() == 2) throw ProgramError(kErrGridLastRow, "Cannot remove last non-fixed row");
   removeRow(index - 1);
   ClampCells();
   Paint();
@@ -265,8 +265,8 @@ void Grid::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void Grid::keyPressEvent(QKeyEvent* e) {
-  int code = VbKeyCode(e->key());
-  const int shift = VbShiftState(e->modifiers());
+  int code = KeyCodeOf(e->key());
+  const int shift = ShiftStateOf(e->modifiers());
   const int pressed = code;
   QPointer<Grid> self(this);
   Raise(this, "KeyDown", [&] { emit KeyDown(code, shift); });
@@ -280,29 +280,29 @@ void Grid::keyPressEvent(QKeyEvent* e) {
   int c = extend ? colSel_ : col_;
   const int page = std::max(1, viewport()->height() / std::max(1, rowHeight(0)) - 1);
   switch (pressed) {
-    case vbKeyUp:
+    case kKeyUp:
       r -= 1;
       break;
-    case vbKeyDown:
+    case kKeyDown:
       r += 1;
       break;
-    case vbKeyLeft:
+    case kKeyLeft:
       c -= 1;
       break;
-    case vbKeyRight:
+    case kKeyRight:
       c += 1;
       break;
-    case vbKeyPageUp:
+    case kKeyPageUp:
       r -= page;
       break;
-    case vbKeyPageDown:
+    case kKeyPageDown:
       r += page;
       break;
-    case vbKeyHome:
+    case kKeyHome:
       c = 0;
       if (ctrl) r = 1;
       break;
-    case vbKeyEnd:
+    case kKeyEnd:
       c = Cols() - 1;
       if (ctrl) r = LastDataRow();
       break;

@@ -22,7 +22,7 @@
 
 namespace platform {
 
-// Errors of the grid (VbError numbers).
+// Errors of the grid (ProgramError numbers).
 constexpr int kErrGridRow = 30009;      // a row outside the grid
 constexpr int kErrGridCol = 30010;      // a column outside the grid
 constexpr int kErrGridLastRow = 30015;  // the last data row cannot be removed

@@ -18,8 +18,8 @@
 #include <cstring>
 
 #include "platform/imaging_codecs.h"
-#include "platform/vberror.h"
-#include "platform/vbfile.h"
+#include "platform/program_error.h"
+#include "platform/textfile.h"
 
 namespace platform {
 namespace {
@@ -31,15 +31,15 @@ using namespace imaging_detail;
 constexpr int kAllocationLimitMb = 512;
 
 [[noreturn]] void ThrowUnreadable(const QString& path) {
-  throw VbError(kErrImageFormat, QStringLiteral("Cannot read the picture file: %1").arg(path),
-                QStringLiteral("ImagingControl"));
+  throw ProgramError(kErrImageFormat, QStringLiteral("Cannot read the picture file: %1").arg(path),
+                     QStringLiteral("ImagingControl"));
 }
 
 void RequireFile(const QString& path) {
   const QFileInfo info(path);
   if (path.isEmpty() || !info.exists() || !info.isFile()) {
-    throw VbError(kErrFileNotFound, QStringLiteral("File not found: %1").arg(path),
-                  QStringLiteral("ImagingControl"));
+    throw ProgramError(kErrFileNotFound, QStringLiteral("File not found: %1").arg(path),
+                       QStringLiteral("ImagingControl"));
   }
 }
 
@@ -144,7 +144,7 @@ bool IsWideFieldBmp(const QByteArray& head) {
   return false;
 }
 
-// Reads any supported picture whole; throws VbError when none of the decoders can. The
+// Reads any supported picture whole; throws ProgramError when none of the decoders can. The
 // size the header declares is read before anything is decoded.
 QImage ReadPicture(const QString& path, int page) {
   RequireFile(path);
@@ -226,7 +226,7 @@ QImage RotateQuarters(const QImage& source, int quarters) {
   const int h = src.height();
   const bool swap = quarters % 2 == 1;
   QImage dst(swap ? h : w, swap ? w : h, src.format());
-  if (dst.isNull()) throw VbError(kErrInvalidCall, QStringLiteral("Out of memory"));
+  if (dst.isNull()) throw ProgramError(kErrInvalidCall, QStringLiteral("Out of memory"));
   dst.setColorTable(src.colorTable());
   dst.setDotsPerMeterX(swap ? src.dotsPerMeterY() : src.dotsPerMeterX());
   dst.setDotsPerMeterY(swap ? src.dotsPerMeterX() : src.dotsPerMeterY());
@@ -282,8 +282,8 @@ QString ImagingControl::ImageVersionText() { return QStringLiteral("ImagingContr
 
 void ImagingControl::RequireImage() const {
   if (image_.isNull()) {
-    throw VbError(kErrImageNone, QStringLiteral("No picture is loaded"),
-                  QStringLiteral("ImagingControl"));
+    throw ProgramError(kErrImageNone, QStringLiteral("No picture is loaded"),
+                       QStringLiteral("ImagingControl"));
   }
 }
 
@@ -297,8 +297,8 @@ void ImagingControl::LoadImageFile(const QString& path, int bitsPerPixel, int pa
 
 void ImagingControl::LoadImageFileScaled(const QString& path, int maxWidth, int maxHeight) {
   if (maxWidth < 1 || maxHeight < 1) {
-    throw VbError(kErrInvalidCall, QStringLiteral("Invalid size"),
-                  QStringLiteral("ImagingControl"));
+    throw ProgramError(kErrInvalidCall, QStringLiteral("Invalid size"),
+                       QStringLiteral("ImagingControl"));
   }
   RequireFile(path);
   if (!HeaderAllows(path, 0, kMaxReducedPixels)) ThrowUnreadable(path);
@@ -469,8 +469,9 @@ void ImagingControl::SetColorResolution(int bits, int paletteKind, int dither, i
           QImage::Format_Mono, Qt::MonoOnly | (diffuse ? Qt::DiffuseDither : Qt::ThresholdDither));
       break;
     default:
-      throw VbError(kErrInvalidCall, QStringLiteral("Unsupported bits per pixel: %1").arg(bits),
-                    QStringLiteral("ImagingControl"));
+      throw ProgramError(kErrInvalidCall,
+                         QStringLiteral("Unsupported bits per pixel: %1").arg(bits),
+                         QStringLiteral("ImagingControl"));
   }
 }
 
@@ -503,7 +504,7 @@ void ImagingControl::RotateImage(int hundredthsOfDegree, bool resizeCanvas,
   const int nh =
       resizeCanvas ? std::max(1, static_cast<int>(std::ceil(bounds.height() - 1e-6))) : h;
   QImage dst(nw, nh, src.format());
-  if (dst.isNull()) throw VbError(kErrInvalidCall, QStringLiteral("Out of memory"));
+  if (dst.isNull()) throw ProgramError(kErrInvalidCall, QStringLiteral("Out of memory"));
   dst.setDotsPerMeterX(src.dotsPerMeterX());
   dst.setDotsPerMeterY(src.dotsPerMeterY());
   dst.fill(fillColor);
@@ -520,13 +521,14 @@ void ImagingControl::RotateImage(int hundredthsOfDegree, bool resizeCanvas,
 void ImagingControl::ResizeImage(int width, int height, int mode) {
   RequireImage();
   if (width < 1 || height < 1) {
-    throw VbError(kErrInvalidCall, QStringLiteral("Invalid size %1 x %2").arg(width).arg(height),
-                  QStringLiteral("ImagingControl"));
+    throw ProgramError(kErrInvalidCall,
+                       QStringLiteral("Invalid size %1 x %2").arg(width).arg(height),
+                       QStringLiteral("ImagingControl"));
   }
   if (width == image_.width() && height == image_.height()) return;
   QImage scaled = image_.scaled(width, height, Qt::IgnoreAspectRatio,
                                 mode == 0 ? Qt::SmoothTransformation : Qt::FastTransformation);
-  if (scaled.isNull()) throw VbError(kErrInvalidCall, QStringLiteral("Out of memory"));
+  if (scaled.isNull()) throw ProgramError(kErrInvalidCall, QStringLiteral("Out of memory"));
   image_ = scaled;
 }
 
@@ -558,7 +560,7 @@ int ImagingControl::SaveImageFile(const QString& path, int format, int bits, int
     } else if (depth != 0) {
       converted.SetColorResolution(depth, 0, 1, 0);
     }
-  } catch (const VbError& e) {
+  } catch (const ProgramError& e) {
     return e.Number();
   }
   QSaveFile file(path);

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-// Errors raised by the imaging control (VbError numbers).
+// Errors raised by the imaging control (ProgramError numbers).
 constexpr int kErrImageFormat = 20001;  // unreadable, damaged or unsupported picture file
 constexpr int kErrImageNone = 20002;    // the operation needs a picture and none is held
 // A missing file raises kErrFileNotFound (53); bad arguments raise kErrInvalidCall (5).
@@ -42,7 +42,7 @@ class ImagingControl {
   // (and the other formats Qt reads) through Qt; PSD, PCX, Sun raster, PICT, WPG, Photo CD,
   // CALS and MacPaint through ImageMagick. No EXIF turn is applied. bitsPerPixel 0 keeps
   // the picture's own depth, another value converts as SetColorResolution does; page picks
-  // a frame of a multi-frame file. Throws VbError (53 missing, kErrImageFormat unreadable);
+  // a frame of a multi-frame file. Throws ProgramError (53 missing, kErrImageFormat unreadable);
   // on failure the control keeps what it held before.
   void LoadImageFile(const QString& path, int bitsPerPixel = 0, int page = 0);
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/imaging.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 namespace platform {
 namespace {
@@ -60,8 +60,8 @@ void ImagingControl::InvertImage() {
 void ImagingControl::MosaicImage(int tileSize) {
   RequireImage();
   if (tileSize < 1) {
-    throw VbError(kErrInvalidCall, QStringLiteral("Invalid tile size %1").arg(tileSize),
-                  QStringLiteral("ImagingControl"));
+    throw ProgramError(kErrInvalidCall, QStringLiteral("Invalid tile size %1").arg(tileSize),
+                       QStringLiteral("ImagingControl"));
   }
   if (tileSize == 1) return;
   QImage img = ToWorkingFormat(image_);

@@ -128,7 +128,7 @@ void ShowRefusedFiles(const QStringList& lines) {
     text += QStringLiteral("\r\n") + lines[i];
   if (lines.size() > kLinesShown)
     text += QStringLiteral("\r\nほか %1 件").arg(lines.size() - kLinesShown);
-  MsgBox(text, vbOKOnly | vbExclamation, QStringLiteral("登録できないファイル"));
+  MsgBox(text, kButtonsOkOnly | kIconExclamation, QStringLiteral("登録できないファイル"));
 }
 
 }  // namespace platform

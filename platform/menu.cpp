@@ -5,8 +5,8 @@
 #include <QMenuBar>
 
 #include "platform/form.h"
+#include "platform/program_error.h"
 #include "platform/raise.h"
-#include "platform/vberror.h"
 
 namespace platform {
 
@@ -106,7 +106,7 @@ MenuArray::~MenuArray() {
 
 MenuItem& MenuArray::Item(int index) {
   if (index < 0 || index >= Count())
-    throw VbError(kErrNoArrayElement, QStringLiteral("Control array element doesn't exist"));
+    throw ProgramError(kErrNoArrayElement, QStringLiteral("Control array element doesn't exist"));
   return *items_[static_cast<size_t>(index)];
 }
 

@@ -44,7 +44,7 @@ int PictureBox::ScaleHeight() const {
 }
 
 void PictureBox::SetBorderStyle(int style) {
-  if (style != 0 && style != 1) throw VbError(kErrInvalidPropertyValue, "BorderStyle");
+  if (style != 0 && style != 1) throw ProgramError(kErrInvalidPropertyValue, "BorderStyle");
   borderStyle_ = style;
   if (style == 1) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -73,7 +73,7 @@ void PictureBox::SetBackColor(const QColor& c) {
 }
 
 void PictureBox::SetDrawWidth(int pixels) {
-  if (pixels < 1 || pixels > 32767) throw VbError(kErrInvalidPropertyValue, "DrawWidth");
+  if (pixels < 1 || pixels > 32767) throw ProgramError(kErrInvalidPropertyValue, "DrawWidth");
   drawWidth_ = pixels;
 }
 
@@ -294,7 +294,7 @@ long PictureBox::Point(double x, double y) const {
   ResizeCanvas();
   const QPoint pt = ToPixels(x, y);
   if (!canvas_.rect().contains(pt) || !contentsRect().size().isValid()) return -1;
-  return ToVbColor(canvas_.pixelColor(pt));
+  return ToBgr(canvas_.pixelColor(pt));
 }
 
 double PictureBox::TextWidth(const QString& text) const {
@@ -376,9 +376,9 @@ void PictureBox::EmitMouse(QMouseEvent* e, Signal signal, const char* event) {
   const QPointF at = e->position() - contentsRect().topLeft();
   const double u = UnitsPerPixel();
   const int button =
-      e->type() == QEvent::MouseMove ? VbMouseButton(e->buttons()) : VbMouseButton(e->button());
+      e->type() == QEvent::MouseMove ? MouseButtonOf(e->buttons()) : MouseButtonOf(e->button());
   Raise(this, event,
-        [&] { (this->*signal)(button, VbShiftState(e->modifiers()), at.x() * u, at.y() * u); });
+        [&] { (this->*signal)(button, ShiftStateOf(e->modifiers()), at.x() * u, at.y() * u); });
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* e) {
@@ -400,9 +400,9 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent*) {
 }
 
 void PictureBox::keyPressEvent(QKeyEvent* e) {
-  int code = VbKeyCode(e->key());
+  int code = KeyCodeOf(e->key());
   if (code != 0) {
-    Raise(this, "KeyDown", [&] { emit KeyDown(code, VbShiftState(e->modifiers())); });
+    Raise(this, "KeyDown", [&] { emit KeyDown(code, ShiftStateOf(e->modifiers())); });
     if (code == 0) return;
   }
   if (e->text().size() == 1) {

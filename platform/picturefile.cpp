@@ -4,8 +4,8 @@
 #include <QFileInfo>
 
 #include "platform/imaging.h"
+#include "platform/program_error.h"
 #include "platform/readguard.h"
-#include "platform/vberror.h"
 
 namespace platform {
 
@@ -22,8 +22,8 @@ bool SystemLoaderReads(const QString& path) {
 }
 
 [[noreturn]] void ThrowInvalid(const QString& path) {
-  throw VbError(kErrInvalidPicture, QStringLiteral("Invalid picture: %1").arg(path),
-                QStringLiteral("LoadPicture"));
+  throw ProgramError(kErrInvalidPicture, QStringLiteral("Invalid picture: %1").arg(path),
+                     QStringLiteral("LoadPicture"));
 }
 
 }  // namespace
@@ -31,8 +31,8 @@ bool SystemLoaderReads(const QString& path) {
 QImage LoadPicture(const QString& path, QSize box, QSize* natural) {
   const QFileInfo info(path);
   if (path.isEmpty() || !info.isFile()) {
-    throw VbError(kErrFileNotFound, QStringLiteral("File not found: %1").arg(path),
-                  QStringLiteral("LoadPicture"));
+    throw ProgramError(kErrFileNotFound, QStringLiteral("File not found: %1").arg(path),
+                       QStringLiteral("LoadPicture"));
   }
   if (!SystemLoaderReads(path)) ThrowInvalid(path);
   ImagingControl loader;
@@ -42,7 +42,7 @@ QImage LoadPicture(const QString& path, QSize box, QSize* natural) {
     } else {
       loader.LoadImageFile(path, 0, 0);
     }
-  } catch (const VbError& e) {
+  } catch (const ProgramError& e) {
     if (e.Number() == kErrFileNotFound) throw;
     ThrowInvalid(path);
   }

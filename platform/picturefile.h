@@ -8,12 +8,12 @@
 
 namespace platform {
 
-// Errors raised by LoadPicture (VbError numbers); a missing file raises 53.
+// Errors raised by LoadPicture (ProgramError numbers); a missing file raises 53.
 constexpr int kErrInvalidPicture = 481;
 
 // Reads a JPEG, bitmap or GIF file, without any EXIF turn. With a non-empty `box` a picture
 // larger than the box is decoded reduced (a JPEG at a reduced DCT scale) and fitted within
-// it, never enlarged. `natural` receives the file's own size. Throws VbError 53 for a
+// it, never enlarged. `natural` receives the file's own size. Throws ProgramError 53 for a
 // missing file and kErrInvalidPicture for one of another format or one that cannot be
 // decoded.
 QImage LoadPicture(const QString& path, QSize box = {}, QSize* natural = nullptr);

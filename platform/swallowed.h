@@ -1,5 +1,5 @@
 #pragma once
-// What a swallowed error does once logged (LogSwallowed, platform/vberror.h). The program
+// What a swallowed error does once logged (LogSwallowed, platform/program_error.h). The program
 // only logs it; the tests make it fail a test that does not expect it.
 #include <QString>
 #include <exception>

@@ -15,9 +15,9 @@
 
 #include "platform/cp932.h"
 #include "platform/dialogs.h"
+#include "platform/program_error.h"
 #include "platform/readguard.h"
-#include "platform/vberror.h"
-#include "platform/vbfile.h"
+#include "platform/textfile.h"
 
 namespace platform {
 
@@ -108,11 +108,11 @@ bool TextEditorWindow::Save() {
   if (!ok) {
     MsgBox(path_ + QStringLiteral(
                        "\r\nシフトJISで保存できない文字が含まれているため、保存できません。"),
-           vbExclamation, kEditorName);
+           kIconExclamation, kEditorName);
     return false;
   }
   if (!SaveFileAtomically(path_, bytes)) {
-    MsgBox(path_ + QStringLiteral("\r\nファイルを保存できません。"), vbExclamation, kEditorName);
+    MsgBox(path_ + QStringLiteral("\r\nファイルを保存できません。"), kIconExclamation, kEditorName);
     return false;
   }
   edit_->document()->setModified(false);
@@ -122,8 +122,8 @@ bool TextEditorWindow::Save() {
 void TextEditorWindow::closeEvent(QCloseEvent* e) {
   if (IsModified()) {
     const int answer = MsgBox(path_ + QStringLiteral("\r\n変更を保存しますか ?"),
-                              vbYesNoCancel | vbQuestion, kEditorName);
-    if (answer == vbCancel || (answer == vbYes && !Save())) {
+                              kButtonsYesNoCancel | kIconQuestion, kEditorName);
+    if (answer == kAnswerCancel || (answer == kAnswerYes && !Save())) {
       e->ignore();
       return;
     }
@@ -147,13 +147,13 @@ int OpenTextEditor(const QString& path) {
   }
   QFileInfo info(absolute);
   if (!info.exists() || info.isDir())
-    throw VbError(kErrFileNotFound, QStringLiteral("File not found"));
+    throw ProgramError(kErrFileNotFound, QStringLiteral("File not found"));
   QFile file(absolute);
   if (!OpenForReading(file))
-    throw VbError(kErrPathFileAccess, QStringLiteral("Path/File access error"));
+    throw ProgramError(kErrPathFileAccess, QStringLiteral("Path/File access error"));
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError)
-    throw VbError(kErrPathFileAccess, QStringLiteral("Path/File access error"));
+    throw ProgramError(kErrPathFileAccess, QStringLiteral("Path/File access error"));
 
   const int id = NextTaskId();
   auto* editor = new TextEditorWindow(absolute, FromCp932(bytes), id);
@@ -170,7 +170,8 @@ TextEditorWindow* FindTextEditor(int taskId) {
 
 void CloseTextEditor(int taskId) {
   TextEditorWindow* editor = FindTextEditor(taskId);
-  if (!editor) throw VbError(kErrInvalidCall, QStringLiteral("Invalid procedure call or argument"));
+  if (!editor)
+    throw ProgramError(kErrInvalidCall, QStringLiteral("Invalid procedure call or argument"));
   Activate(editor);
   editor->close();
 }

@@ -44,7 +44,7 @@ class TextEditorWindow : public QWidget {
 
 // Opens `path` in an editor window of its own, shown with the focus, and returns the
 // window's task id (never 0). A file already open in an editor brings that editor to the
-// front and returns its id. Throws VbError 53 for a missing file, 75 for one that cannot
+// front and returns its id. Throws ProgramError 53 for a missing file, 75 for one that cannot
 // be read.
 int OpenTextEditor(const QString& path);
 
@@ -52,7 +52,7 @@ int OpenTextEditor(const QString& path);
 TextEditorWindow* FindTextEditor(int taskId);
 
 // Brings the editor to the front and closes it as its close box would (changed text asks
-// first). Throws VbError 5 when no editor has that task id.
+// first). Throws ProgramError 5 when no editor has that task id.
 void CloseTextEditor(int taskId);
 
 }  // namespace platform

@@ -9,12 +9,12 @@ Timer::Timer(QObject* parent, int interval, bool enabled)
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this,
           [this] { Raise(this, "Tick", [this] { emit Tick(); }); });
-  if (interval_ < 0 || interval_ > 65535) throw VbError(kErrInvalidPropertyValue, "Interval");
+  if (interval_ < 0 || interval_ > 65535) throw ProgramError(kErrInvalidPropertyValue, "Interval");
   Rearm();
 }
 
 void Timer::SetInterval(int ms) {
-  if (ms < 0 || ms > 65535) throw VbError(kErrInvalidPropertyValue, "Interval");
+  if (ms < 0 || ms > 65535) throw ProgramError(kErrInvalidPropertyValue, "Interval");
   interval_ = ms;
   Rearm();
 }

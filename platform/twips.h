@@ -1,7 +1,7 @@
 #pragma once
 // Window geometry is kept in twips, as the program's layout was designed:
 // 15 twips per device-independent pixel on both axes.
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 namespace platform {
 

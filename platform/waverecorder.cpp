@@ -13,7 +13,7 @@
 
 #include "platform/mediaplayer.h"
 #include "platform/readguard.h"
-#include "platform/vbfile.h"
+#include "platform/textfile.h"
 
 namespace platform {
 

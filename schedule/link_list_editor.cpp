@@ -10,7 +10,7 @@
 #include "core/state.h"
 #include "listeditor/editor_flags.h"
 #include "platform/dialogs.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 namespace schedule {
 
@@ -141,7 +141,7 @@ void LinkListEditor::changeEvent(QEvent* e) {
 void LinkListEditor::onQueryUnload(int& cancel, int unloadMode) {
   // The close box keeps the list: it closes the editor as "終了" does, so the list is
   // there for the next opening and for the settings written at exit.
-  if (unloadMode == platform::vbFormControlMenu) {
+  if (unloadMode == platform::kClosedByUser) {
     cancel = 1;
     onCloseClicked();
   }
@@ -152,8 +152,8 @@ void LinkListEditor::onUnload(int& cancel) {
   core::RunFlags& flags = core::Flags();
   if (flags.LinkEditorShown == 1 && linkList.ListCount() >= 1) {
     if (platform::MsgBox(QStringLiteral("ＫＶＺリンクリストを保存しますか ?"),
-                         platform::vbQuestion | platform::vbYesNo,
-                         QStringLiteral("ＫＶＺリンク")) == platform::vbYes) {
+                         platform::kIconQuestion | platform::kButtonsYesNo,
+                         QStringLiteral("ＫＶＺリンク")) == platform::kAnswerYes) {
       onSaveClicked();
     }
     SetCaption(LinkEditorCaptionNoFile());
@@ -201,7 +201,7 @@ void LinkListEditor::onAutoStartCheckClicked() {
     if (core::Flags().LinkEditorShown == 1) {
       platform::MsgBox(
           QStringLiteral("スライドショー再立ち上げ時に自動的にＫＶＺリンクをスタートします。"),
-          platform::vbOKOnly, QStringLiteral("ＫＶＺリンクオートスタートあり"));
+          platform::kButtonsOkOnly, QStringLiteral("ＫＶＺリンクオートスタートあり"));
     }
   } else {
     core::Settings().LinkAutoStart = 0;

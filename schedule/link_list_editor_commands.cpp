@@ -14,7 +14,7 @@
 #include "listeditor/slide_list_window.h"
 #include "macro/macro_state.h"
 #include "platform/dialogs.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 #include "schedule/link_list_editor.h"
 
 namespace schedule {
@@ -41,8 +41,8 @@ void LinkListEditor::onStartClicked() {
   if (lists.LinkListEntries[1].isEmpty()) return;
   if (platform::MsgBox(QStringLiteral("ＫＶＺリンクをスタートしますか ?\r\n"
                                       "（リスト上のkvzファイルをリンクして実行します。）"),
-                       platform::vbQuestion | platform::vbYesNo,
-                       QStringLiteral("ＫＶＺリンク")) != platform::vbYes) {
+                       platform::kIconQuestion | platform::kButtonsYesNo,
+                       QStringLiteral("ＫＶＺリンク")) != platform::kAnswerYes) {
     return;
   }
   lists.LinkSingleFileRun = 0;
@@ -60,7 +60,7 @@ void LinkListEditor::onStartClicked() {
 void LinkListEditor::onRunSelectedClicked() {
   if (SingleSelectedRow() < 0) {
     platform::MsgBox(QStringLiteral("リストから１項目だけ選んで行ってください。"),
-                     platform::vbExclamation, QStringLiteral("選択実行不可"));
+                     platform::kIconExclamation, QStringLiteral("選択実行不可"));
     return;
   }
   onLinkListDoubleClicked();

@@ -8,7 +8,7 @@
 #include "core/state.h"
 #include "listeditor/editor_flags.h"
 #include "platform/dialogs.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 #include "schedule/link_list_editor.h"
 
 namespace schedule {
@@ -23,7 +23,7 @@ const QString kLinkListFilter =
 bool EmptyListRefusesSave(const platform::ListBox& list) {
   if (list.ListCount() != 0) return false;
   platform::MsgBox(QStringLiteral("ＫＶＺリンクリストがないので保存できんません。"),
-                   platform::vbExclamation, QStringLiteral("ファイルの保存"));
+                   platform::kIconExclamation, QStringLiteral("ファイルの保存"));
   return true;
 }
 
@@ -40,7 +40,8 @@ std::optional<QString> AskLinkListSavePath(const QString& title) {
       core::WithDefaultExtension(*chosen, QLatin1String(core::kLinkListExtension));
   if (finalPath != *chosen && QFileInfo::exists(finalPath)) {
     if (platform::MsgBox(finalPath + QStringLiteral(" は既に存在します。\r\n上書きしますか?"),
-                         platform::vbExclamation | platform::vbYesNo, title) != platform::vbYes) {
+                         platform::kIconExclamation | platform::kButtonsYesNo,
+                         title) != platform::kAnswerYes) {
       return std::nullopt;
     }
   }
@@ -86,8 +87,8 @@ void LinkListEditor::onDistributionSaveClicked() {
           QStringLiteral("ＵＳＬとＫＶＺファイルは同一フォルダに保存して下さい。"),
       }
           .join(QStringLiteral("\r\n"));
-  if (platform::MsgBox(question, platform::vbQuestion | platform::vbYesNo,
-                       QStringLiteral("配布用ＵＳＬファイルの保存")) != platform::vbYes) {
+  if (platform::MsgBox(question, platform::kIconQuestion | platform::kButtonsYesNo,
+                       QStringLiteral("配布用ＵＳＬファイルの保存")) != platform::kAnswerYes) {
     return;
   }
   SaveWithDialog(QStringLiteral("ＫＶＺリンク　配布用ＵＳＬファイルの保存"), 1);

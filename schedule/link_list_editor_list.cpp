@@ -4,7 +4,7 @@
 #include "core/state.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 #include "schedule/link_list_editor.h"
 
 namespace schedule {
@@ -15,7 +15,9 @@ namespace {
 
 const QString kFullText = QStringLiteral("これ以上登録できません");
 
-void SayListFull(const QString& title) { platform::MsgBox(kFullText, platform::vbOKOnly, title); }
+void SayListFull(const QString& title) {
+  platform::MsgBox(kFullText, platform::kButtonsOkOnly, title);
+}
 
 QString WithSeparator(const QString& folder) {
   return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
@@ -120,9 +122,9 @@ void LinkListEditor::onLinkListDropped(const QStringList& paths) {
 
 void LinkListEditor::onLinkListKeyDown(int& keyCode, int shift) {
   (void)shift;
-  if (keyCode == platform::vbKeyInsert) {
+  if (keyCode == platform::kKeyInsert) {
     insertModeCheck.SetValue(insertModeCheck.Value() == 1 ? 0 : 1);
-  } else if (keyCode == platform::vbKeyDelete) {
+  } else if (keyCode == platform::kKeyDelete) {
     onRemoveSelectedClicked();
   }
 }
@@ -131,7 +133,7 @@ void LinkListEditor::onUpClicked() {
   const int i = SingleSelectedRow();
   if (i < 0) {
     platform::MsgBox(QStringLiteral("リストから１項目だけ選んで行ってください。"),
-                     platform::vbExclamation, QStringLiteral("↑移動不可"));
+                     platform::kIconExclamation, QStringLiteral("↑移動不可"));
     return;
   }
   if (i == 0) return;
@@ -149,7 +151,7 @@ void LinkListEditor::onDownClicked() {
   const int i = SingleSelectedRow();
   if (i < 0) {
     platform::MsgBox(QStringLiteral("リストから１項目だけ選んで行ってください。"),
-                     platform::vbExclamation, QStringLiteral("↓移動不可"));
+                     platform::kIconExclamation, QStringLiteral("↓移動不可"));
     return;
   }
   if (i == linkList.ListCount() - 1) return;
@@ -172,8 +174,8 @@ void LinkListEditor::onRemoveSelectedClicked() {
 void LinkListEditor::onClearAllClicked() {
   if (linkList.ListCount() == 0) return;
   if (platform::MsgBox(QStringLiteral("ＫＶＺリンクリストをすべて消去しますか ?"),
-                       platform::vbQuestion | platform::vbYesNo,
-                       QStringLiteral("一括取消")) != platform::vbYes) {
+                       platform::kIconQuestion | platform::kButtonsYesNo,
+                       QStringLiteral("一括取消")) != platform::kAnswerYes) {
     return;
   }
   linkList.Clear();

@@ -240,8 +240,8 @@ void ScheduleEditor::onResize() {
 
 void ScheduleEditor::onQueryUnload(int& cancel, int /*unloadMode*/) {
   if (ScheduleChanged != -1) return;
-  if (platform::MsgBox(kCloseQuestion, platform::vbYesNo | platform::vbQuestion, kCloseTitle) ==
-      platform::vbYes) {
+  if (platform::MsgBox(kCloseQuestion, platform::kButtonsYesNo | platform::kIconQuestion,
+                       kCloseTitle) == platform::kAnswerYes) {
     ScheduleChanged = 0;
   } else {
     cancel = 1;
@@ -330,7 +330,7 @@ void ScheduleEditor::onScheduleGridDropped(bool hasFiles, const QStringList& pat
       g.SetTextMatrix(base + k - 1, kColPath, path);
     }
     if (refused)
-      platform::MsgBox(QStringLiteral("これ以上登録できません"), platform::vbOKOnly,
+      platform::MsgBox(QStringLiteral("これ以上登録できません"), platform::kButtonsOkOnly,
                        QStringLiteral("ファイルの追加"));
   }
   NumberRows();

@@ -71,8 +71,8 @@ void ScheduleEditor::onOpenClicked() {
   if (ScheduleChanged == -1 &&
       platform::MsgBox(QStringLiteral("スライド・スケジュールは保存されていません。\r\n"
                                       "保存せずにファイルを開きますか ?"),
-                       platform::vbYesNo | platform::vbQuestion,
-                       QStringLiteral("開く")) != platform::vbYes) {
+                       platform::kButtonsYesNo | platform::kIconQuestion,
+                       QStringLiteral("開く")) != platform::kAnswerYes) {
     return;
   }
   const std::optional<QString> chosen = platform::OpenFileDialog(
@@ -127,8 +127,8 @@ void ScheduleEditor::onOpenClicked() {
 void ScheduleEditor::onCloseClicked() {
   if (ScheduleChanged == -1) {
     if (platform::MsgBox(QStringLiteral("スライド・スケジュールを保存せずに終了しますか ?"),
-                         platform::vbYesNo | platform::vbQuestion,
-                         QStringLiteral("終了確認")) != platform::vbYes)
+                         platform::kButtonsYesNo | platform::kIconQuestion,
+                         QStringLiteral("終了確認")) != platform::kAnswerYes)
       return;
     ScheduleChanged = 0;
   }

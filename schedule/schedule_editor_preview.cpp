@@ -59,7 +59,7 @@ void ScheduleEditor::ShowSchedulePreview(const QString& path) {
       LoadPreviewByImaging(path);
     }
     const QImage& picture = previewPicture.Picture();
-    if (picture.isNull()) throw platform::VbError(platform::kErrImageNone, "No picture");
+    if (picture.isNull()) throw platform::ProgramError(platform::kErrImageNone, "No picture");
     const PreviewPlace place = FitPreview(previewFrame.Width(), previewFrame.Height(),
                                           picture.width() * platform::TwipsPerPixelX,
                                           picture.height() * platform::TwipsPerPixelY);

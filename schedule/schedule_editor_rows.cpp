@@ -95,8 +95,8 @@ void ScheduleEditor::onTidyClicked() {
   if (platform::MsgBox(QStringLiteral("スライドリストを最適状態にしますか?\n\r"
                                       "(削除日時が過ぎたファイル及び読込不可のファイルをリストから"
                                       "消去します。)"),
-                       platform::vbYesNo | platform::vbQuestion,
-                       QStringLiteral("リスト最適")) != platform::vbYes)
+                       platform::kButtonsYesNo | platform::kIconQuestion,
+                       QStringLiteral("リスト最適")) != platform::kAnswerYes)
     return;
   platform::SetScreenMousePointer(kHourglass);
   platform::TryStep([&g] {
@@ -129,8 +129,8 @@ void ScheduleEditor::onSortClicked() {
   platform::TryStep([&g] { g.SetRowSel(g.Row()); });
   if (platform::MsgBox(QStringLiteral("スライドリストをソートしますか?\n\r"
                                       "(スライドリスト 画像ファイル名でソートします。)"),
-                       platform::vbYesNo | platform::vbQuestion,
-                       QStringLiteral("ソート確認")) != platform::vbYes)
+                       platform::kButtonsYesNo | platform::kIconQuestion,
+                       QStringLiteral("ソート確認")) != platform::kAnswerYes)
     return;
   platform::SetScreenMousePointer(kHourglass);
   platform::TryStep([&g] {

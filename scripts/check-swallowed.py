@@ -13,7 +13,7 @@ TEXT = re.compile(r'^"([a-z0-9][a-z0-9-]*)"$')
 FOLDERS = ["platform", "core", "sound", "engine", "macro", "showbuttons", "listeditor",
            "schedule", "cutout", "mainwindow", "app"]
 # The routines that take a label and hand it on.
-HANDS_ON = {"platform/vberror.h", "platform/vberror.cpp"}
+HANDS_ON = {"platform/program_error.h", "platform/program_error.cpp"}
 LIST = "tests/swallowed_expected.txt"
 
 

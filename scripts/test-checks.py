@@ -66,7 +66,7 @@ NAMES = [("names", name, {"core/n.cpp": f"int {name} = 0;\n"}) for name in
          ["Form3", "Image1", "Drive1", "Dir1", "File1", "HScroll1", "Calendar1", "Lead1",
           "f1", "f4", "KeepPlayer" "2Running", "PlayLinkedWavOnPlayer" "2", "check1_",
           "set_cal", "Command7_Click"]]
-L = '#include "platform/vberror.h"\nvoid F() {\n'
+L = '#include "platform/program_error.h"\nvoid F() {\n'
 SWALLOWED = [
     ("swallowed", "label given twice",
      {"core/s.cpp": L + '  TryStep(SwallowLabel{"read"}, [] {});\n'

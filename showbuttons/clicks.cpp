@@ -65,15 +65,15 @@ void PlayLinkedMovie(const QString& link) {
   });
 }
 
-void HideYesNoAndMenus(core::MainWindow* f1, engine::ShowWindow* screen) {
+void HideYesNoAndMenus(core::MainWindow* mainWin, engine::ShowWindow* screen) {
   if (screen) {
     Step("hide Yes", [screen] { screen->yesButton.SetVisible(false); });
     Step("hide No", [screen] { screen->noButton.SetVisible(false); });
   }
-  if (f1) {
-    Step("hide window Yes", [f1] { f1->yesButton.SetVisible(false); });
-    Step("hide window No", [f1] { f1->noButton.SetVisible(false); });
-    for (platform::CommandButton& m : f1->menuButtons)
+  if (mainWin) {
+    Step("hide window Yes", [mainWin] { mainWin->yesButton.SetVisible(false); });
+    Step("hide window No", [mainWin] { mainWin->noButton.SetVisible(false); });
+    for (platform::CommandButton& m : mainWin->menuButtons)
       Step("hide window menu", [&m] { m.SetVisible(false); });
   }
   if (screen) {
@@ -153,16 +153,16 @@ void WindowPictureButtonClick(int index) {
 }
 
 void ClearShowControls() {
-  core::MainWindow* f1 = core::MainWindowIfLoaded();
+  core::MainWindow* mainWin = core::MainWindowIfLoaded();
   // A show window that is not loaded has no buttons up.
   engine::ShowWindow* screen = engine::ShowWindowIfLoaded();
-  HideYesNoAndMenus(f1, screen);
+  HideYesNoAndMenus(mainWin, screen);
   const bool full = core::Flags().FullScreenShowActive == 1;
   for (int i = 0; i <= kLastPicButtonSlot; ++i) {
-    if (f1) {
-      Step("hide window picture button", [f1, i] {
-        f1->picButtons(i).SetVisible(false);
-        f1->picButtons(i).ClearPicture();
+    if (mainWin) {
+      Step("hide window picture button", [mainWin, i] {
+        mainWin->picButtons(i).SetVisible(false);
+        mainWin->picButtons(i).ClearPicture();
       });
     }
     if (!screen) continue;
@@ -190,10 +190,10 @@ bool ChoiceButtonsUp() {
     for (int n = 1; n <= 5; ++n)
       if (b.MenuButtonsShown[n] == 1 && screen->menuButtons[n - 1].Visible()) return true;
   } else {
-    core::MainWindow* f1 = core::MainWindowIfLoaded();
-    if (!f1) return false;
+    core::MainWindow* mainWin = core::MainWindowIfLoaded();
+    if (!mainWin) return false;
     for (int n = 1; n <= 5; ++n)
-      if (b.MenuButtonsShown[n] == 1 && f1->menuButtons[n - 1].Visible()) return true;
+      if (b.MenuButtonsShown[n] == 1 && mainWin->menuButtons[n - 1].Visible()) return true;
   }
   for (int i = 0; i <= kLastPicButtonSlot; ++i) {
     if (b.PicButtonsShown[i] != 1) continue;

@@ -15,7 +15,7 @@
 #include "platform/controls.h"
 #include "platform/events.h"
 #include "platform/picturebox.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 #include "showbuttons/button_controls.h"
 #include "showbuttons/clicks.h"
 #include "showbuttons/picbuttons.h"
@@ -74,18 +74,18 @@ void PlaceMenuButton(int n, const MenuArgs& args, double textLeft) {
     platform::PictureBox& preview = core::mainWindow().previewBox;
     platform::CommandButton& button = WindowMenu(n);
     button.resize(kMenuWidth, kMenuHeight);
-    MoveWidgetToPixels(button, platform::CLng(textLeft),
+    MoveWidgetToPixels(button, platform::CheckedInt(textLeft),
                        preview.ToPixels(0, preview.CurrentY()).y());
   });
   Step("show menu position", [n, textLeft] {
     platform::PictureBox& p2 = engine::showWindow().showSurface;
     platform::CommandButton& button = ShowMenu(n);
     button.resize(kMenuWidth, kMenuHeight);
-    MoveWidgetToPixels(button, platform::CLng(core::Surfaces().TextOriginX + textLeft),
+    MoveWidgetToPixels(button, platform::CheckedInt(core::Surfaces().TextOriginX + textLeft),
                        p2.ToPixels(0, p2.CurrentY()).y());
   });
   // A jump out of the 16-bit range keeps the one the slot had.
-  Step("menu jump", [n, &args] { macro::SetMenuJump(n, platform::CInt(args.jump)); });
+  Step("menu jump", [n, &args] { macro::SetMenuJump(n, platform::CheckedShort(args.jump)); });
   macro::NoteMenuButtonShown(n);
   Step("show window menu", [n, &args] {
     platform::CommandButton& button = WindowMenu(n);

@@ -49,7 +49,7 @@ RandomScale ScaleOfRnd() {
     box = &engine::showWindow().showSurface;
   else
     box = &core::mainWindow().previewBox;
-  return {platform::CInt(ClientWidth(*box)), platform::CInt(ClientHeight(*box))};
+  return {platform::CheckedShort(ClientWidth(*box)), platform::CheckedShort(ClientHeight(*box))};
 }
 
 // The text between 1-based positions i and j; none when a needed mark is missing.

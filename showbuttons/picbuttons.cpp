@@ -167,12 +167,12 @@ void PlaceButton(int n, short jump, const QString& picture, const QString& link,
   });
   Step("window copy position", [&] {
     platform::PictureBox& preview = core::mainWindow().previewBox;
-    MoveToPixels(WindowCopy(n), platform::CLng(textLeft),
+    MoveToPixels(WindowCopy(n), platform::CheckedInt(textLeft),
                  preview.ToPixels(0, preview.CurrentY()).y());
   });
   Step("show copy position", [&] {
     platform::PictureBox& p2 = engine::showWindow().showSurface;
-    MoveToPixels(ShowCopy(n), platform::CLng(core::Surfaces().TextOriginX + textLeft),
+    MoveToPixels(ShowCopy(n), platform::CheckedInt(core::Surfaces().TextOriginX + textLeft),
                  p2.ToPixels(0, p2.CurrentY()).y());
   });
   macro::FillPicButtonSlot(n, jump, link);
@@ -185,7 +185,7 @@ void PlaceButton(int n, short jump, const QString& picture, const QString& link,
 // The text between 1-based positions i and j (after i, before j); an error when j lies
 // before i, as a negative length is.
 QString Between(const QString& line, qsizetype i, qsizetype j) {
-  if (j - i - 1 < 0) throw platform::VbError(platform::kErrInvalidCall, "Invalid length");
+  if (j - i - 1 < 0) throw platform::ProgramError(platform::kErrInvalidCall, "Invalid length");
   return line.mid(i, j - i - 1);
 }
 
@@ -201,8 +201,8 @@ PicPbArgs GetPicPbArg(const QString& line) {
   const double value = rest.left(comma).trimmed().toDouble(&isNumber);
   if (isNumber) {
     try {
-      args.number = platform::CInt(value);
-    } catch (const platform::VbError&) {
+      args.number = platform::CheckedShort(value);
+    } catch (const platform::ProgramError&) {
       args.number = 0;
     }
   }

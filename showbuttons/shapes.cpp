@@ -20,7 +20,9 @@ constexpr double kPi = 3.14159;
 
 double Radians(double degrees) { return degrees * kPi / 180; }
 
-QPoint Rounded(double x, double y) { return QPoint(platform::CLng(x), platform::CLng(y)); }
+QPoint Rounded(double x, double y) {
+  return QPoint(platform::CheckedInt(x), platform::CheckedInt(y));
+}
 
 // A point on the ellipse inscribed in w x h at `degrees` (y runs downwards).
 QPoint OnEllipse(double degrees, double w, double h) {

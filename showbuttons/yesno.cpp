@@ -11,7 +11,7 @@
 #include "platform/controls.h"
 #include "platform/events.h"
 #include "platform/picturebox.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 #include "showbuttons/button_controls.h"
 #include "showbuttons/clicks.h"
 #include "showbuttons/picbuttons.h"
@@ -26,7 +26,7 @@ constexpr int kAnswerGap = 4;
 // The text between 1-based positions i and j; a negative length is an error, as the
 // line cannot be read.
 QString Between(const QString& line, qsizetype i, qsizetype j) {
-  if (j - i - 1 < 0) throw platform::VbError(platform::kErrInvalidCall, "YESNOPB: unreadable");
+  if (j - i - 1 < 0) throw platform::ProgramError(platform::kErrInvalidCall, "YESNOPB: unreadable");
   return line.mid(i, j - i - 1);
 }
 
@@ -81,16 +81,16 @@ void ExecYesNoCommand(double textLeft) {
   }
 
   engine::ShowWindow& screen = engine::showWindow();
-  core::MainWindow& f1 = core::mainWindow();
+  core::MainWindow& mainWin = core::mainWindow();
   Step("show Yes/No", [&] {
     platform::PictureBox& p2 = screen.showSurface;
     PlacePair(screen.yesButton, screen.noButton,
-              platform::CLng(core::Surfaces().TextOriginX + textLeft),
+              platform::CheckedInt(core::Surfaces().TextOriginX + textLeft),
               p2.ToPixels(0, p2.CurrentY()).y());
   });
   Step("window Yes/No", [&] {
-    platform::PictureBox& preview = f1.previewBox;
-    PlacePair(f1.yesButton, f1.noButton, platform::CLng(textLeft),
+    platform::PictureBox& preview = mainWin.previewBox;
+    PlacePair(mainWin.yesButton, mainWin.noButton, platform::CheckedInt(textLeft),
               preview.ToPixels(0, preview.CurrentY()).y());
   });
   ShowMouseCursor();
@@ -112,7 +112,7 @@ void ExecYesNoCommand(double textLeft) {
   if (f.NoPressed == 1) Answer(no);
 
   for (platform::CommandButton* b :
-       {&screen.yesButton, &screen.noButton, &f1.yesButton, &f1.noButton})
+       {&screen.yesButton, &screen.noButton, &mainWin.yesButton, &mainWin.noButton})
     Step("hide Yes/No", [b] { b->SetVisible(false); });
   platform::DoEvents();
   if (full) {

@@ -11,8 +11,8 @@
 #include "platform/dialogs.h"
 #include "platform/effectsound.h"
 #include "platform/filelookup.h"
+#include "platform/program_error.h"
 #include "platform/readguard.h"
-#include "platform/vberror.h"
 #include "sound/sound_list_editor.h"
 
 namespace sound {
@@ -76,7 +76,7 @@ void StartFailed(const QString& file, bool listChoice, bool report) {
   if (report && !file.isEmpty() && !text.title.isEmpty()) {
     platform::MsgBox(
         file + kCrLf + QStringLiteral("ファイルが読み込めません。") + kCrLf + text.lastLine,
-        platform::vbExclamation, text.title);
+        platform::kIconExclamation, text.title);
   }
   if (mode != 6) return;
   if (!listChoice) {
@@ -249,7 +249,7 @@ void StopShowMedia() {
       main->backgroundPlayer.Stop();
       main->backgroundPlayer.Close();
     });
-    if (snd.KeepPlayer2Running == 0) {
+    if (snd.KeepSecondPlayerRunning == 0) {
       TryStep([main] {
         if (!main) return;
         main->linkedSoundPlayer.Stop();

@@ -21,7 +21,7 @@ void StartBackgroundSound();
 // the next entry, counted towards the pass over the list that ends the retries.
 void RetrySoundList();
 
-// Stops the effect sound, both players (the second one stays while KeepPlayer2Running
+// Stops the effect sound, both players (the second one stays while KeepSecondPlayerRunning
 // is 1; only when MediaPlaying is 1) and closes the movie window. When no show runs
 // (ShowRunning and CurrentSlideIndex both 0) it also puts the main window's caption back
 // and empties and stops the tickers. Failures are passed over.

@@ -8,8 +8,8 @@
 #include "core/state.h"
 #include "platform/cdaudio.h"
 #include "platform/dialogs.h"
+#include "platform/program_error.h"
 #include "platform/random.h"
-#include "platform/vberror.h"
 
 namespace sound {
 
@@ -20,7 +20,7 @@ namespace {
 constexpr int kMciReturnLength = 255;
 
 void CdMessage(const QString& text) {
-  platform::MsgBox(text, platform::vbExclamation, QStringLiteral("ＣＤ再生"));
+  platform::MsgBox(text, platform::kIconExclamation, QStringLiteral("ＣＤ再生"));
 }
 
 // The track number as a number-to-text conversion writes it: a leading blank.

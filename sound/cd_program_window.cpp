@@ -15,7 +15,7 @@ namespace sound {
 namespace {
 
 void ListFullMessage() {
-  platform::MsgBox(QStringLiteral("これ以上登録できません"), platform::vbOKOnly,
+  platform::MsgBox(QStringLiteral("これ以上登録できません"), platform::kButtonsOkOnly,
                    QStringLiteral("曲順リストエラー"));
 }
 
@@ -62,15 +62,15 @@ CdProgramWindow::CdProgramWindow() {
 
 platform::CommandButton& CdProgramWindow::trackButtons(int n) {
   if (n < 1 || n > kCdTrackButtons)
-    throw platform::VbError(platform::kErrNoArrayElement,
-                            QStringLiteral("Control array element does not exist"));
+    throw platform::ProgramError(platform::kErrNoArrayElement,
+                                 QStringLiteral("Control array element does not exist"));
   return *trackButtons_[static_cast<size_t>(n - 1)];
 }
 
 void CdProgramWindow::onLoad() {
   const int tracks = DiscTrackCount();
   if (tracks < 2) {
-    platform::MsgBox(QStringLiteral("ＣＤが準備できていません。"), platform::vbExclamation,
+    platform::MsgBox(QStringLiteral("ＣＤが準備できていません。"), platform::kIconExclamation,
                      QStringLiteral("ＣＤ再生"));
   }
   Move((platform::ScreenWidth() - Width()) / 2.0, (platform::ScreenHeight() - Height()) / 2.0);
@@ -134,8 +134,8 @@ void CdProgramWindow::CloseAndShowMain() {
 void CdProgramWindow::onClearAllClicked() {
   if (programList.ListCount() == 0) return;
   if (platform::MsgBox(QStringLiteral("曲順リストをすべて消去しますか ?"),
-                       platform::vbQuestion | platform::vbYesNo,
-                       QStringLiteral("一括取消")) != platform::vbYes) {
+                       platform::kIconQuestion | platform::kButtonsYesNo,
+                       QStringLiteral("一括取消")) != platform::kAnswerYes) {
     return;
   }
   programList.Clear();

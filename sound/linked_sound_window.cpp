@@ -32,7 +32,7 @@ bool IsCopyableType(const QString& path) {
 bool FileFound(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
 
 void CopyWarning(const QString& text) {
-  platform::MsgBox(text, platform::vbExclamation, kCopyErrorTitle);
+  platform::MsgBox(text, platform::kIconExclamation, kCopyErrorTitle);
 }
 
 template <class T, class... Args>
@@ -118,8 +118,8 @@ namespace {
 template <class T>
 T& Element(const std::array<std::unique_ptr<T>, 2>& a, int i) {
   if (i < 0 || i > 1)
-    throw platform::VbError(platform::kErrNoArrayElement,
-                            QStringLiteral("Control array element does not exist"));
+    throw platform::ProgramError(platform::kErrNoArrayElement,
+                                 QStringLiteral("Control array element does not exist"));
   return *a[static_cast<size_t>(i)];
 }
 }  // namespace
@@ -210,7 +210,8 @@ void LinkedSoundWindow::onLinkedMp3WithWavOptionClicked() {
           QStringLiteral("効果音設定を連動（MP3+WAV）再生に設定しますか？\r\n"
                          "画像・動画ファイルと同一名で、拡張子が.mp3または.wavのファイルがあれば、"
                          "同時に再生されます。"),
-          platform::vbYesNo | platform::vbQuestion, kModeQuestionTitle) == platform::vbYes) {
+          platform::kButtonsYesNo | platform::kIconQuestion,
+          kModeQuestionTitle) == platform::kAnswerYes) {
     SetSoundModeWithMenus(9);
   }
   RefreshLinkedSoundDialog();
@@ -221,7 +222,8 @@ void LinkedSoundWindow::onSoundListWithWavOptionClicked() {
   if (s.SoundMode == 6 && s.SoundListWithLinkedWav == 1) return;
   if (platform::MsgBox(
           QStringLiteral("効果音設定をWAV,MID,MP3リスト再生＋連動（WAV）再生に設定しますか？"),
-          platform::vbYesNo | platform::vbQuestion, kModeQuestionTitle) == platform::vbYes) {
+          platform::kButtonsYesNo | platform::kIconQuestion,
+          kModeQuestionTitle) == platform::kAnswerYes) {
     SetSoundModeWithMenus(6);
     soundListEditor().withLinkedWavCheck.SetValue(1);
     s.SoundListWithLinkedWav = 1;
@@ -254,8 +256,8 @@ void LinkedSoundWindow::ApplyVolumeSlider() {
 void LinkedSoundWindow::onCloseClicked() {
   if (!sourceBox.Text().isEmpty() &&
       platform::MsgBox(QStringLiteral("連動音声をコピーせずに閉じますか？"),
-                       platform::vbYesNo | platform::vbQuestion,
-                       QStringLiteral("連動音声コピーキャンセル")) == platform::vbNo) {
+                       platform::kButtonsYesNo | platform::kIconQuestion,
+                       QStringLiteral("連動音声コピーキャンセル")) == platform::kAnswerNo) {
     return;
   }
   core::Sound().PlaybackStopRequested = 1;
@@ -320,8 +322,8 @@ void LinkedSoundWindow::onCopyClicked(int i) {
     if (FileFound(target) &&
         platform::MsgBox(target + kCrLf + QStringLiteral("このファイルはすでに存在します。") +
                              kCrLf + kCrLf + QStringLiteral("上書きしますか ?"),
-                         platform::vbYesNo | platform::vbQuestion,
-                         QStringLiteral("コピー")) == platform::vbNo) {
+                         platform::kButtonsYesNo | platform::kIconQuestion,
+                         QStringLiteral("コピー")) == platform::kAnswerNo) {
       return;
     }
     platform::SetScreenMousePointer(11);
@@ -354,7 +356,7 @@ void LinkedSoundWindow::onPlayClicked(int i) {
   if (file.isEmpty()) {
     platform::MsgBox(
         QStringLiteral("再生できません。音声ファイルをコピー元にドラック＆ドロップしてください。"),
-        platform::vbExclamation, QStringLiteral("再生エラー"));
+        platform::kIconExclamation, QStringLiteral("再生エラー"));
     return;
   }
   struct Depth {
@@ -407,7 +409,7 @@ void LinkedSoundWindow::onPlayClicked(int i) {
   RefreshLinkedSoundDialog();
   if (!failure.isEmpty() && !IsClosed()) {
     platform::MsgBox(file + kCrLf + QStringLiteral("ファイルが読み込めません。"),
-                     platform::vbExclamation, QStringLiteral("再生エラー"));
+                     platform::kIconExclamation, QStringLiteral("再生エラー"));
   }
 }
 

@@ -37,7 +37,7 @@ bool FolderTakesNewFile(const QString& path) {
 }
 
 void SaveFailedMessage() {
-  platform::MsgBox(QStringLiteral("効果音が保存できません。"), platform::vbExclamation,
+  platform::MsgBox(QStringLiteral("効果音が保存できません。"), platform::kIconExclamation,
                    QStringLiteral("効果音保存エラー"));
 }
 
@@ -75,8 +75,8 @@ LinkedWavRecorder::LinkedWavRecorder() {
 
 platform::OptionButton& LinkedWavRecorder::channelOptions(int index) {
   if (index < 0 || index > 1)
-    throw platform::VbError(platform::kErrNoArrayElement,
-                            QStringLiteral("Control array element does not exist"));
+    throw platform::ProgramError(platform::kErrNoArrayElement,
+                                 QStringLiteral("Control array element does not exist"));
   return *channelOptions_[static_cast<size_t>(index)];
 }
 
@@ -98,7 +98,7 @@ void LinkedWavRecorder::onLoad() {
         QStringLiteral("録音できません。") + kCrLf +
             QStringLiteral("画像の保存先フォルダを変更してください。") + kCrLf +
             QStringLiteral("または、メニューの設定で画像連動フォルダ指定を行ってください。"),
-        platform::vbExclamation, QStringLiteral("連動録音不可"));
+        platform::kIconExclamation, QStringLiteral("連動録音不可"));
     statusLabel.SetCaption(
         QStringLiteral("録音できません。（このフォルダへの書込み許可がありません。）"));
   } else {
@@ -127,7 +127,8 @@ bool LinkedWavRecorder::MayWriteTo(const QString& target) {
   if (!ReplaceableByRecording(target)) return false;
   if (platform::MsgBox(target + kCrLf + QStringLiteral("このファイルはすでに存在します。") + kCrLf +
                            kCrLf + QStringLiteral("上書きしますか ?"),
-                       platform::vbYesNo | platform::vbQuestion, kRecordTitle) != platform::vbYes)
+                       platform::kButtonsYesNo | platform::kIconQuestion,
+                       kRecordTitle) != platform::kAnswerYes)
     return false;
   agreedTarget_ = target;
   return true;
@@ -139,7 +140,7 @@ bool LinkedWavRecorder::ReplaceableByRecording(const QString& target) {
   // A picture or any other file is never replaced by a recording.
   platform::MsgBox(
       target + kCrLf + QStringLiteral("このファイルはWAVファイルではないため、上書きできません。"),
-      platform::vbExclamation, kRecordTitle);
+      platform::kIconExclamation, kRecordTitle);
   return false;
 }
 
@@ -153,7 +154,8 @@ void LinkedWavRecorder::onRecordClicked() {
   }
   if (FileFound(linked) && !platform::IsNarrationWavTemplate(linked)) {
     if (platform::MsgBox(QStringLiteral("画像連動効果音(WAV)を上書き録音しますか ?"),
-                         platform::vbYesNo | platform::vbQuestion, kRecordTitle) != platform::vbYes)
+                         platform::kButtonsYesNo | platform::kIconQuestion,
+                         kRecordTitle) != platform::kAnswerYes)
       return;
     if (target == linked) {
       if (!ReplaceableByRecording(target)) return;
@@ -174,7 +176,7 @@ void LinkedWavRecorder::onRecordClicked() {
     recorder_.Close();
     platform::MsgBox(QStringLiteral("録音できません。") + kCrLf +
                          QStringLiteral("録音できる機器が見つかりません。"),
-                     platform::vbExclamation, QStringLiteral("連動録音不可"));
+                     platform::kIconExclamation, QStringLiteral("連動録音不可"));
     statusLabel.SetCaption(QStringLiteral("録音できません。（録音できる機器が見つかりません。）"));
     return;
   }
@@ -257,7 +259,7 @@ void LinkedWavRecorder::onPlayClicked() {
     // A recording the player could not open is said so, not passed over as played.
     if (!failure.isEmpty() && !IsClosed()) {
       platform::MsgBox(file + kCrLf + QStringLiteral("ファイルが読み込めません。"),
-                       platform::vbExclamation, QStringLiteral("再生エラー"));
+                       platform::kIconExclamation, QStringLiteral("再生エラー"));
     }
   }
   playingLabel.SetVisible(false);

@@ -11,7 +11,7 @@
 #include "platform/cdaudio.h"
 #include "platform/dialogs.h"
 #include "platform/menu.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 #include "sound/cd_audio.h"
 #include "sound/cd_program_window.h"
 #include "sound/linked_sound_window.h"
@@ -30,11 +30,12 @@ const QString kNoDefaultSound = QStringLiteral("*.wav");
 const QString kCdTitle = QStringLiteral("ＣＤ再生");
 
 bool AskYesNo(const QString& text, const QString& title) {
-  return platform::MsgBox(text, platform::vbYesNo | platform::vbQuestion, title) == platform::vbYes;
+  return platform::MsgBox(text, platform::kButtonsYesNo | platform::kIconQuestion, title) ==
+         platform::kAnswerYes;
 }
 
 void Explain(const QString& text, const QString& title) {
-  platform::MsgBox(text, platform::vbOKOnly, title);
+  platform::MsgBox(text, platform::kButtonsOkOnly, title);
 }
 
 // What a mode asks or shows before it is set; false when the user declined it.
@@ -190,7 +191,7 @@ void onCdTrackClicked(MainWindow&) {
   });
   if (tracks < 2) {
     TryStep([] {
-      platform::MsgBox(QStringLiteral("ＣＤが準備できていません。"), platform::vbExclamation,
+      platform::MsgBox(QStringLiteral("ＣＤが準備できていません。"), platform::kIconExclamation,
                        kCdTitle);
     });
     return;
@@ -213,7 +214,7 @@ void onCdTrackClicked(MainWindow&) {
       break;
     }
     TryStep([] {
-      platform::MsgBox(QStringLiteral("設定が不適切です。"), platform::vbExclamation, kCdTitle);
+      platform::MsgBox(QStringLiteral("設定が不適切です。"), platform::kIconExclamation, kCdTitle);
     });
   }
   Sound().CdPaused = 0;

@@ -102,7 +102,8 @@ void OneFileChooser::onWithLinkedWavCheckClicked() {
   if (!design_.withLinkedWav) return;
   short& value = core::Settings().*design_.withLinkedWav;
   if (withLinkedWavCheck.Value() == 1) {
-    if (value == 0) platform::MsgBox(design_.noticeText, platform::vbOKOnly, design_.noticeTitle);
+    if (value == 0)
+      platform::MsgBox(design_.noticeText, platform::kButtonsOkOnly, design_.noticeTitle);
     value = 1;
   } else {
     value = 0;

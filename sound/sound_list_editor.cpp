@@ -255,7 +255,7 @@ bool SoundListEditor::SearchGuard() {
 }
 
 void SoundListEditor::ListFullMessage(const QString& title) {
-  platform::MsgBox(QStringLiteral("これ以上登録できません"), platform::vbOKOnly, title);
+  platform::MsgBox(QStringLiteral("これ以上登録できません"), platform::kButtonsOkOnly, title);
 }
 
 void SoundListEditor::ShowCount() { countLabel.SetCaption(QString::number(soundList.ListCount())); }
@@ -402,8 +402,8 @@ void SoundListEditor::onClearAllClicked() {
   if (SearchGuard()) return;
   if (soundList.ListCount() == 0) return;
   if (platform::MsgBox(QStringLiteral("ＷＡＶ、ＭＩＤ、ＭＰ３リストをすべて消去しますか ?"),
-                       platform::vbQuestion | platform::vbYesNo,
-                       QStringLiteral("一括取消")) == platform::vbNo) {
+                       platform::kIconQuestion | platform::kButtonsYesNo,
+                       QStringLiteral("一括取消")) == platform::kAnswerNo) {
     return;
   }
   soundList.Clear();
@@ -437,7 +437,7 @@ void SoundListEditor::onDownClicked() {
 void SoundListEditor::MoveSelected(int step, const QString& title) {
   if (soundList.SelCount() != 1) {
     platform::MsgBox(QStringLiteral("リストから１項目だけ選んで行ってください。"),
-                     platform::vbExclamation, title);
+                     platform::kIconExclamation, title);
     return;
   }
   const int from = SelectedRows(soundList).front();
@@ -460,8 +460,8 @@ void SoundListEditor::onSoundListDoubleClicked() { onPlayClicked(); }
 void SoundListEditor::onSoundListKeyDown(int& keyCode, int shift) {
   (void)shift;
   FlushSearchFinds();
-  if (keyCode == platform::vbKeyDelete) onRemoveSelectedClicked();
-  if (keyCode == platform::vbKeyInsert)
+  if (keyCode == platform::kKeyDelete) onRemoveSelectedClicked();
+  if (keyCode == platform::kKeyInsert)
     insertModeCheck.SetValue(insertModeCheck.Value() == 1 ? 0 : 1);
 }
 
@@ -485,7 +485,7 @@ void SoundListEditor::EndTestPlay() {
 void SoundListEditor::PlayReadError(const QString& entry) {
   platform::MsgBox(entry + kCrLf + QStringLiteral("ファイルが読み込めません。") + kCrLf +
                        QStringLiteral("リストから削除して下さい。"),
-                   platform::vbExclamation, QStringLiteral("ファイル読込エラー"));
+                   platform::kIconExclamation, QStringLiteral("ファイル読込エラー"));
 }
 
 void SoundListEditor::onPlayClicked() {
@@ -561,7 +561,7 @@ void SoundListEditor::onSaveInSlideshowFileCheckClicked() {
       platform::MsgBox(
           QStringLiteral("ＷＡＶ、ＭＩＤ、ＭＰ３リストがＫＶＺファイルに保存されます。") + kCrLf +
               QStringLiteral("（この設定は共通設定です。）"),
-          platform::vbOKOnly, QStringLiteral("ＫＶＺファイル保存あり"));
+          platform::kButtonsOkOnly, QStringLiteral("ＫＶＺファイル保存あり"));
     }
     s.SoundListInSlideshowFile = 1;
   } else {

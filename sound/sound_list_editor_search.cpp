@@ -4,7 +4,7 @@
 
 #include "core/state.h"
 #include "platform/folderwalk.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 #include "sound/sound_list_editor.h"
 #include "sound/sound_search_type_chooser.h"
 

@@ -28,8 +28,8 @@ SoundSearchTypeChooser::SoundSearchTypeChooser() {
 
 platform::CheckBox& SoundSearchTypeChooser::typeChecks(int index) {
   if (index < 0 || index > 2)
-    throw platform::VbError(platform::kErrNoArrayElement,
-                            QStringLiteral("Control array element does not exist"));
+    throw platform::ProgramError(platform::kErrNoArrayElement,
+                                 QStringLiteral("Control array element does not exist"));
   return *typeChecks_[static_cast<size_t>(index)];
 }
 

@@ -18,7 +18,7 @@
 #include "listeditor/slide_list_window.h"
 #include "platform/cp932.h"
 #include "platform/dialogs.h"
-#include "platform/vbfile.h"
+#include "platform/textfile.h"
 #include "tests/support/earlier_run.h"
 #include "tests/support/virtual_display.h"
 
@@ -132,7 +132,7 @@ TEST(EndToEnd, AGeneratedCutoutCrossesTheScreen) {
   {
     platform::ScriptedDialogs dialogs;
     dialogs.AnswerText(QStringLiteral("4"));
-    dialogs.Answer(platform::vbYes);
+    dialogs.Answer(platform::kAnswerYes);
     cutout::DialogQuestions questions;
     cutout::GenerationServices services;
     services.ScreenSizePx = [] { return std::array<double, 2>{kWidth, kHeight}; };

@@ -69,7 +69,7 @@ TEST(StandardVal, OverflowRaisesError6) {
     try {
       core::StandardVal(text);
       ADD_FAILURE() << text << " did not overflow";
-    } catch (const platform::VbError& e) {
+    } catch (const platform::ProgramError& e) {
       EXPECT_EQ(e.Number(), platform::kErrOverflow) << text;
     }
   }
@@ -224,7 +224,7 @@ TEST_F(ExitRoutinesTest, CloseTextViewerLeavesAViewerOfAHelpTextOpen) {
 }
 
 TEST_F(ExitRoutinesTest, CloseTextViewerThatFailsStillForgetsThePath) {
-  core::Windows().CloseTextViewerWindow = [] { throw platform::VbError(5, "gone"); };
+  core::Windows().CloseTextViewerWindow = [] { throw platform::ProgramError(5, "gone"); };
   core::Paths().NotepadTextPath = "/p/a.txt";
   core::Paths().NotepadTaskId = 12;
   EXPECT_NO_THROW(core::CloseTextViewer());

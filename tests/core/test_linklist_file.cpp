@@ -129,7 +129,7 @@ TEST_F(LinkFilesTest, RefusedLinkListWarnsAndKeepsWhatWasReadBeforeTheFailure) {
     ASSERT_EQ(dialogs_.Calls().size(), 1u);
     EXPECT_EQ(dialogs_.Calls()[0].title, "ファイルを開く");
     EXPECT_EQ(dialogs_.Calls()[0].text, path + "\r\n" + kUnsuitable);
-    EXPECT_EQ(dialogs_.Calls()[0].icon, platform::vbExclamation);
+    EXPECT_EQ(dialogs_.Calls()[0].icon, platform::kIconExclamation);
     EXPECT_EQ(Editor().linkList.Items(), c.kept);
     EXPECT_EQ(Lists().LinkListEntries[1], c.kept.value(0));
     EXPECT_EQ(Lists().LinkListEntries[core::kLinkArrayUpper], c.kept.value(1009));

@@ -93,7 +93,7 @@ TEST_P(ColourDepthCheck, EndsOnlyWhenThePanelColourCannotBeShown) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("２５６色以下の環境では使用できません。\r\n"
                                             "カラーパレットを High Color以上に設定してください。"));
-    EXPECT_EQ(boxes[0].icon, platform::vbCritical);
+    EXPECT_EQ(boxes[0].icon, platform::kIconCritical);
     EXPECT_EQ(boxes[0].title, platform::AppTitle());
     EXPECT_EQ(holds, 0);
     EXPECT_EQ(CountColour(f.previewBox.Image(), kDepthGrey), 0);  // ended before the depth

@@ -156,7 +156,7 @@ TEST_P(ChoiceMenu, StoresTicksAndExplains) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, QString::fromUtf8(c.title));
   EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.text));
-  EXPECT_EQ(boxes[0].buttons, platform::vbOKOnly);
+  EXPECT_EQ(boxes[0].buttons, platform::kButtonsOkOnly);
   EXPECT_EQ(boxes[0].icon, 0);
 }
 
@@ -260,7 +260,7 @@ TEST_P(IntervalMenu, AcceptsOneToSixtySeconds) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("設定が不適切です"));
     EXPECT_EQ(boxes[0].title, QStringLiteral("ｽﾗｲﾄﾞ間隔"));
-    EXPECT_EQ(boxes[0].icon, platform::vbExclamation);
+    EXPECT_EQ(boxes[0].icon, platform::kIconExclamation);
   } else {
     EXPECT_TRUE(boxes.empty());
   }

@@ -49,7 +49,7 @@ TEST_P(EffectMenuTest, ChoiceTicksAndAsksItsCounts) {
   for (const auto& call : dialogs_.Calls()) {
     if (call.kind == platform::DialogKind::kMsgBox) {
       EXPECT_EQ(call.text, kBad);
-      EXPECT_EQ(call.icon, platform::vbExclamation);
+      EXPECT_EQ(call.icon, platform::kIconExclamation);
     }
   }
   EXPECT_EQ(dialogs_.Pending(), 0);

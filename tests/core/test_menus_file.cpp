@@ -157,7 +157,7 @@ TEST_F(FileMenuTest, SavingAnEmptyListIsRefused) {
     EXPECT_EQ(dialogs_.Calls()[0].text,
               QStringLiteral("スライドリストがないので保存できんません。"));
     EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("ファイルの保存"));
-    EXPECT_EQ(dialogs_.Calls()[0].icon, platform::vbExclamation);
+    EXPECT_EQ(dialogs_.Calls()[0].icon, platform::kIconExclamation);
   }
   EXPECT_EQ(core::Lists().SlideEndIndex, 1);
 }
@@ -329,7 +329,7 @@ TEST_F(HelpTest, HelpTextOpensInTheTextViewerOrWarns) {
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].text, QStringLiteral("マクロ.txtが読込めません。"));
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("読込みエラー"));
-  EXPECT_EQ(dialogs_.Calls()[0].icon, platform::vbExclamation);
+  EXPECT_EQ(dialogs_.Calls()[0].icon, platform::kIconExclamation);
   EXPECT_EQ(core::Paths().NotepadTaskId, id);
 }
 

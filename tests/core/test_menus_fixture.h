@@ -38,14 +38,14 @@ namespace menus_test {
 struct Reply {
   enum Kind { kText, kCancel, kButton } kind = kCancel;
   QString text;
-  int button = platform::vbOK;
+  int button = platform::kAnswerOk;
 };
 inline Reply Text(const QString& t) { return {Reply::kText, t, 0}; }
 inline Reply Cancel() { return {Reply::kCancel, {}, 0}; }
 inline Reply Button(int b) { return {Reply::kButton, {}, b}; }
-inline Reply Yes() { return Button(platform::vbYes); }
-inline Reply No() { return Button(platform::vbNo); }
-inline Reply Ok() { return Button(platform::vbOK); }
+inline Reply Yes() { return Button(platform::kAnswerYes); }
+inline Reply No() { return Button(platform::kAnswerNo); }
+inline Reply Ok() { return Button(platform::kAnswerOk); }
 
 // Lets events run until `done` holds (ten seconds at the most unless told).
 using test_support::WaitFor;

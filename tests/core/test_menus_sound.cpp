@@ -426,13 +426,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MenusTest, ListModeQuestionTicksTheSoundListBoxAndTheLinkedSoundOption) {
   core::MainWindow& f = Main();
-  dialogs_.Answer(platform::vbYes);
+  dialogs_.Answer(platform::kAnswerYes);
   sound::onSoundModeMenuClicked(f, 6);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].text,
             QStringLiteral("効果音設定をWAV,MID,MP3リスト再生＋連動（WAV）再生に設定しますか？"));
-  EXPECT_EQ(dialogs_.Calls()[0].buttons, platform::vbYesNo);
-  EXPECT_EQ(dialogs_.Calls()[0].icon, platform::vbQuestion);
+  EXPECT_EQ(dialogs_.Calls()[0].buttons, platform::kButtonsYesNo);
+  EXPECT_EQ(dialogs_.Calls()[0].icon, platform::kIconQuestion);
   EXPECT_EQ(core::Settings().SoundListWithLinkedWav, 1);
   EXPECT_EQ(sound::soundListEditor().withLinkedWavCheck.Value(), 1);
   EXPECT_TRUE(sound::linkedSoundWindow().soundListWithWavOption.Value());
@@ -448,12 +448,12 @@ TEST_F(MenusTest, LinkedSoundWindowOptionsSetTheModeWithItsMenus) {
   core::MainWindow& f = Main();
   sound::LinkedSoundWindow& w = sound::linkedSoundWindow();
   EXPECT_EQ(w.Caption(), QStringLiteral("連動音設定(WAV,MP3)"));
-  dialogs_.Answer(platform::vbNo);
+  dialogs_.Answer(platform::kAnswerNo);
   w.linkedMp3WithWavOption.SetValue(true);
   EXPECT_EQ(core::Settings().SoundMode, 7);
   EXPECT_FALSE(w.linkedMp3WithWavOption.Value());  // No unticks the clicked option again
 
-  dialogs_.Answer(platform::vbYes);
+  dialogs_.Answer(platform::kAnswerYes);
   w.linkedMp3WithWavOption.SetValue(true);
   EXPECT_EQ(core::Settings().SoundMode, 9);
   EXPECT_EQ(Ticked(f.soundModeMenu), 9);
@@ -483,7 +483,7 @@ TEST_F(MenusTest, LinkedSoundVolumeSliderSetsTheAttenuation) {
 TEST_F(MenusTest, WavSyncOrderAndTextMenusTick) {
   core::MainWindow& f = Main();
   core::ShowSettings& s = core::Settings();
-  dialogs_.Answer(platform::vbOK);
+  dialogs_.Answer(platform::kAnswerOk);
   sound::onWavSyncMenuClicked(f, 0);
   EXPECT_EQ(s.WavSyncOff, 0);
   EXPECT_EQ(Ticked(f.wavSyncMenu), 0);
@@ -646,7 +646,7 @@ TEST_F(CdMenusTest, StartTrackNeedsADiscOfTwoTracks) {
     sound::onCdTrackClicked(f);
     ASSERT_EQ(dialogs_.Calls().size(), 1u);
     EXPECT_EQ(dialogs_.Calls()[0].text, QStringLiteral("ＣＤが準備できていません。"));
-    EXPECT_EQ(dialogs_.Calls()[0].icon, platform::vbExclamation);
+    EXPECT_EQ(dialogs_.Calls()[0].icon, platform::kIconExclamation);
   }
 }
 
@@ -690,10 +690,10 @@ TEST_F(CdMenusTest, ProgrammeWindowRefusesTheHundredthEntryAndRemovesEntries) {
   EXPECT_EQ(w.countLabel.Caption(), QStringLiteral("2"));
 
   dialogs_.ClearCalls();
-  dialogs_.Answer(platform::vbNo);
+  dialogs_.Answer(platform::kAnswerNo);
   w.clearAllButton.DoClick();
   EXPECT_EQ(w.programList.ListCount(), 2);
-  dialogs_.Answer(platform::vbYes);
+  dialogs_.Answer(platform::kAnswerYes);
   w.clearAllButton.DoClick();
   EXPECT_EQ(w.programList.ListCount(), 0);
   EXPECT_EQ(w.countLabel.Caption(), QStringLiteral("0"));

@@ -614,7 +614,7 @@ TEST_F(SettingsFileTest, ADamagedFileThatCannotBeKeptIsNotOverwritten) {
     ASSERT_EQ(dialogs_.Calls().size(), 1u);
     const platform::DialogCall call = dialogs_.Calls().front();
     EXPECT_EQ(call.title, QStringLiteral("ファイルの保存"));
-    EXPECT_EQ(call.icon, platform::vbExclamation);
+    EXPECT_EQ(call.icon, platform::kIconExclamation);
     EXPECT_EQ(call.text,
               File() + QStringLiteral("\r\n読み込めなかったこのファイルの控え（") + damaged +
                   QStringLiteral("）を作れません。\r\n"
@@ -728,7 +728,7 @@ TEST_F(SettingsFileTest, FailedSaveKeepsTheOldFileAndSaysSo) {
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, "ファイルの保存");
   EXPECT_EQ(dialogs_.Calls()[0].text, File() + "\r\nこのファイル名は適合しません。");
-  EXPECT_EQ(dialogs_.Calls()[0].icon, platform::vbExclamation);
+  EXPECT_EQ(dialogs_.Calls()[0].icon, platform::kIconExclamation);
   EXPECT_EQ(ReadBytes(File()), old);
   EXPECT_EQ(QDir(app_.path()).entryList(QDir::Files), QStringList({"autstart.dat"}));
 }

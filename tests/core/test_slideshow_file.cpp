@@ -674,8 +674,8 @@ TEST_F(SlideshowFileTest, RefusedFileWarnsAndChangesNothing) {
     const platform::DialogCall& call = dialogs_.Calls()[0];
     EXPECT_EQ(call.title, "ファイルを開く");
     EXPECT_EQ(call.text, path + "\r\n" + kUnsuitable);
-    EXPECT_EQ(call.icon, platform::vbExclamation);
-    EXPECT_EQ(call.buttons, platform::vbOKOnly);
+    EXPECT_EQ(call.icon, platform::kIconExclamation);
+    EXPECT_EQ(call.buttons, platform::kButtonsOkOnly);
     EXPECT_EQ(core::Flags().ShowEndRequested, 1);
     EXPECT_FALSE(core::ProgramEnded());
     EXPECT_EQ(Settings().DisplayEffect, 7);
@@ -717,7 +717,7 @@ TEST_F(SlideshowFileTest, FailedSaveKeepsTheOldFileAndSaysSo) {
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, "ファイルの保存");
   EXPECT_EQ(dialogs_.Calls()[0].text, path + "\r\n" + kUnsuitable);
-  EXPECT_EQ(dialogs_.Calls()[0].icon, platform::vbExclamation);
+  EXPECT_EQ(dialogs_.Calls()[0].icon, platform::kIconExclamation);
   EXPECT_EQ(ReadBytes(path), old);
   EXPECT_EQ(Paths().SlideshowFilePath, "/前の/show.kvz");
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList({"keep.kvz"}));

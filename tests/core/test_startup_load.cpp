@@ -223,7 +223,7 @@ TEST_P(RejectedCommandLineFile, WarnsAndEndsWithoutWritingAnything) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, QStringLiteral("ファイルを開く"));
   EXPECT_EQ(boxes[0].text, path + QStringLiteral("\r\nこのファイル名は適合しません。"));
-  EXPECT_EQ(boxes[0].icon, platform::vbExclamation);
+  EXPECT_EQ(boxes[0].icon, platform::kIconExclamation);
   EXPECT_FALSE(core::mainWindow().isVisible());
   for (const char* name : startup_test::kSettingsFiles) EXPECT_FALSE(QFile::exists(AppFile(name)));
 }

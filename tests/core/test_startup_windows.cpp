@@ -66,17 +66,17 @@ TEST_F(EditorWindowTest, SoundListClearAllAsksFirst) {
   EXPECT_TRUE(dialogs_.Calls().empty());
 
   editor.soundList.AddItem(QStringLiteral("/sounds/a.wav"));
-  dialogs_.Answer(platform::vbNo);
+  dialogs_.Answer(platform::kAnswerNo);
   editor.onClearAllClicked();
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].text,
             QStringLiteral("ＷＡＶ、ＭＩＤ、ＭＰ３リストをすべて消去しますか ?"));
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("一括取消"));
-  EXPECT_EQ(dialogs_.Calls()[0].icon, platform::vbQuestion);
-  EXPECT_EQ(dialogs_.Calls()[0].buttons, platform::vbYesNo);
+  EXPECT_EQ(dialogs_.Calls()[0].icon, platform::kIconQuestion);
+  EXPECT_EQ(dialogs_.Calls()[0].buttons, platform::kButtonsYesNo);
   EXPECT_EQ(editor.soundList.ListCount(), 1);
 
-  dialogs_.Answer(platform::vbYes);
+  dialogs_.Answer(platform::kAnswerYes);
   editor.onClearAllClicked();
   EXPECT_EQ(editor.soundList.ListCount(), 0);
   EXPECT_EQ(editor.countLabel.Caption(), QStringLiteral("0"));
@@ -127,7 +127,7 @@ TEST_F(EditorWindowTest, SlideListAsksToSaveOnlyWhenShownWithSlides) {
   core::Paths().SlideshowFilePath = QStringLiteral("/shows/trip.kvz");
   listeditor::slideListWindow().slideList.AddItem(QStringLiteral("/pictures/a.jpg"));
   core::Flags().SlideListEditorShown = 1;
-  dialogs_.Answer(platform::vbNo);
+  dialogs_.Answer(platform::kAnswerNo);
   listeditor::slideListWindow().Unload();
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].text, QStringLiteral("スライドリストを保存しますか ?"));

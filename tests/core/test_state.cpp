@@ -23,7 +23,7 @@ class StateTest : public ::testing::Test {
 int SubscriptError(const std::function<void()>& f) {
   try {
     f();
-  } catch (const platform::VbError& e) {
+  } catch (const platform::ProgramError& e) {
     return e.Number();
   }
   return 0;

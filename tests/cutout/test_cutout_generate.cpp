@@ -12,8 +12,8 @@
 #include "platform/clipboard.h"
 #include "platform/cp932.h"
 #include "platform/dialogs.h"
-#include "platform/vberror.h"
-#include "platform/vbfile.h"
+#include "platform/program_error.h"
+#include "platform/textfile.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ class GenerateTest : public ::testing::Test {
 
 TEST_F(GenerateTest, DecliningTheMacroFileKeepsTheTextAndTheWindow) {
   dialogs_.AnswerCancel();
-  dialogs_.Answer(platform::vbNo);
+  dialogs_.Answer(platform::kAnswerNo);
   EXPECT_EQ(Run(), GenerationEnd::kTextShown);
   EXPECT_TRUE(window_.text1.startsWith(QStringLiteral("//Pb5:切取画像を右から左へ移動\r\n")));
   EXPECT_EQ(window_.plotEdited, 0);
@@ -111,7 +111,7 @@ TEST_F(GenerateTest, DecliningTheMacroFileKeepsTheTextAndTheWindow) {
 
 TEST_F(GenerateTest, ANewMacroFileGetsHeaderAndTextThenTheSlideStarts) {
   dialogs_.AnswerCancel();
-  dialogs_.Answer(platform::vbYes);
+  dialogs_.Answer(platform::kAnswerYes);
   EXPECT_EQ(Run(), GenerationEnd::kStarted);
   EXPECT_EQ(createdWith_, window_.text1) << "handed over through GeneratedMacroText";
   EXPECT_TRUE(core::Paths().GeneratedMacroText.isEmpty());
@@ -123,8 +123,8 @@ TEST_F(GenerateTest, ANewMacroFileGetsHeaderAndTextThenTheSlideStarts) {
 TEST_F(GenerateTest, OverwritingReplacesTheOldMacroFile) {
   WriteAll(MacroFile(), "user line\r\n");
   dialogs_.AnswerCancel();
-  dialogs_.Answer(platform::vbYes);
-  dialogs_.Answer(platform::vbYes);  // overwrite
+  dialogs_.Answer(platform::kAnswerYes);
+  dialogs_.Answer(platform::kAnswerYes);  // overwrite
   EXPECT_EQ(Run(), GenerationEnd::kStarted);
   const auto boxes = dialogs_.CallsOf(DialogKind::kMsgBox);
   ASSERT_EQ(boxes.size(), 2u);
@@ -149,8 +149,8 @@ TEST_F(GenerateTest, AppendingKeepsTheUsersLastLineWhole) {
     window_.unloaded = false;
     started_ = false;
     dialogs_.AnswerCancel();
-    dialogs_.Answer(platform::vbYes);
-    dialogs_.Answer(platform::vbNo);  // append
+    dialogs_.Answer(platform::kAnswerYes);
+    dialogs_.Answer(platform::kAnswerNo);  // append
     EXPECT_EQ(Run(), GenerationEnd::kStarted);
     EXPECT_EQ(ReadAll(MacroFile()), c.before + platform::ToCp932(window_.text1) + "\r\n");
     EXPECT_TRUE(started_);
@@ -167,12 +167,12 @@ TEST_F(GenerateTest, AFailedMacroWriteKeepsTheTextAndSaysWhatFailed) {
       QFile::remove(MacroFile());
     window_.unloaded = false;
     dialogs_.ClearCalls();
-    dialogs_.Answer(platform::vbYes);  // place on the picture
-    dialogs_.AnswerCancel();           // jump
+    dialogs_.Answer(platform::kAnswerYes);  // place on the picture
+    dialogs_.AnswerCancel();                // jump
     dialogs_.AnswerText(QStringLiteral("\U0001F600"));
-    dialogs_.Answer(platform::vbNo);   // no gradient
-    dialogs_.Answer(platform::vbYes);  // into the macro file
-    if (append) dialogs_.Answer(platform::vbNo);
+    dialogs_.Answer(platform::kAnswerNo);   // no gradient
+    dialogs_.Answer(platform::kAnswerYes);  // into the macro file
+    if (append) dialogs_.Answer(platform::kAnswerNo);
     if (!append) services_.CreateMacroFile = [](const QString&) {};  // reports its own failure
     EXPECT_EQ(Run(), GenerationEnd::kMacroWriteFailed);
     EXPECT_TRUE(window_.text1.endsWith(QStringLiteral("\U0001F600\r\n")));
@@ -203,7 +203,7 @@ TEST_F(GenerateTest, AnOverflowEndsWithTheWriteError) {
   EXPECT_EQ(dialogs_.Calls()[0].text,
             QStringLiteral("切取座標データが保存できません。保存先フォルダを変更してください。"));
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("書き込みエラー"));
-  EXPECT_EQ(dialogs_.Calls()[0].icon, platform::vbExclamation);
+  EXPECT_EQ(dialogs_.Calls()[0].icon, platform::kIconExclamation);
   EXPECT_TRUE(window_.text1.isEmpty());
 }
 
@@ -217,7 +217,7 @@ TEST_F(GenerateTest, LinkedFolderAndBareNames) {
     platform::SaveFileAtomically(links + QStringLiteral("/cat.txt"), platform::ToCp932(text));
   };
   dialogs_.AnswerCancel();
-  dialogs_.Answer(platform::vbYes);
+  dialogs_.Answer(platform::kAnswerYes);
   EXPECT_EQ(Run(), GenerationEnd::kStarted);
   EXPECT_TRUE(QFile::exists(links + QStringLiteral("/cat.txt"))) << "the macro file is linked too";
   EXPECT_TRUE(window_.text1.contains(QStringLiteral("PicPBData(5,\"cat_Pb05.dat\")")));
@@ -228,7 +228,7 @@ TEST_F(GenerateTest, CancelledMovieChoiceLeavesTheTextAsItWas) {
   window_.pattern = 15;
   window_.text1 = QStringLiteral("earlier");
   dialogs_.AnswerCancel();
-  dialogs_.Answer(platform::vbOK);
+  dialogs_.Answer(platform::kAnswerOk);
   EXPECT_EQ(Run(), GenerationEnd::kStopped);
   EXPECT_EQ(window_.text1, QStringLiteral("earlier"));
   EXPECT_EQ(window_.plotEdited, 1);

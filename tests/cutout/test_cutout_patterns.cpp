@@ -9,7 +9,7 @@
 #include "cutout/cutout_patterns.h"
 #include "platform/cp932.h"
 #include "platform/dialogs.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 namespace {
 
@@ -36,9 +36,9 @@ void Script(platform::ScriptedDialogs& d, const std::vector<Answer>& answers) {
     else if (std::holds_alternative<Cancel>(a))
       d.AnswerCancel();
     else if (std::holds_alternative<Ok>(a))
-      d.Answer(platform::vbOK);
+      d.Answer(platform::kAnswerOk);
     else
-      d.Answer(std::holds_alternative<Yes>(a) ? platform::vbYes : platform::vbNo);
+      d.Answer(std::holds_alternative<Yes>(a) ? platform::kAnswerYes : platform::kAnswerNo);
   }
 }
 

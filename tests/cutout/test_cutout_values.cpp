@@ -5,7 +5,7 @@
 #include "core/state.h"
 #include "cutout/cutout_patterns.h"
 #include "platform/dialogs.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ TEST(CutoutValues, ValuesBeyondSixteenBitsAreAnOverflow) {
   try {
     ComputeGenerationValues(in);
     FAIL() << "no overflow";
-  } catch (const platform::VbError& e) {
+  } catch (const platform::ProgramError& e) {
     EXPECT_EQ(e.Number(), platform::kErrOverflow);
   }
 }
@@ -148,7 +148,7 @@ TEST(CutoutNumberInput, BadAnswersAreRefusedAndAskedAgain) {
   for (const Case& c : cases) {
     platform::ScriptedDialogs dialogs;
     dialogs.AnswerText(QString::fromUtf8(c.typed));
-    dialogs.Answer(platform::vbOK);
+    dialogs.Answer(platform::kAnswerOk);
     dialogs.AnswerText(QStringLiteral("7"));
     const QString result = cutout::AskNumberInRange("p", "t", 10, 0, 99);
     EXPECT_EQ(result, QStringLiteral("7")) << c.typed;
@@ -156,7 +156,7 @@ TEST(CutoutNumberInput, BadAnswersAreRefusedAndAskedAgain) {
     ASSERT_EQ(boxes.size(), 1u) << c.typed;
     EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.message)) << c.typed;
     EXPECT_EQ(boxes[0].title, QStringLiteral("入力エラー"));
-    EXPECT_EQ(boxes[0].icon, platform::vbExclamation);
+    EXPECT_EQ(boxes[0].icon, platform::kIconExclamation);
     EXPECT_EQ(dialogs.CallsOf(DialogKind::kInputBox).size(), 2u) << "asked again";
   }
 }
@@ -184,10 +184,10 @@ TEST(CutoutQuestions, TickerAsksMessageHeightCountAndSpeed) {
   platform::ScriptedDialogs dialogs;
   dialogs.AnswerCancel();                      // message
   dialogs.AnswerText(QStringLiteral("1057"));  // beyond 1080 - 24
-  dialogs.Answer(platform::vbOK);
+  dialogs.Answer(platform::kAnswerOk);
   dialogs.AnswerText(QStringLiteral("1056"));
   dialogs.AnswerText(QStringLiteral("0"));  // count below 1
-  dialogs.Answer(platform::vbOK);
+  dialogs.Answer(platform::kAnswerOk);
   dialogs.AnswerText(QStringLiteral("1"));
   dialogs.AnswerCancel();  // speed
   cutout::DialogQuestions q;
@@ -255,16 +255,16 @@ TEST(CutoutQuestions, RotatingTextShrinksWhenTheEndSizeIsSmaller) {
 
 TEST(CutoutQuestions, ButtonQuestionsAndRanges) {
   platform::ScriptedDialogs dialogs;
-  dialogs.Answer(platform::vbNo);              // screen position
+  dialogs.Answer(platform::kAnswerNo);         // screen position
   dialogs.AnswerText(QStringLiteral("1921"));  // beyond the screen
-  dialogs.Answer(platform::vbOK);
+  dialogs.Answer(platform::kAnswerOk);
   dialogs.AnswerText(QStringLiteral("1920"));
   dialogs.AnswerText(QStringLiteral("1080"));
   dialogs.AnswerText(QStringLiteral("10000"));  // beyond 9999
-  dialogs.Answer(platform::vbOK);
+  dialogs.Answer(platform::kAnswerOk);
   dialogs.AnswerText(QStringLiteral("9999"));
   dialogs.AnswerText(QStringLiteral("押して"));
-  dialogs.Answer(platform::vbNo);  // no gradient
+  dialogs.Answer(platform::kAnswerNo);  // no gradient
   cutout::DialogQuestions q;
   const auto text =
       cutout::BuildPatternText(13, ComputeGenerationValues(Screen1920(0, 0, 205, 100)), q);
@@ -274,8 +274,8 @@ TEST(CutoutQuestions, ButtonQuestionsAndRanges) {
   EXPECT_EQ(calls[0].text, QStringLiteral("プロット画像位置をボタンにしますか？\r\n"
                                           "（いいえ：ボタンのスクリーン座標を設定します。）"));
   EXPECT_EQ(calls[0].title, QStringLiteral("ボタン座標設定"));
-  EXPECT_EQ(calls[0].icon, platform::vbQuestion);
-  EXPECT_EQ(calls[0].buttons, platform::vbYesNo);
+  EXPECT_EQ(calls[0].icon, platform::kIconQuestion);
+  EXPECT_EQ(calls[0].buttons, platform::kButtonsYesNo);
   EXPECT_EQ(calls[1].text,
             QStringLiteral("スクリーン表示位置X座標を入力してください。( 0\uFF5E 1920)"));
   EXPECT_EQ(calls[8].title, QStringLiteral("コメント入力"));
@@ -302,17 +302,18 @@ TEST(CutoutQuestions, MovieButtonWithoutAFileEndsTheRun) {
   EXPECT_EQ(dialogs.Calls()[0].initialDir, QStringLiteral("/links"));
   EXPECT_EQ(dialogs.Calls()[1].text, QStringLiteral("動画ファイルが選択されていません。"));
   EXPECT_EQ(dialogs.Calls()[1].title, QStringLiteral("動画ファイル選択"));
-  EXPECT_EQ(dialogs.Calls()[1].icon, platform::vbInformation);
+  EXPECT_EQ(dialogs.Calls()[1].icon, platform::kIconInformation);
 }
 
 TEST(CutoutQuestions, CommentBelowAShapeAtTheBottomEdgeOfTheRangeOverflows) {
   platform::ScriptedDialogs dialogs;
-  dialogs.Answer(platform::vbYes);
+  dialogs.Answer(platform::kAnswerYes);
   dialogs.AnswerCancel();
   dialogs.AnswerCancel();
   cutout::DialogQuestions q;
   GenerationInputs in = Screen1920(0, 32700, 10, 60);  // 32700 + 60 + 10 > 32767
-  EXPECT_THROW(cutout::BuildPatternText(13, ComputeGenerationValues(in), q), platform::VbError);
+  EXPECT_THROW(cutout::BuildPatternText(13, ComputeGenerationValues(in), q),
+               platform::ProgramError);
 }
 
 TEST(CutoutQuestions, RoundingOverflowEndsAPattern) {
@@ -321,7 +322,7 @@ TEST(CutoutQuestions, RoundingOverflowEndsAPattern) {
   GenerationInputs in = Screen1920(0, 0, 10, 10);
   in.ScreenHeightPx = 65540;  // (65540 + 10) / 2 leaves 16 bits in pattern 9
   in.ScreenWidthPx = 100;
-  EXPECT_THROW(cutout::BuildPatternText(9, ComputeGenerationValues(in), q), platform::VbError);
+  EXPECT_THROW(cutout::BuildPatternText(9, ComputeGenerationValues(in), q), platform::ProgramError);
 }
 
 }  // namespace

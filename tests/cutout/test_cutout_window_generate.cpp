@@ -11,8 +11,8 @@
 namespace cutout_test {
 namespace {
 
-using platform::vbNo;
-using platform::vbYes;
+using platform::kAnswerNo;
+using platform::kAnswerYes;
 
 class GenerateWindowTest : public CutoutTest {
  protected:
@@ -35,7 +35,7 @@ class GenerateWindowTest : public CutoutTest {
 TEST_F(GenerateWindowTest, TheTextStaysInTheWindowAndCopiesWithItsLineEnds) {
   cutout::CutoutWindow& f = Traced();
   dialogs_.AnswerText(QStringLiteral(" 3"));
-  dialogs_.Answer(vbNo);
+  dialogs_.Answer(kAnswerNo);
   f.generateButton.DoClick();
   ASSERT_EQ(cutout::CutoutWindowIfLoaded(), &f) << "the window stays";
   EXPECT_EQ(f.PlotEdited, 0);
@@ -66,7 +66,7 @@ TEST_F(GenerateWindowTest, YesWritesHeaderAndTextThenStartsTheSlide) {
   cutout::CutoutWindow& f = Traced();
   (void)f;
   dialogs_.AnswerCancel();  // speed: the offered 10
-  dialogs_.Answer(vbYes);
+  dialogs_.Answer(kAnswerYes);
   cutout::cutoutWindow().generateButton.DoClick();
   platform::DestroyPendingNow();
   EXPECT_EQ(cutout::CutoutWindowIfLoaded(), nullptr);

@@ -173,7 +173,7 @@ TEST_F(PlotTest, RectangleAndCircleWantExactlyTwoPoints) {
       ASSERT_EQ(dialogs_.Calls().size(), 1u);
       EXPECT_EQ(dialogs_.Calls()[0].title, QString::fromUtf8(c.title));
       EXPECT_EQ(dialogs_.Calls()[0].text, QString::fromUtf8(c.text));
-      EXPECT_EQ(dialogs_.Calls()[0].icon, platform::vbExclamation);
+      EXPECT_EQ(dialogs_.Calls()[0].icon, platform::kIconExclamation);
     }
   }
 }
@@ -192,12 +192,12 @@ TEST_F(PlotTest, ClearEmptiesTheOutlineAndItsMarksButNotTheEditedMark) {
 // Closing asks only when an edited outline would be lost.
 TEST_F(PlotTest, ClosingAsksBeforeDroppingAnEditedOutline) {
   PressAll({{10, 10}});
-  dialogs_.Answer(platform::vbNo);
+  dialogs_.Answer(platform::kAnswerNo);
   f_->onCloseClicked();
   ASSERT_NE(cutout::CutoutWindowIfLoaded(), nullptr);
   EXPECT_EQ(Titles(), QStringList{QStringLiteral("終了確認")});
   EXPECT_EQ(dialogs_.Calls()[0].text, QStringLiteral("プロット編集を保存なしで終了しますか？"));
-  dialogs_.Answer(platform::vbYes);
+  dialogs_.Answer(platform::kAnswerYes);
   f_->onCloseClicked();
   EXPECT_EQ(cutout::CutoutWindowIfLoaded(), nullptr);
   EXPECT_TRUE(core::Paths().GeneratedMacroText.isEmpty());

@@ -13,8 +13,8 @@
 namespace cutout_test {
 namespace {
 
-using platform::vbNo;
-using platform::vbYes;
+using platform::kAnswerNo;
+using platform::kAnswerYes;
 
 const QString kCaption = QStringLiteral("画像切取マクロ生成");
 
@@ -130,7 +130,7 @@ TEST_F(PointsTest, PickingASlotOffersItsFile) {
   cutout::CutoutWindow& f = OpenPicture();
   PressAll(f, {{100, 100}, {200, 100}});
 
-  dialogs_.Answer(vbNo);
+  dialogs_.Answer(kAnswerNo);
   f.slotCombo.SetListIndex(3);
   EXPECT_EQ(Titles(), QStringList{QStringLiteral("切取座標データ")});
   EXPECT_EQ(
@@ -140,13 +140,13 @@ TEST_F(PointsTest, PickingASlotOffersItsFile) {
   EXPECT_EQ(f.Caption(), kCaption + u'-' + Slot(3));
 
   dialogs_.ClearCalls();
-  dialogs_.Answer(vbYes);
+  dialogs_.Answer(kAnswerYes);
   f.slotCombo.SetListIndex(4);
   EXPECT_EQ(Titles(),
             (QStringList{QStringLiteral("切取座標データ"), QStringLiteral("ファイル選択エラー")}));
   EXPECT_EQ(Plot(f), QPolygon(QList<QPoint>{{100, 100}, {200, 100}}));
 
-  dialogs_.Answer(vbYes);
+  dialogs_.Answer(kAnswerYes);
   f.slotCombo.SetListIndex(3);
   EXPECT_EQ(Plot(f), QPolygon({{5, 5}, {60, 5}, {30, 40}}));
   EXPECT_EQ(f.ButtonNumberText, QStringLiteral("3"));
@@ -229,16 +229,16 @@ TEST_F(PointsTest, AnExistingPointFileIsReplacedOnlyAsTheUserSays) {
     QStringList titles;
     QByteArray after;  // "" = the file is gone
   } cases[] = {
-      {"no points, Yes: deleted", QPolygon(), vbYes, {erase}, ""},
-      {"no points, No: kept", QPolygon(), vbNo, {erase}, old},
-      {"edited outline, No", three, vbNo, {overwrite}, old},
-      {"edited outline, Yes", three, vbYes, {overwrite}, edited},
+      {"no points, Yes: deleted", QPolygon(), kAnswerYes, {erase}, ""},
+      {"no points, No: kept", QPolygon(), kAnswerNo, {erase}, old},
+      {"edited outline, No", three, kAnswerNo, {overwrite}, old},
+      {"edited outline, Yes", three, kAnswerYes, {overwrite}, edited},
       {"two points: asked, then too few",
        two,
-       vbYes,
+       kAnswerYes,
        {overwrite, QStringLiteral("プロット不足")},
        old},
-      {"the outline read from it, unchanged", std::nullopt, vbNo, {}, old},
+      {"the outline read from it, unchanged", std::nullopt, kAnswerNo, {}, old},
   };
   for (const Case& c : cases) {
     test_support::WriteBytes(Slot(0), old);
@@ -263,7 +263,7 @@ TEST_F(PointsTest, ReadingAnotherSlotDoesNotLetItsOutlineOverwriteThisSlotUnaske
   cutout::CutoutWindow& f = OpenPicture();
 
   // Slot 2's outline read and unchanged: written back to slot 2 without a question.
-  dialogs_.Answer(vbYes);
+  dialogs_.Answer(kAnswerYes);
   f.slotCombo.SetListIndex(2);
   dialogs_.ClearCalls();
   SaveOutline(f);
@@ -272,16 +272,16 @@ TEST_F(PointsTest, ReadingAnotherSlotDoesNotLetItsOutlineOverwriteThisSlotUnaske
 
   // Slot 3 picked, its file declined: slot 2's outline stays and is not written over slot
   // 3's file unasked.
-  dialogs_.Answer(vbNo);
+  dialogs_.Answer(kAnswerNo);
   f.slotCombo.SetListIndex(3);
   EXPECT_EQ(f.PlotEdited, 0);
   dialogs_.ClearCalls();
-  dialogs_.Answer(vbNo);
+  dialogs_.Answer(kAnswerNo);
   SaveOutline(f);
   EXPECT_EQ(Titles(), QStringList{QStringLiteral("切取座標データ　上書き確認")});
   EXPECT_EQ(test_support::ReadBytes(Slot(3)),
             "KVZ_PICTYPE_DATA\r\n 20, 20\r\n 80, 20\r\n 50, 70\r\n");
-  dialogs_.Answer(vbYes);
+  dialogs_.Answer(kAnswerYes);
   SaveOutline(f);
   EXPECT_EQ(test_support::ReadBytes(Slot(3)), test_support::ReadBytes(Slot(2)));
 }
@@ -302,7 +302,7 @@ TEST_F(PointsTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
   f.onCircleClicked();  // a circle of 360 points
   disk.Fill();
   dialogs_.ClearCalls();
-  dialogs_.Answer(vbYes);
+  dialogs_.Answer(kAnswerYes);
   SaveOutline(f);
   EXPECT_EQ(Titles(), (QStringList{QStringLiteral("切取座標データ　上書き確認"),
                                    QStringLiteral("書き込みエラー")}));
@@ -338,7 +338,7 @@ TEST_F(PointsTest, AButtonTakesTheOutlineTheWindowWrote) {
     f.onClearClicked();
     PressAll(f, c.presses);
     (f.*c.tool)();
-    dialogs_.Answer(vbYes);
+    dialogs_.Answer(kAnswerYes);
     SaveOutline(f);
     showbuttons::ApplyPolygonShape(5, f.PointFilePath());
     EXPECT_TRUE(button.mask().contains(c.inside));

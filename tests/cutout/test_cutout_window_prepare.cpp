@@ -8,8 +8,8 @@
 namespace cutout_test {
 namespace {
 
-using platform::vbNo;
-using platform::vbYes;
+using platform::kAnswerNo;
+using platform::kAnswerYes;
 
 const QByteArray kOldCopy = "an older file of that name";
 
@@ -43,37 +43,37 @@ const PrepareCase kCases[] = {
      true, "g.JPG", {300, 200}, {}, {"g.JPG"}, true},
     {"BMP", "h.bmp", "BMP", 300, 200, 1, {}, {}, false,
      true, "h.bmp", {300, 200}, {}, {"h.bmp"}, true},
-    {"large JPEG, fitting accepted", "b.jpg", "JPEG", 4000, 3000, 1, {}, {vbYes}, false,
+    {"large JPEG, fitting accepted", "b.jpg", "JPEG", 4000, 3000, 1, {}, {kAnswerYes}, false,
      true, "b_S.jpg", {960, 720}, {kFit, kFitted}, {"b.jpg", "b_S.jpg"}, true},
-    {"large JPEG, fitting refused", "b.jpg", "JPEG", 4000, 3000, 1, {}, {vbNo}, false,
+    {"large JPEG, fitting refused", "b.jpg", "JPEG", 4000, 3000, 1, {}, {kAnswerNo}, false,
      false, "b.jpg", {}, {kFit}, {"b.jpg"}, true},
-    {"JPEG turned by EXIF and enlarged to the box", "c.jpg", "JPEG", 640, 480, 6, {}, {vbYes},
+    {"JPEG turned by EXIF and enlarged to the box", "c.jpg", "JPEG", 640, 480, 6, {}, {kAnswerYes},
      false, true, "c_S.jpg", {540, 720}, {kFit, kFitted}, {"c.jpg", "c_S.jpg"}, true},
-    {"JPEG turned half round", "c.jpg", "JPEG", 640, 480, 3, {}, {vbYes}, false,
+    {"JPEG turned half round", "c.jpg", "JPEG", 640, 480, 3, {}, {kAnswerYes}, false,
      true, "c_S.jpg", {960, 720}, {kFit, kFitted}, {"c.jpg", "c_S.jpg"}, true},
-    {"PNG within the box", "d.png", "PNG", 300, 200, 1, {}, {vbYes}, false,
+    {"PNG within the box", "d.png", "PNG", 300, 200, 1, {}, {kAnswerYes}, false,
      true, "d.jpg", {300, 200}, {kConvert, kConverted}, {"d.jpg", "d.png"}, true},
-    {"PNG, conversion refused", "d.png", "PNG", 300, 200, 1, {}, {vbNo}, false,
+    {"PNG, conversion refused", "d.png", "PNG", 300, 200, 1, {}, {kAnswerNo}, false,
      false, "d.png", {}, {kConvert}, {"d.png"}, true},
     {"large TIFF converted, then fitted without a question", "e.tif", "TIFF", 2000, 1000, 1, {},
-     {vbYes}, false, true, "e_S.jpg", {1280, 640}, {kConvert, kConverted},
+     {kAnswerYes}, false, true, "e_S.jpg", {1280, 640}, {kConvert, kConverted},
      {"e.jpg", "e.tif", "e_S.jpg"}, true},
     {"a .jpeg name gets .jpg in place of its extension", "f.jpeg", "JPEG", 300, 200, 1, {},
-     {vbYes}, false, true, "f.jpg", {300, 200}, {kConvert, kConverted}, {"f.jpeg", "f.jpg"},
+     {kAnswerYes}, false, true, "f.jpg", {300, 200}, {kConvert, kConverted}, {"f.jpeg", "f.jpg"},
      true},
     {"existing conversion copy kept on No", "d.png", "PNG", 300, 200, 1, {"d.jpg"},
-     {vbYes, vbNo}, false, false, "d.png", {}, {kConvert, kConvert}, {"d.jpg", "d.png"}, true},
+     {kAnswerYes, kAnswerNo}, false, false, "d.png", {}, {kConvert, kConvert}, {"d.jpg", "d.png"}, true},
     {"existing conversion copy replaced on Yes", "d.png", "PNG", 300, 200, 1, {"d.jpg"},
-     {vbYes, vbYes}, false, true, "d.jpg", {300, 200}, {kConvert, kConvert, kConverted},
+     {kAnswerYes, kAnswerYes}, false, true, "d.jpg", {300, 200}, {kConvert, kConvert, kConverted},
      {"d.jpg", "d.png"}, false},
     {"existing fitted copy of a TIFF asked about before anything is written", "e.tif", "TIFF",
-     2000, 1000, 1, {"e_S.jpg"}, {vbYes, vbNo}, false, false, "e.tif", {}, {kConvert, kFit},
+     2000, 1000, 1, {"e_S.jpg"}, {kAnswerYes, kAnswerNo}, false, false, "e.tif", {}, {kConvert, kFit},
      {"e.tif", "e_S.jpg"}, true},
     {"existing fitted copy kept on No", "b.jpg", "JPEG", 4000, 3000, 1, {"b_S.jpg"},
-     {vbYes, vbNo}, false, false, "b.jpg", {}, {kFit, kFit}, {"b.jpg", "b_S.jpg"}, true},
-    {"conversion copy in the linked-files folder", "d.png", "PNG", 300, 200, 1, {}, {vbYes}, true,
+     {kAnswerYes, kAnswerNo}, false, false, "b.jpg", {}, {kFit, kFit}, {"b.jpg", "b_S.jpg"}, true},
+    {"conversion copy in the linked-files folder", "d.png", "PNG", 300, 200, 1, {}, {kAnswerYes}, true,
      true, "links/d.jpg", {300, 200}, {kConvert, kConverted}, {"d.png"}, true},
-    {"fitted copy in the linked-files folder", "b.jpg", "JPEG", 4000, 3000, 1, {}, {vbYes}, true,
+    {"fitted copy in the linked-files folder", "b.jpg", "JPEG", 4000, 3000, 1, {}, {kAnswerYes}, true,
      true, "links/b_S.jpg", {960, 720}, {kFit, kFitted}, {"b.jpg"}, true},
 };
 // clang-format on
@@ -115,10 +115,10 @@ TEST_P(PrepareTest, CopiesListEntryAndQuestions) {
       EXPECT_TRUE(call.text.contains(copy)) << call.text.toStdString();
       EXPECT_TRUE(call.text.contains(c.linkedFolder ? QStringLiteral("指定フォルダ")
                                                     : QStringLiteral("同一フォルダ")));
-      EXPECT_EQ(call.icon, platform::vbInformation);
+      EXPECT_EQ(call.icon, platform::kIconInformation);
     } else {
-      EXPECT_EQ(call.buttons, platform::vbYesNo);
-      EXPECT_EQ(call.icon, platform::vbQuestion);
+      EXPECT_EQ(call.buttons, platform::kButtonsYesNo);
+      EXPECT_EQ(call.icon, platform::kIconQuestion);
     }
   }
 }

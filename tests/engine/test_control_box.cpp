@@ -314,7 +314,7 @@ TEST_F(ControlBoxTest, PlayIsRefusedWhileTheSlideListEditorIsOpen) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].text, "ファイル選択を終了させてから行って下さい。");
   EXPECT_EQ(calls[0].title, "ファイル選択");
-  EXPECT_EQ(calls[0].icon, platform::vbExclamation);
+  EXPECT_EQ(calls[0].icon, platform::kIconExclamation);
   EXPECT_EQ(core::Flags().ShowRunning, 0);
   EXPECT_TRUE(core::mainWindow().startButton.Enabled());
 }
@@ -330,12 +330,12 @@ TEST_F(ControlBoxTest, TheUserCannotCloseTheBox) {
 }
 
 TEST_F(ControlBoxTest, ActivationMirrorsTheMainWindowsButtonsAndPlacesTheBox) {
-  core::MainWindow& f1 = core::mainWindow();
-  f1.startButton.SetEnabled(true);
-  f1.pauseButton.SetEnabled(false);
-  f1.previousSlideButton.SetEnabled(true);
-  f1.nextSlideButton.SetEnabled(false);
-  f1.stopButton.SetEnabled(true);
+  core::MainWindow& mainWin = core::mainWindow();
+  mainWin.startButton.SetEnabled(true);
+  mainWin.pauseButton.SetEnabled(false);
+  mainWin.previousSlideButton.SetEnabled(true);
+  mainWin.nextSlideButton.SetEnabled(false);
+  mainWin.stopButton.SetEnabled(true);
   core::Settings().ControlBoxAtBottom = 1;
   Box().Show();
   ASSERT_TRUE(WaitFor([this] { return Box().isActiveWindow(); }));

@@ -30,9 +30,9 @@ class FullScreenStartTest : public ShowWindowTest {
     core::Surfaces().LoadedPictureHeight = h * platform::TwipsPerPixelY;
     core::Lists().CurrentSlideIndex = running ? 3 : 2;  // slide 2 on screen
     core::Flags().ShowRunning = running ? 1 : 0;
-    core::MainWindow& f1 = core::mainWindow();
-    f1.startButton.SetEnabled(!running);
-    f1.slideTimer.SetEnabled(false);
+    core::MainWindow& mainWin = core::mainWindow();
+    mainWin.startButton.SetEnabled(!running);
+    mainWin.slideTimer.SetEnabled(false);
   }
 
   static QSize Screen() {
@@ -199,7 +199,7 @@ TEST_F(FullScreenStartTest, RefusedWhileTheSlideListEditorIsOpenOrASlideIsDrawn)
   ASSERT_EQ(dialogs_->Calls().size(), 1u);
   EXPECT_EQ(dialogs_->Calls()[0].text, "ファイル選択を終了させてから行って下さい。");
   EXPECT_EQ(dialogs_->Calls()[0].title, "ファイル選択");
-  EXPECT_EQ(dialogs_->Calls()[0].icon, platform::vbExclamation);
+  EXPECT_EQ(dialogs_->Calls()[0].icon, platform::kIconExclamation);
   EXPECT_EQ(core::Flags().FullScreenShowActive, 0);
 }
 

@@ -69,7 +69,7 @@ TEST_F(MovieWindowTest, AMovieThatCannotBePlayedGivesItsMessage) {
     EXPECT_EQ(box.title, QStringLiteral("動画再生エラー"));
     EXPECT_EQ(box.text, QStringLiteral("以下の動画が再生できません。\r\n") + path +
                             QStringLiteral("\r\n動画ファイルを確認してください。"));
-    EXPECT_EQ(box.icon, platform::vbExclamation);
+    EXPECT_EQ(box.icon, platform::kIconExclamation);
     EXPECT_EQ(core::Flags().MovieAborted, 1);
     EXPECT_EQ(MovieWindowIfLoaded(), nullptr);
   }

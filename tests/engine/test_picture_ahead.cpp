@@ -198,7 +198,7 @@ TEST_F(PictureAheadTest, AnUnreadablePicturePreparedAheadIsReportedAtItsOwnSlide
   const QString bad =
       Write(QStringLiteral("bad.png"), QByteArrayLiteral("\x89PNG\r\n\x1a\n broken"));
   SetSlides({good[0], bad, good[1]});
-  dialogs_->Answer(platform::vbYes);
+  dialogs_->Answer(platform::kAnswerYes);
   Pass(1);
   ASSERT_TRUE(engine::PictureAheadFor(bad));
   EXPECT_TRUE(Messages().isEmpty());

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/picture_prep.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 #include "test_slideplayer_fixture.h"
 
 namespace {
@@ -82,7 +82,7 @@ TEST(FitRule, ASideBeyond32767PixelsIsAnOverflow) {
   try {
     FittedPictureSize(FullScreen(3000, 50, 1));
     FAIL() << "no overflow";
-  } catch (const platform::VbError& e) {
+  } catch (const platform::ProgramError& e) {
     EXPECT_EQ(e.Number(), platform::kErrOverflow);
   }
 }
@@ -172,7 +172,7 @@ TEST_F(PrepareTest, LargePictureIsFittedIntoThePreviewBox) {
   // Upright the picture is 1000 x 3000: taller in proportion than the box, so its
   // height fills the box.
   const QImage shown = PreviewPicture();
-  EXPECT_EQ(shown.height(), platform::CInt(double(boxH) / kT));
+  EXPECT_EQ(shown.height(), platform::CheckedShort(double(boxH) / kT));
   EXPECT_NEAR(shown.width(), boxH / 3.0 / kT, 1.0);
   ExpectUpright(shown, "fitted");
   EXPECT_EQ(core::Surfaces().LoadedPictureWidth, 1000 * kT);

@@ -133,7 +133,7 @@ TEST_F(ShowButtonsTest, StartWhileTheSlideListEditorIsOpenIsRefused) {
   ASSERT_EQ(Messages().size(), 1);
   EXPECT_EQ(Messages()[0], QStringLiteral("ファイル選択を終了させてから行って下さい。"));
   EXPECT_EQ(dialogs_->Calls()[0].title, QStringLiteral("ファイル選択"));
-  EXPECT_EQ(dialogs_->Calls()[0].icon, platform::vbExclamation);
+  EXPECT_EQ(dialogs_->Calls()[0].icon, platform::kIconExclamation);
   EXPECT_EQ(Buttons(), before);
   EXPECT_EQ(core::Flags().ShowRunning, 0);
   EXPECT_EQ(PreviewSlide(), 0);
@@ -227,7 +227,7 @@ TEST_F(ShowButtonsTest, AStopDuringTheFirstSlideLeavesTheShowStopped) {
   SetSlides({bad, MakeSlides(1)[0]});
   // STOP is pressed while the read-error question is up; the answer then is Yes.
   dialogs_->OnNextCall([](const platform::DialogCall&) { engine::onStopClicked(); });
-  dialogs_->Answer(platform::vbYes);
+  dialogs_->Answer(platform::kAnswerYes);
   engine::onStartClicked();
   EXPECT_EQ(core::Flags().ShowStopped, 1);
   EXPECT_FALSE(F().slideTimer.Enabled());

@@ -55,7 +55,8 @@ class ShowWindowTest : public ::testing::Test {
 
   void TearDown() override {
     CloseShowWindows();
-    if (core::MainWindow* f1 = core::MainWindowIfLoaded()) f1->slideTimer.SetEnabled(false);
+    if (core::MainWindow* mainWin = core::MainWindowIfLoaded())
+      mainWin->slideTimer.SetEnabled(false);
     engine::SetEffectPacing(engine::EffectPacing::Default());
     platform::SetScreenMousePointer(0);
     // A case that froze the clock must not leave it frozen: the main window's title panel

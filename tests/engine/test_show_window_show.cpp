@@ -63,21 +63,21 @@ TEST_F(ShowWindowShowTest, ActivationStartsTheShowAfterItsNotice) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].text, "スライド画面全体表示スタート");
   EXPECT_EQ(calls[0].title, "スライドショー");
-  EXPECT_EQ(calls[0].buttons, platform::vbOKOnly);
+  EXPECT_EQ(calls[0].buttons, platform::kButtonsOkOnly);
   EXPECT_EQ(calls[0].icon, 0);
 
   EXPECT_EQ(Shown(), "slide1.png");
   EXPECT_EQ(CentreOfP2(), SlideColour(1).rgb());
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 2);
   EXPECT_EQ(core::Flags().FullScreenShowActive, 1);
-  core::MainWindow& f1 = core::mainWindow();
-  EXPECT_TRUE(f1.slideTimer.Enabled());
-  EXPECT_EQ(f1.slideTimer.Interval(), 3000);
-  EXPECT_FALSE(f1.isVisible());
-  EXPECT_FALSE(f1.startButton.Enabled());
-  EXPECT_TRUE(f1.stopButton.Enabled());
-  EXPECT_FALSE(f1.settingsMenu.Visible());
-  EXPECT_FALSE(f1.saveAction.Enabled());
+  core::MainWindow& mainWin = core::mainWindow();
+  EXPECT_TRUE(mainWin.slideTimer.Enabled());
+  EXPECT_EQ(mainWin.slideTimer.Interval(), 3000);
+  EXPECT_FALSE(mainWin.isVisible());
+  EXPECT_FALSE(mainWin.startButton.Enabled());
+  EXPECT_TRUE(mainWin.stopButton.Enabled());
+  EXPECT_FALSE(mainWin.settingsMenu.Visible());
+  EXPECT_FALSE(mainWin.saveAction.Enabled());
   ASSERT_TRUE(WaitFor([] { return engine::controlBox().isVisible(); }));
   EXPECT_EQ(engine::controlBox().Caption(), "slide1.png");
 }
@@ -189,7 +189,7 @@ TEST_F(ShowWindowShowTest, AFirstSlideThatEndsTheShowClosesTheWindow) {
   broken.close();
   slides.prepend(broken.fileName());
   SetSlides(slides);
-  dialogs_->Answer(platform::vbNo);  // keep the picture in the list: the show ends
+  dialogs_->Answer(platform::kAnswerNo);  // keep the picture in the list: the show ends
   engine::ShowFullScreenWindow();
   ASSERT_TRUE(WaitFor([this] { return !ScreenUp(); }));
   EXPECT_EQ(dialogs_->Calls().at(0).title, "画像ファイル読込エラー");
@@ -438,31 +438,31 @@ TEST_F(ShowWindowShowTest, UnloadEndsTheShowOrLetsItGoOn) {
     EXPECT_FALSE(screen->picButtons(5).Visible());
     EXPECT_FALSE(screen->yesButton.Visible());
     EXPECT_EQ(core::Buttons().PicButtonsShown[5], 0);
-    core::MainWindow& f1 = core::mainWindow();
+    core::MainWindow& mainWin = core::mainWindow();
     if (c.ends) {
       EXPECT_EQ(core::Flags().ShowStopped, 1);
       EXPECT_EQ(core::Flags().ShowRunning, 0);
       EXPECT_EQ(core::Lists().CurrentSlideIndex, 0);
       EXPECT_EQ(core::Lists().LinkRunActive, 0);
       EXPECT_EQ(core::Lists().LinkPosition, 0);
-      EXPECT_FALSE(f1.slideTimer.Enabled());
-      EXPECT_TRUE(f1.previewBox.Picture().isNull());
-      EXPECT_TRUE(f1.startButton.Enabled());
-      EXPECT_TRUE(f1.fullScreenButton.Enabled());
-      EXPECT_FALSE(f1.pauseButton.Enabled());
-      EXPECT_FALSE(f1.stopButton.Enabled());
-      EXPECT_TRUE(f1.slideListButton.Enabled());
-      EXPECT_TRUE(f1.settingsMenu.Visible());
-      EXPECT_FALSE(f1.fourUpAction.Visible());
-      EXPECT_TRUE(f1.newAction.Enabled());
+      EXPECT_FALSE(mainWin.slideTimer.Enabled());
+      EXPECT_TRUE(mainWin.previewBox.Picture().isNull());
+      EXPECT_TRUE(mainWin.startButton.Enabled());
+      EXPECT_TRUE(mainWin.fullScreenButton.Enabled());
+      EXPECT_FALSE(mainWin.pauseButton.Enabled());
+      EXPECT_FALSE(mainWin.stopButton.Enabled());
+      EXPECT_TRUE(mainWin.slideListButton.Enabled());
+      EXPECT_TRUE(mainWin.settingsMenu.Visible());
+      EXPECT_FALSE(mainWin.fourUpAction.Visible());
+      EXPECT_TRUE(mainWin.newAction.Enabled());
     } else {
       // The show goes on in the main window, with the last picture fitted into the
       // preview box.
       EXPECT_EQ(core::Flags().ShowRunning, 1);
       EXPECT_EQ(core::Lists().CurrentSlideIndex, 2);
-      EXPECT_TRUE(f1.slideTimer.Enabled());
-      EXPECT_TRUE(f1.stopButton.Enabled());
-      const QImage& preview = f1.previewBox.Picture();
+      EXPECT_TRUE(mainWin.slideTimer.Enabled());
+      EXPECT_TRUE(mainWin.stopButton.Enabled());
+      const QImage& preview = mainWin.previewBox.Picture();
       ASSERT_FALSE(preview.isNull());
       EXPECT_GT(preview.width(), 160);
       EXPECT_NEAR(preview.width() * 3.0 / preview.height(), 4.0, 0.05);
@@ -471,10 +471,10 @@ TEST_F(ShowWindowShowTest, UnloadEndsTheShowOrLetsItGoOn) {
     ASSERT_TRUE(WaitFor([&] {
       const bool slideWindow = listeditor::slideListWindow().isVisible(),
                  linkEditor = schedule::linkListEditor().isVisible();
-      return std::string(c.back) == "SlideListWindow" ? slideWindow && !f1.isVisible()
+      return std::string(c.back) == "SlideListWindow" ? slideWindow && !mainWin.isVisible()
              : std::string(c.back) == "LinkListEditor"
                  ? linkEditor
-                 : f1.isVisible() && !slideWindow && !linkEditor;
+                 : mainWin.isVisible() && !slideWindow && !linkEditor;
     }));
   }
   listeditor::slideListWindow().Hide();

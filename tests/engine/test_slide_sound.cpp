@@ -264,7 +264,7 @@ TEST_F(SlideSound, ThePlayersBearAThousandStartsStopsAndNewFilesAtRandomMoments)
   for (int i = 0; i < 1000; ++i) {
     switch (pick(6)) {
       case 0:  // the picture's WAV on the second player
-        engine::PlayLinkedWavOnPlayer2();
+        engine::PlayLinkedWavOnSecondPlayer();
         break;
       case 1:  // the one-file mode on the first player
         s.SoundMode = 3;
@@ -307,7 +307,7 @@ TEST_F(SlideSound, ThePlayersBearAThousandStartsStopsAndNewFilesAtRandomMoments)
   s.SoundMode = 3;
   s.RepeatWavFile = repeats[0];
   sound::StartBackgroundSound();
-  engine::PlayLinkedWavOnPlayer2();
+  engine::PlayLinkedWavOnSecondPlayer();
   EXPECT_TRUE(WaitFor(
       [&] {
         return log1.Saw(platform::kPlayStateMediaEnded) && log2.Saw(platform::kPlayStateMediaEnded);
@@ -434,7 +434,7 @@ TEST_F(SlideSound, AMovieSlideGetsItsOwnSounds) {
     EXPECT_EQ(QFileInfo(Player1().URL()).fileName(), QString::fromLatin1(c.player1)) << c.mode;
     EXPECT_EQ(QFileInfo(Player2().URL()).fileName(), QString::fromLatin1(c.player2)) << c.mode;
     if (*c.player2) EXPECT_EQ(Player2().PlayState(), platform::kPlayStatePlaying) << c.mode;
-    EXPECT_EQ(core::Sound().KeepPlayer2Running, 0);
+    EXPECT_EQ(core::Sound().KeepSecondPlayerRunning, 0);
   }
 }
 
@@ -526,7 +526,7 @@ TEST_F(SlideSound, PauseAndStopSilenceEverything) {
     core::Settings().RepeatWavFile = Wav("repeat.wav", 4000);
     sound::StartBackgroundSound();
     Wav("pic2.wav", 4000);
-    engine::PlayLinkedWavOnPlayer2();
+    engine::PlayLinkedWavOnSecondPlayer();
     platform::PlayEffectSound(Wav("fx.wav", 4000), platform::kSndAsync);
     engine::movieWindow();
     ASSERT_EQ(Player1().PlayState(), platform::kPlayStatePlaying);

@@ -5,7 +5,7 @@
 
 #include "engine/picture_prep.h"
 #include "engine/slideplayer.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 #include "test_slideplayer_fixture.h"
 
 namespace {
@@ -40,7 +40,7 @@ TEST(ScheduleMoment, ReadsDatesTimesAndEveryDayTimes) {
     try {
       engine::ScheduleMoment(QString::fromLatin1(bad), today);
       ADD_FAILURE() << bad;
-    } catch (const platform::VbError& e) {
+    } catch (const platform::ProgramError& e) {
       EXPECT_EQ(e.Number(), platform::kErrTypeMismatch) << bad;
     }
   }
@@ -171,7 +171,7 @@ TEST_F(SlidePlayerTest, MissingMovieEndsTheShowWithItsMessage) {
   EXPECT_EQ(Messages()[0],
             movie + QStringLiteral(" 動画ファイルが再生できません。ファイルを確認してください。"));
   EXPECT_EQ(dialogs_->Calls()[0].title, QStringLiteral("動画ファイル再生エラー"));
-  EXPECT_EQ(dialogs_->Calls()[0].icon, platform::vbExclamation);
+  EXPECT_EQ(dialogs_->Calls()[0].icon, platform::kIconExclamation);
   EXPECT_EQ(core::Flags().ShowEndRequested, 1);
   EXPECT_EQ(core::Flags().SlideInProgress, 0);
 }
@@ -217,14 +217,14 @@ class ReadErrorTest : public SlidePlayerTest {
 TEST_F(ReadErrorTest, AnsweringYesRemovesTheEntryAndGoesOnAtOnce) {
   SetSlides({good_[0], bad_, good_[1]},
             {Rec("", ""), Rec("2024/01/01", "00:00"), Rec("", "", "2030/01/01", "00:00")});
-  dialogs_->Answer(platform::vbYes);
+  dialogs_->Answer(platform::kAnswerYes);
   Pass(2);
   ASSERT_EQ(Messages().size(), 1);
   EXPECT_EQ(Messages()[0], bad_ + QStringLiteral("\r\n画像ファイルが読み込めません。\r\n"
                                                  "スライドリストから削除して継続しますか？"));
   EXPECT_EQ(dialogs_->Calls()[0].title, QStringLiteral("画像ファイル読込エラー"));
-  EXPECT_EQ(dialogs_->Calls()[0].buttons, platform::vbYesNo);
-  EXPECT_EQ(dialogs_->Calls()[0].icon, platform::vbQuestion);
+  EXPECT_EQ(dialogs_->Calls()[0].buttons, platform::kButtonsYesNo);
+  EXPECT_EQ(dialogs_->Calls()[0].icon, platform::kIconQuestion);
 
   const core::ListState& lists = core::Lists();
   EXPECT_EQ(lists.CurrentSlideIndex, 1);  // the caller's +1 shows the slide that moved up
@@ -246,7 +246,7 @@ TEST_F(ReadErrorTest, AnsweringYesRemovesTheEntryAndGoesOnAtOnce) {
 
 TEST_F(ReadErrorTest, AnsweringNoEndsTheShowAndKeepsTheList) {
   SetSlides({good_[0], bad_});
-  dialogs_->Answer(platform::vbNo);
+  dialogs_->Answer(platform::kAnswerNo);
   Pass(2);
   EXPECT_EQ(core::Flags().ShowEndRequested, 1);
   EXPECT_EQ(core::Lists().SlideEndIndex, 3);
@@ -271,13 +271,15 @@ TEST_F(ReadErrorTest, AutomaticRemovalAsksNothing) {
 TEST_F(ReadErrorTest, RemovingTheOnlySlideEndsTheShow) {
   core::Settings().ErrorEntryAutoRemove = 1;
   SetSlides({bad_});
-  core::MainWindow& f1 = core::mainWindow();
-  for (auto* b : {&f1.pauseButton, &f1.stopButton, &f1.fullScreenButton}) b->SetEnabled(true);
+  core::MainWindow& mainWin = core::mainWindow();
+  for (auto* b : {&mainWin.pauseButton, &mainWin.stopButton, &mainWin.fullScreenButton})
+    b->SetEnabled(true);
   Pass(1);
   ASSERT_EQ(Messages().size(), 1);
   EXPECT_EQ(Messages()[0], QStringLiteral("スライドリストに　画像ファイルが見つかりません。"));
   EXPECT_EQ(dialogs_->Calls()[0].title, QStringLiteral("スライドショー"));
-  for (auto* b : {&f1.startButton, &f1.pauseButton, &f1.stopButton, &f1.fullScreenButton})
+  for (auto* b :
+       {&mainWin.startButton, &mainWin.pauseButton, &mainWin.stopButton, &mainWin.fullScreenButton})
     EXPECT_FALSE(b->Enabled());
   EXPECT_EQ(core::Flags().ShowEndRequested, 1);
   EXPECT_EQ(core::Lists().SlideEndIndex, 1);
@@ -318,7 +320,7 @@ TEST_F(ReadErrorTest, APassNeverRunsInsideAnother) {
     inProgressDuringQuestion = core::Flags().SlideInProgress;
     core::Lists().CurrentSlideIndex = 1;
   });
-  dialogs_->Answer(platform::vbNo);
+  dialogs_->Answer(platform::kAnswerNo);
   Pass(1);
   EXPECT_EQ(Messages().size(), 1);
   EXPECT_EQ(indexDuringQuestion, 2);
@@ -355,15 +357,15 @@ TEST_F(SlidePlayerTest, AOnePassTickerThatNoLongerMovesIsNotWaitedFor) {
 
 TEST_F(SlidePlayerTest, TheTickerWaitGivesTheSlideUpWhenStartIsEnabledAgain) {
   SetSlides(MakeSlides(1));
-  core::MainWindow& f1 = core::mainWindow();
+  core::MainWindow& mainWin = core::mainWindow();
   core::Flags().TelopOnceRunning = 1;
-  f1.tickerTimer.SetInterval(500);
-  f1.tickerTimer.SetEnabled(true);
-  QTimer::singleShot(30, &f1, [&f1] { f1.startButton.SetEnabled(true); });  // PAUSE
+  mainWin.tickerTimer.SetInterval(500);
+  mainWin.tickerTimer.SetEnabled(true);
+  QTimer::singleShot(30, &mainWin, [&mainWin] { mainWin.startButton.SetEnabled(true); });  // PAUSE
   Pass(1);
   EXPECT_EQ(PreviewSlide(), 0);
   EXPECT_EQ(core::Flags().TelopOnceRunning, 0);
-  EXPECT_FALSE(f1.tickerTimer.Enabled());
+  EXPECT_FALSE(mainWin.tickerTimer.Enabled());
   EXPECT_EQ(core::Flags().SlideInProgress, 0);
 }
 

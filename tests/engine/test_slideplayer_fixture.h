@@ -128,13 +128,13 @@ class MainWindowShowTest : public ::testing::Test {
   void SetUp() override {
     core::SetProgramEndHandler([](core::ProgramEnd) {});
     dialogs_ = std::make_unique<platform::ScriptedDialogs>();
-    core::MainWindow& f1 = test_support::MainWindowForShows();
-    f1.SetWindowState(0);
+    core::MainWindow& mainWin = test_support::MainWindowForShows();
+    mainWin.SetWindowState(0);
     core::Paths().AppFolder = dir_.path() + QLatin1Char('/');
     // The preview box at the size every slide gives it.
-    f1.previewBox.SetWidth(f1.Width() - 600);
-    f1.previewBox.SetHeight(f1.Height() - 1450 - core::Surfaces().FrameExtraHeight);
-    f1.previewBox.ClearPicture();
+    mainWin.previewBox.SetWidth(mainWin.Width() - 600);
+    mainWin.previewBox.SetHeight(mainWin.Height() - 1450 - core::Surfaces().FrameExtraHeight);
+    mainWin.previewBox.ClearPicture();
     core::workWindow().holderPicture.ClearPicture();
 
     test_support::QuietShow(/*controlBoxOff=*/1, /*sizeAdjustMode=*/0);
@@ -145,13 +145,13 @@ class MainWindowShowTest : public ::testing::Test {
     listeditor::SlideListWindow& editor = listeditor::slideListWindow();
     editor.slideList.Clear();
     editor.scheduleList.Clear();
-    f1.startButton.SetEnabled(true);
+    mainWin.startButton.SetEnabled(true);
   }
 
   void TearDown() override {
-    if (core::MainWindow* f1 = core::MainWindowIfLoaded()) {
-      f1->slideTimer.SetEnabled(false);
-      f1->SetWindowState(0);
+    if (core::MainWindow* mainWin = core::MainWindowIfLoaded()) {
+      mainWin->slideTimer.SetEnabled(false);
+      mainWin->SetWindowState(0);
     }
     CloseShowWindows();
     engine::ReleasePictureDC();

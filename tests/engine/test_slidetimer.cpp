@@ -125,7 +125,7 @@ TEST_F(SlideTimerTest, EndRequestedByASlideStopsTheShow) {
   const QString bad = Write(QStringLiteral("bad.png"), QByteArray("not a picture"));
   SetSlides({MakeSlides(1)[0], bad});
   Start();
-  dialogs_->Answer(platform::vbNo);
+  dialogs_->Answer(platform::kAnswerNo);
   Tick();
   EXPECT_EQ(core::Flags().ShowEndRequested, 0);
   ExpectStopped("answered no");

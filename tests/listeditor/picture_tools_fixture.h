@@ -96,7 +96,8 @@ class PictureToolsTest : public ::testing::Test {
   void TearDown() override {
     CloseTools();
     test_support::CloseShowWindows();
-    if (core::MainWindow* f1 = core::MainWindowIfLoaded()) f1->slideTimer.SetEnabled(false);
+    if (core::MainWindow* mainWin = core::MainWindowIfLoaded())
+      mainWin->slideTimer.SetEnabled(false);
     core::ResetServices();
     platform::SetScreenMousePointer(0);
     core::ResetAllState();

@@ -46,19 +46,20 @@ class SlideListWindowTest : public ::testing::Test {
   void SetUp() override {
     core::SetProgramEndHandler([](core::ProgramEnd) {});
     dialogs_ = std::make_unique<platform::ScriptedDialogs>();
-    core::MainWindow& f1 = test_support::MainWindowForShows();
-    f1.SetWindowState(0);
+    core::MainWindow& mainWin = test_support::MainWindowForShows();
+    mainWin.SetWindowState(0);
     CloseEditor();
     core::Paths().AppFolder = data_.path() + QLatin1Char('/');
     test_support::QuietShow(/*controlBoxOff=*/1, /*sizeAdjustMode=*/0);
     core::Settings().RepeatOff = 1;
     platform::SetTestNow(QDateTime(QDate(2024, 5, 10), QTime(12, 0, 0)));
-    f1.Show();
+    mainWin.Show();
     dialogs_->ClearCalls();
   }
 
   void TearDown() override {
-    if (core::MainWindow* f1 = core::MainWindowIfLoaded()) f1->slideTimer.SetEnabled(false);
+    if (core::MainWindow* mainWin = core::MainWindowIfLoaded())
+      mainWin->slideTimer.SetEnabled(false);
     test_support::CloseShowWindows();
     CloseEditor();
     platform::SetScreenMousePointer(0);

@@ -137,8 +137,8 @@ TEST_F(ConversionTest, SizesFormatsAndTurnsOfAMixedList) {
 }
 
 TEST_F(ConversionTest, StopAsksAndEndsAfterThePictureInHand) {
-  for (int answer : {platform::vbYes, platform::vbNo}) {
-    SCOPED_TRACE(answer == platform::vbYes ? "yes" : "no");
+  for (int answer : {platform::kAnswerYes, platform::kAnswerNo}) {
+    SCOPED_TRACE(answer == platform::kAnswerYes ? "yes" : "no");
     QTemporaryDir to;
     QStringList paths;
     for (int i = 1; i <= 3; ++i)
@@ -157,7 +157,7 @@ TEST_F(ConversionTest, StopAsksAndEndsAfterThePictureInHand) {
     ASSERT_EQ(dialogs_.Calls().size(), 1u);
     EXPECT_EQ(dialogs_.Calls()[0].text, QStringLiteral("変換コピーを中止しますか ?"));
     EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("変換コピー中止"));
-    const QStringList expected = answer == platform::vbYes
+    const QStringList expected = answer == platform::kAnswerYes
                                      ? QStringList{"s1.png", "s2.png"}
                                      : QStringList{"s1.png", "s2.png", "s3.png"};
     EXPECT_EQ(Names(to.path()), expected);
@@ -217,10 +217,10 @@ TEST_F(ConversionTest, AnotherSelectedPictureIsNeverWrittenOver) {
     bool goesOn;
   };
   const Case cases[] = {
-      {"same folder, すべて上書き, go on", false, 1, platform::vbYes, true},
-      {"same folder, すべて上書き, stop", false, 1, platform::vbNo, false},
-      {"same folder, asking", false, 0, platform::vbYes, true},
-      {"photo in the destination", true, 1, platform::vbYes, true},
+      {"same folder, すべて上書き, go on", false, 1, platform::kAnswerYes, true},
+      {"same folder, すべて上書き, stop", false, 1, platform::kAnswerNo, false},
+      {"same folder, asking", false, 0, platform::kAnswerYes, true},
+      {"photo in the destination", true, 1, platform::kAnswerYes, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -260,9 +260,9 @@ TEST_F(ConversionTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
     size_t questions;
   };
   const Case cases[] = {
-      {"declined", false, platform::vbNo, false, 1},
-      {"agreed", false, platform::vbYes, true, 1},
-      {"すべて上書き", true, platform::vbNo, true, 0},
+      {"declined", false, platform::kAnswerNo, false, 1},
+      {"agreed", false, platform::kAnswerYes, true, 1},
+      {"すべて上書き", true, platform::kAnswerNo, true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -328,8 +328,8 @@ TEST_F(ConversionTest, PicturesThatCannotBeConvertedAskWhetherToGoOn) {
     size_t questions;
   };
   const Case cases[] = {
-      {platform::vbNo, {}, 1},                             // No ends the run at once
-      {platform::vbYes, {QStringLiteral("good.bmp")}, 2},  // Yes, Yes: the good one is written
+      {platform::kAnswerNo, {}, 1},                             // No ends the run at once
+      {platform::kAnswerYes, {QStringLiteral("good.bmp")}, 2},  // Yes, Yes: the good one is written
   };
   for (const Case& c : cases) {
     QTemporaryDir to;
@@ -337,7 +337,7 @@ TEST_F(ConversionTest, PicturesThatCannotBeConvertedAskWhetherToGoOn) {
     w.bmpOption.SetValue(true);
     dialogs_.ClearCalls();
     dialogs_.Answer(c.firstAnswer);
-    dialogs_.Answer(platform::vbYes);
+    dialogs_.Answer(platform::kAnswerYes);
     w.onConvertClicked();
     ASSERT_EQ(dialogs_.Calls().size(), c.questions);
     EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("変換コピーエラー"));
@@ -357,7 +357,7 @@ TEST_F(ConversionTest, AJpegThatCannotBeReadAsksAndTheRunGoesOn) {
   ConversionCopyWindow& w = Open({secret, good}, {0, 1}, to.path());
   w.bmpOption.SetValue(true);
   dialogs_.ClearCalls();
-  dialogs_.Answer(platform::vbYes);
+  dialogs_.Answer(platform::kAnswerYes);
   w.onConvertClicked();
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("変換コピーエラー"));
@@ -374,7 +374,7 @@ TEST_F(ConversionTest, AFullDiskKeepsNoPartFileAndAsks) {
   const QString src = MakePicture(src_.filePath(QStringLiteral("big.png")), 600, 400, "PNG");
   ConversionCopyWindow& w = Open({src}, {0}, disk.Path());
   w.bmpOption.SetValue(true);
-  dialogs_.Answer(platform::vbNo);
+  dialogs_.Answer(platform::kAnswerNo);
   w.onConvertClicked();
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("変換コピーエラー"));

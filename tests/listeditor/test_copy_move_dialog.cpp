@@ -144,8 +144,8 @@ TEST_F(CopyMoveTest, EveryTargetKeepsTheSourceUnlessTheMoveIsComplete) {
     const QStringList targetBefore = Names(targetFolder);
 
     dialogs_.ClearCalls();
-    if (c.target == Target::kExistingYes) dialogs_.Answer(platform::vbYes);
-    if (c.target == Target::kExistingNo) dialogs_.Answer(platform::vbNo);
+    if (c.target == Target::kExistingYes) dialogs_.Answer(platform::kAnswerYes);
+    if (c.target == Target::kExistingNo) dialogs_.Answer(platform::kAnswerNo);
     CopyMoveDialog& dialog = OpenDialog(source);
     dialog.folderList.SetPath(targetFolder);
     dialog.destinationBox.SetText(dest);
@@ -257,7 +257,7 @@ TEST_F(CopyMoveTest, AMoveWhoseSourceStaysListsTheCompleteCopyAndSaysSo) {
             source + QStringLiteral(
                          "\r\n移動先へコピーしましたが、このファイルを削除できませんでした。"));
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("移動エラー"));
-  EXPECT_EQ(dialogs_.Calls()[0].icon, platform::vbExclamation);
+  EXPECT_EQ(dialogs_.Calls()[0].icon, platform::kIconExclamation);
 }
 
 TEST_F(CopyMoveTest, TheRootAndTheHomeFoldersAreRefusedAndTheDialogStaysUsable) {

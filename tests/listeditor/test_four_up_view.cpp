@@ -168,7 +168,7 @@ TEST_F(FourUpTest, DeletingASlideTakesItsFileAndItsRowAndKeepsTheOthersSchedules
   SetSlides(paths, records);
   FourUpView& view = OpenView();
 
-  dialogs_.Answer(platform::vbYes);
+  dialogs_.Answer(platform::kAnswerYes);
   view.onCellImageMouseDown(2, 2, 0, 0, 0);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].text, paths[1] + QStringLiteral("\r\nのファイルを削除しますか ?"));
@@ -205,9 +205,9 @@ TEST_F(FourUpTest, AFailedOrDeclinedDeletionChangesNothing) {
     bool failureMessage;
   };
   const Case cases[] = {
-      {"declined", platform::vbNo, false, false, false},
-      {"missing file", platform::vbYes, true, false, true},
-      {"read-only folder", platform::vbYes, false, true, true},
+      {"declined", platform::kAnswerNo, false, false, false},
+      {"missing file", platform::kAnswerYes, true, false, true},
+      {"read-only folder", platform::kAnswerYes, false, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -249,7 +249,7 @@ TEST_F(FourUpTest, DeletingTheOnlySlideOfTheLastPageLeavesThatPageEmpty) {
   FourUpView& view = OpenView();
   view.onLastPageClicked();
   ASSERT_TRUE(WaitForPage(view));
-  dialogs_.Answer(platform::vbYes);
+  dialogs_.Answer(platform::kAnswerYes);
   view.onCellImageMouseDown(1, 2, 0, 0, 0);
   ASSERT_TRUE(WaitForPage(view));
   EXPECT_EQ(view.pageLabel.Caption(), QStringLiteral(" 9/8～ 8/8"));
@@ -266,7 +266,7 @@ TEST_F(FourUpTest, DeletingTheLastSlideSaysSoAndDisablesTheShowButtons) {
   core::MainWindow& main = core::mainWindow();
   main.startButton.SetEnabled(true);
   main.fullScreenButton.SetEnabled(true);
-  dialogs_.Answer(platform::vbYes);
+  dialogs_.Answer(platform::kAnswerYes);
   view.onCellImageMouseDown(1, 2, 0, 0, 0);
   ASSERT_EQ(dialogs_.Calls().size(), 2u);
   EXPECT_EQ(dialogs_.Calls()[1].text,

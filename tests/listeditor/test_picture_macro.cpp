@@ -152,7 +152,7 @@ TEST_F(PictureMacroTest, AFolderThatTakesNoFileGivesTheMessageAndNoWindow) {
             QStringLiteral("テキストファイルが作成できません。\r\n"
                            "画像の保存先フォルダを変更してください。\r\n"
                            "または、メニューの設定で画像連動フォルダ指定を行ってください。"));
-  EXPECT_EQ(Calls()[0].icon, platform::vbExclamation);
+  EXPECT_EQ(Calls()[0].icon, platform::kIconExclamation);
   EXPECT_TRUE(TextWindows().empty());
   EXPECT_FALSE(w.deleteTextButton.Enabled());
   EXPECT_EQ(core::Paths().NotepadTextPath,
@@ -164,23 +164,23 @@ TEST_F(PictureMacroTest, DeletingAsksAndAGoneFileSaysSo) {
   test_support::WriteBytes(macro, "x\r\n");
   listeditor::SlideListWindow& w = WithRows({Picture(QStringLiteral("a.png"), 1)});
   w.deleteTextButton.SetEnabled(true);
-  Answer(platform::vbNo);
+  Answer(platform::kAnswerNo);
   listeditor::DeletePictureMacroFile();
   EXPECT_TRUE(QFileInfo::exists(macro));
   ASSERT_EQ(Calls().size(), 1u);
   EXPECT_EQ(Calls()[0].title, QStringLiteral("テキスト削除"));
   EXPECT_EQ(Calls()[0].text, macro + QStringLiteral("\r\nのテキストファイルを削除しますか ?"));
-  EXPECT_EQ(Calls()[0].icon, platform::vbQuestion);
+  EXPECT_EQ(Calls()[0].icon, platform::kIconQuestion);
   EXPECT_TRUE(w.deleteTextButton.Enabled());
 
-  Answer(platform::vbYes);
+  Answer(platform::kAnswerYes);
   listeditor::DeletePictureMacroFile();
   EXPECT_FALSE(QFileInfo::exists(macro));
   EXPECT_FALSE(w.deleteTextButton.Enabled());
 
   dialogs_->ClearCalls();
   w.deleteTextButton.SetEnabled(true);
-  Answer(platform::vbYes);
+  Answer(platform::kAnswerYes);
   listeditor::DeletePictureMacroFile();
   ASSERT_EQ(Calls().size(), 2u);
   EXPECT_EQ(Calls()[1].text, QStringLiteral("テキストファイルが削除できません。"));

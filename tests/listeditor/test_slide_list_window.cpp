@@ -228,13 +228,13 @@ TEST_F(SlideListWindowTest, ClosingWithNoForgetsTheFileButAFreshWindowStartsFrom
 
   OpenEditor();
   SetRows({QStringLiteral("/pics/a.png"), QStringLiteral("/pics/edited.png")});
-  Answer(platform::vbNo);
+  Answer(platform::kAnswerNo);
   w.close();
   platform::DestroyPendingNow();
   ASSERT_EQ(Titles(), QStringList({QStringLiteral("ファイル選択")}));
   EXPECT_EQ(Calls()[0].text, QStringLiteral("スライドリストを保存しますか ?"));
-  EXPECT_EQ(Calls()[0].icon, platform::vbQuestion);
-  EXPECT_EQ(Calls()[0].buttons, platform::vbYesNo);
+  EXPECT_EQ(Calls()[0].icon, platform::kIconQuestion);
+  EXPECT_EQ(Calls()[0].buttons, platform::kButtonsYesNo);
   EXPECT_EQ(listeditor::SlideListWindowIfLoaded(), nullptr);
   EXPECT_TRUE(main.isVisible());
   EXPECT_EQ(main.Caption(), core::ProgramTitle());
@@ -258,7 +258,7 @@ TEST_F(SlideListWindowTest, ClosingWithYesSavesOrStaysOpenWhenTheSaveDidNot) {
   SetRows({QStringLiteral("/pics/a.png"), QStringLiteral("/pics/b.png")});
 
   // Yes, then Cancel in the save dialog: the window stays with its list.
-  Answer(platform::vbYes);
+  Answer(platform::kAnswerYes);
   CancelChooser();
   w.close();
   platform::DestroyPendingNow();
@@ -272,7 +272,7 @@ TEST_F(SlideListWindowTest, ClosingWithYesSavesOrStaysOpenWhenTheSaveDidNot) {
   // Yes and a file: saved, then closed.
   dialogs_->ClearCalls();
   const QString kvz = pictures_.filePath(QStringLiteral("closing"));
-  Answer(platform::vbYes);
+  Answer(platform::kAnswerYes);
   Choose(kvz);
   w.close();
   platform::DestroyPendingNow();
@@ -293,9 +293,9 @@ TEST_F(SlideListWindowTest, ClosingWithYesAndAFailedSaveKeepsTheOldFileAndTheWin
   for (int i = 0; i < 400; ++i)
     many << QStringLiteral("/pictures/a long folder name/%1.png").arg(i);
   SetRows(many);
-  Answer(platform::vbYes);
+  Answer(platform::kAnswerYes);
   Choose(kvz);
-  Answer(platform::vbOK);
+  Answer(platform::kAnswerOk);
   w.close();
   platform::DestroyPendingNow();
   ASSERT_EQ(listeditor::SlideListWindowIfLoaded(), &w);

@@ -192,7 +192,7 @@ TEST_F(ArrangeTest, MovingNeedsExactlyOneSelectedRowAndTurnsThePreviewSwitchOn) 
       ASSERT_EQ(Calls().size(), 1u);
       EXPECT_EQ(Calls()[0].title, QString::fromUtf8(b.title));
       EXPECT_EQ(Calls()[0].text, QStringLiteral("リストから１項目だけ選んで行ってください。"));
-      EXPECT_EQ(Calls()[0].icon, platform::vbExclamation);
+      EXPECT_EQ(Calls()[0].icon, platform::kIconExclamation);
       EXPECT_EQ(Names(), QStringList({"1", "2", "3"}));
     }
   }
@@ -275,16 +275,16 @@ TEST_F(ArrangeTest, EmptyingTheListAsksAndForgetsTheSlideshowFile) {
   core::Paths().SlideshowFilePath = QStringLiteral("/s/show.kvz");
   core::Lists().LastShownSlideIndex = 2;
   core::mainWindow().SetCaption(QStringLiteral("show.kvz"));
-  Answer(platform::vbNo);
+  Answer(platform::kAnswerNo);
   w.clearAllButton.DoClick();
   ASSERT_EQ(Calls().size(), 1u);
   EXPECT_EQ(Calls()[0].text, QStringLiteral("スライドリストをすべて消去しますか ?"));
   EXPECT_EQ(Calls()[0].title, QStringLiteral("一括取消"));
-  EXPECT_EQ(Calls()[0].buttons, platform::vbYesNo);
-  EXPECT_EQ(Calls()[0].icon, platform::vbQuestion);
+  EXPECT_EQ(Calls()[0].buttons, platform::kButtonsYesNo);
+  EXPECT_EQ(Calls()[0].icon, platform::kIconQuestion);
   EXPECT_EQ(Rows().size(), 3);
 
-  Answer(platform::vbYes);
+  Answer(platform::kAnswerYes);
   w.clearAllButton.DoClick();
   EXPECT_TRUE(Rows().isEmpty());
   EXPECT_TRUE(Records().isEmpty());

@@ -186,7 +186,7 @@ TEST_F(BrowserTest, TheThirtyThousandthRowIsTheLast) {
   ASSERT_EQ(Calls().size(), 1u);
   EXPECT_EQ(Calls()[0].text, QStringLiteral("これ以上登録できません"));
   EXPECT_EQ(Calls()[0].title, QStringLiteral("ｽﾗｲﾄﾞｼｮｰ"));
-  EXPECT_EQ(Calls()[0].buttons, platform::vbOKOnly);
+  EXPECT_EQ(Calls()[0].buttons, platform::kButtonsOkOnly);
   EXPECT_EQ(Calls()[0].icon, 0);
 
   // A full list only says so.

@@ -75,13 +75,13 @@ TEST_F(DblClickTest, RecordingAloneAsksToRecordOrOffersTheDelete) {
   const QString ask = QStringLiteral("効果音録音");
   const QString del = QStringLiteral("連動音声削除(WAV)");
   const Case cases[] = {
-      {"none, yes", State::kNone, platform::vbYes, {ask}, true, true},
-      {"none, no", State::kNone, platform::vbNo, {ask}, false, false},
-      {"template, no", State::kTemplate, platform::vbNo, {ask, del}, false, true},
-      {"recording, yes", State::kRecording, platform::vbYes, {ask}, true, false},
-      {"recording, no", State::kRecording, platform::vbNo, {ask, del}, false, false},
-      {"unreadable, no", State::kFolder, platform::vbNo, {ask}, false, false},
-      {"unreadable, yes", State::kFolder, platform::vbYes, {ask}, true, false},
+      {"none, yes", State::kNone, platform::kAnswerYes, {ask}, true, true},
+      {"none, no", State::kNone, platform::kAnswerNo, {ask}, false, false},
+      {"template, no", State::kTemplate, platform::kAnswerNo, {ask, del}, false, true},
+      {"recording, yes", State::kRecording, platform::kAnswerYes, {ask}, true, false},
+      {"recording, no", State::kRecording, platform::kAnswerNo, {ask, del}, false, false},
+      {"unreadable, no", State::kFolder, platform::kAnswerNo, {ask}, false, false},
+      {"unreadable, yes", State::kFolder, platform::kAnswerYes, {ask}, true, false},
   };
   Options(0, 1, 0, 0, 1);
   for (const Case& c : cases) {
@@ -93,7 +93,7 @@ TEST_F(DblClickTest, RecordingAloneAsksToRecordOrOffersTheDelete) {
     w.recordLinkedWavButton.SetEnabled(true);
     dialogs_->ClearCalls();
     Answer(c.answer);
-    if (c.titles.size() == 2) Answer(platform::vbNo);  // the delete question keeps the file
+    if (c.titles.size() == 2) Answer(platform::kAnswerNo);  // the delete question keeps the file
     CloseRecorderWhenShown();
     w.onSlideListDoubleClicked();
     EXPECT_EQ(Titles(), c.titles);
@@ -123,10 +123,10 @@ TEST_F(DblClickTest, TextAloneAsksToMakeTheTextOrOffersTheDelete) {
     bool editor;
   };
   const Case cases[] = {
-      {"none, yes", false, platform::vbYes, 1, true},
-      {"none, no", false, platform::vbNo, 1, false},
-      {"present, yes", true, platform::vbYes, 1, true},
-      {"present, no", true, platform::vbNo, 2, false},
+      {"none, yes", false, platform::kAnswerYes, 1, true},
+      {"none, no", false, platform::kAnswerNo, 1, false},
+      {"present, yes", true, platform::kAnswerYes, 1, true},
+      {"present, no", true, platform::kAnswerNo, 2, false},
   };
   Options(0, 0, 0, 1, 0);
   for (const Case& c : cases) {
@@ -137,12 +137,12 @@ TEST_F(DblClickTest, TextAloneAsksToMakeTheTextOrOffersTheDelete) {
     listeditor::SlideListWindow& w = WithRows({picture});
     dialogs_->ClearCalls();
     Answer(c.answer);
-    if (c.questions == 2) Answer(platform::vbNo);
+    if (c.questions == 2) Answer(platform::kAnswerNo);
     w.onSlideListDoubleClicked();
     ASSERT_EQ(static_cast<int>(Calls().size()), c.questions);
     EXPECT_EQ(Calls()[0].title, QStringLiteral("テキスト作成"));
     if (c.questions == 2) EXPECT_EQ(Calls()[1].title, QStringLiteral("テキスト削除"));
-    EXPECT_EQ(QFileInfo::exists(txt), c.present || c.answer == platform::vbYes);
+    EXPECT_EQ(QFileInfo::exists(txt), c.present || c.answer == platform::kAnswerYes);
     if (c.present) EXPECT_EQ(test_support::ReadBytes(txt), QByteArray("mine\r\n"));
     EXPECT_EQ(TextWindows().size(), c.editor ? 1u : 0u);
     EXPECT_FALSE(WindowShown());
@@ -358,13 +358,13 @@ TEST_F(DblClickTest, TheWindowsSoundAndTextButtonsFollowTheFiles) {
   EXPECT_TRUE(f.deleteTextButton.isVisible());
   EXPECT_EQ(TextWindows().size(), 1u);
 
-  Answer(platform::vbYes);
+  Answer(platform::kAnswerYes);
   f.onDeleteTextClicked();  // テキスト削除: the text window is closed first
   EXPECT_FALSE(QFileInfo::exists(txt));
   EXPECT_FALSE(f.deleteTextButton.isVisible());
   EXPECT_TRUE(TextWindows().empty());
 
-  Answer(platform::vbYes);
+  Answer(platform::kAnswerYes);
   f.onDeleteSoundClicked();  // 連動音削除
   EXPECT_FALSE(QFileInfo::exists(wav));
   EXPECT_FALSE(f.deleteSoundButton.isVisible());
@@ -389,10 +389,10 @@ TEST_F(DblClickTest, WallpaperButtonsGoThroughTheDesktopsTool) {
   WithRows({bmp}).onSlideListDoubleClicked();
   DoubleClickWindow& f = *listeditor::DoubleClickWindowIfLoaded();
 
-  Answer(platform::vbNo);
+  Answer(platform::kAnswerNo);
   f.onTemporaryWallpaperClicked();
   EXPECT_TRUE(tools.Calls().isEmpty());
-  Answer(platform::vbYes);
+  Answer(platform::kAnswerYes);
   f.onTemporaryWallpaperClicked();
   EXPECT_EQ(tools.Calls(), QStringList{QStringLiteral("plasma-apply-wallpaperimage ") + bmp});
   EXPECT_EQ(Calls()[1].text, bmp + QStringLiteral("\r\nの壁紙に一時変更しますか ?"));
@@ -400,7 +400,7 @@ TEST_F(DblClickTest, WallpaperButtonsGoThroughTheDesktopsTool) {
 
   tools.ClearCalls();
   dialogs_->ClearCalls();
-  Answer(platform::vbYes);
+  Answer(platform::kAnswerYes);
   f.onPermanentWallpaperClicked();
   EXPECT_EQ(Titles(), QStringList{QStringLiteral("壁紙定常変更")});
   EXPECT_EQ(tools.Calls(), QStringList{QStringLiteral("plasma-apply-wallpaperimage ") + wallp});
@@ -414,7 +414,7 @@ TEST_F(DblClickTest, WallpaperButtonsGoThroughTheDesktopsTool) {
     test_support::FakeTools::SetDesktop("KDE");
     if (status > 0) none.Add(QStringLiteral("plasma-apply-wallpaperimage"), status);
     dialogs_->ClearCalls();
-    Answer(platform::vbYes);
+    Answer(platform::kAnswerYes);
     f.onPermanentWallpaperClicked();
     ASSERT_EQ(Calls().size(), 2u);
     EXPECT_EQ(Calls()[1].text, QStringLiteral("壁紙が設定できません"));
@@ -426,7 +426,7 @@ TEST_F(DblClickTest, WallpaperButtonsGoThroughTheDesktopsTool) {
   core::Paths().AppFolder = pictures_.filePath(QStringLiteral("gone/"));
   tools.ClearCalls();
   dialogs_->ClearCalls();
-  Answer(platform::vbYes);
+  Answer(platform::kAnswerYes);
   f.onPermanentWallpaperClicked();
   EXPECT_TRUE(tools.Calls().isEmpty());
   ASSERT_EQ(Calls().size(), 2u);
@@ -442,7 +442,7 @@ TEST_F(DblClickTest, ATemporaryWallpaperWantsABitmapName) {
   listeditor::DoubleClickWindowIfLoaded()->onTemporaryWallpaperClicked();
   ASSERT_EQ(Calls().size(), 1u);
   EXPECT_EQ(Calls()[0].text, jpg + QStringLiteral("\r\nこのファイルは壁紙にできません。"));
-  EXPECT_EQ(Calls()[0].icon, platform::vbExclamation);
+  EXPECT_EQ(Calls()[0].icon, platform::kIconExclamation);
 }
 
 TEST_F(DblClickTest, ShowButtonsStartAtTheDoubleClickedSlide) {

@@ -35,20 +35,20 @@ TEST_F(FileCommandsTest, NewAskedAndAnsweredResetsTheListInTheOpenWindow) {
   core::Settings().SoundMode = 2;
   core::Settings().SlideIntervalSeconds = 9;
 
-  Answer(platform::vbNo);
+  Answer(platform::kAnswerNo);
   w.newButton.DoClick();
   EXPECT_EQ(Rows().size(), 1);
   EXPECT_EQ(core::Settings().SoundMode, 2);
   ASSERT_EQ(Calls().size(), 1u);
   EXPECT_EQ(Calls()[0].title, QStringLiteral("新規作成"));
   EXPECT_EQ(Calls()[0].text, QStringLiteral("スライドリストとすべての設定を初期状態にしますか ?"));
-  EXPECT_EQ(Calls()[0].icon, platform::vbQuestion);
+  EXPECT_EQ(Calls()[0].icon, platform::kIconQuestion);
 
   w.ListFullStop = 1;
   w.PreviewedPath = QStringLiteral("/pics/a.png");
   w.editTextButton.SetEnabled(true);
   w.cutoutMacroButton.SetEnabled(true);
-  Answer(platform::vbYes);
+  Answer(platform::kAnswerYes);
   w.newButton.DoClick();
   EXPECT_TRUE(Rows().isEmpty());
   EXPECT_TRUE(Records().isEmpty());
@@ -79,7 +79,7 @@ TEST_F(FileCommandsTest, NewWhoseSettingsCannotBeWrittenKeepsTheOldFileAndTheNew
   const QByteArray before = ReadBytes(core::SettingsFilePath());
   disk.Fill();
 
-  Answer(platform::vbYes);
+  Answer(platform::kAnswerYes);
   w.newButton.DoClick();
   EXPECT_EQ(ReadBytes(core::SettingsFilePath()), before);
   ASSERT_GE(Calls().size(), 2u);
@@ -147,7 +147,7 @@ TEST_F(FileCommandsTest, SaveRefusesAnEmptyListAndProposesTheCurrentFile) {
   ASSERT_EQ(Calls().size(), 1u);
   EXPECT_EQ(Calls()[0].text, QStringLiteral("スライドリストがないので保存できんません。"));
   EXPECT_EQ(Calls()[0].title, QStringLiteral("ファイルの保存"));
-  EXPECT_EQ(Calls()[0].icon, platform::vbExclamation);
+  EXPECT_EQ(Calls()[0].icon, platform::kIconExclamation);
 
   SetRows({QStringLiteral("/pics/a.png")}, {QStringLiteral("2024/05/0109:00               ")});
   dialogs_->ClearCalls();
@@ -194,14 +194,14 @@ TEST_F(FileCommandsTest, SaveThatFailsKeepsTheOldFileAndSaysSo) {
     dialogs_->ClearCalls();
     core::Paths().LinkedFilesInFolder = 1;
     core::Paths().LinkedFilesFolder = QStringLiteral("/linked");
-    if (c.distribution) Answer(platform::vbYes);
+    if (c.distribution) Answer(platform::kAnswerYes);
     Choose(kvz);
     c.button->DoClick();
     EXPECT_EQ(ReadBytes(kvz), QByteArray("old\r\n"));
     ASSERT_FALSE(Calls().empty());
     EXPECT_EQ(Calls().back().title, QStringLiteral("ファイルの保存"));
     EXPECT_EQ(Calls().back().text, kvz + QStringLiteral("\r\nこのファイル名は適合しません。"));
-    EXPECT_EQ(Calls().back().icon, platform::vbExclamation);
+    EXPECT_EQ(Calls().back().icon, platform::kIconExclamation);
     EXPECT_TRUE(core::Paths().SlideshowFilePath.isEmpty());
     EXPECT_EQ(core::Paths().LinkedFilesInFolder, 1);
     EXPECT_EQ(core::Paths().LinkedFilesFolder, QStringLiteral("/linked"));
@@ -216,23 +216,23 @@ TEST_F(FileCommandsTest, DistributionSaveAsksThenStoresBareNamesAndKeepsTheLinke
   core::Paths().LinkedFilesFolder = QStringLiteral("/linked");
   const QString kvz = pictures_.filePath(QStringLiteral("dist.kvz"));
 
-  Answer(platform::vbNo);
+  Answer(platform::kAnswerNo);
   w.distributionSaveButton.DoClick();
   ASSERT_EQ(Calls().size(), 1u);
   EXPECT_EQ(Calls()[0].title, QStringLiteral("配布用ＫＶＺファイルの保存"));
   EXPECT_EQ(Calls()[0].text.split(QStringLiteral("\r\n")).size(), 5);
-  EXPECT_EQ(Calls()[0].icon, platform::vbQuestion);
-  EXPECT_EQ(Calls()[0].buttons, platform::vbYesNo);
+  EXPECT_EQ(Calls()[0].icon, platform::kIconQuestion);
+  EXPECT_EQ(Calls()[0].buttons, platform::kButtonsYesNo);
 
   dialogs_->ClearCalls();
-  Answer(platform::vbYes);
+  Answer(platform::kAnswerYes);
   CancelChooser();
   w.distributionSaveButton.DoClick();
   EXPECT_EQ(Calls().size(), 2u);
   EXPECT_FALSE(QFile::exists(kvz));
 
   dialogs_->ClearCalls();
-  Answer(platform::vbYes);
+  Answer(platform::kAnswerYes);
   Choose(kvz);
   w.distributionSaveButton.DoClick();
   ASSERT_EQ(Calls().size(), 2u);

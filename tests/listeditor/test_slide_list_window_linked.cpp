@@ -66,7 +66,7 @@ TEST_F(LinkedTest, LinkedSoundDeleteAsksForEachFileWavFirst) {
   test_support::WriteBytes(mp3, "ID3");
   w.UpdateDeleteLinkedSoundButton();
   EXPECT_FALSE(w.deleteLinkedSoundButton.Enabled());  // the button follows the WAV only
-  Answer(platform::vbNo);
+  Answer(platform::kAnswerNo);
   w.onDeleteLinkedSoundClicked();
   ASSERT_EQ(Titles(), QStringList{QStringLiteral("連動音声削除(MP3)")});
   EXPECT_TRUE(QFileInfo::exists(mp3));
@@ -75,8 +75,8 @@ TEST_F(LinkedTest, LinkedSoundDeleteAsksForEachFileWavFirst) {
   w.UpdateDeleteLinkedSoundButton();
   EXPECT_TRUE(w.deleteLinkedSoundButton.Enabled());
   dialogs_->ClearCalls();
-  Answer(platform::vbYes);
-  Answer(platform::vbYes);
+  Answer(platform::kAnswerYes);
+  Answer(platform::kAnswerYes);
   w.onDeleteLinkedSoundClicked();
   EXPECT_EQ(Titles(), (QStringList{QStringLiteral("連動音声削除(WAV)"),
                                    QStringLiteral("連動音声削除(MP3)")}));
@@ -146,13 +146,13 @@ TEST_F(LinkedTest, TextEditAsksBeforeMakingAFileAndWantsOneRow) {
 
   WithRows({a});
   dialogs_->ClearCalls();
-  Answer(platform::vbNo);
+  Answer(platform::kAnswerNo);
   w.onEditTextClicked();
   EXPECT_EQ(Titles(), QStringList{QStringLiteral("テキスト作成")});
   EXPECT_EQ(Calls()[0].text, macro + QStringLiteral("\r\nのテキストファイルを作成しますか ?"));
   EXPECT_FALSE(QFileInfo::exists(macro));
 
-  Answer(platform::vbYes);
+  Answer(platform::kAnswerYes);
   w.onEditTextClicked();
   EXPECT_TRUE(QFileInfo::exists(macro));
   EXPECT_EQ(TextWindows().size(), 1u);
@@ -174,7 +174,7 @@ TEST_F(LinkedTest, TextEditAsksBeforeMakingAFileAndWantsOneRow) {
 TEST_F(LinkedTest, ResizingLeavesTheMacroTextOpen) {
   listeditor::SlideListWindow& w = OpenEditor();
   WithRows({Picture(QStringLiteral("a.png"), 1)});
-  Answer(platform::vbYes);
+  Answer(platform::kAnswerYes);
   w.onEditTextClicked();
   ASSERT_EQ(TextWindows().size(), 1u);
   w.resize(w.width() + 40, w.height() + 40);

@@ -47,7 +47,7 @@ class ListNamesTest : public SlideListWindowTest {
   QStringList RefusedLines() const {
     for (const DialogCall& call : Calls()) {
       if (call.title != QStringLiteral("登録できないファイル")) continue;
-      EXPECT_EQ(call.icon, platform::vbExclamation);
+      EXPECT_EQ(call.icon, platform::kIconExclamation);
       QStringList lines = call.text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
       EXPECT_EQ(lines.value(0), QStringLiteral("次のファイルはリストに登録できません。"));
       lines.removeFirst();

@@ -66,8 +66,8 @@ inline double RowHeight(platform::PictureBox& box) {
 class MacroTest : public ::testing::Test {
  public:
   void SetUp() override {
-    core::MainWindow& f1 = test_support::MainWindowForShows();
-    engine::ConnectShowHandlers(f1);
+    core::MainWindow& mainWin = test_support::MainWindowForShows();
+    engine::ConnectShowHandlers(mainWin);
     macro::RegisterServices();
     ASSERT_TRUE(dir_.isValid());
     core::Settings().TextMacroOff = 0;
@@ -77,7 +77,7 @@ class MacroTest : public ::testing::Test {
     core::Lists().SlidePaths[3] = dir_.filePath(QStringLiteral("third.jpg"));
     core::Lists().CurrentSlideIndex = 1;
     core::Lists().SlideEndIndex = 4;
-    f1.slideTimer.SetInterval(3000);
+    mainWin.slideTimer.SetInterval(3000);
 
     engine::ShowWindow& screen = engine::showWindow();
     for (platform::PictureBox* box :
@@ -86,11 +86,11 @@ class MacroTest : public ::testing::Test {
       box->ClearPicture();
       box->SetBackColor(kBack);
     }
-    f1.previewBox.SetScaleMode(platform::ScaleMode::kTwips);  // as before the title panel
-    f1.previewBox.SetBorderStyle(0);
-    f1.previewBox.resize(300, 150);
-    f1.previewBox.ClearPicture();
-    f1.previewBox.SetBackColor(kBack);
+    mainWin.previewBox.SetScaleMode(platform::ScaleMode::kTwips);  // as before the title panel
+    mainWin.previewBox.SetBorderStyle(0);
+    mainWin.previewBox.resize(300, 150);
+    mainWin.previewBox.ClearPicture();
+    mainWin.previewBox.SetBackColor(kBack);
   }
 
   void TearDown() override {

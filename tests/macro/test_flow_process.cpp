@@ -59,8 +59,8 @@ TEST(MacroOnScreens, TheControlBoxPlaceIsFoundOnTheShowWindowsMonitor) {
 // Runs only inside the case above: the main window, and with it the show, on monitor B.
 TEST_F(MacroTest, DISABLED_ControlBoxOnSecondMonitorChild) {
   ASSERT_EQ(QGuiApplication::screens().size(), 2);
-  core::MainWindow& f1 = core::mainWindow();
-  f1.setGeometry(2200, 200, 600, 400);
+  core::MainWindow& mainWin = core::mainWindow();
+  mainWin.setGeometry(2200, 200, 600, 400);
   core::BuildMonitorTable();
   ASSERT_EQ(core::MainMonitorIndex(), 1);
   engine::ShowWindow& screen = engine::showWindow();

@@ -134,7 +134,7 @@ TEST_F(MacroTest, APositionLineWithoutAPointIsLeftForTheSecondTest) {
 }
 
 TEST_F(MacroTest, AnErrorInTheTextSectionDropsOnlyItsLine) {
-  Handle(kMovieRow, [] { throw platform::VbError(53, QStringLiteral("no such movie")); });
+  Handle(kMovieRow, [] { throw platform::ProgramError(53, QStringLiteral("no such movie")); });
   Run({"[テキスト]", "MOVIE=x.mp4", "Kage=2", "Kage=3"});
   // The line after the failing one is a line of its own.
   EXPECT_EQ(M().KageMode, 3);
@@ -142,7 +142,7 @@ TEST_F(MacroTest, AnErrorInTheTextSectionDropsOnlyItsLine) {
 }
 
 TEST_F(MacroTest, AnErrorBeforeTheTextSectionEndsTheRunQuietly) {
-  Handle(kMovieRow, [] { throw platform::VbError(53, QStringLiteral("no such movie")); });
+  Handle(kMovieRow, [] { throw platform::ProgramError(53, QStringLiteral("no such movie")); });
   Run({"Kage=1", "MOVIE=x.mp4", "Kage=2", "[テキスト]", "■"});
   EXPECT_EQ(M().KageMode, 1);
   EXPECT_EQ(Drawn(ShowSurface()), 0);

@@ -138,17 +138,17 @@ TEST_F(MediaTest, SoundEndSwitchesTheWaitForTheLinkedSound) {
 }
 
 TEST_F(MediaTest, SoundSetChangesTheModeAndItsMenus) {
-  core::MainWindow& f1 = core::mainWindow();
+  core::MainWindow& mainWin = core::mainWindow();
   core::Settings().SoundMode = 7;
-  f1.soundModeMenu[7].SetChecked(true);
+  mainWin.soundModeMenu[7].SetChecked(true);
   core::Settings().RepeatWavFile = File("loop.wav");
   test_support::WriteToneWav(File("loop.wav"), 5000);
   Run({"SOUNDSET=3"});
   EXPECT_EQ(core::Settings().SoundMode, 3);
-  EXPECT_FALSE(f1.soundModeMenu[7].Checked());
-  EXPECT_TRUE(f1.soundModeMenu[3].Checked());
-  EXPECT_FALSE(f1.cdMenu.Enabled());
-  EXPECT_FALSE(f1.wavSyncItem.Enabled());
+  EXPECT_FALSE(mainWin.soundModeMenu[7].Checked());
+  EXPECT_TRUE(mainWin.soundModeMenu[3].Checked());
+  EXPECT_FALSE(mainWin.cdMenu.Enabled());
+  EXPECT_FALSE(mainWin.wavSyncItem.Enabled());
   // The new mode's sound starts at once.
   EXPECT_EQ(core::Sound().MediaPlaying, 1);
   EXPECT_EQ(QFileInfo(Player1().URL()).fileName(), QStringLiteral("loop.wav"));
@@ -162,11 +162,11 @@ TEST_F(MediaTest, SoundSetChangesTheModeAndItsMenus) {
 
   Run({"SOUNDSET=1"});
   EXPECT_EQ(core::Settings().SoundMode, 1);
-  EXPECT_TRUE(f1.wavSyncItem.Enabled());
-  EXPECT_TRUE(f1.linkedSoundPositionItem.Enabled());
+  EXPECT_TRUE(mainWin.wavSyncItem.Enabled());
+  EXPECT_TRUE(mainWin.linkedSoundPositionItem.Enabled());
   Run({"SOUNDSET=5"});
-  EXPECT_FALSE(f1.wavSyncItem.Enabled());
-  EXPECT_TRUE(f1.linkedSoundPositionItem.Enabled());
+  EXPECT_FALSE(mainWin.wavSyncItem.Enabled());
+  EXPECT_TRUE(mainWin.linkedSoundPositionItem.Enabled());
   Run({"SOUNDSET=7.4"});
   EXPECT_EQ(core::Settings().SoundMode, 7);
   EXPECT_TRUE(Player1().URL().isEmpty());

@@ -187,17 +187,17 @@ class KspSetRefreshesTheMenuAndSetsFixedSpeeds
 
 TEST_P(KspSetRefreshesTheMenuAndSetsFixedSpeeds, EachCase) {
   const KspSetRefreshesTheMenuAndSetsFixedSpeedsCase& c = GetParam();
-  core::MainWindow& f1 = core::mainWindow();
+  core::MainWindow& mainWin = core::mainWindow();
   Settings().EffectSpeedFixed = c.before;
   Settings().DisplayEffectSpeed = Settings().EraseEffectSpeed = 5;
-  f1.effectSpeedMenu[0].SetChecked(true);
-  f1.effectSpeedMenu[1].SetChecked(true);
+  mainWin.effectSpeedMenu[0].SetChecked(true);
+  mainWin.effectSpeedMenu[1].SetChecked(true);
   Run({c.line});
   EXPECT_EQ(Settings().EffectSpeedFixed, c.fixed) << c.line;
-  EXPECT_EQ(f1.effectSpeedMenu[c.fixed].Checked(), true) << c.line;
-  EXPECT_EQ(f1.effectSpeedMenu[1 - c.fixed].Checked(), false) << c.line;
-  EXPECT_EQ(f1.displaySpeedAction.Enabled(), c.fixed == 0) << c.line;
-  EXPECT_EQ(f1.eraseSpeedAction.Enabled(), c.fixed == 0) << c.line;
+  EXPECT_EQ(mainWin.effectSpeedMenu[c.fixed].Checked(), true) << c.line;
+  EXPECT_EQ(mainWin.effectSpeedMenu[1 - c.fixed].Checked(), false) << c.line;
+  EXPECT_EQ(mainWin.displaySpeedAction.Enabled(), c.fixed == 0) << c.line;
+  EXPECT_EQ(mainWin.eraseSpeedAction.Enabled(), c.fixed == 0) << c.line;
   EXPECT_EQ(Settings().DisplayEffectSpeed, c.speed) << c.line;
   EXPECT_EQ(Settings().EraseEffectSpeed, c.speed) << c.line;
 }
@@ -225,24 +225,24 @@ class EffectCommandsCountFromOneAboveTheMenuItem
 
 TEST_P(EffectCommandsCountFromOneAboveTheMenuItem, EachCase) {
   const EffectCommandsCountFromOneAboveTheMenuItemCase& c = GetParam();
-  core::MainWindow& f1 = core::mainWindow();
+  core::MainWindow& mainWin = core::mainWindow();
   Settings().DisplayEffect = 3;
   Settings().EraseEffect = 4;
-  core::TickMenuItem(f1.displayEffectMenu, 3);
-  core::TickMenuItem(f1.eraseEffectMenu, 4);
+  core::TickMenuItem(mainWin.displayEffectMenu, 3);
+  core::TickMenuItem(mainWin.eraseEffectMenu, 4);
   Run({c.line});
   EXPECT_EQ(Settings().DisplayEffect, c.display) << c.line;
   EXPECT_EQ(Settings().EraseEffect, c.erase) << c.line;
-  for (int i = 0; i < f1.displayEffectMenu.Count(); ++i)
-    EXPECT_EQ(f1.displayEffectMenu[i].Checked(), i == c.display) << c.line << " item " << i;
-  for (int i = 0; i < f1.eraseEffectMenu.Count(); ++i)
-    EXPECT_EQ(f1.eraseEffectMenu[i].Checked(), i == c.erase) << c.line << " item " << i;
+  for (int i = 0; i < mainWin.displayEffectMenu.Count(); ++i)
+    EXPECT_EQ(mainWin.displayEffectMenu[i].Checked(), i == c.display) << c.line << " item " << i;
+  for (int i = 0; i < mainWin.eraseEffectMenu.Count(); ++i)
+    EXPECT_EQ(mainWin.eraseEffectMenu[i].Checked(), i == c.erase) << c.line << " item " << i;
 }
 INSTANTIATE_TEST_SUITE_P(MacroTest, EffectCommandsCountFromOneAboveTheMenuItem,
                          ::testing::ValuesIn(kEffectCommandsCountFromOneAboveTheMenuItemCases));
 
 TEST_F(MacroTest, CtrlBoxChangesTheSettingAndOnTheShowTheBox) {
-  core::MainWindow& f1 = core::mainWindow();
+  core::MainWindow& mainWin = core::mainWindow();
   const struct {
     const char* line;
     short before, after;
@@ -250,11 +250,11 @@ TEST_F(MacroTest, CtrlBoxChangesTheSettingAndOnTheShowTheBox) {
   for (const auto& c : cases) {
     SetUp();
     Settings().ControlBoxOff = c.before;
-    core::TickMenuItem(f1.controlBoxMenu, c.before);
+    core::TickMenuItem(mainWin.controlBoxMenu, c.before);
     Run({c.line});
     EXPECT_EQ(Settings().ControlBoxOff, c.after) << c.line;
-    EXPECT_TRUE(f1.controlBoxMenu[c.after].Checked()) << c.line;
-    EXPECT_FALSE(f1.controlBoxMenu[1 - c.after].Checked()) << c.line;
+    EXPECT_TRUE(mainWin.controlBoxMenu[c.after].Checked()) << c.line;
+    EXPECT_FALSE(mainWin.controlBoxMenu[1 - c.after].Checked()) << c.line;
     TearDown();
   }
   // On the full-screen show after "CURSOR=0": the box and the pointer come back.
@@ -337,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::ValuesIn(kScreenXYMovesTheTextOriginAndPutsTheTextBackThereCases));
 
 TEST_F(MacroTest, OverlapChoosesTheOverlayModeAndMarksTheChange) {
-  core::MainWindow& f1 = core::mainWindow();
+  core::MainWindow& mainWin = core::mainWindow();
   const struct {
     const char* line;
     short mode;
@@ -350,33 +350,33 @@ TEST_F(MacroTest, OverlapChoosesTheOverlayModeAndMarksTheChange) {
   for (const auto& c : cases) {
     SetUp();
     Settings().OverlayMode = 1;
-    for (int i = 0; i < 5; ++i) f1.overlayMenu[i].SetChecked(true);  // a muddle is tidied
-    if (c.changed == 0) core::TickMenuItem(f1.overlayMenu, 1);
+    for (int i = 0; i < 5; ++i) mainWin.overlayMenu[i].SetChecked(true);  // a muddle is tidied
+    if (c.changed == 0) core::TickMenuItem(mainWin.overlayMenu, 1);
     Run({c.line});
     EXPECT_EQ(Settings().OverlayMode, c.mode) << c.line;
     EXPECT_EQ(core::Flags().OverlayChangedByMacro, c.changed) << c.line;
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(f1.overlayMenu[i].Checked(), i == c.mode) << c.line;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(mainWin.overlayMenu[i].Checked(), i == c.mode) << c.line;
     TearDown();
   }
 }
 
 TEST_F(MacroTest, WinStateActsOnlyOutsideTheFullScreenShow) {
-  core::MainWindow& f1 = core::mainWindow();
-  f1.SetWindowState(0);
+  core::MainWindow& mainWin = core::mainWindow();
+  mainWin.SetWindowState(0);
   Run({"WINSTATE=2"});
-  EXPECT_EQ(f1.WindowState(), 2);
+  EXPECT_EQ(mainWin.WindowState(), 2);
   Run({"WINSTATE=1"});
-  EXPECT_EQ(f1.WindowState(), 2);
+  EXPECT_EQ(mainWin.WindowState(), 2);
   Run({"WinState=0"});
-  EXPECT_EQ(f1.WindowState(), 0);
+  EXPECT_EQ(mainWin.WindowState(), 0);
   core::Flags().FullScreenShowActive = 1;
   Run({"WINSTATE=2"});
-  EXPECT_EQ(f1.WindowState(), 0);
+  EXPECT_EQ(mainWin.WindowState(), 0);
   core::Flags().FullScreenShowActive = 0;
 }
 
 TEST_F(MacroTest, SizeCtrlStoresItsModeAndKeepsThePictureForTheOtherSurface) {
-  core::MainWindow& f1 = core::mainWindow();
+  core::MainWindow& mainWin = core::mainWindow();
   QImage picture(8, 6, QImage::Format_RGB32);
   picture.fill(kRed);
   const struct {
@@ -392,10 +392,11 @@ TEST_F(MacroTest, SizeCtrlStoresItsModeAndKeepsThePictureForTheOtherSurface) {
     core::workWindow().imaging.SetImagePicture(picture);
     core::workWindow().unscaledImaging.ReleaseImage();
     Settings().SizeAdjustMode = 1;
-    core::TickMenuItem(f1.sizeAdjustMenu, 1);
+    core::TickMenuItem(mainWin.sizeAdjustMenu, 1);
     Run({c.line});
     EXPECT_EQ(Settings().SizeAdjustMode, c.stored) << c.line;
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(f1.sizeAdjustMenu[i].Checked(), i == c.stored) << c.line;
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(mainWin.sizeAdjustMenu[i].Checked(), i == c.stored) << c.line;
     EXPECT_EQ(core::workWindow().unscaledImaging.HasImage(), c.copies) << c.line;
     TearDown();
   }

@@ -170,7 +170,7 @@ TEST_F(RotatedText, ShadowBehindAndTheColourItKeeps) {
   Run({"Kage=1", "ZureX=4", "ZureY=4", "CurrentX=20", "CurrentY=20", "GRAD(0,0,0,0,255,0,\"\")",
        "Grad(0,0,0,0,255,0,\" \")", "TEXTOUT(40,0,0,\"■\")"});
   const QColor green(0, 255, 0);
-  EXPECT_EQ(core::Surfaces().TextColor, platform::ToVbColor(green));
+  EXPECT_EQ(core::Surfaces().TextColor, platform::ToBgr(green));
   struct Side {
     platform::PictureBox* box;
     QColor shadow;

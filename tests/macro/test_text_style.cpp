@@ -12,7 +12,7 @@ struct StyleCase {
   std::function<void(MacroTest&)> check;
 };
 
-QColor TextColour() { return platform::VbColor(core::Surfaces().TextColor); }
+QColor TextColour() { return platform::ColorFromBgr(core::Surfaces().TextColor); }
 
 void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.name; }
 

@@ -56,7 +56,7 @@ TEST_F(CalendarTest, DateTextIsFixedWhateverTheLocale) {
   }
   EXPECT_FALSE(DateFromText(QStringLiteral("07/03/2024")).isValid());
   EXPECT_FALSE(DateFromText(QStringLiteral("2024/02/30")).isValid());
-  EXPECT_THROW(calendar.SetValue(QStringLiteral("2024-03-07")), VbError);
+  EXPECT_THROW(calendar.SetValue(QStringLiteral("2024-03-07")), ProgramError);
   EXPECT_EQ(calendar.ValueText(), QStringLiteral("2024/03/07")) << "a refused text changes nothing";
 }
 

@@ -66,7 +66,7 @@ TEST(CheckBox, UserClickTogglesAndReactsAndBadValueIsAnError) {
   try {
     box.SetValue(3);
     FAIL();
-  } catch (const VbError& e) {
+  } catch (const ProgramError& e) {
     EXPECT_EQ(e.Number(), 380);
   }
 }
@@ -128,7 +128,7 @@ TEST(ControlGeometry, VisibleAndEnabledAreTheControlsOwnSettings) {
   try {
     l.SetFocus();
     FAIL() << "focus on a hidden control";
-  } catch (const VbError& e) {
+  } catch (const ProgramError& e) {
     EXPECT_EQ(e.Number(), 5);
   }
 }
@@ -189,8 +189,8 @@ TEST(ComboBox, ItemsChoiceAndBounds) {
   c.SetListIndex(1);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(c.Text(), "PicPb0");
-  EXPECT_THROW(c.SetListIndex(4), VbError);
-  EXPECT_THROW(c.AddItem("x", 6), VbError);
+  EXPECT_THROW(c.SetListIndex(4), ProgramError);
+  EXPECT_THROW(c.AddItem("x", 6), ProgramError);
 }
 
 // ---- timers --------------------------------------------------------------------------
@@ -249,7 +249,7 @@ TEST(Timer, IntervalRangeAndRestart) {
     try {
       t.SetInterval(bad);
       FAIL() << bad;
-    } catch (const VbError& e) {
+    } catch (const ProgramError& e) {
       EXPECT_EQ(e.Number(), 380);
     }
   }

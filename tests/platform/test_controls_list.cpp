@@ -17,7 +17,7 @@ class ListBoxTest : public ::testing::Test {
   int ErrorOf(const std::function<void()>& f) {
     try {
       f();
-    } catch (const VbError& e) {
+    } catch (const ProgramError& e) {
       return e.Number();
     }
     return 0;

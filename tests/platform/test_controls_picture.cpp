@@ -16,33 +16,33 @@ class PictureBoxTest : public ::testing::Test {
     box.SetBorderStyle(0);
     box.SetScaleMode(ScaleMode::kPixels);
     box.resize(200, 100);
-    box.SetBackColor(VbColor(kWhite));
+    box.SetBackColor(ColorFromBgr(kWhite));
   }
   Form form;
   PictureBox box{&form};
 };
 
 TEST_F(PictureBoxTest, PSetLineAndBoxesReadBackWithPoint) {
-  box.PSet(5, 6, VbColor(kRed));
+  box.PSet(5, 6, ColorFromBgr(kRed));
   EXPECT_EQ(box.Point(5, 6), kRed);
   EXPECT_EQ(box.Point(6, 6), kWhite);
 
-  box.Line(10, 10, 50, 10, VbColor(kBlack));
+  box.Line(10, 10, 50, 10, ColorFromBgr(kBlack));
   for (int x : {10, 30, 49}) EXPECT_EQ(box.Point(x, 10), kBlack) << x;
   EXPECT_EQ(box.Point(30, 11), kWhite);
   EXPECT_EQ(box.CurrentX(), 50);
 
   box.Line(60, 20, 90, 40, RGB(230, 230, 250), PictureBox::LineKind::kFilledBox);
-  EXPECT_EQ(box.Point(60, 20), ToVbColor(RGB(230, 230, 250)));
-  EXPECT_EQ(box.Point(75, 30), ToVbColor(RGB(230, 230, 250)));
+  EXPECT_EQ(box.Point(60, 20), ToBgr(RGB(230, 230, 250)));
+  EXPECT_EQ(box.Point(75, 30), ToBgr(RGB(230, 230, 250)));
   EXPECT_EQ(box.Point(91, 41), kWhite);
 
-  box.Line(100, 20, 130, 40, VbColor(kBlue), PictureBox::LineKind::kBox);
+  box.Line(100, 20, 130, 40, ColorFromBgr(kBlue), PictureBox::LineKind::kBox);
   EXPECT_EQ(box.Point(100, 30), kBlue);
   EXPECT_EQ(box.Point(115, 20), kBlue);
   EXPECT_EQ(box.Point(115, 30), kWhite) << "an outline is not filled";
 
-  box.SetForeColor(VbColor(kRed));
+  box.SetForeColor(ColorFromBgr(kRed));
   box.LineTo(150, 10);  // from the end of the last line, in ForeColor
   EXPECT_EQ(box.Point(140, 25), kRed);
 
@@ -54,23 +54,23 @@ TEST_F(PictureBoxTest, ClsKeepsThePictureAndBackColorClearsTheDrawing) {
   QImage pic(20, 20, QImage::Format_RGB32);
   pic.fill(QColor(0, 128, 0));
   box.SetPicture(pic);
-  box.PSet(5, 5, VbColor(kRed));
-  box.PSet(50, 50, VbColor(kRed));
+  box.PSet(5, 5, ColorFromBgr(kRed));
+  box.PSet(50, 50, ColorFromBgr(kRed));
   box.SetCurrentX(33);
   box.Cls();
-  EXPECT_EQ(box.Point(5, 5), ToVbColor(QColor(0, 128, 0)));
+  EXPECT_EQ(box.Point(5, 5), ToBgr(QColor(0, 128, 0)));
   EXPECT_EQ(box.Point(50, 50), kWhite);
   EXPECT_EQ(box.CurrentX(), 0);
 
-  box.PSet(50, 50, VbColor(kRed));
-  box.SetBackColor(VbColor(kBlack));
+  box.PSet(50, 50, ColorFromBgr(kRed));
+  box.SetBackColor(ColorFromBgr(kBlack));
   EXPECT_EQ(box.Point(50, 50), kBlack);
-  EXPECT_EQ(box.Point(5, 5), ToVbColor(QColor(0, 128, 0)));
+  EXPECT_EQ(box.Point(5, 5), ToBgr(QColor(0, 128, 0)));
 }
 
 TEST_F(PictureBoxTest, DrawingPersistsWhileHiddenAndAcrossResize) {
   box.hide();
-  box.PSet(3, 3, VbColor(kRed));
+  box.PSet(3, 3, ColorFromBgr(kRed));
   box.resize(300, 150);
   EXPECT_EQ(box.Point(3, 3), kRed);
   EXPECT_EQ(box.Point(250, 120), kWhite);
@@ -78,7 +78,7 @@ TEST_F(PictureBoxTest, DrawingPersistsWhileHiddenAndAcrossResize) {
 }
 
 TEST_F(PictureBoxTest, PrintDrawsGlyphsAndMovesTheDrawingPosition) {
-  box.SetForeColor(VbColor(kBlack));
+  box.SetForeColor(ColorFromBgr(kBlack));
   box.SetFontName("IPAGothic");
   box.SetFontSize(20);
   box.SetCurrentX(10);
@@ -107,7 +107,7 @@ TEST_F(PictureBoxTest, PrintDrawsGlyphsAndMovesTheDrawingPosition) {
 TEST_F(PictureBoxTest, TwipsScaleCountsFifteenPerPixel) {
   box.SetScaleMode(ScaleMode::kTwips);
   EXPECT_EQ(box.ScaleWidth(), 3000);
-  box.PSet(150, 300, VbColor(kRed));
+  box.PSet(150, 300, ColorFromBgr(kRed));
   EXPECT_EQ(box.Image().pixelColor(10, 20), QColor(255, 0, 0));
   EXPECT_EQ(box.Point(150, 300), kRed);
   EXPECT_EQ(box.Point(157, 307), kRed) << "7 twips round to the same pixel";
@@ -123,8 +123,8 @@ TEST_F(PictureBoxTest, PaintPictureStretchesIntoTheImage) {
 }
 
 TEST_F(PictureBoxTest, WhatTheUserSeesIsTheImage) {
-  box.PSet(7, 8, VbColor(kRed));
-  box.Line(0, 50, 199, 50, VbColor(kBlack));
+  box.PSet(7, 8, ColorFromBgr(kRed));
+  box.Line(0, 50, 199, 50, ColorFromBgr(kBlack));
   const QImage shown = box.grab().toImage();
   EXPECT_EQ(shown.pixelColor(7, 8), QColor(255, 0, 0));
   EXPECT_EQ(shown.pixelColor(100, 50), QColor(0, 0, 0));

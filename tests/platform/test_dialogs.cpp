@@ -31,30 +31,31 @@ namespace {
 
 TEST(Dialogs, MessageBoxIsRecordedAndAnsweredInOrder) {
   ScriptedDialogs dialogs;
-  dialogs.Answer(vbNo);
-  dialogs.Answer(vbYes);
-  EXPECT_EQ(MsgBox("削除しますか？", vbYesNo + vbQuestion + vbDefaultButton2, "削除"), vbNo);
-  EXPECT_EQ(MsgBox("path\r\nこのファイル名は適合しません。", vbYesNoCancel + vbExclamation,
+  dialogs.Answer(kAnswerNo);
+  dialogs.Answer(kAnswerYes);
+  EXPECT_EQ(MsgBox("削除しますか？", kButtonsYesNo + kIconQuestion + vbDefaultButton2, "削除"),
+            kAnswerNo);
+  EXPECT_EQ(MsgBox("path\r\nこのファイル名は適合しません。", kButtonsYesNoCancel + kIconExclamation,
                    "ファイルを開く"),
-            vbYes);
+            kAnswerYes);
   ASSERT_EQ(dialogs.Calls().size(), 2u);
   const DialogCall& first = dialogs.Calls()[0];
   EXPECT_EQ(first.kind, DialogKind::kMsgBox);
   EXPECT_EQ(first.title, "削除");
   EXPECT_EQ(first.text, "削除しますか？");
-  EXPECT_EQ(first.buttons, vbYesNo);
-  EXPECT_EQ(first.icon, vbQuestion);
+  EXPECT_EQ(first.buttons, kButtonsYesNo);
+  EXPECT_EQ(first.icon, kIconQuestion);
   EXPECT_EQ(first.defaultButton, 2);
-  EXPECT_EQ(dialogs.Calls()[1].icon, vbExclamation);
-  EXPECT_EQ(dialogs.Calls()[1].buttons, vbYesNoCancel);
+  EXPECT_EQ(dialogs.Calls()[1].icon, kIconExclamation);
+  EXPECT_EQ(dialogs.Calls()[1].buttons, kButtonsYesNoCancel);
 }
 
 TEST(Dialogs, EmptyTitleShowsTheProgramName) {
   ScriptedDialogs dialogs;
-  MsgBox("２５６色以下の環境では使用できません。", vbCritical);
+  MsgBox("２５６色以下の環境では使用できません。", kIconCritical);
   InputBox("スライド間隔（秒）を設定してください。");
   EXPECT_EQ(dialogs.Calls()[0].title, "スライドショー");
-  EXPECT_EQ(dialogs.Calls()[0].icon, vbCritical);
+  EXPECT_EQ(dialogs.Calls()[0].icon, kIconCritical);
   EXPECT_EQ(dialogs.Calls()[1].title, "スライドショー");
 }
 
@@ -70,16 +71,18 @@ TEST_P(MsgBoxDefaultTest, UnscriptedBoxTakesItsDefaultButton) {
   EXPECT_EQ(MsgBox("?", GetParam().flags), GetParam().answer);
 }
 
-INSTANTIATE_TEST_SUITE_P(Defaults, MsgBoxDefaultTest,
-                         ::testing::Values(DefaultCase{vbOKOnly, vbOK}, DefaultCase{vbYesNo, vbYes},
-                                           DefaultCase{vbYesNo + vbDefaultButton2, vbNo},
-                                           DefaultCase{vbYesNoCancel + vbDefaultButton3, vbCancel},
-                                           DefaultCase{vbOKCancel + vbDefaultButton2, vbCancel},
-                                           DefaultCase{vbOKOnly + vbDefaultButton2, vbOK}));
+INSTANTIATE_TEST_SUITE_P(
+    Defaults, MsgBoxDefaultTest,
+    ::testing::Values(DefaultCase{kButtonsOkOnly, kAnswerOk},
+                      DefaultCase{kButtonsYesNo, kAnswerYes},
+                      DefaultCase{kButtonsYesNo + vbDefaultButton2, kAnswerNo},
+                      DefaultCase{kButtonsYesNoCancel + vbDefaultButton3, kAnswerCancel},
+                      DefaultCase{kButtonsOkCancel + vbDefaultButton2, kAnswerCancel},
+                      DefaultCase{kButtonsOkOnly + vbDefaultButton2, kAnswerOk}));
 
 TEST(Dialogs, AnAnswerThatIsNotOneOfTheButtonsIsAScriptError) {
   ScriptedDialogs dialogs;
-  dialogs.Answer(vbYes);
+  dialogs.Answer(kAnswerYes);
   EXPECT_THROW(MsgBox("ok only"), std::logic_error);
 }
 
@@ -121,7 +124,7 @@ TEST(Dialogs, ActionRunsWhenTheDialogOpens) {
 }
 
 TEST(Dialogs, WithoutAResponderOffscreenNothingBlocks) {
-  EXPECT_EQ(MsgBox("x", vbYesNo + vbDefaultButton2), vbNo);
+  EXPECT_EQ(MsgBox("x", kButtonsYesNo + vbDefaultButton2), kAnswerNo);
   EXPECT_EQ(InputBox("p"), "");
   EXPECT_FALSE(OpenFileDialog("t", "All|*.*").has_value());
 }
@@ -201,26 +204,26 @@ TEST_P(MsgBoxButtonsTest, RealBoxButtonsReadJapanese) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, MsgBoxButtonsTest,
-    ::testing::Values(ButtonsCase{vbYesNo + vbQuestion,
+    ::testing::Values(ButtonsCase{kButtonsYesNo + kIconQuestion,
                                   {{QMessageBox::Yes, "はい(&Y)"}, {QMessageBox::No, "いいえ(&N)"}},
                                   QMessageBox::No,
-                                  vbNo},
-                      ButtonsCase{vbYesNoCancel + vbExclamation,
+                                  kAnswerNo},
+                      ButtonsCase{kButtonsYesNoCancel + kIconExclamation,
                                   {{QMessageBox::Yes, "はい(&Y)"},
                                    {QMessageBox::No, "いいえ(&N)"},
                                    {QMessageBox::Cancel, "キャンセル"}},
                                   QMessageBox::Cancel,
-                                  vbCancel},
-                      ButtonsCase{vbOKCancel,
+                                  kAnswerCancel},
+                      ButtonsCase{kButtonsOkCancel,
                                   {{QMessageBox::Ok, "OK"}, {QMessageBox::Cancel, "キャンセル"}},
                                   QMessageBox::Ok,
-                                  vbOK},
-                      ButtonsCase{vbAbortRetryIgnore + vbCritical,
+                                  kAnswerOk},
+                      ButtonsCase{kButtonsAbortRetryIgnore + kIconCritical,
                                   {{QMessageBox::Abort, "中止"},
                                    {QMessageBox::Retry, "再試行"},
                                    {QMessageBox::Ignore, "無視"}},
                                   QMessageBox::Retry,
-                                  vbRetry}));
+                                  kAnswerRetry}));
 
 TEST(RealDialogs, InputBoxButtonsReadJapanese) {
   RealDialogs real([](QWidget* dialog) {

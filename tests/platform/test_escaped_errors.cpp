@@ -28,7 +28,7 @@ class EscapedErrorTest : public ::testing::Test {
   // A handler that fails on its first run only, as a handler meeting a bad file would.
   std::function<void()> FailingOnce() {
     return [this] {
-      if (++runs_ == 1) throw VbError(53, QStringLiteral("File not found"));
+      if (++runs_ == 1) throw ProgramError(53, QStringLiteral("File not found"));
     };
   }
 
@@ -152,10 +152,10 @@ TEST_F(EscapedErrorTest, AnErrorOfAnotherKindIsReportedWithItsText) {
   CheckBox box(&window, QStringLiteral("音"));
   QObject::connect(&box, &CheckBox::Click, [] { throw std::runtime_error("disk full"); });
 
-  box.SetValue(vbChecked);
+  box.SetValue(kChecked);
   ASSERT_EQ(reported_.size(), 1);
   EXPECT_EQ(reported_[0], QStringLiteral("Form / CheckBox \"音\" Click: disk full"));
-  EXPECT_EQ(box.Value(), vbChecked);
+  EXPECT_EQ(box.Value(), kChecked);
 }
 
 }  // namespace

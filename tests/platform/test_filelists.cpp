@@ -15,7 +15,7 @@ namespace {
 using platform::DirListBox;
 using platform::DriveListBox;
 using platform::FileListBox;
-using platform::VbError;
+using platform::ProgramError;
 
 void Touch(const QString& path) {
   QFile f(path);
@@ -40,7 +40,7 @@ void ShowFor(QWidget& w) {
 int ErrorOf(const std::function<void()>& f) {
   try {
     f();
-  } catch (const VbError& e) {
+  } catch (const ProgramError& e) {
     return e.Number();
   }
   return 0;

@@ -19,7 +19,7 @@ namespace {
 using platform::DirListBox;
 using platform::DriveListBox;
 using platform::FileListBox;
-using platform::VbError;
+using platform::ProgramError;
 
 void Touch(const QString& path) {
   QFile f(path);
@@ -29,7 +29,7 @@ void Touch(const QString& path) {
 int ErrorOf(const std::function<void()>& f) {
   try {
     f();
-  } catch (const VbError& e) {
+  } catch (const ProgramError& e) {
     return e.Number();
   }
   return 0;

@@ -85,7 +85,7 @@ TEST_F(FormTest, UnloadForgetsAndNextReferenceLoadsAfresh) {
   first->okButton.SetCaption("changed");
   EXPECT_TRUE(first->Unload());
   EXPECT_EQ(CountingForm::counts.unloads, 1);
-  EXPECT_EQ(CountingForm::queryMode, vbFormCode);
+  EXPECT_EQ(CountingForm::queryMode, kClosedByCode);
   EXPECT_FALSE(Slot().IsLoaded());
   EXPECT_TRUE(first->IsClosed());
   EXPECT_FALSE(first->isVisible());
@@ -114,7 +114,7 @@ TEST_F(FormTest, CancelledUnloadKeepsTheWindow) {
   EXPECT_FALSE(f.IsClosed());
   // The close box asks the same handlers, marked as the close box.
   f.close();
-  EXPECT_EQ(CountingForm::queryMode, vbFormControlMenu);
+  EXPECT_EQ(CountingForm::queryMode, kClosedByUser);
   EXPECT_TRUE(f.isVisible());
   CountingForm::cancelUnload = false;
   f.close();
@@ -321,7 +321,7 @@ TEST(Menus, ArrayClickCarriesTheIndexAndNeverTicksByItself) {
   try {
     f.repeatMenu[2];
     FAIL() << "no element 2";
-  } catch (const VbError& e) {
+  } catch (const ProgramError& e) {
     EXPECT_EQ(e.Number(), 340);
   }
   EXPECT_EQ(f.repeatItem.SubMenu()->actions().size(), 2);

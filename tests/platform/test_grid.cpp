@@ -76,9 +76,9 @@ TEST_F(GridTest, CellIndexRowTimesColsPlusColumn) {
   grid.SetTextArray(2, QStringLiteral("追加日"));
   EXPECT_EQ(grid.horizontalHeaderItem(2)->text(), QStringLiteral("追加日"))
       << "row 0 is the caption";
-  EXPECT_THROW(grid.TextArray(8 * 6), VbError);
-  EXPECT_THROW(grid.SetRow(8), VbError);
-  EXPECT_THROW(grid.SetCol(6), VbError);
+  EXPECT_THROW(grid.TextArray(8 * 6), ProgramError);
+  EXPECT_THROW(grid.SetRow(8), ProgramError);
+  EXPECT_THROW(grid.SetCol(6), ProgramError);
 }
 
 struct SelectionCase {
@@ -218,7 +218,7 @@ TEST_F(GridTest, RowsInsertedAndRemoved) {
 
   grid.SetRows(2);
   EXPECT_EQ(grid.Row(), 1);
-  EXPECT_THROW(grid.RemoveItem(1), VbError) << "the last data row stays";
+  EXPECT_THROW(grid.RemoveItem(1), ProgramError) << "the last data row stays";
   grid.SetRows(1);
   EXPECT_EQ(grid.Row(), 0) << "only the caption row";
   grid.SetRows(3);

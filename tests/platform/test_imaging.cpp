@@ -20,14 +20,14 @@
 #include <vector>
 
 #include "platform/imaging.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 #include "tests/support/odd_pictures.h"
 #include "tests/support/pictures.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/unsized_pictures.h"
 
 using platform::ImagingControl;
-using platform::VbError;
+using platform::ProgramError;
 
 namespace {
 
@@ -82,7 +82,7 @@ bool WriteBytes(const QString& path, const QByteArray& bytes) {
 int ErrorNumberOf(const std::function<void()>& step) {
   try {
     step();
-  } catch (const VbError& e) {
+  } catch (const ProgramError& e) {
     return e.Number();
   }
   return 0;
@@ -662,7 +662,7 @@ TEST_F(ImagingTest, TruncatedJpegLoadsOrThrowsCleanly) {
           const QImage img = c.ImagePicture();
           EXPECT_TRUE(Near(img.pixel(img.width() / 8, img.height() / 8), qRgb(255, 0, 0), 40));
         }
-      } catch (const VbError& e) {
+      } catch (const ProgramError& e) {
         EXPECT_EQ(e.Number(), platform::kErrImageFormat) << name;
         EXPECT_FALSE(c.HasImage());
       }
@@ -1044,7 +1044,7 @@ TEST_F(ImagingTest, LargePngAndTiffAreReducedToTheSamePicture) {
   try {
     lead.LoadImageFileScaled(Path("cut.png"), 400, 300);
     EXPECT_LE(lead.ImageWidth(), 400);
-  } catch (const VbError& e) {
+  } catch (const ProgramError& e) {
     EXPECT_EQ(e.Number(), platform::kErrImageFormat);
   }
 }

@@ -23,7 +23,7 @@
 #include "platform/imaging.h"
 #include "platform/imaging_codecs.h"
 #include "platform/jpeg_coefficients.h"
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 #include "tests/support/pictures.h"
 
 using platform::imaging_detail::DecodeJpegFileReduced;
@@ -282,7 +282,7 @@ TEST(JpegCoefficientsTest, FilesOfEndlessScansOrTooManyCoefficientsAreRefused) {
         lead.LoadImageFile(dir.filePath("endless.jpg"));
       }
       ADD_FAILURE() << "the file of endless scans was read";
-    } catch (const platform::VbError& e) {
+    } catch (const platform::ProgramError& e) {
       EXPECT_EQ(e.Number(), platform::kErrImageFormat);
     }
   }
@@ -303,7 +303,7 @@ TEST(JpegCoefficientsTest, AProgressiveFileDeclaringTooLargeAPictureIsRefused) {
   try {
     lead.LoadImageFileScaled(dir.filePath("huge.jpg"), 1920, 1080);
     ADD_FAILURE() << "a picture of 900 megapixels was read";
-  } catch (const platform::VbError& e) {
+  } catch (const platform::ProgramError& e) {
     EXPECT_EQ(e.Number(), platform::kErrImageFormat);
   }
 }

@@ -12,9 +12,9 @@
 #include "platform/imaging.h"
 #include "platform/imaging_codecs.h"
 #include "platform/picturefile.h"
+#include "platform/program_error.h"
 #include "platform/readguard.h"
-#include "platform/vberror.h"
-#include "platform/vbfile.h"
+#include "platform/textfile.h"
 #include "platform/waverecorder.h"
 #include "platform/wavinfo.h"
 
@@ -30,11 +30,11 @@ struct FifoCase {
 
 void PrintTo(const FifoCase& c, std::ostream* os) { *os << c.name; }
 
-// The VbError a call raises; 0 for none.
+// The ProgramError a call raises; 0 for none.
 int ErrorOf(const std::function<void()>& call) {
   try {
     call();
-  } catch (const platform::VbError& e) {
+  } catch (const platform::ProgramError& e) {
     return e.Number();
   }
   return 0;
@@ -92,12 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         FifoCase{"ListFile", "list.kvz",
                  [](const QString& p) {
-                   return ErrorOf([&] { platform::VbFile f(p, platform::FileMode::Input); }) ==
+                   return ErrorOf([&] { platform::TextFile f(p, platform::FileMode::Input); }) ==
                           platform::kErrPathFileAccess;
                  }},
         FifoCase{"MacroText", "macro.txt",
                  [](const QString& p) {
-                   return ErrorOf([&] { platform::VbFile f(p, platform::FileMode::Binary); }) ==
+                   return ErrorOf([&] { platform::TextFile f(p, platform::FileMode::Binary); }) ==
                           platform::kErrPathFileAccess;
                  }},
         FifoCase{"WavLength", "x.wav",

@@ -8,8 +8,8 @@
 #include "platform/cp932.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
+#include "platform/program_error.h"
 #include "platform/texteditor.h"
-#include "platform/vberror.h"
 #include "tests/support/files.h"
 
 namespace {
@@ -30,7 +30,7 @@ class TextEditorTest : public ::testing::Test {
     for (int id : opened_) {
       if (auto* e = platform::FindTextEditor(id)) {
         e->SetText(e->Text());
-        dialogs_.Answer(platform::vbNo);
+        dialogs_.Answer(platform::kAnswerNo);
         platform::CloseTextEditor(id);
       }
     }
@@ -74,9 +74,9 @@ TEST_F(TextEditorTest, ClosingWithChangesAsksAndActsOnTheAnswer) {
     bool staysOpen;
   };
   const Case cases[] = {
-      {platform::vbYes, true, false},
-      {platform::vbNo, false, false},
-      {platform::vbCancel, false, true},
+      {platform::kAnswerYes, true, false},
+      {platform::kAnswerNo, false, false},
+      {platform::kAnswerCancel, false, true},
   };
   const QByteArray before = ReadBytes(path_);
   for (const Case& c : cases) {
@@ -88,13 +88,13 @@ TEST_F(TextEditorTest, ClosingWithChangesAsksAndActsOnTheAnswer) {
     dialogs_.Answer(c.answer);
     platform::CloseTextEditor(id);
     ASSERT_EQ(dialogs_.Calls().size(), 1u);
-    EXPECT_EQ(dialogs_.Calls()[0].buttons, platform::vbYesNoCancel);
-    EXPECT_EQ(dialogs_.Calls()[0].icon, platform::vbQuestion);
+    EXPECT_EQ(dialogs_.Calls()[0].buttons, platform::kButtonsYesNoCancel);
+    EXPECT_EQ(dialogs_.Calls()[0].icon, platform::kIconQuestion);
     EXPECT_TRUE(dialogs_.Calls()[0].text.startsWith(path_));
     EXPECT_EQ(ReadBytes(path_), c.saved ? platform::ToCp932(QStringLiteral("変更\r\n")) : before);
     EXPECT_EQ(platform::FindTextEditor(id) != nullptr, c.staysOpen);
     if (c.staysOpen) {
-      dialogs_.Answer(platform::vbNo);
+      dialogs_.Answer(platform::kAnswerNo);
       platform::CloseTextEditor(id);
     }
     platform::DestroyPendingNow();
@@ -107,7 +107,7 @@ TEST_F(TextEditorTest, UnchangedTextClosesWithoutAQuestion) {
   EXPECT_EQ(platform::FindTextEditor(id), nullptr);
   EXPECT_TRUE(dialogs_.Calls().empty());
   // Closing it again is an error, as activating a finished task is.
-  EXPECT_THROW(platform::CloseTextEditor(id), platform::VbError);
+  EXPECT_THROW(platform::CloseTextEditor(id), platform::ProgramError);
 }
 
 TEST_F(TextEditorTest, TextTheCodePageCannotHoldIsNotSavedAndTheFileStays) {
@@ -119,7 +119,7 @@ TEST_F(TextEditorTest, TextTheCodePageCannotHoldIsNotSavedAndTheFileStays) {
   EXPECT_TRUE(editor->IsModified());
   EXPECT_EQ(ReadBytes(path_), before);
   ASSERT_EQ(dialogs_.CallsOf(DialogKind::kMsgBox).size(), 1u);
-  EXPECT_EQ(dialogs_.Calls()[0].icon, platform::vbExclamation);
+  EXPECT_EQ(dialogs_.Calls()[0].icon, platform::kIconExclamation);
 }
 
 TEST_F(TextEditorTest, SaveIntoAFolderThatIsGoneFailsAndReports) {
@@ -147,7 +147,7 @@ TEST_F(TextEditorTest, MissingFileIsErrorFiftyThree) {
   try {
     platform::OpenTextEditor(dir_.filePath(QStringLiteral("none.txt")));
     FAIL() << "no error";
-  } catch (const platform::VbError& e) {
+  } catch (const platform::ProgramError& e) {
     EXPECT_EQ(e.Number(), platform::kErrFileNotFound);
   }
 }

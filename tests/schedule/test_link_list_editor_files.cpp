@@ -49,7 +49,7 @@ TEST_F(LinkEditorTest, SavesRefuseAnEmptyListAndCancelChangesNothing) {
     ASSERT_EQ(dialogs_.Calls().size(), 1u);
     EXPECT_EQ(dialogs_.Calls()[0].text, "ＫＶＺリンクリストがないので保存できんません。");
     EXPECT_EQ(dialogs_.Calls()[0].title, "ファイルの保存");
-    EXPECT_EQ(dialogs_.Calls()[0].icon, platform::vbExclamation);
+    EXPECT_EQ(dialogs_.Calls()[0].icon, platform::kIconExclamation);
   }
 
   Editor().linkList.SetItems({"/a.kvz"});
@@ -57,9 +57,9 @@ TEST_F(LinkEditorTest, SavesRefuseAnEmptyListAndCancelChangesNothing) {
   dialogs_.ClearCalls();
   dialogs_.AnswerCancel();
   Editor().onSaveClicked();
-  dialogs_.Answer(platform::vbNo);  // no distribution copy: no dialog either
+  dialogs_.Answer(platform::kAnswerNo);  // no distribution copy: no dialog either
   Editor().onDistributionSaveClicked();
-  dialogs_.Answer(platform::vbYes);
+  dialogs_.Answer(platform::kAnswerYes);
   dialogs_.AnswerCancel();
   Editor().onDistributionSaveClicked();
   EXPECT_EQ(dialogs_.CallsOf(DialogKind::kSaveFile).size(), 2u);
@@ -70,7 +70,7 @@ TEST_F(LinkEditorTest, SavesRefuseAnEmptyListAndCancelChangesNothing) {
 
 TEST_F(LinkEditorTest, DistributionCopyOpensBesideItsShows) {
   Editor().linkList.SetItems({"/shows/x.kvz", "/shows/y.kvz"});
-  dialogs_.Answer(platform::vbYes);
+  dialogs_.Answer(platform::kAnswerYes);
   dialogs_.AnswerText(PathOf("dist.usl"));
   Editor().onDistributionSaveClicked();
   const auto question = dialogs_.CallsOf(DialogKind::kMsgBox);
@@ -141,17 +141,17 @@ TEST_F(LinkEditorTest, TheFinalNameIsAskedAboutBeforeItIsReplaced) {
   const QByteArray old = ReadBytes(PathOf("b.usl"));
   Editor().linkList.SetItems({"/a.kvz"});
   dialogs_.AnswerText(PathOf("b"));
-  dialogs_.Answer(platform::vbNo);
+  dialogs_.Answer(platform::kAnswerNo);
   Editor().onSaveClicked();
   const auto question = dialogs_.CallsOf(DialogKind::kMsgBox);
   ASSERT_EQ(question.size(), 1u);
   EXPECT_TRUE(question[0].text.startsWith(PathOf("b.usl")));
-  EXPECT_EQ(question[0].buttons, platform::vbYesNo);
+  EXPECT_EQ(question[0].buttons, platform::kButtonsYesNo);
   EXPECT_EQ(ReadBytes(PathOf("b.usl")), old);
   EXPECT_TRUE(core::Paths().LinkListFilePath.isEmpty());
 
   dialogs_.AnswerText(PathOf("b"));
-  dialogs_.Answer(platform::vbYes);
+  dialogs_.Answer(platform::kAnswerYes);
   Editor().onSaveClicked();
   EXPECT_EQ(ReadLines(PathOf("b.usl")).last(), "/a.kvz");
   // A name that gets no ending added is the dialog's own business.

@@ -72,7 +72,7 @@ TEST_F(LinkEditorTest, TheEntryLimitHoldsForEveryWayOfAdding) {
       EXPECT_EQ(dialogs_.Calls()[0].text, kFull);
       EXPECT_EQ(dialogs_.Calls()[0].title, QString::fromUtf8(c.title));
       EXPECT_EQ(dialogs_.Calls()[0].icon, 0);
-      EXPECT_EQ(dialogs_.Calls()[0].buttons, platform::vbOKOnly);
+      EXPECT_EQ(dialogs_.Calls()[0].buttons, platform::kButtonsOkOnly);
     }
   }
   // The whole folder at 995 took the folder's first four files, in the browser's order.
@@ -187,7 +187,7 @@ TEST_F(LinkEditorTest, MovesNeedExactlyOneSelectedEntry) {
       ASSERT_EQ(dialogs_.Calls().size(), 1u);
       EXPECT_EQ(dialogs_.Calls()[0].text, "リストから１項目だけ選んで行ってください。");
       EXPECT_EQ(dialogs_.Calls()[0].title, QString::fromUtf8(c.refusal));
-      EXPECT_EQ(dialogs_.Calls()[0].icon, platform::vbExclamation);
+      EXPECT_EQ(dialogs_.Calls()[0].icon, platform::kIconExclamation);
     } else {
       EXPECT_TRUE(dialogs_.Calls().empty());
     }
@@ -227,17 +227,17 @@ TEST_F(LinkEditorTest, ClearingTheListAsksFirstAndForgetsTheFile) {
   core::Paths().LinkListFilePath = "/l/x.usl";
   core::Paths().LinkListFileName = "x.usl";
   core::Lists().LinkListEntries[1] = "/kept.kvz";
-  dialogs_.Answer(platform::vbNo);
+  dialogs_.Answer(platform::kAnswerNo);
   Editor().clearAllButton.DoClick();
   EXPECT_EQ(Editor().linkList.ListCount(), 2);
   EXPECT_EQ(core::Paths().LinkListFilePath, "/l/x.usl");
 
-  dialogs_.Answer(platform::vbYes);
+  dialogs_.Answer(platform::kAnswerYes);
   Editor().clearAllButton.DoClick();
   ASSERT_EQ(dialogs_.Calls().size(), 2u);
   EXPECT_EQ(dialogs_.Calls()[1].text, "ＫＶＺリンクリストをすべて消去しますか ?");
   EXPECT_EQ(dialogs_.Calls()[1].title, "一括取消");
-  EXPECT_EQ(dialogs_.Calls()[1].icon, platform::vbQuestion);
+  EXPECT_EQ(dialogs_.Calls()[1].icon, platform::kIconQuestion);
   EXPECT_EQ(Editor().linkList.ListCount(), 0);
   EXPECT_EQ(Editor().countLabel.Caption(), "0");
   EXPECT_EQ(Editor().Caption(), schedule::LinkEditorCaptionNoFile());
@@ -336,7 +336,7 @@ TEST_F(LinkEditorTest, UnloadingAShownEditorAsksToSave) {
   schedule::LinkListEditor& e = Editor();
   e.linkList.SetItems({"/a.kvz"});
   core::Flags().LinkEditorShown = 1;
-  dialogs_.Answer(platform::vbNo);
+  dialogs_.Answer(platform::kAnswerNo);
   e.Unload();
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].text, "ＫＶＺリンクリストを保存しますか ?");

@@ -69,14 +69,14 @@ TEST_F(LinkRunTest, StartCommitsAndAsksBeforeTheRun) {
 
   // Answered No: the list stays committed, nothing starts.
   Editor().linkList.SetItems({"/a.kvz", "/b.kvz", "/c.kvz"});
-  dialogs_->Answer(platform::vbNo);
+  dialogs_->Answer(platform::kAnswerNo);
   Editor().startButton.DoClick();
   ASSERT_EQ(dialogs_->Calls().size(), 1u);
   EXPECT_EQ(
       dialogs_->Calls()[0].text,
       "ＫＶＺリンクをスタートしますか ?\r\n（リスト上のkvzファイルをリンクして実行します。）");
   EXPECT_EQ(dialogs_->Calls()[0].title, "ＫＶＺリンク");
-  EXPECT_EQ(dialogs_->Calls()[0].icon, platform::vbQuestion);
+  EXPECT_EQ(dialogs_->Calls()[0].icon, platform::kIconQuestion);
   EXPECT_EQ(core::Lists().LinkEndIndex, 4);
   EXPECT_EQ(core::Lists().LinkListEntries[2], "/b.kvz");
   EXPECT_EQ(core::Lists().LinkRunActive, 0);
@@ -93,7 +93,7 @@ TEST_F(LinkRunTest, StartPlaysTheFilesInTurnWithAndWithoutRepetition) {
     Editor().repeatCheck.SetValue(repeat);
     core::mainWindow().Hide();
     Editor().Show();
-    dialogs_->Answer(platform::vbYes);
+    dialogs_->Answer(platform::kAnswerYes);
     Editor().startButton.DoClick();
     EXPECT_FALSE(Editor().isVisible());
     EXPECT_EQ(core::Lists().LinkRunActive, 1);
@@ -228,7 +228,7 @@ TEST_F(LinkRunTest, AFullListOpensAndIsCommittedWhole) {
     core::Lists().LinkEndIndex = 0;
     core::Lists().LinkListEntries.Erase();
     // "START" asks; answered No, the list is committed all the same.
-    if (command == &Editor().startButton) dialogs_->Answer(platform::vbNo);
+    if (command == &Editor().startButton) dialogs_->Answer(platform::kAnswerNo);
     command->DoClick();
     EXPECT_EQ(core::Lists().LinkEndIndex, core::kLinkArrayUpper + 1);
     EXPECT_EQ(core::Lists().LinkListEntries[1], entries.first());

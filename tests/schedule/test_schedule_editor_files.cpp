@@ -100,7 +100,7 @@ TEST_F(ScheduleFilesTest, ACancelledSaveChangesNothing) {
   EXPECT_EQ(editor.scheduleList.Items()[0], Rec("2024/01/01"));
   EXPECT_EQ(Committed(1), a + "|2024/01/01      |                ");
   EXPECT_EQ(E().ScheduleChanged, -1) << "the edits are still unsaved";
-  dialogs->Answer(platform::vbNo);
+  dialogs->Answer(platform::kAnswerNo);
   E().closeButton.DoClick();
   EXPECT_EQ(Messages().last(), QStringLiteral("スライド・スケジュールを保存せずに終了しますか ?"));
 }
@@ -155,12 +155,12 @@ TEST_F(ScheduleFilesTest, AnEmptyGridSavedEmptiesTheListAndTurnsTheShowButtonsOf
 TEST_F(ScheduleFilesTest, DistributionSaveAsksAndWritesBareNames) {
   SetSlides({a, b});
   Open();
-  dialogs->Answer(platform::vbNo);
+  dialogs->Answer(platform::kAnswerNo);
   E().distributionSaveButton.DoClick();
   EXPECT_TRUE(dialogs->CallsOf(platform::DialogKind::kSaveFile).empty());
 
   const QString file = dir.filePath("dist.kvz");
-  dialogs->Answer(platform::vbYes);
+  dialogs->Answer(platform::kAnswerYes);
   dialogs->AnswerText(file);
   E().distributionSaveButton.DoClick();
   const QStringList lines = ReadLines(file);
@@ -177,12 +177,12 @@ TEST_F(ScheduleFilesTest, OpenAsksBeforeItReplacesEditsAndACancelChangesNothing)
   E().scheduleGrid.SetTextMatrix(1, 2, "2024/09/09");
   E().ScheduleChanged = -1;
 
-  dialogs->Answer(platform::vbNo);
+  dialogs->Answer(platform::kAnswerNo);
   E().openButton.DoClick();
   EXPECT_EQ(dialogs->Calls().back().title, QStringLiteral("開く"));
   EXPECT_TRUE(dialogs->CallsOf(platform::DialogKind::kOpenFile).empty());
 
-  dialogs->Answer(platform::vbYes);
+  dialogs->Answer(platform::kAnswerYes);
   dialogs->AnswerCancel();
   E().openButton.DoClick();
   ASSERT_EQ(dialogs->CallsOf(platform::DialogKind::kOpenFile).size(), 1u);

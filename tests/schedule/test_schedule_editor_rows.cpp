@@ -117,7 +117,7 @@ TEST_F(ScheduleRowsTest, TidyDropsGoneFilesAndPassedRowsButKeepsWhatItCannotLook
              Rec("", "", "someday")});            // until cannot be read: stays
   Open();
   Select(3, 1, 6, 1);
-  dialogs->Answer(platform::vbYes);
+  dialogs->Answer(platform::kAnswerYes);
   E().onTidyClicked();
   ASSERT_EQ(dialogs->Calls().size(), 1u);
   EXPECT_EQ(dialogs->Calls()[0].title, QStringLiteral("リスト最適"));
@@ -134,7 +134,7 @@ TEST_F(ScheduleRowsTest, TidyDropsGoneFilesAndPassedRowsButKeepsWhatItCannotLook
 TEST_F(ScheduleRowsTest, TidyOfOnlyMissingFilesKeepsTheLastRow) {
   SetSlides({dir.filePath("x.png"), dir.filePath("y.png"), dir.filePath("z.png")});
   Open();
-  dialogs->Answer(platform::vbYes);
+  dialogs->Answer(platform::kAnswerYes);
   E().onTidyClicked();
   EXPECT_EQ(Paths(), QStringList{dir.filePath("z.png")});
 }
@@ -143,7 +143,7 @@ TEST_F(ScheduleRowsTest, TidyAnsweredNoOnlyCollapsesTheSelection) {
   SetSlides(Pictures({"x.png", "y.png"}));
   Open();
   Select(1, 1, 2, 1);
-  dialogs->Answer(platform::vbNo);
+  dialogs->Answer(platform::kAnswerNo);
   E().onTidyClicked();
   EXPECT_EQ(Paths().size(), 2);
   EXPECT_EQ(E().scheduleGrid.RowSel(), 1);
@@ -160,7 +160,7 @@ TEST_F(ScheduleRowsTest, SortOrdersByFullPathKeepingEachSchedule) {
                                     Rec("2024/02/02"), Rec("2024/09/09"), Rec("2024/03/03")});
   Open();
   E().scheduleGrid.SetTextMatrix(4, 2, "");  // an emptied cell comes back as blanks
-  dialogs->Answer(platform::vbYes);
+  dialogs->Answer(platform::kAnswerYes);
   E().onSortClicked();
   EXPECT_EQ(dialogs->Calls()[0].title, QStringLiteral("ソート確認"));
   EXPECT_EQ(dialogs->Calls()[0].text,
@@ -181,7 +181,7 @@ TEST_F(ScheduleRowsTest, SortOrdersByFullPathKeepingEachSchedule) {
 TEST_F(ScheduleRowsTest, SortAnsweredNoChangesNothing) {
   Five();
   E().scheduleGrid.SetRow(5);
-  dialogs->Answer(platform::vbNo);
+  dialogs->Answer(platform::kAnswerNo);
   E().onSortClicked();
   EXPECT_EQ(Paths(), P({1, 2, 3, 4, 5}));
   EXPECT_EQ(E().ScheduleChanged, 0);

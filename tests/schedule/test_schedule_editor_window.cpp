@@ -85,25 +85,25 @@ TEST_F(ScheduleEditorTest, CloseAsksOnlyAfterAnEditAndNoKeepsEveryEdit) {
   ScheduleEditor& e = Open();
   e.scheduleGrid.SetRow(2);
   e.upButton.DoClick();  // ↑: an edit
-  dialogs->Answer(platform::vbNo);
+  dialogs->Answer(platform::kAnswerNo);
   e.closeButton.DoClick();
   ASSERT_EQ(dialogs->Calls().size(), 1u);
   EXPECT_EQ(dialogs->Calls()[0].text,
             QStringLiteral("スライド・スケジュールを保存せずに終了しますか ?"));
   EXPECT_EQ(dialogs->Calls()[0].title, QStringLiteral("終了確認"));
-  EXPECT_EQ(dialogs->Calls()[0].icon, platform::vbQuestion);
-  EXPECT_EQ(dialogs->Calls()[0].buttons, platform::vbYesNo);
+  EXPECT_EQ(dialogs->Calls()[0].icon, platform::kIconQuestion);
+  EXPECT_EQ(dialogs->Calls()[0].buttons, platform::kButtonsYesNo);
   ASSERT_NE(schedule::ScheduleEditorIfLoaded(), nullptr);
   EXPECT_EQ(e.ScheduleChanged, -1);
   EXPECT_EQ(Rows()[0], p[1] + "|          |     |          |     ");
 
   // The close box asks the same question.
-  dialogs->Answer(platform::vbNo);
+  dialogs->Answer(platform::kAnswerNo);
   e.close();
   EXPECT_EQ(dialogs->Calls().size(), 2u);
   EXPECT_TRUE(schedule::ScheduleEditorIfLoaded() && !e.IsClosed());
 
-  dialogs->Answer(platform::vbYes);
+  dialogs->Answer(platform::kAnswerYes);
   e.closeButton.DoClick();
   EXPECT_EQ(dialogs->Calls().size(), 3u) << "asked once";
   EXPECT_EQ(schedule::ScheduleEditorIfLoaded(), nullptr);

@@ -249,10 +249,10 @@ TEST_F(ClearTest, EveryMacroButtonGoesAndTheShowSurfaceIsWholeUnderThePictureBut
     Line(R"(PICPB04(0,""))");  // taken away: nothing of it to put back
     PaintOnP2(QRect(200, 100, 41, 31), kRed);
     engine::ShowWindow& s = engine::showWindow();
-    core::MainWindow& f1 = core::mainWindow();
-    std::vector<QWidget*> others = {&s.yesButton,       &s.noButton,       &f1.yesButton,
-                                    &f1.noButton,       &s.menuButtons[0], &s.menuButtons[4],
-                                    &f1.menuButtons[1], &f1.menuButtons[3]};
+    core::MainWindow& mainWin = core::mainWindow();
+    std::vector<QWidget*> others = {
+        &s.yesButton,      &s.noButton,       &mainWin.yesButton,      &mainWin.noButton,
+        &s.menuButtons[0], &s.menuButtons[4], &mainWin.menuButtons[1], &mainWin.menuButtons[3]};
     for (QWidget* w : others) w->setVisible(true);
 
     core::TheServices().ClearShowControls();

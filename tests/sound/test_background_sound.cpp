@@ -391,7 +391,7 @@ TEST_F(SoundTest, StopKeepsTheSecondPlayerWhenAsked) {
   PlayOn(Player1(), Wav("a.wav", 2000));
   PlayOn(Player2(), Wav("b.wav", 2000));
   core::Sound().MediaPlaying = 1;
-  core::Sound().KeepPlayer2Running = 1;
+  core::Sound().KeepSecondPlayerRunning = 1;
   sound::StopShowMedia();
   EXPECT_EQ(Player1().PlayState(), platform::kPlayStateUndefined);
   EXPECT_EQ(Player2().PlayState(), platform::kPlayStatePlaying);

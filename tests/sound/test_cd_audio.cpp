@@ -87,7 +87,7 @@ TEST_F(CdAudioTest, AStartTrackThatIsNoTrackOfTheDiscIsRefusedInTrackOrder) {
     sound::PlayCdTrack();
     EXPECT_EQ(Messages(), QStringList{QStringLiteral("ＣＤ再生|ＣＤトラック設定が不適切です。")})
         << start;
-    EXPECT_EQ(dialogs_.Calls()[0].icon, platform::vbExclamation);
+    EXPECT_EQ(dialogs_.Calls()[0].icon, platform::kIconExclamation);
   }
   EXPECT_TRUE(drive_.Plays().empty());
   EXPECT_FALSE(drive_.Log().join(' ').contains(QStringLiteral("stop")));

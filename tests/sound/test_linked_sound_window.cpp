@@ -127,7 +127,7 @@ TEST_P(CopyTable, CopiesAsksOrSaysWhyNot) {
     EXPECT_EQ(dialogs_.Calls()[0].text,
               target + QStringLiteral("\r\nこのファイルはすでに存在します。"
                                       "\r\n\r\n上書きしますか ?"));
-    EXPECT_EQ(dialogs_.Calls()[0].icon, platform::vbQuestion);
+    EXPECT_EQ(dialogs_.Calls()[0].icon, platform::kIconQuestion);
   }
   if (c.titles.contains(QStringLiteral("コピーエラー"))) {
     EXPECT_EQ(dialogs_.Calls().back().text,
@@ -139,8 +139,8 @@ TEST_P(CopyTable, CopiesAsksOrSaysWhyNot) {
 INSTANTIATE_TEST_SUITE_P(
     Copies, CopyTable,
     ::testing::Values(CopyCase{"NewTarget", false, 0, false, {}, "new"},
-                      CopyCase{"ExistingYes", true, platform::vbYes, false, {"コピー"}, "new"},
-                      CopyCase{"ExistingNo", true, platform::vbNo, false, {"コピー"}, "old"},
+                      CopyCase{"ExistingYes", true, platform::kAnswerYes, false, {"コピー"}, "new"},
+                      CopyCase{"ExistingNo", true, platform::kAnswerNo, false, {"コピー"}, "old"},
                       CopyCase{"FolderMissing", false, 0, true, {"コピーエラー"}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -148,7 +148,7 @@ TEST_F(LinkedSoundWindowTest, CopyRefusalsNameTheirReason) {
   // The source gone after the drop: the copy fails and the old target stays.
   Write(Linked(".wav"), "old");
   Drop(File(QStringLiteral("gone.wav")));
-  dialogs_.Answer(platform::vbYes);
+  dialogs_.Answer(platform::kAnswerYes);
   w_->copyButtons(0).DoClick();
   EXPECT_EQ(ReadAll(Linked(".wav")), "old");
   // A typed source of another type; an empty target.
@@ -165,7 +165,8 @@ TEST_F(LinkedSoundWindowTest, CopyRefusalsNameTheirReason) {
       dialogs_.Calls()[3].text,
       QStringLiteral("コピーできません。音声ファイルをコピー元にドラック＆ドロップしてください。"));
   for (const auto& call : dialogs_.Calls())
-    if (call.title == QStringLiteral("コピーエラー")) EXPECT_EQ(call.icon, platform::vbExclamation);
+    if (call.title == QStringLiteral("コピーエラー"))
+      EXPECT_EQ(call.icon, platform::kIconExclamation);
 }
 
 TEST_F(LinkedSoundWindowTest, CopyingTheLinkedFileOntoItselfWarnsAndHidesTheDialog) {
@@ -183,10 +184,10 @@ TEST_F(LinkedSoundWindowTest, DeleteAsksAndRemovesTheLinkedFile) {
   Write(Linked(".mp3"), "mp3");
   w_->RefreshLinkedSoundDialog();
   ASSERT_TRUE(w_->deleteButtons(1).Enabled());
-  dialogs_.Answer(platform::vbNo);
+  dialogs_.Answer(platform::kAnswerNo);
   w_->deleteButtons(1).DoClick();
   EXPECT_TRUE(QFile::exists(Linked(".mp3")));
-  dialogs_.Answer(platform::vbYes);
+  dialogs_.Answer(platform::kAnswerYes);
   w_->deleteButtons(1).DoClick();
   EXPECT_FALSE(QFile::exists(Linked(".mp3")));
   EXPECT_TRUE(QFile::exists(Linked(".wav")));
@@ -255,12 +256,12 @@ TEST_F(LinkedSoundWindowTest, TestPlayWithoutALinkedFileWarnsAndClosingDuringPla
 
 TEST_F(LinkedSoundWindowTest, ClosingWithAnUncopiedDropAsks) {
   Drop(File(QStringLiteral("s.wav")));
-  dialogs_.Answer(platform::vbNo);
+  dialogs_.Answer(platform::kAnswerNo);
   w_->closeButton.DoClick();
   EXPECT_FALSE(w_->IsClosed());
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("連動音声コピーキャンセル"));
-  dialogs_.Answer(platform::vbYes);
+  dialogs_.Answer(platform::kAnswerYes);
   w_->closeButton.DoClick();
   EXPECT_TRUE(w_->IsClosed());
   EXPECT_EQ(core::Sound().PlaybackStopRequested, 1);

@@ -107,16 +107,16 @@ TEST_F(LinkedWavRecorderTest, AnExistingRecordingIsReplacedOnlyAfterYes) {
   Write(Wav(), ReadAll(Wav()).replace(0, 4, "RIFF").replace(8, 4, "WAVE"));
   sound::LinkedWavRecorder& w = Open();
   ExpectButtons(w, {true, false, true}, "a recording exists");
-  dialogs_.Answer(platform::vbNo);
+  dialogs_.Answer(platform::kAnswerNo);
   w.recordButton.DoClick();
   EXPECT_FALSE(w.recordingLabel.Visible());
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].text, QStringLiteral("画像連動効果音(WAV)を上書き録音しますか ?"));
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("画像連動効果音録音"));
-  EXPECT_EQ(dialogs_.Calls()[0].icon, platform::vbQuestion);
+  EXPECT_EQ(dialogs_.Calls()[0].icon, platform::kIconQuestion);
   EXPECT_EQ(ReadAll(Wav()).size(), 44);
 
-  dialogs_.Answer(platform::vbYes);
+  dialogs_.Answer(platform::kAnswerYes);
   w.recordButton.DoClick();
   w.stopButton.DoClick();
   EXPECT_GT(ReadAll(Wav()).size(), 44);
@@ -151,14 +151,14 @@ TEST_F(LinkedWavRecorderTest, AnotherExistingWavNamedInTheBoxIsAskedAbout) {
   const QByteArray before = ReadAll(other);
   sound::LinkedWavRecorder& w = Open();
   w.pathBox.SetText(other);
-  dialogs_.Answer(platform::vbNo);
+  dialogs_.Answer(platform::kAnswerNo);
   w.recordButton.DoClick();
   EXPECT_FALSE(w.recordingLabel.Visible());
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].text, other + QStringLiteral("\r\nこのファイルはすでに存在します。"
                                                              "\r\n\r\n上書きしますか ?"));
   EXPECT_EQ(ReadAll(other), before);
-  dialogs_.Answer(platform::vbYes);
+  dialogs_.Answer(platform::kAnswerYes);
   w.recordButton.DoClick();
   w.stopButton.DoClick();
   EXPECT_NE(ReadAll(other), before);

@@ -138,7 +138,7 @@ TEST_F(SoundListEditorTest, InsertModeKeepsASeriesInTheOrderAddedAndTheSelection
   EXPECT_TRUE(w_->soundList.Selected(3));
   EXPECT_EQ(w_->soundList.SelCount(), 1);
   // Insert toggles insert mode on the list.
-  int key = platform::vbKeyInsert;
+  int key = platform::kKeyInsert;
   emit w_->soundList.KeyDown(key, 0);
   EXPECT_EQ(w_->insertModeCheck.Value(), 0);
   w_->upButton.DoClick();
@@ -146,7 +146,7 @@ TEST_F(SoundListEditorTest, InsertModeKeepsASeriesInTheOrderAddedAndTheSelection
   EXPECT_TRUE(w_->soundList.Selected(2));
   EXPECT_FALSE(w_->soundList.Selected(3));
   // Delete removes the selection.
-  key = platform::vbKeyDelete;
+  key = platform::kKeyDelete;
   emit w_->soundList.KeyDown(key, 0);
   EXPECT_EQ(Entries(), QStringList({P("e1"), P("c.mp3"), P("a.wav")}));
 }
@@ -160,7 +160,7 @@ TEST_F(SoundListEditorTest, MovingWithoutExactlyOneSelectedWarns) {
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("↑移動不可"));
   EXPECT_EQ(dialogs_.Calls()[1].title, QStringLiteral("↓移動不可"));
   EXPECT_EQ(dialogs_.Calls()[1].text, QStringLiteral("リストから１項目だけ選んで行ってください。"));
-  EXPECT_EQ(dialogs_.Calls()[1].icon, platform::vbExclamation);
+  EXPECT_EQ(dialogs_.Calls()[1].icon, platform::kIconExclamation);
   EXPECT_EQ(Entries(), QStringList({P("e1"), P("e2"), P("e3")}));
 }
 
@@ -294,10 +294,10 @@ TEST_F(SoundListEditorTest, ClearAllAsksUnlessEmptyAndNoKeepsTheList) {
   EXPECT_TRUE(dialogs_.Calls().empty());
   w_->soundList.SetItems({P("a.wav")});
   w_->playButton.SetEnabled(true);
-  dialogs_.Answer(platform::vbNo);
+  dialogs_.Answer(platform::kAnswerNo);
   w_->clearAllButton.DoClick();
   EXPECT_EQ(w_->soundList.ListCount(), 1);
-  dialogs_.Answer(platform::vbYes);
+  dialogs_.Answer(platform::kAnswerYes);
   w_->clearAllButton.DoClick();
   EXPECT_EQ(w_->soundList.ListCount(), 0);
   EXPECT_EQ(w_->countLabel.Caption(), QStringLiteral("0"));

@@ -15,14 +15,14 @@ namespace test_support {
 // windows: no title panel, its slide timer off, the monitor table built around it.
 inline core::MainWindow& MainWindowForShows() {
   core::TitlePanelTestHooks().holdSeconds = 0.01;
-  core::MainWindow& f1 = core::mainWindow();
+  core::MainWindow& mainWin = core::mainWindow();
   CloseShowWindows();
   core::ResetAllState();
   core::Flags().TitlePanelDone = 1;  // no title panel while the main window comes and goes
-  f1.slideTimer.SetEnabled(false);
+  mainWin.slideTimer.SetEnabled(false);
   core::BuildMonitorTable();
-  core::Monitors().MainHwnd = &f1;
-  return f1;
+  core::Monitors().MainHwnd = &mainWin;
+  return mainWin;
 }
 
 // Three-second slides in list order, no sound, macro, WAV wait, effect, question or

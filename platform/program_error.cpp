@@ -1,4 +1,4 @@
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 #include "platform/swallowed.h"
 
@@ -35,7 +35,7 @@ void LogSwallowed(const char* step, const std::exception& error, const char* fil
 
 void LogSwallowed(SwallowLabel label, const char* step, const std::exception& error,
                   const char* file, int line) {
-  const auto* vb = dynamic_cast<const VbError*>(&error);
+  const auto* vb = dynamic_cast<const ProgramError*>(&error);
   const QString place = SourcePlace(file, line);
   QString key = place;
   if (label.name)

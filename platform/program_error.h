@@ -13,9 +13,9 @@ namespace platform {
 
 // A runtime error with the original's error number (6 overflow, 5 invalid call,
 // 53 file not found, 9 subscript out of range, ...).
-class VbError : public std::runtime_error {
+class ProgramError : public std::runtime_error {
  public:
-  explicit VbError(int number, QString description = {}, QString source = {})
+  explicit ProgramError(int number, QString description = {}, QString source = {})
       : std::runtime_error(description.toStdString()),
         number_(number),
         description_(std::move(description)),
@@ -43,16 +43,16 @@ constexpr int kErrTypeMismatch = 13;
 inline double RoundHalfEven(double v) { return std::nearbyint(v); }
 
 // 16-bit Integer conversion: halves to even, overflow raises error 6.
-inline short CInt(double v) {
+inline short CheckedShort(double v) {
   double r = RoundHalfEven(v);
-  if (!(r >= -32768.0 && r <= 32767.0)) throw VbError(kErrOverflow, "Overflow");
+  if (!(r >= -32768.0 && r <= 32767.0)) throw ProgramError(kErrOverflow, "Overflow");
   return static_cast<short>(r);
 }
 
 // 32-bit Long conversion: halves to even, overflow raises error 6.
-inline int CLng(double v) {
+inline int CheckedInt(double v) {
   double r = RoundHalfEven(v);
-  if (!(r >= -2147483648.0 && r <= 2147483647.0)) throw VbError(kErrOverflow, "Overflow");
+  if (!(r >= -2147483648.0 && r <= 2147483647.0)) throw ProgramError(kErrOverflow, "Overflow");
   return static_cast<int>(r);
 }
 
@@ -74,7 +74,7 @@ struct SwallowLabel {
 void LogSwallowed(SwallowLabel label, const char* step, const std::exception& error,
                   const char* file = __builtin_FILE(), int line = __builtin_LINE());
 
-// Runs each step; a step that throws (VbError or any std::exception) is skipped
+// Runs each step; a step that throws (ProgramError or any std::exception) is skipped
 // and the next one runs.
 inline void RunStepsIgnoringErrors(SwallowLabel place,
                                    std::initializer_list<std::function<void()>> steps,

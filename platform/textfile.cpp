@@ -1,4 +1,4 @@
-#include "platform/vbfile.h"
+#include "platform/textfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +22,7 @@ constexpr QStringView kLineEnd = u"\r\n";
 constexpr qsizetype kEncodeSlice = 64 * 1024;
 
 [[noreturn]] void Throw(int number, const QString& description, const QString& path) {
-  throw VbError(number, description, path);
+  throw ProgramError(number, description, path);
 }
 
 // Checks that `path` names a file we may create or replace, before a temporary
@@ -71,7 +71,7 @@ bool CommitSaveFile(QSaveFile& file) {
 bool SaveFileAtomically(const QString& path, const QByteArray& bytes) {
   try {
     CheckWritableTarget(path);
-  } catch (const VbError&) {
+  } catch (const ProgramError&) {
     return false;
   }
   QSaveFile file(path);
@@ -83,13 +83,13 @@ bool SaveFileAtomically(const QString& path, const QByteArray& bytes) {
   return CommitSaveFile(file);
 }
 
-VbFile::VbFile() = default;
+TextFile::TextFile() = default;
 
-VbFile::VbFile(const QString& path, FileMode mode) { Open(path, mode); }
+TextFile::TextFile(const QString& path, FileMode mode) { Open(path, mode); }
 
-VbFile::~VbFile() { Discard(); }
+TextFile::~TextFile() { Discard(); }
 
-void VbFile::Open(const QString& path, FileMode mode) {
+void TextFile::Open(const QString& path, FileMode mode) {
   if (IsOpen()) Throw(kErrFileAlreadyOpen, "File already open", path_);
   path_ = path;
   mode_ = mode;
@@ -121,9 +121,9 @@ void VbFile::Open(const QString& path, FileMode mode) {
   if (!old.isEmpty()) WriteBytes(old);
 }
 
-bool VbFile::IsOpen() const { return in_ || out_; }
+bool TextFile::IsOpen() const { return in_ || out_; }
 
-void VbFile::Close() {
+void TextFile::Close() {
   if (in_) {
     in_.reset();
     ResetInput();
@@ -132,7 +132,7 @@ void VbFile::Close() {
   if (!writeFailed_) {
     try {
       FlushPending();
-    } catch (const VbError&) {
+    } catch (const ProgramError&) {
       // writeFailed_ is set: reported below.
     }
   }
@@ -143,7 +143,7 @@ void VbFile::Close() {
   if (!saved) Throw(kErrDeviceIo, "Device I/O error: " + why, path_);
 }
 
-void VbFile::Discard() {
+void TextFile::Discard() {
   in_.reset();
   if (out_) {
     out_->cancelWriting();
@@ -153,7 +153,7 @@ void VbFile::Discard() {
   ResetInput();
 }
 
-void VbFile::ResetInput() {
+void TextFile::ResetInput() {
   raw_.clear();
   rawPos_ = 0;
   rawEnded_ = false;
@@ -161,14 +161,14 @@ void VbFile::ResetInput() {
   pos_ = 0;
 }
 
-void VbFile::Require(FileMode a, FileMode b) const {
+void TextFile::Require(FileMode a, FileMode b) const {
   if (!IsOpen()) Throw(kErrBadFileNameOrNumber, "Bad file name or number", path_);
   if (mode_ != a && mode_ != b) Throw(kErrBadFileMode, "Bad file mode", path_);
 }
 
 // ---------------------------------------------------------------- writing
 
-void VbFile::WriteBytes(const QByteArray& bytes) {
+void TextFile::WriteBytes(const QByteArray& bytes) {
   if (writeFailed_) Throw(kErrDeviceIo, "Device I/O error: an earlier write failed", path_);
   if (out_->write(bytes) != bytes.size()) {
     writeFailed_ = true;
@@ -178,7 +178,7 @@ void VbFile::WriteBytes(const QByteArray& bytes) {
 
 // Characters seen to go into code page 932 and back unchanged. The list files repeat the
 // same few hundred characters line after line; a character is converted once to learn it.
-bool VbFile::Cp932Holds(const QString& text) {
+bool TextFile::Cp932Holds(const QString& text) {
   thread_local std::bitset<0x10000> known;
   QString unknown;
   bool carried = false;
@@ -198,7 +198,7 @@ bool VbFile::Cp932Holds(const QString& text) {
   return true;
 }
 
-void VbFile::Print(const QString& text) {
+void TextFile::Print(const QString& text) {
   Require(FileMode::Output, FileMode::Append);
   if (writeFailed_) Throw(kErrDeviceIo, "Device I/O error: an earlier write failed", path_);
   if (!Cp932Holds(text)) {
@@ -210,7 +210,7 @@ void VbFile::Print(const QString& text) {
   if (pending_.size() >= kEncodeSlice) FlushPending();
 }
 
-void VbFile::PrintLine(const QString& text) {
+void TextFile::PrintLine(const QString& text) {
   Require(FileMode::Output, FileMode::Append);
   if (std::any_of(text.begin(), text.end(), IsLineEnd)) {
     // The reader would take it as two lines, and every line after it as the wrong one.
@@ -223,7 +223,7 @@ void VbFile::PrintLine(const QString& text) {
 
 // Texts are gathered and converted tens of thousands of characters at a time: converting
 // each line alone costs more than the writing, and few large writes cost less than many.
-void VbFile::FlushPending() {
+void TextFile::FlushPending() {
   if (pending_.isEmpty()) return;
   bool ok = false;
   const QByteArray bytes = ToCp932(pending_, &ok);
@@ -235,9 +235,9 @@ void VbFile::FlushPending() {
   WriteBytes(bytes);
 }
 
-void VbFile::PrintNumber(long long value) { PrintLine(NumberPrintText(value)); }
+void TextFile::PrintNumber(long long value) { PrintLine(NumberPrintText(value)); }
 
-void VbFile::WriteItems(std::initializer_list<WriteItem> items) {
+void TextFile::WriteItems(std::initializer_list<WriteItem> items) {
   QString line;
   for (const WriteItem& item : items) {
     if (&item != items.begin()) line += ',';
@@ -251,7 +251,7 @@ void VbFile::WriteItems(std::initializer_list<WriteItem> items) {
 // Whole lines, cut after a line feed: no byte of a two-byte character is a line end,
 // blank, comma or quote, so the lines decode alone as they do within the file, and the
 // item rules can work on the decoded characters.
-bool VbFile::DecodeMore() {
+bool TextFile::DecodeMore() {
   for (;;) {
     const qsizetype lineFeed = raw_.size() - rawPos_ > kDecodeSlice
                                    ? raw_.indexOf('\n', rawPos_ + kDecodeSlice)
@@ -279,31 +279,31 @@ bool VbFile::DecodeMore() {
   }
 }
 
-bool VbFile::AtText() { return pos_ < text_.size() || DecodeMore(); }
+bool TextFile::AtText() { return pos_ < text_.size() || DecodeMore(); }
 
-void VbFile::RequireText() {
+void TextFile::RequireText() {
   if (!AtText()) Throw(kErrInputPastEnd, "Input past end of file", path_);
 }
 
-bool VbFile::Eof() {
+bool TextFile::Eof() {
   Require(FileMode::Input);
   return !AtText();
 }
 
 // A line ends at CR LF, a lone LF or a lone CR. A slice ends after a line feed, so a
 // CR LF pair is never split between two slices.
-void VbFile::SkipLineEnd() {
+void TextFile::SkipLineEnd() {
   const QChar* text = text_.constData();
   if (pos_ < text_.size() && text[pos_] == u'\r') ++pos_;
   if (pos_ < text_.size() && text[pos_] == u'\n') ++pos_;
 }
 
-void VbFile::SkipBlanks() {
+void TextFile::SkipBlanks() {
   const QChar* text = text_.constData();
   while (pos_ < text_.size() && IsBlank(text[pos_])) ++pos_;
 }
 
-QString VbFile::LineInput() {
+QString TextFile::LineInput() {
   Require(FileMode::Input);
   RequireText();
   const qsizetype start = pos_;
@@ -314,7 +314,7 @@ QString VbFile::LineInput() {
   return line;
 }
 
-QStringView VbFile::TakeItem(bool number) {
+QStringView TextFile::TakeItem(bool number) {
   Require(FileMode::Input);
   RequireText();
   SkipBlanks();
@@ -340,9 +340,9 @@ QStringView VbFile::TakeItem(bool number) {
   return item;
 }
 
-QString VbFile::InputString() { return TakeItem(false).toString(); }
+QString TextFile::InputString() { return TakeItem(false).toString(); }
 
-double VbFile::ParseNumber(QStringView item, bool strict) const {
+double TextFile::ParseNumber(QStringView item, bool strict) const {
   const QStringView s = TrimAscii(item);
   qsizetype i = 0;
   if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) ++i;
@@ -372,17 +372,17 @@ double VbFile::ParseNumber(QStringView item, bool strict) const {
   return value;
 }
 
-double VbFile::InputNumber() { return ParseNumber(TakeItem(true), false); }
+double TextFile::InputNumber() { return ParseNumber(TakeItem(true), false); }
 
-double VbFile::InputNumberStrict() { return ParseNumber(TakeItem(true), true); }
+double TextFile::InputNumberStrict() { return ParseNumber(TakeItem(true), true); }
 
-short VbFile::InputInteger() { return CInt(InputNumber()); }
+short TextFile::InputInteger() { return CheckedShort(InputNumber()); }
 
-int VbFile::InputLong() { return CLng(InputNumber()); }
+int TextFile::InputLong() { return CheckedInt(InputNumber()); }
 
 // Code page 932 holds only characters of the basic plane, so one decoded character is
 // one character of the file.
-QString VbFile::InputChars(qsizetype count) {
+QString TextFile::InputChars(qsizetype count) {
   Require(FileMode::Input);
   QString chars;
   while (chars.size() < count) {
@@ -394,12 +394,12 @@ QString VbFile::InputChars(qsizetype count) {
   return chars;
 }
 
-qint64 VbFile::Lof() const {
+qint64 TextFile::Lof() const {
   Require(FileMode::Input, FileMode::Binary);
   return in_->size();
 }
 
-QByteArray VbFile::GetBytes(qint64 offset, qint64 count) {
+QByteArray TextFile::GetBytes(qint64 offset, qint64 count) {
   Require(FileMode::Binary);
   if (offset < 0 || count < 0) Throw(kErrInvalidCall, "Invalid procedure call or argument", path_);
   if (offset >= in_->size() || count == 0) return {};

@@ -12,14 +12,14 @@
 #include <thread>
 
 #include "platform/cp932.h"
-#include "platform/vbfile.h"
+#include "platform/textfile.h"
 #include "tests/support/permissions.h"
 #include "tests/support/small_disk.h"
 
 namespace platform {
 namespace {
 
-class VbFileTest : public ::testing::Test {
+class TextFileTest : public ::testing::Test {
  protected:
   QString PathOf(const QString& name) const { return dir_.path() + '/' + name; }
 
@@ -44,7 +44,7 @@ class VbFileTest : public ::testing::Test {
   static int ErrorOf(const std::function<void()>& step) {
     try {
       step();
-    } catch (const VbError& e) {
+    } catch (const ProgramError& e) {
       return e.Number();
     }
     return 0;
@@ -53,7 +53,7 @@ class VbFileTest : public ::testing::Test {
   QTemporaryDir dir_;
 };
 
-TEST_F(VbFileTest, PrintsNumbersWithSignPositionAndTrailingBlank) {
+TEST_F(TextFileTest, PrintsNumbersWithSignPositionAndTrailingBlank) {
   const struct {
     long long value;
     const char* line;
@@ -63,16 +63,16 @@ TEST_F(VbFileTest, PrintsNumbersWithSignPositionAndTrailingBlank) {
   };
   for (const auto& c : cases) {
     const QString path = PathOf("n.dat");
-    VbFile f(path, FileMode::Output);
+    TextFile f(path, FileMode::Output);
     f.PrintNumber(c.value);
     f.Close();
     EXPECT_EQ(ReadRaw(path), QByteArray(c.line)) << c.value;
   }
 }
 
-TEST_F(VbFileTest, WritesTextsAsTheyAreInCodePage932) {
+TEST_F(TextFileTest, WritesTextsAsTheyAreInCodePage932) {
   const QString path = PathOf("t.dat");
-  VbFile f(path, FileMode::Output);
+  TextFile f(path, FileMode::Output);
   f.PrintLine(QString::fromUtf8("V2.1a3567893sp6"));
   f.PrintLine();
   f.PrintLine(QString::fromUtf8("C:\\ソ表\\a b,c.jpg  "));
@@ -90,7 +90,7 @@ TEST_F(VbFileTest, WritesTextsAsTheyAreInCodePage932) {
 
 // Every value form of the settings, slideshow and sound-list files, written one per
 // line and read back in order with the read each line gets.
-TEST_F(VbFileTest, RoundTripsEveryValueFormOfTheListFiles) {
+TEST_F(TextFileTest, RoundTripsEveryValueFormOfTheListFiles) {
   enum Kind { Number, WholeLine, Item };
   const QString blanks30(30, ' ');
   const struct {
@@ -119,7 +119,7 @@ TEST_F(VbFileTest, RoundTripsEveryValueFormOfTheListFiles) {
   };
   const QString path = PathOf(QString::fromUtf8("設定.dat"));
   {
-    VbFile f(path, FileMode::Output);
+    TextFile f(path, FileMode::Output);
     for (const auto& c : cases) {
       if (c.kind == Number)
         f.PrintNumber(c.number);
@@ -128,7 +128,7 @@ TEST_F(VbFileTest, RoundTripsEveryValueFormOfTheListFiles) {
     }
     f.Close();
   }
-  VbFile f(path, FileMode::Input);
+  TextFile f(path, FileMode::Input);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind == Number ? QString::number(c.number).toStdString() : c.text.toStdString());
     ASSERT_FALSE(f.Eof());
@@ -147,7 +147,7 @@ TEST_F(VbFileTest, RoundTripsEveryValueFormOfTheListFiles) {
   EXPECT_TRUE(f.Eof());
 }
 
-TEST_F(VbFileTest, SplitsItemsAtCommasAndQuotes) {
+TEST_F(TextFileTest, SplitsItemsAtCommasAndQuotes) {
   const QString path = WriteRaw("q.dat",
                                 "\"a,b\",c\r\n"
                                 "  \"x y\" junk , z  \r\n"
@@ -155,7 +155,7 @@ TEST_F(VbFileTest, SplitsItemsAtCommasAndQuotes) {
                                 "\"unclosed, item\r\n"
                                 " 12,-3 , 4\r\n"
                                 "\"D:\\x,y\",12\r\n");
-  VbFile f(path, FileMode::Input);
+  TextFile f(path, FileMode::Input);
   EXPECT_EQ(f.InputString(), "a,b");
   EXPECT_EQ(f.InputString(), "c");
   EXPECT_EQ(f.InputString(), "x y");
@@ -173,12 +173,12 @@ TEST_F(VbFileTest, SplitsItemsAtCommasAndQuotes) {
   EXPECT_TRUE(f.Eof());
 }
 
-TEST_F(VbFileTest, ReadsCrLfLoneLfAndLoneCrLineEnds) {
+TEST_F(TextFileTest, ReadsCrLfLoneLfAndLoneCrLineEnds) {
   const QString path =
       WriteRaw("le.dat", ToCp932(QString::fromUtf8("first\r\n 7 \nソ表\rlast, item\r\n\r\n"
                                                    " -2 \n"
                                                    "no end")));
-  VbFile f(path, FileMode::Input);
+  TextFile f(path, FileMode::Input);
   EXPECT_EQ(f.LineInput(), "first");
   EXPECT_EQ(f.InputNumber(), 7);
   EXPECT_EQ(f.InputString(), QString::fromUtf8("ソ表"));
@@ -190,9 +190,9 @@ TEST_F(VbFileTest, ReadsCrLfLoneLfAndLoneCrLineEnds) {
   EXPECT_TRUE(f.Eof());
 }
 
-TEST_F(VbFileTest, ReadingPastTheEndIsError62) {
+TEST_F(TextFileTest, ReadingPastTheEndIsError62) {
   const QString path = WriteRaw("end.dat", "only\r\n");
-  VbFile f(path, FileMode::Input);
+  TextFile f(path, FileMode::Input);
   EXPECT_EQ(f.LineInput(), "only");
   ASSERT_TRUE(f.Eof());
   EXPECT_EQ(ErrorOf([&] { f.LineInput(); }), kErrInputPastEnd);
@@ -200,12 +200,12 @@ TEST_F(VbFileTest, ReadingPastTheEndIsError62) {
   EXPECT_EQ(ErrorOf([&] { f.InputNumber(); }), kErrInputPastEnd);
   EXPECT_EQ(ErrorOf([&] { f.InputChars(1); }), kErrInputPastEnd);
 
-  VbFile empty(WriteRaw("empty.dat", {}), FileMode::Input);
+  TextFile empty(WriteRaw("empty.dat", {}), FileMode::Input);
   EXPECT_TRUE(empty.Eof());
   EXPECT_EQ(ErrorOf([&] { empty.InputInteger(); }), kErrInputPastEnd);
 }
 
-TEST_F(VbFileTest, NumberItemsLenientAndStrict) {
+TEST_F(TextFileTest, NumberItemsLenientAndStrict) {
   const double kMismatch = -1e300;  // marks "strict read throws 13"
   const struct {
     const char* line;
@@ -222,7 +222,7 @@ TEST_F(VbFileTest, NumberItemsLenientAndStrict) {
   for (const auto& c : cases) all += QByteArray(c.line) + "\r\nnext\r\n";
   const QString path = WriteRaw("num.dat", all);
   for (bool strict : {false, true}) {
-    VbFile f(path, FileMode::Input);
+    TextFile f(path, FileMode::Input);
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.line) + (strict ? " strict" : " lenient"));
       const double expected = strict ? c.strict : c.lenient;
@@ -237,9 +237,9 @@ TEST_F(VbFileTest, NumberItemsLenientAndStrict) {
   }
 }
 
-TEST_F(VbFileTest, IntegerAndLongReadsRoundAndCheckRange) {
+TEST_F(TextFileTest, IntegerAndLongReadsRoundAndCheckRange) {
   const QString path = WriteRaw("int.dat", " 2.5 \r\n 3.5 \r\n 40000 \r\n 40000 \r\n-32768\r\n");
-  VbFile f(path, FileMode::Input);
+  TextFile f(path, FileMode::Input);
   EXPECT_EQ(f.InputInteger(), 2);
   EXPECT_EQ(f.InputInteger(), 4);
   EXPECT_EQ(ErrorOf([&] { f.InputInteger(); }), kErrOverflow);
@@ -247,18 +247,18 @@ TEST_F(VbFileTest, IntegerAndLongReadsRoundAndCheckRange) {
   EXPECT_EQ(f.InputInteger(), -32768);
 }
 
-TEST_F(VbFileTest, InputCharsCountsTwoByteCharactersOnce) {
+TEST_F(TextFileTest, InputCharsCountsTwoByteCharactersOnce) {
   const QString path = WriteRaw("c.dat", ToCp932(QString::fromUtf8("ソ表ab\r\nｽ")));
-  VbFile f(path, FileMode::Input);
+  TextFile f(path, FileMode::Input);
   EXPECT_EQ(f.InputChars(3), QString::fromUtf8("ソ表a"));
   EXPECT_EQ(f.InputChars(4), QString::fromUtf8("b\r\nｽ"));
   EXPECT_TRUE(f.Eof());
 
-  VbFile shortFile(path, FileMode::Input);
+  TextFile shortFile(path, FileMode::Input);
   EXPECT_EQ(ErrorOf([&] { shortFile.InputChars(45); }), kErrInputPastEnd);
 }
 
-TEST_F(VbFileTest, OpenErrors) {
+TEST_F(TextFileTest, OpenErrors) {
   WriteRaw("exists.dat", "x");
   QDir(dir_.path()).mkdir("sub");
   const struct {
@@ -277,16 +277,16 @@ TEST_F(VbFileTest, OpenErrors) {
       {QString(), FileMode::Output, kErrPathFileAccess},
   };
   for (const auto& c : cases) {
-    VbFile f;
+    TextFile f;
     EXPECT_EQ(ErrorOf([&] { f.Open(c.path, c.mode); }), c.error) << c.path.toStdString();
     EXPECT_FALSE(f.IsOpen());
   }
   EXPECT_EQ(ReadRaw(PathOf("exists.dat")), "x");
 }
 
-TEST_F(VbFileTest, StatementsOfTheWrongModeOrOnAClosedFile) {
+TEST_F(TextFileTest, StatementsOfTheWrongModeOrOnAClosedFile) {
   const QString path = WriteRaw("m.dat", "1\r\n");
-  VbFile in(path, FileMode::Input);
+  TextFile in(path, FileMode::Input);
   EXPECT_EQ(ErrorOf([&] { in.PrintLine("x"); }), kErrBadFileMode);
   EXPECT_EQ(ErrorOf([&] { in.GetBytes(0, 1); }), kErrBadFileMode);
   EXPECT_EQ(ErrorOf([&] { in.Open(path, FileMode::Input); }), kErrFileAlreadyOpen);
@@ -294,14 +294,14 @@ TEST_F(VbFileTest, StatementsOfTheWrongModeOrOnAClosedFile) {
   in.Close();  // closing a closed file does nothing
   EXPECT_EQ(ErrorOf([&] { in.LineInput(); }), kErrBadFileNameOrNumber);
 
-  VbFile out(PathOf("o.dat"), FileMode::Output);
+  TextFile out(PathOf("o.dat"), FileMode::Output);
   EXPECT_EQ(ErrorOf([&] { out.LineInput(); }), kErrBadFileMode);
   EXPECT_EQ(ErrorOf([&] { out.Eof(); }), kErrBadFileMode);
 }
 
-TEST_F(VbFileTest, OutputReplacesTheFileOnlyOnClose) {
+TEST_F(TextFileTest, OutputReplacesTheFileOnlyOnClose) {
   const QString path = WriteRaw("r.dat", "old contents\r\n");
-  VbFile f(path, FileMode::Output);
+  TextFile f(path, FileMode::Output);
   f.PrintLine("new");
   EXPECT_EQ(ReadRaw(path), "old contents\r\n");
   f.Close();
@@ -309,25 +309,25 @@ TEST_F(VbFileTest, OutputReplacesTheFileOnlyOnClose) {
   EXPECT_EQ(Entries(), QStringList{"r.dat"});
 }
 
-TEST_F(VbFileTest, AppendAddsAfterTheOldContents) {
+TEST_F(TextFileTest, AppendAddsAfterTheOldContents) {
   const QString path = WriteRaw("a.txt", "line1\r\nno line end");
-  VbFile f(path, FileMode::Append);
+  TextFile f(path, FileMode::Append);
   f.PrintLine(QString::fromUtf8("表"));
   f.Close();
   EXPECT_EQ(ReadRaw(path), QByteArray("line1\r\nno line end\x95\x5C\r\n"));
 
   const QString fresh = PathOf("fresh.txt");
-  VbFile g(fresh, FileMode::Append);
+  TextFile g(fresh, FileMode::Append);
   g.PrintLine("x");
   g.Close();
   EXPECT_EQ(ReadRaw(fresh), "x\r\n");
 }
 
-TEST_F(VbFileTest, CharacterCodePage932CannotHoldFailsTheSave) {
+TEST_F(TextFileTest, CharacterCodePage932CannotHoldFailsTheSave) {
   const QByteArray old("V2\r\n 1 \r\n");
   const QString path = WriteRaw("s.dat", old);
   for (FileMode mode : {FileMode::Output, FileMode::Append}) {
-    VbFile f(path, mode);
+    TextFile f(path, mode);
     f.PrintLine("ok");
     EXPECT_EQ(ErrorOf([&] { f.PrintLine(QString::fromUtf8("C:\\¥\\a.jpg")); }), kErrInvalidCall);
     // A writer that went on anyway cannot make the cut-off contents the file.
@@ -342,12 +342,12 @@ TEST_F(VbFileTest, CharacterCodePage932CannotHoldFailsTheSave) {
 // back as read, whatever characters stand after it; one that would pair with the character
 // after it and read back as other text fails the save. On a thread of its own: the writer
 // learns each character it has converted once a thread.
-TEST_F(VbFileTest, AByteCarriedFromTheFileIsWrittenBackAsRead) {
+TEST_F(TextFileTest, AByteCarriedFromTheFileIsWrittenBackAsRead) {
   const QString lead(QChar(0xDC81));
   const QString photo = QString::fromUtf8("写真");
   const QString path = PathOf("s.dat");
   std::thread fresh([&] {
-    VbFile f(path, FileMode::Output);
+    TextFile f(path, FileMode::Output);
     EXPECT_EQ(ErrorOf([&] { f.PrintLine("/p/x" + lead + " y" + photo + ".jpg"); }), 0);
     EXPECT_EQ(ErrorOf([&] { f.PrintLine("/p/" + photo + "/x" + lead + " y.jpg"); }), 0);
     EXPECT_EQ(ErrorOf([&] { f.Close(); }), 0);
@@ -355,7 +355,7 @@ TEST_F(VbFileTest, AByteCarriedFromTheFileIsWrittenBackAsRead) {
                                         "/p/\x8e\xca\x90\x5e/x\x81 y.jpg\r\n"));
     // 0x81 then the lead byte of 写 reads back as ℃: refused, though both were written.
     const QByteArray saved = ReadRaw(path);
-    VbFile g(path, FileMode::Output);
+    TextFile g(path, FileMode::Output);
     EXPECT_EQ(ErrorOf([&] { g.PrintLine("/p/x" + lead + photo + ".jpg"); }), kErrInvalidCall);
     EXPECT_EQ(ErrorOf([&] { g.Close(); }), kErrDeviceIo);
     EXPECT_EQ(ReadRaw(path), saved);
@@ -365,24 +365,24 @@ TEST_F(VbFileTest, AByteCarriedFromTheFileIsWrittenBackAsRead) {
 
 // A line end inside an item would read back as two lines, and every line after it as the
 // wrong one: the save fails and the old file stays.
-TEST_F(VbFileTest, AnItemHoldingALineEndFailsTheSave) {
+TEST_F(TextFileTest, AnItemHoldingALineEndFailsTheSave) {
   const QByteArray old("V2\r\n 1 \r\n");
   const QString path = WriteRaw("s.dat", old);
   const struct {
     const char* name;
-    std::function<void(VbFile&)> write;
+    std::function<void(TextFile&)> write;
   } cases[] = {
-      {"CR", [](VbFile& f) { f.PrintLine("/p/a\r.jpg"); }},
-      {"LF", [](VbFile& f) { f.PrintLine("/p/a\n.jpg"); }},
-      {"CR LF", [](VbFile& f) { f.PrintLine("/p/a\r\nb.jpg"); }},
+      {"CR", [](TextFile& f) { f.PrintLine("/p/a\r.jpg"); }},
+      {"LF", [](TextFile& f) { f.PrintLine("/p/a\n.jpg"); }},
+      {"CR LF", [](TextFile& f) { f.PrintLine("/p/a\r\nb.jpg"); }},
       {"written item",
-       [](VbFile& f) {
+       [](TextFile& f) {
          f.WriteItems({"a\nb", 1});
        }},
   };
   for (const auto& c : cases) {
     for (FileMode mode : {FileMode::Output, FileMode::Append}) {
-      VbFile f(path, mode);
+      TextFile f(path, mode);
       f.PrintLine("ok");
       EXPECT_EQ(ErrorOf([&] { c.write(f); }), kErrInvalidCall) << c.name;
       EXPECT_NE(ErrorOf([&] { f.PrintLine("more"); }), 0) << c.name;
@@ -392,27 +392,27 @@ TEST_F(VbFileTest, AnItemHoldingALineEndFailsTheSave) {
     }
   }
   // Line ends given as text of their own still go out as they are.
-  VbFile f(path, FileMode::Output);
+  TextFile f(path, FileMode::Output);
   f.Print("a\r\nb");
   f.PrintLine();
   f.Close();
   EXPECT_EQ(ReadRaw(path), QByteArray("a\r\nb\r\n"));
 }
 
-TEST_F(VbFileTest, ErrorMidWriteLeavesTheOldFile) {
+TEST_F(TextFileTest, ErrorMidWriteLeavesTheOldFile) {
   const QByteArray old("old\r\n");
   const QString path = WriteRaw("w.dat", old);
   // A writer whose own step fails (an overflow, say) and whose handler discards.
   EXPECT_EQ(ErrorOf([&] {
-              VbFile f(path, FileMode::Output);
+              TextFile f(path, FileMode::Output);
               f.PrintNumber(1);
-              f.PrintNumber(CInt(40000.0));
+              f.PrintNumber(CheckedShort(40000.0));
               f.Close();
             }),
             kErrOverflow);
   EXPECT_EQ(ReadRaw(path), old);
 
-  VbFile g(path, FileMode::Output);
+  TextFile g(path, FileMode::Output);
   g.PrintLine("half");
   g.Discard();
   EXPECT_FALSE(g.IsOpen());
@@ -421,7 +421,7 @@ TEST_F(VbFileTest, ErrorMidWriteLeavesTheOldFile) {
 }
 
 // A disk that fills up during the save: the file size limit makes the writes fail.
-TEST_F(VbFileTest, DiskErrorDuringSaveLeavesTheOldFile) {
+TEST_F(TextFileTest, DiskErrorDuringSaveLeavesTheOldFile) {
   const QByteArray old("old settings\r\n");
   const QString path = WriteRaw("big.dat", old);
   rlimit saved{};
@@ -431,7 +431,7 @@ TEST_F(VbFileTest, DiskErrorDuringSaveLeavesTheOldFile) {
   small.rlim_cur = 4096;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   const int error = ErrorOf([&] {
-    VbFile f(path, FileMode::Output);
+    TextFile f(path, FileMode::Output);
     for (int i = 0; i < 2000; ++i) f.PrintLine(QString::fromUtf8("C:\\写真\\slide.jpg"));
     f.Close();
   });
@@ -443,7 +443,7 @@ TEST_F(VbFileTest, DiskErrorDuringSaveLeavesTheOldFile) {
 }
 
 // A real file system that runs full: the writes are buffered, so only the flush sees it.
-TEST_F(VbFileTest, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
+TEST_F(TextFileTest, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
   test_support::SmallDisk disk(64);
   if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNot();
   const QByteArray old("old settings\r\n");
@@ -459,7 +459,7 @@ TEST_F(VbFileTest, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
     SCOPED_TRACE(full ? "no space at all" : "space for part of the file");
     if (full) disk.Fill();
     const int error = ErrorOf([&] {
-      VbFile f(printed, FileMode::Output);
+      TextFile f(printed, FileMode::Output);
       for (int i = 0; i < 6000; ++i) f.PrintLine(QString::fromUtf8("C:\\写真\\slide.jpg"));
       f.Close();
     });
@@ -471,14 +471,14 @@ TEST_F(VbFileTest, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
   }
 }
 
-using VbFilePermissionTest = VbFileTest;
+using TextFilePermissionTest = TextFileTest;
 
-TEST_F(VbFilePermissionTest, ReadOnlyFolderRefusesTheSave) {
+TEST_F(TextFilePermissionTest, ReadOnlyFolderRefusesTheSave) {
   SKIP_UNLESS_PERMISSIONS_APPLY();
   const QByteArray old("old\r\n");
   const QString path = WriteRaw("ro.dat", old);
   QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::ExeOwner);
-  const int error = ErrorOf([&] { VbFile f(path, FileMode::Output); });
+  const int error = ErrorOf([&] { TextFile f(path, FileMode::Output); });
   const bool saved = SaveFileAtomically(path, "new");
   QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   EXPECT_EQ(error, kErrPathFileAccess);
@@ -486,7 +486,7 @@ TEST_F(VbFilePermissionTest, ReadOnlyFolderRefusesTheSave) {
   EXPECT_EQ(ReadRaw(path), old);
 }
 
-TEST_F(VbFileTest, SaveFileAtomically) {
+TEST_F(TextFileTest, SaveFileAtomically) {
   const QString path = WriteRaw("b.bin", "old");
   EXPECT_TRUE(SaveFileAtomically(path, QByteArray("\x00\xFFnew", 5)));
   EXPECT_EQ(ReadRaw(path), QByteArray("\x00\xFFnew", 5));
@@ -495,9 +495,9 @@ TEST_F(VbFileTest, SaveFileAtomically) {
   EXPECT_EQ(Entries(), QStringList{"b.bin"});
 }
 
-TEST_F(VbFileTest, BinaryReadsBytes) {
+TEST_F(TextFileTest, BinaryReadsBytes) {
   const QString path = WriteRaw("p.jpg", QByteArray("\xFF\xD8\xFF\xE1\x00\x10", 6));
-  VbFile f(path, FileMode::Binary);
+  TextFile f(path, FileMode::Binary);
   EXPECT_EQ(f.Lof(), 6);
   EXPECT_EQ(f.GetBytes(0, 2), QByteArray("\xFF\xD8"));
   EXPECT_EQ(f.GetBytes(4, 10), QByteArray("\x00\x10", 2));
@@ -507,12 +507,12 @@ TEST_F(VbFileTest, BinaryReadsBytes) {
   EXPECT_EQ(ErrorOf([&] { f.LineInput(); }), kErrBadFileMode);
 }
 
-TEST_F(VbFileTest, LongFileIsReadAcrossBufferRefills) {
+TEST_F(TextFileTest, LongFileIsReadAcrossBufferRefills) {
   // Items that straddle the reader's chunk boundaries come back whole.
   const QString path = PathOf("long.dat");
   const int n = 30010;
   {
-    VbFile f(path, FileMode::Output);
+    TextFile f(path, FileMode::Output);
     f.PrintNumber(n);
     for (int i = 0; i < n; ++i) {
       f.PrintLine(QString::fromUtf8("D:\\ソ表\\写真%1.jpg").arg(i));
@@ -520,7 +520,7 @@ TEST_F(VbFileTest, LongFileIsReadAcrossBufferRefills) {
     }
     f.Close();
   }
-  VbFile f(path, FileMode::Input);
+  TextFile f(path, FileMode::Input);
   ASSERT_EQ(f.InputInteger(), n);
   for (int i = 0; i < n; ++i) {
     ASSERT_EQ(f.LineInput(), QString::fromUtf8("D:\\ソ表\\写真%1.jpg").arg(i));
@@ -531,7 +531,7 @@ TEST_F(VbFileTest, LongFileIsReadAcrossBufferRefills) {
 
 // The list files' reads: slices of whole lines decoded at a time come back whole, whatever
 // the line ends.
-TEST_F(VbFileTest, LongFilesReadBackWholeWhateverTheLineEnds) {
+TEST_F(TextFileTest, LongFilesReadBackWholeWhateverTheLineEnds) {
   const QString path = PathOf("long.txt");
   QStringList lines;
   for (int i = 0; i < 3000; ++i)
@@ -540,21 +540,21 @@ TEST_F(VbFileTest, LongFilesReadBackWholeWhateverTheLineEnds) {
   for (const char* end : {"\r\n", "\n", "\r"}) {
     SCOPED_TRACE(QByteArray(end).toHex().constData());
     WriteRaw("long.txt", ToCp932(lines.join(QString::fromLatin1(end)) + QString::fromLatin1(end)));
-    VbFile reader(path, FileMode::Input);
+    TextFile reader(path, FileMode::Input);
     for (int i = 0; i < 3000 && !HasFailure(); ++i) {
       EXPECT_EQ(reader.LineInput(), lines[3 * i]);
       EXPECT_EQ(reader.InputInteger(), i);
       EXPECT_EQ(reader.LineInput(), lines[3 * i + 2]);
     }
     EXPECT_TRUE(reader.Eof());
-    EXPECT_THROW(reader.LineInput(), VbError);
+    EXPECT_THROW(reader.LineInput(), ProgramError);
   }
 }
 
-TEST_F(VbFileTest, ItemsAsTheReadStatementsTakeThem) {
+TEST_F(TextFileTest, ItemsAsTheReadStatementsTakeThem) {
   const QString path = WriteRaw(
       "items.txt", "  a b ,c\r\n\"x, y\" rest,z\r\n 12abc \r\n-7 , 8\r\n 2.5 \r\n\r\nlast\r\n");
-  VbFile r(path, FileMode::Input);
+  TextFile r(path, FileMode::Input);
   EXPECT_EQ(r.InputString(), "a b ");
   EXPECT_EQ(r.InputString(), "c");
   EXPECT_EQ(r.InputString(), "x, y");
@@ -565,7 +565,7 @@ TEST_F(VbFileTest, ItemsAsTheReadStatementsTakeThem) {
   EXPECT_EQ(r.InputInteger(), 2);  // halves to even
   EXPECT_EQ(r.InputNumber(), 0);   // an empty line
   EXPECT_FALSE(r.Eof());
-  EXPECT_THROW(r.InputNumberStrict(), VbError);
+  EXPECT_THROW(r.InputNumberStrict(), ProgramError);
   EXPECT_TRUE(r.Eof());
 }
 

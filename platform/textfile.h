@@ -4,7 +4,7 @@
 //
 // Every write is atomic. Output and Append write to a temporary file in the same
 // folder, which replaces the old file only when Close() succeeds; a failure on the
-// way (open, a character code page 932 cannot hold, a disk error) throws VbError and
+// way (open, a character code page 932 cannot hold, a disk error) throws ProgramError and
 // leaves the old file byte for byte as it was.
 #include <QByteArray>
 #include <QString>
@@ -13,7 +13,7 @@
 #include <initializer_list>
 #include <memory>
 
-#include "platform/vberror.h"
+#include "platform/program_error.h"
 
 class QFile;
 class QSaveFile;
@@ -60,7 +60,7 @@ bool CommitSaveFile(QSaveFile& file);
 
 // An open file, as the original's Open ... For Input/Output/Append/Binary.
 //
-// Errors are VbError: 53 missing file, 75 path or file access, 76 folder missing,
+// Errors are ProgramError: 53 missing file, 75 path or file access, 76 folder missing,
 // 54 a statement of the wrong mode, 52 the file is not open, 55 it is open already,
 // 62 input past the end, 13 a strict number read of a non-number, 6 overflow in
 // InputInteger/InputLong, 5 a character code page 932 cannot hold, 57 a write or the final replace
@@ -68,13 +68,13 @@ bool CommitSaveFile(QSaveFile& file);
 //
 // A writer's error handler must call Discard() (or let the object go), never
 // Close(): Close() is what makes the new contents the file.
-class VbFile {
+class TextFile {
  public:
-  VbFile();
-  VbFile(const QString& path, FileMode mode);
-  ~VbFile();  // an Output or Append file not yet closed is discarded
-  VbFile(const VbFile&) = delete;
-  VbFile& operator=(const VbFile&) = delete;
+  TextFile();
+  TextFile(const QString& path, FileMode mode);
+  ~TextFile();  // an Output or Append file not yet closed is discarded
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
 
   void Open(const QString& path, FileMode mode);
   // Ends the file. Output/Append: puts the new contents in place of the old file;
@@ -119,10 +119,10 @@ class VbFile {
   // a text that is not a number, and an empty item, read as 0.
   double InputNumber();
   // Like InputNumber, but an item that is not wholly a number is a type mismatch
-  // (VbError 13; the item is consumed). An empty item is 0.
+  // (ProgramError 13; the item is consumed). An empty item is 0.
   double InputNumberStrict();
   // InputNumber rounded to a 16-bit Integer / 32-bit Long (halves to even; a value
-  // out of range is VbError 6, the item is consumed).
+  // out of range is ProgramError 6, the item is consumed).
   short InputInteger();
   int InputLong();
   // The next `count` characters, line ends included (CR and LF count one each; a

@@ -5,14 +5,14 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/cp932.h"
-#include "platform/vbfile.h"
+#include "platform/textfile.h"
 
 namespace {
 
 // The input statements in the order the first byte of an input picks them.
 void ReadWithStatements(const QString& path, unsigned char pattern) {
   try {
-    platform::VbFile file(path, platform::FileMode::Input);
+    platform::TextFile file(path, platform::FileMode::Input);
     // Each statement consumes something or throws, so the file's length bounds the loop.
     for (int step = 0; !file.Eof(); ++step) {
       switch (((pattern >> (step % 4 * 2)) & 3) ^ (step / 4 % 4)) {
@@ -25,20 +25,20 @@ void ReadWithStatements(const QString& path, unsigned char pattern) {
         case 2:
           try {
             file.InputInteger();
-          } catch (const platform::VbError&) {
+          } catch (const platform::ProgramError&) {
             file.InputNumber();
           }
           break;
         default:
           try {
             file.InputNumberStrict();
-          } catch (const platform::VbError&) {
+          } catch (const platform::ProgramError&) {
             file.InputChars(1 + step % 3);
           }
           break;
       }
     }
-  } catch (const platform::VbError&) {
+  } catch (const platform::ProgramError&) {
     // Past the end, a type mismatch or an overflow: what the callers catch.
   }
 }
@@ -52,7 +52,7 @@ bool HasCarriedBytes(const QString& text) {
 
 QStringList ReadLines(const QString& path) {
   QStringList lines;
-  platform::VbFile file(path, platform::FileMode::Input);
+  platform::TextFile file(path, platform::FileMode::Input);
   while (!file.Eof()) lines.append(file.LineInput());
   return lines;
 }
@@ -92,10 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QStringList lines = ReadLines(path);
   const QString copy = fuzz::Dirs().work.path() + QStringLiteral("/copy.txt");
   try {
-    platform::VbFile out(copy, platform::FileMode::Output);
+    platform::TextFile out(copy, platform::FileMode::Output);
     for (const QString& line : lines) out.PrintLine(line);
     out.Close();
-  } catch (const platform::VbError&) {
+  } catch (const platform::ProgramError&) {
     if (!HasCarriedBytes(lines.join(QString()))) fuzz::Fail("lines read cannot be written back");
     return 0;
   }
