@@ -22,8 +22,8 @@ bool IsIgnoredBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
 
 bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-// "&H" / "&O" numbers: up to 16 bits they read as a signed Integer, up to 32 bits as
-// a signed Long (so "&HFFFF" is -1); larger values overflow.
+// "&H" / "&O" numbers: up to 16 bits they read as a signed 16-bit number, up to 32 bits as
+// a signed 32-bit one (so "&HFFFF" is -1); larger values overflow.
 double ReadRadixNumber(const QString& s, int pos, int radix) {
   quint64 value = 0;
   for (; pos < s.size(); ++pos) {

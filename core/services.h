@@ -76,7 +76,7 @@ struct Services {
 
 Services& TheServices();
 
-// Calls onto the windows of the layers above, as the original refers to another window's
+// Calls onto the windows of the layers above, since a window's code acts on another window's
 // controls. Each window's own code fills its entries at start-up (mainwindow::Register);
 // the stand-ins (namespace standin) do the least. ResetServices keeps them: they are the
 // program's shape, not a test's choice.

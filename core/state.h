@@ -12,9 +12,9 @@
 // owner. scripts/check-layers.py lists the writers of each value and fails on any other
 // that scripts/state_writes_pending.txt does not list.
 //
-// Types follow the original: Integer is `short` (16-bit), Long is `int`, Single is
-// `float`, Variant doubles are `double`, strings are QString. Products of Integer
-// values that must overflow as the original did go through platform::CheckedShort.
+// Settings are 16-bit (`short`) where the program's files and menus overflow at 16 bits;
+// other numbers are `int`, `float` or `double`, texts QString. Products of 16-bit
+// values that must overflow at 16 bits go through platform::CheckedShort.
 #include <QDateTime>
 #include <QList>
 #include <QPointer>
@@ -29,7 +29,7 @@ class QWidget;
 
 namespace core {
 
-// A fixed-size array with indexes 0..Upper, as the original declared its arrays.
+// A fixed-size array with indexes 0..Upper, so that list lengths have one fixed limit.
 // Index 0 exists but the lists use 1..; an index outside 0..Upper raises error 9.
 template <class T, int Upper>
 class FixedArray {
@@ -45,7 +45,7 @@ class FixedArray {
   }
   static constexpr int LBound() { return 0; }
   static constexpr int UBound() { return Upper; }
-  // Empties every element (the original's Erase of a fixed array).
+  // Empties every element; the size stays.
   void Erase() {
     for (auto& item : items_) item = T{};
   }
@@ -113,7 +113,7 @@ struct ListState {
 // Yes/no values named ...Off store 0 for yes and 1 for no.
 struct ShowSettings {
   // Owner: core/.
-  int SlideIntervalMs = 0;  // Long, as read from a file
+  int SlideIntervalMs = 0;  // 32-bit, as read from a file
   short RepeatOff = 0;
   short RandomOrderOff = 0;
   short AlwaysFullScreenOff = 0;
@@ -162,7 +162,7 @@ struct ShowSettings {
   short SoundListWithLinkedWav = 0;
 
   // Owner: engine/.
-  int SlideIntervalSeconds = 0;  // Long, 1..60
+  int SlideIntervalSeconds = 0;  // 32-bit, 1..60
   short DisplayEffectSpeed = 0;
   short EraseEffectSpeed = 0;
   short EffectSpeedCorrection = 0;
@@ -228,7 +228,7 @@ struct RunFlags {
   short LineDelayWaiting = 0;
   short SlideListEditorOpen = 0;
   // Effect state.
-  float EffectDelayFactor = 0;  // Single
+  float EffectDelayFactor = 0;  // single precision
   short DisplayEffectTurn = 0;
   short EraseEffectTurn = 0;
   short NoEraseAtStart = 0;
@@ -259,7 +259,7 @@ struct SoundState {
   QString CdPausedTrack;
   QString LastCdPosition;
   QString SlideWavFile;
-  QString SlideMusicFile;   // Variant in the original
+  QString SlideMusicFile;   // the current slide's linked music
   short SoundStarted = 0;   // a sound file was started and not yet stopped
   short MediaPlaying = 0;   // something was started on the main window's players
   short ListEndForced = 0;  // the slide timer treats the list as finished
@@ -363,7 +363,7 @@ struct SurfaceState {
 
   // Owner: macro/.
   // Macro text: the colour of decorated text and where the text area starts on showSurface.
-  int TextColor = 0;    // Long colour &HBBGGRR
+  int TextColor = 0;    // colour number &HBBGGRR
   int TextOriginX = 0;  // pixels of showSurface
   int TextOriginY = 0;
 

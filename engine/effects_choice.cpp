@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 
-// An Integer product. The original formed these in 16 bits; a speed far outside the
+// A 16-bit product, as the effect settings are 16-bit; a speed far outside the
 // menus' range (a damaged file) would overflow there, so the product saturates instead
 // and the effect is merely very slow.
 int Product16(int a, int b) {

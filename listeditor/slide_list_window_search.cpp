@@ -13,7 +13,7 @@ namespace listeditor {
 
 namespace {
 
-// The Windows component store and an old Windows copy are long and hold nothing of the
+// The system component store (WinSxS) and an old system copy are long and hold nothing of the
 // user's: the walk does not go below them.
 const QStringList kNoDescent{QStringLiteral("/WINDOWS/WINSXS"), QStringLiteral("/WINDOWS.OLD")};
 

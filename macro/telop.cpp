@@ -50,7 +50,7 @@ void MoveLabel(platform::Label& label, int left, int top) {
 
 int SurfaceWidthPixels(const platform::PictureBox& surface) { return surface.width(); }
 
-// Mid$ of the original: a start before 1 or a negative length is an invalid call.
+// Characters counted from 1; a start before 1 or a negative length is an invalid call.
 QString Mid(const QString& text, int start, int length) {
   if (start < 1 || length < 0) throw platform::ProgramError(platform::kErrInvalidCall, "Mid");
   return text.mid(start - 1, length);
@@ -65,7 +65,7 @@ short Number(const QString& characters) {
   return platform::CheckedShort(core::SafeVal(characters));
 }
 
-// Trim$ of the original: blanks only.
+// Trims blanks only: other white space is part of the macro's text.
 QString TrimBlanks(const QString& text) {
   qsizetype first = 0, last = text.size();
   while (first < last && text[first] == QLatin1Char(' ')) ++first;

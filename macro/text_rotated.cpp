@@ -40,7 +40,7 @@ short Field(const QString& upper, int a, int b) {
   }
 }
 
-// Trim$ of the original: blanks only.
+// Trims blanks only: other white space is part of the macro's text.
 QString TrimBlanks(const QString& text) {
   qsizetype first = 0, last = text.size();
   while (first < last && text[first] == QLatin1Char(' ')) ++first;

@@ -26,7 +26,7 @@ class CdAudio {
   virtual ~CdAudio() = default;
 
   // Takes the drive for the program; false when there is no drive. Every other
-  // operation works without it as well, as the original device opened itself.
+  // operation works without it as well, opening the drive itself when it must.
   virtual bool Open() = 0;
   // Stops the disc and lets the drive go.
   virtual void Close() = 0;

@@ -10,7 +10,7 @@ namespace platform {
 QDateTime Now();
 // Today's date.
 QDate Date();
-// Seconds since midnight with fractions (the original's Timer function); it
+// Seconds since midnight with fractions, the clock the waits count by; it
 // falls back to 0 after midnight, which waiting loops must allow for.
 double TimeOfDaySeconds();
 

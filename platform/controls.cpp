@@ -114,7 +114,7 @@ void CheckBox::SetValue(int v) {
 OptionButton::OptionButton(QWidget* parent, const QString& caption) : ControlBase(parent) {
   setText(caption);
   // Qt would group every radio button below the parent, nested frames included;
-  // the original groups the buttons of one container only.
+  // the program's windows group the buttons of one container only.
   setAutoExclusive(false);
   connect(this, &QRadioButton::toggled, this, [this](bool on) {
     if (!on) return;

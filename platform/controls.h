@@ -38,7 +38,7 @@ class CommandButton : public ControlBase<QPushButton> {
   explicit CommandButton(QWidget* parent, const QString& caption = {});
   QString Caption() const { return text(); }
   void SetCaption(const QString& c) { setText(c); }
-  // Raises Click as a press would (the original's Value = True).
+  // Raises Click as a press would, for code that presses a button itself.
   void DoClick() {
     Raise(this, "Click", [this] { emit Click(); });
   }

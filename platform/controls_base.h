@@ -1,5 +1,5 @@
 #pragma once
-// What every control shares: colours in the original's forms, key and mouse codes,
+// What every control shares: colours as the program's files store them, key and mouse codes,
 // and geometry in the units of the control's container (twips on a window,
 // the scale mode of a picture box).
 #include <QApplication>
@@ -23,7 +23,7 @@ constexpr int kErrInvalidPropertyValue = 380;
 constexpr int kErrInvalidPropertyIndex = 381;
 
 // ---- colours ----------------------------------------------------------------
-// The original's colour numbers are &HBBGGRR; these convert both ways.
+// The program's files hold colour numbers as &HBBGGRR; these convert both ways.
 QColor RGB(int r, int g, int b);
 QColor ColorFromBgr(long bgr);
 long ToBgr(const QColor& c);
@@ -106,7 +106,7 @@ class ControlBase : public W {
   void SetVisible(bool v) { this->setVisible(v); }
   bool Enabled() const { return !this->testAttribute(Qt::WA_ForceDisabled); }
   void SetEnabled(bool v) { this->setEnabled(v); }
-  // Focus on a hidden or disabled control is an invalid call, as in the original.
+  // Focus on a hidden or disabled control is an invalid call (error 5), reported, not ignored.
   void SetFocus() {
     if (!this->isVisible() || !this->isEnabled()) throw ProgramError(kErrInvalidCall, "SetFocus");
     this->setFocus(Qt::OtherFocusReason);

@@ -155,8 +155,8 @@ void ListBox::SyncCurrent() {
         model_->index(listIndex_),
         multiSelect_ == 0 ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate);
   } else {
-    // A one-at-a-time view selects a neighbour of a removed entry; the original
-    // leaves the list without a choice.
+    // A one-at-a-time view selects a neighbour of a removed entry; the program's
+    // handlers expect the list left without a choice.
     if (multiSelect_ == 0) selectionModel()->clearSelection();
     selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
   }

@@ -1,5 +1,5 @@
 #pragma once
-// Text in code page 932 (the Japanese Windows code page), the encoding of every
+// Text in code page 932 (Shift JIS with its extensions), the encoding of every
 // file the program reads and writes.
 #include <QByteArray>
 #include <QString>

@@ -45,7 +45,7 @@ int MsgBox(const QString& text, int flags = kButtonsOkOnly, const QString& title
 // An input box; returns the text, or "" for Cancel.
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
 
-// File choosers. `filter` is in the original's form "Text (*.txt)|*.txt|All|*.*"
+// File choosers. `filter` is in the program's form "Text (*.txt)|*.txt|All|*.*"
 // (patterns separated by ';'); `initialFile` may hold a folder and a file name.
 // nullopt means Cancel.
 std::optional<QString> OpenFileDialog(const QString& title, const QString& filter,
@@ -57,7 +57,7 @@ std::optional<QString> SaveFileDialog(const QString& title, const QString& filte
                                       const QString& initialDir = {}, int filterIndex = 1);
 std::optional<QString> FolderDialog(const QString& title, const QString& initialDir = {});
 
-// The Qt filter string for a filter in the original's form. A description that already
+// The Qt filter string for a filter in the program's form. A description that already
 // ends with its patterns in parentheses keeps them once: "KVZ (*.kvz)|*.kvz" is
 // "KVZ (*.kvz)".
 QString ToQtFilter(const QString& filterSpec);

@@ -1,5 +1,5 @@
 #pragma once
-// A text box that takes files dropped on it (the original's manual OLE drop mode): the
+// A text box that takes files dropped on it, so a path need not be typed: the
 // drop raises OLEDragDrop with the dropped paths instead of inserting text.
 #include <QStringList>
 

@@ -65,8 +65,8 @@ bool PlayEffectSound(const QString& path, unsigned flags) {
   p->SetURL(path);
   p->Play();
   if (!async) {
-    // The whole program waits for the sound, as with the original's synchronous
-    // call; the player's own events still have to arrive. A start that does not come,
+    // The whole program waits for the sound, as a synchronous sound must hold the
+    // show; the player's own events still have to arrive. A start that does not come,
     // or an end reported long after the sound's length, cuts the sound off: the hold
     // never runs on with a player that has hung.
     QElapsedTimer clock;

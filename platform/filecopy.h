@@ -30,7 +30,7 @@ class FileIdentitySet {
 // and neither its permissions nor a read-only mount forbid writing).
 bool FolderWritable(const QString& folder);
 
-// The original's CopyFileA(source, target, FALSE): copies source over target, replacing an
+// Copies source over target for the copy and move commands, replacing an
 // existing target. Returns 1 when the copy is complete, otherwise 0, with the reason in
 // `why`; the target is then as it was before (no partial file, no temporary left). A
 // target that is the source itself is refused.

@@ -126,7 +126,7 @@ bool Form::UnloadWith(int unloadMode) {
   if (cancel != 0) return false;
   loaded_ = false;
   closed_ = true;
-  // An unloaded window's timers are gone in the original; they must not tick on
+  // An unloaded window's timers stop with it; they must not tick on
   // while the object waits to be destroyed.
   for (auto* t : findChildren<Timer*>()) t->SetEnabled(false);
   hide();

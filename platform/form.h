@@ -1,5 +1,5 @@
 #pragma once
-// Top-level windows in the original's shape: geometry in twips, a load handler
+// Top-level windows as the program's code expects them: geometry in twips, a load handler
 // that runs on first reference, activation from the event queue, and unloading
 // that destroys the window only once none of its handlers is on the stack.
 //

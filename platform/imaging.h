@@ -13,7 +13,7 @@ constexpr int kErrImageNone = 20002;    // the operation needs a picture and non
 // A missing file raises kErrFileNotFound (53); bad arguments raise kErrInvalidCall (5).
 
 // File format codes of SaveImageFile.
-constexpr int kImageFileBmp = 6;    // Windows bitmap
+constexpr int kImageFileBmp = 6;    // BMP bitmap
 constexpr int kImageFileJpeg = 10;  // JPEG (JFIF)
 constexpr int kImageFilePng = 75;   // PNG
 

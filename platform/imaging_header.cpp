@@ -247,7 +247,7 @@ DeclaredPicture GifSize(Reader& r) {
   return d;
 }
 
-// The old core header has 16-bit sides; every later one (OS/2 2, Windows 3 to 5) 32-bit
+// The old core header has 16-bit sides; every later one (OS/2 2, versions 3 to 5) 32-bit
 // ones, a negative height for rows stored top down. Only uncompressed 24- and 32-bit rows
 // that the file holds all of are read a band at a time (DecodeBmpReduced).
 DeclaredPicture BmpSize(Reader& r, qint64 offset = 0, bool icon = false) {
@@ -290,7 +290,7 @@ DeclaredPicture TargaSize(Reader& r) {
   return d;
 }
 
-// Windows icons and cursors: every picture in the file, a PNG or a bitmap with the 40-byte
+// Icon and cursor files: every picture in the file, a PNG or a bitmap with the 40-byte
 // header icons use, each within the file, after the directory and apart from the others.
 // A directory of no entries is a Targa file's header (a true-colour one starts with a
 // cursor's four bytes).

@@ -1,5 +1,5 @@
 #pragma once
-// The list box: a list of texts with the original's indexes (0-based, -1 for no
+// The list box: a list of texts with the program's indexes (0-based, -1 for no
 // current entry) and its errors. A model under a uniform-height view keeps it
 // fast with tens of thousands of entries.
 #include <QAbstractListModel>

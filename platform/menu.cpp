@@ -51,7 +51,7 @@ QMenu* MenuItem::SubMenu() {
 }
 
 void MenuItem::Triggered() {
-  // The original never ticks an item by itself; only Checked does.
+  // A click never ticks an item by itself; only Checked does, as the handlers decide.
   if (action_->isCheckable()) action_->setChecked(checked_);
   Raise(this, "Click", [this] { emit Click(); });
 }

@@ -74,7 +74,7 @@ class MenuArray : public QObject {
   MenuItem& Item(int index);
   int Count() const { return static_cast<int>(items_.size()); }
   int UBound() const { return Count() - 1; }
-  // Adds the next element at the end (the original's Load of an array element).
+  // Adds the next element at the end (menus grow one numbered item at a time).
   MenuItem& Add(const QString& caption);
   // The index of the ticked element, -1 when none is.
   int CheckedIndex() const;

@@ -14,7 +14,7 @@ namespace platform {
 namespace {
 
 // Drawing happens at 96 dots per inch, the resolution the twips assume, so that
-// point sizes come out as on the original's screen.
+// point sizes keep the size the show's layouts were made for.
 constexpr int kDotsPerMeter96 = 3780;
 
 QImage NewCanvas(QSize size) {

@@ -4,7 +4,7 @@
 // so what was drawn survives hiding, covering and resizing, and can be read back
 // (Point, Image) also while the box is hidden.
 //
-// As in the original a new box counts in twips (SetScaleMode(ScaleMode::kPixels)
+// As the program's windows do, a new box counts in twips (SetScaleMode(ScaleMode::kPixels)
 // for pixel surfaces) and has a 2-pixel sunken border (SetBorderStyle(0) for a
 // borderless surface). Coordinates of drawing calls, CurrentX/CurrentY, mouse
 // events and child controls are in the box's scale units, from the inner corner.
@@ -40,7 +40,7 @@ class PictureBox : public ControlBase<QFrame>, public ControlContainer {
   void SetAutoSize(bool on);
 
   // ---- colours and text settings ----------------------------------------------------
-  // Setting the background colour clears the drawing, as in the original.
+  // Setting the background colour clears the drawing: the show clears surfaces this way.
   void SetBackColor(const QColor& c) override;
   bool FontTransparent() const { return fontTransparent_; }
   void SetFontTransparent(bool on) { fontTransparent_ = on; }

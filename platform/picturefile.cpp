@@ -11,7 +11,7 @@ namespace platform {
 
 namespace {
 
-// JPEG, Windows bitmap or GIF, by the file's first bytes.
+// JPEG, BMP or GIF, by the file's first bytes.
 bool SystemLoaderReads(const QString& path) {
   QFile file(path);
   if (!OpenForReading(file)) return false;

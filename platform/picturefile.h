@@ -1,6 +1,6 @@
 #pragma once
-// The system's own picture loader and saver (the original's LoadPicture and SavePicture):
-// JPEG, Windows bitmap and GIF files only, whatever their names say; every other format
+// The system's own picture loader and saver (LoadPicture and SavePicture below):
+// JPEG, BMP and GIF files only, whatever their names say; every other format
 // is the imaging control's business.
 #include <QImage>
 #include <QSize>
@@ -18,7 +18,7 @@ constexpr int kErrInvalidPicture = 481;
 // decoded.
 QImage LoadPicture(const QString& path, QSize box = {}, QSize* natural = nullptr);
 
-// Writes the picture as a 24-bit Windows bitmap through a temporary file renamed over the
+// Writes the picture as a 24-bit BMP through a temporary file renamed over the
 // old one. False (the old file kept) when that fails or the picture is empty.
 bool SavePicture(const QImage& picture, const QString& path);
 

@@ -11,7 +11,7 @@
 
 namespace platform {
 
-// A runtime error with the original's error number (6 overflow, 5 invalid call,
+// A runtime error with the program's error number (6 overflow, 5 invalid call,
 // 53 file not found, 9 subscript out of range, ...).
 class ProgramError : public std::runtime_error {
  public:
@@ -39,17 +39,17 @@ constexpr int kErrInputPastEnd = 62;
 constexpr int kErrPathFileAccess = 75;
 constexpr int kErrTypeMismatch = 13;
 
-// Rounds halves to the even neighbour, as the original's conversions do.
+// Rounds halves to the even neighbour, as every number conversion here does.
 inline double RoundHalfEven(double v) { return std::nearbyint(v); }
 
-// 16-bit Integer conversion: halves to even, overflow raises error 6.
+// 16-bit integer conversion: halves to even, overflow raises error 6.
 inline short CheckedShort(double v) {
   double r = RoundHalfEven(v);
   if (!(r >= -32768.0 && r <= 32767.0)) throw ProgramError(kErrOverflow, "Overflow");
   return static_cast<short>(r);
 }
 
-// 32-bit Long conversion: halves to even, overflow raises error 6.
+// 32-bit integer conversion: halves to even, overflow raises error 6.
 inline int CheckedInt(double v) {
   double r = RoundHalfEven(v);
   if (!(r >= -2147483648.0 && r <= 2147483647.0)) throw ProgramError(kErrOverflow, "Overflow");

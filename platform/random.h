@@ -7,7 +7,7 @@ namespace platform {
 
 // A number in [0, 1); never 1.
 double Rnd();
-// Seeds the source from the clock (the original's Randomize).
+// Seeds the source from the clock, so each run draws other numbers.
 void Randomize();
 // Seeds the source with a fixed number, for repeatable tests.
 void SeedRandom(std::uint64_t seed);

@@ -1,5 +1,5 @@
 #pragma once
-// Files in the original's text and binary modes: code page 932 text with CR LF line
+// The program's files in text and binary modes: code page 932 text with CR LF line
 // ends, printed and written values, typed and whole-line input, byte reads.
 //
 // Every write is atomic. Output and Append write to a temporary file in the same
@@ -58,7 +58,7 @@ bool SaveFileAtomically(const QString& path, const QByteArray& bytes);
 // Flushes, checks every error and commits; a failure discards the new file and keeps the old.
 bool CommitSaveFile(QSaveFile& file);
 
-// An open file, as the original's Open ... For Input/Output/Append/Binary.
+// An open file, in one of the modes Input, Output, Append or Binary.
 //
 // Errors are ProgramError: 53 missing file, 75 path or file access, 76 folder missing,
 // 54 a statement of the wrong mode, 52 the file is not open, 55 it is open already,
@@ -121,7 +121,7 @@ class TextFile {
   // Like InputNumber, but an item that is not wholly a number is a type mismatch
   // (ProgramError 13; the item is consumed). An empty item is 0.
   double InputNumberStrict();
-  // InputNumber rounded to a 16-bit Integer / 32-bit Long (halves to even; a value
+  // InputNumber rounded to a 16-bit / 32-bit integer (halves to even; a value
   // out of range is ProgramError 6, the item is consumed).
   short InputInteger();
   int InputLong();

@@ -23,7 +23,7 @@ class Timer : public QObject {
   bool IsRunning() const { return timer_.isActive(); }
 
  signals:
-  // One elapsed interval; the handler is the original's TimerN_Timer.
+  // One elapsed interval; the owning window's tick handler runs on it.
   void Tick();
 
  private:

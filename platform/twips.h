@@ -18,7 +18,7 @@ inline int TwipsToPixelsY(double twips) {
 inline int PixelsToTwipsX(int pixels) { return pixels * TwipsPerPixelX; }
 inline int PixelsToTwipsY(int pixels) { return pixels * TwipsPerPixelY; }
 
-// Coordinate unit of a window or picture box (the numbers are the original's).
+// Coordinate unit of a window or picture box.
 enum class ScaleMode { kTwips = 1, kPixels = 3 };
 
 inline constexpr double UnitsPerPixel(ScaleMode mode) {

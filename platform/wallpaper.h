@@ -1,5 +1,5 @@
 #pragma once
-// The desktop wallpaper (the original's SystemParametersInfoA with action 20), set through
+// The desktop wallpaper, for the list editor's wallpaper commands, set through
 // the running desktop's own tool, started with an argument list (never a shell):
 // gsettings on GNOME and its relatives (Cinnamon, MATE, Budgie, Unity), xfconf-query on
 // Xfce, plasma-apply-wallpaperimage on KDE Plasma, pcmanfm on LXDE. The desktop is read
@@ -9,8 +9,8 @@
 
 namespace platform {
 
-// Makes the picture file the wallpaper. `permanent` is the original's flag 1 (written to
-// the user profile); these desktops keep every change, so both kinds last. Returns 1 when
+// Makes the picture file the wallpaper. `permanent` asks for a wallpaper that outlasts
+// the session; these desktops keep every change, so both kinds last. Returns 1 when
 // the desktop's tool accepted the picture, 0 when it refused or no tool was found.
 int SetWallpaper(const QString& picturePath, bool permanent);
 

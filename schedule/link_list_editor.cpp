@@ -100,7 +100,7 @@ void LinkListEditor::onLoad() {
       [this] { LinkEntryLimit = 999; },
       [this, &s] { autoStartCheck.SetValue(s.LinkAutoStart == 1 ? 1 : 0); },
       [this, &s] { repeatCheck.SetValue(s.LinkRepeat == 1 ? 1 : 0); },
-      // The user's own folder stands where the Windows program began at "C:\Users".
+      // The folder lists start at the user's own folder, where the user's files are.
       // The drive first: its change moves the folder list to that drive.
       [this] { driveList.SetDrive(QDir::homePath()); },
       [this] { folderList.SetPath(QDir::homePath()); },

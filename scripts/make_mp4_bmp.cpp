@@ -1,4 +1,4 @@
-// Draws the preview placeholder of movies, "mp4.bmp" (160 x 120, 24-bit Windows bitmap):
+// Draws the preview placeholder of movies, "mp4.bmp" (160 x 120, 24-bit BMP):
 // a strip of film with its perforations and a play mark. Run by the build, which ships the
 // result with the program's other files:  make_mp4_bmp OUT.bmp
 #include <cstdint>

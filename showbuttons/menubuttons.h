@@ -19,7 +19,7 @@ MenuArgs GetMenuArgs(const QString& upper, const QString& asWritten);
 // leaves a single line feed as the macro line.
 void ExecMenuCommand(double textLeft);
 
-// MainWindow.menu1_Click .. menu5_Click and ShowWindow.menu1_Click .. menu5_Click (n 1..5).
+// A click on menu button n (1..5) on the main window, on the show window.
 void WindowMenuClick(int n);
 void ShowMenuClick(int n);
 

@@ -15,7 +15,7 @@
 namespace showbuttons {
 namespace {
 
-// The original's pi; the points of the outlines depend on it.
+// A five-digit pi; the points of the outlines depend on it.
 constexpr double kPi = 3.14159;
 
 double Radians(double degrees) { return degrees * kPi / 180; }

@@ -29,7 +29,7 @@ const QString kDropTitle = QStringLiteral("WAV,MID,MP3リスト");
 // The size "標準" gives and the least size the window keeps (twips, outer frame).
 constexpr int kStandardWidth = 9390, kStandardHeight = 5460;
 constexpr int kMinWidth = 9690, kMinHeight = 5760;
-// The right column stands this much further left than the original's, the list that much
+// The right column stands this much further left than its first layout, the list that much
 // narrower: the option boxes' captions need the room in today's fonts.
 constexpr int kColumnShift = 600;
 

@@ -12,7 +12,7 @@ namespace sound {
 
 namespace {
 
-// The Windows component store holds nothing of the user's: the walk does not go below it.
+// The system component store (WinSxS) holds nothing of the user's: the walk does not go below it.
 const QStringList kNoDescent{QStringLiteral("/WINDOWS/WINSXS")};
 
 }  // namespace

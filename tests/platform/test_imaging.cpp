@@ -384,7 +384,7 @@ TEST_F(ImagingTest, TinyFilesDeclaringHugePicturesAreRefusedAsUnreadable) {
   }
 }
 
-// A Windows bitmap header of `headerSize` bytes (40, 108 for V4, 124 for V5) declaring
+// A BMP header of `headerSize` bytes (40, 108 for V4, 124 for V5) declaring
 // width x height (negative: rows top down) with a palette of `colours`, `data` after it.
 QByteArray Bmp(int headerSize, qint32 width, qint32 height, int bits, int compression,
                const QByteArray& data, int colours = 0) {
