@@ -267,12 +267,25 @@ int UsableCores() {
   return std::max(1, QThread::idealThreadCount());
 }
 
+// Pictures (megabytes each) come from the system and go back to it when freed: glibc's
+// threshold would rise to the largest picture freed and keep the next ones in its heaps,
+// where freed space still counts against the process. A sanitizer's allocator is its own.
+void TakePicturesFromTheSystem() {
+#ifndef SLIDESHOW_SANITIZED
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
+
+// A worker's heap keeps the pages of a decode's many small blocks until trimmed.
+void GiveFreedHeapBack() {
+#ifndef SLIDESHOW_SANITIZED
+  malloc_trim(0);
+#endif
+}
+
 AheadLimits& Limits() {
   static AheadLimits limits = [] {
-    // Pictures (megabytes each) come from the system and go back to it when freed:
-    // glibc's threshold would rise to the largest picture freed and keep the next ones in
-    // its heaps, where freed space still counts against the process.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    TakePicturesFromTheSystem();
     AheadLimits l;
     l.workers = UsableCores() > 2 ? kMostWorkers : 1;
     l.pictures = std::clamp(l.workers + 1, 2, kMostPicturesAhead);
@@ -302,7 +315,7 @@ PictureWork StartPictureWork(const PictureKey& key, const std::optional<FitReque
         // The decode's many small blocks (packed coefficients, bands) are freed into this
         // worker's heap, which keeps their pages: given back once the picture is made.
         struct TrimAfter {
-          ~TrimAfter() { malloc_trim(0); }
+          ~TrimAfter() { GiveFreedHeapBack(); }
         } trim;
         const int orientation = turns ? core::ReadUprightTurn(path) : 1;
         platform::ImagingControl lead;

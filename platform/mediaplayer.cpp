@@ -682,6 +682,7 @@ void MediaPlayer::SetVolume(int volume) {
 void MediaPlayer::SetVideoOutput(VideoArea* area) {
   if (video_) video_->removeEventFilter(this);
   video_ = area;
+  video_object_ = area;
   // A loading player takes or drops the area only with its next file.
   // A sound-only player shows nothing; the movie set next gets the area.
   if (current_ && !current_->loading && current_->CanShowVideo() &&
@@ -702,7 +703,7 @@ QWidget* MediaPlayer::CreateVideoWidget(QWidget* parent) {
 }
 
 bool MediaPlayer::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == video_) {
+  if (watched == video_object_) {
     if (event->type() == QEvent::MouseButtonRelease) {
       Raise(this, "Clicked", [this] { emit Clicked(); });
     } else if (event->type() == QEvent::KeyPress) {

@@ -124,6 +124,9 @@ class MediaPlayer : public QObject {
   QTimer* ended_timer_ = nullptr;  // media ended -> stopped
   QTimer* start_timer_ = nullptr;  // gives up on a file that never starts
   QPointer<VideoArea> video_;      // the video area, watched for clicks and keys
+  // The same area as a plain object: its events still come while it is being destroyed,
+  // when it is no longer a VideoArea.
+  const QObject* video_object_ = nullptr;
   QString url_;
   QString ui_mode_ = QStringLiteral("full");
   QString error_;
