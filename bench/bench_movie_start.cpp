@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/show_setup.h"
 #include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/startup.h"
@@ -171,35 +172,11 @@ int MeasureOurs(const QString& movie, const QString& picture) {
   mainwindow::Register();
   core::SetProgramEndHandler([](core::ProgramEnd) {});
   core::TitlePanelTestHooks().holdSeconds = 0;
-  core::MainWindow& mainWin = core::mainWindow();
-  mainWin.slideTimer.SetEnabled(false);
-  core::ResetAllState();
-  core::Flags().TitlePanelDone = 1;
-  core::BuildMonitorTable();
-  core::Monitors().MainHwnd = &mainWin;
-  core::ShowSettings& s = core::Settings();
-  s.SlideIntervalSeconds = 1;
-  s.RandomOrderOff = 1;
-  s.RepeatOff = 1;
-  s.SoundMode = 7;
-  s.TextMacroOff = 1;
-  s.WavSyncOff = 1;
-  s.ControlBoxOff = 1;
-  s.SizeAdjustMode = 0;
-  s.PictureSizeMode = 0;
-  s.DisplayEffect = engine::kDisplayEffectNone;
-  s.EraseEffect = engine::kEraseEffectNone;
-  engine::SetEffectPacing(engine::EffectPacing::NoWaits());
-  listeditor::SlideListWindow& editor = listeditor::slideListWindow();
-  editor.slideList.Clear();
-  editor.scheduleList.Clear();
-  for (int i = 1; i <= 2 * kRuns; ++i) {
-    const QString& slide = i % 2 ? picture : movie;
-    editor.slideList.AddItem(slide);
-    editor.scheduleList.AddItem(QString(30, QLatin1Char(' ')));
-    core::Lists().SlidePaths[i] = slide;
-  }
-  core::Lists().SlideEndIndex = 2 * kRuns + 1;
+  core::MainWindow& mainWin = bench::MainWindowForShow();
+  bench::QuietShowSettings(1);
+  QStringList slides;
+  for (int i = 1; i <= 2 * kRuns; ++i) slides << (i % 2 ? picture : movie);
+  bench::LoadSlides(slides);
   mainWin.startButton.SetEnabled(false);  // a show runs
   core::Flags().ShowRunning = 1;
   core::Flags().FullScreenShowActive = 1;

@@ -20,6 +20,7 @@
 
 #include "bench/inputs.h"
 #include "bench/peak_memory.h"
+#include "bench/show_setup.h"
 #include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/startup.h"
@@ -92,12 +93,7 @@ int main(int argc, char** argv) {
   }
 
   // The main window and the show window as a full-screen show has them.
-  core::MainWindow& mainWin = core::mainWindow();
-  mainWin.slideTimer.SetEnabled(false);
-  core::ResetAllState();
-  core::Flags().TitlePanelDone = 1;
-  core::BuildMonitorTable();
-  core::Monitors().MainHwnd = &mainWin;
+  core::MainWindow& mainWin = bench::MainWindowForShow();
   core::ShowSettings& s = core::Settings();
   s.SizeAdjustMode = 0;
   s.PictureSizeMode = 0;

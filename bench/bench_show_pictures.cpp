@@ -35,6 +35,7 @@
 
 #include "bench/full_copy.h"
 #include "bench/inputs.h"
+#include "bench/show_setup.h"
 #include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/startup.h"
@@ -70,36 +71,11 @@ void SetUpShow(bool fullScreen, const QStringList& slides) {
   });
   core::SetProgramEndHandler([](core::ProgramEnd) {});
   core::TitlePanelTestHooks().holdSeconds = 0;
-  core::MainWindow& mainWin = core::mainWindow();
-  mainWin.slideTimer.SetEnabled(false);
-  core::ResetAllState();
-  core::Flags().TitlePanelDone = 1;
-  core::BuildMonitorTable();
-  core::Monitors().MainHwnd = &mainWin;
-  core::ShowSettings& s = core::Settings();
-  s.SlideIntervalSeconds = 3;
-  s.RandomOrderOff = 1;
-  s.RepeatOff = 1;
-  s.SoundMode = 7;
-  s.TextMacroOff = 1;
-  s.WavSyncOff = 1;
-  s.ControlBoxOff = 1;
-  s.SizeAdjustMode = 0;
-  s.PictureSizeMode = 0;
-  s.DisplayEffect = engine::kDisplayEffectNone;
-  s.EraseEffect = engine::kEraseEffectNone;
-  engine::SetEffectPacing(engine::EffectPacing::NoWaits());
+  core::MainWindow& mainWin = bench::MainWindowForShow();
+  bench::QuietShowSettings(3);
   mainWin.previewBox.SetWidth(mainWin.Width() - 600);
   mainWin.previewBox.SetHeight(mainWin.Height() - 1450 - core::Surfaces().FrameExtraHeight);
-  listeditor::SlideListWindow& editor = listeditor::slideListWindow();
-  editor.slideList.Clear();
-  editor.scheduleList.Clear();
-  for (int i = 0; i < slides.size(); ++i) {
-    editor.slideList.AddItem(slides[i]);
-    editor.scheduleList.AddItem(QString(30, QLatin1Char(' ')));
-    core::Lists().SlidePaths[i + 1] = slides[i];
-  }
-  core::Lists().SlideEndIndex = static_cast<short>(slides.size() + 1);
+  bench::LoadSlides(slides);
   mainWin.startButton.SetEnabled(false);  // a show runs
   core::Flags().ShowRunning = 1;
   if (fullScreen) {

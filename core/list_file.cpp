@@ -162,6 +162,15 @@ void WriteIntervalRepeatAndSoundMode(platform::TextFile& file, ShowSettings& s) 
   file.PrintNumber(s.SoundMode == 8 ? 7 : s.SoundMode);
 }
 
+void WriteEffectsAndSlits(platform::TextFile& file, const ShowSettings& s) {
+  file.PrintNumber(s.DisplayEffect);
+  file.PrintNumber(s.DisplayEffectSpeed);
+  file.PrintNumber(s.EraseEffect);
+  file.PrintNumber(s.EraseEffectSpeed);
+  file.PrintNumber(s.DisplaySlitCount);
+  file.PrintNumber(s.EraseSlitCount);
+}
+
 QStringList ReadCdProgram(platform::TextFile& file) {
   QStringList program;
   if (file.Eof()) return program;

@@ -89,6 +89,8 @@ void ReadSlideInterval(platform::TextFile& file, ShowSettings& s);
 // The slide interval, RepeatOff and SoundMode lines. Sound mode 8 is written as 7 with
 // Mp3RepeatModeFlag 1, which a later line carries; any other mode clears the flag.
 void WriteIntervalRepeatAndSoundMode(platform::TextFile& file, ShowSettings& s);
+// The display and erase effects, their speeds and slit counts, a line each (both files).
+void WriteEffectsAndSlits(platform::TextFile& file, const ShowSettings& s);
 
 // The CD programme block (its count, then one track a line); empty when the file has
 // ended before it.

@@ -329,12 +329,7 @@ void WriteSettingsLines(platform::TextFile& file) {
   file.PrintNumber(s.SizeAdjustMode);
   file.PrintNumber(s.DblClickSlideshow);
   file.PrintNumber(s.ErrorEntryAutoRemove);
-  file.PrintNumber(s.DisplayEffect);
-  file.PrintNumber(s.DisplayEffectSpeed);
-  file.PrintNumber(s.EraseEffect);
-  file.PrintNumber(s.EraseEffectSpeed);
-  file.PrintNumber(s.DisplaySlitCount);
-  file.PrintNumber(s.EraseSlitCount);
+  WriteEffectsAndSlits(file, s);
   file.PrintNumber(s.EffectSpeedCorrection);
   file.PrintLine(s.RepeatWavFile);
   file.PrintNumber(s.CdTrackRepeatOff);

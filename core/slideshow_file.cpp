@@ -313,12 +313,7 @@ void WriteSlideshowLines(platform::TextFile& file, const QString& path) {
   WriteIntervalRepeatAndSoundMode(file, s);
   file.PrintLine(pathItem(s.DefaultSoundFile));
   file.PrintLine(pathItem(s.RepeatWavFile));
-  file.PrintNumber(s.DisplayEffect);
-  file.PrintNumber(s.DisplayEffectSpeed);
-  file.PrintNumber(s.EraseEffect);
-  file.PrintNumber(s.EraseEffectSpeed);
-  file.PrintNumber(s.DisplaySlitCount);
-  file.PrintNumber(s.EraseSlitCount);
+  WriteEffectsAndSlits(file, s);
   file.PrintNumber(s.CdTrackRepeatOff);
   file.PrintLine(s.CdStartTrack);
   file.PrintNumber(s.DisplayMosaicCount);

@@ -13,6 +13,7 @@
 #include "core/work_window.h"
 #include "engine/effects.h"
 #include "engine/picture_prep.h"
+#include "engine/show_state.h"
 #include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "platform/dialogs.h"
@@ -242,15 +243,7 @@ void RebuildSlideListFromEditor() {
   core::ListState& lists = core::Lists();
   lists.CurrentSlideIndex = 0;
   core::Flags().ShowRunning = 0;
-  lists.SlideEndIndex = 0;
-  lists.SlidePaths.Erase();
-  core::Windows().LoadSlideList();
-  const QStringList& editorList = core::SlideListPaths().Items();
-  for (int i = 1; i <= editorList.size(); ++i) {
-    lists.SlidePaths[i] = editorList.at(i - 1);
-    lists.SlideEndIndex = platform::CheckedShort(lists.SlideEndIndex + 1);
-  }
-  lists.SlideEndIndex = platform::CheckedShort(lists.SlideEndIndex + 1);
+  CopySlideListToSlidePaths();
 }
 
 bool LoadLinkFileAtPosition() {

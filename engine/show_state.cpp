@@ -1,6 +1,11 @@
 // The show's values engine/ owns, changed by the folders above it.
 #include "engine/show_state.h"
 
+#include <QStringList>
+#include <algorithm>
+
+#include "core/lists.h"
+#include "core/services.h"
 #include "core/state.h"
 #include "platform/program_error.h"
 
@@ -35,12 +40,6 @@ void SetEffectSpeeds(short display, short erase) {
 void SetMovieLoop(bool loop) { core::Settings().MovieLoop = loop ? 1 : 0; }
 void RequestFadeOutRestart() { core::Sound().FadeOutRestartPending = 1; }
 
-void EmptySlideList() {
-  core::ListState& lists = core::Lists();
-  lists.SlideEndIndex = 0;
-  lists.SlidePaths.Erase();
-}
-
 void SetSlide(int i, const QString& path) { core::Lists().SlidePaths[i] = path; }
 
 void SetSlideSchedule(int i, const QString& record) {
@@ -63,7 +62,20 @@ void EraseSlideSchedules() {
 }
 
 void SetSlideCount(int count) { core::Lists().SlideEndIndex = static_cast<short>(count + 1); }
-void CountOneMoreSlide() { ++core::Lists().SlideEndIndex; }
+
+void CopySlideListToSlidePaths(int most) {
+  core::ListState& lists = core::Lists();
+  lists.SlideEndIndex = 0;
+  lists.SlidePaths.Erase();
+  core::Windows().LoadSlideList();
+  const QStringList& rows = core::SlideListPaths().Items();
+  const int n = std::min(static_cast<int>(rows.size()), most);
+  for (int i = 1; i <= n; ++i) {
+    lists.SlidePaths[i] = rows.at(i - 1);
+    lists.SlideEndIndex = platform::CheckedShort(i);
+  }
+  lists.SlideEndIndex = platform::CheckedShort(n + 1);
+}
 
 void JumpToSlideIndex(double index) {
   core::ListState& lists = core::Lists();

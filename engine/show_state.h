@@ -2,6 +2,7 @@
 // The show's run flags, slide list and slide position that engine/ owns (core/state.h), as the
 // macro interpreter, the buttons, the editors and start-up change them.
 #include <QString>
+#include <limits>
 
 namespace engine {
 
@@ -38,8 +39,6 @@ void RequestFadeOutRestart();
 
 // ---- the slide list as the editors commit it --------------------------------------------------
 
-// No slides (SlideEndIndex 0, every path empty).
-void EmptySlideList();
 // Slide i's path.
 void SetSlide(int i, const QString& path);
 // Slide i's show-from and show-until moments from a schedule record.
@@ -50,8 +49,10 @@ void ClearSlide(int i);
 void EraseSlideSchedules();
 // The list holds `count` slides (SlideEndIndex count + 1).
 void SetSlideCount(int count);
-// SlideEndIndex one on.
-void CountOneMoreSlide();
+// SlidePaths 1 … n from the slide list window's list (loaded first), at most `most` of its
+// rows, and SlideEndIndex n + 1; SlidePaths is emptied first. SlideEndIndex counts each
+// slide as it lands, so a step that fails leaves it at the slides copied.
+void CopySlideListToSlidePaths(int most = std::numeric_limits<int>::max());
 
 // ---- the slide to show next ------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "core/slideshow_file.h"
 #include "core/state.h"
 #include "engine/main_window_show.h"
+#include "engine/show_state.h"
 #include "engine/show_window.h"
 #include "engine/slideplayer.h"
 #include "platform/program_error.h"
@@ -65,17 +66,9 @@ void LoadNextLinkFile() {
 
   lists.CurrentSlideIndex = 0;
   flags.ShowRunning = 0;
-  lists.SlideEndIndex = 0;
-  lists.SlidePaths.Erase();
-  TryStep([&lists] {
-    core::Windows().LoadSlideList();
-    const QStringList& rows = core::SlideListPaths().Items();
-    for (int i = 0; i < rows.size(); ++i) {
-      lists.SlidePaths[i + 1] = rows.at(i);
-      lists.SlideEndIndex = static_cast<short>(lists.SlideEndIndex + 1);
-    }
-  });
-  lists.SlideEndIndex = static_cast<short>(lists.SlideEndIndex + 1);
+  // A copy that fails part way still ends the list after the slides it copied.
+  if (!TryStep([] { CopySlideListToSlidePaths(); }))
+    lists.SlideEndIndex = static_cast<short>(lists.SlideEndIndex + 1);
   lists.LinkPosition = static_cast<short>(lists.LinkPosition + 1);
   flags.ShowRunning = 1;
   lists.CurrentSlideIndex = 1;

@@ -1,13 +1,9 @@
 // The EXIF orientation reader on any bytes, as a TIFF structure and as a picture file.
-#include <QCoreApplication>
-
 #include "fuzz/fuzz_support.h"
 #include "platform/exif.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  fuzz::StartNoPrograms();
-  qInstallMessageHandler(fuzz::QuietMessages);
-  new QCoreApplication(*argc, *argv);
+  fuzz::StartCoreOnly(argc, argv);
   return 0;
 }
 

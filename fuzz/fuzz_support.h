@@ -64,6 +64,14 @@ inline core::ShowSettings& StartSettings() {
 // is only recorded. Every target sets this first, whatever it reads.
 inline void StartNoPrograms() { platform::UseProgramStandIn(); }
 
+// A core application and quiet logs, no platform or window: enough for code that works
+// on bytes alone.
+inline void StartCoreOnly(int* argc, char*** argv) {
+  StartNoPrograms();
+  qInstallMessageHandler(QuietMessages);
+  new QCoreApplication(*argc, *argv);
+}
+
 // Qt on the offscreen platform with the scratch folders, dialogs answered by a script that
 // nobody reads, and no main window: enough for a reader that needs no window.
 inline void StartQt(int* argc, char*** argv) {

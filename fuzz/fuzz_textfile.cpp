@@ -1,6 +1,5 @@
 // Text files in code page 932 on any bytes: every kind of input statement, the carried
 // bytes of the code page, and lines read, written and read again.
-#include <QCoreApplication>
 #include <QStringList>
 
 #include "fuzz/fuzz_support.h"
@@ -60,9 +59,7 @@ QStringList ReadLines(const QString& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  fuzz::StartNoPrograms();
-  qInstallMessageHandler(fuzz::QuietMessages);
-  new QCoreApplication(*argc, *argv);
+  fuzz::StartCoreOnly(argc, argv);
   return 0;
 }
 

@@ -148,15 +148,7 @@ void ConversionCopyWindow::onLoad() {
       },
       [this] { jpegOption.SetValue(true); },
       [this] { ChooseFormat(jpegOption); },
-      [this] {
-        sourceBox.SetText(QString());
-        sourceBox.SetVisible(false);
-        runningLabel.SetVisible(false);
-        sourceTitleLabel.SetVisible(false);
-        convertButton.SetEnabled(true);
-        closeButton.SetEnabled(true);
-        stopButton.SetVisible(false);
-      },
+      [this] { ShowNoRun(); },
       [this] { overwriteAllCheck.SetValue(0); },
       [this] { shrinkChecks(0).SetValue(0); },
       [this] { shrinkChecks(1).SetValue(0); },
@@ -231,7 +223,7 @@ void ConversionCopyWindow::onCloseClicked() {
 
 void ConversionCopyWindow::onStopClicked() { ConversionActive = 0; }
 
-void ConversionCopyWindow::RestoreWindow() {
+void ConversionCopyWindow::ShowNoRun() {
   sourceBox.SetText(QString());
   sourceBox.SetVisible(false);
   runningLabel.SetVisible(false);
@@ -239,6 +231,10 @@ void ConversionCopyWindow::RestoreWindow() {
   convertButton.SetEnabled(true);
   closeButton.SetEnabled(true);
   stopButton.SetVisible(false);
+}
+
+void ConversionCopyWindow::RestoreWindow() {
+  ShowNoRun();
   TryStep([this] { closeButton.SetFocus(); });
   destinationBox.SetEnabled(true);
   for (platform::OptionButton* option : {&bmpOption, &jpegOption, &pngOption, &noConversionOption})

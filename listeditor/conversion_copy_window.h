@@ -75,6 +75,8 @@ class ConversionCopyWindow : public platform::Form {
 
  private:
   void ChooseFormat(platform::OptionButton& chosen);
+  // The source hidden, the buttons for a new run: at load and after a run.
+  void ShowNoRun();
   void RestoreWindow();
   // Loads, turns and shrinks src in imaging as the chosen options ask.
   void PreparePicture(const QString& src);

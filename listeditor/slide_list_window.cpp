@@ -271,15 +271,9 @@ void SlideListWindow::onOkClicked() {
   core::ListState& lists = core::Lists();
   flags.StartedFromListEditor = 0;
   engine::RewindShow();
-  engine::EmptySlideList();
-  const QStringList& paths = slideList.Items();
+  engine::CopySlideListToSlidePaths();
   const QStringList& records = scheduleList.Items();
-  const int n = static_cast<int>(paths.size());
-  for (int i = 1; i <= n; ++i) {
-    engine::SetSlide(i, paths[i - 1]);
-    engine::CountOneMoreSlide();
-  }
-  engine::CountOneMoreSlide();
+  const int n = static_cast<int>(slideList.Items().size());
   for (int r = 0; r < n; ++r)
     engine::SetSlideSchedule(r + 1, r < records.size() ? records[r] : QString());
   core::MainWindow& main = core::mainWindow();

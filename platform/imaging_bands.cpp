@@ -230,15 +230,25 @@ bool ExpandToRgba(png_structp png, png_infop info, bool* deep) {
          static_cast<size_t>(png_get_image_width(png, info)) * (*deep ? 8 : 4);
 }
 
+using PngFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// The file open just past its PNG signature; empty when it cannot be opened or is no PNG.
+PngFile OpenPastPngSignature(const QString& path) {
+  PngFile file(std::fopen(QFile::encodeName(path).constData(), "rb"), std::fclose);
+  if (!file) return file;
+  png_byte signature[8];
+  if (std::fread(signature, 1, 8, file.get()) != 8 || png_sig_cmp(signature, 0, 8) != 0)
+    return PngFile(nullptr, std::fclose);
+  return file;
+}
+
 }  // namespace
 
 QImage DecodePngReduced(const QString& path, int minWidth, int minHeight) {
   if (!IsRegularFile(path)) return {};
-  std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
-  if (!file) return {};
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
-  png_byte signature[8];
-  if (std::fread(signature, 1, 8, file) != 8 || png_sig_cmp(signature, 0, 8) != 0) return {};
+  const PngFile opened = OpenPastPngSignature(path);
+  if (!opened) return {};
+  std::FILE* file = opened.get();
 
   PngFailure failure;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, PngError, PngWarning);
@@ -300,11 +310,9 @@ QImage DecodePngReduced(const QString& path, int minWidth, int minHeight) {
 
 QImage DecodeDeepPngWithTransparentColour(const QString& path, long long maxPixels, bool* handled) {
   *handled = false;
-  std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
-  if (!file) return {};
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
-  png_byte signature[8];
-  if (std::fread(signature, 1, 8, file) != 8 || png_sig_cmp(signature, 0, 8) != 0) return {};
+  const PngFile opened = OpenPastPngSignature(path);
+  if (!opened) return {};
+  std::FILE* file = opened.get();
   PngFailure failure;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, PngError, PngWarning);
   if (!png) return {};

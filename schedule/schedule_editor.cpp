@@ -260,18 +260,15 @@ void ScheduleEditor::onUnload(int& cancel) {
 void ScheduleEditor::CommitEditorLists() {
   const core::ListState& lists = core::Lists();
   engine::RewindShow();
-  engine::EmptySlideList();
   listeditor::SlideListWindow& editor = listeditor::slideListWindow();
-  const QStringList& paths = editor.slideList.Items();
+  // This commit leaves the arrays' last element free.
+  engine::CopySlideListToSlidePaths(core::kSlideArrayUpper - 1);
   const QStringList& records = editor.scheduleList.Items();
-  const int m = std::min(static_cast<int>(paths.size()), core::kSlideArrayUpper - 1);
+  const int m = core::Lists().SlideEndIndex - 1;
   // The schedules go with their paths, so that a show finds each slide's own.
   engine::EraseSlideSchedules();
-  for (int i = 1; i <= m; ++i) {
-    engine::SetSlide(i, paths[i - 1]);
+  for (int i = 1; i <= m; ++i)
     engine::SetSlideSchedule(i, i - 1 < records.size() ? records[i - 1] : QString());
-  }
-  engine::SetSlideCount(m);
   core::MainWindow& main = core::mainWindow();
   if (!lists.SlidePaths[1].isEmpty()) {
     main.startButton.SetEnabled(true);
