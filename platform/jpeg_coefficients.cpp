@@ -297,7 +297,8 @@ void JpegCoefficientStore::PackRow(j_common_ptr info, Array* a, JDIMENSION row, 
     std::memcpy(out, &mask, sizeof(mask));
     out += sizeof(mask);
 #ifdef JPEG_COEFFICIENTS_SHUFFLE
-    if (kHasShuffle && FitsBytes(c)) {
+    // A block without values (most of a picture's fine detail) needs no packing at all.
+    if (mask != 0 && kHasShuffle && FitsBytes(c)) {
       out = PackBlockShuffled(c, mask, out);
       continue;
     }
@@ -343,7 +344,7 @@ void JpegCoefficientStore::UnpackRow(const Array* a, JDIMENSION row, JBLOCKROW b
     std::memcpy(&mask, in, sizeof(mask));
     in += sizeof(mask);
 #ifdef JPEG_COEFFICIENTS_SHUFFLE
-    if (kHasShuffle && UnpackBlockShuffled(in, mask, c)) continue;
+    if (mask != 0 && kHasShuffle && UnpackBlockShuffled(in, mask, c)) continue;
 #endif
     std::memset(c, 0, sizeof(JBLOCK));
     while (mask) {

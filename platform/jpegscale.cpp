@@ -136,6 +136,8 @@ enum class JpegResult { kDecoded, kNotHandled, kRefused, kDecodeWhole };
 
 // Pictures below this are decoded faster than a second worker is handed its share.
 constexpr long long kSplitPixels = 2'000'000;
+// The most scans of a file whose decode is split.
+constexpr int kMostSplitScans = 32;
 
 struct Segment {
   long offset;
@@ -205,6 +207,7 @@ bool PlanSplit(std::FILE* file, SplitPlan* plan) {
   bool progressive = false;
   int marker = -1;  // a marker already read (the end of a scan's data)
   long markerAt = 0;
+  int scans = 0;
   for (;;) {
     if (marker < 0) {
       if (in.Get() != 0xFF) return false;
@@ -250,6 +253,9 @@ bool PlanSplit(std::FILE* file, SplitPlan* plan) {
       continue;
     }
     if (!progressive) return false;
+    // Usual progressions have about ten scans; a file of many more is decoded whole, where
+    // the scan budget refuses it after its first scans.
+    if (++scans > kMostSplitScans) return false;
     const int count = in.Get();
     if (count < 1 || count > 4 || length != 6 + 2 * count) return false;
     int component = -1;
