@@ -232,8 +232,10 @@ bool ExpandToRgba(png_structp png, png_infop info, bool* deep) {
 
 using PngFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
-// The file open just past its PNG signature; empty when it cannot be opened or is no PNG.
+// The file open just past its PNG signature; empty when it is no regular file, cannot be
+// opened or is no PNG.
 PngFile OpenPastPngSignature(const QString& path) {
+  if (!IsRegularFile(path)) return PngFile(nullptr, std::fclose);
   PngFile file(std::fopen(QFile::encodeName(path).constData(), "rb"), std::fclose);
   if (!file) return file;
   png_byte signature[8];
@@ -245,7 +247,6 @@ PngFile OpenPastPngSignature(const QString& path) {
 }  // namespace
 
 QImage DecodePngReduced(const QString& path, int minWidth, int minHeight) {
-  if (!IsRegularFile(path)) return {};
   const PngFile opened = OpenPastPngSignature(path);
   if (!opened) return {};
   std::FILE* file = opened.get();
