@@ -345,6 +345,11 @@ TEST_P(LinkEditorWays, RefuseANameNoListFileCanHoldAndTheRestSavesAndComesBack) 
   const QString editor = OpenLinkEditorByItsTitle(d, main);
   ASSERT_FALSE(editor.isEmpty()) << "the link-list editor did not open";
   ASSERT_TRUE(XDo(d.Env(), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), editor}));
+  // "繰り返し" (8100, 3600) and "ｵｰﾄｽﾀｰﾄ" (8100, 3960), whose tick says when it will act
+  // (the editor shown and not left since).
+  ASSERT_TRUE(ClickIn(d.Env(), editor, Px(8100) + 30, Px(3600) + 8));
+  ASSERT_TRUE(ClickIn(d.Env(), editor, Px(8100) + 30, Px(3960) + 8));
+  ASSERT_TRUE(d.Answer(QStringLiteral("ＫＶＺリンクオートスタートあり")));
   const test_support::SlideListSteps steps = d.Steps(editor);
   ASSERT_FALSE(steps.WalkTo(shows).isNull()) << "the file list did not show the folder";
   GetParam().second(d, steps, {good, refused});
@@ -352,10 +357,6 @@ TEST_P(LinkEditorWays, RefuseANameNoListFileCanHoldAndTheRestSavesAndComesBack) 
   EXPECT_TRUE(text.contains(refused + QStringLiteral("（")))
       << "the message: " << text.toStdString();
 
-  // "繰り返し" (8100, 3600) and "ｵｰﾄｽﾀｰﾄ" (8100, 3960), whose tick says when it will act.
-  ASSERT_TRUE(ClickIn(d.Env(), editor, Px(8100) + 30, Px(3600) + 8));
-  ASSERT_TRUE(ClickIn(d.Env(), editor, Px(8100) + 30, Px(3960) + 8));
-  ASSERT_TRUE(d.Answer(QStringLiteral("ＫＶＺリンクオートスタートあり")));
   // "保存" (7920, 1920, 1215 x 495): the file dialog takes a whole path.
   const QString usl = dataHome.path() + QStringLiteral("/links.usl");
   ASSERT_TRUE(ClickIn(d.Env(), editor, Px(7920 + 1215 / 2), Px(1920 + 495 / 2)));
