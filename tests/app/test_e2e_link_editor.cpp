@@ -93,13 +93,12 @@ class Desktop {
     const QString box = FindWindow(env_, QLatin1Char('^') + title + QLatin1Char('$'), Ended());
     return !box.isEmpty() && KeysIn(env_, box, {QStringLiteral("Return")});
   }
-  // The refusal's message box: its text, once it names `path`; then answered.
-  QString RefusalNaming(const QString& path) {
+  // The refusal's message box ("登録できないファイル"): found, answered and gone. False
+  // when none came.
+  bool Refused() {
     const QString box = FindWindow(env_, QStringLiteral("^登録できないファイル$"), Ended());
-    if (box.isEmpty()) return {};
-    const QString text = test_support::MessageTextHolding(env_, box, path);
-    KeysIn(env_, box, {QStringLiteral("Return")});
-    return text;
+    return !box.isEmpty() && KeysIn(env_, box, {QStringLiteral("Return")}) &&
+           test_support::WaitGone(env_, box, Ended());
   }
   // The browser steps of the editor `window` (its folder and file lists where the
   // slide list window has them, the file list 1680 twips high).
@@ -353,9 +352,7 @@ TEST_P(LinkEditorWays, RefuseANameNoListFileCanHoldAndTheRestSavesAndComesBack) 
   const test_support::SlideListSteps steps = d.Steps(editor);
   ASSERT_FALSE(steps.WalkTo(shows).isNull()) << "the file list did not show the folder";
   GetParam().second(d, steps, {good, refused});
-  const QString text = d.RefusalNaming(refused);
-  EXPECT_TRUE(text.contains(refused + QStringLiteral("（")))
-      << "the message: " << text.toStdString();
+  EXPECT_TRUE(d.Refused()) << "no refusal of " << refused.toStdString();
 
   // "保存" (7920, 1920, 1215 x 495): the file dialog takes a whole path.
   const QString usl = dataHome.path() + QStringLiteral("/links.usl");

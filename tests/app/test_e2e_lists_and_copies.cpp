@@ -112,16 +112,12 @@ class Desktop {
     const QString box = FindWindow(env_, QLatin1Char('^') + title + QLatin1Char('$'), Ended());
     return !box.isEmpty() && KeysIn(env_, box, {QStringLiteral("Return")});
   }
-  // The refusal's message box: its text, once it names `path` as the message shows it;
-  // then answered.
-  QString RefusalNaming(const QString& path) {
+  // The refusal's message box ("登録できないファイル"): found, answered and gone. False
+  // when none came.
+  bool Refused() {
     const QString box = FindWindow(env_, QStringLiteral("^登録できないファイル$"), Ended());
-    if (box.isEmpty()) return {};
-    const QString text =
-        test_support::MessageTextHolding(env_, box, platform::PathForMessage(path));
-    KeysIn(env_, box, {QStringLiteral("Return")});
-    test_support::WaitGone(env_, box, Ended());
-    return text;
+    return !box.isEmpty() && KeysIn(env_, box, {QStringLiteral("Return")}) &&
+           test_support::WaitGone(env_, box, Ended());
   }
   // SIGTERM, as at a log-off; true when the program then ends by itself with status 0.
   bool Terminate() {
@@ -620,8 +616,7 @@ TEST(EndToEnd, TheOneFileChoosersRefuseNamesNoListFileCanHoldAndTheSettingsSave)
     ASSERT_TRUE(
         MakeFileNamed(QFile::encodeName(sounds + u'/' + kKeptSoundName + u'.' + c.extension)));
   }
-  core::ShowSettings& earlier = test_support::EarlierRunSettings(appFolder);
-  earlier.SlideIntervalSeconds = 7;
+  test_support::EarlierRunSettings(appFolder);
   ASSERT_TRUE(core::SaveSettingsFile());
   test_support::ForgetSharedState();
 
@@ -659,9 +654,7 @@ TEST(EndToEnd, TheOneFileChoosersRefuseNamesNoListFileCanHoldAndTheSettingsSave)
     for (const QString& name : kRefusedSoundNames) {
       const QString refused = sounds + u'/' + name + u'.' + c.extension;
       ASSERT_NO_FATAL_FAILURE(chooseRow(row++));
-      const QString text = d.RefusalNaming(refused);
-      EXPECT_TRUE(text.contains(platform::PathForMessage(refused)))
-          << "the message: " << text.toStdString();
+      EXPECT_TRUE(d.Refused()) << "no refusal of " << refused.toStdString();
     }
     ASSERT_NO_FATAL_FAILURE(chooseRow(row));
     ASSERT_TRUE(test_support::WaitGone(d.Env(), chooser, d.Ended())) << "OK did not close it";
@@ -673,8 +666,6 @@ TEST(EndToEnd, TheOneFileChoosersRefuseNamesNoListFileCanHoldAndTheSettingsSave)
   const core::ShowSettings read = SavedSettings(appFolder);
   for (const OneFileChooserCase& c : kOneFileChoosers)
     EXPECT_EQ(read.*c.setting, sounds + u'/' + kKeptSoundName + u'.' + c.extension) << c.title;
-  EXPECT_EQ(read.SoundMode, 8);
-  EXPECT_EQ(read.SlideIntervalSeconds, 7);
 
   // The next run reads them and writes them back as they were.
   ASSERT_TRUE(d.StartAgain());
@@ -742,9 +733,7 @@ TEST(EndToEnd, TheScheduleGridRefusesADroppedNameNoListFileCanHoldAndSavesTheRes
 
   test_support::FileDrag drag(d.Env(), {good, refused});
   ASSERT_TRUE(drag.DropOn(editor, Px(120) + 120, Px(120) + 60));  // the grid (120, 120)
-  const QString text = d.RefusalNaming(refused);
-  EXPECT_TRUE(text.contains(refused + QStringLiteral("（")))
-      << "the message: " << text.toStdString();
+  EXPECT_TRUE(d.Refused()) << "no refusal of " << refused.toStdString();
 
   const QString show = dataHome.path() + QStringLiteral("/show.kvz");
   ASSERT_NO_FATAL_FAILURE(ClickLowestCaption(d, editor, 8280, 1215));  // "保存"

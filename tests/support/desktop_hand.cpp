@@ -1,7 +1,5 @@
 // What an end-to-end test needs of the desktop beside the program and xdotool, as a small
 // program of its own on the test's display:
-//   desktop_hand clipboard       prints the clipboard's text (a message box copies its own
-//                                text there at Ctrl+C)
 //   desktop_hand drag FILE...    shows the window "drag source"; a press in it drags those
 //                                files (XDND, as a file manager does). It prints "started"
 //                                once the drag runs, "action N" whenever the window under
@@ -10,7 +8,6 @@
 //                                ended: the window that took the drop fetches the files'
 //                                names from it after the drop.
 #include <QApplication>
-#include <QClipboard>
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -62,16 +59,11 @@ class DragSource : public QWidget {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QStringList args = app.arguments().mid(1);
-  if (args.value(0) == QLatin1String("clipboard")) {
-    const QString text = QApplication::clipboard()->text();
-    std::fputs(text.toUtf8().constData(), stdout);
-    return text.isEmpty() ? 1 : 0;
-  }
   if (args.value(0) == QLatin1String("drag") && args.size() > 1) {
     DragSource source(args.mid(1));
     source.show();
     return app.exec();
   }
-  std::fputs("usage: desktop_hand clipboard | drag FILE...\n", stderr);
+  std::fputs("usage: desktop_hand drag FILE...\n", stderr);
   return 2;
 }

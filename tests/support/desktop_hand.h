@@ -1,8 +1,7 @@
 #pragma once
 // What xdotool cannot do on an end-to-end test's display, done by our small program
-// "desktop_hand" (tests/support/desktop_hand.cpp): read a message box's text through the
-// clipboard, and drop files on a window from another program by XDND, as a file manager
-// does.
+// "desktop_hand" (tests/support/desktop_hand.cpp): drop files on a window from another
+// program by XDND, as a file manager does.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -18,36 +17,13 @@
 namespace test_support {
 
 #ifdef DESKTOP_HAND_BIN
-// The clipboard's text now; "" when it holds none.
-inline QString ClipboardText(const QProcessEnvironment& env) {
-  QProcess p;
-  p.setProcessEnvironment(env);
-  p.start(QStringLiteral(DESKTOP_HAND_BIN), {QStringLiteral("clipboard")});
-  if (!p.waitForFinished(kHangMs)) return {};
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The text of the message box `box` (its title, text and buttons), copied by Ctrl+C as a
-// user would, once it holds `expected`; what the clipboard last held when it never did.
-inline QString MessageTextHolding(const QProcessEnvironment& env, const QString& box,
-                                  const QString& expected) {
-  QString text;
-  if (!KeysIn(env, box, {QStringLiteral("ctrl+c")})) return {};
-  PollUntil(
-      [&] {
-        text = ClipboardText(env);
-        return text.contains(expected);
-      },
-      kHangMs);
-  return text;
-}
-
 // A drag of files from the window "drag source" of another program.
 class FileDrag {
  public:
   FileDrag(const QProcessEnvironment& env, const QStringList& files) : env_(env) {
     hand_.setProcessEnvironment(env);
     hand_.start(QStringLiteral(DESKTOP_HAND_BIN), QStringList{QStringLiteral("drag")} + files);
+    hand_.waitForStarted(kHangMs);
   }
   ~FileDrag() {
     if (hand_.state() != QProcess::NotRunning) {
