@@ -1,6 +1,8 @@
 // End to end: the link-list editor under a window manager, opened by a click on its menu
 // title "KVZリンク(U)". The first click in it acts; a one-file run from it covers it with
 // the show, which takes the keyboard, so that Esc ends the show and brings the editor back.
+// A name no list file can hold is refused by each way into its list (a click, "一括選択",
+// a drop from another program), and the rest is saved and read back by the next run.
 #include <gtest/gtest.h>
 
 #include <QDir>
