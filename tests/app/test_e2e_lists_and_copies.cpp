@@ -1,10 +1,10 @@
 // End to end: the real program under a virtual X server with a window manager, driven as a
 // user drives it, on files that once lost data. Names no list file can hold are refused as
 // they come in (the slide list's search, the sound list editor, the one-file sound
-// choosers, a drop on the schedule grid), and the rest is saved at the exit; a slide path holding a
-// byte code page 932 does not decode is written back as read; a damaged settings file that cannot
-// be kept aside is not overwritten; the conversion copy leaves the other selected pictures
-// alone; a picture button's "EXE" link that names no file starts nothing.
+// choosers, a drop on the schedule grid), and the rest is saved at the exit; a slide path
+// holding a byte code page 932 does not decode is written back as read; a damaged settings
+// file that cannot be kept aside is not overwritten; the conversion copy leaves the other
+// selected pictures alone; a picture button's "EXE" link that names no file starts nothing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
