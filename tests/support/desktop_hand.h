@@ -43,7 +43,8 @@ class FileDrag {
               QStringLiteral("40"), QStringLiteral("mousedown"), QStringLiteral("1")}))
       return ::testing::AssertionFailure() << "no press on the drag source";
     if (!Said("started")) return ::testing::AssertionFailure() << "the drag did not start";
-    // Each step moves the pointer one pixel on, as a hand does, until the window takes it.
+    // Each step moves the pointer by a pixel, as a hand does, until the window takes it: the
+    // drag asks the window under the pointer at each move.
     int step = 0;
     const bool taken = PollUntil(
         [&] {
