@@ -314,10 +314,11 @@ void DropBothFiles(Desktop& d, const test_support::SlideListSteps& steps,
 
 class LinkEditorWays : public ::testing::TestWithParam<std::pair<const char*, AddLinks>> {};
 
-// "a.kvz" and "café.kvz" (é is not in code page 932) come in: the message names café.kvz,
-// a.kvz goes in. "繰り返し" and "ｵｰﾄｽﾀｰﾄ" ticked, "保存" to a link-list file, "終了" and
-// the exit: the link settings file holds them and a.kvz. The next start reads them back:
-// the link run starts by itself with a.kvz's slide, and its exit writes the same file.
+// "a.kvz" and "café.kvz" (é is not in code page 932) come in: the refusal's message comes
+// (what it says the unit tests read), a.kvz goes in. "繰り返し" and "ｵｰﾄｽﾀｰﾄ" ticked, "保存" to a
+// link-list file, "終了" and the exit: the link settings file holds them and a.kvz. The next start
+// reads them back: the link run starts by itself with a.kvz's slide, and its exit writes the same
+// file.
 TEST_P(LinkEditorWays, RefuseANameNoListFileCanHoldAndTheRestSavesAndComesBack) {
   SKIP_WITHOUT_DESKTOP();
   QTemporaryDir dataHome;

@@ -89,8 +89,9 @@ class Desktop {
     return true;
   }
   // The main window, once its title panel has come and gone: it takes input from then on.
-  QString MainWindow() {
-    const QString main = FindWindow(env_, QStringLiteral("スライドショー Ver"), Ended());
+  // Its title names the program, or the slideshow file of the settings (`title`).
+  QString MainWindow(const QString& title = QStringLiteral("スライドショー Ver")) {
+    const QString main = FindWindow(env_, title, Ended());
     if (main.isEmpty()) return main;
     if (!test_support::WaitForTitlePanelToPass(x_, dataHome_.path() + QStringLiteral("/screen.png"),
                                                program_, kHangMs)) {
@@ -600,10 +601,9 @@ core::ShowSettings SavedSettings(const QString& appFolder) {
 }
 
 // Each chooser in turn, opened from the main window's menu: a file of each refused name is
-// chosen in its file list and OK pressed: the message names it and the chooser stays; then
-// the last file is chosen and OK stores it. The exit writes the settings file with the three
-// files, the sound mode and the settings of the earlier run; the next run reads them back
-// and writes the same file.
+// chosen in its file list and OK pressed: the refusal's message comes and the chooser stays;
+// then the last file is chosen and OK stores it. The exit writes the settings file with the
+// three files; the next run reads it back and writes the same file.
 TEST(EndToEnd, TheOneFileChoosersRefuseNamesNoListFileCanHoldAndTheSettingsSave) {
   SKIP_WITHOUT_DESKTOP();
   QTemporaryDir dataHome;
@@ -705,8 +705,9 @@ bool SaveThroughDialog(Desktop& d, const QString& title, const QString& path) {
 }
 
 // "good.png" and "café.png" dragged from another program and dropped on the schedule
-// editor's grid: the message names café.png, good.png becomes a row; "保存" writes the
-// slideshow file with it, and the exit writes the settings file with it as the slide list.
+// editor's grid: the refusal's message comes, good.png becomes a row; "保存" writes the
+// slideshow file with it, and the exit writes the settings file with it as the slide list,
+// which the next run reads back.
 TEST(EndToEnd, TheScheduleGridRefusesADroppedNameNoListFileCanHoldAndSavesTheRest) {
   SKIP_WITHOUT_DESKTOP();
   QTemporaryDir dataHome;
@@ -750,6 +751,15 @@ TEST(EndToEnd, TheScheduleGridRefusesADroppedNameNoListFileCanHoldAndSavesTheRes
     ASSERT_GE(at, 1) << "the picture is not in " << file.toStdString();
     EXPECT_EQ(lines[at - 1], QByteArray(" 1 \r")) << file.toStdString();  // the count of slides
   }
+
+  // The next run reads the list back and writes it as it was.
+  const QString settings = appFolder + QStringLiteral("autstart.dat");
+  const QByteArray saved = ReadBytes(settings);
+  ASSERT_TRUE(d.StartAgain());
+  ASSERT_FALSE(d.MainWindow(QStringLiteral("^ｽﾗｲﾄﾞ - ") + show + QLatin1Char('$')).isEmpty())
+      << "no main window naming the slideshow file in the next run";
+  ASSERT_TRUE(d.Terminate());
+  EXPECT_EQ(ReadBytes(settings), saved) << "the next run did not read the list back";
 }
 
 }  // namespace
