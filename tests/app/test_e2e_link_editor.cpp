@@ -1,12 +1,18 @@
 // End to end: the link-list editor under a window manager, opened by a click on its menu
 // title "KVZリンク(U)". The first click in it acts; a one-file run from it covers it with
 // the show, which takes the keyboard, so that Esc ends the show and brings the editor back.
+// A name no list file can hold is refused by each way into its list (a click, "一括選択",
+// a drop from another program), and the rest is saved and read back by the next run.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/link_settings_file.h"
@@ -16,7 +22,10 @@
 #include "core/state.h"
 #include "schedule/link_list_editor.h"
 #include "tests/support/desktop.h"
+#include "tests/support/desktop_hand.h"
 #include "tests/support/earlier_run.h"
+#include "tests/support/files.h"
+#include "tests/support/slide_list_steps.h"
 #include "tests/support/virtual_display.h"
 
 namespace {
@@ -51,6 +60,10 @@ class Desktop {
       return false;
     }
     env_ = ProgramEnvironment(x_.Display(), dataHome_.path());
+    return StartAgain();
+  }
+  // The program started (again) on the same desktop.
+  bool StartAgain() {
     if (!StartProgram(program_, QStringLiteral(SLIDESHOW_BIN), env_, {}))
       return Failed("the program");
     return true;
@@ -77,7 +90,35 @@ class Desktop {
     program_.terminate();
     return program_.waitForFinished(kHangMs) && program_.exitCode() == 0;
   }
+  // A message box of this title: found, then answered with Return. False when none came.
+  bool Answer(const QString& title) {
+    const QString box = FindWindow(env_, QLatin1Char('^') + title + QLatin1Char('$'), Ended());
+    return !box.isEmpty() && KeysIn(env_, box, {QStringLiteral("Return")});
+  }
+  // The refusal's message box ("登録できないファイル"): found, answered and gone. False
+  // when none came.
+  bool Refused() {
+    const QString box = FindWindow(env_, QStringLiteral("^登録できないファイル$"), Ended());
+    return !box.isEmpty() && KeysIn(env_, box, {QStringLiteral("Return")}) &&
+           test_support::WaitGone(env_, box, Ended());
+  }
+  // The browser steps of the editor `window` (its folder and file lists where the
+  // slide list window has them, the file list 1680 twips high).
+  test_support::SlideListSteps Steps(const QString& window) {
+    test_support::SlideListSteps steps{x_, env_, ShotPath(), Ended()};
+    steps.editor = window;
+    steps.editorArea = ScreenArea(env_, window);
+    steps.folders = test_support::OnScreen(steps.editorArea, 120, 120, 2415, 2130);
+    steps.files = test_support::OnScreen(steps.editorArea, 120, 2640, 2415 - 300, 1680);
+    return steps;
+  }
   const QProcessEnvironment& Env() const { return env_; }
+  // A drag of `files` from another program, which stays as long as the desktop: the
+  // window that takes the drop fetches the names from it afterwards.
+  test_support::FileDrag& Drag(const QStringList& files) {
+    drag_ = std::make_unique<test_support::FileDrag>(env_, files);
+    return *drag_;
+  }
 
  private:
   static bool Failed(const char* what) {
@@ -90,6 +131,7 @@ class Desktop {
   VirtualDisplay x_;
   QProcessEnvironment env_;
   QProcess program_;
+  std::unique_ptr<test_support::FileDrag> drag_;
 };
 
 // The centre of every menu title on the main window's menu bar, left to right: runs of
@@ -230,5 +272,138 @@ TEST(EndToEnd, AOneFileRunFromTheLinkEditorCoversItAndEndsWithEsc) {
       << "the editor did not come back";
   EXPECT_TRUE(d.Terminate());
 }
+
+// ---- names no list file can hold, by each way into the link list ----------------------------
+
+// The ways a user adds the folder's files: both rows clicked, "一括選択", or both dropped on
+// the list from another program.
+using AddLinks =
+    std::function<void(Desktop&, const test_support::SlideListSteps&, const QStringList& files)>;
+
+// A click on the first file (a.kvz), then on the row below it (café.kvz).
+void ClickBothFiles(Desktop&, const test_support::SlideListSteps& steps, const QStringList&) {
+  int firstText = -1;
+  const QImage listed = steps.Shot(steps.files);
+  firstText = test_support::FirstRowWith(listed, test_support::Dark);
+  ASSERT_GE(firstText, 0) << "the file list shows no file";
+  ASSERT_TRUE(steps.ClickFileRow(firstText + 3));
+  const auto [top, bottom] = test_support::SelectedRows(steps.Changed(steps.files, listed));
+  ASSERT_GE(top, 0) << "the file list marks no row";
+  ASSERT_TRUE(steps.ClickFileRow(bottom + (bottom - top) / 2 + 1));
+}
+
+// "一括選択" (600, 1220 twips above the window's bottom, 1335 x 495): the lowest dark row
+// of its column is its caption, nothing else lies under it.
+void AddAllFiles(Desktop& d, const test_support::SlideListSteps& steps, const QStringList&) {
+  const QRect column(steps.editorArea.x() + Px(600) + 8, steps.editorArea.y() + Px(4000),
+                     Px(1335) - 16, steps.editorArea.height() - Px(4000));
+  const QImage strip = steps.Shot(column);
+  int caption = -1;
+  for (int y = strip.height() - 1; y >= 0 && caption < 0; --y)
+    for (int x = 0; x < strip.width() && caption < 0; ++x)
+      if (test_support::Dark(strip.pixel(x, y))) caption = y;
+  ASSERT_GE(caption, 0) << "no button caption under the file list";
+  ASSERT_TRUE(ClickIn(d.Env(), steps.editor, Px(600) + Px(1335) / 2, Px(4000) + caption - 5));
+}
+
+// Both files dragged from another program and dropped on the list (2640, 480 twips).
+void DropBothFiles(Desktop& d, const test_support::SlideListSteps& steps,
+                   const QStringList& files) {
+  ASSERT_TRUE(d.Drag(files).DropOn(steps.editor, Px(2640) + 60, Px(480) + 60));
+}
+
+class LinkEditorWays : public ::testing::TestWithParam<std::pair<const char*, AddLinks>> {};
+
+// "a.kvz" and "café.kvz" (é is not in code page 932) come in: the refusal's message comes
+// (what it says the unit tests read), a.kvz goes in. "繰り返し" and "ｵｰﾄｽﾀｰﾄ" ticked, "保存" to a
+// link-list file, "終了" and the exit: the link settings file holds them and a.kvz. The next start
+// reads them back: the link run starts by itself with a.kvz's slide, and its exit writes the same
+// file.
+TEST_P(LinkEditorWays, RefuseANameNoListFileCanHoldAndTheRestSavesAndComesBack) {
+  SKIP_WITHOUT_DESKTOP();
+  QTemporaryDir dataHome;
+  const QString appFolder = AppFolderIn(dataHome);
+  ASSERT_FALSE(appFolder.isEmpty());
+  const QString shows = QDir::cleanPath(dataHome.path() + QStringLiteral("/shows"));
+  ASSERT_TRUE(QDir().mkpath(shows));
+  QImage picture(320, 240, QImage::Format_RGB32);
+  picture.fill(kSlide);
+  const QString slide = dataHome.path() + QStringLiteral("/a.png");
+  ASSERT_TRUE(picture.save(slide));
+  core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
+  s.SlideIntervalSeconds = 60;
+  const QString good = test_support::SaveShowOf(shows + QStringLiteral("/a.kvz"), {slide});
+  const QString refused = shows + QStringLiteral("/café.kvz");
+  ASSERT_TRUE(QFile::copy(good, refused));
+  // No notice before the full-screen start.
+  test_support::EarlierRunSettings(appFolder);
+  ASSERT_TRUE(core::SaveSettingsFile());
+  test_support::ForgetSharedState();
+
+  Desktop d(dataHome);
+  ASSERT_TRUE(d.Start());
+  const QString main = d.MainWindow();
+  ASSERT_FALSE(main.isEmpty()) << "no main window";
+  const QString editor = OpenLinkEditorByItsTitle(d, main);
+  ASSERT_FALSE(editor.isEmpty()) << "the link-list editor did not open";
+  ASSERT_TRUE(XDo(d.Env(), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), editor}));
+  // "繰り返し" (8100, 3600) and "ｵｰﾄｽﾀｰﾄ" (8100, 3960), whose tick says when it will act
+  // (the editor shown and not left since).
+  ASSERT_TRUE(ClickIn(d.Env(), editor, Px(8100) + 30, Px(3600) + 8));
+  ASSERT_TRUE(ClickIn(d.Env(), editor, Px(8100) + 30, Px(3960) + 8));
+  ASSERT_TRUE(d.Answer(QStringLiteral("ＫＶＺリンクオートスタートあり")));
+  const test_support::SlideListSteps steps = d.Steps(editor);
+  ASSERT_FALSE(steps.WalkTo(shows).isNull()) << "the file list did not show the folder";
+  GetParam().second(d, steps, {good, refused});
+  EXPECT_TRUE(d.Refused()) << "no refusal of " << refused.toStdString();
+
+  // "保存" (7920, 1920, 1215 x 495): the file dialog takes a whole path.
+  const QString usl = dataHome.path() + QStringLiteral("/links.usl");
+  ASSERT_TRUE(ClickIn(d.Env(), editor, Px(7920 + 1215 / 2), Px(1920 + 495 / 2)));
+  const QString dialog =
+      FindWindow(d.Env(), QStringLiteral("^ＫＶＺリンク　ファイルの保存$"), d.Ended());
+  ASSERT_FALSE(dialog.isEmpty()) << "no save dialog";
+  ASSERT_TRUE(KeysIn(d.Env(), dialog, {QStringLiteral("ctrl+a")}));
+  ASSERT_TRUE(
+      XDo(d.Env(), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), usl}));
+  ASSERT_TRUE(XDo(d.Env(), {QStringLiteral("key"), QStringLiteral("Return")}));
+  ASSERT_TRUE(test_support::WaitGone(d.Env(), dialog, d.Ended())) << "the dialog stayed";
+  ASSERT_TRUE(PollUntil([&] { return QFile::exists(usl); }, kHangMs)) << "no link-list file";
+  ASSERT_TRUE(ClickIn(d.Env(), editor, Px(7920 + 1215 / 2), Px(720 + 495 / 2)));  // "終了"
+  ASSERT_TRUE(test_support::WaitGone(d.Env(), editor, d.Ended())) << "終了 did not close it";
+  ASSERT_TRUE(d.Terminate()) << "the exit did not save the link settings";
+
+  const QString settings = appFolder + QStringLiteral("uautst.dat");
+  const QByteArray saved = test_support::ReadBytes(settings);
+  EXPECT_EQ(saved, "KVZV3\r\n 1 \r\n 1 \r\n 0 \r\n" + QFile::encodeName(usl) + "\r\n 1 \r\n" +
+                       QFile::encodeName(good) + "\r\n");
+
+  // The next start: the link run starts by itself with a.kvz's slide over the screen.
+  ASSERT_TRUE(d.StartAgain());
+  const bool shown = PollUntil(
+      [&] {
+        const QImage screen = d.Screen();
+        return !screen.isNull() && test_support::Covered(screen, kSlide, 6) > 0.02 &&
+               test_support::Covered(screen, kSlide, 6) +
+                       test_support::Covered(screen, qRgb(0, 0, 0), 6) >
+                   0.99;
+      },
+      kHangMs);
+  EXPECT_TRUE(shown) << "the link run did not start by itself with a.kvz";
+  const QString screen = FindWindow(d.Env(), QStringLiteral("^Slide Screen$"), d.Ended());
+  ASSERT_FALSE(screen.isEmpty()) << "no show window";
+  ASSERT_TRUE(KeysIn(d.Env(), screen, {QStringLiteral("Escape")}));
+  ASSERT_TRUE(test_support::WaitGone(d.Env(), screen, d.Ended())) << "Esc did not end the show";
+  ASSERT_TRUE(d.Terminate());
+  EXPECT_EQ(test_support::ReadBytes(settings), saved)
+      << "the options or the list did not come back";
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, LinkEditorWays,
+                         ::testing::Values(std::pair<const char*, AddLinks>{"Click",
+                                                                            ClickBothFiles},
+                                           std::pair<const char*, AddLinks>{"AddAll", AddAllFiles},
+                                           std::pair<const char*, AddLinks>{"Drop", DropBothFiles}),
+                         [](const auto& info) { return std::string(info.param.first); });
 
 }  // namespace

@@ -1,9 +1,10 @@
 // End to end: the real program under a virtual X server with a window manager, driven as a
 // user drives it, on files that once lost data. Names no list file can hold are refused as
-// they come in, and the rest of the list is saved at the exit; a slide path holding a byte
-// code page 932 does not decode is written back as read; a damaged settings file that cannot
-// be kept aside is not overwritten; the conversion copy leaves the other selected pictures
-// alone; a picture button's "EXE" link that names no file starts nothing.
+// they come in (the slide list's search, the sound list editor, the one-file sound
+// choosers, a drop on the schedule grid), and the rest is saved at the exit; a slide path
+// holding a byte code page 932 does not decode is written back as read; a damaged settings
+// file that cannot be kept aside is not overwritten; the conversion copy leaves the other
+// selected pictures alone; a picture button's "EXE" link that names no file starts nothing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -21,7 +22,9 @@
 #include "core/state.h"
 #include "listeditor/slide_list_window.h"
 #include "platform/cp932.h"
+#include "platform/listname.h"
 #include "tests/support/desktop.h"
+#include "tests/support/desktop_hand.h"
 #include "tests/support/earlier_run.h"
 #include "tests/support/files.h"
 #include "tests/support/slide_list_steps.h"
@@ -77,13 +80,18 @@ class Desktop {
       return false;
     }
     env_ = ProgramEnvironment(x_.Display(), dataHome_.path());
+    return StartAgain(args);
+  }
+  // The program started (again) on the same desktop.
+  bool StartAgain(const QStringList& args = {}) {
     if (!StartProgram(program_, QStringLiteral(SLIDESHOW_BIN), env_, args))
       return Failed("the program");
     return true;
   }
   // The main window, once its title panel has come and gone: it takes input from then on.
-  QString MainWindow() {
-    const QString main = FindWindow(env_, QStringLiteral("スライドショー Ver"), Ended());
+  // Its title names the program, or the slideshow file of the settings (`title`).
+  QString MainWindow(const QString& title = QStringLiteral("スライドショー Ver")) {
+    const QString main = FindWindow(env_, title, Ended());
     if (main.isEmpty()) return main;
     if (!test_support::WaitForTitlePanelToPass(x_, dataHome_.path() + QStringLiteral("/screen.png"),
                                                program_, kHangMs)) {
@@ -106,6 +114,13 @@ class Desktop {
     const QString box = FindWindow(env_, QLatin1Char('^') + title + QLatin1Char('$'), Ended());
     return !box.isEmpty() && KeysIn(env_, box, {QStringLiteral("Return")});
   }
+  // The refusal's message box ("登録できないファイル"): found, answered and gone. False
+  // when none came.
+  bool Refused() {
+    const QString box = FindWindow(env_, QStringLiteral("^登録できないファイル$"), Ended());
+    return !box.isEmpty() && KeysIn(env_, box, {QStringLiteral("Return")}) &&
+           test_support::WaitGone(env_, box, Ended());
+  }
   // SIGTERM, as at a log-off; true when the program then ends by itself with status 0.
   bool Terminate() {
     program_.terminate();
@@ -120,6 +135,7 @@ class Desktop {
   }
 
   const QProcessEnvironment& Env() const { return env_; }
+  QString ShotPath() const { return dataHome_.path() + QStringLiteral("/screen.png"); }
   QProcess& Program() { return program_; }
   const VirtualDisplay& Display() const { return x_; }
 
@@ -548,6 +564,202 @@ TEST(EndToEnd, APictureButtonsExeLinkThatNamesNoFileStartsNothing) {
   program.terminate();
   ASSERT_TRUE(program.waitForFinished(kHangMs));
   EXPECT_EQ(program.exitCode(), 0);
+}
+
+// ---- the one-file choosers -----------------------------------------------------------------
+
+// A chooser of the sound-mode menu ("設定(S)" > "効果音設定(S)", the mode's row), its file
+// type and the setting its OK stores.
+struct OneFileChooserCase {
+  int mode;
+  const char* title;
+  const char* extension;
+  QString core::ShowSettings::*setting;
+};
+
+const OneFileChooserCase kOneFileChoosers[] = {
+    {3, "WAVファイル再生", "wav", &core::ShowSettings::RepeatWavFile},
+    {4, "MIDIファイル再生", "mid", &core::ShowSettings::RepeatMidiFile},
+    {8, "MP3ファイル再生", "mp3", &core::ShowSettings::RepeatMp3File},
+};
+
+// Names no list file can hold: é (not in code page 932), a line feed, a carriage return, an
+// emoji; in the folder's order, then the name that can be held.
+const QString kRefusedSoundNames[] = {QStringLiteral("a café"), QStringLiteral("b two\nlines"),
+                                      QStringLiteral("c cr\r"),
+                                      QStringLiteral("d ") + QString::fromUtf8("\xF0\x9F\x8E\xB5")};
+const QString kKeptSoundName = QStringLiteral("e kept");
+
+// The settings the program wrote, as its reader takes them.
+core::ShowSettings SavedSettings(const QString& appFolder) {
+  core::ResetAllState();
+  core::Paths().AppFolder = appFolder;
+  core::LoadSettingsFile();
+  const core::ShowSettings read = core::Settings();
+  test_support::ForgetSharedState();
+  return read;
+}
+
+// Each chooser in turn, opened from the main window's menu: a file of each refused name is
+// chosen in its file list and OK pressed: the refusal's message comes and the chooser stays;
+// then the last file is chosen and OK stores it. The exit writes the settings file with the
+// three files; the next run reads it back and writes the same file.
+TEST(EndToEnd, TheOneFileChoosersRefuseNamesNoListFileCanHoldAndTheSettingsSave) {
+  SKIP_WITHOUT_DESKTOP();
+  QTemporaryDir dataHome;
+  const QString appFolder = AppFolderIn(dataHome);
+  ASSERT_FALSE(appFolder.isEmpty());
+  const QString sounds = QDir::cleanPath(dataHome.path() + QStringLiteral("/sounds"));
+  ASSERT_TRUE(QDir().mkpath(sounds));
+  for (const OneFileChooserCase& c : kOneFileChoosers) {
+    for (const QString& name : kRefusedSoundNames)
+      ASSERT_TRUE(MakeFileNamed(QFile::encodeName(sounds + u'/' + name + u'.' + c.extension)));
+    ASSERT_TRUE(
+        MakeFileNamed(QFile::encodeName(sounds + u'/' + kKeptSoundName + u'.' + c.extension)));
+  }
+  test_support::EarlierRunSettings(appFolder);
+  ASSERT_TRUE(core::SaveSettingsFile());
+  test_support::ForgetSharedState();
+
+  Desktop d(dataHome);
+  ASSERT_TRUE(d.Start());
+  const QString main = d.MainWindow();
+  ASSERT_FALSE(main.isEmpty()) << "no main window";
+  for (const OneFileChooserCase& c : kOneFileChoosers) {
+    SCOPED_TRACE(c.title);
+    QStringList keys = {QStringLiteral("alt+s"), QStringLiteral("s")};
+    for (int i = 0; i < c.mode; ++i) keys << QStringLiteral("Down");
+    keys << QStringLiteral("Return");
+    ASSERT_TRUE(KeysIn(d.Env(), main, keys));
+    const QString chooser = FindWindow(
+        d.Env(), QLatin1Char('^') + QString::fromUtf8(c.title) + QLatin1Char('$'), d.Ended());
+    ASSERT_FALSE(chooser.isEmpty()) << "the chooser did not open";
+    ASSERT_TRUE(
+        XDo(d.Env(), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), chooser}));
+    test_support::SlideListSteps steps = d.Steps();
+    steps.editor = chooser;
+    steps.editorArea = test_support::ScreenArea(d.Env(), chooser);
+    steps.folders = test_support::OnScreen(steps.editorArea, 120, 480, 3000, 2280);
+    steps.files = test_support::OnScreen(steps.editorArea, 3240, 480, 3120 - 300, 2715);
+    int firstText = -1;
+    ASSERT_TRUE(steps.WalkToFiles(sounds, firstText));
+    const auto chooseRow = [&](int row) {
+      // The first file, then the keys down to the row: each choice fills the path box.
+      ASSERT_TRUE(steps.ClickFileRow(firstText + 3));
+      for (int i = 0; i < row; ++i)
+        ASSERT_TRUE(XDo(d.Env(), {QStringLiteral("key"), QStringLiteral("Down")}));
+      // "OK" (3960, 4560, 1095 x 495).
+      ASSERT_TRUE(ClickIn(d.Env(), chooser, Px(3960 + 1095 / 2), Px(4560 + 495 / 2)));
+    };
+    int row = 0;
+    for (const QString& name : kRefusedSoundNames) {
+      const QString refused = sounds + u'/' + name + u'.' + c.extension;
+      ASSERT_NO_FATAL_FAILURE(chooseRow(row++));
+      EXPECT_TRUE(d.Refused()) << "no refusal of " << refused.toStdString();
+    }
+    ASSERT_NO_FATAL_FAILURE(chooseRow(row));
+    ASSERT_TRUE(test_support::WaitGone(d.Env(), chooser, d.Ended())) << "OK did not close it";
+  }
+  ASSERT_TRUE(d.Terminate()) << "the exit did not save the settings";
+
+  const QString settings = appFolder + QStringLiteral("autstart.dat");
+  const QByteArray saved = ReadBytes(settings);
+  const core::ShowSettings read = SavedSettings(appFolder);
+  for (const OneFileChooserCase& c : kOneFileChoosers)
+    EXPECT_EQ(read.*c.setting, sounds + u'/' + kKeptSoundName + u'.' + c.extension) << c.title;
+
+  // The next run reads them and writes them back as they were.
+  ASSERT_TRUE(d.StartAgain());
+  ASSERT_FALSE(d.MainWindow().isEmpty()) << "no main window in the next run";
+  ASSERT_TRUE(d.Terminate());
+  EXPECT_EQ(ReadBytes(settings), saved) << "the next run did not read the settings back";
+}
+
+// ---- the schedule grid's drop ---------------------------------------------------------------
+
+// A button of the lowest row of `window`, in the design column [left, left + width): the
+// lowest dark row of that column is its caption, nothing lies under it.
+void ClickLowestCaption(Desktop& d, const QString& window, int left, int width) {
+  const QRect area = test_support::ScreenArea(d.Env(), window);
+  const QRect column(area.x() + Px(left) + 8, area.y() + area.height() / 2, Px(width) - 16,
+                     area.height() / 2);
+  const QImage strip = d.Display().Screenshot(d.ShotPath()).copy(column);
+  int caption = -1;
+  for (int y = strip.height() - 1; y >= 0 && caption < 0; --y)
+    for (int x = 0; x < strip.width() && caption < 0; ++x)
+      if (test_support::Dark(strip.pixel(x, y))) caption = y;
+  ASSERT_GE(caption, 0) << "no button caption at the bottom";
+  ASSERT_TRUE(ClickIn(d.Env(), window, Px(left) + Px(width) / 2, area.height() / 2 + caption - 5));
+}
+
+// The file dialog `title`: the whole path typed into its name box, then Enter; true once
+// the file is there.
+bool SaveThroughDialog(Desktop& d, const QString& title, const QString& path) {
+  const QString dialog =
+      FindWindow(d.Env(), QLatin1Char('^') + title + QLatin1Char('$'), d.Ended());
+  return !dialog.isEmpty() && KeysIn(d.Env(), dialog, {QStringLiteral("ctrl+a")}) &&
+         XDo(d.Env(),
+             {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), path}) &&
+         XDo(d.Env(), {QStringLiteral("key"), QStringLiteral("Return")}) &&
+         PollUntil([&] { return QFile::exists(path); }, kHangMs);
+}
+
+// "good.png" and "café.png" dragged from another program and dropped on the schedule
+// editor's grid: the refusal's message comes, good.png becomes a row; "保存" writes the
+// slideshow file with it, and the exit writes the settings file with it as the slide list,
+// which the next run reads back.
+TEST(EndToEnd, TheScheduleGridRefusesADroppedNameNoListFileCanHoldAndSavesTheRest) {
+  SKIP_WITHOUT_DESKTOP();
+  QTemporaryDir dataHome;
+  const QString appFolder = AppFolderIn(dataHome);
+  ASSERT_FALSE(appFolder.isEmpty());
+  const QString pictures = QDir::cleanPath(dataHome.path() + QStringLiteral("/pics"));
+  ASSERT_TRUE(QDir().mkpath(pictures));
+  QImage picture(64, 48, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  const QString good = pictures + QStringLiteral("/good.png");
+  const QString refused = pictures + QStringLiteral("/café.png");
+  ASSERT_TRUE(picture.save(good));
+  ASSERT_TRUE(picture.save(refused, "PNG"));
+  SaveEarlierRun(appFolder, {});
+
+  Desktop d(dataHome);
+  ASSERT_TRUE(d.Start());
+  const QString main = d.MainWindow();
+  ASSERT_FALSE(main.isEmpty()) << "no main window";
+  // "ｽｹｼﾞｭｰﾙ" (8280, 0, 975 x 495) lies right below the menu bar.
+  const int menuBar = test_support::ScreenArea(d.Env(), main).height() - (7524 * 2 + 15) / 30;
+  ASSERT_TRUE(ClickIn(d.Env(), main, Px(8280) + Px(975) / 2, menuBar + Px(495) / 2));
+  const QString editor = FindWindow(d.Env(), QStringLiteral("^スライド・スケジュール$"), d.Ended());
+  ASSERT_FALSE(editor.isEmpty()) << "the schedule editor did not open";
+
+  test_support::FileDrag drag(d.Env(), {good, refused});
+  ASSERT_TRUE(drag.DropOn(editor, Px(120) + 120, Px(120) + 60));  // the grid (120, 120)
+  EXPECT_TRUE(d.Refused()) << "no refusal of " << refused.toStdString();
+
+  const QString show = dataHome.path() + QStringLiteral("/show.kvz");
+  ASSERT_NO_FATAL_FAILURE(ClickLowestCaption(d, editor, 8280, 1215));  // "保存"
+  ASSERT_TRUE(SaveThroughDialog(d, QStringLiteral("スライドショー　ファイルの保存"), show))
+      << "no slideshow file";
+  ASSERT_NO_FATAL_FAILURE(ClickLowestCaption(d, editor, 10920, 1215));  // "閉じる"
+  ASSERT_TRUE(test_support::WaitGone(d.Env(), editor, d.Ended())) << "閉じる did not close it";
+  ASSERT_TRUE(d.Terminate()) << "the exit did not save the list";
+
+  for (const QString& file : {show, appFolder + QStringLiteral("autstart.dat")}) {
+    const QList<QByteArray> lines = LinesOf(file);
+    const qsizetype at = lines.indexOf(QFile::encodeName(good) + "\r");
+    ASSERT_GE(at, 1) << "the picture is not in " << file.toStdString();
+    EXPECT_EQ(lines[at - 1], QByteArray(" 1 \r")) << file.toStdString();  // the count of slides
+  }
+
+  // The next run reads the list back and writes it as it was.
+  const QString settings = appFolder + QStringLiteral("autstart.dat");
+  const QByteArray saved = ReadBytes(settings);
+  ASSERT_TRUE(d.StartAgain());
+  ASSERT_FALSE(d.MainWindow(QStringLiteral("^ｽﾗｲﾄﾞ - ") + show + QLatin1Char('$')).isEmpty())
+      << "no main window naming the slideshow file in the next run";
+  ASSERT_TRUE(d.Terminate());
+  EXPECT_EQ(ReadBytes(settings), saved) << "the next run did not read the list back";
 }
 
 }  // namespace

@@ -125,7 +125,9 @@ struct SlideListSteps {
   // failed.
   QImage WalkTo(const QString& folder) const {
     const QStringList parts = folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (!ClickIn(env, editor, Px(120) + 40, Px(120) + 8) ||
+    // The folder list's first row, near its left.
+    if (!ClickIn(env, editor, folders.x() - editorArea.x() + 37,
+                 folders.y() - editorArea.y() + 5) ||
         !XDo(env, {QStringLiteral("key"), QStringLiteral("Home"), QStringLiteral("Return")}))
       return {};
     const QImage noFiles = Shot(files);
