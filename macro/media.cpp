@@ -268,7 +268,7 @@ void FadeOutCommand() {
     v -= step;
     ApplyVolume(std::max(v, 0.0));
     platform::Sleep(100);
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
     if (f.ShowStopped == 1 || f.ShowScreenClosed == 1) LeaveRunNow();
   }
   sound::StopShowMedia();

@@ -97,8 +97,8 @@ class MediaPlayer : public QObject {
  signals:
   void PlayStateChanged(int state);
   void Clicked();
-  // keyAscii as a key-press handler reads it: 27 Esc, 13 Enter, else the character.
-  void KeyPressed(int keyAscii);
+  // keyChar as a key-press handler reads it: 27 Esc, 13 Enter, else the character.
+  void KeyPressed(int keyChar);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

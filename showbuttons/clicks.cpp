@@ -171,10 +171,10 @@ void ClearShowControls() {
     if (core::Buttons().PicButtonsShown[i] == 1 && full && show.Visible()) {
       Step("repair under picture button", [&show] {
         show.SetVisible(false);
-        platform::DoEvents();
+        platform::ProcessPendingEvents();
         RepairFromBackground(
             QRect(PixelLeft(show), PixelTop(show), ClientWidth(show) + 1, ClientHeight(show) + 1));
-        platform::DoEvents();
+        platform::ProcessPendingEvents();
       });
     }
     Step("hide show picture button", [&show] { show.SetVisible(false); });

@@ -51,7 +51,7 @@ class EffectRunner : public ::testing::Test {
     s.ControlBoxOff = 1;  // the window's activation brings no control box
     screen = &showWindow();
     screen->Show();
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
     screenSize = screen->showSurface.Canvas().size();
     SetPicture(MakePicture(120, 80));
   }
@@ -238,7 +238,7 @@ TEST_P(WholeEnd, TheEndIsPaintedOnceUnlessSomethingDrewSince) {
     } else {
       PictureUp();
     }
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
     s.DisplayEffect = s.EraseEffect = c.code;
     platform::SeedRandom(1);
     SetEffectStepObserver(onStep);
@@ -250,7 +250,7 @@ TEST_P(WholeEnd, TheEndIsPaintedOnceUnlessSomethingDrewSince) {
       screen->showSurface.ClearPicture();
     }
     SetEffectStepObserver({});
-    platform::DoEvents();  // a paint still due
+    platform::ProcessPendingEvents();  // a paint still due
   };
   // The effect's last step that drew on the picture (a wipe's last strip may lie past it).
   std::vector<QRect> dryRun;

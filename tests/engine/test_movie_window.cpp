@@ -225,7 +225,7 @@ TEST_F(MovieWindowTest, APlayerWithControlsIsLeftOpenAtTheEnd) {
   ASSERT_TRUE(
       WaitFor([&movie] { return movie.player.PlayState() == platform::kPlayStateStopped; }, 15000));
   // Whatever the stop sets going runs now: a close it asked for would be done.
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   platform::DestroyPendingNow();
   EXPECT_NE(MovieWindowIfLoaded(), nullptr);
   EXPECT_TRUE(dialogs_.Calls().empty());

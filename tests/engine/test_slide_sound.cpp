@@ -295,7 +295,7 @@ TEST_F(SlideSound, ThePlayersBearAThousandStartsStopsAndNewFilesAtRandomMoments)
     } else {
       QElapsedTimer t;
       t.start();
-      do platform::DoEvents();
+      do platform::ProcessPendingEvents();
       while (t.elapsed() < pause);
     }
   }

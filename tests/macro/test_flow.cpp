@@ -339,7 +339,7 @@ TEST_F(FlowTest, CursorZeroKeepsTheControlBoxPlaceAsTheShowSurfaceShowsIt) {
   core::Flags().FullScreenShowActive = 1;
   engine::ControlBox& box = engine::controlBox();
   box.Show();
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   const QRect r = macro::ControlBoxRectOnShowSurface();
   ASSERT_FALSE(r.isEmpty());
   ShowSurface().resize(r.right() + 20, r.bottom() + 20);
