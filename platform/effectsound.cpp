@@ -44,6 +44,11 @@ bool Sounding(const MediaPlayer* p) {
 
 bool EffectSoundPlaying() { return Sounding(EffectPlayerSlot()); }
 
+qint64 EffectSoundPositionMs() {
+  const MediaPlayer* p = EffectPlayerSlot();
+  return p ? p->PositionMs() : 0;
+}
+
 bool PlayEffectSound(const QString& path, unsigned flags) {
   if (path.isEmpty()) {
     if (MediaPlayer* p = EffectPlayerSlot()) p->Close();

@@ -22,4 +22,8 @@ bool PlayEffectSound(const QString& path, unsigned flags);
 // Whether an effect sound is playing now.
 bool EffectSoundPlaying();
 
+// Where the effect sound is, in milliseconds (MediaPlayer::PositionMs): a looping sound's
+// goes back as it starts over.
+qint64 EffectSoundPositionMs();
+
 }  // namespace platform

@@ -82,6 +82,10 @@ class MediaPlayer : public QObject {
   // True once the file set by the last Play has really started sounding or showing.
   bool PlaybackBegun() const { return begun_; }
 
+  // Where the file set by the last Play is, in milliseconds, as last reported while it
+  // played; 0 before. A looping file's position goes back when it starts over.
+  qint64 PositionMs() const { return position_ms_; }
+
   // Players left behind that are still loading (in all players together); each is
   // deleted once its load has finished or failed.
   static int LoadingLeftBehind();
@@ -133,6 +137,7 @@ class MediaPlayer : public QObject {
   bool auto_start_ = true;
   bool loop_ = false;
   bool begun_ = false;
+  qint64 position_ms_ = 0;
   int volume_ = 100;
   int state_ = kPlayStateUndefined;
 };

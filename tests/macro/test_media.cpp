@@ -95,8 +95,19 @@ TEST_F(MediaTest, PlayWavPlaysTheNamedFileBesideThePictureWhateverTheCase) {
 TEST_F(MediaTest, PlayWavModeTwoRepeatsUntilStopWav) {
   test_support::WriteToneWav(File("tick.wav"), 200);
   Run({"PLAYWAV(\"tick.wav\",2)"});
-  // Still sounding well after one play's length.
-  test_support::WaitFor([] { return false; }, 800);
+  // The sound starts over twice (its position goes back) and sounds all the while.
+  qint64 last = 0;
+  int repeats = 0;
+  bool fellSilent = false;
+  test_support::WaitFor([&] {
+    fellSilent = fellSilent || !platform::EffectSoundPlaying();
+    const qint64 position = platform::EffectSoundPositionMs();
+    if (position < last) ++repeats;
+    last = position;
+    return repeats == 2 || fellSilent;
+  });
+  EXPECT_EQ(repeats, 2);
+  EXPECT_FALSE(fellSilent);
   EXPECT_TRUE(platform::EffectSoundPlaying());
   Run({"STOPWAV"});
   EXPECT_FALSE(platform::EffectSoundPlaying());
