@@ -4,7 +4,8 @@ List1, Text2, Label4, Check5, Option1, Picture2, Timer1, Combo1, Frame1, Image1,
 a form event (Form_Load), a menu member in the designer's style (mnuKASANE), one of the
 designer's names listed below as a whole identifier, or a file named after one; and on a
 name taken from another runtime's routines (an event pump, an imaging library's start-up,
-a media command's reply, drag-and-drop events, window handles, argument passing).
+a media command's reply, drag-and-drop events, window handles, argument passing, the
+play-sound flags).
 Windows, controls and handlers are named by role. Texts in quotes are the program's own and
 are not looked at (a macro's keyword "menu1" is one).
 Usage: check-names.py [--root DIR] (default: the repository holding this script)."""
@@ -83,7 +84,7 @@ NAMES_BY_PATTERN = [r"KeepPlayer[2]Running", r"PlayLinkedWavOnPlayer[2]"]
 # Another runtime's names: anywhere in an identifier, or (the short ones) as a whole one.
 RUNTIME = re.compile(
     r"\b(?:\w*(?:Do[E]vents|Gdi[p]lus|[Mm]ci[A-Z]|OLE[D]rag|OLE[D]rop|By[V]al|By[R]ef|H[w]nd|h[W]nd)\w*"
-    r"|CopyFile[A]|SearchWindows[D]ir|v[b]|v[b][A-Z]\w*|h[w]nd)\b")
+    r"|CopyFile[A]|SearchWindows[D]ir|v[b]|v[b][A-Z]\w*|h[w]nd|kSn[d][A-Z]\w*)\b")
 CPP_NAMES_BY_PATTERN = [r"f[1]", r"f[4]"]
 
 

@@ -68,7 +68,7 @@ NAMES = [("names", name, {"core/n.cpp": f"int {name} = 0;\n"}) for name in
           "set_cal", "Command7_Click", "Do" "Events", "Start" "Gdiplus", "Mci" "Return",
           "kMci" "ReturnLength", "OLE" "DragDrop", "SetOLE" "DropMode", "CopyFile" "A",
           "Search" "WindowsDir", "v" "b", "v" "bDefaultButton2", "Main" "Hwnd", "h" "wnd",
-          "By" "Val"]]
+          "By" "Val", "kSnd" "Loop"]]
 L = '#include "platform/program_error.h"\nvoid F() {\n'
 SWALLOWED = [
     ("swallowed", "label given twice",

@@ -101,7 +101,8 @@ void CarryOutLink(const QString& link) {
   switch (ClassifyLink(link)) {
     case LinkKind::Wav:
       Step("effect sound", [&link] {
-        if (!platform::PlayEffectSound(link, platform::kSndAsync | platform::kSndNoDefault))
+        if (!platform::PlayEffectSound(link,
+                                       platform::kEffectReturnAtOnce | platform::kEffectNoFallback))
           qCInfo(lcButtons) << "picture button: nothing played of" << link;
       });
       break;
