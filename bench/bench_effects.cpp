@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
   engine::ShowWindow& screen = engine::showWindow();
   screen.Show();
   screen.FitShowPictureBoxes();
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   const QSize size = screen.showSurface.Canvas().size();
   const QImage picture = test_support::TestPattern(size.width(), size.height());
   core::workWindow().holderPicture.SetPicture(picture);
@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
         [&] {
           select();
           screen.showSurface.Cls();
-          platform::DoEvents();
+          platform::ProcessPendingEvents();
           s.DisplayEffect = code;
         },
         [] { engine::RunDisplayEffect(); });
@@ -213,7 +213,7 @@ int main(int argc, char** argv) {
           select();
           s.DisplayEffect = engine::kDisplayEffectNone;
           engine::RunDisplayEffect();
-          platform::DoEvents();
+          platform::ProcessPendingEvents();
           s.EraseEffect = code;
         },
         [] { engine::RunEraseEffect(); });
@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
   select();
   s.DisplayEffect = engine::kDisplayEffectNone;
   engine::RunDisplayEffect();
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   if (size != QSize(1920, 1080) ||
       screen.showSurface.Image().convertToFormat(QImage::Format_RGB32) !=
           picture.convertToFormat(QImage::Format_RGB32)) {
@@ -296,7 +296,7 @@ int main(int argc, char** argv) {
     }
     // Shown: until the window system has the last paint. Unshown: nothing went to it, and
     // the round trip is left for the repaint's own timing, so that it is counted once.
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
     if (shown) bench::Settle();
     const auto t1 = Clock::now();
     if (!shown) {

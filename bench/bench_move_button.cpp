@@ -78,13 +78,13 @@ int main(int argc, char** argv) {
   // The star placed at (300, 400), to be moved 500 pixels to the right.
   auto place = [&] {
     putPicture();
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
     core::ClearButtonSlots();
     Line(QStringLiteral("PICPBTYPE=3"));
     macro::State().TextLeft = 300;
     screen.showSurface.SetCurrentY(400);
     Line(QStringLiteral("PICPB00(0,\"%1\")").arg(star));
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
   };
 
   auto measure = [&](int runs) {
@@ -97,9 +97,9 @@ int main(int argc, char** argv) {
                            platform::PictureBox& button = screen.picButtons(0);
                            for (int i = 1; i <= kPixels; ++i) {
                              showbuttons::MoveToPixels(button, 300 + i, 400);
-                             platform::DoEvents();
+                             platform::ProcessPendingEvents();
                              putPicture();
-                             platform::DoEvents();
+                             platform::ProcessPendingEvents();
                            }
                          }) /
                 kPixels;
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   screen.QWidget::show();
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   const Figures shown = measure(3);
 
   // Qt's own part of a shown step, for a yardstick: a bare child widget of the star's shape
@@ -139,17 +139,17 @@ int main(int argc, char** argv) {
   bareStar.setGeometry(300, 400, 200, 200);
   bareStar.setMask(button.mask());
   bareWindow.show();
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   const double bareStepMs = MedianMs(
                                 3,
                                 [&] {
                                   bareStar.move(300, 400);
-                                  platform::DoEvents();
+                                  platform::ProcessPendingEvents();
                                 },
                                 [&] {
                                   for (int i = 1; i <= kPixels; ++i) {
                                     bareStar.move(300 + i, 400);
-                                    platform::DoEvents();
+                                    platform::ProcessPendingEvents();
                                   }
                                 }) /
                             kPixels;

@@ -183,7 +183,7 @@ int MeasureOurs(const QString& movie, const QString& picture) {
   engine::ShowWindow& screen = engine::showWindow();
   screen.Show();
   screen.FitShowPictureBoxes();
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
 
   Probe probe;
   if (!probe.Open(screen.winId())) {
@@ -197,7 +197,7 @@ int MeasureOurs(const QString& movie, const QString& picture) {
     QElapsedTimer wait;
     wait.start();
     while (!probe.CentreIs(kPicture) && wait.elapsed() < 10000) {
-      platform::DoEvents();
+      platform::ProcessPendingEvents();
       QThread::msleep(1);
     }
     if (!probe.CentreIs(kPicture)) {

@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
   core::Flags().FullScreenShowActive = 1;
   engine::SetEffectPacing(engine::EffectPacing::NoWaits());
   engine::showWindow();
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
 
   if (firstOnly) {
     // The first slide of a fresh process: nothing loaded or warmed yet.

@@ -82,7 +82,7 @@ void SetUpShow(bool fullScreen, const QStringList& slides) {
     core::Flags().FullScreenShowActive = 1;
     engine::showWindow().FitShowPictureBoxes();  // the surfaces cover the monitor
   }
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
 }
 
 void Pass(short index) {
@@ -152,7 +152,7 @@ int MeasureLatency(const QString& picture, const QString& other) {
   const double passMs = t.nsecsElapsed() / 1e6;
   running = false;
   poster.join();
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   if (!SlidesRead(2)) return bench::kInputMissing;
   std::printf("RESULT %.1f %.1f %d\n", probe.longest, passMs, probe.handled);
   return 0;
@@ -169,7 +169,7 @@ int MeasureSlideChange(const QStringList& files, bool shown) {
   if (shown) {
     // The show window on the screen: the tick's repaint reaches the window system.
     engine::showWindow().Show();
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
   }
   Pass(1);
   std::map<QString, std::vector<double>> ticks, effects;

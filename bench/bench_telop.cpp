@@ -77,14 +77,14 @@ int main(int argc, char** argv) {
 
   engine::ShowWindow& screen = engine::showWindow();
   screen.Show();
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   platform::PictureBox& p2 = screen.showSurface;
   {
     QPainter p(&p2.Canvas());
     p.drawImage(0, 0, test_support::TestPattern(p2.Canvas().width(), p2.Canvas().height()));
   }
   p2.Invalidate();
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
 
   // Reference: a bare timer of the same interval.
   int referenceTicks = 0;
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
   m.MacroLineUpper = macro::MacroUpper(m.MacroLine);
   macro::ExecTelopCommand();
   // The label's appearance is painted before the count begins.
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   RepaintWatch watch(&p2);
   int moves = 0;
   QRect last = screen.tickerLabel.geometry();

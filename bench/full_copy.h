@@ -18,7 +18,7 @@ namespace bench {
 
 // Repaints asked for are made and the window system has them.
 inline void Settle() {
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   if (QScreen* primary = QGuiApplication::primaryScreen()) primary->grabWindow(0, 0, 0, 1, 1);
 }
 

@@ -22,7 +22,7 @@ inline core::MainWindow& MainWindowForShow() {
   core::ResetAllState();
   core::Flags().TitlePanelDone = 1;
   core::BuildMonitorTable();
-  core::Monitors().MainHwnd = &mainWin;
+  core::Monitors().MainWidget = &mainWin;
   return mainWin;
 }
 

@@ -221,7 +221,7 @@ void DrawTitlePanel() {
            platform::PictureBox::LineKind::kBox);
 
   const long shown = ShownColour(box, x0 + 2000, y0 + 2000);
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   if (shown == 0xFFFFFF || shown == 0x808080) {
     platform::SetScreenMousePointer(0);
     platform::MsgBox(QStringLiteral("２５６色以下の環境では使用できません。\r\n"
@@ -234,11 +234,11 @@ void DrawTitlePanel() {
   const QColor grey = platform::RGB(150, 150, 150);
   for (int i = 1084; i <= 4010; i += 30) {
     box.Line(x0 + i, y0 + 2716, x0 + 5500, y0 + 3184, grey);
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
   }
   for (int i = 1008; i <= 3020; i += 14) {
     box.Line(x0 + 4016, y0 + i - 300, x0 + 5500, y0 + 3184, grey);
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
   }
   box.Line(x0 + 1000, y0 + 2700, x0 + 5516, y0 + 3200, platform::RGB(0, 0, 0));
   box.Line(x0 + 4000, y0 + 700, x0 + 5516, y0 + 3200, platform::RGB(0, 0, 0));

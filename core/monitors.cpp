@@ -14,7 +14,7 @@ namespace {
 
 // The main window's monitor, or the primary one when it lies on none of the table.
 int MainMonitorOrPrimary() {
-  const int i = GetMonitorIndex(Monitors().MainHwnd);
+  const int i = GetMonitorIndex(Monitors().MainWidget);
   return i < Monitors().MonitorCount ? i : 0;
 }
 
@@ -46,8 +46,8 @@ void BuildMonitorTable() {
   }
 }
 
-int GetMonitorIndex(const QWidget* hwnd) {
-  const QScreen* m = platform::MonitorOfWindow(hwnd);
+int GetMonitorIndex(const QWidget* window) {
+  const QScreen* m = platform::MonitorOfWindow(window);
   const auto& handles = Monitors().MonitorHandles;
   int i = 0;
   for (const auto& h : handles) {
@@ -57,8 +57,8 @@ int GetMonitorIndex(const QWidget* hwnd) {
   return i;
 }
 
-int GetMonitorLeft(const QWidget* hwnd) {
-  const int i = GetMonitorIndex(hwnd);
+int GetMonitorLeft(const QWidget* window) {
+  const int i = GetMonitorIndex(window);
   return MonitorRectTwips(i < Monitors().MonitorCount ? i : 0).Left;
 }
 

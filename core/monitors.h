@@ -28,10 +28,10 @@ void BuildMonitorTable();
 
 // Position in MonitorHandles of the monitor that holds the window; MonitorCount when
 // that monitor is not in the table or the window lies on none.
-int GetMonitorIndex(const QWidget* hwnd);
+int GetMonitorIndex(const QWidget* window);
 
 // MonitorLefts of the window's monitor (the primary monitor's when it has none).
-int GetMonitorLeft(const QWidget* hwnd);
+int GetMonitorLeft(const QWidget* window);
 
 // MonitorIndex = the main window's monitor; a main window on no monitor of the table
 // counts as being on the primary monitor (index 0). Returns the new MonitorIndex.

@@ -7,22 +7,22 @@ namespace {
 int g_token = 0;
 }  // namespace
 
-void StartGdiplus() {
+void StartExifReading() {
   if (g_token != 0) return;
   g_token = platform::StartExifReader();
 }
 
-void StopGdiplus() {
+void StopExifReading() {
   if (g_token == 0) return;
   platform::StopExifReader(g_token);
   g_token = 0;
 }
 
-int GdiplusToken() { return g_token; }
+int ExifReadingToken() { return g_token; }
 
 int GetExifOrientation(const QString& path) {
   try {
-    StartGdiplus();
+    StartExifReading();
   } catch (...) {
     return 1;
   }

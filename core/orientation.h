@@ -5,12 +5,12 @@
 
 namespace core {
 
-// Starts the EXIF reader unless it is already started (GdiplusToken not 0).
-void StartGdiplus();
+// Starts the EXIF reader unless it is already started (ExifReadingToken not 0).
+void StartExifReading();
 // Stops the reader when it was started; a second call does nothing.
-void StopGdiplus();
+void StopExifReading();
 // The reader's token; 0 = not started.
-int GdiplusToken();
+int ExifReadingToken();
 
 // The picture's EXIF orientation: 1, 3, 6 or 8. Any other value (the mirrored 2, 4,
 // 5, 7 and values outside 1..8), a file without the tag, and every failure give 1.

@@ -252,8 +252,8 @@ struct RunFlags {
 // Sound that is playing or pending during a show.
 struct SoundState {
   // Owner: sound/.
-  QString MciReturn = QString(255, QChar(0));  // reply buffer of the CD commands
-  short VolumeAttenuation = 0;                 // in effect; volume = 1000 - value
+  QString CdReply = QString(255, QChar(0));  // reply buffer of the CD commands
+  short VolumeAttenuation = 0;               // in effect; volume = 1000 - value
   short SoundPaused = 0;
   short CdPaused = 0;
   QString CdPausedTrack;
@@ -383,7 +383,7 @@ struct MonitorTable {
   short MonitorIndex = 0;  // the main window's monitor
 
   // Owner: mainwindow/.
-  QWidget* MainHwnd = nullptr;  // the main window, key of every monitor lookup
+  QWidget* MainWidget = nullptr;  // the main window, key of every monitor lookup
 };
 
 ListState& Lists();

@@ -62,7 +62,7 @@ EffectCanvas ShowCanvas(EffectSide side, bool wholePictureNext = false) {
   c.surfaceClosed = [screen] {
     return !screen || screen->IsClosed() || core::Flags().ShowScreenClosed == 1;
   };
-  c.processEvents = [] { platform::DoEvents(); };
+  c.processEvents = [] { platform::ProcessPendingEvents(); };
   c.random = [] { return platform::Rnd(); };
   c.onStep = StepObserver();
   c.drawingStamp = [screen]() -> quint64 {
@@ -115,7 +115,7 @@ void BlitWholePicture(bool pictureDrawn) {
 void ClearShowSurface(std::optional<QRgb> filledWith) {
   const QPointer<ShowWindow> before(ShowWindowIfLoaded());
   const quint64 stamp = before ? before->showSurface.DrawingStamp() : 0;
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   ShowWindow* screen = ShowWindowIfLoaded();
   if (screen && !screen->IsClosed() && core::Flags().ShowScreenClosed != 1) {
     if (filledWith && screen == before && screen->showSurface.DrawingStamp() == stamp) {
@@ -173,7 +173,7 @@ void RunDisplayEffect() {
     // background. A surface composed ahead has its background: taken first, the next paint
     // shows the picture, not the bare background a moment before it.
     if (!PreparedSurfaceWaits(PictureMemDCImage(), PictureCovered(PictureMemDCImage())))
-      platform::DoEvents();
+      platform::ProcessPendingEvents();
     EffectCanvas c = ShowCanvas(EffectSide::Display, true);
     c.Draw(0, 0, c.width, c.height);
     c.FlushRepaint();

@@ -137,14 +137,14 @@ void MovieWindow::ClosePlayerAndWindow() {
 
 void MovieWindow::onClick() { MovieCloseRequested = 1; }
 
-void MovieWindow::onKeyPress(int& keyAscii) {
-  if (keyAscii == 27) MovieCloseRequested = 1;
+void MovieWindow::onKeyPress(int& keyChar) {
+  if (keyChar == 27) MovieCloseRequested = 1;
 }
 
 void MovieWindow::onPlayerClicked() { MovieCloseRequested = 1; }
 
-void MovieWindow::onPlayerKeyPress(int keyAscii) {
-  if (keyAscii == 27 || keyAscii == 13) {
+void MovieWindow::onPlayerKeyPress(int keyChar) {
+  if (keyChar == 27 || keyChar == 13) {
     core::Flags().MovieAborted = 1;
     MovieCloseRequested = 1;
   }

@@ -30,11 +30,11 @@ class MovieWindow : public platform::Form {
   // A click outside the video asks to close.
   void onClick() override;
   // Esc on the window asks to close.
-  void onKeyPress(int& keyAscii) override;
+  void onKeyPress(int& keyChar) override;
   // A click on the video asks to close.
   void onPlayerClicked();
   // Esc or Enter on the video ends the movie as broken off (MovieAborted).
-  void onPlayerKeyPress(int keyAscii);
+  void onPlayerKeyPress(int keyChar);
   // Starts the click guard of the slide list editor and ends looping.
   void onUnload(int& cancel) override;
   // The video fills the window.

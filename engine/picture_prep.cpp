@@ -307,7 +307,7 @@ PictureWork StartPictureWork(const PictureKey& key, const std::optional<FitReque
   // The tag reader is started on this thread, where it belongs; the file's tag is read on
   // the worker, off the slide's change.
   const bool turns = TurnsByExif(path);
-  if (turns) core::StartGdiplus();
+  if (turns) core::StartExifReading();
   ++DecodeCount();
   work.job = platform::StartBackgroundJob(
       [path, turns, decodeFit = work.key.decodeFit, fit, surface,

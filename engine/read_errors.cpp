@@ -5,6 +5,7 @@
 #include "core/services.h"
 #include "core/state.h"
 #include "core/work_window.h"
+#include "engine/show_state.h"
 #include "engine/slideplayer.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
@@ -21,26 +22,11 @@ using platform::TryStep;
 void RemoveSlideEntry(int i) {
   core::ListState& lists = core::Lists();
   core::Windows().LoadSlideList();
-  platform::ListBoxModel& rows = core::SlideListPaths();
-  platform::ListBoxModel& records = core::SlideListSchedules();
-  const int n = rows.Count();
+  const int n = core::SlideListPaths().Count();
   if (i < 1 || i > n) return;
 
   TryStep([] { core::TheServices().UnloadFourUpView(); });
-  lists.SlidePaths[n].clear();
-  lists.SlideAddDateTimes[n].clear();
-  lists.SlideDeleteDateTimes[n].clear();
-  rows.Remove(i - 1);
-  if (i - 1 < records.Count()) records.Remove(i - 1);
-
-  const int count = rows.Count();
-  for (int k = i; k <= count; ++k) {
-    lists.SlidePaths[k] = rows.Items().at(k - 1);
-    const QString record = k - 1 < records.Count() ? records.Items().at(k - 1) : QString();
-    lists.SlideAddDateTimes[k] = core::ScheduleAddMoment(record);
-    lists.SlideDeleteDateTimes[k] = core::ScheduleDeleteMoment(record);
-  }
-  lists.SlideEndIndex = static_cast<short>(count + 1);
+  RemoveSlide(i);
   lists.CurrentSlideIndex = static_cast<short>(i - 1);
   lists.LastShownSlideIndex = static_cast<short>(i - 1);
   core::Windows().ShowSlideCount();

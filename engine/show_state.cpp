@@ -63,6 +63,21 @@ void EraseSlideSchedules() {
 
 void SetSlideCount(int count) { core::Lists().SlideEndIndex = static_cast<short>(count + 1); }
 
+int RemoveSlide(int i) {
+  platform::ListBoxModel& rows = core::SlideListPaths();
+  platform::ListBoxModel& records = core::SlideListSchedules();
+  ClearSlide(rows.Count());
+  rows.Remove(i - 1);
+  if (i - 1 < records.Count()) records.Remove(i - 1);
+  const int count = rows.Count();
+  for (int k = i; k <= count; ++k) {
+    SetSlide(k, rows.Items().at(k - 1));
+    SetSlideSchedule(k, k - 1 < records.Count() ? records.Items().at(k - 1) : QString());
+  }
+  SetSlideCount(count);
+  return count;
+}
+
 void CopySlideListToSlidePaths(int most) {
   core::ListState& lists = core::Lists();
   lists.SlideEndIndex = 0;

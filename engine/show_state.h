@@ -49,6 +49,10 @@ void ClearSlide(int i);
 void EraseSlideSchedules();
 // The list holds `count` slides (SlideEndIndex count + 1).
 void SetSlideCount(int count);
+// Takes slide i (1 … the slide list's rows) out of the slide list, its schedule records and
+// the slide arrays; the slides after it move up one place and the count follows. Returns
+// the slides left.
+int RemoveSlide(int i);
 // SlidePaths 1 … n from the slide list window's list (loaded first), at most `most` of its
 // rows, and SlideEndIndex n + 1; SlidePaths is emptied first. SlideEndIndex counts each
 // slide as it lands, so a step that fails leaves it at the slides copied.

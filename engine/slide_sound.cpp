@@ -100,7 +100,7 @@ bool WaitForLinkedSound() {
     platform::MediaPlayer& watched =
         LinkedWavOnPlayer2Mode() ? main.linkedSoundPlayer : main.backgroundPlayer;
     const bool last = watched.PlayState() != platform::kPlayStatePlaying;
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
     platform::Sleep(10);
     if (StartButtonEnabled()) return true;
     if (last) return false;
@@ -124,7 +124,7 @@ bool FadeOutBeforeSlide(bool isMovie) {
       // The last step would go below the player's range.
       player.SetVolume(std::max(0, static_cast<int>(std::floor(v / 10.0))));
       platform::Sleep(100);
-      platform::DoEvents();
+      platform::ProcessPendingEvents();
       const core::RunFlags& flags = core::Flags();
       if (flags.ShowStopped == 1 || flags.ShowScreenClosed == 1) return true;
     }

@@ -199,7 +199,7 @@ void KeepCleanCopy() {
   if (!screen || screen->IsClosed()) return;
   if (screen->tickerTimer.IsRunning()) {
     screen->tickerLabel.SetVisible(false);
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
     if (screen->IsClosed()) return;
     CopySurface(screen->showSurface, screen->cleanCopy);
     screen->tickerLabel.SetVisible(true);
@@ -388,7 +388,7 @@ void ShowCurrentSlide() {
     core::SetTelopOnceRunning(false);
   }
   while (flags.TelopOnceRunning == 1) {
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
     platform::Sleep(10);
     if (StartButtonEnabled()) {
       flags.SlideInProgress = 0;

@@ -157,7 +157,7 @@ void PresentImagingBitmap() {
       screen->showSurface.Cls();
       screen->showSurface.ClearPicture();
     }
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
     SelectPictureDC(workWin.holderPicture.Picture());
     if ((screen = ShowWindowIfLoaded()) != nullptr) {
       for (platform::PictureBox* box :

@@ -328,7 +328,7 @@ void ConversionCopyWindow::onConvertClicked() {
     for (int i = 0; i < entries; ++i)
       if (editor.slideList.Selected(i)) sources.Add(editor.slideList.List(i));
     for (int i = 0; i < entries; ++i) {
-      platform::DoEvents();
+      platform::ProcessPendingEvents();
       if (IsClosed()) break;
       if (ConversionActive == 0) {
         if (platform::MsgBox(QStringLiteral("変換コピーを中止しますか ?"),
@@ -344,7 +344,7 @@ void ConversionCopyWindow::onConvertClicked() {
       const QString name = ListedName(src);
       if (name.isEmpty()) continue;
       sourceBox.SetText(name);
-      platform::DoEvents();
+      platform::ProcessPendingEvents();
 
       dest = folder + (folder.endsWith(u'/') ? QString() : QStringLiteral("/")) +
              (unchanged ? name : ConvertedName(name, format.extension));
@@ -389,7 +389,7 @@ void ConversionCopyWindow::onConvertClicked() {
         imaging.ReleaseImage();
       }
       if (!written && !AskToContinue(dest)) break;
-      platform::DoEvents();
+      platform::ProcessPendingEvents();
     }
   } catch (const std::exception& e) {
     platform::LogSwallowed(platform::SwallowLabel{"copy"}, "conversion copy", e);

@@ -349,7 +349,7 @@ void CopyMoveDialog::onWindowShowClicked() {
   engine::SetStartAtChosenSlide(true);
   lists.ChosenStartSlide = static_cast<short>(fu.FourUpPageOffset + fu.FourUpChosenCell - 1);
   platform::SetScreenMousePointer(kPointerArrowHourglass);
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   engine::onStartClicked();
   engine::SetStartAtChosenSlide(false);
 }

@@ -435,15 +435,7 @@ void FourUpView::DeleteSlide(int k) {
       fail();
       return;
     }
-    engine::ClearSlide(n);
-    editor.slideList.RemoveItem(p - 1);
-    if (p - 1 < editor.scheduleList.ListCount()) editor.scheduleList.RemoveItem(p - 1);
-    for (int q = p; q <= n - 1; ++q) {
-      engine::SetSlide(q, editor.slideList.List(q - 1));
-      engine::SetSlideSchedule(q, editor.scheduleList.List(q - 1));
-    }
-    const int count = editor.slideList.ListCount();
-    engine::SetSlideCount(count);
+    const int count = engine::RemoveSlide(p);
     editor.countLabel.SetCaption(QString::number(count));
   } catch (const std::exception& e) {
     platform::LogSwallowed("four-up view: delete", e);

@@ -23,7 +23,7 @@ bool TickedAtOpening(const QString& type) {
 
 }  // namespace
 
-short& SearchWindowsDir() {
+short& SearchSystemFolder() {
   static short value = 0;
   return value;
 }
@@ -43,8 +43,8 @@ SearchTypeChooser::SearchTypeChooser() {
     typeChecks_[static_cast<size_t>(i)] = std::move(box);
   }
   moviesLabel.Move(1140, 360 + 420 * 3 + 30, 900, 255);
-  windowsFolderCheck.Move(120, 2760, 3000, 255);
-  windowsFolderCheck.SetVisible(false);
+  systemFolderCheck.Move(120, 2760, 3000, 255);
+  systemFolderCheck.SetVisible(false);
   selectAllButton.Move(120, 3300, 1455, 495);
   clearButton.Move(1680, 3300, 1215, 495);
   searchButton.Move(3780, 3300, 1215, 495);
@@ -94,7 +94,7 @@ void SearchTypeChooser::onSearchClicked() {
     pattern += QStringLiteral("*.") + typeChecks(i).Caption();
   }
   sound::SetSearchPattern(pattern);
-  SearchWindowsDir() = windowsFolderCheck.Value() == 1 ? 1 : 0;
+  SearchSystemFolder() = systemFolderCheck.Value() == 1 ? 1 : 0;
   Unload();
 }
 

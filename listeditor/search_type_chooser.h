@@ -11,7 +11,7 @@
 namespace listeditor {
 
 // The hidden "WINDOWSフォルダ内も検索あり" box as last recorded (0/1); nothing reads it.
-short& SearchWindowsDir();
+short& SearchSystemFolder();
 
 class SearchTypeChooser : public platform::Form {
   Q_OBJECT
@@ -27,7 +27,7 @@ class SearchTypeChooser : public platform::Form {
   // Type boxes 0 "BMP" .. 22 "AVI"; BMP, JPG, PNG and the movies ticked at every opening.
   platform::CheckBox& typeChecks(int index);
   platform::Label moviesLabel{&typesFrame, QStringLiteral("（動画）")};
-  platform::CheckBox windowsFolderCheck{
+  platform::CheckBox systemFolderCheck{
       this, QStringLiteral("WINDOWSフォルダ内も検索あり")};                   // never shown
   platform::CommandButton selectAllButton{this, QStringLiteral("全て検索")};  // ticks every type
   platform::CommandButton clearButton{this, QStringLiteral("クリア")};        // unticks every type

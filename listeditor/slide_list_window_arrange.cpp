@@ -50,8 +50,8 @@ void SlideListWindow::ConnectArrangeHandlers() {
   connect(&upButton, &CommandButton::Click, this, &SlideListWindow::onUpClicked);
   connect(&downButton, &CommandButton::Click, this, &SlideListWindow::onDownClicked);
   connect(&slideList, &platform::ListBox::KeyDown, this, &SlideListWindow::onSlideListKeyDown);
-  connect(&slideList, &platform::ListBox::OLEDragDrop, this, &SlideListWindow::onSlideListDropped);
-  slideList.SetOLEDropMode(1);
+  connect(&slideList, &platform::ListBox::FilesDropped, this, &SlideListWindow::onSlideListDropped);
+  slideList.SetFileDropMode(1);
 }
 
 bool SlideListWindow::IsTargetFile(const QString& path) const {
@@ -72,7 +72,7 @@ void SlideListWindow::onAddAllClicked() {
 }
 
 void SlideListWindow::AddFolderFiles(const QString& folder, const QStringList& names) {
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   ListFullStop = 0;
   if (ListIsFull()) {
     ShowLimitMessage();

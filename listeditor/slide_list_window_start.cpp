@@ -54,7 +54,7 @@ void SlideListWindow::onFullScreenClicked() {
        .beginsWithMovie = core::IsMovieName(slideList.List(core::Lists().ChosenStartSlide))});
   core::mainWindow().slideTimer.SetEnabled(false);
   flags.StartedFromListEditor = 1;
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   // Over the main window's monitor, its own top included; the activation starts the show.
   engine::ShowFullScreenWindow();
   platform::TryStep([&s] {
@@ -71,7 +71,7 @@ void SlideListWindow::onStartClicked() {
   core::RunFlags& flags = core::Flags();
   flags.StartedFromListEditor = 1;
   core::TakeScheduleMoment();
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   engine::onStartClicked();
   // What the first slide's macro set is undone before the slide timer shows the next.
   engine::SetStartAtChosenSlide(false);

@@ -70,7 +70,7 @@ void SavePicCommand() {
     // The ticker is left out of the background it scrolls over.
     if (screen.tickerLabel.Visible()) {
       screen.tickerLabel.SetVisible(false);
-      platform::DoEvents();
+      platform::ProcessPendingEvents();
       copy();
       screen.tickerLabel.SetVisible(true);
     } else {

@@ -57,7 +57,7 @@ void TimedWait(double seconds) {
   const double start = platform::TimeOfDaySeconds();
   double wrap = 0;
   while (platform::TimeOfDaySeconds() + wrap < start + seconds && f.ShowScreenClosed == 0) {
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
     platform::Sleep(20);
     if (WaitBroken()) break;
     // The clock falls back to 0 at midnight.

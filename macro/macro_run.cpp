@@ -55,7 +55,7 @@ void CloseFile() {
 template <class Going>
 void MacroWait(Going going) {
   do {
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
     platform::Sleep(20);
   } while (going() && !ShowGone());
 }
@@ -203,7 +203,7 @@ std::vector<KeywordRow>& Rows() {
 
 void ProcessLine() {
   MacroState& m = State();
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   if (ShowGone()) throw LeaveRun{};
   m.MacroLineUpper = MacroUpper(m.MacroLine);
   m.ValueStart = static_cast<int>(m.MacroLineUpper.indexOf(QLatin1Char('='))) + 2;
@@ -446,23 +446,23 @@ void EnterExitPath() {
   mainWin.noButton.SetVisible(false);
   for (platform::CommandButton& m : mainWin.menuButtons) m.SetVisible(false);
   for (platform::CommandButton& m : screen.menuButtons) m.SetVisible(false);
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
 
   if (full && (f.YesPressed == 1 || f.NoPressed == 1 || f.YesPressed == 2)) {
     RepaintFromBackground(screen, screen.yesButton, false);
     RepaintFromBackground(screen, screen.noButton, false);
   }
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
 
   for (int i = 0; i <= 62; ++i) {
     mainWin.picButtons(i).SetVisible(false);
     mainWin.picButtons(i).ClearPicture();
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
     if (b.MenuButtonsShown[i] == 1 && full && i >= 1 && i <= 5)
       RepaintFromBackground(screen, screen.menuButtons[i - 1], false);
     if (b.PicButtonsShown[i] == 1 && full && screen.picButtons(i).Visible()) {
       screen.picButtons(i).SetVisible(false);
-      platform::DoEvents();
+      platform::ProcessPendingEvents();
       RepaintFromBackground(screen, screen.picButtons(i), true);
     }
     screen.picButtons(i).SetVisible(false);
@@ -473,7 +473,7 @@ void EnterExitPath() {
     b.MenuJumps[i] = 0;
     b.MenuButtonsShown[i] = 0;
     b.PicButtonLinks[i].clear();
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
   }
   b.PicButtonShape = 0;
 

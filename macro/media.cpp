@@ -154,13 +154,13 @@ void ExecPlayWavCommand() {
   unsigned flags = 0;
   switch (mode) {
     case 0:
-      flags = platform::kSndAsync | platform::kSndNoDefault;
+      flags = platform::kEffectReturnAtOnce | platform::kEffectNoFallback;
       break;
     case 1:
-      flags = platform::kSndNoDefault;
+      flags = platform::kEffectNoFallback;
       break;
     case 2:
-      flags = platform::kSndAsync | platform::kSndNoDefault | platform::kSndLoop;
+      flags = platform::kEffectReturnAtOnce | platform::kEffectNoFallback | platform::kEffectLoop;
       break;
     default:
       ConsumeLine();
@@ -268,7 +268,7 @@ void FadeOutCommand() {
     v -= step;
     ApplyVolume(std::max(v, 0.0));
     platform::Sleep(100);
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
     if (f.ShowStopped == 1 || f.ShowScreenClosed == 1) LeaveRunNow();
   }
   sound::StopShowMedia();

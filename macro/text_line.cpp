@@ -76,7 +76,7 @@ void DrawMacroTextLine() {
     mainWin.lineDelayTimer.SetInterval(static_cast<int>(m.LineDelayMs));
     mainWin.lineDelayTimer.SetEnabled(true);
     do {
-      platform::DoEvents();
+      platform::ProcessPendingEvents();
       platform::Sleep(20);
     } while (f.LineDelayWaiting == 1 && f.ShowScreenClosed == 0 && f.ShowStopped == 0);
     if (f.ShowScreenClosed == 1) ForgetChoice();

@@ -83,7 +83,7 @@ void MainWindowLifecycle::onUnload(int& cancel) {
       [] { UnloadIfLoaded(sound::CdProgramWindowIfLoaded()); },
   });
 
-  TryStep([] { StopGdiplus(); });
+  TryStep([] { StopExifReading(); });
   EndProcess();
 }
 

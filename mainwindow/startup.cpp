@@ -59,9 +59,9 @@ void MainWindowLifecycle::onLoad() {
 
 // The imaging library, the monitors, this window as the dialogs' owner, its frame.
 void MainWindowLifecycle::TakeTheScreens() {
-  TryStep([] { StartGdiplus(); });
+  TryStep([] { StartExifReading(); });
   TryStep([] { BuildMonitorTable(); });
-  Monitors().MainHwnd = this;
+  Monitors().MainWidget = this;
   platform::SetMainWindow(this);
   TryStep([this] { MeasureFrameAtLoad(); });
 }

@@ -66,11 +66,11 @@ QString Place(const QObject* source, const char* event) {
 
 void Report(const QString& where, const std::exception* error) {
   QString what;
-  if (const auto* vb = dynamic_cast<const ProgramError*>(error))
+  if (const auto* programError = dynamic_cast<const ProgramError*>(error))
     what = QStringLiteral("%1: error %2 %3")
                .arg(where)
-               .arg(vb->Number())
-               .arg(QString::fromStdString(vb->what()));
+               .arg(programError->Number())
+               .arg(QString::fromStdString(programError->what()));
   else
     what = QStringLiteral("%1: %2").arg(
         where, error ? QString::fromStdString(error->what()) : QStringLiteral("unknown error"));

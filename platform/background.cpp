@@ -47,7 +47,7 @@ bool BackgroundJob::IsFinished() const {
 
 void BackgroundJob::WaitProcessingEvents() {
   while (!IsFinished()) {
-    DoEvents();
+    ProcessPendingEvents();
     std::unique_lock lock(mutex_);
     finished_.wait_for(lock, std::chrono::milliseconds(20), [this] { return done_; });
   }

@@ -140,7 +140,7 @@ class TextBox : public ControlBase<QLineEdit> {
  signals:
   void Change();
   void KeyDown(int& keyCode, int shift);
-  void KeyPress(int& keyAscii);
+  void KeyPress(int& keyChar);
   void GotFocus();
   void LostFocus();
 

@@ -258,7 +258,7 @@ void ListBox::updateGeometries() {
   ApplyTopIndex(isVisible());
 }
 
-void ListBox::SetOLEDropMode(int mode) {
+void ListBox::SetFileDropMode(int mode) {
   dropMode_ = mode;
   setAcceptDrops(mode != 0);
   viewport()->setAcceptDrops(mode != 0);
@@ -308,7 +308,7 @@ void ListBox::dropEvent(QDropEvent* e) {
   for (const QUrl& u : e->mimeData()->urls())
     if (u.isLocalFile()) paths << u.toLocalFile();
   e->acceptProposedAction();
-  if (!paths.isEmpty()) Raise(this, "OLEDragDrop", [&] { emit OLEDragDrop(paths); });
+  if (!paths.isEmpty()) Raise(this, "FilesDropped", [&] { emit FilesDropped(paths); });
 }
 
 }  // namespace platform

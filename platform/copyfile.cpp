@@ -8,7 +8,7 @@
 
 namespace platform {
 
-bool CopyFileA(const QString& source, const QString& target, bool failIfExists) {
+bool CopyFileSafely(const QString& source, const QString& target, bool failIfExists) {
   if (source.isEmpty() || target.isEmpty()) return false;
   if (failIfExists && QFileInfo::exists(target)) return false;
   QFile in(source);

@@ -8,6 +8,6 @@ namespace platform {
 
 // Copies `source` to `target`. With `failIfExists` an existing target is left alone and
 // the copy fails. Returns true when the copy is in place.
-bool CopyFileA(const QString& source, const QString& target, bool failIfExists);
+bool CopyFileSafely(const QString& source, const QString& target, bool failIfExists);
 
 }  // namespace platform

@@ -24,7 +24,7 @@ constexpr int kButtonsOkOnly = 0, kButtonsOkCancel = 1, kButtonsAbortRetryIgnore
 // Icons.
 constexpr int kIconCritical = 16, kIconQuestion = 32, kIconExclamation = 48, kIconInformation = 64;
 // Default button.
-constexpr int vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512;
+constexpr int kDefaultButton1 = 0, kDefaultButton2 = 256, kDefaultButton3 = 512;
 // Answers.
 constexpr int kAnswerOk = 1, kAnswerCancel = 2, kAnswerAbort = 3, kAnswerRetry = 4,
               kAnswerIgnore = 5, kAnswerYes = 6, kAnswerNo = 7;

@@ -22,7 +22,7 @@ DropTextBox::DropTextBox(QWidget* parent, const QString& text) : TextBox(parent,
   setAcceptDrops(false);
 }
 
-void DropTextBox::SetOLEDropMode(int mode) {
+void DropTextBox::SetFileDropMode(int mode) {
   dropMode_ = mode;
   setAcceptDrops(mode != 0);
 }
@@ -50,7 +50,7 @@ void DropTextBox::dropEvent(QDropEvent* e) {
   for (const QUrl& u : e->mimeData()->urls())
     if (u.isLocalFile()) paths << u.toLocalFile();
   e->acceptProposedAction();
-  Raise(this, "OLEDragDrop", [&] { emit OLEDragDrop(paths); });
+  Raise(this, "FilesDropped", [&] { emit FilesDropped(paths); });
 }
 
 }  // namespace platform

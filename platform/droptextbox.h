@@ -1,6 +1,6 @@
 #pragma once
 // A text box that takes files dropped on it, so a path need not be typed: the
-// drop raises OLEDragDrop with the dropped paths instead of inserting text.
+// drop raises FilesDropped with the dropped paths instead of inserting text.
 #include <QStringList>
 
 #include "platform/controls.h"
@@ -12,13 +12,13 @@ class DropTextBox : public TextBox {
 
  public:
   explicit DropTextBox(QWidget* parent, const QString& text = {});
-  // 1: dropped files raise OLEDragDrop; 0: the box takes no drops.
-  void SetOLEDropMode(int mode);
-  int OLEDropMode() const { return dropMode_; }
+  // 1: dropped files raise FilesDropped; 0: the box takes no drops.
+  void SetFileDropMode(int mode);
+  int FileDropMode() const { return dropMode_; }
 
  signals:
   // The local files of the drop, in drop order. A drop without files raises nothing.
-  void OLEDragDrop(const QStringList& paths);
+  void FilesDropped(const QStringList& paths);
 
  protected:
   void dragEnterEvent(QDragEnterEvent* e) override;

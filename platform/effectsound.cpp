@@ -44,19 +44,24 @@ bool Sounding(const MediaPlayer* p) {
 
 bool EffectSoundPlaying() { return Sounding(EffectPlayerSlot()); }
 
+qint64 EffectSoundPositionMs() {
+  const MediaPlayer* p = EffectPlayerSlot();
+  return p ? p->PositionMs() : 0;
+}
+
 bool PlayEffectSound(const QString& path, unsigned flags) {
   if (path.isEmpty()) {
     if (MediaPlayer* p = EffectPlayerSlot()) p->Close();
     return true;
   }
-  if ((flags & kSndNoStop) && EffectSoundPlaying()) return false;
+  if ((flags & kEffectKeepPlaying) && EffectSoundPlaying()) return false;
 
   MediaPlayer* p = EffectPlayer();
   p->Close();
   if (!QFileInfo(path).isFile()) return false;
-  const bool loop = flags & kSndLoop;
+  const bool loop = flags & kEffectLoop;
   // A looping sound ends only by a later call, so it never holds the caller.
-  const bool async = (flags & kSndAsync) || loop;
+  const bool async = (flags & kEffectReturnAtOnce) || loop;
   // Only a sound of a known length may hold the program: a file that is no WAV comes
   // back at once.
   const long long length = async ? 0 : WavDurationMs(path);

@@ -44,7 +44,7 @@ LoopScope::~LoopScope() {
 
 int LoopDepth() { return g_loopDepth; }
 
-void DoEvents() {
+void ProcessPendingEvents() {
   LoopScope scope;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

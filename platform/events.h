@@ -7,12 +7,12 @@ class QObject;
 namespace platform {
 
 // Runs the pending window events (timers, clicks, repaints) once.
-void DoEvents();
+void ProcessPendingEvents();
 
 // Blocks the thread for `ms` milliseconds; events do not run meanwhile.
 void Sleep(int ms);
 
-// Marks a nested event loop of ours (DoEvents, a modal window, a dialog) for its
+// Marks a nested event loop of ours (ProcessPendingEvents, a modal window, a dialog) for its
 // lifetime, so that deferred destruction waits until the outermost one has left.
 class LoopScope {
  public:

@@ -64,7 +64,7 @@ class WindowFolderSearch : public FolderWalkClient {
 
   bool EnterFolder(const QString&) override {
     running_ = on_;
-    DoEvents();
+    ProcessPendingEvents();
     if (!Running()) return false;
     if (fullStop_ == 1) {
       fullStop_ = 0;
@@ -76,7 +76,7 @@ class WindowFolderSearch : public FolderWalkClient {
   void FolderFiles(const QString& folder, const QStringList& names) override {
     window_.AddSearchFolderFiles(folder, names);
   }
-  void Breathe() override { DoEvents(); }
+  void Breathe() override { ProcessPendingEvents(); }
   void Refused(const QString& shownPath, ListNameFault fault) override {
     refused_ << RefusedFileLine(shownPath, fault);
   }
@@ -222,7 +222,7 @@ template <class Flag>
 void AddListSearchFinds(SearchFinds& finds, const QString& folder, const QStringList& names,
                         const std::function<qsizetype()>& room, Flag& running, short& fullStop,
                         const std::function<void()>& flush, const std::function<void()>& listFull) {
-  DoEvents();
+  ProcessPendingEvents();
   fullStop = 0;
   switch (finds.Add(folder, names, room())) {
     case SearchFinds::Taken::kSome:

@@ -129,7 +129,7 @@ class Form : public QWidget, public ControlHost {
     (void)keyCode;
     (void)shift;
   }
-  virtual void onKeyPress(int& keyAscii) { (void)keyAscii; }
+  virtual void onKeyPress(int& keyChar) { (void)keyChar; }
   virtual void onMouseDown(int button, int shift, double x, double y) {
     (void)button, (void)shift, (void)x, (void)y;
   }

@@ -349,7 +349,7 @@ void Grid::dropEvent(QDropEvent* e) {
       if (url.isLocalFile()) paths << url.toLocalFile();
   }
   e->acceptProposedAction();
-  Raise(this, "OLEDragDrop", [&] { emit OLEDragDrop(hasFiles, paths); });
+  Raise(this, "FilesDropped", [&] { emit FilesDropped(hasFiles, paths); });
 }
 
 }  // namespace platform

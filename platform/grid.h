@@ -81,7 +81,7 @@ class Grid : public ControlBase<QTableWidget> {
   // Before the grid moves on a key; a handler that sets keyCode to 0 keeps it from moving.
   void KeyDown(int& keyCode, int shift);
   // Something was dropped: `hasFiles` tells whether it carried a file list.
-  void OLEDragDrop(bool hasFiles, const QStringList& paths);
+  void FilesDropped(bool hasFiles, const QStringList& paths);
 
  protected:
   void mousePressEvent(QMouseEvent* e) override;

@@ -89,8 +89,8 @@ class ListBox : public ControlBase<QListView> {
   int TopIndex() const;
   // Outside 0..ListCount-1 raises error 380.
   void SetTopIndex(int index);
-  // 1: files dropped on the list raise OLEDragDrop with their paths; 0: no drops.
-  void SetOLEDropMode(int mode);
+  // 1: files dropped on the list raise FilesDropped with their paths; 0: no drops.
+  void SetFileDropMode(int mode);
   // All entries at once, for bulk copies; SetItems replaces them (no current entry).
   const QStringList& Items() const { return model_->Items(); }
   void SetItems(const QStringList& items);
@@ -99,7 +99,7 @@ class ListBox : public ControlBase<QListView> {
   void Click();
   void DblClick();
   void KeyDown(int& keyCode, int shift);
-  void OLEDragDrop(const QStringList& paths);
+  void FilesDropped(const QStringList& paths);
   void GotFocus();
   void LostFocus();
 

@@ -493,6 +493,7 @@ void MediaPlayer::StartSession() {
   Session* s = video_ ? static_cast<Session*>(new MovieSession(this)) : new SoundSession(this);
   s->setParent(this);
   current_ = s;
+  position_ms_ = 0;
   s->audio->setVolume(QAudio::convertVolume(volume_ / 100.0, QAudio::LogarithmicVolumeScale,
                                             QAudio::LinearVolumeScale));
   s->SetLoops(loop_);
@@ -513,6 +514,7 @@ void MediaPlayer::StartSession() {
   s->on_position = [s](qint64 pos) {
     MediaPlayer* owner = s->owner;
     if (!owner || owner->current_ != s) return;
+    owner->position_ms_ = pos;
     if (pos > 0 && owner->state_ == kPlayStatePlaying && !owner->begun_) {
       owner->begun_ = true;
       owner->start_timer_->stop();
@@ -668,6 +670,7 @@ void MediaPlayer::Close() {
   url_.clear();
   error_.clear();
   begun_ = false;
+  position_ms_ = 0;
   SetState(kPlayStateUndefined);
 }
 

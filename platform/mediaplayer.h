@@ -1,6 +1,6 @@
 #pragma once
-// A media player in the shape of the embedded player control the program's windows
-// use: set the file, play, stop, close, volume 0..100 and a numeric play state.
+// The media player of the program's windows: set the file, play, stop, close, volume
+// 0..100 and a numeric play state.
 //
 // Each file is loaded on a player of its own: sound on a GStreamer playbin driven from
 // this thread, a movie on a QMediaPlayer whose frames go to a video sink of its own and
@@ -47,7 +47,7 @@ class MediaPlayer : public QObject {
   explicit MediaPlayer(QObject* parent = nullptr);
   ~MediaPlayer() override;
 
-  // settings.autoStart: when true (the default) setting the URL starts the file.
+  // When true (the default) setting the URL starts the file.
   void SetAutoStart(bool on);
   bool AutoStart() const { return auto_start_; }
 
@@ -55,25 +55,25 @@ class MediaPlayer : public QObject {
   void SetURL(const QString& path);
   QString URL() const { return url_; }
 
-  // uiMode: "full" by default; "none" for a bare video area with no controls.
+  // "full" by default; "none" for a bare video area with no controls.
   void SetUiMode(const QString& mode) { ui_mode_ = mode; }
   void SetUiModeNone() { ui_mode_ = QStringLiteral("none"); }
   QString UiMode() const { return ui_mode_; }
 
-  // settings.setMode("loop", on): play the file over and over.
+  // On: play the file over and over.
   void SetLoop(bool on);
   bool Loop() const { return loop_; }
 
-  void Play();   // controls.play: start the file set in URL (or resume after Pause)
-  void Pause();  // controls.pause
-  void Stop();   // controls.stop
+  void Play();  // starts the file set in URL (or resumes after Pause)
+  void Pause();
+  void Stop();
   void Close();  // close: stop and release the file; URL becomes empty
 
-  // settings.volume: 0..100, applied at once; values outside are clamped.
+  // 0..100, applied at once; values outside are clamped.
   void SetVolume(int volume);
   int Volume() const { return volume_; }
 
-  // playState: one of PlayStateCode.
+  // One of PlayStateCode.
   int PlayState() const { return state_; }
 
   // Why the last Play failed (the file cannot be opened or decoded); empty otherwise.
@@ -81,6 +81,10 @@ class MediaPlayer : public QObject {
 
   // True once the file set by the last Play has really started sounding or showing.
   bool PlaybackBegun() const { return begun_; }
+
+  // Where the file set by the last Play is, in milliseconds, as last reported while it
+  // played; 0 before. A looping file's position goes back when it starts over.
+  qint64 PositionMs() const { return position_ms_; }
 
   // Players left behind that are still loading (in all players together); each is
   // deleted once its load has finished or failed.
@@ -97,8 +101,8 @@ class MediaPlayer : public QObject {
  signals:
   void PlayStateChanged(int state);
   void Clicked();
-  // keyAscii as a key-press handler reads it: 27 Esc, 13 Enter, else the character.
-  void KeyPressed(int keyAscii);
+  // keyChar as a key-press handler reads it: 27 Esc, 13 Enter, else the character.
+  void KeyPressed(int keyChar);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -133,6 +137,7 @@ class MediaPlayer : public QObject {
   bool auto_start_ = true;
   bool loop_ = false;
   bool begun_ = false;
+  qint64 position_ms_ = 0;
   int volume_ = 100;
   int state_ = kPlayStateUndefined;
 };

@@ -116,7 +116,7 @@ class PictureBox : public ControlBase<QFrame>, public ControlContainer {
   void MouseUp(int button, int shift, double x, double y);
   void MouseMove(int button, int shift, double x, double y);
   void KeyDown(int& keyCode, int shift);
-  void KeyPress(int& keyAscii);
+  void KeyPress(int& keyChar);
   void Resize();
 
  protected:

@@ -35,17 +35,18 @@ void LogSwallowed(const char* step, const std::exception& error, const char* fil
 
 void LogSwallowed(SwallowLabel label, const char* step, const std::exception& error,
                   const char* file, int line) {
-  const auto* vb = dynamic_cast<const ProgramError*>(&error);
+  const auto* programError = dynamic_cast<const ProgramError*>(&error);
   const QString place = SourcePlace(file, line);
   QString key = place;
   if (label.name)
     key = place.left(place.lastIndexOf(QLatin1Char(':'))) + QLatin1Char('#') +
           QString::fromUtf8(label.name);
-  SwallowedError swallowed{place, key, QString::fromUtf8(step), vb ? vb->Number() : 0,
+  SwallowedError swallowed{place, key, QString::fromUtf8(step),
+                           programError ? programError->Number() : 0,
                            QString::fromUtf8(error.what())};
-  if (vb)
-    qCInfo(lcSwallowed, "%s %s: error %d %s", qUtf8Printable(swallowed.place), step, vb->Number(),
-           error.what());
+  if (programError)
+    qCInfo(lcSwallowed, "%s %s: error %d %s", qUtf8Printable(swallowed.place), step,
+           programError->Number(), error.what());
   else
     qCInfo(lcSwallowed, "%s %s: %s", qUtf8Printable(swallowed.place), step, error.what());
   if (SwallowedRule()) SwallowedRule()(swallowed);

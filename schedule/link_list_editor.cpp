@@ -56,11 +56,11 @@ LinkListEditor::LinkListEditor() {
   upButton.Move(5520, 4440, 375, 495);
   downButton.Move(6000, 4440, 375, 495);
   runSelectedButton.Move(6480, 4440, 1335, 495);
-  linkList.SetOLEDropMode(1);
+  linkList.SetFileDropMode(1);
 
   connect(&fileList, &platform::FileListBox::Click, this, &LinkListEditor::onFileListClicked);
   connect(&addAllButton, &platform::CommandButton::Click, this, &LinkListEditor::onAddAllClicked);
-  connect(&linkList, &platform::ListBox::OLEDragDrop, this, &LinkListEditor::onLinkListDropped);
+  connect(&linkList, &platform::ListBox::FilesDropped, this, &LinkListEditor::onLinkListDropped);
   connect(&linkList, &platform::ListBox::KeyDown, this, &LinkListEditor::onLinkListKeyDown);
   connect(&linkList, &platform::ListBox::DblClick, this, &LinkListEditor::onLinkListDoubleClicked);
   connect(&upButton, &platform::CommandButton::Click, this, &LinkListEditor::onUpClicked);

@@ -75,7 +75,7 @@ void LinkListEditor::onFileListClicked() {
 
 void LinkListEditor::onAddAllClicked() {
   const QString title = QStringLiteral("ＫＶＺリンク");
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   if (ListFull()) {
     SayListFull(title);
     return;

@@ -130,7 +130,7 @@ ScheduleEditor::ScheduleEditor() {
   connect(&scheduleGrid, &platform::Grid::DblClick, this,
           &ScheduleEditor::onScheduleGridDoubleClicked);
   connect(&scheduleGrid, &platform::Grid::KeyDown, this, &ScheduleEditor::onScheduleGridKeyDown);
-  connect(&scheduleGrid, &platform::Grid::OLEDragDrop, this,
+  connect(&scheduleGrid, &platform::Grid::FilesDropped, this,
           &ScheduleEditor::onScheduleGridDropped);
   connect(&thisMonthCalendar, &platform::Calendar::Click, this,
           &ScheduleEditor::onThisMonthCalendarClicked);

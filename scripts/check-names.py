@@ -2,7 +2,10 @@
 """Fails on a form-designer name in the code: a numbered window or control (Form3, Command7,
 List1, Text2, Label4, Check5, Option1, Picture2, Timer1, Combo1, Frame1, Image1, Drive1, ...),
 a form event (Form_Load), a menu member in the designer's style (mnuKASANE), one of the
-designer's names listed below as a whole identifier, or a file named after one.
+designer's names listed below as a whole identifier, or a file named after one; and on a
+name taken from another runtime's routines (an event pump, an imaging library's start-up,
+a media command's reply, drag-and-drop events, window handles, argument passing, the
+play-sound flags).
 Windows, controls and handlers are named by role. Texts in quotes are the program's own and
 are not looked at (a macro's keyword "menu1" is one).
 Usage: check-names.py [--root DIR] (default: the repository holding this script)."""
@@ -78,6 +81,10 @@ NAMES = """
 # is no window), the local names of the main and the work window; written so that a rename
 # of the names themselves leaves these patterns be.
 NAMES_BY_PATTERN = [r"KeepPlayer[2]Running", r"PlayLinkedWavOnPlayer[2]"]
+# Another runtime's names: anywhere in an identifier, or (the short ones) as a whole one.
+RUNTIME = re.compile(
+    r"\b(?:\w*(?:Do[E]vents|Gdi[p]lus|[Mm]ci[A-Z]|OLE[D]rag|OLE[D]rop|By[V]al|By[R]ef|H[w]nd|h[W]nd)\w*"
+    r"|CopyFile[A]|SearchWindows[D]ir|v[b]|v[b][A-Z]\w*|h[w]nd|kSn[d][A-Z]\w*)\b")
 CPP_NAMES_BY_PATTERN = [r"f[1]", r"f[4]"]
 
 
@@ -111,11 +118,12 @@ for path in files:
     for number, line in enumerate(code.split("\n"), 1):
         hits = {m.start(): m.group(0) for m in DESIGNER.finditer(line)}
         hits.update({m.start(): m.group(0) for m in LISTED.finditer(line)})
+        hits.update({m.start(): m.group(0) for m in RUNTIME.finditer(line)})
         if path.endswith((".cpp", ".h")):
             hits.update({m.start(): m.group(0) for m in CPP_LISTED.finditer(line)})
         for _, name in sorted(hits.items()):
             found.append(f"{path}:{number}: {name}")
 if found:
-    print("Form-designer names; name them by role:")
+    print("Form-designer or another runtime's names; name them by role:")
     print("\n".join(found))
     sys.exit(1)

@@ -23,7 +23,7 @@ struct ShowSettings {
 };
 struct SoundState {
   // Owner: core/.
-  QString MciReturn;
+  QString CdReply;
 };
 ShowSettings& Settings();
 SoundState& Sound();
@@ -43,7 +43,7 @@ LAYERS = [
 W = '#include "core/state.h"\n#include "core/choose.h"\nnamespace sound {\nvoid F() {\n'
 OWNERS = [
     ("layers", "assignment", {"sound/w.cpp": W + "  core::Settings().RepeatOff = 1;\n}\n}\n"}),
-    ("layers", "reference", {"sound/w.cpp": W + "  QString& b = core::Sound().MciReturn;\n"
+    ("layers", "reference", {"sound/w.cpp": W + "  QString& b = core::Sound().CdReply;\n"
                              "  b = QString();\n}\n}\n"}),
     ("layers", "pointer to the value", {"sound/w.cpp": W + "  short* p = &core::Settings()"
                                         ".RepeatOff;\n  *p = 1;\n}\n}\n"}),
@@ -65,7 +65,10 @@ OWNERS = [
 NAMES = [("names", name, {"core/n.cpp": f"int {name} = 0;\n"}) for name in
          ["Form3", "Image1", "Drive1", "Dir1", "File1", "HScroll1", "Calendar1", "Lead1",
           "f1", "f4", "KeepPlayer" "2Running", "PlayLinkedWavOnPlayer" "2", "check1_",
-          "set_cal", "Command7_Click"]]
+          "set_cal", "Command7_Click", "Do" "Events", "Start" "Gdiplus", "Mci" "Return",
+          "kMci" "ReturnLength", "OLE" "DragDrop", "SetOLE" "DropMode", "CopyFile" "A",
+          "Search" "WindowsDir", "v" "b", "v" "bDefaultButton2", "Main" "Hwnd", "h" "wnd",
+          "By" "Val", "kSnd" "Loop"]]
 L = '#include "platform/program_error.h"\nvoid F() {\n'
 SWALLOWED = [
     ("swallowed", "label given twice",
@@ -85,7 +88,7 @@ CLEAN = {
     "engine/e.cpp": '#include "sound/s.h"\n#include <vector>\n#include "b.h"\n'
                     "void G() { core::Settings().DisplayEffectSpeed = 1; }\n",
     "sound/s.h": "#pragma once\n",
-    "sound/r.cpp": W + "  const QString& b = core::Sound().MciReturn;\n"
+    "sound/r.cpp": W + "  const QString& b = core::Sound().CdReply;\n"
                    "  const core::ShowSettings& s = core::Settings();\n"
                    "  auto l = [&s] { return s.RepeatOff; };\n"
                    "  short v = core::Settings().RepeatOff;\n}\n}\n",

@@ -101,7 +101,8 @@ void CarryOutLink(const QString& link) {
   switch (ClassifyLink(link)) {
     case LinkKind::Wav:
       Step("effect sound", [&link] {
-        if (!platform::PlayEffectSound(link, platform::kSndAsync | platform::kSndNoDefault))
+        if (!platform::PlayEffectSound(link,
+                                       platform::kEffectReturnAtOnce | platform::kEffectNoFallback))
           qCInfo(lcButtons) << "picture button: nothing played of" << link;
       });
       break;
@@ -171,10 +172,10 @@ void ClearShowControls() {
     if (core::Buttons().PicButtonsShown[i] == 1 && full && show.Visible()) {
       Step("repair under picture button", [&show] {
         show.SetVisible(false);
-        platform::DoEvents();
+        platform::ProcessPendingEvents();
         RepairFromBackground(
             QRect(PixelLeft(show), PixelTop(show), ClientWidth(show) + 1, ClientHeight(show) + 1));
-        platform::DoEvents();
+        platform::ProcessPendingEvents();
       });
     }
     Step("hide show picture button", [&show] { show.SetVisible(false); });

@@ -66,7 +66,7 @@ void PlaceMenuButton(int n, const MenuArgs& args, double textLeft) {
     Step("erase old menu button", [n] {
       platform::CommandButton& show = ShowMenu(n);
       show.SetVisible(false);
-      platform::DoEvents();
+      platform::ProcessPendingEvents();
       RestorePictureUnder(PixelRect(show));
     });
   }

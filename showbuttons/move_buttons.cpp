@@ -171,7 +171,7 @@ class Movement {
     platform::PictureBox& show = ShowCopy(n_);
     const int dx = axis == Axis::kAcross ? dir : 0, dy = axis == Axis::kDown ? dir : 0;
     MoveToPixels(show, PixelLeft(show) + dx, PixelTop(show) + dy);
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
     if (FullScreen()) {
       const int l = PixelLeft(show), t = PixelTop(show);
       const int w = ClientWidth(show), h = ClientHeight(show);
@@ -185,7 +185,7 @@ class Movement {
       platform::PictureBox& window = WindowCopy(n_);
       MoveToPixels(window, PixelLeft(window) + dx, PixelTop(window) + dy);
     }
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
   }
 
   // A shaped button goes to its new place; on the show screen the box it covered before
@@ -208,9 +208,9 @@ class Movement {
       }
     }
     MoveToPixels(show, showLeft_ + cx_, showTop_ + cy_);
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
     if (!fullScreen) MoveToPixels(WindowCopy(n_), windowLeft_ + cx_, windowTop_ + cy_);
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
     previousCx_ = cx_;
     previousCy_ = cy_;
   }

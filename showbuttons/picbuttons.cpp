@@ -105,10 +105,10 @@ void RemoveButton(int n) {
     platform::PictureBox& show = ShowCopy(n);
     show.SetVisible(false);
     show.ClearPicture();
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
     RepairFromBackground(
         QRect(PixelLeft(show), PixelTop(show), ClientWidth(show) + 1, ClientHeight(show) + 1));
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
   });
   macro::NotePicButtonHidden(n);
 }
@@ -154,9 +154,9 @@ void PlaceButton(int n, short jump, const QString& picture, const QString& link,
   Step("erase old image", [n] {
     if (!ShownOnShowScreen(n)) return;
     ShowCopy(n).SetVisible(false);
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
     RepairFromBackground(CoveredArea(n));
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
   });
   Step("load picture", [&] {
     platform::ImagingControl loader;

@@ -97,7 +97,7 @@ void ExecYesNoCommand(double textLeft) {
   engine::SetCursorHidden(false);
 
   do {
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
     platform::Sleep(20);
   } while (Waiting());
 
@@ -114,7 +114,7 @@ void ExecYesNoCommand(double textLeft) {
   for (platform::CommandButton* b :
        {&screen.yesButton, &screen.noButton, &mainWin.yesButton, &mainWin.noButton})
     Step("hide Yes/No", [b] { b->SetVisible(false); });
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   if (full) {
     Step("repair under Yes", [&] { RepairFromBackground(PixelRect(screen.yesButton)); });
     Step("repair under No", [&] { RepairFromBackground(PixelRect(screen.noButton)); });

@@ -17,7 +17,7 @@ using platform::TryStep;
 
 namespace {
 
-constexpr int kMciReturnLength = 255;
+constexpr int kCdReplyLength = 255;
 
 void CdMessage(const QString& text) {
   platform::MsgBox(text, platform::kIconExclamation, QStringLiteral("ＣＤ再生"));
@@ -147,10 +147,10 @@ std::optional<int> TrackNumber(const QString& text) {
 QString SendCdCommand(const QString& command) {
   QString reply;
   platform::SendCdAudioCommand(command, &reply);
-  QString& buffer = core::Sound().MciReturn;
-  buffer = reply.left(kMciReturnLength - 1);
-  buffer += QString(kMciReturnLength - buffer.size(), QChar(0));
-  return reply.left(kMciReturnLength - 1);
+  QString& buffer = core::Sound().CdReply;
+  buffer = reply.left(kCdReplyLength - 1);
+  buffer += QString(kCdReplyLength - buffer.size(), QChar(0));
+  return reply.left(kCdReplyLength - 1);
 }
 
 void PlayCdTrack() {

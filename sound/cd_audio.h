@@ -8,7 +8,7 @@
 namespace sound {
 
 // Sends one "cdaudio" command string to the current drive. The reply goes into
-// MciReturn (255 characters, zero-padded) and is returned; "" for a command without one.
+// CdReply (255 characters, zero-padded) and is returned; "" for a command without one.
 QString SendCdCommand(const QString& command);
 
 // In sound mode 2: opens the drive, checks the disc ("ＣＤが準備できていません。" when it

@@ -103,7 +103,7 @@ LinkedSoundWindow::LinkedSoundWindow() {
           &LinkedSoundWindow::onLinkedMp3WithWavOptionClicked);
   connect(&soundListWithWavOption, &platform::OptionButton::Click, this,
           &LinkedSoundWindow::onSoundListWithWavOptionClicked);
-  connect(&sourceBox, &platform::DropTextBox::OLEDragDrop, this,
+  connect(&sourceBox, &platform::DropTextBox::FilesDropped, this,
           &LinkedSoundWindow::onSourceBoxDropped);
   connect(&clearSourceButton, &platform::CommandButton::Click, this,
           &LinkedSoundWindow::onClearSourceClicked);
@@ -138,7 +138,7 @@ void LinkedSoundWindow::onLoad() {
   core::SoundState& sound = core::Sound();
   const core::ShowSettings& s = core::Settings();
   platform::RunStepsIgnoringErrors({
-      [this] { sourceBox.SetOLEDropMode(1); },
+      [this] { sourceBox.SetFileDropMode(1); },
       [this] {
         Move((platform::ScreenWidth() - Width()) / 2.0,
              (platform::ScreenHeight() - Height()) / 2.0);
@@ -327,7 +327,7 @@ void LinkedSoundWindow::onCopyClicked(int i) {
       return;
     }
     platform::SetScreenMousePointer(11);
-    if (!platform::CopyFileA(source, target, false)) {
+    if (!platform::CopyFileSafely(source, target, false)) {
       CopyFailed();
       platform::SetScreenMousePointer(0);
       return;
@@ -390,7 +390,7 @@ void LinkedSoundWindow::onPlayClicked(int i) {
     if (state == platform::kPlayStateUndefined || state == platform::kPlayStateStopped ||
         state == platform::kPlayStateMediaEnded)
       break;
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
     platform::Sleep(20);
     // A closed window ends its test play too (its unload asked for the stop).
     if (snd.PlaybackStopRequested == 1 || IsClosed()) {

@@ -245,7 +245,7 @@ void LinkedWavRecorder::onPlayClicked() {
     for (;;) {
       const int state = player_.PlayState();
       bool ended = state != platform::kPlayStatePlaying && state != platform::kPlayStatePaused;
-      platform::DoEvents();
+      platform::ProcessPendingEvents();
       if (snd.PlaybackStopRequested == 1 || IsClosed()) {
         snd.PlaybackStopRequested = 0;
         ended = true;

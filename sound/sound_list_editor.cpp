@@ -94,7 +94,7 @@ SoundListEditor::SoundListEditor() {
   }
   playingFileBox.SetLocked(true);
   playingFileBox.SetVisible(false);
-  soundList.SetOLEDropMode(1);
+  soundList.SetFileDropMode(1);
 
   connect(&okButton, &platform::CommandButton::Click, this, &SoundListEditor::onOkClicked);
   connect(&cancelButton, &platform::CommandButton::Click, this, &SoundListEditor::onCancelClicked);
@@ -129,7 +129,7 @@ SoundListEditor::SoundListEditor() {
   connect(&soundList, &platform::ListBox::DblClick, this,
           &SoundListEditor::onSoundListDoubleClicked);
   connect(&soundList, &platform::ListBox::KeyDown, this, &SoundListEditor::onSoundListKeyDown);
-  connect(&soundList, &platform::ListBox::OLEDragDrop, this, &SoundListEditor::onSoundListDropped);
+  connect(&soundList, &platform::ListBox::FilesDropped, this, &SoundListEditor::onSoundListDropped);
   JoinSettingMirrors();
 }
 
@@ -321,7 +321,7 @@ void SoundListEditor::onAddAllClicked() {
 }
 
 void SoundListEditor::AddFolderFiles(const QString& folder, const QStringList& names) {
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   SoundListFullStop = 0;
   if (soundList.ListCount() >= kSoundListLimit) {
     ListFullMessage(kClickTitle);
@@ -526,7 +526,7 @@ void SoundListEditor::onPlayClicked() {
         const bool finished = state == platform::kPlayStateUndefined ||
                               state == platform::kPlayStateStopped ||
                               state == platform::kPlayStateMediaEnded;
-        platform::DoEvents();
+        platform::ProcessPendingEvents();
         platform::Sleep(20);
         // A closed window ends its test play too (its unload asked for the stop).
         if (snd.PlaybackStopRequested == 1 || IsClosed()) {

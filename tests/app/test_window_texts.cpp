@@ -259,7 +259,7 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
     loaded.emplace_back(&w);
     if (show) {
       w.show();
-      platform::DoEvents();
+      platform::ProcessPendingEvents();
     }
     for (const Cut& c : CutTexts(w)) cuts.push_back(c);
     if (show) w.hide();

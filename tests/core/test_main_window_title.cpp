@@ -40,7 +40,7 @@ TEST_F(StartupTest, TitlePanelIsDrawnOnceThenCleared) {
   // Later resizes size the preview box but draw nothing.
   const int height = f.previewBox.Height();
   f.SetHeight(f.Height() + 1500);
-  platform::DoEvents();  // what the resize posted has run
+  platform::ProcessPendingEvents();  // what the resize posted has run
   EXPECT_EQ(holds, 1);
   EXPECT_NEAR(f.previewBox.Height(), height + 1500, 15);
 }

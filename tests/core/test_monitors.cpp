@@ -51,7 +51,7 @@ TEST_F(MonitorTest, DialogIsCentredOnTheMonitorOfTheMainWindow) {
   EXPECT_EQ(Monitors().MonitorBottoms[0], 768 * T);
 
   auto main = WindowAt(100, 100, 200, 100);
-  Monitors().MainHwnd = main.get();
+  Monitors().MainWidget = main.get();
   // The table's rectangle is used, whatever size the real screen has.
   const QPoint p = core::CentredOnMainMonitor(4000, 3000);
   EXPECT_EQ(p, QPoint((1024 * T - 4000) / 2, (768 * T - 3000) / 2));
@@ -118,7 +118,7 @@ TEST(MonitorsChild, DISABLED_SideBySide) {
   EXPECT_EQ(core::GetMonitorIndex(WindowAt(1700, 0, 400, 300).get()), 0);
   EXPECT_EQ(core::GetMonitorLeft(main.get()), 1920 * T);
 
-  m.MainHwnd = main.get();
+  m.MainWidget = main.get();
   const core::TwipsRect full = core::FullScreenPlacement();
   EXPECT_EQ(m.MonitorIndex, 1);
   EXPECT_EQ(full.Left, 1920 * T);
@@ -160,7 +160,7 @@ TEST(MonitorsChild, DISABLED_Stacked) {
   EXPECT_EQ(m.MonitorBottoms[1], 0);
 
   auto main = WindowAt(100, -900, 400, 300);
-  m.MainHwnd = main.get();
+  m.MainWidget = main.get();
   EXPECT_EQ(core::GetMonitorIndex(main.get()), 1);
   // The full-screen window and the control box sit on the upper monitor itself.
   const core::TwipsRect full = core::FullScreenPlacement();
@@ -190,7 +190,7 @@ TEST(MonitorsChild, DISABLED_Twelve) {
 
   // On the twelfth monitor, which the table does not hold.
   auto main = WindowAt(1110, 10, 50, 40);
-  m.MainHwnd = main.get();
+  m.MainWidget = main.get();
   EXPECT_EQ(core::GetMonitorIndex(main.get()), 11);
   const core::TwipsRect full = core::FullScreenPlacement();
   EXPECT_EQ(m.MonitorIndex, 0);

@@ -155,25 +155,25 @@ TEST_F(OrientationTest, TiffWrittenByQtWithATurn) {
 }
 
 TEST(ExifReaderLifetime, StartAndStopBracketTheRun) {
-  core::StopGdiplus();
-  EXPECT_EQ(core::GdiplusToken(), 0);
-  core::StopGdiplus();  // a second stop does nothing
-  EXPECT_EQ(core::GdiplusToken(), 0);
+  core::StopExifReading();
+  EXPECT_EQ(core::ExifReadingToken(), 0);
+  core::StopExifReading();  // a second stop does nothing
+  EXPECT_EQ(core::ExifReadingToken(), 0);
   EXPECT_FALSE(platform::ExifReaderStarted());
 
-  core::StartGdiplus();
-  const int token = core::GdiplusToken();
+  core::StartExifReading();
+  const int token = core::ExifReadingToken();
   EXPECT_NE(token, 0);
-  core::StartGdiplus();  // already started
-  EXPECT_EQ(core::GdiplusToken(), token);
+  core::StartExifReading();  // already started
+  EXPECT_EQ(core::ExifReadingToken(), token);
   EXPECT_TRUE(platform::ExifReaderStarted());
 
-  core::StopGdiplus();
+  core::StopExifReading();
   EXPECT_FALSE(platform::ExifReaderStarted());
   // A lookup after the stop starts the reader again.
   EXPECT_EQ(core::GetExifOrientation("/nonexistent/picture.jpg"), 1);
-  EXPECT_NE(core::GdiplusToken(), 0);
-  core::StopGdiplus();
+  EXPECT_NE(core::ExifReadingToken(), 0);
+  core::StopExifReading();
 }
 
 }  // namespace

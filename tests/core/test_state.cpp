@@ -69,8 +69,8 @@ TEST_F(StateTest, ResetAllStateGivesZeroValuesEverywhere) {
   EXPECT_TRUE(Paths().AppFolder.isEmpty());
   EXPECT_EQ(Buttons().PicButtonsShown[62], 0);
   EXPECT_EQ(Monitors().MonitorCount, 0);
-  EXPECT_EQ(Monitors().MainHwnd, nullptr);
-  EXPECT_EQ(Sound().MciReturn.size(), 255);
+  EXPECT_EQ(Monitors().MainWidget, nullptr);
+  EXPECT_EQ(Sound().CdReply.size(), 255);
 }
 
 TEST_F(StateTest, ResetShowOptionsSetsItsValuesAndLeavesTheOthers) {

@@ -54,7 +54,7 @@ TEST_F(MenusTest, TextDisplayWindowAfterTheMenuChoseNoneShowsTheBoxClear) {
   core::TextSettingsWindow& w = core::textSettingsWindow();
   w.Show();
   WaitFor([&w] { return w.Visible(); }, 1000);
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   EXPECT_EQ(w.runMacrosCheck.Value(), 0);
   EXPECT_EQ(Ticked(f.textMacroMenu), 1);
 }

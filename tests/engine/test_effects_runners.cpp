@@ -51,7 +51,7 @@ class EffectRunner : public ::testing::Test {
     s.ControlBoxOff = 1;  // the window's activation brings no control box
     screen = &showWindow();
     screen->Show();
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
     screenSize = screen->showSurface.Canvas().size();
     SetPicture(MakePicture(120, 80));
   }
@@ -238,7 +238,7 @@ TEST_P(WholeEnd, TheEndIsPaintedOnceUnlessSomethingDrewSince) {
     } else {
       PictureUp();
     }
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
     s.DisplayEffect = s.EraseEffect = c.code;
     platform::SeedRandom(1);
     SetEffectStepObserver(onStep);
@@ -250,7 +250,7 @@ TEST_P(WholeEnd, TheEndIsPaintedOnceUnlessSomethingDrewSince) {
       screen->showSurface.ClearPicture();
     }
     SetEffectStepObserver({});
-    platform::DoEvents();  // a paint still due
+    platform::ProcessPendingEvents();  // a paint still due
   };
   // The effect's last step that drew on the picture (a wipe's last strip may lie past it).
   std::vector<QRect> dryRun;
@@ -505,38 +505,43 @@ TEST_F(EffectRunner, ClickEndsAnEraseWithAClearSurfaceAndTheNextDisplayRunsInFul
 // ---------------------------------------------------------------------------------------
 // The window closed while an effect runs.
 
-TEST_F(EffectRunner, ClosedWindowIsNotDrawnOnNorLoadedAgain) {
-  for (bool display : {true, false}) {
-    SetUp();
-    if (!display) PictureUp();
-    core::Settings().DisplayEffect = kEffectFromTop;
-    core::Settings().EraseEffect = kEffectFromTop;
-    core::Settings().OverlayMode = 1;  // a frame would be drawn at the end
-    QPointer<ShowWindow> closedScreen = screen;
-    QImage atClose;
-    int steps = 0;
-    SetEffectStepObserver([&](const QRect&) {
-      if (++steps == 2) {
-        // What the show window's unload does to a click during the effect.
-        core::Flags().ShowScreenClosed = 1;
-        closedScreen->Unload();
-        atClose = closedScreen->showSurface.Image().copy();  // as the unload left it
-      }
-    });
-    if (display) {
-      RunDisplayEffect();
-    } else {
-      RunEraseEffect();
+// true: a display effect; false: an erase effect.
+class EffectRunnerClosed : public EffectRunner, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EffectRunnerClosed, WindowIsNotDrawnOnNorLoadedAgain) {
+  const bool display = GetParam();
+  if (!display) PictureUp();
+  core::Settings().DisplayEffect = kEffectFromTop;
+  core::Settings().EraseEffect = kEffectFromTop;
+  core::Settings().OverlayMode = 1;  // a frame would be drawn at the end
+  QPointer<ShowWindow> closedScreen = screen;
+  QImage atClose;
+  int steps = 0;
+  SetEffectStepObserver([&](const QRect&) {
+    if (++steps == 2) {
+      // What the show window's unload does to a click during the effect.
+      core::Flags().ShowScreenClosed = 1;
+      closedScreen->Unload();
+      atClose = closedScreen->showSurface.Image().copy();  // as the unload left it
     }
-    EXPECT_EQ(steps, 2) << display;
-    EXPECT_EQ(ShowWindowIfLoaded(), nullptr) << display;
-    ASSERT_FALSE(closedScreen.isNull());  // destroyed only after our loops have left
-    EXPECT_TRUE(closedScreen->isHidden());
-    EXPECT_EQ(closedScreen->showSurface.Image(), atClose) << display;
-    SetEffectStepObserver({});
-    TearDown();
+  });
+  if (display) {
+    RunDisplayEffect();
+  } else {
+    RunEraseEffect();
   }
+  EXPECT_EQ(steps, 2) << display;
+  EXPECT_EQ(ShowWindowIfLoaded(), nullptr) << display;
+  ASSERT_FALSE(closedScreen.isNull());  // destroyed only after our loops have left
+  EXPECT_TRUE(closedScreen->isHidden());
+  EXPECT_EQ(closedScreen->showSurface.Image(), atClose) << display;
+  SetEffectStepObserver({});
 }
+
+INSTANTIATE_TEST_SUITE_P(Effects, EffectRunnerClosed, ::testing::Values(true, false),
+                         [](const auto& info) {
+                           return std::string(info.param ? "Display" : "Erase");
+                         });
 
 // ---------------------------------------------------------------------------------------
 // Placing and the overlay frame.

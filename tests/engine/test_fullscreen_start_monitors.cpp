@@ -35,8 +35,8 @@ TEST(FullScreenStartChild, DISABLED_CommandLineShowOnMonitorB) {
   QWidget earlierMain;
   earlierMain.setGeometry(2200, 200, 600, 400);
   earlierMain.show();
-  platform::DoEvents();
-  core::Monitors().MainHwnd = &earlierMain;
+  platform::ProcessPendingEvents();
+  core::Monitors().MainWidget = &earlierMain;
   core::Paths().AppFolder = platform::AppFolderPath();
   core::ShowSettings& s = core::Settings();
   s.SlideIntervalSeconds = 5;

@@ -208,7 +208,19 @@ TEST_F(MovieWindowTest, ALoopingMovieStaysOpenUntilClicked) {
   movie.player.SetLoop(true);
   movie.Show();  // modeless, as a macro shows it
   ASSERT_TRUE(WaitFor([&movie] { return movie.MoviePlaybackStarted == 1; }));
-  WaitFor([] { return false; }, 1500);
+  // The movie starts over (its position goes back) with the window still open.
+  qint64 last = 0;
+  bool repeated = false;
+  WaitFor(
+      [&] {
+        if (MovieWindowIfLoaded() == nullptr) return true;
+        const qint64 position = movie.player.PositionMs();
+        repeated = repeated || position < last;
+        last = position;
+        return repeated;
+      },
+      15000);
+  EXPECT_TRUE(repeated);
   ASSERT_NE(MovieWindowIfLoaded(), nullptr);
   movie.onPlayerClicked();
   EXPECT_TRUE(WaitFor([] { return MovieWindowIfLoaded() == nullptr; }, 15000));
@@ -225,7 +237,7 @@ TEST_F(MovieWindowTest, APlayerWithControlsIsLeftOpenAtTheEnd) {
   ASSERT_TRUE(
       WaitFor([&movie] { return movie.player.PlayState() == platform::kPlayStateStopped; }, 15000));
   // Whatever the stop sets going runs now: a close it asked for would be done.
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   platform::DestroyPendingNow();
   EXPECT_NE(MovieWindowIfLoaded(), nullptr);
   EXPECT_TRUE(dialogs_.Calls().empty());

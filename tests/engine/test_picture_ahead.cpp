@@ -318,7 +318,7 @@ TEST_F(PictureAheadTest, AComposedSurfaceReachesTheScreenInOnePaint) {
   SetSlides({wide, tall});
   Pass(1);
   ASSERT_TRUE(engine::PictureAheadFor(tall));
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
 
   struct PaintRecorder : QObject {
     std::vector<int> adoptedAtPaint;

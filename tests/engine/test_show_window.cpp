@@ -60,8 +60,8 @@ TEST(ShowWindowChild, DISABLED_StackedMonitors) {
   auto main = std::make_unique<QWidget>();
   main->setGeometry(100, -900, 400, 300);  // on B
   main->show();
-  platform::DoEvents();
-  core::Monitors().MainHwnd = main.get();
+  platform::ProcessPendingEvents();
+  core::Monitors().MainWidget = main.get();
 
   ShowWindow& screen = showWindow();
   // B's own top, not the desktop's 0.

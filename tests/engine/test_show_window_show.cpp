@@ -153,7 +153,7 @@ TEST_F(ShowWindowShowTest, AnEmptyListLeavesTheWindowUpAndBlack) {
   Start([] { return engine::ControlBoxIfLoaded() && engine::controlBox().isVisible(); });
   // The start shows a black surface and goes no further.
   EXPECT_TRUE(WaitFor([this] { return ScreenUp() && CentreOfP2() == qRgb(0, 0, 0); }));
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   EXPECT_TRUE(ScreenUp());
   EXPECT_EQ(CentreOfP2(), qRgb(0, 0, 0));
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 0);
@@ -222,7 +222,7 @@ TEST_F(ShowWindowShowTest, AWindowClosedDuringTheFirstSlideIsNotBroughtBack) {
              (alwaysFullScreenOff == 1 ? core::mainWindow().slideTimer.Enabled()
                                        : core::Flags().ShowStopped == 1);
     }));
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
     engine::SetEffectStepObserver({});
     EXPECT_EQ(steps, 3);                               // nothing drawn after the close
     EXPECT_EQ(engine::ShowWindowIfLoaded(), nullptr);  // not loaded anew

@@ -295,7 +295,7 @@ TEST_F(SlideSound, ThePlayersBearAThousandStartsStopsAndNewFilesAtRandomMoments)
     } else {
       QElapsedTimer t;
       t.start();
-      do platform::DoEvents();
+      do platform::ProcessPendingEvents();
       while (t.elapsed() < pause);
     }
   }
@@ -527,7 +527,7 @@ TEST_F(SlideSound, PauseAndStopSilenceEverything) {
     sound::StartBackgroundSound();
     Wav("pic2.wav", 4000);
     engine::PlayLinkedWavOnSecondPlayer();
-    platform::PlayEffectSound(Wav("fx.wav", 4000), platform::kSndAsync);
+    platform::PlayEffectSound(Wav("fx.wav", 4000), platform::kEffectReturnAtOnce);
     engine::movieWindow();
     ASSERT_EQ(Player1().PlayState(), platform::kPlayStatePlaying);
     ASSERT_EQ(Player2().PlayState(), platform::kPlayStatePlaying);

@@ -173,8 +173,8 @@ class PictureToolsTest : public ::testing::Test {
     QTimer::singleShot(0, [&] {
       listeditor::CopyMoveDialog& dialog = listeditor::copyMoveDialog();
       WaitFor([&dialog] { return dialog.isVisible(); }, 3000);
-      platform::DoEvents();
-      platform::DoEvents();
+      platform::ProcessPendingEvents();
+      platform::ProcessPendingEvents();
       act(dialog);
       ran = true;
       if (dialog.isVisible()) dialog.Hide();

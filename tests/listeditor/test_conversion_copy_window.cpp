@@ -53,8 +53,8 @@ class ConversionTest : public PictureToolsTest {
     ConversionCopyWindow& w = listeditor::conversionCopyWindow();
     w.Show();
     WaitFor([&w] { return w.isVisible(); }, 3000);
-    platform::DoEvents();
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
+    platform::ProcessPendingEvents();
     w.destinationBox.SetText(folder);
     return w;
   }

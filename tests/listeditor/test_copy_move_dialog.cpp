@@ -62,8 +62,8 @@ class CopyMoveTest : public PictureToolsTest {
     dialog.Unlock();
     dialog.Show();
     WaitFor([&dialog] { return dialog.isVisible(); }, 3000);
-    platform::DoEvents();
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
+    platform::ProcessPendingEvents();
     return dialog;
   }
 

@@ -83,7 +83,7 @@ TEST_F(SlideListWindowTest, ResizeKeepsTheSmallestSizeAndStretchesTheListsAndThe
   EXPECT_GE(w.ScaleHeight(), 8340 - 15);
 
   w.SetClientSize(11940 + 3000, 8340 + 1500);
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   // The rules count the window's outer size as the design did: client + 90, client + 405.
   const int outerWidth = w.ScaleWidth() + 90;
   const int outerHeight = w.ScaleHeight() + 405;

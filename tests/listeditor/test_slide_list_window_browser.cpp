@@ -102,7 +102,7 @@ struct ListView {
 
 ListView SeenList() {
   platform::ListBox& list = listeditor::slideListWindow().slideList;
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   ListView v;
   v.top = list.TopIndex();
   v.shownTop = list.indexAt(QPoint(2, 2)).row();
@@ -119,7 +119,7 @@ TEST_F(BrowserTest, AddedRowsComeIntoViewAndABatchKeepsThePlace) {
   ASSERT_EQ(w.fileList.ListCount(), 25);
   for (int i = 0; i < 25; ++i) {
     ClickFile(i);
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
   }
   ASSERT_EQ(w.slideList.ListCount(), 25);
   ListView v = SeenList();
@@ -158,9 +158,9 @@ TEST_F(BrowserTest, AddedRowsComeIntoViewAndABatchKeepsThePlace) {
     QStringList rows;
     for (int i = 0; i < 42; ++i) rows << QStringLiteral("/pics/r%1.png").arg(i);
     SetRows(rows);
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
     w.slideList.SetTopIndex(41);
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
     const int bottom = SeenList().top;
     ASSERT_GT(bottom, 0);
     batch.add();

@@ -274,7 +274,7 @@ TEST_F(DblClickTest, AMoviePlaysInTheMovieWindowAndASecondDoubleClickRightAfterI
   WithRows({movie});
   closeMovieWhenShown();
   w.onSlideListDoubleClicked();
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(platform::ScreenMousePointer(), 0);
   // Once the guard has ended it plays again.

@@ -148,7 +148,7 @@ TEST_F(StartTest, FullScreenSkipsTheEraseEffectForAMovieRow) {
     engine::SetEffectPacing(engine::EffectPacing::Default());
     EXPECT_EQ(steps > 0, c.skip == 0) << steps << " steps drawn";
     test_support::CloseShowWindows();
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
   }
 }
 
@@ -170,7 +170,7 @@ TEST_F(StartTest, FullScreenGivesItsOwnShowStartValues) {
   EXPECT_EQ(core::Flags().WaitingForChoice, 1);
   EXPECT_EQ(core::Sound().SlideWavFile, QStringLiteral("/p/a.wav"));
   test_support::CloseShowWindows();
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
 }
 
 TEST_F(StartTest, AnEmptyListStartsNothing) {

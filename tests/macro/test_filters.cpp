@@ -136,25 +136,30 @@ TEST_F(FilterTest, FiltersOnOneSlideAddUp) {
   EXPECT_TRUE(Grey(At(ShowSurface(), kLeft, kTop)));
 }
 
-TEST_F(FilterTest, AFilterCoversTheTextOnThePictureAndMayClearTheRest) {
+// The text's origin: 0 the picture's corner, 1 the screen's.
+class FilterOverText : public FilterTest, public ::testing::WithParamInterface<short> {};
+
+TEST_P(FilterOverText, CoversTheTextOnThePictureAndMayClearTheRest) {
   // Screen corner as origin, no overlay: all text goes. Picture corner: text outside
   // the picture stays.
-  for (short screen = 0; screen < 2; ++screen) {
-    SetUp();
-    core::Settings().TextOriginScreen = screen;
-    ShowPicture(Quadrants());
-    Run({"RGB(255,0,0)", "FontSize=40", "[テキスト]", "■■■■■■■■", "■■■■■■■■"});
-    const QRect before = Bounds(ShowSurface(), kRed, 0);
-    ASSERT_FALSE(before.isEmpty());
-    Run({"GRAYSCALE"});
-    EXPECT_EQ(Bounds(ShowSurface(), kRed, 0).isEmpty(), screen == 1);
-    // Covered on the picture in any case.
-    for (int y = kTop; y < kTop + kSide; ++y)
-      for (int x = kLeft; x < kLeft + kSide; ++x)
-        ASSERT_NE(At(ShowSurface(), x, y), kRed) << x << "," << y;
-    TearDown();
-  }
+  const short screen = GetParam();
+  core::Settings().TextOriginScreen = screen;
+  ShowPicture(Quadrants());
+  Run({"RGB(255,0,0)", "FontSize=40", "[テキスト]", "■■■■■■■■", "■■■■■■■■"});
+  const QRect before = Bounds(ShowSurface(), kRed, 0);
+  ASSERT_FALSE(before.isEmpty());
+  Run({"GRAYSCALE"});
+  EXPECT_EQ(Bounds(ShowSurface(), kRed, 0).isEmpty(), screen == 1);
+  // Covered on the picture in any case.
+  for (int y = kTop; y < kTop + kSide; ++y)
+    for (int x = kLeft; x < kLeft + kSide; ++x)
+      ASSERT_NE(At(ShowSurface(), x, y), kRed) << x << "," << y;
 }
+
+INSTANTIATE_TEST_SUITE_P(Filters, FilterOverText, ::testing::Values<short>(0, 1),
+                         [](const auto& info) {
+                           return std::string(info.param ? "ScreenOrigin" : "PictureOrigin");
+                         });
 
 TEST_F(FilterTest, InTheMainWindowAFilterStartsThePreviewsTextAgain) {
   core::Flags().FullScreenShowActive = 0;
@@ -171,23 +176,28 @@ TEST_F(FilterTest, InTheMainWindowAFilterStartsThePreviewsTextAgain) {
   EXPECT_EQ(At(BackgroundCopy(), kLeft + 2, kTop + 2), kBack);
 }
 
-TEST_F(FilterTest, SavePicKeepsTheShowSurfaceAsTheBackgroundOfRepaints) {
+// Whether the macro ends with "SAVEPIC".
+class FilterSavePic : public FilterTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FilterSavePic, KeepsTheShowSurfaceAsTheBackgroundOfRepaints) {
+  const int save = GetParam();
   QImage green(kSide, kSide, QImage::Format_RGB32);
   green.fill(kGreen);
-  for (int save = 0; save < 2; ++save) {
-    SetUp();
-    ShowPicture(green);
-    engine::showWindow().tickerLabel.SetVisible(save == 1);
-    QStringList lines = {"[テキスト]", "RGB(255,0,0)", "■"};
-    if (save) lines << "SAVEPIC";
-    Run(lines);
-    EXPECT_EQ(Bounds(BackgroundCopy(), kRed).isEmpty(), save == 0);
-    EXPECT_TRUE(Bounds(CleanCopy(), kRed).isEmpty());
-    EXPECT_EQ(engine::showWindow().tickerLabel.Visible(), save == 1);
-    TearDown();
-  }
-  // Inside the main window it does nothing.
-  SetUp();
+  ShowPicture(green);
+  engine::showWindow().tickerLabel.SetVisible(save == 1);
+  QStringList lines = {"[テキスト]", "RGB(255,0,0)", "■"};
+  if (save) lines << "SAVEPIC";
+  Run(lines);
+  EXPECT_EQ(Bounds(BackgroundCopy(), kRed).isEmpty(), save == 0);
+  EXPECT_TRUE(Bounds(CleanCopy(), kRed).isEmpty());
+  EXPECT_EQ(engine::showWindow().tickerLabel.Visible(), save == 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Filters, FilterSavePic, ::testing::Values(0, 1), [](const auto& info) {
+  return std::string(info.param ? "SavePic" : "NoSavePic");
+});
+
+TEST_F(FilterTest, SavePicInsideTheMainWindowDoesNothing) {
   core::Flags().FullScreenShowActive = 0;
   Run({"[テキスト]", "RGB(255,0,0)", "■", "SAVEPIC"});
   EXPECT_TRUE(Bounds(BackgroundCopy(), kRed).isEmpty());

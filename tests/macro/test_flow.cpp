@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/cursor.h"
 #include "tests/macro/macro_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace macro_test {
 namespace {
@@ -67,128 +68,153 @@ class FlowTest : public MacroTest {
   int kage_ = 0;
 };
 
+// Each case of a table below is named after its macro line.
+const auto kByLine = [](const auto& info) { return test_support::CaseName(info.param.line); };
+const auto kByText = [](const auto& info) { return test_support::CaseName(info.param); };
+
 struct WaitCase {
   const char* line;
   qint64 waitsMs;  // how far the clock must move during the wait (0: no wait)
 };
 
-TEST_F(FlowTest, SleepWaitsItsSecondsWithinRange) {
-  const WaitCase cases[] = {
-      {"SLEEP=3", 3000},
-      {"Sleep=0.5", 500},
-      {"SLEEP=60", 60000},
-      {"SLEEP=0", 0},
-      {"SLEEP=61", 0},
-      {"SLEEP=-1", 0},
-      {"SLEEP", 0},
-      // Blanks inside a number are dropped, as everywhere the program reads a number.
-      {"SLEEP=1 5", 15000},
-  };
-  for (const WaitCase& c : cases) {
-    SetUp();
-    SteppingClock clock(kNoon, 500);
-    Run({c.line, "KAGE=2"});
-    // Each line has its own event pass; a wait may overrun by one pass.
-    EXPECT_GE(clock.Moved(), c.waitsMs) << c.line;
-    EXPECT_LE(clock.Moved(), c.waitsMs + 3 * 500) << c.line;
-    EXPECT_EQ(M().KageMode, 2) << c.line;
-    EXPECT_EQ(core::Flags().MacroExitedEarly, 0) << c.line;
-    TearDown();
-  }
+class FlowSleep : public FlowTest, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(FlowSleep, WaitsItsSecondsWithinRange) {
+  const WaitCase& c = GetParam();
+  SteppingClock clock(kNoon, 500);
+  Run({c.line, "KAGE=2"});
+  // Each line has its own event pass; a wait may overrun by one pass.
+  EXPECT_GE(clock.Moved(), c.waitsMs) << c.line;
+  EXPECT_LE(clock.Moved(), c.waitsMs + 3 * 500) << c.line;
+  EXPECT_EQ(M().KageMode, 2) << c.line;
+  EXPECT_EQ(core::Flags().MacroExitedEarly, 0) << c.line;
 }
 
-TEST_F(FlowTest, ATimedWaitGoesOnPastMidnight) {
-  for (const char* line : {"SLEEP=3", "ENDTIME=3"}) {
-    SetUp();
-    SteppingClock clock(QDateTime(QDate(2024, 5, 1), QTime(23, 59, 59)), 100);
-    clock.frozenWhen = [this] { return M().EndTimeReached == 1; };
-    Run({line});
-    EXPECT_GE(clock.Moved(), 3000) << line;
-    EXPECT_LE(clock.Moved(), 3300) << line;
-    EXPECT_EQ(platform::Now().date(), QDate(2024, 5, 2));
-    TearDown();
-  }
+INSTANTIATE_TEST_SUITE_P(Flow, FlowSleep,
+                         ::testing::Values(WaitCase{"SLEEP=3", 3000}, WaitCase{"Sleep=0.5", 500},
+                                           WaitCase{"SLEEP=60", 60000}, WaitCase{"SLEEP=0", 0},
+                                           WaitCase{"SLEEP=61", 0}, WaitCase{"SLEEP=-1", 0},
+                                           WaitCase{"SLEEP", 0},
+                                           // Blanks inside a number are dropped, as everywhere
+                                           // the program reads a number.
+                                           WaitCase{"SLEEP=1 5", 15000}),
+                         kByLine);
+
+class FlowPastMidnight : public FlowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FlowPastMidnight, ATimedWaitGoesOn) {
+  const char* line = GetParam();
+  SteppingClock clock(QDateTime(QDate(2024, 5, 1), QTime(23, 59, 59)), 100);
+  clock.frozenWhen = [this] { return M().EndTimeReached == 1; };
+  Run({line});
+  EXPECT_GE(clock.Moved(), 3000) << line;
+  EXPECT_LE(clock.Moved(), 3300) << line;
+  EXPECT_EQ(platform::Now().date(), QDate(2024, 5, 2));
 }
 
-TEST_F(FlowTest, EndTimeLeavesTheSlideWithoutKeepingItInTheList) {
-  // On the last slide the show goes on to the end of the list, while a skip of one
-  // shows the last slide again.
-  const struct {
-    const char* line;
-    short index;
-    qint64 waitsMs;
-  } cases[] = {{"ENDTIME=5", 3, 5000}, {"ENDTIME=0", 3, 0}, {"SKIP=1", 2, 0}};
-  for (const auto& c : cases) {
-    SetUp();
-    core::Lists().CurrentSlideIndex = 3;  // the last of three
-    core::Lists().SlidePaths[3] = core::Lists().SlidePaths[1];
-    SteppingClock clock(kNoon, 100);
-    Run({c.line, "KAGE=2"});
-    EXPECT_GE(clock.Moved(), c.waitsMs) << c.line;
-    EXPECT_EQ(core::Lists().CurrentSlideIndex, c.index) << c.line;
-    EXPECT_EQ(M().KageMode, 0) << c.line;
-    EXPECT_EQ(core::Flags().MacroExitedEarly, 1) << c.line;
-    EXPECT_EQ(core::mainWindow().slideTimer.Interval(), 100) << c.line;
-    TearDown();
-  }
-  SetUp();
+INSTANTIATE_TEST_SUITE_P(Flow, FlowPastMidnight, ::testing::Values("SLEEP=3", "ENDTIME=3"),
+                         kByText);
+
+struct EndTimeCase {
+  const char* line;
+  short index;
+  qint64 waitsMs;
+};
+
+class FlowEndTime : public FlowTest, public ::testing::WithParamInterface<EndTimeCase> {};
+
+TEST_P(FlowEndTime, LeavesTheSlideWithoutKeepingItInTheList) {
+  const EndTimeCase& c = GetParam();
+  core::Lists().CurrentSlideIndex = 3;  // the last of three
+  core::Lists().SlidePaths[3] = core::Lists().SlidePaths[1];
+  SteppingClock clock(kNoon, 100);
+  Run({c.line, "KAGE=2"});
+  EXPECT_GE(clock.Moved(), c.waitsMs) << c.line;
+  EXPECT_EQ(core::Lists().CurrentSlideIndex, c.index) << c.line;
+  EXPECT_EQ(M().KageMode, 0) << c.line;
+  EXPECT_EQ(core::Flags().MacroExitedEarly, 1) << c.line;
+  EXPECT_EQ(core::mainWindow().slideTimer.Interval(), 100) << c.line;
+}
+
+// On the last slide the show goes on to the end of the list, while a skip of one shows the
+// last slide again.
+INSTANTIATE_TEST_SUITE_P(Flow, FlowEndTime,
+                         ::testing::Values(EndTimeCase{"ENDTIME=5", 3, 5000},
+                                           EndTimeCase{"ENDTIME=0", 3, 0},
+                                           EndTimeCase{"SKIP=1", 2, 0}),
+                         kByLine);
+
+TEST_F(FlowTest, EndTimeOutsideItsRangeLeavesTheRunGoing) {
   Run({"ENDTIME=601", "KAGE=2"});
   EXPECT_EQ(M().KageMode, 2);
   EXPECT_EQ(core::Flags().MacroExitedEarly, 0);
 }
 
-TEST_F(FlowTest, AJumpDuringAWaitEndsItThroughTheExitPath) {
-  for (const char* line : {"SLEEP=60", "ENDTIME=600"}) {
-    SetUp();
-    SteppingClock clock(kNoon, 100);
-    clock.frozenWhen = [] { return core::Flags().JumpRequested == 1; };
-    clock.onStep = [](int step) {
-      if (step == 5) {
-        core::Lists().CurrentSlideIndex = 2;
-        core::Flags().JumpRequested = 1;
-      }
-    };
-    Run({line, "KAGE=2"});
-    EXPECT_LT(clock.Moved(), 1000) << line;
-    EXPECT_EQ(M().KageMode, 0) << line;
-    EXPECT_EQ(core::Flags().MacroExitedEarly, 1) << line;
-    EXPECT_EQ(core::Lists().CurrentSlideIndex, 2) << line;
-    TearDown();
-  }
+class FlowJumpDuringWait : public FlowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FlowJumpDuringWait, EndsItThroughTheExitPath) {
+  const char* line = GetParam();
+  SteppingClock clock(kNoon, 100);
+  clock.frozenWhen = [] { return core::Flags().JumpRequested == 1; };
+  clock.onStep = [](int step) {
+    if (step == 5) {
+      core::Lists().CurrentSlideIndex = 2;
+      core::Flags().JumpRequested = 1;
+    }
+  };
+  Run({line, "KAGE=2"});
+  EXPECT_LT(clock.Moved(), 1000) << line;
+  EXPECT_EQ(M().KageMode, 0) << line;
+  EXPECT_EQ(core::Flags().MacroExitedEarly, 1) << line;
+  EXPECT_EQ(core::Lists().CurrentSlideIndex, 2) << line;
 }
 
-TEST_F(FlowTest, AStopOrAClosedScreenEndsASleepAndTheRun) {
-  for (int closed = 0; closed < 2; ++closed) {
-    SetUp();
-    SteppingClock clock(kNoon, 100);
-    clock.onStep = [closed](int step) {
-      if (step != 5) return;
-      core::Flags().JumpRequested = 1;  // a closing screen is not taken for a jump
-      (closed ? core::Flags().ShowScreenClosed : core::Flags().ShowStopped) = 1;
-      if (!closed) core::Flags().JumpRequested = 0;
-    };
-    Run({"SLEEP=60", "KAGE=2"});
-    EXPECT_LT(clock.Moved(), 1000);
-    EXPECT_EQ(M().KageMode, 0);
-    EXPECT_EQ(core::Flags().MacroExitedEarly, 0);
-    EXPECT_EQ(core::Flags().JumpRequested, 0);
-    TearDown();
-  }
+INSTANTIATE_TEST_SUITE_P(Flow, FlowJumpDuringWait, ::testing::Values("SLEEP=60", "ENDTIME=600"),
+                         kByText);
+
+// 0: the show is stopped; 1: its screen is closed.
+class FlowStopDuringSleep : public FlowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FlowStopDuringSleep, EndsTheSleepAndTheRun) {
+  const int closed = GetParam();
+  SteppingClock clock(kNoon, 100);
+  clock.onStep = [closed](int step) {
+    if (step != 5) return;
+    core::Flags().JumpRequested = 1;  // a closing screen is not taken for a jump
+    (closed ? core::Flags().ShowScreenClosed : core::Flags().ShowStopped) = 1;
+    if (!closed) core::Flags().JumpRequested = 0;
+  };
+  Run({"SLEEP=60", "KAGE=2"});
+  EXPECT_LT(clock.Moved(), 1000);
+  EXPECT_EQ(M().KageMode, 0);
+  EXPECT_EQ(core::Flags().MacroExitedEarly, 0);
+  EXPECT_EQ(core::Flags().JumpRequested, 0);
 }
 
-TEST_F(FlowTest, DelaySetsThePauseAfterEachDrawnLine) {
-  const struct {
-    const char* line;
-    double ms;
-  } cases[] = {{"DELAY=0.3", 300}, {"Delay=60", 60000}, {"DELAY=2.5", 2500}, {"DELAY=0", 0},
-               {"DELAY=61", 0},    {"DELAY=-1", 0},     {"DELAY", 0}};
-  for (const auto& c : cases) {
-    SetUp();
-    Run({c.line});
-    EXPECT_EQ(M().LineDelayMs, c.ms) << c.line;
-    TearDown();
-  }
+INSTANTIATE_TEST_SUITE_P(Flow, FlowStopDuringSleep, ::testing::Values(0, 1), [](const auto& info) {
+  return std::string(info.param ? "ScreenClosed" : "ShowStopped");
+});
+
+struct DelayCase {
+  const char* line;
+  double ms;
+};
+
+class FlowDelay : public FlowTest, public ::testing::WithParamInterface<DelayCase> {};
+
+TEST_P(FlowDelay, SetsThePauseAfterEachDrawnLine) {
+  const DelayCase& c = GetParam();
+  Run({c.line});
+  EXPECT_EQ(M().LineDelayMs, c.ms) << c.line;
 }
+
+INSTANTIATE_TEST_SUITE_P(Flow, FlowDelay,
+                         ::testing::Values(DelayCase{"DELAY=0.3", 300},
+                                           DelayCase{"Delay=60", 60000},
+                                           DelayCase{"DELAY=2.5", 2500}, DelayCase{"DELAY=0", 0},
+                                           DelayCase{"DELAY=61", 0}, DelayCase{"DELAY=-1", 0},
+                                           DelayCase{"DELAY", 0}),
+                         kByLine);
 
 TEST_F(FlowTest, AnotherRunStartsWithoutTheDelay) {
   Run({"DELAY=0.1"});
@@ -197,37 +223,48 @@ TEST_F(FlowTest, AnotherRunStartsWithoutTheDelay) {
   EXPECT_EQ(M().LineDelayMs, 0);
 }
 
-TEST_F(FlowTest, LoopsRepeatTheirBlockByItsBytePosition) {
-  const struct {
-    const char* name;
-    QStringList lines;
-    int passes;
-  } cases[] = {
-      {"three", {"LOOP=3", "KAGE=1", "ENDLOOP"}, 3},
-      {"once for 0", {"LOOP=0", "KAGE=1", "ENDLOOP"}, 1},
-      {"once for 1", {"LOOP=1", "KAGE=1", "ENDLOOP"}, 1},
-      {"once for a negative count", {"LOOP=-2", "KAGE=1", "ENDLOOP"}, 1},
-      {"a half rounds to even", {"LOOP=2.5", "KAGE=1", "ENDLOOP"}, 2},
-      {"after double-byte text",
-       {"// 日本語のコメント", "[テキスト]", "LOOP=2", "KAGE=1", "ENDLOOP"},
-       2},
-      {"the second loop replaces the first",
-       {"LOOP=3", "KAGE=1", "LOOP=2", "KAGE=1", "ENDLOOP"},
-       3},
-      {"no loop", {"KAGE=1", "ENDLOOP", "KAGE=1"}, 2},
-      {"an ended loop jumps no more", {"LOOP=2", "KAGE=1", "ENDLOOP", "ENDLOOP", "KAGE=1"}, 3},
-  };
-  for (const char* eol : {"\r\n", "\n"}) {
-    for (const auto& c : cases) {
-      SetUp();
-      CountKage();
-      Run(c.lines, QString::fromLatin1(eol));
-      EXPECT_EQ(kage_, c.passes) << c.name << (eol[0] == '\n' ? " LF" : " CR LF");
-      kage_ = 0;
-      TearDown();
-    }
-  }
+struct LoopCase {
+  const char* name;
+  QStringList lines;
+  int passes;
+};
+
+// A loop case and the line end of the macro file.
+class FlowLoop : public FlowTest,
+                 public ::testing::WithParamInterface<std::tuple<LoopCase, const char*>> {};
+
+TEST_P(FlowLoop, RepeatsItsBlockByItsBytePosition) {
+  const auto& [c, eol] = GetParam();
+  CountKage();
+  Run(c.lines, QString::fromLatin1(eol));
+  EXPECT_EQ(kage_, c.passes) << c.name << (eol[0] == '\n' ? " LF" : " CR LF");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Flow, FlowLoop,
+    ::testing::Combine(
+        ::testing::Values(
+            LoopCase{"three", {"LOOP=3", "KAGE=1", "ENDLOOP"}, 3},
+            LoopCase{"once for 0", {"LOOP=0", "KAGE=1", "ENDLOOP"}, 1},
+            LoopCase{"once for 1", {"LOOP=1", "KAGE=1", "ENDLOOP"}, 1},
+            LoopCase{"once for a negative count", {"LOOP=-2", "KAGE=1", "ENDLOOP"}, 1},
+            LoopCase{"a half rounds to even", {"LOOP=2.5", "KAGE=1", "ENDLOOP"}, 2},
+            LoopCase{"after double-byte text",
+                     {"// 日本語のコメント", "[テキスト]", "LOOP=2", "KAGE=1", "ENDLOOP"},
+                     2},
+            LoopCase{"the second loop replaces the first",
+                     {"LOOP=3", "KAGE=1", "LOOP=2", "KAGE=1", "ENDLOOP"},
+                     3},
+            LoopCase{"no loop", {"KAGE=1", "ENDLOOP", "KAGE=1"}, 2},
+            LoopCase{"an ended loop jumps no more",
+                     {"LOOP=2", "KAGE=1", "ENDLOOP", "ENDLOOP", "KAGE=1"},
+                     3}),
+        ::testing::Values("\r\n", "\n")),
+    [](const auto& info) {
+      const char* eol = std::get<1>(info.param);
+      return test_support::CaseName(std::get<0>(info.param).name) +
+             (eol[0] == '\n' ? "_LF" : "_CRLF");
+    });
 
 TEST_F(FlowTest, ALoopRepeatsItsWaitsAndDrawing) {
   SteppingClock clock(kNoon, 100);
@@ -240,28 +277,31 @@ TEST_F(FlowTest, ALoopRepeatsItsWaitsAndDrawing) {
   EXPECT_LT(red.height(), 3 * RowHeight(ShowSurface()) + 1);
 }
 
-TEST_F(FlowTest, SkipJumpsFromTheCurrentSlide) {
-  // Slide 3 of 10; the slide timer adds one to the stored index.
-  const struct {
-    const char* line;
-    short stored;
-    short exited;
-  } cases[] = {
-      {"SKIP=1", 4, 1},  {"SKIP=-1", 2, 1}, {"SKIP=-5", 0, 1},
-      {"SKIP=20", 9, 1}, {"SKIP=0", 3, 0},  {"SKIP=1.5", 4, 1},
-  };
-  for (const auto& c : cases) {
-    SetUp();
-    core::Lists().SlideEndIndex = 11;
-    core::Lists().CurrentSlideIndex = 3;
-    core::Lists().SlidePaths[3] = core::Lists().SlidePaths[1];
-    Run({c.line, "KAGE=2"});
-    EXPECT_EQ(core::Lists().CurrentSlideIndex, c.stored) << c.line;
-    EXPECT_EQ(core::Flags().MacroExitedEarly, c.exited) << c.line;
-    EXPECT_EQ(M().KageMode, c.exited ? 0 : 2) << c.line;
-    TearDown();
-  }
+struct SkipCase {
+  const char* line;
+  short stored;
+  short exited;
+};
+
+class FlowSkip : public FlowTest, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(FlowSkip, JumpsFromTheCurrentSlide) {
+  const SkipCase& c = GetParam();
+  core::Lists().SlideEndIndex = 11;
+  core::Lists().CurrentSlideIndex = 3;
+  core::Lists().SlidePaths[3] = core::Lists().SlidePaths[1];
+  Run({c.line, "KAGE=2"});
+  EXPECT_EQ(core::Lists().CurrentSlideIndex, c.stored) << c.line;
+  EXPECT_EQ(core::Flags().MacroExitedEarly, c.exited) << c.line;
+  EXPECT_EQ(M().KageMode, c.exited ? 0 : 2) << c.line;
 }
+
+// Slide 3 of 10; the slide timer adds one to the stored index.
+INSTANTIATE_TEST_SUITE_P(Flow, FlowSkip,
+                         ::testing::Values(SkipCase{"SKIP=1", 4, 1}, SkipCase{"SKIP=-1", 2, 1},
+                                           SkipCase{"SKIP=-5", 0, 1}, SkipCase{"SKIP=20", 9, 1},
+                                           SkipCase{"SKIP=0", 3, 0}, SkipCase{"SKIP=1.5", 4, 1}),
+                         kByLine);
 
 TEST_F(FlowTest, ASkipOutsideTheIndexRangeEndsTheRunAsAnError) {
   core::Lists().CurrentSlideIndex = 1;
@@ -271,22 +311,28 @@ TEST_F(FlowTest, ASkipOutsideTheIndexRangeEndsTheRunAsAnError) {
   EXPECT_EQ(M().KageMode, 0);
 }
 
-TEST_F(FlowTest, EndOneEndsTheShowAfterThisSlide) {
-  const struct {
-    const char* line;
-    short ends;
-  } cases[] = {{"END=1", 1}, {"End=1.0", 1}, {"END=1.5", 0}, {"END=3", 0}, {"END", 0}};
-  for (const auto& c : cases) {
-    SetUp();
-    core::Flags().OperationLocked = 1;
-    Run({c.line, "KAGE=2"});
-    EXPECT_EQ(core::Flags().ShowEndRequested, c.ends) << c.line;
-    EXPECT_EQ(core::Flags().OperationLocked, c.ends ? 0 : 1) << c.line;
-    EXPECT_EQ(core::Flags().MacroExitedEarly, c.ends) << c.line;
-    EXPECT_EQ(M().KageMode, c.ends ? 0 : 2) << c.line;
-    TearDown();
-  }
+struct EndCase {
+  const char* line;
+  short ends;
+};
+
+class FlowEndOne : public FlowTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(FlowEndOne, EndsTheShowAfterThisSlide) {
+  const EndCase& c = GetParam();
+  core::Flags().OperationLocked = 1;
+  Run({c.line, "KAGE=2"});
+  EXPECT_EQ(core::Flags().ShowEndRequested, c.ends) << c.line;
+  EXPECT_EQ(core::Flags().OperationLocked, c.ends ? 0 : 1) << c.line;
+  EXPECT_EQ(core::Flags().MacroExitedEarly, c.ends) << c.line;
+  EXPECT_EQ(M().KageMode, c.ends ? 0 : 2) << c.line;
 }
+
+INSTANTIATE_TEST_SUITE_P(Flow, FlowEndOne,
+                         ::testing::Values(EndCase{"END=1", 1}, EndCase{"End=1.0", 1},
+                                           EndCase{"END=1.5", 0}, EndCase{"END=3", 0},
+                                           EndCase{"END", 0}),
+                         kByLine);
 
 TEST_F(FlowTest, TheLockOutlastsTheSlide) {
   Run({"LOCK=1"});
@@ -310,36 +356,41 @@ bool BlankCursor() {
   return c && c->shape() == Qt::BlankCursor;
 }
 
-TEST_F(FlowTest, CursorZeroHidesThePointerOnlyOnTheFullScreenShow) {
-  for (short full = 0; full < 2; ++full) {
-    SetUp();
-    core::Flags().FullScreenShowActive = full;
-    core::Settings().ControlBoxOff = 0;
-    core::mainWindow().controlBoxMenu[0].SetChecked(true);
-    core::mainWindow().controlBoxMenu[1].SetChecked(false);
-    Run({"CURSOR=0"});
-    EXPECT_EQ(BlankCursor(), full == 1);
-    EXPECT_EQ(platform::CursorDisplayCount() < 0, full == 1);
-    EXPECT_EQ(core::Flags().CursorHidden, full);
-    // The control box is switched off as a setting, in the main window too.
-    EXPECT_EQ(core::Settings().ControlBoxOff, 1);
-    EXPECT_FALSE(core::mainWindow().controlBoxMenu[0].Checked());
-    EXPECT_TRUE(core::mainWindow().controlBoxMenu[1].Checked());
+// 0: a window's show; 1: the full-screen show.
+class FlowCursorZero : public FlowTest, public ::testing::WithParamInterface<short> {};
 
-    Run({"CURSOR=1"});
-    EXPECT_FALSE(BlankCursor());
-    EXPECT_GE(platform::CursorDisplayCount(), 0);
-    EXPECT_EQ(core::Flags().CursorHidden, 0);
-    EXPECT_EQ(core::Settings().ControlBoxOff, 1);  // not changed back
-    TearDown();
-  }
+TEST_P(FlowCursorZero, HidesThePointerOnlyOnTheFullScreenShow) {
+  const short full = GetParam();
+  core::Flags().FullScreenShowActive = full;
+  core::Settings().ControlBoxOff = 0;
+  core::mainWindow().controlBoxMenu[0].SetChecked(true);
+  core::mainWindow().controlBoxMenu[1].SetChecked(false);
+  Run({"CURSOR=0"});
+  EXPECT_EQ(BlankCursor(), full == 1);
+  EXPECT_EQ(platform::CursorDisplayCount() < 0, full == 1);
+  EXPECT_EQ(core::Flags().CursorHidden, full);
+  // The control box is switched off as a setting, in the main window too.
+  EXPECT_EQ(core::Settings().ControlBoxOff, 1);
+  EXPECT_FALSE(core::mainWindow().controlBoxMenu[0].Checked());
+  EXPECT_TRUE(core::mainWindow().controlBoxMenu[1].Checked());
+
+  Run({"CURSOR=1"});
+  EXPECT_FALSE(BlankCursor());
+  EXPECT_GE(platform::CursorDisplayCount(), 0);
+  EXPECT_EQ(core::Flags().CursorHidden, 0);
+  EXPECT_EQ(core::Settings().ControlBoxOff, 1);  // not changed back
 }
+
+INSTANTIATE_TEST_SUITE_P(Flow, FlowCursorZero, ::testing::Values<short>(0, 1),
+                         [](const auto& info) {
+                           return std::string(info.param ? "FullScreen" : "Window");
+                         });
 
 TEST_F(FlowTest, CursorZeroKeepsTheControlBoxPlaceAsTheShowSurfaceShowsIt) {
   core::Flags().FullScreenShowActive = 1;
   engine::ControlBox& box = engine::controlBox();
   box.Show();
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   const QRect r = macro::ControlBoxRectOnShowSurface();
   ASSERT_FALSE(r.isEmpty());
   ShowSurface().resize(r.right() + 20, r.bottom() + 20);

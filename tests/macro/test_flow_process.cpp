@@ -70,7 +70,7 @@ TEST_F(MacroTest, DISABLED_ControlBoxOnSecondMonitorChild) {
   core::Flags().FullScreenShowActive = 1;
   engine::ControlBox& controls = engine::controlBox();
   controls.Show();
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
 
   const QRect r = macro::ControlBoxRectOnShowSurface();
   ASSERT_FALSE(r.isEmpty());

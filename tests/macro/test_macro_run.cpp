@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "tests/macro/macro_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace macro_test {
 namespace {
@@ -158,37 +159,39 @@ struct ExitCase {
   short expected;
 };
 
-TEST_F(MacroTest, TheExitPathKeepsTheIndexInsideTheList) {
-  const ExitCase cases[] = {
-      {"jump inside", 1, 0, 1},         {"negative", -3, 0, 0},
-      {"past the last slide", 9, 0, 2}, {"to the last slide", 3, 0, 2},
-      {"end time keeps it", 9, 1, 9},
-  };
-  for (const ExitCase& c : cases) {
-    SetUp();
-    core::Buttons().PicButtonJumps[3] = 4;
-    core::Buttons().PicButtonsShown[3] = 1;
-    core::Buttons().PicButtonLinks[3] = QStringLiteral("a.wav");
-    core::mainWindow().menuButtons[1].SetVisible(true);
-    Handle(kSkipRow, [&] {
-      core::Lists().CurrentSlideIndex = c.jumpTo;
-      M().EndTimeReached = c.endTimeReached;
-      core::Flags().JumpRequested = 1;
-      macro::ConsumeLine();
-    });
-    Run({"Skip=1", "Kage=2", "[テキスト]", "■"});
-    EXPECT_EQ(core::Lists().CurrentSlideIndex, c.expected) << c.name;
-    EXPECT_EQ(M().KageMode, 0) << c.name;
-    EXPECT_EQ(Drawn(ShowSurface()), 0) << c.name;
-    EXPECT_EQ(core::Flags().MacroExitedEarly, 1);
-    EXPECT_EQ(core::mainWindow().slideTimer.Interval(), 100);
-    EXPECT_EQ(core::Buttons().PicButtonJumps[3], 0);
-    EXPECT_EQ(core::Buttons().PicButtonsShown[3], 0);
-    EXPECT_TRUE(core::Buttons().PicButtonLinks[3].isEmpty());
-    EXPECT_FALSE(core::mainWindow().menuButtons[1].Visible());
-    TearDown();
-  }
+class ExitPathTest : public MacroTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitPathTest, KeepsTheIndexInsideTheList) {
+  const ExitCase& c = GetParam();
+  core::Buttons().PicButtonJumps[3] = 4;
+  core::Buttons().PicButtonsShown[3] = 1;
+  core::Buttons().PicButtonLinks[3] = QStringLiteral("a.wav");
+  core::mainWindow().menuButtons[1].SetVisible(true);
+  Handle(kSkipRow, [&] {
+    core::Lists().CurrentSlideIndex = c.jumpTo;
+    M().EndTimeReached = c.endTimeReached;
+    core::Flags().JumpRequested = 1;
+    macro::ConsumeLine();
+  });
+  Run({"Skip=1", "Kage=2", "[テキスト]", "■"});
+  EXPECT_EQ(core::Lists().CurrentSlideIndex, c.expected) << c.name;
+  EXPECT_EQ(M().KageMode, 0) << c.name;
+  EXPECT_EQ(Drawn(ShowSurface()), 0) << c.name;
+  EXPECT_EQ(core::Flags().MacroExitedEarly, 1);
+  EXPECT_EQ(core::mainWindow().slideTimer.Interval(), 100);
+  EXPECT_EQ(core::Buttons().PicButtonJumps[3], 0);
+  EXPECT_EQ(core::Buttons().PicButtonsShown[3], 0);
+  EXPECT_TRUE(core::Buttons().PicButtonLinks[3].isEmpty());
+  EXPECT_FALSE(core::mainWindow().menuButtons[1].Visible());
 }
+
+INSTANTIATE_TEST_SUITE_P(Macro, ExitPathTest,
+                         ::testing::Values(ExitCase{"jump inside", 1, 0, 1},
+                                           ExitCase{"negative", -3, 0, 0},
+                                           ExitCase{"past the last slide", 9, 0, 2},
+                                           ExitCase{"to the last slide", 3, 0, 2},
+                                           ExitCase{"end time keeps it", 9, 1, 9}),
+                         [](const auto& info) { return test_support::CaseName(info.param.name); });
 
 // Sets the line delay as the "DELAY" keyword will.
 void DelayLines(MacroTest& t, int ms) {
@@ -229,22 +232,26 @@ TEST_F(MacroTest, AJumpDuringALineWaitLeavesThroughTheExitPath) {
 
 // The viewer's act comes only once the line has armed the wait: posted from the line's
 // handler, it can run no earlier than the wait's own event processing.
-TEST_F(MacroTest, TheChoiceWaitAtTheEndLeadsToTheExitPathOnlyOnAJump) {
-  for (int jump = 0; jump < 2; ++jump) {
-    SetUp();
-    Handle(55, [jump] {
-      core::Flags().WaitingForChoice = 1;
-      macro::ConsumeLine();
-      QTimer::singleShot(0, [jump] {
-        core::Flags().JumpRequested = static_cast<short>(jump);
-        core::Flags().WaitingForChoice = 0;
-      });
+// Whether the viewer's act is a jump.
+class ChoiceWaitTest : public MacroTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ChoiceWaitTest, AtTheEndLeadsToTheExitPathOnlyOnAJump) {
+  const int jump = GetParam();
+  Handle(55, [jump] {
+    core::Flags().WaitingForChoice = 1;
+    macro::ConsumeLine();
+    QTimer::singleShot(0, [jump] {
+      core::Flags().JumpRequested = static_cast<short>(jump);
+      core::Flags().WaitingForChoice = 0;
     });
-    Run({"MENU1=(1,1,1)"});
-    EXPECT_EQ(core::Flags().MacroExitedEarly, jump);
-    TearDown();
-  }
+  });
+  Run({"MENU1=(1,1,1)"});
+  EXPECT_EQ(core::Flags().MacroExitedEarly, jump);
 }
+
+INSTANTIATE_TEST_SUITE_P(Macro, ChoiceWaitTest, ::testing::Values(0, 1), [](const auto& info) {
+  return std::string(info.param ? "Jump" : "NoJump");
+});
 
 TEST_F(MacroTest, AClosedShowScreenEndsTheChoiceWaitWithoutTheExitPath) {
   Handle(55, [] {

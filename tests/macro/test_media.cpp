@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
+#include <optional>
 #include <vector>
 
 #include "engine/movie_window.h"
@@ -14,6 +15,7 @@
 #include "platform/mediaplayer.h"
 #include "sound/background_sound.h"
 #include "tests/macro/macro_fixture.h"
+#include "tests/support/case_name.h"
 #include "tests/support/media_files.h"
 #include "tests/support/wait.h"
 
@@ -95,8 +97,19 @@ TEST_F(MediaTest, PlayWavPlaysTheNamedFileBesideThePictureWhateverTheCase) {
 TEST_F(MediaTest, PlayWavModeTwoRepeatsUntilStopWav) {
   test_support::WriteToneWav(File("tick.wav"), 200);
   Run({"PLAYWAV(\"tick.wav\",2)"});
-  // Still sounding well after one play's length.
-  test_support::WaitFor([] { return false; }, 800);
+  // The sound starts over twice (its position goes back) and sounds all the while.
+  qint64 last = 0;
+  int repeats = 0;
+  bool fellSilent = false;
+  test_support::WaitFor([&] {
+    fellSilent = fellSilent || !platform::EffectSoundPlaying();
+    const qint64 position = platform::EffectSoundPositionMs();
+    if (position < last) ++repeats;
+    last = position;
+    return repeats == 2 || fellSilent;
+  });
+  EXPECT_EQ(repeats, 2);
+  EXPECT_FALSE(fellSilent);
   EXPECT_TRUE(platform::EffectSoundPlaying());
   Run({"STOPWAV"});
   EXPECT_FALSE(platform::EffectSoundPlaying());
@@ -118,24 +131,35 @@ TEST_F(MediaTest, PlayWavModeOneHoldsTheMacroForTheSoundOnly) {
   EXPECT_EQ(playingAtKage, std::vector<bool>({false, false, false}));
 }
 
-TEST_F(MediaTest, SoundEndSwitchesTheWaitForTheLinkedSound) {
-  const struct {
-    const char* line;
-    short before, after;
-  } cases[] = {
-      {"SOUNDEND=0", 0, 1}, {"SoundEnd=1", 1, 0}, {"SOUNDEND=2", 1, 1}, {"SOUNDEND=2", 0, 0}};
-  for (const auto& c : cases) {
-    SetUp();
-    core::Settings().WavSyncOff = c.before;
-    core::mainWindow().wavSyncMenu[c.before].SetChecked(true);
-    core::mainWindow().wavSyncMenu[1 - c.before].SetChecked(false);
-    Run({c.line});
-    EXPECT_EQ(core::Settings().WavSyncOff, c.after) << c.line;
-    EXPECT_EQ(core::mainWindow().wavSyncMenu[c.after].Checked(), true) << c.line;
-    EXPECT_EQ(core::mainWindow().wavSyncMenu[1 - c.after].Checked(), false) << c.line;
-    TearDown();
-  }
+// Each case of a table below is named after its macro line and the value before it.
+const auto kByLineAndBefore = [](const auto& info) {
+  return test_support::CaseName(info.param.line) + "_From" + std::to_string(info.param.before);
+};
+
+struct SoundEndCase {
+  const char* line;
+  short before, after;
+};
+
+class MediaSoundEnd : public MediaTest, public ::testing::WithParamInterface<SoundEndCase> {};
+
+TEST_P(MediaSoundEnd, SwitchesTheWaitForTheLinkedSound) {
+  const SoundEndCase& c = GetParam();
+  core::Settings().WavSyncOff = c.before;
+  core::mainWindow().wavSyncMenu[c.before].SetChecked(true);
+  core::mainWindow().wavSyncMenu[1 - c.before].SetChecked(false);
+  Run({c.line});
+  EXPECT_EQ(core::Settings().WavSyncOff, c.after) << c.line;
+  EXPECT_EQ(core::mainWindow().wavSyncMenu[c.after].Checked(), true) << c.line;
+  EXPECT_EQ(core::mainWindow().wavSyncMenu[1 - c.after].Checked(), false) << c.line;
 }
+
+INSTANTIATE_TEST_SUITE_P(Media, MediaSoundEnd,
+                         ::testing::Values(SoundEndCase{"SOUNDEND=0", 0, 1},
+                                           SoundEndCase{"SoundEnd=1", 1, 0},
+                                           SoundEndCase{"SOUNDEND=2", 1, 1},
+                                           SoundEndCase{"SOUNDEND=2", 0, 0}),
+                         kByLineAndBefore);
 
 TEST_F(MediaTest, SoundSetChangesTheModeAndItsMenus) {
   core::MainWindow& mainWin = core::mainWindow();
@@ -172,22 +196,29 @@ TEST_F(MediaTest, SoundSetChangesTheModeAndItsMenus) {
   EXPECT_TRUE(Player1().URL().isEmpty());
 }
 
-TEST_F(MediaTest, SoundSetToTheCdStartsTheDiscOrSaysItIsNotReady) {
-  for (bool ready : {true, false}) {
-    SetUp();
-    platform::FakeCdDrive drive(12, ready);
-    platform::SetCdDriveForTests(&drive);
-    core::Settings().CdStartTrack = QStringLiteral("1");
-    Run({"SOUNDSET=2"});
-    EXPECT_EQ(core::Settings().SoundMode, 2);
-    EXPECT_TRUE(core::mainWindow().cdMenu.Enabled());
-    EXPECT_EQ(drive.Plays().empty(), !ready);
-    EXPECT_EQ(dialogs_->Calls().size(), ready ? 0u : 1u);
-    if (!ready && !dialogs_->Calls().empty())
-      EXPECT_TRUE(dialogs_->Calls()[0].text.contains(QStringLiteral("ＣＤが準備できていません。")));
-    TearDown();
-  }
+// Whether the disc is ready.
+class MediaSoundSetToCd : public MediaTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  std::optional<platform::FakeCdDrive> drive_;  // outlives TearDown, which lets it go
+};
+
+TEST_P(MediaSoundSetToCd, StartsTheDiscOrSaysItIsNotReady) {
+  const bool ready = GetParam();
+  platform::FakeCdDrive& drive = drive_.emplace(12, ready);
+  platform::SetCdDriveForTests(&drive);
+  core::Settings().CdStartTrack = QStringLiteral("1");
+  Run({"SOUNDSET=2"});
+  EXPECT_EQ(core::Settings().SoundMode, 2);
+  EXPECT_TRUE(core::mainWindow().cdMenu.Enabled());
+  EXPECT_EQ(drive.Plays().empty(), !ready);
+  EXPECT_EQ(dialogs_->Calls().size(), ready ? 0u : 1u);
+  if (!ready && !dialogs_->Calls().empty())
+    EXPECT_TRUE(dialogs_->Calls()[0].text.contains(QStringLiteral("ＣＤが準備できていません。")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Media, MediaSoundSetToCd, ::testing::Bool(), [](const auto& info) {
+  return std::string(info.param ? "Ready" : "NotReady");
+});
 
 TEST_F(MediaTest, AModeChosenRightAfterAFadeStaysSilentUntilTheNextSlide) {
   core::Sound().SoundFadedOut = 1;
@@ -205,26 +236,31 @@ TEST_F(MediaTest, ASoundModeOutsideTheIntegerRangeEndsTheRun) {
   EXPECT_EQ(M().KageMode, 0);
 }
 
-TEST_F(MediaTest, VolumeCommandsSetStepAndApplyTheAttenuation) {
-  const struct {
-    short before;
-    const char* line;
-    short after;
-  } cases[] = {
-      {500, "MP3VOL=150", 0}, {500, "MP3VOL=-5", 1000}, {0, "MP3VOL=55.55", 444},
-      {0, "Mp3Vol=70", 300},  {950, "MP3DOWN", 1000},   {300, "MP3DOWN", 400},
-      {50, "MP3UP", 0},       {300, "MP3UP", 200},      {300, "MP3VOL", 1000},
-  };
-  for (const auto& c : cases) {
-    SetUp();
-    core::Settings().SoundMode = 3;
-    core::Sound().VolumeAttenuation = c.before;
-    Run({c.line});
-    EXPECT_EQ(core::Sound().VolumeAttenuation, c.after) << c.line;
-    EXPECT_EQ(Player1().Volume(), (1000 - c.after) / 10) << c.line;
-    TearDown();
-  }
+struct VolumeCase {
+  short before;
+  const char* line;
+  short after;
+};
+
+class MediaVolume : public MediaTest, public ::testing::WithParamInterface<VolumeCase> {};
+
+TEST_P(MediaVolume, CommandsSetStepAndApplyTheAttenuation) {
+  const VolumeCase& c = GetParam();
+  core::Settings().SoundMode = 3;
+  core::Sound().VolumeAttenuation = c.before;
+  Run({c.line});
+  EXPECT_EQ(core::Sound().VolumeAttenuation, c.after) << c.line;
+  EXPECT_EQ(Player1().Volume(), (1000 - c.after) / 10) << c.line;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Media, MediaVolume,
+    ::testing::Values(VolumeCase{500, "MP3VOL=150", 0}, VolumeCase{500, "MP3VOL=-5", 1000},
+                      VolumeCase{0, "MP3VOL=55.55", 444}, VolumeCase{0, "Mp3Vol=70", 300},
+                      VolumeCase{950, "MP3DOWN", 1000}, VolumeCase{300, "MP3DOWN", 400},
+                      VolumeCase{50, "MP3UP", 0}, VolumeCase{300, "MP3UP", 200},
+                      VolumeCase{300, "MP3VOL", 1000}),
+    kByLineAndBefore);
 
 TEST_F(MediaTest, TheVolumeGoesWhereTheSoundModePlays) {
   platform::FakeCdDrive drive;
@@ -389,16 +425,26 @@ TEST_F(MediaTest, ShellFindsTheProgramUnderThePicturesFolderWhateverTheCase) {
   EXPECT_EQ(ReadLines(args), QStringList({"one"}));
 }
 
-TEST_F(MediaTest, ShellWithoutACommandOrAProgramDoesNothing) {
-  for (const char* line :
-       {"SHELL \"\"", "SHELL \"Rec.sh", "SHELL", "SHELL \"no-such-program-42 x\""}) {
-    SetUp();
-    Run({line, "KAGE=2"});
-    EXPECT_EQ(M().KageMode, 2) << line;
-    EXPECT_EQ(M().ErrorsIgnored, 0) << line;
-    TearDown();
-  }
+struct ShellCase {
+  const char* name;
+  const char* line;
+};
+
+class MediaShellRefused : public MediaTest, public ::testing::WithParamInterface<ShellCase> {};
+
+TEST_P(MediaShellRefused, WithoutACommandOrAProgramDoesNothing) {
+  const char* line = GetParam().line;
+  Run({line, "KAGE=2"});
+  EXPECT_EQ(M().KageMode, 2) << line;
+  EXPECT_EQ(M().ErrorsIgnored, 0) << line;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Media, MediaShellRefused,
+    ::testing::Values(ShellCase{"EmptyCommand", "SHELL \"\""},
+                      ShellCase{"UnclosedQuote", "SHELL \"Rec.sh"}, ShellCase{"NoCommand", "SHELL"},
+                      ShellCase{"NoSuchProgram", "SHELL \"no-such-program-42 x\""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace macro_test

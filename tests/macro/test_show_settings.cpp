@@ -1,11 +1,14 @@
 // Show setting commands: values, rounding, ranges and refused values, the menu ticks, the
 // text origin and the line rewrites of "MOVX" and "MOVY".
 #include <QImage>
+#include <functional>
+#include <vector>
 
 #include "core/work_window.h"
 #include "engine/control_box.h"
 #include "platform/cursor.h"
 #include "tests/macro/macro_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace macro_test {
 namespace {
@@ -84,18 +87,10 @@ struct StoreCase {
   const char* line;
   double before;
   double after;
+  std::function<void(double)> set;       // stores a value as the setting's type
+  std::function<double()> get;           // the setting's value
+  std::function<double(double)> asKept;  // a value as the setting's type keeps it
 };
-
-template <class Value>
-void CheckStores(MacroTest& t, Value& (*setting)(), std::initializer_list<StoreCase> cases) {
-  for (const StoreCase& c : cases) {
-    t.SetUp();
-    setting() = static_cast<Value>(c.before);
-    t.Run({c.line});
-    EXPECT_EQ(setting(), static_cast<Value>(c.after)) << c.line;
-    t.TearDown();
-  }
-}
 
 double& Scale() { return Settings().PictureScale; }
 short& SizeMode() { return Settings().PictureSizeMode; }
@@ -104,45 +99,80 @@ short& EraseSpeed() { return Settings().EraseEffectSpeed; }
 short& Borderless() { return Settings().Borderless; }
 short& OverPic() { return core::Buttons().OverPic; }
 
-TEST_F(MacroTest, ValueCommandsRoundClampAndRefuseAsTheirRangesSay) {
-  CheckStores(*this, &Scale,
-              {{"PICRESIZE=0", 0, 0.1},
-               {"PICRESIZE=500", 0, 2},
-               {"PicResize=50", 0, 0.5},
-               {"PICRESIZE=-5", 1, 0.1}});
-  CheckStores(*this, &SizeMode,
-              {{"DOWNSIZE=6.9", 0, 6},
-               {"DOWNSIZE=50", 2, 2},
-               {"DOWNSIZE=-0.5", 2, 2},
-               {"DownSize=0", 2, 0}});
-  CheckStores(*this, &DisplaySpeed,
-              {{"KOUKASP=-60.5", 3, 3},
-               {"KOUKASP=9.9", 3, 9},
-               {"KOUKASP=-60", 3, -60},
-               {"KOUKASP=10", 3, 10},
-               {"KOUKASP=11", 3, 3},
-               {"KoukaSp=-5.5", 3, -6}});
-  CheckStores(*this, &EraseSpeed,
-              {{"DELKOUKASP=-61", 3, 3}, {"DELKOUKASP=9.9", 3, 9}, {"DELKOUKASP=-60", 3, -60}});
-  CheckStores(*this, &Borderless,
-              {{"BORDERLESS=1", 0, 1}, {"BORDERLESS=2.5", 0, 2}, {"BORDERLESS=-7", 0, -7}});
-  CheckStores(*this, &OverPic,
-              {{"OVERPIC=-1", 0, -1},
-               {"OVERPIC=1", 0, 1},
-               {"OVERPIC=0", 1, 0},
-               {"OVERPIC=2", 1, 0}});  // every run starts at 0
+struct StoreRow {
+  const char* line;
+  double before;
+  double after;
+};
+
+// The rows of one setting as cases.
+template <class Value>
+void AddStores(std::vector<StoreCase>& cases, Value& (*setting)(),
+               std::initializer_list<StoreRow> rows) {
+  for (const StoreRow& r : rows)
+    cases.push_back({r.line, r.before, r.after,
+                     [setting](double v) { setting() = static_cast<Value>(v); },
+                     [setting] { return static_cast<double>(setting()); },
+                     [](double v) { return static_cast<double>(static_cast<Value>(v)); }});
 }
 
-TEST_F(MacroTest, AValueOutsideTheIntegerRangeIsAnError) {
-  for (const char* line : {"BORDERLESS=99999", "OVERLAP=99999"}) {
-    SetUp();
-    Run({line, "KAGE=2"});
-    EXPECT_EQ(M().KageMode, 0) << line;
-    EXPECT_EQ(Settings().Borderless, 0) << line;
-    EXPECT_EQ(Settings().OverlayMode, 0) << line;
-    TearDown();
-  }
+std::vector<StoreCase> StoreCases() {
+  std::vector<StoreCase> cases;
+  AddStores(cases, &Scale,
+            {{"PICRESIZE=0", 0, 0.1},
+             {"PICRESIZE=500", 0, 2},
+             {"PicResize=50", 0, 0.5},
+             {"PICRESIZE=-5", 1, 0.1}});
+  AddStores(cases, &SizeMode,
+            {{"DOWNSIZE=6.9", 0, 6},
+             {"DOWNSIZE=50", 2, 2},
+             {"DOWNSIZE=-0.5", 2, 2},
+             {"DownSize=0", 2, 0}});
+  AddStores(cases, &DisplaySpeed,
+            {{"KOUKASP=-60.5", 3, 3},
+             {"KOUKASP=9.9", 3, 9},
+             {"KOUKASP=-60", 3, -60},
+             {"KOUKASP=10", 3, 10},
+             {"KOUKASP=11", 3, 3},
+             {"KoukaSp=-5.5", 3, -6}});
+  AddStores(cases, &EraseSpeed,
+            {{"DELKOUKASP=-61", 3, 3}, {"DELKOUKASP=9.9", 3, 9}, {"DELKOUKASP=-60", 3, -60}});
+  AddStores(cases, &Borderless,
+            {{"BORDERLESS=1", 0, 1}, {"BORDERLESS=2.5", 0, 2}, {"BORDERLESS=-7", 0, -7}});
+  AddStores(cases, &OverPic,
+            {{"OVERPIC=-1", 0, -1},
+             {"OVERPIC=1", 0, 1},
+             {"OVERPIC=0", 1, 0},
+             {"OVERPIC=2", 1, 0}});  // every run starts at 0
+  return cases;
 }
+
+// Each case of a table below is named after its macro line.
+const auto kByLine = [](const auto& info) { return test_support::CaseName(info.param.line); };
+const auto kByText = [](const auto& info) { return test_support::CaseName(info.param); };
+
+class ValueCommandTest : public MacroTest, public ::testing::WithParamInterface<StoreCase> {};
+
+TEST_P(ValueCommandTest, RoundsClampsAndRefusesAsItsRangeSays) {
+  const StoreCase& c = GetParam();
+  c.set(c.before);
+  Run({c.line});
+  EXPECT_EQ(c.get(), c.asKept(c.after)) << c.line;
+}
+INSTANTIATE_TEST_SUITE_P(Macro, ValueCommandTest, ::testing::ValuesIn(StoreCases()), kByLine);
+
+class OutOfIntegerRangeTest : public MacroTest,
+                              public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OutOfIntegerRangeTest, AValueOutsideTheIntegerRangeIsAnError) {
+  const char* line = GetParam();
+  Run({line, "KAGE=2"});
+  EXPECT_EQ(M().KageMode, 0) << line;
+  EXPECT_EQ(Settings().Borderless, 0) << line;
+  EXPECT_EQ(Settings().OverlayMode, 0) << line;
+}
+INSTANTIATE_TEST_SUITE_P(Macro, OutOfIntegerRangeTest,
+                         ::testing::Values("BORDERLESS=99999", "OVERLAP=99999"), kByText);
 
 struct BackColorTakesTheTextBetweenTheQuotesCase {
   const char* line;
@@ -241,24 +271,31 @@ TEST_P(EffectCommandsCountFromOneAboveTheMenuItem, EachCase) {
 INSTANTIATE_TEST_SUITE_P(MacroTest, EffectCommandsCountFromOneAboveTheMenuItem,
                          ::testing::ValuesIn(kEffectCommandsCountFromOneAboveTheMenuItemCases));
 
-TEST_F(MacroTest, CtrlBoxChangesTheSettingAndOnTheShowTheBox) {
+struct CtrlBoxCase {
+  const char* line;
+  short before, after;
+};
+
+class CtrlBoxTest : public MacroTest, public ::testing::WithParamInterface<CtrlBoxCase> {};
+
+TEST_P(CtrlBoxTest, ChangesTheSettingAndItsMenu) {
+  const CtrlBoxCase& c = GetParam();
   core::MainWindow& mainWin = core::mainWindow();
-  const struct {
-    const char* line;
-    short before, after;
-  } cases[] = {{"CTRLBOX=0", 0, 1}, {"CtrlBox=1", 1, 0}, {"CTRLBOX=2", 1, 1}};
-  for (const auto& c : cases) {
-    SetUp();
-    Settings().ControlBoxOff = c.before;
-    core::TickMenuItem(mainWin.controlBoxMenu, c.before);
-    Run({c.line});
-    EXPECT_EQ(Settings().ControlBoxOff, c.after) << c.line;
-    EXPECT_TRUE(mainWin.controlBoxMenu[c.after].Checked()) << c.line;
-    EXPECT_FALSE(mainWin.controlBoxMenu[1 - c.after].Checked()) << c.line;
-    TearDown();
-  }
+  Settings().ControlBoxOff = c.before;
+  core::TickMenuItem(mainWin.controlBoxMenu, c.before);
+  Run({c.line});
+  EXPECT_EQ(Settings().ControlBoxOff, c.after) << c.line;
+  EXPECT_TRUE(mainWin.controlBoxMenu[c.after].Checked()) << c.line;
+  EXPECT_FALSE(mainWin.controlBoxMenu[1 - c.after].Checked()) << c.line;
+}
+INSTANTIATE_TEST_SUITE_P(Macro, CtrlBoxTest,
+                         ::testing::Values(CtrlBoxCase{"CTRLBOX=0", 0, 1},
+                                           CtrlBoxCase{"CtrlBox=1", 1, 0},
+                                           CtrlBoxCase{"CTRLBOX=2", 1, 1}),
+                         kByLine);
+
+TEST_F(MacroTest, CtrlBoxOnTheShowBringsBackTheBoxAndThePointer) {
   // On the full-screen show after "CURSOR=0": the box and the pointer come back.
-  SetUp();
   core::Flags().FullScreenShowActive = 1;
   Run({"CURSOR=0"});
   ASSERT_EQ(core::Flags().CursorHidden, 1);
@@ -336,29 +373,32 @@ INSTANTIATE_TEST_SUITE_P(
     MacroTest, ScreenXYMovesTheTextOriginAndPutsTheTextBackThere,
     ::testing::ValuesIn(kScreenXYMovesTheTextOriginAndPutsTheTextBackThereCases));
 
-TEST_F(MacroTest, OverlapChoosesTheOverlayModeAndMarksTheChange) {
+struct OverlapCase {
+  const char* line;
+  short mode;
+  short changed;
+};
+
+class OverlapTest : public MacroTest, public ::testing::WithParamInterface<OverlapCase> {};
+
+TEST_P(OverlapTest, ChoosesTheOverlayModeAndMarksTheChange) {
+  const OverlapCase& c = GetParam();
   core::MainWindow& mainWin = core::mainWindow();
-  const struct {
-    const char* line;
-    short mode;
-    short changed;
-  } cases[] = {{"OVERLAP=2", 2, 1},
-               {"Overlap=3.95", 4, 1},
-               {"OVERLAP=7", 1, 0},
-               {"OVERLAP=-1", 1, 0},
-               {"OVERLAP=0", 0, 1}};
-  for (const auto& c : cases) {
-    SetUp();
-    Settings().OverlayMode = 1;
-    for (int i = 0; i < 5; ++i) mainWin.overlayMenu[i].SetChecked(true);  // a muddle is tidied
-    if (c.changed == 0) core::TickMenuItem(mainWin.overlayMenu, 1);
-    Run({c.line});
-    EXPECT_EQ(Settings().OverlayMode, c.mode) << c.line;
-    EXPECT_EQ(core::Flags().OverlayChangedByMacro, c.changed) << c.line;
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(mainWin.overlayMenu[i].Checked(), i == c.mode) << c.line;
-    TearDown();
-  }
+  Settings().OverlayMode = 1;
+  for (int i = 0; i < 5; ++i) mainWin.overlayMenu[i].SetChecked(true);  // a muddle is tidied
+  if (c.changed == 0) core::TickMenuItem(mainWin.overlayMenu, 1);
+  Run({c.line});
+  EXPECT_EQ(Settings().OverlayMode, c.mode) << c.line;
+  EXPECT_EQ(core::Flags().OverlayChangedByMacro, c.changed) << c.line;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(mainWin.overlayMenu[i].Checked(), i == c.mode) << c.line;
 }
+INSTANTIATE_TEST_SUITE_P(Macro, OverlapTest,
+                         ::testing::Values(OverlapCase{"OVERLAP=2", 2, 1},
+                                           OverlapCase{"Overlap=3.95", 4, 1},
+                                           OverlapCase{"OVERLAP=7", 1, 0},
+                                           OverlapCase{"OVERLAP=-1", 1, 0},
+                                           OverlapCase{"OVERLAP=0", 0, 1}),
+                         kByLine);
 
 TEST_F(MacroTest, WinStateActsOnlyOutsideTheFullScreenShow) {
   core::MainWindow& mainWin = core::mainWindow();
@@ -375,32 +415,35 @@ TEST_F(MacroTest, WinStateActsOnlyOutsideTheFullScreenShow) {
   core::Flags().FullScreenShowActive = 0;
 }
 
-TEST_F(MacroTest, SizeCtrlStoresItsModeAndKeepsThePictureForTheOtherSurface) {
+struct SizeCtrlCase {
+  const char* line;
+  short stored;  // 1 before
+  bool copies;
+};
+
+class SizeCtrlTest : public MacroTest, public ::testing::WithParamInterface<SizeCtrlCase> {};
+
+TEST_P(SizeCtrlTest, StoresItsModeAndKeepsThePictureForTheOtherSurface) {
+  const SizeCtrlCase& c = GetParam();
   core::MainWindow& mainWin = core::mainWindow();
   QImage picture(8, 6, QImage::Format_RGB32);
   picture.fill(kRed);
-  const struct {
-    const char* line;
-    short stored;  // 1 before
-    bool copies;
-  } cases[] = {{"SIZECTRL=0", 2, false},
-               {"SizeCtrl=1", 0, true},
-               {"SIZECTRL=2", 1, true},
-               {"SIZECTRL=3", 1, false}};
-  for (const auto& c : cases) {
-    SetUp();
-    core::workWindow().imaging.SetImagePicture(picture);
-    core::workWindow().unscaledImaging.ReleaseImage();
-    Settings().SizeAdjustMode = 1;
-    core::TickMenuItem(mainWin.sizeAdjustMenu, 1);
-    Run({c.line});
-    EXPECT_EQ(Settings().SizeAdjustMode, c.stored) << c.line;
-    for (int i = 0; i < 3; ++i)
-      EXPECT_EQ(mainWin.sizeAdjustMenu[i].Checked(), i == c.stored) << c.line;
-    EXPECT_EQ(core::workWindow().unscaledImaging.HasImage(), c.copies) << c.line;
-    TearDown();
-  }
+  core::workWindow().imaging.SetImagePicture(picture);
+  core::workWindow().unscaledImaging.ReleaseImage();
+  Settings().SizeAdjustMode = 1;
+  core::TickMenuItem(mainWin.sizeAdjustMenu, 1);
+  Run({c.line});
+  EXPECT_EQ(Settings().SizeAdjustMode, c.stored) << c.line;
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(mainWin.sizeAdjustMenu[i].Checked(), i == c.stored) << c.line;
+  EXPECT_EQ(core::workWindow().unscaledImaging.HasImage(), c.copies) << c.line;
 }
+INSTANTIATE_TEST_SUITE_P(Macro, SizeCtrlTest,
+                         ::testing::Values(SizeCtrlCase{"SIZECTRL=0", 2, false},
+                                           SizeCtrlCase{"SizeCtrl=1", 0, true},
+                                           SizeCtrlCase{"SIZECTRL=2", 1, true},
+                                           SizeCtrlCase{"SIZECTRL=3", 1, false}),
+                         kByLine);
 
 }  // namespace
 }  // namespace macro_test

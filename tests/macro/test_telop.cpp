@@ -5,6 +5,7 @@
 #include "macro/telop.h"
 #include "platform/events.h"
 #include "tests/macro/macro_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace macro_test {
 namespace {
@@ -47,62 +48,68 @@ struct LineCase {
   short once;
 };
 
-TEST_F(Ticker, ArgumentsOfTheLine) {
-  const LineCase cases[] = {
-      {"TELOP(\"abc\")", true, 1000, 100, "abc", 0},
-      {"TELOP(5,2,\"abc\")", true, 50, 2, "abc", 0},
-      {"TELOP(5,\"abc\")", true, 50, 100, "abc", 0},
-      {"TELOP(0,0,\"abc\")", true, 10, 1, "abc", 0},
-      {"TELOP(2000,5000,\"abc\")", true, 10000, 1000, "abc", 0},
-      {"Telop2(100,100,\"今日は\")  //ここにいテロップを記述する。", true, 1000, 100, "今日は", 0},
-      {"TELOP(\"a,b\")", true, 10, 100, "a,b", 0},
-      {"TELOP(200,\"a, b\")", true, 2000, 1, "b\"", 0},
-      {"TELOP(\"a//b\")", true, 1000, 100, "a//b", 0},
-      {"TELOP(99999,3,\"abc\")", true, 10, 3, "abc", 0},
-      {"TELOP(5,99999,\"abc\")", true, 50, 7, "abc", 0},  // keeps the step it had (7)
-      {"TELOP \"abc\"", true, 1000, 100, "abc", 0},
-      {"TELOP(  abc  )", true, 1000, 100, "abc", 0},
-      {"TELOP(5,2,abc)  // a comment", true, 50, 2, "abc", 0},
-      {"TELOP1(1,4,\"abc\")", true, 10, 4, "abc", 1},
-      {"telop1(\"abc\")", true, 1000, 100, "abc", 1},
-      {"TELOP(5,2,\"a//b\")", false, 0, 2, "", 0},
-      {"TELOP()", false, 0, 100, "", 0},
-      {"TELOP(\"\")", false, 0, 100, "", 0},
-      {"Telop2(\"\")　//テロップ終了（消去）", false, 0, 100, "", 0},
-      {"TELOP(5,2,\"abc\"", false, 0, 2, "", 0},
-      {"TELOP1()", false, 0, 100, "", 0},
-  };
-  for (const LineCase& c : cases) {
-    SCOPED_TRACE(c.line);
-    SetUp();
-    // A stop must stop both sides, whichever runs; a start begins from idle.
-    if (!c.running) {
-      core::Flags().FullScreenShowActive = 1;
-      Run({"TELOP(1000,1,\"show\")"});
-      core::Flags().FullScreenShowActive = 0;
-      Run({"TELOP(1000,1,\"main\")"});
-      ASSERT_TRUE(ShowTimer().Enabled() && MainTimer().Enabled());
-    }
-    macro::Telop().TelopStep = 7;
-    Run({QString::fromUtf8(c.line)});
-    EXPECT_EQ(MainTimer().Enabled(), c.running);
-    EXPECT_EQ(MainLabel().Visible(), c.running);
-    EXPECT_EQ(MainLabel().Caption(), QString::fromUtf8(c.caption));
-    if (c.running) {
-      EXPECT_EQ(MainTimer().Interval(), c.intervalMs);
-      EXPECT_EQ(macro::Telop().TelopStep, c.step);
-    } else {
-      EXPECT_FALSE(ShowTimer().Enabled());
-      EXPECT_FALSE(ShowLabel().Visible());
-      EXPECT_TRUE(ShowLabel().Caption().isEmpty());
-    }
-    EXPECT_EQ(OnceRunning(), c.once);
-    EXPECT_EQ(macro::Telop().TelopText,
-              c.running && c.once == 0 ? QString::fromUtf8(c.caption) : QString());
-    // The ticker outlives its macro.
-    EXPECT_EQ(MainTimer().IsRunning(), c.running);
+const LineCase kLineCases[] = {
+    {"TELOP(\"abc\")", true, 1000, 100, "abc", 0},
+    {"TELOP(5,2,\"abc\")", true, 50, 2, "abc", 0},
+    {"TELOP(5,\"abc\")", true, 50, 100, "abc", 0},
+    {"TELOP(0,0,\"abc\")", true, 10, 1, "abc", 0},
+    {"TELOP(2000,5000,\"abc\")", true, 10000, 1000, "abc", 0},
+    {"Telop2(100,100,\"今日は\")  //ここにいテロップを記述する。", true, 1000, 100, "今日は", 0},
+    {"TELOP(\"a,b\")", true, 10, 100, "a,b", 0},
+    {"TELOP(200,\"a, b\")", true, 2000, 1, "b\"", 0},
+    {"TELOP(\"a//b\")", true, 1000, 100, "a//b", 0},
+    {"TELOP(99999,3,\"abc\")", true, 10, 3, "abc", 0},
+    {"TELOP(5,99999,\"abc\")", true, 50, 7, "abc", 0},  // keeps the step it had (7)
+    {"TELOP \"abc\"", true, 1000, 100, "abc", 0},
+    {"TELOP(  abc  )", true, 1000, 100, "abc", 0},
+    {"TELOP(5,2,abc)  // a comment", true, 50, 2, "abc", 0},
+    {"TELOP1(1,4,\"abc\")", true, 10, 4, "abc", 1},
+    {"telop1(\"abc\")", true, 1000, 100, "abc", 1},
+    {"TELOP(5,2,\"a//b\")", false, 0, 2, "", 0},
+    {"TELOP()", false, 0, 100, "", 0},
+    {"TELOP(\"\")", false, 0, 100, "", 0},
+    {"Telop2(\"\")　//テロップ終了（消去）", false, 0, 100, "", 0},
+    {"TELOP(5,2,\"abc\"", false, 0, 2, "", 0},
+    {"TELOP1()", false, 0, 100, "", 0},
+};
+
+class TickerLine : public Ticker, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(TickerLine, ArgumentsOfTheLine) {
+  const LineCase& c = GetParam();
+  SCOPED_TRACE(c.line);
+  // A stop must stop both sides, whichever runs; a start begins from idle.
+  if (!c.running) {
+    core::Flags().FullScreenShowActive = 1;
+    Run({"TELOP(1000,1,\"show\")"});
+    core::Flags().FullScreenShowActive = 0;
+    Run({"TELOP(1000,1,\"main\")"});
+    ASSERT_TRUE(ShowTimer().Enabled() && MainTimer().Enabled());
   }
+  macro::Telop().TelopStep = 7;
+  Run({QString::fromUtf8(c.line)});
+  EXPECT_EQ(MainTimer().Enabled(), c.running);
+  EXPECT_EQ(MainLabel().Visible(), c.running);
+  EXPECT_EQ(MainLabel().Caption(), QString::fromUtf8(c.caption));
+  if (c.running) {
+    EXPECT_EQ(MainTimer().Interval(), c.intervalMs);
+    EXPECT_EQ(macro::Telop().TelopStep, c.step);
+  } else {
+    EXPECT_FALSE(ShowTimer().Enabled());
+    EXPECT_FALSE(ShowLabel().Visible());
+    EXPECT_TRUE(ShowLabel().Caption().isEmpty());
+  }
+  EXPECT_EQ(OnceRunning(), c.once);
+  EXPECT_EQ(macro::Telop().TelopText,
+            c.running && c.once == 0 ? QString::fromUtf8(c.caption) : QString());
+  // The ticker outlives its macro.
+  EXPECT_EQ(MainTimer().IsRunning(), c.running);
 }
+
+// Named by their place in the table and the line's letters and digits.
+INSTANTIATE_TEST_SUITE_P(Telop, TickerLine, ::testing::ValuesIn(kLineCases), [](const auto& info) {
+  return std::to_string(info.index) + "_" + test_support::CaseName(info.param.line);
+});
 
 TEST_F(Ticker, StartsBeyondTheRightEdgeOnTheRowWithTheTextStyle) {
   Run({"FontSize=30", "FontBold=1", "FontItalic=1", "RGB(255,0,0)", "CurrentY=42",
@@ -145,36 +152,41 @@ TEST_F(Ticker, OnTheShowScreenDuringTheFullScreenShow) {
 // ---- ticks
 // ---------------------------------------------------------------------------------------
 
-TEST_F(Ticker, EachTickMovesTheStepAndAPassEndsPastTheLeftEdge) {
-  for (const bool once : {false, true}) {
-    SCOPED_TRACE(once ? "one pass" : "repeating");
-    SetUp();
-    Run({"CurrentY=30", once ? "TELOP1(1000,10,\"■■\")" : "TELOP(1000,10,\"■■\")"});
-    const int surface = Preview().width();
-    const int width = MainLabel().width();
-    // The pass ends at tick k = Int((surface width + label width) / step) + 1.
-    const int k = (surface + width) / 10 + 1;
-    TickMain(3);
-    EXPECT_EQ(Left(MainLabel()), surface - 30);
-    EXPECT_EQ(Top(MainLabel()), 30);
-    TickMain(k - 4);
-    EXPECT_EQ(Left(MainLabel()), surface - 10 * (k - 1));
-    EXPECT_GE(Left(MainLabel()), -width);
+// Whether the ticker runs one pass only.
+class TickerPass : public Ticker, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TickerPass, EachTickMovesTheStepAndAPassEndsPastTheLeftEdge) {
+  const bool once = GetParam();
+  SCOPED_TRACE(once ? "one pass" : "repeating");
+  Run({"CurrentY=30", once ? "TELOP1(1000,10,\"■■\")" : "TELOP(1000,10,\"■■\")"});
+  const int surface = Preview().width();
+  const int width = MainLabel().width();
+  // The pass ends at tick k = Int((surface width + label width) / step) + 1.
+  const int k = (surface + width) / 10 + 1;
+  TickMain(3);
+  EXPECT_EQ(Left(MainLabel()), surface - 30);
+  EXPECT_EQ(Top(MainLabel()), 30);
+  TickMain(k - 4);
+  EXPECT_EQ(Left(MainLabel()), surface - 10 * (k - 1));
+  EXPECT_GE(Left(MainLabel()), -width);
+  EXPECT_TRUE(MainLabel().Visible());
+  TickMain();
+  if (once) {
+    EXPECT_FALSE(MainLabel().Visible());
+    EXPECT_FALSE(MainTimer().Enabled());
+    EXPECT_TRUE(MainLabel().Caption().isEmpty());
+    EXPECT_EQ(OnceRunning(), 0);
+  } else {
+    EXPECT_EQ(Left(MainLabel()), surface);
     EXPECT_TRUE(MainLabel().Visible());
-    TickMain();
-    if (once) {
-      EXPECT_FALSE(MainLabel().Visible());
-      EXPECT_FALSE(MainTimer().Enabled());
-      EXPECT_TRUE(MainLabel().Caption().isEmpty());
-      EXPECT_EQ(OnceRunning(), 0);
-    } else {
-      EXPECT_EQ(Left(MainLabel()), surface);
-      EXPECT_TRUE(MainLabel().Visible());
-      EXPECT_TRUE(MainTimer().Enabled());
-      EXPECT_EQ(MainLabel().Caption(), QStringLiteral("■■"));
-    }
+    EXPECT_TRUE(MainTimer().Enabled());
+    EXPECT_EQ(MainLabel().Caption(), QStringLiteral("■■"));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Telop, TickerPass, ::testing::Values(false, true), [](const auto& info) {
+  return std::string(info.param ? "OnePass" : "Repeating");
+});
 
 TEST_F(Ticker, ANewTextComesWithTheNextPassAndTheNewStepAtOnce) {
   Run({"CurrentY=10", "FontSize=20", "TELOP(1000,10,\"old\")"});

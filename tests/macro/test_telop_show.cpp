@@ -134,7 +134,7 @@ TEST_F(TickerInAShow, TheSurfaceUnderTheLabelIsRepaintedOnlyWhereItMoved) {
   core::Settings().ControlBoxOff = 1;  // the activation brings no control box
   engine::ShowWindow& screen = engine::showWindow();
   screen.Show();
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   platform::PictureBox& p2 = screen.showSurface;
   ASSERT_TRUE(p2.isVisible());
 
@@ -146,14 +146,14 @@ TEST_F(TickerInAShow, TheSurfaceUnderTheLabelIsRepaintedOnlyWhereItMoved) {
     p.fillRect(150, 50, 40, 10, QColor(255, 255, 0));
   }
   p2.Invalidate();
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
 
   macro::State().MacroLine = QStringLiteral("TELOP(1000,25,\"■■■■ ticker\")");
   macro::State().MacroLineUpper = macro::MacroUpper(macro::State().MacroLine);
   p2.SetCurrentY(35);
   p2.SetFontSize(28);
   macro::ExecTelopCommand();
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
 
   PaintRecorder recorder(&p2);
   int paints = 0;
@@ -162,7 +162,7 @@ TEST_F(TickerInAShow, TheSurfaceUnderTheLabelIsRepaintedOnlyWhereItMoved) {
     const QRect before = screen.tickerLabel.geometry();
     macro::ShowWindowTickerTick();
     const QRect after = screen.tickerLabel.geometry();
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
     const QRegion allowed = QRegion(before).united(after);
     for (const QRegion& r : recorder.regions) {
       EXPECT_TRUE((r - allowed).isEmpty()) << "tick " << i << ": repainted beyond the label";

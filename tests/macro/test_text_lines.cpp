@@ -116,21 +116,27 @@ TEST_F(MacroTest, KeywordCommentAndMarkerLinesDrawNothing) {
   EXPECT_EQ(M().TabWidth, 2);  // "Table" is TAB, read from its own letters
 }
 
-TEST_F(MacroTest, CrLfLinesGoDownARowAndLfLinesStayOnTheirRow) {
-  struct Case {
-    const char* eol;
-    int rows;
-  } cases[] = {{"\r\n", 2}, {"\n", 0}};
-  for (const Case& c : cases) {
-    SetUp();
-    Run({"LineSpace=5", "[テキスト]", "■", "■"}, QString::fromLatin1(c.eol));
-    for (platform::PictureBox* box : {&ShowSurface(), &Preview()}) {
-      EXPECT_NEAR(box->CurrentY(), c.rows * RowHeight(*box) + 10, 0.01) << c.rows;
-      EXPECT_EQ(box->CurrentX(), 0);
-    }
-    TearDown();
+struct EolCase {
+  const char* eol;
+  int rows;
+};
+
+class LineEndTest : public MacroTest, public ::testing::WithParamInterface<EolCase> {};
+
+TEST_P(LineEndTest, CrLfLinesGoDownARowAndLfLinesStayOnTheirRow) {
+  const EolCase& c = GetParam();
+  Run({"LineSpace=5", "[テキスト]", "■", "■"}, QString::fromLatin1(c.eol));
+  for (platform::PictureBox* box : {&ShowSurface(), &Preview()}) {
+    EXPECT_NEAR(box->CurrentY(), c.rows * RowHeight(*box) + 10, 0.01) << c.rows;
+    EXPECT_EQ(box->CurrentX(), 0);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Macro, LineEndTest,
+                         ::testing::Values(EolCase{"\r\n", 2}, EolCase{"\n", 0}),
+                         [](const auto& info) {
+                           return std::string(info.param.eol[0] == '\n' ? "LF" : "CRLF");
+                         });
 
 TEST_F(MacroTest, ASecondMarkerIsDrawnAndCopiesTheShowSurfaceIntoTheBackground) {
   core::Flags().FullScreenShowActive = 1;

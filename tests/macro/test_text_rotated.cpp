@@ -147,22 +147,34 @@ TEST_F(RotatedText, DrawsInTheSurfaceColourWithTheTextStyle) {
   EXPECT_EQ(ShowSurface().CurrentY(), 20);
 }
 
-TEST_F(RotatedText, UnderlineRunsUnderOneBlankForEachSingleByteCharacter) {
-  // The underlined width against the advance of `reference` in the font of the draw.
-  auto underline = [this](const QString& text, const QString& reference) {
-    SetUp();
-    Run({"FontUnderline=1", "CurrentX=10", "CurrentY=10",
-         QStringLiteral("TEXTOUT(24,0,0,\"%1\")").arg(text)});
-    const QFont font = macro::RotatedTextFont(ShowSurface().font(), 24, 0, &ShowSurface().Canvas());
-    const QFontMetricsF fm(font, &ShowSurface().Canvas());
-    EXPECT_NEAR(DrawnArea(ShowSurface()).width(), fm.horizontalAdvance(reference), 3)
-        << text.toStdString();
-  };
-  // Five letters: underlined over ten character widths.
-  underline(QStringLiteral("abcde"), QStringLiteral("abcde     "));
-  // Double-byte characters only: over their own length.
-  underline(QStringLiteral("あいう"), QStringLiteral("あいう"));
+// The text drawn underlined and the text whose advance in the font of the draw the underline
+// spans.
+struct UnderlineCase {
+  const char* name;
+  const char* text;
+  const char* reference;
+};
+
+class RotatedUnderline : public RotatedText, public ::testing::WithParamInterface<UnderlineCase> {};
+
+TEST_P(RotatedUnderline, RunsUnderOneBlankForEachSingleByteCharacter) {
+  const QString text = QString::fromUtf8(GetParam().text);
+  const QString reference = QString::fromUtf8(GetParam().reference);
+  Run({"FontUnderline=1", "CurrentX=10", "CurrentY=10",
+       QStringLiteral("TEXTOUT(24,0,0,\"%1\")").arg(text)});
+  const QFont font = macro::RotatedTextFont(ShowSurface().font(), 24, 0, &ShowSurface().Canvas());
+  const QFontMetricsF fm(font, &ShowSurface().Canvas());
+  EXPECT_NEAR(DrawnArea(ShowSurface()).width(), fm.horizontalAdvance(reference), 3)
+      << text.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(RotatedText, RotatedUnderline,
+                         ::testing::Values(
+                             // Five letters: underlined over ten character widths.
+                             UnderlineCase{"SingleByte", "abcde", "abcde     "},
+                             // Double-byte characters only: over their own length.
+                             UnderlineCase{"DoubleByte", "あいう", "あいう"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RotatedText, ShadowBehindAndTheColourItKeeps) {
   // A gradient leaves the surfaces green while TextColor is still black: the shadow takes
@@ -223,19 +235,29 @@ TEST_F(RotatedText, ATextTooLongToCountDrawsNothing) {
 }
 
 // Text whose turned box is far larger than the surface is drawn where it meets it.
-TEST_F(RotatedText, ATextFarLargerThanTheSurfaceIsDrawnWhereItMeetsIt) {
-  // The cell's top-left corner where the first block covers most of the surface.
-  const struct { int angle, y; } cases[] = {{0, -400}, {45, 100}};
-  for (const auto& [angle, y] : cases) {
-    SetUp();
-    Run({"CurrentX=10", QStringLiteral("CurrentY=%1").arg(y),
-         QStringLiteral("TEXTOUT(999,0,%1,\"%2\")").arg(angle).arg(QString(16000, QChar(0x25A0)))});
-    for (platform::PictureBox* box : {&ShowSurface(), &Preview()}) {
-      const int all = box->Image().width() * box->Image().height();
-      EXPECT_GT(Drawn(*box), all / 10) << angle;
-    }
+// The angle and, for it, the cell's top-left corner where the first block covers most of the
+// surface.
+struct FarLargerCase {
+  int angle, y;
+};
+
+class RotatedFarLarger : public RotatedText, public ::testing::WithParamInterface<FarLargerCase> {};
+
+TEST_P(RotatedFarLarger, IsDrawnWhereItMeetsTheSurface) {
+  const auto [angle, y] = GetParam();
+  Run({"CurrentX=10", QStringLiteral("CurrentY=%1").arg(y),
+       QStringLiteral("TEXTOUT(999,0,%1,\"%2\")").arg(angle).arg(QString(16000, QChar(0x25A0)))});
+  for (platform::PictureBox* box : {&ShowSurface(), &Preview()}) {
+    const int all = box->Image().width() * box->Image().height();
+    EXPECT_GT(Drawn(*box), all / 10) << angle;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(RotatedText, RotatedFarLarger,
+                         ::testing::Values(FarLargerCase{0, -400}, FarLargerCase{45, 100}),
+                         [](const auto& info) {
+                           return "Angle" + std::to_string(info.param.angle);
+                         });
 
 }  // namespace
 }  // namespace macro_test

@@ -213,27 +213,33 @@ TEST_F(MacroTest, ClsOnTheFullScreenBringsBackTheCleanPicture) {
 
 // A number of more digits than a double holds is clamped like any number out of range,
 // and the macro goes on with its next line.
-TEST_F(MacroTest, NumbersTooLongForADoubleAreClampedAndTheMacroGoesOn) {
-  const QString nines(400, QLatin1Char('9'));
-  const struct {
-    QString line;
-    QColor colour;  // of the text colour or of the drawn text
-  } cases[] = {
-      {"RGB(" + nines + ",-" + nines + ",7)", QColor(255, 0, 7)},
-      {"GRAD(0,0,0," + nines + ",-" + nines + ",0,\"■\")", QColor(255, 0, 0)},
-  };
-  for (const auto& c : cases) {
-    SetUp();
-    Run({"FontSize=14", c.line, "Kage=2"});
-    if (c.line.startsWith(QLatin1String("RGB")))
-      EXPECT_EQ(TextColour(), c.colour);
-    else
-      EXPECT_FALSE(Bounds(ShowSurface(), c.colour, 2).isEmpty())
-          << "the gradient text is not drawn";
-    EXPECT_EQ(M().KageMode, 2) << "the macro stopped at " << c.line.left(4).toStdString();
-    TearDown();
-  }
+struct TooLongCase {
+  QString line;
+  QColor colour;  // of the text colour or of the drawn text
+};
+
+class TooLongNumberTest : public MacroTest, public ::testing::WithParamInterface<TooLongCase> {};
+
+TEST_P(TooLongNumberTest, IsClampedAndTheMacroGoesOn) {
+  const TooLongCase& c = GetParam();
+  Run({"FontSize=14", c.line, "Kage=2"});
+  if (c.line.startsWith(QLatin1String("RGB")))
+    EXPECT_EQ(TextColour(), c.colour);
+  else
+    EXPECT_FALSE(Bounds(ShowSurface(), c.colour, 2).isEmpty()) << "the gradient text is not drawn";
+  EXPECT_EQ(M().KageMode, 2) << "the macro stopped at " << c.line.left(4).toStdString();
 }
+
+const QString kNines(400, QLatin1Char('9'));
+
+INSTANTIATE_TEST_SUITE_P(
+    Macro, TooLongNumberTest,
+    ::testing::Values(TooLongCase{"RGB(" + kNines + ",-" + kNines + ",7)", QColor(255, 0, 7)},
+                      TooLongCase{"GRAD(0,0,0," + kNines + ",-" + kNines + ",0,\"■\")",
+                                  QColor(255, 0, 0)}),
+    [](const auto& info) {
+      return info.param.line.left(info.param.line.indexOf('(')).toStdString();
+    });
 
 }  // namespace
 }  // namespace macro_test

@@ -33,7 +33,7 @@ TEST(Dialogs, MessageBoxIsRecordedAndAnsweredInOrder) {
   ScriptedDialogs dialogs;
   dialogs.Answer(kAnswerNo);
   dialogs.Answer(kAnswerYes);
-  EXPECT_EQ(MsgBox("削除しますか？", kButtonsYesNo + kIconQuestion + vbDefaultButton2, "削除"),
+  EXPECT_EQ(MsgBox("削除しますか？", kButtonsYesNo + kIconQuestion + kDefaultButton2, "削除"),
             kAnswerNo);
   EXPECT_EQ(MsgBox("path\r\nこのファイル名は適合しません。", kButtonsYesNoCancel + kIconExclamation,
                    "ファイルを開く"),
@@ -75,10 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
     Defaults, MsgBoxDefaultTest,
     ::testing::Values(DefaultCase{kButtonsOkOnly, kAnswerOk},
                       DefaultCase{kButtonsYesNo, kAnswerYes},
-                      DefaultCase{kButtonsYesNo + vbDefaultButton2, kAnswerNo},
-                      DefaultCase{kButtonsYesNoCancel + vbDefaultButton3, kAnswerCancel},
-                      DefaultCase{kButtonsOkCancel + vbDefaultButton2, kAnswerCancel},
-                      DefaultCase{kButtonsOkOnly + vbDefaultButton2, kAnswerOk}));
+                      DefaultCase{kButtonsYesNo + kDefaultButton2, kAnswerNo},
+                      DefaultCase{kButtonsYesNoCancel + kDefaultButton3, kAnswerCancel},
+                      DefaultCase{kButtonsOkCancel + kDefaultButton2, kAnswerCancel},
+                      DefaultCase{kButtonsOkOnly + kDefaultButton2, kAnswerOk}));
 
 TEST(Dialogs, AnAnswerThatIsNotOneOfTheButtonsIsAScriptError) {
   ScriptedDialogs dialogs;
@@ -124,14 +124,14 @@ TEST(Dialogs, ActionRunsWhenTheDialogOpens) {
 }
 
 TEST(Dialogs, WithoutAResponderOffscreenNothingBlocks) {
-  EXPECT_EQ(MsgBox("x", kButtonsYesNo + vbDefaultButton2), kAnswerNo);
+  EXPECT_EQ(MsgBox("x", kButtonsYesNo + kDefaultButton2), kAnswerNo);
   EXPECT_EQ(InputBox("p"), "");
   EXPECT_FALSE(OpenFileDialog("t", "All|*.*").has_value());
 }
 
 TEST(Dialogs, FilterConversion) {
   struct {
-    const char* vb;
+    const char* barSeparated;
     const char* qt;
   } cases[] = {
       {"KVZ (*.kvz)|*.kvz", "KVZ (*.kvz)"},
@@ -144,7 +144,7 @@ TEST(Dialogs, FilterConversion) {
       {"", ""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ToQtFilter(QString::fromUtf8(c.vb)), QString::fromUtf8(c.qt));
+    EXPECT_EQ(ToQtFilter(QString::fromUtf8(c.barSeparated)), QString::fromUtf8(c.qt));
 }
 
 // ---- real dialogs ---------------------------------------------------------------------

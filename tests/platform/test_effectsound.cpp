@@ -18,9 +18,9 @@ using test_support::ProcessHoldsFile;
 using test_support::WaitUntil;
 using test_support::WriteToneWav;
 
-constexpr unsigned kAsync = platform::kSndAsync | platform::kSndNoDefault;  // 3
-constexpr unsigned kSync = platform::kSndNoDefault;                         // 2
-constexpr unsigned kAsyncLoop = kAsync | platform::kSndLoop;                // 0x0B
+constexpr unsigned kAsync = platform::kEffectReturnAtOnce | platform::kEffectNoFallback;  // 3
+constexpr unsigned kSync = platform::kEffectNoFallback;                                   // 2
+constexpr unsigned kAsyncLoop = kAsync | platform::kEffectLoop;                           // 0x0B
 // Waits give up only on a hang: a cold GStreamer or a busy machine is slow, not wrong.
 constexpr int kHangMs = 30000;
 
@@ -83,7 +83,7 @@ TEST_F(EffectSoundTest, LoopWithoutAsyncDoesNotHoldTheCaller) {
     PlayEffectSound({}, 0);
   });
   guard.start(kHangMs);
-  EXPECT_TRUE(PlayEffectSound(Path("short.wav"), platform::kSndLoop));
+  EXPECT_TRUE(PlayEffectSound(Path("short.wav"), platform::kEffectLoop));
   guard.stop();
   EXPECT_FALSE(guardStopped);
   EXPECT_TRUE(EffectSoundPlaying());
@@ -100,7 +100,7 @@ TEST_F(EffectSoundTest, ANewSoundEndsThePreviousOne) {
 
 TEST_F(EffectSoundTest, NoStopLeavesAPlayingSoundAlone) {
   ASSERT_TRUE(PlayEffectSound(Path("long.wav"), kAsync));
-  EXPECT_FALSE(PlayEffectSound(Path("short.wav"), kAsync | platform::kSndNoStop));
+  EXPECT_FALSE(PlayEffectSound(Path("short.wav"), kAsync | platform::kEffectKeepPlaying));
   EXPECT_TRUE(EffectSoundPlaying());
   EXPECT_FALSE(ProcessHoldsFile(Path("short.wav")));
 }

@@ -128,14 +128,14 @@ TEST_F(FormTest, ActivationFollowsFromTheQueueOnce) {
   f.Show();
   EXPECT_EQ(CountingForm::counts.loads, 1);
   EXPECT_EQ(CountingForm::counts.activates, 0) << "activation must wait for the event queue";
-  DoEvents();
+  ProcessPendingEvents();
   EXPECT_EQ(CountingForm::counts.activates, 1);
   f.Show();  // already shown and active: nothing new
-  DoEvents();
+  ProcessPendingEvents();
   EXPECT_EQ(CountingForm::counts.activates, 1);
   f.Hide();
   f.Show();
-  DoEvents();
+  ProcessPendingEvents();
   EXPECT_EQ(CountingForm::counts.activates, 2);
 }
 
@@ -146,7 +146,7 @@ TEST_F(FormTest, ClosedDuringItsOwnLoopLivesUntilTheLoopLeaves) {
   int rounds = 0;
   // The window's own polling loop, as the show loops are written.
   while (!f->IsClosed() && rounds < 500) {
-    DoEvents();
+    ProcessPendingEvents();
     Sleep(2);
     ASSERT_FALSE(f.isNull()) << "destroyed while its loop still runs";
     ++rounds;
@@ -154,7 +154,7 @@ TEST_F(FormTest, ClosedDuringItsOwnLoopLivesUntilTheLoopLeaves) {
   EXPECT_TRUE(f->IsClosed());
   EXPECT_FALSE(f->isVisible());
   // More waiting inside loops of ours still keeps it.
-  for (int i = 0; i < 5; ++i) DoEvents();
+  for (int i = 0; i < 5; ++i) ProcessPendingEvents();
   ASSERT_FALSE(f.isNull());
   RunMainLoop(30);
   EXPECT_TRUE(f.isNull());
@@ -245,7 +245,7 @@ TEST(FormGeometry, ResizeRunsTheHandlerWhileShown) {
   f.Show();
   const int before = CountingForm::counts.resizes;
   f.SetWidth(6000);
-  DoEvents();
+  ProcessPendingEvents();
   EXPECT_GT(CountingForm::counts.resizes, before);
   EXPECT_EQ(f.Width(), 6000);
   f.Unload();

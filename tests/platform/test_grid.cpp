@@ -234,7 +234,7 @@ TEST_F(GridTest, ColumnWidthsInTwips) {
 
 TEST_F(GridTest, DropsTellWhetherTheyCarryFiles) {
   std::vector<std::pair<bool, QStringList>> drops;
-  QObject::connect(&grid, &Grid::OLEDragDrop,
+  QObject::connect(&grid, &Grid::FilesDropped,
                    [&](bool files, const QStringList& paths) { drops.emplace_back(files, paths); });
   auto drop = [&](QMimeData* data) {
     const QPoint p = CellPoint(2, 1);

@@ -35,7 +35,7 @@ class TextEditorTest : public ::testing::Test {
       }
     }
     platform::DestroyPendingNow();
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
   }
   int Open(const QString& path) {
     const int id = platform::OpenTextEditor(path);

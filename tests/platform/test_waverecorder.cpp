@@ -102,20 +102,20 @@ TEST(CopyFileTest, CopiesReplacesOrRefusesAndAFailureKeepsTheOldTarget) {
   ASSERT_TRUE(s.open(QIODevice::WriteOnly));
   s.write("new sound");
   s.close();
-  EXPECT_TRUE(platform::CopyFileA(source, target, false));
+  EXPECT_TRUE(platform::CopyFileSafely(source, target, false));
   EXPECT_EQ(ReadAll(target), "new sound");
 
   QFile t(target);
   ASSERT_TRUE(t.open(QIODevice::WriteOnly));
   t.write("old");
   t.close();
-  EXPECT_FALSE(platform::CopyFileA(source, target, true));
+  EXPECT_FALSE(platform::CopyFileSafely(source, target, true));
   EXPECT_EQ(ReadAll(target), "old");
   // A source that is gone: the old target stays as it was.
-  EXPECT_FALSE(platform::CopyFileA(dir.filePath(QStringLiteral("gone.wav")), target, false));
+  EXPECT_FALSE(platform::CopyFileSafely(dir.filePath(QStringLiteral("gone.wav")), target, false));
   EXPECT_EQ(ReadAll(target), "old");
-  EXPECT_FALSE(platform::CopyFileA(source, dir.filePath(QStringLiteral("x/t.wav")), false));
-  EXPECT_TRUE(platform::CopyFileA(source, target, false));
+  EXPECT_FALSE(platform::CopyFileSafely(source, dir.filePath(QStringLiteral("x/t.wav")), false));
+  EXPECT_TRUE(platform::CopyFileSafely(source, target, false));
   EXPECT_EQ(ReadAll(target), "new sound");
 }
 
@@ -125,7 +125,7 @@ TEST(DropTextBoxTest, DroppedFilesRaiseTheirPathsOnlyInDropMode) {
   host.show();
   QStringList got;
   int drops = 0;
-  QObject::connect(&box, &platform::DropTextBox::OLEDragDrop, [&](const QStringList& p) {
+  QObject::connect(&box, &platform::DropTextBox::FilesDropped, [&](const QStringList& p) {
     got = p;
     ++drops;
   });
@@ -141,7 +141,7 @@ TEST(DropTextBoxTest, DroppedFilesRaiseTheirPathsOnlyInDropMode) {
                  QUrl::fromLocalFile(QStringLiteral("/m/b.wav"))});
   drop(files);
   EXPECT_EQ(drops, 0);  // not in drop mode
-  box.SetOLEDropMode(1);
+  box.SetFileDropMode(1);
   drop(files);
   EXPECT_EQ(got, QStringList({"/m/a.mp3", "/m/b.wav"}));
   QMimeData text;

@@ -109,7 +109,7 @@ class ScheduleEditorTest : public ::testing::Test {
   schedule::ScheduleEditor& Open() {
     schedule::ScheduleEditor& e = schedule::scheduleEditor();
     e.Show();
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
     return e;
   }
 

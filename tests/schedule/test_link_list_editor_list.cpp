@@ -269,11 +269,11 @@ TEST_F(LinkEditorTest, TheWindowKeepsItsSmallestSizeAndItsColumns) {
   schedule::LinkListEditor& e = Editor();
   e.Show();
   e.Move(e.Left(), e.Top(), 8000, 4000);
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   EXPECT_NEAR(e.Width(), 9590, 15);
   EXPECT_NEAR(e.Height(), 5660, 15);
   e.Move(e.Left(), e.Top(), 12000, 8000);
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   const int w = e.Width();
   const int h = e.Height();
   EXPECT_NEAR(w, 12000, 15);
@@ -295,7 +295,7 @@ TEST_F(LinkEditorTest, ShownUntilHiddenOrMinimised) {
   e.autoStartCheck.SetValue(1);
   EXPECT_EQ(core::Flags().LinkEditorShown, 1);
   e.showMinimized();
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   EXPECT_EQ(core::Flags().LinkEditorShown, 0);
   e.showNormal();
   ASSERT_TRUE(test_support::WaitFor([] { return core::Flags().LinkEditorShown == 1; }));
@@ -311,7 +311,7 @@ TEST_F(LinkEditorTest, TheCloseBoxKeepsTheListThroughARestart) {
   e.Show();
   ASSERT_TRUE(test_support::WaitFor([] { return core::Flags().LinkEditorShown == 1; }));
   e.close();
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
 
   ASSERT_EQ(schedule::LinkListEditorIfLoaded(), &e);  // hidden, not unloaded
   EXPECT_FALSE(e.isVisible());

@@ -185,7 +185,7 @@ TEST_F(LinkRunTest, ARefusedSingleFileIsNotStarted) {
   EXPECT_EQ(core::Lists().LinkSingleFileRun, 0);
   EXPECT_EQ(core::Flags().FullScreenShowActive, 0);
   EXPECT_EQ(core::Flags().ShowEndRequested, 0);
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   EXPECT_FALSE(ScreenUp());
   EXPECT_TRUE(Editor().isVisible());
 }

@@ -60,11 +60,11 @@ TEST_F(ScheduleEditorTest, WindowSnapsToItsLeastSizeAndWidensItsGrid) {
   ScheduleEditor& e = Open();
   e.SetWidth(9000);
   e.SetHeight(5000);
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   EXPECT_EQ(e.Width(), 14865);
   EXPECT_EQ(e.Height(), 9600);
   e.Move(0, 0, 18000, 11000);
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   EXPECT_NEAR(e.scheduleGrid.Width(), 18000 - 4530, 15);
   EXPECT_NEAR(e.scheduleGrid.Height(), 11000 - 1400, 15);
   EXPECT_NEAR(e.scheduleGrid.ColWidth(1), 18000 - 9865, 15);

@@ -6,11 +6,13 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/movie_window.h"
 #include "platform/effectsound.h"
 #include "tests/showbuttons/buttons_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace buttons_test {
 
@@ -24,6 +26,15 @@ inline void ClickOn(QWidget& w) {
                       Qt::NoModifier);
   QCoreApplication::sendEvent(&w, &release);
 }
+
+// A case run on the show screen (1) or in the main window (0), by the name of the surface.
+inline std::string SurfaceName(int full) { return full ? "ShowScreen" : "MainWindow"; }
+
+// Names a (surface, case) parameter: the case's name, then the surface.
+inline const auto kCaseOnSurface = [](const auto& info) {
+  const auto& [full, c] = info.param;
+  return test_support::CaseName(c.name) + "_" + SurfaceName(full);
+};
 
 inline bool Up(const QWidget* w) {
   return w && w->parentWidget() && w->isVisibleTo(w->parentWidget());

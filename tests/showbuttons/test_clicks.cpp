@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <tuple>
 #include <utility>
 
 #include "core/services.h"
@@ -64,42 +65,45 @@ class PictureClickTest : public ClicksTest {
   QString record_;
 };
 
-TEST_F(PictureClickTest, AClickCarriesOutTheLinkThenJumpsOnBothSurfaces) {
-  for (int full = 1; full >= 0; --full) {
-    for (const LinkCase& c : kLinkCases) {
-      SetUp();
-      core::Flags().FullScreenShowActive = static_cast<short>(full);
-      const std::string what = std::string(c.name) + (full ? " (show screen)" : " (main window)");
-      auto button = [full](int n) -> QWidget* {
-        return full ? static_cast<QWidget*>(&engine::showWindow().picButtons(n))
-                    : &core::mainWindow().picButtons(n);
-      };
-      ClickWhenUp([&] { return button(1); });
-      if (c.jump == 0) ClickWhenUp([&] { return button(2); });
-      Run({"CURRENTX=10", QStringLiteral("PICPB01(%1,\"b.png\",\"%2\")").arg(c.jump).arg(c.link),
-           "CURRENTX=100", R"(PICPB02(3,"b.png"))"});
+class PictureClickLink : public PictureClickTest,
+                         public ::testing::WithParamInterface<std::tuple<int, LinkCase>> {};
 
-      EXPECT_EQ(NextSlide(), c.nextSlide) << what;
-      EXPECT_EQ(core::Flags().MacroExitedEarly, 1) << what;
-      EXPECT_EQ(next_, c.jump == 0 ? 2 : 1) << what;
-      EXPECT_EQ(platform::EffectSoundPlaying(), c.sound) << what;
-      EXPECT_EQ(movieBeforeJump_, c.movie) << what;
-      EXPECT_EQ(engine::MovieWindowIfLoaded(), nullptr) << what;
-      if (c.program) {
-        ASSERT_TRUE(test_support::WaitFor([&] { return QFileInfo(record_).size() > 0; }, kHangMs))
-            << what;
-        QFile f(record_);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
-        // The link is the program itself, with no arguments.
-        EXPECT_EQ(lines, QStringList({dir_.filePath(QString::fromLatin1(c.link)), "0"})) << what;
-      } else {
-        EXPECT_FALSE(QFile::exists(record_)) << what;
-      }
-      TearDown();
-    }
+TEST_P(PictureClickLink, CarriesOutTheLinkThenJumps) {
+  const auto& [full, c] = GetParam();
+  core::Flags().FullScreenShowActive = static_cast<short>(full);
+  const std::string what = std::string(c.name) + (full ? " (show screen)" : " (main window)");
+  auto button = [full](int n) -> QWidget* {
+    return full ? static_cast<QWidget*>(&engine::showWindow().picButtons(n))
+                : &core::mainWindow().picButtons(n);
+  };
+  ClickWhenUp([&] { return button(1); });
+  if (c.jump == 0) ClickWhenUp([&] { return button(2); });
+  Run({"CURRENTX=10", QStringLiteral("PICPB01(%1,\"b.png\",\"%2\")").arg(c.jump).arg(c.link),
+       "CURRENTX=100", R"(PICPB02(3,"b.png"))"});
+
+  EXPECT_EQ(NextSlide(), c.nextSlide) << what;
+  EXPECT_EQ(core::Flags().MacroExitedEarly, 1) << what;
+  EXPECT_EQ(next_, c.jump == 0 ? 2 : 1) << what;
+  EXPECT_EQ(platform::EffectSoundPlaying(), c.sound) << what;
+  EXPECT_EQ(movieBeforeJump_, c.movie) << what;
+  EXPECT_EQ(engine::MovieWindowIfLoaded(), nullptr) << what;
+  if (c.program) {
+    ASSERT_TRUE(test_support::WaitFor([&] { return QFileInfo(record_).size() > 0; }, kHangMs))
+        << what;
+    QFile f(record_);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    // The link is the program itself, with no arguments.
+    EXPECT_EQ(lines, QStringList({dir_.filePath(QString::fromLatin1(c.link)), "0"})) << what;
+  } else {
+    EXPECT_FALSE(QFile::exists(record_)) << what;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Clicks, PictureClickLink,
+                         ::testing::Combine(::testing::Values(1, 0),
+                                            ::testing::ValuesIn(kLinkCases)),
+                         kCaseOnSurface);
 
 TEST_F(PictureClickTest, AMovieLinkClosesALoopingMovieFirstAndPlaysToItsEnd) {
   QPointer<engine::MovieWindow> looping;
@@ -161,61 +165,73 @@ void PressEscape(QWidget& w) {
 
 // A "MENU" line with nothing to click, or a button taken away again or leading nowhere:
 // the slide is held at the end of the macro until the show stops.
-TEST_F(PictureClickTest, TheChoiceWaitHoldsTheSlideWithNoButtonToChoose) {
-  const QStringList macros[] = {
-      {"MENU"},
-      {"MENU7(1,Seven)"},
-      {R"(PICPB01(2,"b.png"))", R"(PICPB01(0,""))"},
-      {R"(PICPB01(0,"b.png"))", "MENU"},
-  };
-  for (int full = 1; full >= 0; --full) {
-    for (const QStringList& lines : macros) {
-      SetUp();
-      core::Flags().OperationLocked = 0;
-      core::Flags().FullScreenShowActive = static_cast<short>(full);
-      const std::string what = lines.join(" | ").toStdString() + (full ? " (show)" : " (window)");
-      bool heldWaiting = false;
-      Passes passes([&heldWaiting](int pass) {
-        if (pass == 50) {
-          heldWaiting = core::Flags().WaitingForChoice == 1;
-          core::Flags().ShowStopped = 1;
-        }
-      });
-      Run(lines);
-      EXPECT_GE(passes.Count(), 50) << what << ": the wait ended by itself";
-      EXPECT_TRUE(heldWaiting) << what;
-      EXPECT_EQ(core::Flags().MacroExitedEarly, 0) << what;
-      EXPECT_EQ(NextSlide(), 6) << what;
-      TearDown();
+struct NoChoiceCase {
+  const char* name;
+  QStringList lines;
+};
+
+const NoChoiceCase kNoChoiceCases[] = {
+    {"Menu", {"MENU"}},
+    {"MenuSeven", {"MENU7(1,Seven)"}},
+    {"PictureButtonTakenAway", {R"(PICPB01(2,"b.png"))", R"(PICPB01(0,""))"}},
+    {"PictureButtonWithoutJumpThenMenu", {R"(PICPB01(0,"b.png"))", "MENU"}},
+};
+
+class PictureClickNoChoice : public PictureClickTest,
+                             public ::testing::WithParamInterface<std::tuple<int, NoChoiceCase>> {};
+
+TEST_P(PictureClickNoChoice, TheChoiceWaitHoldsTheSlide) {
+  const auto& [full, c] = GetParam();
+  const QStringList& lines = c.lines;
+  core::Flags().OperationLocked = 0;
+  core::Flags().FullScreenShowActive = static_cast<short>(full);
+  const std::string what = lines.join(" | ").toStdString() + (full ? " (show)" : " (window)");
+  bool heldWaiting = false;
+  Passes passes([&heldWaiting](int pass) {
+    if (pass == 50) {
+      heldWaiting = core::Flags().WaitingForChoice == 1;
+      core::Flags().ShowStopped = 1;
     }
-  }
+  });
+  Run(lines);
+  EXPECT_GE(passes.Count(), 50) << what << ": the wait ended by itself";
+  EXPECT_TRUE(heldWaiting) << what;
+  EXPECT_EQ(core::Flags().MacroExitedEarly, 0) << what;
+  EXPECT_EQ(NextSlide(), 6) << what;
 }
+
+INSTANTIATE_TEST_SUITE_P(Clicks, PictureClickNoChoice,
+                         ::testing::Combine(::testing::Values(1, 0),
+                                            ::testing::ValuesIn(kNoChoiceCases)),
+                         kCaseOnSurface);
 
 // Under "LOCK" nothing else could end that wait: Esc stops the show there, on the show
 // screen as in the main window.
-TEST_F(PictureClickTest, UnderLockEscEndsAWaitWithNoButtonToChoose) {
-  for (int full = 1; full >= 0; --full) {
-    SetUp();
-    core::Flags().FullScreenShowActive = static_cast<short>(full);
-    QWidget& focus = full ? static_cast<QWidget&>(engine::showWindow().showSurface)
-                          : static_cast<QWidget&>(core::mainWindow());
-    bool waitingBeforeEsc = false;
-    Passes passes([&](int pass) {
-      if (pass == 20) {
-        waitingBeforeEsc = core::Flags().WaitingForChoice == 1;
-        PressEscape(focus);
-      }
-      if (pass == 2000) core::Flags().ShowStopped = 1;  // a hang detector, not a timing
-    });
-    Run({"LOCK=1", "MENU"});
-    EXPECT_TRUE(waitingBeforeEsc) << full;
-    EXPECT_LT(passes.Count(), 2000) << full << ": Esc did not end the wait";
-    EXPECT_EQ(core::Flags().ShowStopped, 1) << full;
-    EXPECT_EQ(core::Flags().OperationLocked, 0) << full;
-    EXPECT_EQ(core::Flags().MacroExitedEarly, 0) << full;
-    TearDown();
-  }
+class PictureClickLockedEsc : public PictureClickTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PictureClickLockedEsc, EndsAWaitWithNoButtonToChoose) {
+  const int full = GetParam();
+  core::Flags().FullScreenShowActive = static_cast<short>(full);
+  QWidget& focus = full ? static_cast<QWidget&>(engine::showWindow().showSurface)
+                        : static_cast<QWidget&>(core::mainWindow());
+  bool waitingBeforeEsc = false;
+  Passes passes([&](int pass) {
+    if (pass == 20) {
+      waitingBeforeEsc = core::Flags().WaitingForChoice == 1;
+      PressEscape(focus);
+    }
+    if (pass == 2000) core::Flags().ShowStopped = 1;  // a hang detector, not a timing
+  });
+  Run({"LOCK=1", "MENU"});
+  EXPECT_TRUE(waitingBeforeEsc) << full;
+  EXPECT_LT(passes.Count(), 2000) << full << ": Esc did not end the wait";
+  EXPECT_EQ(core::Flags().ShowStopped, 1) << full;
+  EXPECT_EQ(core::Flags().OperationLocked, 0) << full;
+  EXPECT_EQ(core::Flags().MacroExitedEarly, 0) << full;
 }
+
+INSTANTIATE_TEST_SUITE_P(Clicks, PictureClickLockedEsc, ::testing::Values(1, 0),
+                         [](const auto& info) { return SurfaceName(info.param); });
 
 // With a button to choose, "LOCK" keeps Esc from ending the show; the button still jumps.
 TEST_F(PictureClickTest, UnderLockEscLeavesAWaitWithAButtonToChoose) {
@@ -238,39 +254,39 @@ TEST_F(PictureClickTest, UnderLockEscLeavesAWaitWithAButtonToChoose) {
   EXPECT_EQ(NextSlide(), 7);
 }
 
-class ClearTest : public ButtonsTest {};
+class ClearTest : public ButtonsTest, public ::testing::WithParamInterface<int> {};
 
-TEST_F(ClearTest, EveryMacroButtonGoesAndTheShowSurfaceIsWholeUnderThePictureButtons) {
-  for (int full = 1; full >= 0; --full) {
-    SetUp();
-    core::Flags().FullScreenShowActive = static_cast<short>(full);
-    Place(3, 50, 40);  // 40 x 30
-    Place(4, 200, 100);
-    Line(R"(PICPB04(0,""))");  // taken away: nothing of it to put back
-    PaintOnP2(QRect(200, 100, 41, 31), kRed);
-    engine::ShowWindow& s = engine::showWindow();
-    core::MainWindow& mainWin = core::mainWindow();
-    std::vector<QWidget*> others = {
-        &s.yesButton,      &s.noButton,       &mainWin.yesButton,      &mainWin.noButton,
-        &s.menuButtons[0], &s.menuButtons[4], &mainWin.menuButtons[1], &mainWin.menuButtons[3]};
-    for (QWidget* w : others) w->setVisible(true);
+TEST_P(ClearTest, EveryMacroButtonGoesAndTheShowSurfaceIsWholeUnderThePictureButtons) {
+  const int full = GetParam();
+  core::Flags().FullScreenShowActive = static_cast<short>(full);
+  Place(3, 50, 40);  // 40 x 30
+  Place(4, 200, 100);
+  Line(R"(PICPB04(0,""))");  // taken away: nothing of it to put back
+  PaintOnP2(QRect(200, 100, 41, 31), kRed);
+  engine::ShowWindow& s = engine::showWindow();
+  core::MainWindow& mainWin = core::mainWindow();
+  std::vector<QWidget*> others = {
+      &s.yesButton,      &s.noButton,       &mainWin.yesButton,      &mainWin.noButton,
+      &s.menuButtons[0], &s.menuButtons[4], &mainWin.menuButtons[1], &mainWin.menuButtons[3]};
+  for (QWidget* w : others) w->setVisible(true);
 
-    core::TheServices().ClearShowControls();
+  core::TheServices().ClearShowControls();
 
-    for (QWidget* w : others) EXPECT_FALSE(Up(w)) << w->objectName().toStdString();
-    EXPECT_FALSE(Show(3).Visible());
-    EXPECT_FALSE(Window(3).Visible());
-    // The slot data stays; only the exit path resets it.
-    EXPECT_EQ(core::Buttons().PicButtonsShown[3], 1);
-    const QColor under = full ? kYellow : kBack;
-    EXPECT_TRUE(Near(At(ShowSurface(), 50, 40), under)) << full;
-    EXPECT_TRUE(Near(At(ShowSurface(), 90, 70), under)) << full;  // one pixel wider and higher
-    EXPECT_TRUE(Near(At(ShowSurface(), 91, 71), kBack)) << full;
-    EXPECT_TRUE(Near(At(ShowSurface(), 49, 40), kBack)) << full;
-    EXPECT_TRUE(Near(At(ShowSurface(), 210, 110), kRed)) << full;
-    TearDown();
-  }
+  for (QWidget* w : others) EXPECT_FALSE(Up(w)) << w->objectName().toStdString();
+  EXPECT_FALSE(Show(3).Visible());
+  EXPECT_FALSE(Window(3).Visible());
+  // The slot data stays; only the exit path resets it.
+  EXPECT_EQ(core::Buttons().PicButtonsShown[3], 1);
+  const QColor under = full ? kYellow : kBack;
+  EXPECT_TRUE(Near(At(ShowSurface(), 50, 40), under)) << full;
+  EXPECT_TRUE(Near(At(ShowSurface(), 90, 70), under)) << full;  // one pixel wider and higher
+  EXPECT_TRUE(Near(At(ShowSurface(), 91, 71), kBack)) << full;
+  EXPECT_TRUE(Near(At(ShowSurface(), 49, 40), kBack)) << full;
+  EXPECT_TRUE(Near(At(ShowSurface(), 210, 110), kRed)) << full;
 }
+
+INSTANTIATE_TEST_SUITE_P(Clicks, ClearTest, ::testing::Values(1, 0),
+                         [](const auto& info) { return SurfaceName(info.param); });
 
 }  // namespace
 }  // namespace buttons_test

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <map>
 #include <string>
+#include <tuple>
 
 #include "engine/surfaces.h"
 #include "showbuttons/menubuttons.h"
@@ -145,34 +146,41 @@ TEST_F(MenuTest, CaptionsKeepThePlatformsButtonLookWhateverTheTextStyle) {
   }
 }
 
-TEST_F(MenuTest, AClickJumpsByTheButtonsJumpOnBothSurfaces) {
-  const struct {
-    const char* name;
-    int from, jump, next;
-  } cases[] = {
-      {"forward", 5, 2, 7},
-      {"the same slide again", 5, 0, 5},
-      {"back from slide 1", 1, -1, 1},
-      {"past the last slide", 9, 5, 10},
-      {"back", 5, -3, 2},
-  };
-  for (int full = 1; full >= 0; --full) {
-    for (const auto& c : cases) {
-      SetUp();
-      core::Flags().FullScreenShowActive = static_cast<short>(full);
-      core::Lists().CurrentSlideIndex = static_cast<short>(c.from);
-      ClickWhenUp([this, full]() -> QWidget* { return full ? &ShowMenu(4) : &WindowMenu(4); });
-      Run({"MENU1(9,Other)", QStringLiteral("MENU4(%1,Go)").arg(c.jump)});
-      EXPECT_EQ(NextSlide(), c.next) << c.name << full;
-      EXPECT_EQ(core::Flags().MacroExitedEarly, 1) << c.name << full;
-      // The exit path took them down.
-      EXPECT_FALSE(ShowMenu(4).Visible());
-      EXPECT_FALSE(WindowMenu(1).Visible());
-      EXPECT_EQ(core::Buttons().MenuButtonsShown[4], 0);
-      TearDown();
-    }
-  }
+struct MenuJumpCase {
+  const char* name;
+  int from, jump, next;
+};
+
+const MenuJumpCase kMenuJumpCases[] = {
+    {"forward", 5, 2, 7},
+    {"the same slide again", 5, 0, 5},
+    {"back from slide 1", 1, -1, 1},
+    {"past the last slide", 9, 5, 10},
+    {"back", 5, -3, 2},
+};
+
+// The surface (1: the show screen; 0: the main window) and the case.
+class MenuJump : public MenuTest,
+                 public ::testing::WithParamInterface<std::tuple<int, MenuJumpCase>> {};
+
+TEST_P(MenuJump, AClickJumpsByTheButtonsJump) {
+  const auto& [full, c] = GetParam();
+  core::Flags().FullScreenShowActive = static_cast<short>(full);
+  core::Lists().CurrentSlideIndex = static_cast<short>(c.from);
+  ClickWhenUp([this, full]() -> QWidget* { return full ? &ShowMenu(4) : &WindowMenu(4); });
+  Run({"MENU1(9,Other)", QStringLiteral("MENU4(%1,Go)").arg(c.jump)});
+  EXPECT_EQ(NextSlide(), c.next) << c.name << full;
+  EXPECT_EQ(core::Flags().MacroExitedEarly, 1) << c.name << full;
+  // The exit path took them down.
+  EXPECT_FALSE(ShowMenu(4).Visible());
+  EXPECT_FALSE(WindowMenu(1).Visible());
+  EXPECT_EQ(core::Buttons().MenuButtonsShown[4], 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Menu, MenuJump,
+                         ::testing::Combine(::testing::Values(1, 0),
+                                            ::testing::ValuesIn(kMenuJumpCases)),
+                         kCaseOnSurface);
 
 TEST_F(MenuTest, AJumpOutOfTheIndexRangeKeepsTheIndex) {
   ClickWhenUp([this] { return &ShowMenu(1); });

@@ -179,9 +179,9 @@ TEST_F(ButtonsTest, EveryFrameOfAShapedMoveShowsTheBoxItLeftPutBack) {
   Line("PICPBTYPE=3");
   Place(3, 100, 80);
   engine::showWindow().QWidget::show();
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   PaintOnP2(QRect(0, 0, 400, 200), kRed);
-  platform::DoEvents();
+  platform::ProcessPendingEvents();
   struct Frames : QObject {
     std::function<void()> onPaint;
     bool eventFilter(QObject*, QEvent* e) override {

@@ -1,8 +1,11 @@
 // The Yes/No question: the pair on the current text row, the wait for the answer, the
 // jump of the answer or the macro going on, on both surfaces; another button's jump
 // ending the question; lines that cannot be read.
+#include <tuple>
+
 #include "showbuttons/yesno.h"
 #include "tests/showbuttons/clicks_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace buttons_test {
 namespace {
@@ -26,43 +29,53 @@ class YesNoTest : public ClicksTest {
   bool wentOn_ = false;  // the line after the question ran
 };
 
-TEST_F(YesNoTest, TheAnswerJumpsByItsNumberOrTheMacroGoesOn) {
-  const struct {
-    const char* line;
-    int from;
-    bool yes;
-    int next;  // the slide shown next
-    bool goesOn;
-  } cases[] = {
-      {"YESNOPB(1,-1)", 5, true, 6, false},  {"YESNOPB(1,-1)", 5, false, 4, false},
-      {"YESNOPB(0,3)", 5, true, 6, true},    {"YesNoPB(0,3)", 5, false, 8, false},
-      {"YESNOPB(1,1)", 10, true, 10, false}, {"YESNOPB(1,1)", 10, false, 10, false},
-      {"YESNOPB(-10,0)", 5, true, 1, false}, {"YESNOPB(32767,0)", 5, true, 6, false},
-  };
-  for (int full = 1; full >= 0; --full) {
-    for (const auto& c : cases) {
-      SetUp();
-      core::Flags().FullScreenShowActive = static_cast<short>(full);
-      core::Lists().CurrentSlideIndex = static_cast<short>(c.from);
-      ClickWhenUp([this, full, yes = c.yes] { return Answer(full, yes); });
-      Run({c.line, "KAGE=1"});
-      const std::string what = std::string(c.line) + (c.yes ? " yes " : " no ") + char('0' + full);
-      EXPECT_EQ(NextSlide(), c.next) << what;
-      EXPECT_EQ(wentOn_, c.goesOn) << what;
-      EXPECT_EQ(core::Flags().MacroExitedEarly, c.goesOn ? 0 : 1) << what;
-      for (bool yes : {true, false}) {
-        EXPECT_FALSE(Up(Answer(0, yes))) << what;
-        EXPECT_FALSE(Up(Answer(1, yes))) << what;
-      }
-      if (full) {
-        // Where the pair stood, the show surface shows its background copy again.
-        EXPECT_TRUE(Near(At(ShowSurface(), 0, 0), kYellow)) << what;
-        EXPECT_TRUE(Near(At(ShowSurface(), 85, 24), kYellow)) << what;
-      }
-      TearDown();
-    }
+struct AnswerCase {
+  const char* line;
+  int from;
+  bool yes;
+  int next;  // the slide shown next
+  bool goesOn;
+};
+
+const AnswerCase kAnswerCases[] = {
+    {"YESNOPB(1,-1)", 5, true, 6, false},  {"YESNOPB(1,-1)", 5, false, 4, false},
+    {"YESNOPB(0,3)", 5, true, 6, true},    {"YesNoPB(0,3)", 5, false, 8, false},
+    {"YESNOPB(1,1)", 10, true, 10, false}, {"YESNOPB(1,1)", 10, false, 10, false},
+    {"YESNOPB(-10,0)", 5, true, 1, false}, {"YESNOPB(32767,0)", 5, true, 6, false},
+};
+
+class YesNoAnswer : public YesNoTest,
+                    public ::testing::WithParamInterface<std::tuple<int, AnswerCase>> {};
+
+TEST_P(YesNoAnswer, JumpsByItsNumberOrTheMacroGoesOn) {
+  const auto& [full, c] = GetParam();
+  core::Flags().FullScreenShowActive = static_cast<short>(full);
+  core::Lists().CurrentSlideIndex = static_cast<short>(c.from);
+  ClickWhenUp([this, full, yes = c.yes] { return Answer(full, yes); });
+  Run({c.line, "KAGE=1"});
+  const std::string what = std::string(c.line) + (c.yes ? " yes " : " no ") + char('0' + full);
+  EXPECT_EQ(NextSlide(), c.next) << what;
+  EXPECT_EQ(wentOn_, c.goesOn) << what;
+  EXPECT_EQ(core::Flags().MacroExitedEarly, c.goesOn ? 0 : 1) << what;
+  for (bool yes : {true, false}) {
+    EXPECT_FALSE(Up(Answer(0, yes))) << what;
+    EXPECT_FALSE(Up(Answer(1, yes))) << what;
+  }
+  if (full) {
+    // Where the pair stood, the show surface shows its background copy again.
+    EXPECT_TRUE(Near(At(ShowSurface(), 0, 0), kYellow)) << what;
+    EXPECT_TRUE(Near(At(ShowSurface(), 85, 24), kYellow)) << what;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(YesNo, YesNoAnswer,
+                         ::testing::Combine(::testing::Values(1, 0),
+                                            ::testing::ValuesIn(kAnswerCases)),
+                         [](const auto& info) {
+                           const AnswerCase& c = std::get<1>(info.param);
+                           return test_support::CaseName(c.line) + (c.yes ? "_Yes_" : "_No_") +
+                                  SurfaceName(std::get<0>(info.param));
+                         });
 
 TEST_F(YesNoTest, ThePairStandsOnTheTextRowAndTheCursorComesBack) {
   // Text placed from the picture's corner at (30, 0).
@@ -98,52 +111,62 @@ TEST_F(YesNoTest, APictureButtonsJumpEndsTheQuestion) {
   EXPECT_TRUE(Near(At(ShowSurface(), 0, 100), kYellow));
 }
 
-TEST_F(YesNoTest, StopOrAClosedScreenEndsTheQuestionAndTheRun) {
-  for (const bool stop : {true, false}) {
-    SetUp();
-    // The question comes up, then the show stops or its screen closes.
-    QTimer end;
-    end.setInterval(0);
-    QObject::connect(&end, &QTimer::timeout, [this, stop] {
-      if (!Up(Answer(true, true))) return;
-      (stop ? core::Flags().ShowStopped : core::Flags().ShowScreenClosed) = 1;
-      core::Flags().WaitingForChoice = 1;
-    });
-    end.start();
-    Run({"YESNOPB(1,2)", "KAGE=1"});
-    end.stop();
-    EXPECT_FALSE(wentOn_) << stop;
-    EXPECT_FALSE(Up(Answer(true, true))) << stop;
-    EXPECT_FALSE(Up(Answer(false, false))) << stop;
-    EXPECT_EQ(NextSlide(), 6) << stop;
-    EXPECT_EQ(core::Flags().MacroExitedEarly, 0) << stop;
-    // A closed screen also drops the choice.
-    EXPECT_EQ(core::Flags().WaitingForChoice, stop ? 1 : 0) << stop;
-    core::Flags().ShowStopped = 0;
-    core::Flags().ShowScreenClosed = 0;
-    TearDown();
-  }
+// true: the show stops; false: its screen closes.
+class YesNoEnded : public YesNoTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(YesNoEnded, EndsTheQuestionAndTheRun) {
+  const bool stop = GetParam();
+  // The question comes up, then the show stops or its screen closes.
+  QTimer end;
+  end.setInterval(0);
+  QObject::connect(&end, &QTimer::timeout, [this, stop] {
+    if (!Up(Answer(true, true))) return;
+    (stop ? core::Flags().ShowStopped : core::Flags().ShowScreenClosed) = 1;
+    core::Flags().WaitingForChoice = 1;
+  });
+  end.start();
+  Run({"YESNOPB(1,2)", "KAGE=1"});
+  end.stop();
+  EXPECT_FALSE(wentOn_) << stop;
+  EXPECT_FALSE(Up(Answer(true, true))) << stop;
+  EXPECT_FALSE(Up(Answer(false, false))) << stop;
+  EXPECT_EQ(NextSlide(), 6) << stop;
+  EXPECT_EQ(core::Flags().MacroExitedEarly, 0) << stop;
+  // A closed screen also drops the choice.
+  EXPECT_EQ(core::Flags().WaitingForChoice, stop ? 1 : 0) << stop;
+  core::Flags().ShowStopped = 0;
+  core::Flags().ShowScreenClosed = 0;
 }
 
-TEST_F(YesNoTest, NoQuestionWithoutJumpsOrFromALineThatCannotBeRead) {
-  const struct {
-    QStringList lines;
-    bool goesOn;
-  } cases[] = {
-      {{"YESNOPB(0,0)", "KAGE=1"}, true},
-      {{"YESNOPB(a,b)", "KAGE=1"}, true},
-      {{"YESNOPB(1)", "KAGE=1"}, false},  // before the text: the run ends there
-      {{"[テキスト]", "YESNOPB(1", "KAGE=1"}, true},
-  };
-  for (const auto& c : cases) {
-    SetUp();
-    Run(c.lines);
-    EXPECT_EQ(wentOn_, c.goesOn) << c.lines.join(" | ").toStdString();
-    EXPECT_FALSE(Up(Answer(1, true)));
-    EXPECT_EQ(NextSlide(), 6);
-    TearDown();
-  }
+INSTANTIATE_TEST_SUITE_P(YesNo, YesNoEnded, ::testing::Values(true, false), [](const auto& info) {
+  return std::string(info.param ? "ShowStopped" : "ScreenClosed");
+});
+
+struct NoQuestionCase {
+  const char* name;
+  QStringList lines;
+  bool goesOn;
+};
+
+class YesNoRefused : public YesNoTest, public ::testing::WithParamInterface<NoQuestionCase> {};
+
+TEST_P(YesNoRefused, NoQuestionWithoutJumpsOrFromALineThatCannotBeRead) {
+  const NoQuestionCase& c = GetParam();
+  Run(c.lines);
+  EXPECT_EQ(wentOn_, c.goesOn) << c.lines.join(" | ").toStdString();
+  EXPECT_FALSE(Up(Answer(1, true)));
+  EXPECT_EQ(NextSlide(), 6);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    YesNo, YesNoRefused,
+    ::testing::Values(NoQuestionCase{"NoJumps", {"YESNOPB(0,0)", "KAGE=1"}, true},
+                      NoQuestionCase{"Unreadable", {"YESNOPB(a,b)", "KAGE=1"}, true},
+                      // Before the text: the run ends there.
+                      NoQuestionCase{"OneNumber", {"YESNOPB(1)", "KAGE=1"}, false},
+                      NoQuestionCase{
+                          "UnclosedInTheText", {"[テキスト]", "YESNOPB(1", "KAGE=1"}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace buttons_test

@@ -52,7 +52,7 @@ class SoundTest : public ::testing::Test {
     Silence();
     core::ResetAllState();
     core::Paths().AppFolder = platform::AppFolderPath();
-    core::Monitors().MainHwnd = &core::mainWindow();
+    core::Monitors().MainWidget = &core::mainWindow();
     core::BuildMonitorTable();
     core::Settings().DefaultSoundFile = QStringLiteral("*.wav");
     core::Settings().CdStartTrack = QStringLiteral("1");

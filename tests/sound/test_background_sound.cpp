@@ -362,7 +362,7 @@ TEST_F(SoundTest, StopDuringAShowSilencesBothPlayersAndTheMovieButKeepsTheTicker
   core::Flags().TelopOnceRunning = 1;
   PlayOn(Player1(), Wav("a.wav", 2000));
   PlayOn(Player2(), Wav("b.wav", 2000));
-  platform::PlayEffectSound(Wav("fx.wav", 2000), platform::kSndAsync);
+  platform::PlayEffectSound(Wav("fx.wav", 2000), platform::kEffectReturnAtOnce);
   engine::movieWindow().Show();
   core::Sound().MediaPlaying = 1;
   core::Sound().SoundStarted = 1;
@@ -401,7 +401,7 @@ TEST_F(SoundTest, StopWithNothingStartedLeavesThePlayersAndFlagsButClosesTheRest
   PlayOn(Player1(), Wav("a.wav", 2000));
   core::Sound().SoundStarted = 1;
   core::Sound().SoundPaused = 1;
-  platform::PlayEffectSound(Wav("fx.wav", 2000), platform::kSndAsync);
+  platform::PlayEffectSound(Wav("fx.wav", 2000), platform::kEffectReturnAtOnce);
   engine::movieWindow();
   sound::StopShowMedia();
   EXPECT_EQ(Player1().PlayState(), platform::kPlayStatePlaying);

@@ -276,7 +276,7 @@ TEST_F(CdAudioTest, StopStopsAndClosesTheDriveAndForgetsThePosition) {
 TEST_F(CdAudioTest, RepliesGoIntoTheReplyBuffer) {
   EXPECT_EQ(sound::SendCdCommand(QStringLiteral("status cdaudio number of tracks")),
             QStringLiteral("12"));
-  const QString& buffer = core::Sound().MciReturn;
+  const QString& buffer = core::Sound().CdReply;
   EXPECT_EQ(buffer.size(), 255);
   EXPECT_TRUE(buffer.startsWith(QStringLiteral("12")));
   EXPECT_EQ(buffer.at(2), QChar(0));

@@ -53,7 +53,7 @@ class LinkedSoundWindowTest : public SoundTest {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
   }
-  void Drop(const QString& path) { emit w_->sourceBox.OLEDragDrop({path}); }
+  void Drop(const QString& path) { emit w_->sourceBox.FilesDropped({path}); }
   QString Linked(const char* ext) const { return File(QStringLiteral("pic") + QLatin1String(ext)); }
 
   sound::LinkedSoundWindow* w_ = nullptr;

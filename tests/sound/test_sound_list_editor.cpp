@@ -89,7 +89,7 @@ TEST_P(SoundListEditorEdits, ChangeTheListAndItsCount) {
 const auto kClickB = [](SoundListEditorTest& t) { t.ClickFile("b.mid"); };
 const auto kAllFiles = [](SoundListEditorTest& t) { t.w_->addAllButton.DoClick(); };
 const auto kDrop = [](SoundListEditorTest& t) {
-  emit t.w_->soundList.OLEDragDrop({t.P("x.WAV"), t.P("y.jpg"), t.P("z.Mid"), t.P("folder.mp3")});
+  emit t.w_->soundList.FilesDropped({t.P("x.WAV"), t.P("y.jpg"), t.P("z.Mid"), t.P("folder.mp3")});
 };
 const auto kRemove = [](SoundListEditorTest& t) { t.w_->removeSelectedButton.DoClick(); };
 const auto kUp = [](SoundListEditorTest& t) { t.w_->upButton.DoClick(); };
@@ -173,7 +173,7 @@ TEST_F(SoundListEditorTest, TheEntryThatReachesTheLimitIsAddedThenEveryAdditionI
   ClickFile("b.mid");
   w_->addAllButton.DoClick();
   EXPECT_EQ(w_->SoundListFullStop, 1);
-  emit w_->soundList.OLEDragDrop({P("x.wav")});
+  emit w_->soundList.FilesDropped({P("x.wav")});
   EXPECT_EQ(w_->soundList.ListCount(), sound::kSoundListLimit);
   EXPECT_EQ(w_->soundList.List(sound::kSoundListLimit - 1), P("a.wav"));
   const QStringList expected = {QStringLiteral("ｽﾗｲﾄﾞｼｮｰ"), QStringLiteral("ｽﾗｲﾄﾞｼｮｰ"),
@@ -243,9 +243,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"a.wav", "b.mid", "c.mp3"}},
                       RefusedCase{"Drop",
                                   [](SoundListEditorTest& t) {
-                                    emit t.w_->soundList.OLEDragDrop({t.P("x.wav"), t.U("café.wav"),
-                                                                      t.U("two\nlines.mp3"),
-                                                                      t.P("z.mid")});
+                                    emit t.w_->soundList.FilesDropped(
+                                        {t.P("x.wav"), t.U("café.wav"), t.U("two\nlines.mp3"),
+                                         t.P("z.mid")});
                                   },
                                   {"café.wav", "two\nlines.mp3"},
                                   {"x.wav", "z.mid"}}),
@@ -255,7 +255,7 @@ TEST_F(SoundListEditorTest, ADropOneShortOfTheLimitAddsTheFirstAndStops) {
   QStringList many;
   for (int i = 0; i < sound::kSoundListLimit - 1; ++i) many << QStringLiteral("/m/%1.wav").arg(i);
   w_->soundList.SetItems(many);
-  emit w_->soundList.OLEDragDrop({P("x.wav"), P("y.wav"), P("z.wav")});
+  emit w_->soundList.FilesDropped({P("x.wav"), P("y.wav"), P("z.wav")});
   EXPECT_EQ(w_->soundList.ListCount(), sound::kSoundListLimit);
   EXPECT_EQ(w_->soundList.List(sound::kSoundListLimit - 1), P("x.wav"));
   EXPECT_EQ(Titles(), QStringList({"WAV,MID,MP3リスト"}));

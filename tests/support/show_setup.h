@@ -21,7 +21,7 @@ inline core::MainWindow& MainWindowForShows() {
   core::Flags().TitlePanelDone = 1;  // no title panel while the main window comes and goes
   mainWin.slideTimer.SetEnabled(false);
   core::BuildMonitorTable();
-  core::Monitors().MainHwnd = &mainWin;
+  core::Monitors().MainWidget = &mainWin;
   return mainWin;
 }
 

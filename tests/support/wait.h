@@ -13,7 +13,7 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 10000, int stepM
   QElapsedTimer clock;
   clock.start();
   while (!done() && clock.elapsed() < ms) {
-    platform::DoEvents();
+    platform::ProcessPendingEvents();
     platform::Sleep(stepMs);
   }
   return done();
