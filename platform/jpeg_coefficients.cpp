@@ -42,6 +42,8 @@ struct JpegCoefficientStore::Array {
   bool* slotTaken;
   JDIMENSION windowStart;
   JDIMENSION windowCount;
+  const Array* detail;  // coefficients 1..63 come from there (ReadDetailFrom)
+  JBLOCKROW detailRow;  // one of its rows, expanded
 };
 
 namespace {
@@ -217,6 +219,7 @@ void JpegCoefficientStore::ReleaseAll() {
     }
     Release(a->slots, n * sizeof(*a->slots));
     Release(a->zeroRow, a->blocksPerRow * sizeof(JBLOCK));
+    Release(a->detailRow, a->blocksPerRow * sizeof(JBLOCK));
     Release(a->window, (n + 2 * kSmoothingReach) * sizeof(*a->window));
     Release(a->windowSlot, n * sizeof(unsigned));
     Release(a->windowDirty, n * sizeof(bool));
@@ -332,13 +335,15 @@ void JpegCoefficientStore::PackRow(j_common_ptr info, Array* a, JDIMENSION row, 
   std::memcpy(a->packed[row], scratch_, bytes - kRowSlack);
 }
 
-void JpegCoefficientStore::UnpackRow(const Array* a, JDIMENSION row, JBLOCKROW blocks) const {
-  const unsigned char* in = a->packed[row];
+namespace {
+
+// One packed row (or none: all zeros) expanded into `blocks`.
+void UnpackPacked(const unsigned char* in, JDIMENSION blocksPerRow, JBLOCKROW blocks) {
   if (!in) {
-    std::memset(static_cast<void*>(blocks), 0, a->blocksPerRow * sizeof(JBLOCK));
+    std::memset(static_cast<void*>(blocks), 0, blocksPerRow * sizeof(JBLOCK));
     return;
   }
-  for (JDIMENSION b = 0; b < a->blocksPerRow; ++b) {
+  for (JDIMENSION b = 0; b < blocksPerRow; ++b) {
     JCOEF* c = blocks[b];
     std::uint64_t mask;
     std::memcpy(&mask, in, sizeof(mask));
@@ -357,6 +362,16 @@ void JpegCoefficientStore::UnpackRow(const Array* a, JDIMENSION row, JBLOCKROW b
       mask &= mask - 1;
     }
   }
+}
+
+}  // namespace
+
+void JpegCoefficientStore::UnpackRow(const Array* a, JDIMENSION row, JBLOCKROW blocks) const {
+  UnpackPacked(a->packed[row], a->blocksPerRow, blocks);
+  if (!a->detail) return;
+  ReadRow(a->detail, row, a->detailRow);
+  for (JDIMENSION b = 0; b < a->blocksPerRow; ++b)
+    std::memcpy(&blocks[b][1], &a->detailRow[b][1], (DCTSIZE2 - 1) * sizeof(JCOEF));
 }
 
 JBLOCKARRAY JpegCoefficientStore::Access(j_common_ptr info, jvirt_barray_ptr array,
@@ -425,22 +440,37 @@ JDIMENSION JpegCoefficientStore::RowsOf(jvirt_barray_ptr array) {
   return reinterpret_cast<const Array*>(array)->rows;
 }
 
-void JpegCoefficientStore::TakeRow(jvirt_barray_ptr array, JDIMENSION row, JBLOCKROW blocks) {
-  auto* a = reinterpret_cast<Array*>(array);
+void JpegCoefficientStore::ReadRow(const Array* a, JDIMENSION row, JBLOCKROW blocks) const {
   if (!a->realized || row >= a->rows) {
     std::memset(static_cast<void*>(blocks), 0, a->blocksPerRow * sizeof(JBLOCK));
     return;
   }
-  // The rows last handed out may be newer than their packed copy.
   if (row >= a->windowStart && row - a->windowStart < a->windowCount) {
     std::memcpy(static_cast<void*>(blocks), a->slots[a->windowSlot[row - a->windowStart]],
                 a->blocksPerRow * sizeof(JBLOCK));
   } else {
     UnpackRow(a, row, blocks);
   }
-  Release(a->packed[row], a->packedBytes[row]);
-  a->packed[row] = nullptr;
-  a->packedBytes[row] = 0;
+}
+
+void JpegCoefficientStore::ReadDetailFrom(j_common_ptr info, jvirt_barray_ptr to,
+                                          jvirt_barray_ptr from) {
+  auto* a = reinterpret_cast<Array*>(to);
+  const auto* d = reinterpret_cast<const Array*>(from);
+  if (!a || !d || !a->realized || !d->realized || a->blocksPerRow != d->blocksPerRow ||
+      a->rows != d->rows || d->detail) {
+    ERREXIT(info, JERR_BAD_VIRTUAL_ACCESS);
+  }
+  // Rows still handed out may be newer than their packed copy: packed now, so that every
+  // later read unpacks and takes the detail.
+  for (JDIMENSION i = 0; i < a->windowCount; ++i) {
+    if (a->windowDirty[i]) PackRow(info, a, a->windowStart + i, a->slots[a->windowSlot[i]]);
+  }
+  a->windowCount = 0;
+  if (!a->detailRow) {
+    a->detailRow = static_cast<JBLOCKROW>(Allocate(info, a->blocksPerRow * sizeof(JBLOCK)));
+  }
+  a->detail = d;
 }
 
 void JpegCoefficientStore::FreePool(j_common_ptr info, int pool) {

@@ -34,9 +34,12 @@ class JpegCoefficientStore {
   jvirt_barray_ptr ArrayAt(int index) const;
   // Its number of block rows.
   static JDIMENSION RowsOf(jvirt_barray_ptr array);
-  // Once the decoding has read all its scans: row `row` of `array` expanded into `blocks`
-  // (blocks per row of the array), its packed copy freed.
-  void TakeRow(jvirt_barray_ptr array, JDIMENSION row, JBLOCKROW blocks);
+
+  // From now on reads of `to` (an array of this store, of `info`) take the coefficients 1..63 of
+  // each block from `from`, an array of the same size in another store whose decode has read
+  // all its scans: the two decodes' coefficients meet as the output pass reads them, not
+  // copied and packed a second time. That store must outlive this one's reads.
+  void ReadDetailFrom(j_common_ptr info, jvirt_barray_ptr to, jvirt_barray_ptr from);
 
   // Bytes held now, and the most held at once (packed rows plus expanded windows).
   std::size_t HeldBytes() const { return held_; }
@@ -61,6 +64,8 @@ class JpegCoefficientStore {
   void ReleaseAll();
   void PackRow(j_common_ptr info, Array* array, JDIMENSION row, JBLOCKROW blocks);
   void UnpackRow(const Array* array, JDIMENSION row, JBLOCKROW blocks) const;
+  // Row `row` as last written: from the window when it is there, else unpacked.
+  void ReadRow(const Array* array, JDIMENSION row, JBLOCKROW blocks) const;
 
   Array* arrays_ = nullptr;  // a list through Array::next
   std::size_t held_ = 0;
