@@ -1,7 +1,9 @@
 #include "platform/jpeg_coefficients.h"
 
 #include <jerror.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -42,8 +44,10 @@ struct JpegCoefficientStore::Array {
   bool* slotTaken;
   JDIMENSION windowStart;
   JDIMENSION windowCount;
-  const Array* detail;  // coefficients 1..63 come from there (ReadDetailFrom)
-  JBLOCKROW detailRow;  // one of its rows, expanded
+  JDIMENSION freedRows;          // rows before this were freed behind the output pass
+  Array* detail;                 // coefficients 1..63 come from there (ReadDetailFrom)
+  JpegCoefficientStore* holder;  // the detail's store
+  JBLOCKROW detailRow;           // one of its rows, expanded
 };
 
 namespace {
@@ -53,6 +57,9 @@ namespace {
 // keeps the whole array in memory, where such reads find the coefficients. Reads keep
 // that many rows expanded on each side.
 constexpr JDIMENSION kSmoothingReach = 2;
+
+// Rows freed behind the output pass are given back to the system every so many bytes.
+constexpr std::size_t kTrimEvery = std::size_t{4} << 20;
 
 // Most coefficients fit a signed byte; the rest follow this byte as two.
 constexpr unsigned char kWideValue = 0x80;
@@ -388,6 +395,7 @@ JBLOCKARRAY JpegCoefficientStore::Access(j_common_ptr info, jvirt_barray_ptr arr
     last = a->rows - last > kSmoothingReach ? last + kSmoothingReach : a->rows;
   }
   const JDIMENSION count = last - first;
+  if (!writable && store->freeBehind_) store->FreeRowsBefore(a, first);
   // Rows that stay in the window keep their expanded copy; rows that leave it are packed
   // back if they were handed out writable.
   const JDIMENSION none = a->slotCount;
@@ -454,9 +462,9 @@ void JpegCoefficientStore::ReadRow(const Array* a, JDIMENSION row, JBLOCKROW blo
 }
 
 void JpegCoefficientStore::ReadDetailFrom(j_common_ptr info, jvirt_barray_ptr to,
-                                          jvirt_barray_ptr from) {
+                                          JpegCoefficientStore& holder, jvirt_barray_ptr from) {
   auto* a = reinterpret_cast<Array*>(to);
-  const auto* d = reinterpret_cast<const Array*>(from);
+  auto* d = reinterpret_cast<Array*>(from);
   if (!a || !d || !a->realized || !d->realized || a->blocksPerRow != d->blocksPerRow ||
       a->rows != d->rows || d->detail) {
     ERREXIT(info, JERR_BAD_VIRTUAL_ACCESS);
@@ -471,6 +479,35 @@ void JpegCoefficientStore::ReadDetailFrom(j_common_ptr info, jvirt_barray_ptr to
     a->detailRow = static_cast<JBLOCKROW>(Allocate(info, a->blocksPerRow * sizeof(JBLOCK)));
   }
   a->detail = d;
+  a->holder = &holder;
+}
+
+void JpegCoefficientStore::FreeRowsBefore(Array* a, JDIMENSION first) {
+  for (JDIMENSION r = a->freedRows; r < first && r < a->rows; ++r) {
+    freedBehind_ += a->packedBytes[r];
+    Release(a->packed[r], a->packedBytes[r]);
+    a->packed[r] = nullptr;
+    a->packedBytes[r] = 0;
+    if (Array* d = a->detail; d && r < d->rows && d->packed[r]) {
+      // Read from the window when there, so never freed from under it.
+      const bool inWindow = r >= d->windowStart && r - d->windowStart < d->windowCount;
+      if (!inWindow) {
+        freedBehind_ += d->packedBytes[r];
+        a->holder->Release(d->packed[r], d->packedBytes[r]);
+        d->packed[r] = nullptr;
+        d->packedBytes[r] = 0;
+      }
+    }
+  }
+  a->freedRows = std::max(a->freedRows, first);
+  // The rows are small blocks of this thread's heap: their pages go back to the system only
+  // when it is trimmed.
+  if (freedBehind_ >= kTrimEvery) {
+    freedBehind_ = 0;
+#ifndef SLIDESHOW_SANITIZED
+    malloc_trim(0);
+#endif
+  }
 }
 
 void JpegCoefficientStore::FreePool(j_common_ptr info, int pool) {

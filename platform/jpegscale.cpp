@@ -423,7 +423,7 @@ bool Complete(const jpeg_decompress_struct& mine, const jpeg_decompress_struct& 
 // The output pass reads the colour detail from the side decode's store, where it is.
 void TakeColourDetail(j_decompress_ptr info, JpegCoefficientStore* mine, SideDecode* side) {
   for (int c = 1; c < info->num_components; ++c) {
-    mine->ReadDetailFrom(reinterpret_cast<j_common_ptr>(info), mine->ArrayAt(c),
+    mine->ReadDetailFrom(reinterpret_cast<j_common_ptr>(info), mine->ArrayAt(c), side->store,
                          side->store.ArrayAt(c));
     for (int k = 1; k < DCTSIZE2; ++k) info->coef_bits[c][k] = 0;
   }
@@ -500,9 +500,12 @@ JpegResult DecodeJpegInto(std::FILE* file, int minWidth, int minHeight, QImage* 
       return JpegResult::kDecodeWhole;
     }
     TakeColourDetail(&info, store, side);
+    store->FreeRowsBehindReads();
     jpeg_start_output(&info, info.input_scan_number);
   } else {
     jpeg_start_decompress(&info);
+    // Every scan is in: the output pass reads each row once.
+    if (jpeg_has_multiple_scans(&info)) store->FreeRowsBehindReads();
   }
   *out = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
                 gray ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
