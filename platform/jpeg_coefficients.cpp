@@ -59,7 +59,7 @@ namespace {
 constexpr JDIMENSION kSmoothingReach = 2;
 
 // Rows freed behind the output pass are given back to the system every so many bytes.
-constexpr std::size_t kTrimEvery = std::size_t{4} << 20;
+constexpr std::size_t kTrimEvery = std::size_t{16} << 20;
 
 // Most coefficients fit a signed byte; the rest follow this byte as two.
 constexpr unsigned char kWideValue = 0x80;
