@@ -1,7 +1,9 @@
 #include "platform/jpeg_coefficients.h"
 
 #include <jerror.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +44,10 @@ struct JpegCoefficientStore::Array {
   bool* slotTaken;
   JDIMENSION windowStart;
   JDIMENSION windowCount;
+  JDIMENSION freedRows;          // rows before this were freed behind the output pass
+  Array* detail;                 // coefficients 1..63 come from there (ReadDetailFrom)
+  JpegCoefficientStore* holder;  // the detail's store
+  JBLOCKROW detailRow;           // one of its rows, expanded
 };
 
 namespace {
@@ -51,6 +57,9 @@ namespace {
 // keeps the whole array in memory, where such reads find the coefficients. Reads keep
 // that many rows expanded on each side.
 constexpr JDIMENSION kSmoothingReach = 2;
+
+// Rows freed behind the output pass are given back to the system every so many bytes.
+constexpr std::size_t kTrimEvery = std::size_t{16} << 20;
 
 // Most coefficients fit a signed byte; the rest follow this byte as two.
 constexpr unsigned char kWideValue = 0x80;
@@ -217,6 +226,7 @@ void JpegCoefficientStore::ReleaseAll() {
     }
     Release(a->slots, n * sizeof(*a->slots));
     Release(a->zeroRow, a->blocksPerRow * sizeof(JBLOCK));
+    Release(a->detailRow, a->blocksPerRow * sizeof(JBLOCK));
     Release(a->window, (n + 2 * kSmoothingReach) * sizeof(*a->window));
     Release(a->windowSlot, n * sizeof(unsigned));
     Release(a->windowDirty, n * sizeof(bool));
@@ -332,13 +342,15 @@ void JpegCoefficientStore::PackRow(j_common_ptr info, Array* a, JDIMENSION row, 
   std::memcpy(a->packed[row], scratch_, bytes - kRowSlack);
 }
 
-void JpegCoefficientStore::UnpackRow(const Array* a, JDIMENSION row, JBLOCKROW blocks) const {
-  const unsigned char* in = a->packed[row];
+namespace {
+
+// One packed row (or none: all zeros) expanded into `blocks`.
+void UnpackPacked(const unsigned char* in, JDIMENSION blocksPerRow, JBLOCKROW blocks) {
   if (!in) {
-    std::memset(static_cast<void*>(blocks), 0, a->blocksPerRow * sizeof(JBLOCK));
+    std::memset(static_cast<void*>(blocks), 0, blocksPerRow * sizeof(JBLOCK));
     return;
   }
-  for (JDIMENSION b = 0; b < a->blocksPerRow; ++b) {
+  for (JDIMENSION b = 0; b < blocksPerRow; ++b) {
     JCOEF* c = blocks[b];
     std::uint64_t mask;
     std::memcpy(&mask, in, sizeof(mask));
@@ -359,6 +371,16 @@ void JpegCoefficientStore::UnpackRow(const Array* a, JDIMENSION row, JBLOCKROW b
   }
 }
 
+}  // namespace
+
+void JpegCoefficientStore::UnpackRow(const Array* a, JDIMENSION row, JBLOCKROW blocks) const {
+  UnpackPacked(a->packed[row], a->blocksPerRow, blocks);
+  if (!a->detail) return;
+  ReadRow(a->detail, row, a->detailRow);
+  for (JDIMENSION b = 0; b < a->blocksPerRow; ++b)
+    std::memcpy(&blocks[b][1], &a->detailRow[b][1], (DCTSIZE2 - 1) * sizeof(JCOEF));
+}
+
 JBLOCKARRAY JpegCoefficientStore::Access(j_common_ptr info, jvirt_barray_ptr array,
                                          JDIMENSION startRow, JDIMENSION rows, boolean writable) {
   JpegCoefficientStore* store = Of(info);
@@ -373,6 +395,7 @@ JBLOCKARRAY JpegCoefficientStore::Access(j_common_ptr info, jvirt_barray_ptr arr
     last = a->rows - last > kSmoothingReach ? last + kSmoothingReach : a->rows;
   }
   const JDIMENSION count = last - first;
+  if (!writable && store->freeBehind_) store->FreeRowsBefore(a, first);
   // Rows that stay in the window keep their expanded copy; rows that leave it are packed
   // back if they were handed out writable.
   const JDIMENSION none = a->slotCount;
@@ -425,22 +448,66 @@ JDIMENSION JpegCoefficientStore::RowsOf(jvirt_barray_ptr array) {
   return reinterpret_cast<const Array*>(array)->rows;
 }
 
-void JpegCoefficientStore::TakeRow(jvirt_barray_ptr array, JDIMENSION row, JBLOCKROW blocks) {
-  auto* a = reinterpret_cast<Array*>(array);
+void JpegCoefficientStore::ReadRow(const Array* a, JDIMENSION row, JBLOCKROW blocks) const {
   if (!a->realized || row >= a->rows) {
     std::memset(static_cast<void*>(blocks), 0, a->blocksPerRow * sizeof(JBLOCK));
     return;
   }
-  // The rows last handed out may be newer than their packed copy.
   if (row >= a->windowStart && row - a->windowStart < a->windowCount) {
     std::memcpy(static_cast<void*>(blocks), a->slots[a->windowSlot[row - a->windowStart]],
                 a->blocksPerRow * sizeof(JBLOCK));
   } else {
     UnpackRow(a, row, blocks);
   }
-  Release(a->packed[row], a->packedBytes[row]);
-  a->packed[row] = nullptr;
-  a->packedBytes[row] = 0;
+}
+
+void JpegCoefficientStore::ReadDetailFrom(j_common_ptr info, jvirt_barray_ptr to,
+                                          JpegCoefficientStore& holder, jvirt_barray_ptr from) {
+  auto* a = reinterpret_cast<Array*>(to);
+  auto* d = reinterpret_cast<Array*>(from);
+  if (!a || !d || !a->realized || !d->realized || a->blocksPerRow != d->blocksPerRow ||
+      a->rows != d->rows || d->detail) {
+    ERREXIT(info, JERR_BAD_VIRTUAL_ACCESS);
+  }
+  // Rows still handed out may be newer than their packed copy: packed now, so that every
+  // later read unpacks and takes the detail.
+  for (JDIMENSION i = 0; i < a->windowCount; ++i) {
+    if (a->windowDirty[i]) PackRow(info, a, a->windowStart + i, a->slots[a->windowSlot[i]]);
+  }
+  a->windowCount = 0;
+  if (!a->detailRow) {
+    a->detailRow = static_cast<JBLOCKROW>(Allocate(info, a->blocksPerRow * sizeof(JBLOCK)));
+  }
+  a->detail = d;
+  a->holder = &holder;
+}
+
+void JpegCoefficientStore::FreeRowsBefore(Array* a, JDIMENSION first) {
+  for (JDIMENSION r = a->freedRows; r < first && r < a->rows; ++r) {
+    freedBehind_ += a->packedBytes[r];
+    Release(a->packed[r], a->packedBytes[r]);
+    a->packed[r] = nullptr;
+    a->packedBytes[r] = 0;
+    if (Array* d = a->detail; d && r < d->rows && d->packed[r]) {
+      // Read from the window when there, so never freed from under it.
+      const bool inWindow = r >= d->windowStart && r - d->windowStart < d->windowCount;
+      if (!inWindow) {
+        freedBehind_ += d->packedBytes[r];
+        a->holder->Release(d->packed[r], d->packedBytes[r]);
+        d->packed[r] = nullptr;
+        d->packedBytes[r] = 0;
+      }
+    }
+  }
+  a->freedRows = std::max(a->freedRows, first);
+  // The rows are small blocks of this thread's heap: their pages go back to the system only
+  // when it is trimmed.
+  if (freedBehind_ >= kTrimEvery) {
+    freedBehind_ = 0;
+#ifndef SLIDESHOW_SANITIZED
+    malloc_trim(0);
+#endif
+  }
 }
 
 void JpegCoefficientStore::FreePool(j_common_ptr info, int pool) {

@@ -34,9 +34,17 @@ class JpegCoefficientStore {
   jvirt_barray_ptr ArrayAt(int index) const;
   // Its number of block rows.
   static JDIMENSION RowsOf(jvirt_barray_ptr array);
-  // Once the decoding has read all its scans: row `row` of `array` expanded into `blocks`
-  // (blocks per row of the array), its packed copy freed.
-  void TakeRow(jvirt_barray_ptr array, JDIMENSION row, JBLOCKROW blocks);
+
+  // From now on reads of `to` (an array of this store, of `info`) take the coefficients 1..63 of
+  // each block from `from`, an array of the same size in `holder`, whose decode has read all
+  // its scans: the two decodes' coefficients meet as the output pass reads them, not copied
+  // and packed a second time. `holder` must outlive this store's reads.
+  void ReadDetailFrom(j_common_ptr info, jvirt_barray_ptr to, JpegCoefficientStore& holder,
+                      jvirt_barray_ptr from);
+
+  // The output pass that follows reads each row once, in order (every scan has been read):
+  // rows it has passed are freed, so that the store shrinks as the picture grows.
+  void FreeRowsBehindReads() { freeBehind_ = true; }
 
   // Bytes held now, and the most held at once (packed rows plus expanded windows).
   std::size_t HeldBytes() const { return held_; }
@@ -61,12 +69,17 @@ class JpegCoefficientStore {
   void ReleaseAll();
   void PackRow(j_common_ptr info, Array* array, JDIMENSION row, JBLOCKROW blocks);
   void UnpackRow(const Array* array, JDIMENSION row, JBLOCKROW blocks) const;
+  void FreeRowsBefore(Array* array, JDIMENSION first);
+  // Row `row` as last written: from the window when it is there, else unpacked.
+  void ReadRow(const Array* array, JDIMENSION row, JBLOCKROW blocks) const;
 
   Array* arrays_ = nullptr;  // a list through Array::next
   std::size_t held_ = 0;
   std::size_t peak_ = 0;
   std::size_t full_ = 0;
   std::size_t limit_ = static_cast<std::size_t>(-1);
+  bool freeBehind_ = false;
+  std::size_t freedBehind_ = 0;       // since the heap was last trimmed
   unsigned char* scratch_ = nullptr;  // one packed row's worst case
   std::size_t scratchBytes_ = 0;
   void (*realize_)(j_common_ptr) = nullptr;

@@ -420,24 +420,11 @@ bool Complete(const jpeg_decompress_struct& mine, const jpeg_decompress_struct& 
   return true;
 }
 
-// Puts the side decode's colour detail into this decode's coefficients.
+// The output pass reads the colour detail from the side decode's store, where it is.
 void TakeColourDetail(j_decompress_ptr info, JpegCoefficientStore* mine, SideDecode* side) {
   for (int c = 1; c < info->num_components; ++c) {
-    jvirt_barray_ptr to = mine->ArrayAt(c);
-    jvirt_barray_ptr from = side->store.ArrayAt(c);
-    if (!to || !from) ERREXIT(info, JERR_BAD_VIRTUAL_ACCESS);
-    const JDIMENSION width = info->comp_info[c].width_in_blocks;
-    auto row = static_cast<JBLOCKROW>((*info->mem->alloc_large)(
-        reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE, width * sizeof(JBLOCK)));
-    const JDIMENSION rows =
-        std::min(JpegCoefficientStore::RowsOf(to), JpegCoefficientStore::RowsOf(from));
-    for (JDIMENSION r = 0; r < rows; ++r) {
-      JBLOCKARRAY blocks =
-          (*info->mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(info), to, r, 1, TRUE);
-      side->store.TakeRow(from, r, row);
-      for (JDIMENSION b = 0; b < width; ++b)
-        std::memcpy(&blocks[0][b][1], &row[b][1], (DCTSIZE2 - 1) * sizeof(JCOEF));
-    }
+    mine->ReadDetailFrom(reinterpret_cast<j_common_ptr>(info), mine->ArrayAt(c), side->store,
+                         side->store.ArrayAt(c));
     for (int k = 1; k < DCTSIZE2; ++k) info->coef_bits[c][k] = 0;
   }
 }
@@ -513,9 +500,12 @@ JpegResult DecodeJpegInto(std::FILE* file, int minWidth, int minHeight, QImage* 
       return JpegResult::kDecodeWhole;
     }
     TakeColourDetail(&info, store, side);
+    store->FreeRowsBehindReads();
     jpeg_start_output(&info, info.input_scan_number);
   } else {
     jpeg_start_decompress(&info);
+    // Every scan is in: the output pass reads each row once.
+    if (jpeg_has_multiple_scans(&info)) store->FreeRowsBehindReads();
   }
   *out = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
                 gray ? QImage::Format_Grayscale8 : QImage::Format_RGB32);

@@ -70,8 +70,10 @@ struct Decoded {
 
 // libjpeg's decoding at `eighths` / 8, as the slide show's (B G R X or grey), with its own
 // arrays or with `store`'s.
-bool DecodeWith(const QByteArray& data, unsigned eighths, JpegCoefficientStore* store,
-                Decoded* out) {
+// With `held`, the store frees the rows the output pass has read, and `held` gets its bytes
+// when the output pass begins and halfway through it.
+bool DecodeWith(const QByteArray& data, unsigned eighths, JpegCoefficientStore* store, Decoded* out,
+                std::vector<std::size_t>* held = nullptr) {
   jpeg_decompress_struct info;
   test_support::JpegJump failure;
   info.err = jpeg_std_error(&failure.manager);
@@ -90,6 +92,10 @@ bool DecodeWith(const QByteArray& data, unsigned eighths, JpegCoefficientStore* 
   info.scale_denom = 8;
   info.out_color_space = info.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_EXT_BGRX;
   jpeg_start_decompress(&info);
+  if (held) {
+    store->FreeRowsBehindReads();
+    held->push_back(store->HeldBytes());
+  }
   out->width = static_cast<int>(info.output_width);
   out->height = static_cast<int>(info.output_height);
   const std::size_t rowBytes = std::size_t{info.output_width} * info.output_components;
@@ -97,6 +103,7 @@ bool DecodeWith(const QByteArray& data, unsigned eighths, JpegCoefficientStore* 
   while (info.output_scanline < info.output_height) {
     JSAMPROW row = out->pixels.data() + rowBytes * info.output_scanline;
     jpeg_read_scanlines(&info, &row, 1);
+    if (held && info.output_scanline == info.output_height / 2) held->push_back(store->HeldBytes());
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
@@ -305,6 +312,32 @@ TEST(JpegCoefficientsTest, AProgressiveFileDeclaringTooLargeAPictureIsRefused) {
     ADD_FAILURE() << "a picture of 900 megapixels was read";
   } catch (const platform::ProgramError& e) {
     EXPECT_EQ(e.Number(), platform::kErrImageFormat);
+  }
+}
+
+// The output pass frees the coefficients it has read: halfway through the picture the
+// store holds well under what it held when the pass began, and the pixels stay libjpeg's
+// (whole and cut files, every scale).
+TEST(JpegCoefficientsTest, OutputPassFreesTheRowsItHasRead) {
+  const QByteArray whole = test_support::ProgressiveJpeg(Photo(1600, 1200), false, 2, 1);
+  struct Case {
+    const char* name;
+    QByteArray data;
+  };
+  for (const Case& c : {Case{"whole", whole}, Case{"cut", whole.left(whole.size() * 3 / 4)}}) {
+    for (unsigned eighths : {1u, 3u, 8u}) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(eighths) + "/8");
+      const Decoded plain = Decode(c.data, eighths, nullptr);
+      JpegCoefficientStore store;
+      Decoded freed;
+      std::vector<std::size_t> held;
+      ASSERT_TRUE(DecodeWith(c.data, eighths, &store, &freed, &held));
+      ASSERT_TRUE(plain.ok);
+      ASSERT_EQ(held.size(), 2u);
+      EXPECT_LT(held[1], held[0] * 7 / 10) << held[0];
+      EXPECT_EQ(store.HeldBytes(), 0u);
+      EXPECT_TRUE(freed.pixels == plain.pixels);
+    }
   }
 }
 
