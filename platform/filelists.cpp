@@ -6,8 +6,8 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPainter>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStorageInfo>
 #include <QStyle>

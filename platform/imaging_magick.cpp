@@ -133,8 +133,7 @@ const MagickHost& Host() {
 
 // The ImageMagick format of the file, and whether it is a BMP whose fourth bytes are no
 // alpha; false when ImageMagick is not to read it.
-bool MagickFormatOf(const QString& path, const QString& suffix, QString* format,
-                    bool* opaqueBmp) {
+bool MagickFormatOf(const QString& path, const QString& suffix, QString* format, bool* opaqueBmp) {
   QFile file(path);
   if (!OpenForReading(file)) return false;
   const QByteArray head = file.read(4096);
@@ -145,7 +144,6 @@ bool MagickFormatOf(const QString& path, const QString& suffix, QString* format,
 }
 
 }  // namespace
-
 
 // ImageMagick's TIFF coder (loaded for CALS and others) installs libtiff handlers and a
 // tag extender for the whole process that abort when a TIFF is opened outside its own
@@ -160,7 +158,6 @@ void ResetTiffHandlers() {
 }
 
 bool IsMagickSuffix(const QString& suffix) { return MagickFormats().contains(suffix); }
-
 
 QImage ReadWithMagick(const QString& path, const QString& suffix, int page, int minWidth,
                       int minHeight, long long maxPixels) {

@@ -27,8 +27,8 @@ struct MagickModule {
   int abi;
   // ReadWithMagick and PingWithMagick (imaging_codecs.h) of a file whose ImageMagick format
   // is `format`; opaqueBmp: a BMP whose fourth bytes are no alpha.
-  QImage (*read)(const MagickHost& host, const QString& path, const QString& format,
-                 bool opaqueBmp, int page, int minWidth, int minHeight, long long maxPixels);
+  QImage (*read)(const MagickHost& host, const QString& path, const QString& format, bool opaqueBmp,
+                 int page, int minWidth, int minHeight, long long maxPixels);
   bool (*ping)(const MagickHost& host, const QString& path, const QString& format, int page,
                ImageFileInfo* info);
   // `rgb` (RGB32) reduced to at most `colors` colours; null when ImageMagick fails.

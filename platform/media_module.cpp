@@ -4,10 +4,11 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QList>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
-#include <QWidget>
+#include <functional>
 
 #include "platform/cdaudio_clock.h"
 #include "platform/module_loader.h"
@@ -53,37 +54,50 @@ class ClockPcmOutput : public PcmOutput {
   ClockOutput clock_;
 };
 
-QPointer<QThread>& WarmUpThread() {
-  static QPointer<QThread> thread;
-  return thread;
+// The warm-up's threads, waited for when the run ends first: their libraries are not
+// torn down under them.
+QList<QPointer<QThread>>& WarmUpThreads() {
+  static QList<QPointer<QThread>> threads;
+  return threads;
 }
 
-// The libraries on a thread of their own, then Qt's backend on this one.
-void StartWarmUp() {
-  if (WarmUpThread() || !QCoreApplication::instance()) return;
-  QThread* thread = QThread::create([] {
-    if (const media_detail::MediaModule* module = media_detail::LoadMediaModule())
-      module->warmUpLibraries();
-  });
-  WarmUpThread() = thread;
-  QObject::connect(thread, &QThread::finished, QCoreApplication::instance(), [thread] {
-    if (const media_detail::MediaModule* module = media_detail::LoadMediaModule())
-      module->warmUpBackend();
+void RunAside(const std::function<void()>& work, const std::function<void()>& then) {
+  QThread* thread = QThread::create(work);
+  if (WarmUpThreads().isEmpty()) {
+    qAddPostRoutine([] {
+      for (const QPointer<QThread>& t : WarmUpThreads())
+        if (t) t->wait();
+    });
+  }
+  WarmUpThreads().append(thread);
+  QObject::connect(thread, &QThread::finished, QCoreApplication::instance(), [thread, then] {
+    if (then) then();
     thread->deleteLater();
   });
-  // A run that ends first waits for it: its libraries are not torn down under it.
-  qAddPostRoutine([] {
-    if (QThread* t = WarmUpThread()) t->wait();
-  });
   thread->start(QThread::LowPriority);
+}
+
+// The module is loaded aside; then GStreamer's plugins load aside while Qt's backend is set
+// up on this thread.
+void StartWarmUp() {
+  static bool started = false;
+  if (started || !QCoreApplication::instance()) return;
+  started = true;
+  RunAside([] { media_detail::LoadMediaModule(); },
+           [] {
+             const media_detail::MediaModule* module = media_detail::LoadMediaModule();
+             if (!module) return;
+             RunAside([module] { module->warmUpLibraries(); }, nullptr);
+             module->warmUpBackend();
+           });
 }
 
 // Waits for the first paint of a window, then starts the warm-up from the event loop.
 class FirstPaintWatch : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->isWindow()) {
+    // Any widget: a window covered by its children gets no paint event of its own.
+    if (event->type() == QEvent::Paint && watched->isWidgetType()) {
       QCoreApplication::instance()->removeEventFilter(this);
       deleteLater();
       QTimer::singleShot(0, QCoreApplication::instance(), &StartWarmUp);

@@ -60,7 +60,8 @@ const void* LoadModule(const char* name, QString* error) {
   if (it == modules.end()) {
     it = modules.emplace(name, Load(name)).first;
     if (!it->second.entry)
-      qCWarning(lcModule).noquote() << "the module" << name << "cannot be loaded:" << it->second.error;
+      qCWarning(lcModule).noquote()
+          << "the module" << name << "cannot be loaded:" << it->second.error;
   }
   if (error) *error = it->second.error;
   return it->second.entry;

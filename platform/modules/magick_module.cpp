@@ -1,6 +1,8 @@
 // The ImageMagick module: the older formats Qt has no reader for, and palette reduction.
 // A library of its own, loaded on first use (platform/module_loader.h), so that the
 // program's start does not load ImageMagick's libraries.
+#include "platform/magick_module.h"
+
 #include <Magick++.h>
 
 #include <QFile>
@@ -11,7 +13,6 @@
 #include <string>
 
 #include "platform/imaging_codecs.h"
-#include "platform/magick_module.h"
 
 namespace platform::imaging_detail {
 namespace {
@@ -161,11 +162,12 @@ QImage Read(const MagickHost& host, const QString& path, const QString& format, 
     const MagickCore::ImageType type = image.type();
     const bool alpha = image.matte();
     if (minWidth > 0 && minHeight > 0) {
-      QImage reduced = host.reduceRows(w, h, minWidth, minHeight, [&](int y, int rows, uchar* rgba) {
-        image.write(0, y, static_cast<size_t>(w), static_cast<size_t>(rows), "RGBA",
-                    Magick::CharPixel, rgba);
-        return true;
-      });
+      QImage reduced =
+          host.reduceRows(w, h, minWidth, minHeight, [&](int y, int rows, uchar* rgba) {
+            image.write(0, y, static_cast<size_t>(w), static_cast<size_t>(rows), "RGBA",
+                        Magick::CharPixel, rgba);
+            return true;
+          });
       if (!reduced.isNull()) return reduced;
     }
     if (!alpha && (type == MagickCore::BilevelType || type == MagickCore::GrayscaleType)) {

@@ -1,5 +1,7 @@
 // The media module: movies on Qt's player, sound on GStreamer's playbin, and the one-time
 // start of both. A library of its own, loaded on first use (platform/media_module.h).
+#include "platform/media_module.h"
+
 #include <gst/gst.h>
 
 #include <QAudio>
@@ -11,9 +13,8 @@
 #include <QVideoFrame>
 #include <QVideoFrameFormat>
 #include <QVideoSink>
+#include <cstring>
 #include <utility>
-
-#include "platform/media_module.h"
 
 namespace platform::media_detail {
 
@@ -33,7 +34,6 @@ float LinearVolume(int volume) {
   return QAudio::convertVolume(volume / 100.0, QAudio::LogarithmicVolumeScale,
                                QAudio::LinearVolumeScale);
 }
-
 
 // A frame as an image. The planar YUV formats decoders give are converted here: Qt's own
 // conversion first sets up a graphics context, which holds the first frame of the run back
@@ -83,7 +83,6 @@ QImage ConvertFrame(QVideoFrame frame) {
   frame.unmap();
   return out;
 }
-
 
 // A movie on a QMediaPlayer of its own with its own audio output (an audio output
 // moved to another player would detach from this one, which touches its pipeline).
@@ -352,28 +351,55 @@ Session* MakeSoundSession() { return new SoundSession; }
 // while the first movie waits.
 void WarmUpLibraries() {
   if (!gst_init_check(nullptr, nullptr, nullptr)) return;
-  static const char* const kPlugins[] = {
-      "coreelements", "typefindfunctions", "playback",     "autodetect",  "isomp4",
-      "libav",        "videoparsersbad",   "audioparsers", "mpegpsdemux", "mpegtsdemux",
-      "avi",          "asf",               "matroska",     "videoconvertscale",
-      "videoconvert", "videoscale",        "audioconvert", "audioresample", "volume",
-      "app",          "pulseaudio",        "alsa",          "openal",       "fluidsynthmidi",
-      "wavparse",     "mpg123",            "id3demux",     "ogg",          "vorbis"};
+  static const char* const kPlugins[] = {"coreelements",
+                                         "typefindfunctions",
+                                         "playback",
+                                         "isomp4",
+                                         "libav",
+                                         "videoparsersbad",
+                                         "audioparsers",
+                                         "autodetect",
+                                         "videoconvertscale",
+                                         "videoconvert",
+                                         "videoscale",
+                                         "audioconvert",
+                                         "audioresample",
+                                         "volume",
+                                         "app",
+                                         "pulseaudio",
+                                         "alsa",
+                                         "mpegpsdemux",
+                                         "mpegtsdemux",
+                                         "avi",
+                                         "asf",
+                                         "matroska",
+                                         "wavparse"};
   for (const char* name : kPlugins) {
     if (GstPlugin* plugin = gst_plugin_load_by_name(name)) gst_object_unref(plugin);
   }
 }
 
-// Qt's media backend and its audio device list, set up by a player that never gets a file.
+// Qt's media backend and its audio device list, set up by a player that never gets a
+// file; and Qt's frame conversion (a graphics context of its own on this thread, where the
+// frames are painted), set up by a frame of a few black pixels no one sees.
 void WarmUpBackend() {
-  QMediaPlayer player;
-  QAudioOutput audio;
-  QVideoSink sink;
-  player.setAudioOutput(&audio);
-  player.setVideoSink(&sink);
+  {
+    QMediaPlayer player;
+    QAudioOutput audio;
+    QVideoSink sink;
+    player.setAudioOutput(&audio);
+    player.setVideoSink(&sink);
+  }
+  QVideoFrame frame(QVideoFrameFormat(QSize(16, 16), QVideoFrameFormat::Format_YUV420P));
+  if (frame.map(QVideoFrame::WriteOnly)) {
+    for (int plane = 0; plane < frame.planeCount(); ++plane)
+      std::memset(frame.bits(plane), plane == 0 ? 16 : 128, frame.mappedBytes(plane));
+    frame.unmap();
+  }
+  frame.toImage();
 }
 
-const MediaModule kModule = {kMediaModuleAbi,     &MakeMovieSession, &MakeSoundSession,
+const MediaModule kModule = {kMediaModuleAbi,      &MakeMovieSession,    &MakeSoundSession,
                              &MakeSystemPcmOutput, &MakeDeviceWaveInput, &WarmUpLibraries,
                              &WarmUpBackend};
 
