@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 
 #include "platform/cdaudio_clock.h"
@@ -30,6 +31,8 @@ const MediaModule* LoadMediaModule(QString* error) {
 }  // namespace media_detail
 
 namespace {
+
+constexpr int kWarmUpDelayMs = 50;
 
 // Without the media module the CD plays silently, at its pace.
 class ClockPcmOutput : public PcmOutput {
@@ -96,11 +99,14 @@ void StartWarmUp() {
 class FirstPaintWatch : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    // Any widget: a window covered by its children gets no paint event of its own.
-    if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+    // Any widget shown on the screen (a window covered by its children gets no paint event
+    // of its own; a hidden one painted into a picture is not on the screen).
+    if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isVisible()) {
       QCoreApplication::instance()->removeEventFilter(this);
       deleteLater();
-      QTimer::singleShot(0, QCoreApplication::instance(), &StartWarmUp);
+      // Once the window system has had the painted window.
+      QTimer::singleShot(kWarmUpDelayMs, QCoreApplication::instance(), &StartWarmUp);
     }
     return false;
   }
