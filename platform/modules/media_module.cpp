@@ -13,7 +13,6 @@
 #include <QVideoFrame>
 #include <QVideoFrameFormat>
 #include <QVideoSink>
-#include <cstring>
 #include <utility>
 
 namespace platform::media_detail {
@@ -35,7 +34,8 @@ float LinearVolume(int volume) {
                                QAudio::LinearVolumeScale);
 }
 
-// A frame as an image. The planar YUV formats decoders give are converted here: Qt's own
+// A frame as an image. The YUV formats decoders and Qt's GStreamer backend give (planar,
+// semi-planar, and packed AYUV, whose bytes are A Y U V) are converted here: Qt's own
 // conversion first sets up a graphics context, which holds the first frame of the run back
 // for most of a second on a machine without a graphics card.
 QImage ConvertFrame(QVideoFrame frame) {
@@ -44,7 +44,8 @@ QImage ConvertFrame(QVideoFrame frame) {
   const QImage::Format rgb = F::imageFormatFromPixelFormat(format);
   const bool planar = format == F::Format_YUV420P || format == F::Format_YV12;
   const bool semiPlanar = format == F::Format_NV12 || format == F::Format_NV21;
-  if (rgb == QImage::Format_Invalid && !planar && !semiPlanar) return frame.toImage();
+  const bool packed = format == F::Format_AYUV || format == F::Format_AYUV_Premultiplied;
+  if (rgb == QImage::Format_Invalid && !planar && !semiPlanar && !packed) return frame.toImage();
   if (!frame.map(QVideoFrame::ReadOnly)) return frame.toImage();
   const int w = frame.width(), h = frame.height();
   QImage out;
@@ -64,7 +65,16 @@ QImage ConvertFrame(QVideoFrame frame) {
     const int bu = hd ? (full ? 475 : 541) : (full ? 454 : 516);
     const bool swapUv = format == F::Format_YV12 || format == F::Format_NV21;
     auto clamp = [](int v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; packed && y < h; ++y) {
+      const uchar* p = frame.bits(0) + y * frame.bytesPerLine(0);
+      auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+      for (int x = 0; x < w; ++x, p += 4) {
+        const int c = ky * (p[1] - y0), d = p[2] - 128, e = p[3] - 128;
+        line[x] = qRgb(clamp((c + rv * e + 128) >> 8), clamp((c - gu * d - gv * e + 128) >> 8),
+                       clamp((c + bu * d + 128) >> 8));
+      }
+    }
+    for (int y = 0; !packed && y < h; ++y) {
       const uchar* yRow = frame.bits(0) + y * frame.bytesPerLine(0);
       const uchar* uRow = frame.bits(1) + (y / 2) * frame.bytesPerLine(1);
       const uchar* vRow = planar ? frame.bits(2) + (y / 2) * frame.bytesPerLine(2) : uRow + 1;
@@ -379,24 +389,13 @@ void WarmUpLibraries() {
   }
 }
 
-// Qt's media backend and its audio device list, set up by a player that never gets a
-// file; and Qt's frame conversion (a graphics context of its own on this thread, where the
-// frames are painted), set up by a frame of a few black pixels no one sees.
+// Qt's media backend and its audio device list, set up by a player that never gets a file.
 void WarmUpBackend() {
-  {
-    QMediaPlayer player;
-    QAudioOutput audio;
-    QVideoSink sink;
-    player.setAudioOutput(&audio);
-    player.setVideoSink(&sink);
-  }
-  QVideoFrame frame(QVideoFrameFormat(QSize(16, 16), QVideoFrameFormat::Format_YUV420P));
-  if (frame.map(QVideoFrame::WriteOnly)) {
-    for (int plane = 0; plane < frame.planeCount(); ++plane)
-      std::memset(frame.bits(plane), plane == 0 ? 16 : 128, frame.mappedBytes(plane));
-    frame.unmap();
-  }
-  frame.toImage();
+  QMediaPlayer player;
+  QAudioOutput audio;
+  QVideoSink sink;
+  player.setAudioOutput(&audio);
+  player.setVideoSink(&sink);
 }
 
 const MediaModule kModule = {kMediaModuleAbi,      &MakeMovieSession,    &MakeSoundSession,
