@@ -31,16 +31,26 @@ namespace core {
 
 // A fixed-size array with indexes 0..Upper, so that list lengths have one fixed limit.
 // Index 0 exists but the lists use 1..; an index outside 0..Upper raises error 9.
+// The room for every element is reserved at once, but an element is made only when it is
+// first reached: the lists of 30000 entries cost the program's start no memory it does not
+// use, and an element never moves, so references to elements stay valid.
 template <class T, int Upper>
 class FixedArray {
  public:
-  FixedArray() : items_(Upper + 1) {}
+  FixedArray() { items_.reserve(Upper + 1); }
+  FixedArray(const FixedArray& other) : FixedArray() { items_ = other.items_; }
+  FixedArray& operator=(const FixedArray& other) {
+    items_ = other.items_;  // within the reserved room: nothing moves
+    return *this;
+  }
   T& operator[](int i) {
     Check(i);
+    if (static_cast<size_t>(i) >= items_.size()) items_.resize(static_cast<size_t>(i) + 1);
     return items_[static_cast<size_t>(i)];
   }
   const T& operator[](int i) const {
     Check(i);
+    if (static_cast<size_t>(i) >= items_.size()) return Empty();
     return items_[static_cast<size_t>(i)];
   }
   static constexpr int LBound() { return 0; }
@@ -54,6 +64,10 @@ class FixedArray {
   static void Check(int i) {
     if (i < 0 || i > Upper)
       throw platform::ProgramError(platform::kErrSubscript, "Subscript out of range");
+  }
+  static const T& Empty() {
+    static const T empty{};
+    return empty;
   }
   std::vector<T> items_;
 };

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStorageInfo>
 #include <QStyle>
@@ -131,6 +132,24 @@ void DriveListBox::Refresh() { Fill(); }
 
 // ---- folder list --------------------------------------------------------------------------
 
+namespace {
+
+// The style's folder icons, fetched once per style: each fetch searches the icon theme's
+// folders, and every row of the list asks for one.
+QIcon FolderIcon(bool open) {
+  static QPointer<QStyle> fetchedFrom;
+  static auto* icons = new QIcon[2];  // closed, open; kept to the end
+  QStyle* style = QApplication::style();
+  if (fetchedFrom != style) {
+    fetchedFrom = style;
+    icons[0] = style->standardIcon(QStyle::SP_DirClosedIcon);
+    icons[1] = style->standardIcon(QStyle::SP_DirOpenIcon);
+  }
+  return icons[open ? 1 : 0];
+}
+
+}  // namespace
+
 class DirListModel : public QAbstractListModel {
  public:
   explicit DirListModel(DirListBox* owner) : QAbstractListModel(owner), owner_(owner) {}
@@ -148,8 +167,7 @@ class DirListModel : public QAbstractListModel {
       case Qt::ToolTipRole:
         return path == QLatin1String("/") ? path : QFileInfo(path).fileName();
       case Qt::DecorationRole:
-        return QApplication::style()->standardIcon(open ? QStyle::SP_DirOpenIcon
-                                                        : QStyle::SP_DirClosedIcon);
+        return FolderIcon(open);
       case kDepthRole:
         return open ? row : a;
       default:

@@ -1,6 +1,6 @@
 #pragma once
 // Inside of the imaging control: the decoders and colour tools it uses beside Qt's own.
-// Only imaging*.cpp and jpegscale.cpp include this.
+// Only imaging*.cpp, jpegscale.cpp and the ImageMagick module include this.
 #include <QByteArray>
 #include <QImage>
 #include <QString>

@@ -1,27 +1,18 @@
 #include "platform/mediaplayer.h"
 
-#include <gst/gst.h>
-
-#include <QAudio>
-#include <QAudioOutput>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QFileInfo>
 #include <QKeyEvent>
-#include <QMediaPlayer>
 #include <QPainter>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
-#include <QUrl>
-#include <QVideoFrame>
-#include <QVideoFrameFormat>
-#include <QVideoSink>
 #include <QWidget>
 #include <functional>
 #include <utility>
 
+#include "platform/media_module.h"
 #include "platform/raise.h"
 #include "platform/readguard.h"
 
@@ -49,59 +40,6 @@ void InitMediaBackend() {
 // Before any window of the program can touch Qt Multimedia.
 Q_COREAPP_STARTUP_FUNCTION(InitMediaBackend)
 
-namespace {
-
-// A frame as an image. The planar YUV formats decoders give are converted here: Qt's own
-// conversion first sets up a graphics context, which holds the first frame of the run back
-// for most of a second on a machine without a graphics card.
-QImage FrameImage(QVideoFrame frame) {
-  using F = QVideoFrameFormat;
-  const F::PixelFormat format = frame.pixelFormat();
-  const QImage::Format rgb = F::imageFormatFromPixelFormat(format);
-  const bool planar = format == F::Format_YUV420P || format == F::Format_YV12;
-  const bool semiPlanar = format == F::Format_NV12 || format == F::Format_NV21;
-  if (rgb == QImage::Format_Invalid && !planar && !semiPlanar) return frame.toImage();
-  if (!frame.map(QVideoFrame::ReadOnly)) return frame.toImage();
-  const int w = frame.width(), h = frame.height();
-  QImage out;
-  if (rgb != QImage::Format_Invalid) {
-    out = QImage(frame.bits(0), w, h, frame.bytesPerLine(0), rgb).copy();
-  } else {
-    out = QImage(w, h, QImage::Format_RGB32);
-    // Coefficients x 256: studio range (16..235) unless the stream says full range;
-    // BT.709 for high definition, BT.601 below.
-    const bool full = frame.surfaceFormat().colorRange() == F::ColorRange_Full;
-    const bool hd = frame.surfaceFormat().colorSpace() == F::ColorSpace_BT709 ||
-                    (frame.surfaceFormat().colorSpace() == F::ColorSpace_Undefined && h > 576);
-    const int ky = full ? 256 : 298, y0 = full ? 0 : 16;
-    const int rv = hd ? (full ? 403 : 459) : (full ? 359 : 409);
-    const int gu = hd ? (full ? 48 : 55) : (full ? 88 : 100);
-    const int gv = hd ? (full ? 120 : 136) : (full ? 183 : 208);
-    const int bu = hd ? (full ? 475 : 541) : (full ? 454 : 516);
-    const bool swapUv = format == F::Format_YV12 || format == F::Format_NV21;
-    auto clamp = [](int v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
-    for (int y = 0; y < h; ++y) {
-      const uchar* yRow = frame.bits(0) + y * frame.bytesPerLine(0);
-      const uchar* uRow = frame.bits(1) + (y / 2) * frame.bytesPerLine(1);
-      const uchar* vRow = planar ? frame.bits(2) + (y / 2) * frame.bytesPerLine(2) : uRow + 1;
-      if (swapUv) std::swap(uRow, vRow);
-      const int step = planar ? 1 : 2;
-      auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-      for (int x = 0; x < w; ++x) {
-        const int c = ky * (yRow[x] - y0);
-        const int d = uRow[(x / 2) * step] - 128;
-        const int e = vRow[(x / 2) * step] - 128;
-        line[x] = qRgb(clamp((c + rv * e + 128) >> 8), clamp((c - gu * d - gv * e + 128) >> 8),
-                       clamp((c + bu * d + 128) >> 8));
-      }
-    }
-  }
-  frame.unmap();
-  return out;
-}
-
-}  // namespace
-
 // The area a movie is shown in: black from the moment it is shown, then the frames of the
 // player it follows, fitted with their proportions kept. It is painted with its window,
 // so nothing of what lay under the window shows through before the first frame; a video
@@ -116,21 +54,20 @@ class VideoArea final : public QWidget {
     setPalette(black);
   }
 
-  // Shows the frames of `sink` from now on, black until the first.
-  void Follow(QVideoSink* sink) {
-    followed_ = sink;
+  // Shows the frames of `session` from now on, black until the first.
+  void Follow(media_detail::Session* session) {
+    followed_ = session;
     Blank();
-    connect(sink, &QVideoSink::videoFrameChanged, this, [this, sink](const QVideoFrame& frame) {
-      // A sink let go may still have frames on their way.
-      if (sink != followed_.data()) return;
-      frame_ = frame;
-      image_ = QImage();
-      update();
-    });
   }
-  // Stops showing `sink`'s frames: the area turns black.
-  void Unfollow(QVideoSink* sink) {
-    if (sink != followed_.data()) return;
+  // A new frame of `session`; those of a session let go are dropped.
+  void FrameArrived(media_detail::Session* session) {
+    if (session != followed_.data()) return;
+    pending_ = true;
+    update();
+  }
+  // Stops showing `session`'s frames: the area turns black.
+  void Unfollow(media_detail::Session* session) {
+    if (session != followed_.data()) return;
     followed_ = nullptr;
     Blank();
   }
@@ -138,7 +75,8 @@ class VideoArea final : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    if (image_.isNull() && frame_.isValid()) image_ = FrameImage(frame_);
+    if (pending_ && followed_) image_ = followed_->FrameImage();
+    pending_ = false;
     if (image_.isNull()) {
       painter.fillRect(rect(), Qt::black);
       return;
@@ -152,290 +90,34 @@ class VideoArea final : public QWidget {
 
  private:
   void Blank() {
-    frame_ = QVideoFrame();
+    pending_ = false;
     image_ = QImage();
     update();
   }
 
-  QPointer<QVideoSink> followed_;
-  QVideoFrame frame_;
-  QImage image_;  // the frame converted, once it is painted
+  QPointer<media_detail::Session> followed_;
+  bool pending_ = false;  // a frame came that is not painted yet
+  QImage image_;          // the frame painted last
 };
 
-// One file's load and play. Its events come on this thread: the media status (the
-// QMediaPlayer::MediaStatus values the owner reads), an error, the position.
-class MediaPlayer::Session : public QObject {
- public:
-  explicit Session(MediaPlayer* owner) : owner(owner) { audio = new QAudioOutput(this); }
-  virtual void SetSource(const QString& path) = 0;
-  virtual void Play() = 0;
-  virtual void Pause() = 0;
-  virtual void Stop() = 0;
-  virtual void Rewind() = 0;   // back to the start, playing
-  virtual void Release() = 0;  // lets the file go
-  virtual void SetLoops(bool infinite) = 0;
-  virtual bool CanShowVideo() const = 0;
-  virtual void SetVideo(VideoArea* area) = 0;
-  virtual bool Playing() const = 0;
-  virtual QString ErrorText() const = 0;
+namespace {
 
-  std::function<void(int)> on_status;
-  std::function<void(const QString&)> on_error;
-  std::function<void(qint64)> on_position;
-  QAudioOutput* audio;  // holds the volume (linear)
-  QPointer<MediaPlayer> owner;
-  bool loading = false;  // set until the preroll has finished or failed
-  bool holds_video = false;
-  int in_signal = 0;  // its events being handled now (it must outlive them)
-};
+using media_detail::Session;
 
-// A movie on a QMediaPlayer of its own with its own audio output (an audio output
-// moved to another player would detach from this one, which touches its pipeline).
-class MediaPlayer::MovieSession final : public MediaPlayer::Session {
- public:
-  explicit MovieSession(MediaPlayer* owner) : Session(owner) {
-    player = new QMediaPlayer(this);
-    player->setAudioOutput(audio);
-    sink = new QVideoSink(this);
-    player->setVideoSink(sink);
-    connect(player, &QMediaPlayer::mediaStatusChanged, this,
-            [this](QMediaPlayer::MediaStatus status) { on_status(status); });
-    connect(player, &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error, const QString& text) { on_error(text); });
-    connect(player, &QMediaPlayer::positionChanged, this, [this](qint64 pos) { on_position(pos); });
-  }
-  // The player goes before its audio output: the output would detach itself from it.
-  ~MovieSession() override { delete player; }
-  void SetSource(const QString& path) override {
-    player->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
-  }
-  void Play() override { player->play(); }
-  void Pause() override { player->pause(); }
-  void Stop() override { player->stop(); }
-  void Rewind() override {
-    player->setPosition(0);
-    player->play();
-  }
-  void Release() override { player->setSource(QUrl()); }
-  void SetLoops(bool infinite) override {
-    player->setLoops(infinite ? QMediaPlayer::Infinite : QMediaPlayer::Once);
-  }
-  bool CanShowVideo() const override { return true; }
-  void SetVideo(VideoArea* area) override {
-    if (area_) area_->Unfollow(sink);
-    area_ = area;
-    if (area) area->Follow(sink);
-  }
-  bool Playing() const override { return player->playbackState() == QMediaPlayer::PlayingState; }
-  QString ErrorText() const override { return player->errorString(); }
+// Shows the frames of `s` in `area` (nullptr: in none).
+void SetSessionVideo(Session* s, VideoArea* area) {
+  if (auto* old = static_cast<VideoArea*>(s->area.data())) old->Unfollow(s);
+  s->area = area;
+  s->on_frame = nullptr;
+  if (!area) return;
+  area->Follow(s);
+  QPointer<VideoArea> shown(area);
+  s->on_frame = [s, shown] {
+    if (shown) shown->FrameArrived(s);
+  };
+}
 
- private:
-  QMediaPlayer* player;
-  QVideoSink* sink;  // the frames, for the area that shows them
-  QPointer<VideoArea> area_;
-};
-
-// Sound on a playbin of its own. Qt's player links its outputs from GStreamer's
-// streaming thread, which then waits for a lock that this thread holds while it seeks
-// in the same player: the two freeze for ever. Here the streaming threads never wait
-// for this thread: it only changes the pipeline's state, seeks once the preroll is
-// over and asks for the position, and it fetches the bus messages by polling.
-class MediaPlayer::SoundSession final : public MediaPlayer::Session {
- public:
-  explicit SoundSession(MediaPlayer* owner) : Session(owner) {
-    poll_ = new QTimer(this);
-    poll_->setInterval(kPollMs);
-    connect(poll_, &QTimer::timeout, this, [this] { Poll(); });
-    connect(audio, &QAudioOutput::volumeChanged, this, [this](float v) { ApplyVolume(v); });
-  }
-  ~SoundSession() override { Release(); }
-
-  void SetSource(const QString& path) override {
-    Release();
-    if (!gst_init_check(nullptr, nullptr, nullptr)) {
-      start_failed_ = true;
-      poll_->start();
-      return;
-    }
-    pipeline_ = gst_element_factory_make("playbin", nullptr);
-    if (!pipeline_) {
-      start_failed_ = true;
-      poll_->start();
-      return;
-    }
-    gst_object_ref_sink(pipeline_);
-    bus_ = gst_element_get_bus(pipeline_);
-    // Sound only: a movie's picture and subtitles are not decoded.
-    constexpr int kFlagAudio = 1 << 1, kFlagSoftVolume = 1 << 4;
-    g_object_set(pipeline_, "flags", kFlagAudio | kFlagSoftVolume, nullptr);
-    if (GstElement* video = gst_element_factory_make("fakesink", nullptr))
-      g_object_set(pipeline_, "video-sink", video, nullptr);
-    g_object_set(pipeline_, "audio-sink", MakeAudioSink(), nullptr);
-    g_object_set(pipeline_, "volume", static_cast<gdouble>(audio->volume()), nullptr);
-    const QByteArray uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded();
-    g_object_set(pipeline_, "uri", uri.constData(), nullptr);
-    loaded_ = false;
-    want_playing_ = false;
-    stopped_ = false;
-    last_position_ = -1;
-    // Returns at once: the preroll runs on the streaming threads and ends on the bus.
-    if (gst_element_set_state(pipeline_, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
-      start_failed_ = true;
-    poll_->start();
-  }
-  void Play() override { SetWanted(true); }
-  void Pause() override { SetWanted(false); }
-  void Stop() override {
-    want_playing_ = false;
-    stopped_ = true;  // what the bus holds now is stale
-    if (pipeline_) gst_element_set_state(pipeline_, GST_STATE_READY);
-  }
-  void Rewind() override {
-    if (!pipeline_ || !loaded_) return;
-    Seek0();
-    SetWanted(true);
-  }
-  void Release() override {
-    poll_->stop();
-    if (bus_) {
-      gst_object_unref(bus_);
-      bus_ = nullptr;
-    }
-    if (pipeline_) {
-      // Joins the streaming threads; none of them waits for this thread.
-      gst_element_set_state(pipeline_, GST_STATE_NULL);
-      gst_object_unref(pipeline_);
-      pipeline_ = nullptr;
-    }
-  }
-  void SetLoops(bool infinite) override { loops_ = infinite; }
-  bool CanShowVideo() const override { return false; }
-  void SetVideo(VideoArea*) override {}
-  bool Playing() const override { return loaded_ && want_playing_; }
-  QString ErrorText() const override { return error_text_; }
-
- private:
-  static constexpr int kPollMs = 10;
-
-  // The system's output; a machine with no sound device gets a sink that only keeps
-  // time, so that files still play for their length and end.
-  static GstElement* MakeAudioSink() {
-    if (GstElement* sink = gst_element_factory_make("autoaudiosink", nullptr)) {
-      // Still floating: playbin takes it.
-      if (gst_element_set_state(sink, GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS) return sink;
-      gst_element_set_state(sink, GST_STATE_NULL);
-      gst_object_unref(gst_object_ref_sink(sink));
-    }
-    GstElement* fake = gst_element_factory_make("fakesink", nullptr);
-    if (fake) g_object_set(fake, "sync", TRUE, nullptr);
-    return fake;
-  }
-
-  // Not while the file loads: the setting takes a lock of playbin's that its streaming
-  // thread holds then. Loaded() applies it.
-  void ApplyVolume(float linear) {
-    if (pipeline_ && loaded_)
-      g_object_set(pipeline_, "volume", static_cast<gdouble>(linear), nullptr);
-  }
-
-  void SetWanted(bool playing) {
-    want_playing_ = playing;
-    stopped_ = false;
-    if (pipeline_ && loaded_)
-      gst_element_set_state(pipeline_, playing ? GST_STATE_PLAYING : GST_STATE_PAUSED);
-  }
-
-  bool Seek0() {
-    return gst_element_seek_simple(
-        pipeline_, GST_FORMAT_TIME,
-        static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0);
-  }
-
-  // An event handler may stop, release or retire this session: each step checks.
-  void Poll() {
-    if (start_failed_) {
-      start_failed_ = false;
-      Release();
-      ReportError(QString());
-      return;
-    }
-    while (bus_) {
-      GstMessage* msg = gst_bus_pop(bus_);
-      if (!msg) break;
-      const bool alive = Handle(msg);
-      gst_message_unref(msg);
-      if (!alive) return;
-    }
-    if (!pipeline_ || !loaded_ || !want_playing_) return;
-    gint64 pos = 0;
-    if (gst_element_query_position(pipeline_, GST_FORMAT_TIME, &pos) && pos > 0 &&
-        pos != last_position_) {
-      last_position_ = pos;
-      on_position(pos / GST_MSECOND);
-    }
-  }
-
-  // Returns false when the session is released or stopped meanwhile.
-  bool Handle(GstMessage* msg) {
-    if (stopped_) return true;  // dropped
-    const bool fromPipeline = GST_MESSAGE_SRC(msg) == GST_OBJECT(pipeline_);
-    switch (GST_MESSAGE_TYPE(msg)) {
-      case GST_MESSAGE_ERROR: {
-        GError* err = nullptr;
-        gst_message_parse_error(msg, &err, nullptr);
-        error_text_ = err ? QString::fromUtf8(err->message) : QString();
-        if (err) g_error_free(err);
-        want_playing_ = false;
-        stopped_ = true;  // nothing after the error counts
-        on_error(error_text_);
-        return false;
-      }
-      case GST_MESSAGE_STATE_CHANGED: {
-        if (!fromPipeline || loaded_) break;
-        GstState state = GST_STATE_NULL;
-        gst_message_parse_state_changed(msg, nullptr, &state, nullptr);
-        if (state >= GST_STATE_PAUSED) return Loaded();
-        break;
-      }
-      case GST_MESSAGE_ASYNC_DONE:
-        if (fromPipeline && !loaded_) return Loaded();
-        break;
-      case GST_MESSAGE_EOS:
-        if (!loaded_) break;
-        if (loops_ && Seek0()) break;
-        want_playing_ = false;
-        on_status(QMediaPlayer::EndOfMedia);
-        return bus_ != nullptr && !stopped_;
-      default:
-        break;
-    }
-    return true;
-  }
-
-  bool Loaded() {
-    loaded_ = true;
-    ApplyVolume(audio->volume());
-    if (want_playing_) gst_element_set_state(pipeline_, GST_STATE_PLAYING);
-    on_status(QMediaPlayer::LoadedMedia);
-    return bus_ != nullptr && !stopped_;
-  }
-
-  void ReportError(const QString& text) {
-    error_text_ = text;
-    on_error(text);
-  }
-
-  GstElement* pipeline_ = nullptr;
-  GstBus* bus_ = nullptr;
-  QTimer* poll_;
-  QString error_text_;
-  gint64 last_position_ = -1;
-  bool loaded_ = false;
-  bool want_playing_ = false;
-  bool stopped_ = false;
-  bool loops_ = false;
-  bool start_failed_ = false;
-};
+}  // namespace
 
 namespace {
 
@@ -464,6 +146,7 @@ void MediaPlayer::SettleLeftBehind() {
 
 MediaPlayer::MediaPlayer(QObject* parent) : QObject(parent) {
   InitMediaBackend();
+  WarmUpMediaAfterFirstPaint();
   static bool settleAtEnd = false;
   if (!settleAtEnd && QCoreApplication::instance()) {
     settleAtEnd = true;
@@ -490,15 +173,21 @@ MediaPlayer::~MediaPlayer() {
 
 void MediaPlayer::StartSession() {
   // Sound alone goes on a playbin; only a movie shown in a widget needs Qt's player.
-  Session* s = video_ ? static_cast<Session*>(new MovieSession(this)) : new SoundSession(this);
+  QString why;
+  const media_detail::MediaModule* module = media_detail::LoadMediaModule(&why);
+  if (!module) {
+    Fail(tr("The media module cannot be loaded: %1").arg(why));
+    return;
+  }
+  Session* s = video_ ? module->makeMovieSession() : module->makeSoundSession();
+  s->owner = this;
   s->setParent(this);
   current_ = s;
   position_ms_ = 0;
-  s->audio->setVolume(QAudio::convertVolume(volume_ / 100.0, QAudio::LogarithmicVolumeScale,
-                                            QAudio::LinearVolumeScale));
+  s->SetVolume(volume_);
   s->SetLoops(loop_);
   if (video_) {
-    s->SetVideo(video_.data());
+    SetSessionVideo(s, video_.data());
     s->holds_video = true;
   }
   s->on_status = [s](int status) {
@@ -538,7 +227,7 @@ void MediaPlayer::Retire(bool now) {
   if (s->loading) {
     LeftBehind().append(s);
     // Its frames are no longer shown; the area only drops them, the player is not touched.
-    if (s->holds_video) s->SetVideo(nullptr);
+    if (s->holds_video) SetSessionVideo(s, nullptr);
     s->holds_video = false;
     return;
   }
@@ -548,7 +237,7 @@ void MediaPlayer::Retire(bool now) {
 void MediaPlayer::FinishRetired(Session* s, bool now) {
   s->Stop();
   s->Release();  // the file is released now
-  if (s->holds_video) s->SetVideo(nullptr);
+  if (s->holds_video) SetSessionVideo(s, nullptr);
   if (now && s->in_signal == 0) {
     delete s;
     return;
@@ -586,10 +275,10 @@ bool MediaPlayer::LoadEnded(Session* s, bool playable) {
 
 void MediaPlayer::OnSessionStatus(Session* s, int status) {
   if (s->loading) {
-    if (status != QMediaPlayer::LoadedMedia && status != QMediaPlayer::EndOfMedia &&
-        status != QMediaPlayer::InvalidMedia)
+    if (status != media_detail::kLoadedMedia && status != media_detail::kEndOfMedia &&
+        status != media_detail::kInvalidMedia)
       return;
-    if (LoadEnded(s, status == QMediaPlayer::LoadedMedia)) return;
+    if (LoadEnded(s, status == media_detail::kLoadedMedia)) return;
   }
   MediaPlayer* owner = s->owner;
   if (owner && owner->current_ == s) owner->OnMediaStatus(status);
@@ -676,10 +365,7 @@ void MediaPlayer::Close() {
 
 void MediaPlayer::SetVolume(int volume) {
   volume_ = qBound(0, volume, 100);
-  // The control's scale is perceptual; the audio output's is linear.
-  if (current_)
-    current_->audio->setVolume(QAudio::convertVolume(
-        volume_ / 100.0, QAudio::LogarithmicVolumeScale, QAudio::LinearVolumeScale));
+  if (current_) current_->SetVolume(volume_);
 }
 
 void MediaPlayer::SetVideoOutput(VideoArea* area) {
@@ -690,7 +376,7 @@ void MediaPlayer::SetVideoOutput(VideoArea* area) {
   // A sound-only player shows nothing; the movie set next gets the area.
   if (current_ && !current_->loading && current_->CanShowVideo() &&
       current_->holds_video != (area != nullptr)) {
-    current_->SetVideo(area);
+    SetSessionVideo(current_, area);
     current_->holds_video = area != nullptr;
   }
   if (area) {
@@ -741,14 +427,14 @@ void MediaPlayer::Fail(const QString& why) {
 void MediaPlayer::OnMediaStatus(int status) {
   if (state_ != kPlayStatePlaying) return;
   switch (status) {
-    case QMediaPlayer::BufferingMedia:
-    case QMediaPlayer::BufferedMedia:
+    case media_detail::kBufferingMedia:
+    case media_detail::kBufferedMedia:
       if (!begun_ && current_->Playing()) {
         begun_ = true;
         start_timer_->stop();
       }
       break;
-    case QMediaPlayer::EndOfMedia:
+    case media_detail::kEndOfMedia:
       if (loop_) {  // the backend normally loops by itself; this is the fallback
         current_->Rewind();
         break;
@@ -758,7 +444,7 @@ void MediaPlayer::OnMediaStatus(int status) {
       SetState(kPlayStateMediaEnded);
       ended_timer_->start(kEndedHoldMs);
       break;
-    case QMediaPlayer::InvalidMedia:
+    case media_detail::kInvalidMedia:
       Fail(current_->ErrorText());
       break;
     default:

@@ -15,14 +15,15 @@
 #include <QPointer>
 #include <QString>
 
-class QMediaPlayer;
-class QAudioOutput;
 class QTimer;
 class QWidget;
 
 namespace platform {
 
 class VideoArea;  // the widget a movie is shown in
+namespace media_detail {
+class Session;  // one file's load and play (media_module.h)
+}
 
 // Play state codes, as the program reads them.
 enum PlayStateCode : int {
@@ -39,6 +40,12 @@ enum PlayStateCode : int {
 // Called by the players themselves; call it early in main() too, before any video
 // widget touches Qt Multimedia.
 void InitMediaBackend();
+
+// The players are in the media module (media_module.h), loaded with the first file
+// played. Once a window of the program has first painted, this loads it and starts its
+// libraries in the background, so that the first movie starts as fast as the later
+// ones; silently. The players ask for it themselves.
+void WarmUpMediaAfterFirstPaint();
 
 class MediaPlayer : public QObject {
   Q_OBJECT
@@ -108,9 +115,7 @@ class MediaPlayer : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  class Session;
-  class MovieSession;  // Qt's player, for a movie shown in the video widget
-  class SoundSession;  // a playbin of GStreamer's, for sound
+  using Session = media_detail::Session;
   void StartSession();
   void Retire(bool now = false);
   static void FinishRetired(Session* session, bool now);

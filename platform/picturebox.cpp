@@ -30,9 +30,7 @@ PictureBox::PictureBox(QWidget* parent) : ControlBase(parent) {
   backColor_ = palette().color(QPalette::Window);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  SetBorderStyle(1);
-  canvas_ = NewCanvas(contentsRect().size());
-  FillBackground(canvas_);
+  SetBorderStyle(1);  // which makes the canvas, of the background colour
 }
 
 int PictureBox::ScaleWidth() const {

@@ -97,4 +97,17 @@ TEST(EndToEnd, MainWindowSecondCopyAndSignalShutdown) {
   EXPECT_FALSE(QFile::exists(appFolder + QStringLiteral("slideshow.lock")));
 }
 
+// ImageMagick, Qt Multimedia and GStreamer are modules loaded on first use: the program's
+// start loads none of their libraries.
+TEST(EndToEnd, TheProgramLinksNoneOfItsModulesLibraries) {
+  if (const char* tool = MissingTool({"readelf"})) GTEST_SKIP() << tool << " is missing";
+  QProcess readelf;
+  readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), QStringLiteral(SLIDESHOW_BIN)});
+  ASSERT_TRUE(readelf.waitForFinished(30000));
+  const QString needed = QString::fromLocal8Bit(readelf.readAllStandardOutput());
+  ASSERT_TRUE(needed.contains(QStringLiteral("libQt6Widgets"))) << needed.toStdString();
+  for (const char* library : {"Magick", "Qt6Multimedia", "gstreamer"})
+    EXPECT_FALSE(needed.contains(QLatin1String(library))) << library;
+}
+
 }  // namespace

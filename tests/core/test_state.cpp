@@ -47,6 +47,28 @@ TEST_F(StateTest, ArraysKeepTheirBoundsAndRaiseError9Outside) {
   EXPECT_EQ(SubscriptError([&] { (void)Monitors().MonitorLefts[11]; }), platform::kErrSubscript);
 }
 
+// The elements are made when first reached: one held while a later one is made keeps its
+// place and value, an element never written reads empty, and a copy keeps every value.
+TEST_F(StateTest, ElementsMadeOnFirstUseKeepTheirPlaceAndCopy) {
+  auto& l = Lists();
+  QString& first = l.SlidePaths[1];
+  first = "/p/first.jpg";
+  l.SlidePaths[30010] = "/p/last.jpg";
+  EXPECT_EQ(&first, &l.SlidePaths[1]);
+  EXPECT_EQ(first, "/p/first.jpg");
+  const core::ListState& read = l;
+  EXPECT_TRUE(read.SoundListEntries[20000].isEmpty());
+  EXPECT_TRUE(read.SlidePaths[15000].isEmpty());
+
+  const core::ListState copy = l;
+  EXPECT_EQ(copy.SlidePaths[1], "/p/first.jpg");
+  EXPECT_EQ(copy.SlidePaths[30010], "/p/last.jpg");
+  core::ResetAllState();
+  EXPECT_TRUE(Lists().SlidePaths[30010].isEmpty());
+  Lists().SlidePaths[2] = "/p/again.jpg";
+  EXPECT_EQ(Lists().SlidePaths[2], "/p/again.jpg");
+}
+
 TEST_F(StateTest, ResetAllStateGivesZeroValuesEverywhere) {
   Lists().SlidePaths[5] = "/p/a.jpg";
   Lists().SlideEndIndex = 6;

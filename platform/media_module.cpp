@@ -1,0 +1,130 @@
+// The program's side of the media module: loading it, and warming it up in the background
+// once the first window has painted.
+#include "platform/media_module.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QList>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+#include "platform/cdaudio_clock.h"
+#include "platform/module_loader.h"
+
+namespace platform {
+
+namespace media_detail {
+
+const MediaModule* LoadMediaModule(QString* error) {
+  InitMediaBackend();
+  const auto* module = static_cast<const MediaModule*>(LoadModule("media", error));
+  if (module && module->abi != kMediaModuleAbi) {
+    if (error) *error = QStringLiteral("the media module is of another build");
+    return nullptr;
+  }
+  return module;
+}
+
+}  // namespace media_detail
+
+namespace {
+
+constexpr int kWarmUpDelayMs = 50;
+
+// Without the media module the CD plays silently, at its pace.
+class ClockPcmOutput : public PcmOutput {
+ public:
+  bool Start() override {
+    clock_.Start();
+    return true;
+  }
+  qint64 BytesFree() override { return clock_.Free(); }
+  qint64 Write(const char*, qint64 size) override {
+    const qint64 n = std::min(size, clock_.Free());
+    clock_.Write(n);
+    return n;
+  }
+  qint64 PlayedBytes() override { return clock_.Played(); }
+  void Suspend() override { clock_.Suspend(); }
+  void Resume() override { clock_.Resume(); }
+  void Stop() override { clock_.Stop(); }
+  void SetVolume(double) override {}
+
+ private:
+  ClockOutput clock_;
+};
+
+// The warm-up's threads, waited for when the run ends first: their libraries are not
+// torn down under them.
+QList<QPointer<QThread>>& WarmUpThreads() {
+  static QList<QPointer<QThread>> threads;
+  return threads;
+}
+
+void RunAside(const std::function<void()>& work, const std::function<void()>& then) {
+  QThread* thread = QThread::create(work);
+  if (WarmUpThreads().isEmpty()) {
+    qAddPostRoutine([] {
+      for (const QPointer<QThread>& t : WarmUpThreads())
+        if (t) t->wait();
+    });
+  }
+  WarmUpThreads().append(thread);
+  QObject::connect(thread, &QThread::finished, QCoreApplication::instance(), [thread, then] {
+    if (then) then();
+    thread->deleteLater();
+  });
+  thread->start(QThread::LowPriority);
+}
+
+// The module is loaded aside; then GStreamer's plugins load aside while Qt's backend is set
+// up on this thread.
+void StartWarmUp() {
+  static bool started = false;
+  if (started || !QCoreApplication::instance()) return;
+  started = true;
+  RunAside([] { media_detail::LoadMediaModule(); },
+           [] {
+             const media_detail::MediaModule* module = media_detail::LoadMediaModule();
+             if (!module) return;
+             RunAside([module] { module->warmUpLibraries(); }, nullptr);
+             module->warmUpBackend();
+           });
+}
+
+// Waits for the first paint of a window, then starts the warm-up from the event loop.
+class FirstPaintWatch : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // Any widget shown on the screen (a window covered by its children gets no paint event
+    // of its own; a hidden one painted into a picture is not on the screen).
+    if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isVisible()) {
+      QCoreApplication::instance()->removeEventFilter(this);
+      deleteLater();
+      // Once the window system has had the painted window.
+      QTimer::singleShot(kWarmUpDelayMs, QCoreApplication::instance(), &StartWarmUp);
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void WarmUpMediaAfterFirstPaint() {
+  static bool asked = false;
+  if (asked || !QCoreApplication::instance()) return;
+  asked = true;
+  QCoreApplication::instance()->installEventFilter(new FirstPaintWatch);
+}
+
+std::unique_ptr<PcmOutput> MakeSystemPcmOutput() {
+  if (const media_detail::MediaModule* module = media_detail::LoadMediaModule())
+    return module->makePcmOutput();
+  return std::make_unique<ClockPcmOutput>();
+}
+
+}  // namespace platform

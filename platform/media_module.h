@@ -1,0 +1,82 @@
+#pragma once
+// The interface of the media module (platform/modules/): the players of Qt Multimedia
+// and GStreamer, the CD's sound output and the recording input. It is loaded with the
+// first file played, or before, in the background, once the program's first window has
+// painted (WarmUpMediaAfterFirstPaint): the program links none of their libraries.
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "platform/cdaudio_digital.h"
+#include "platform/mediaplayer.h"
+#include "platform/waverecorder.h"
+
+class QWidget;
+
+namespace platform::media_detail {
+
+// The load states a session reports (the values of Qt's QMediaPlayer::MediaStatus).
+enum MediaStatus : int {
+  kNoMedia = 0,
+  kLoadingMedia = 1,
+  kLoadedMedia = 2,
+  kStalledMedia = 3,
+  kBufferingMedia = 4,
+  kBufferedMedia = 5,
+  kEndOfMedia = 6,
+  kInvalidMedia = 7,
+};
+
+// One file's load and play (MediaPlayer's own bookkeeping beside). Its events come on
+// the main thread: the load state, an error, the position, a new movie frame.
+class Session : public QObject {
+ public:
+  virtual void SetSource(const QString& path) = 0;
+  virtual void Play() = 0;
+  virtual void Pause() = 0;
+  virtual void Stop() = 0;
+  virtual void Rewind() = 0;   // back to the start, playing
+  virtual void Release() = 0;  // lets the file go
+  virtual void SetLoops(bool infinite) = 0;
+  virtual bool CanShowVideo() const = 0;
+  virtual bool Playing() const = 0;
+  virtual QString ErrorText() const = 0;
+  // 0..100, on the control's perceptual scale.
+  virtual void SetVolume(int volume) = 0;
+  // The latest movie frame as a picture; null before the first (and for sound).
+  virtual QImage FrameImage() { return {}; }
+
+  std::function<void(int)> on_status;
+  std::function<void(const QString&)> on_error;
+  std::function<void(qint64)> on_position;
+  std::function<void()> on_frame;
+  QPointer<MediaPlayer> owner;
+  QPointer<QWidget> area;  // the video area that shows its frames
+  bool loading = false;    // set until the preroll has finished or failed
+  bool holds_video = false;
+  int in_signal = 0;  // its events being handled now (it must outlive them)
+};
+
+// Changes with any change of the structures here.
+constexpr int kMediaModuleAbi = 1;
+
+struct MediaModule {
+  int abi;
+  Session* (*makeMovieSession)();  // Qt's player, its frames for a video area
+  Session* (*makeSoundSession)();  // a playbin of GStreamer's, sound only
+  std::unique_ptr<PcmOutput> (*makePcmOutput)();
+  std::unique_ptr<WaveInput> (*makeWaveInput)();
+  // The one-time start of the media libraries, so that the first file starts as fast as
+  // the later ones: GStreamer and its plugins (any thread), Qt's media backend (the main
+  // thread). Neither makes a sound nor shows anything.
+  void (*warmUpLibraries)();
+  void (*warmUpBackend)();
+};
+
+// The module; nullptr when it cannot be loaded, with the reason in *error.
+const MediaModule* LoadMediaModule(QString* error = nullptr);
+
+}  // namespace platform::media_detail
