@@ -9,8 +9,7 @@
 // owner, downward as the layers allow (core's own routines: below and core/core_values.h).
 // Core's routines that reset or load the whole state (ResetAllState, the start-up and
 // new-list resets below, the default table, the files' readers) write values of every
-// owner. scripts/check-layers.py lists the writers of each value and fails on any other
-// that scripts/state_writes_pending.txt does not list.
+// owner. scripts/check-layers.py lists the writers of each value and fails on any other.
 //
 // Settings are 16-bit (`short`) where the program's files and menus overflow at 16 bits;
 // other numbers are `int`, `float` or `double`, texts QString. Products of 16-bit
@@ -354,7 +353,6 @@ struct SurfaceState {
 
   // Owner: engine/.
   std::intptr_t PictureMemDC = 0;
-  std::intptr_t PictureMemDCOldObject = 0;
   short PictureMemDCInUse = 0;
   int PictureLeft = 0;  // pixels
   int PictureTop = 0;
@@ -366,9 +364,6 @@ struct SurfaceState {
   int TextColor = 0;    // colour number &HBBGGRR
   int TextOriginX = 0;  // pixels of showSurface
   int TextOriginY = 0;
-
-  // Owner: mainwindow/.
-  short ImagingControlVersion = 0;
 };
 
 // The monitors as start-up found them, whole rectangles in twips, at most 11.

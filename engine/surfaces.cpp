@@ -44,7 +44,6 @@ void SelectPictureDC(const QImage& picture) {
   m.id = ++m.lastId;
   core::SurfaceState& s = core::Surfaces();
   s.PictureMemDC = m.id;
-  s.PictureMemDCOldObject = 0;
   s.PictureMemDCInUse = 1;
 }
 

@@ -79,10 +79,8 @@ void MainWindowLifecycle::ClearTheRunAndTheButtons() {
 
   ResetShowOptions();
   tickerLabel.SetBackStyle(0);
-  TryStep([] {
-    Surfaces().ImagingControlVersion =
-        platform::CheckedShort(SafeVal(workWindow().imaging.ImageVersionText().right(4)));
-  });
+  // The hidden work window is loaded here, before the first picture needs it.
+  TryStep([] { workWindow(); });
   slideTimer.SetEnabled(false);
   Paths().AppFolder = platform::AppFolderPath();
   TryStep([] { engine::showWindow().tickerLabel.SetCaption(QString()); });
