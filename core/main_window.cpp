@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "core/services.h"
+#include "core/sound_modes.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "platform/clock.h"
@@ -159,11 +160,7 @@ void MainWindow::SizePreviewBox() {
 
 void MainWindow::ApplyLinkedWavMenuRule() {
   const ShowSettings& s = Settings();
-  const bool linkedWav = s.SoundMode == 0 || s.SoundMode == 1 || s.SoundMode == 9 ||
-                         (s.SoundMode == 2 && s.CdWithLinkedWavOff == 0) ||
-                         (s.SoundMode == 4 && s.MidiWithLinkedWav == 1) ||
-                         (s.SoundMode == 8 && s.Mp3WithLinkedWav == 1) ||
-                         (s.SoundMode == 6 && s.SoundListWithLinkedWav == 1);
+  const bool linkedWav = PictureSoundPlays(s);
   wavSyncItem.SetEnabled(linkedWav);
   linkedSoundPositionItem.SetEnabled(linkedWav);
   if (s.SoundMode == 5) {

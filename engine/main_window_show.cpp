@@ -4,6 +4,7 @@
 #include "core/main_window.h"
 #include "core/services.h"
 #include "core/start_values.h"
+#include "core/sound_modes.h"
 #include "core/state.h"
 #include "engine/fullscreen_start.h"
 #include "engine/show_window.h"
@@ -41,9 +42,7 @@ void StepTo(short index) {
 
 bool SoundKeepsRunningAfterMacroExit() {
   const core::ShowSettings& s = core::Settings();
-  return core::Flags().MacroExitedEarly == 1 &&
-         (s.SoundMode == 0 || s.SoundMode == 1 || s.SoundMode == 5 || s.SoundMode == 9 ||
-          (s.SoundMode == 2 && s.CdWithLinkedWavOff == 0));
+  return core::Flags().MacroExitedEarly == 1 && core::SoundFollowsPicture(s);
 }
 
 void SetStoppedButtons() {

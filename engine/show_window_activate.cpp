@@ -1,6 +1,7 @@
 // The show window's activation: the start of a full-screen show (the link run's first
 // file, the confirmation, the start slide, the first slide) and the control box.
 #include "core/main_window.h"
+#include "core/sound_modes.h"
 #include "core/state.h"
 #include "engine/control_box.h"
 #include "engine/fullscreen_start.h"
@@ -17,12 +18,6 @@ namespace engine {
 using platform::TryStep;
 
 namespace {
-
-// Sound modes whose sound follows each picture: after a macro's early exit their sound
-// is already on its way.
-bool SoundFollowsPicture(short mode, short cdWithLinkedWavOff) {
-  return mode == 0 || mode == 1 || mode == 5 || mode == 9 || (mode == 2 && cdWithLinkedWavOff == 0);
-}
 
 short Plus(short value, int delta) {
   return platform::CheckedShort(static_cast<double>(value) + delta);
@@ -144,7 +139,7 @@ bool ShowWindow::StartShow() {
   flags.ShowRunning = 1;
   if (mainWin) mainWin->slideTimer.SetEnabled(false);
   TryStep([] { ::sound::PlayCdTrack(); });
-  if (!(flags.MacroExitedEarly == 1 && SoundFollowsPicture(s.SoundMode, s.CdWithLinkedWavOff))) {
+  if (!(flags.MacroExitedEarly == 1 && core::SoundFollowsPicture(s))) {
     sound.SoundStartedAtShowStart = 1;
     if (s.SoundMode != 0) TryStep([] { ::sound::StartBackgroundSound(); });
   }

@@ -6,6 +6,7 @@
 
 #include "core/common.h"
 #include "core/main_window.h"
+#include "core/sound_modes.h"
 #include "core/state.h"
 #include "platform/events.h"
 #include "platform/filelookup.h"
@@ -51,33 +52,9 @@ QString CurrentSlideStem() {
   return LinkedFileStem(core::Lists().SlidePaths[core::Lists().CurrentSlideIndex]);
 }
 
-bool LinkedSoundMode() {
-  const core::ShowSettings& s = core::Settings();
-  switch (s.SoundMode) {
-    case 0:
-    case 1:
-    case 5:
-    case 9:
-      return true;
-    case 2:
-      return s.CdWithLinkedWavOff == 0;
-    case 4:
-      return s.MidiWithLinkedWav == 1;
-    case 8:
-      return s.Mp3WithLinkedWav == 1;
-    case 6:
-      return s.SoundListWithLinkedWav == 1;
-    default:
-      return false;
-  }
-}
+bool LinkedSoundMode() { return core::PictureSoundPlays(core::Settings()); }
 
-bool LinkedWavOnPlayer2Mode() {
-  const core::ShowSettings& s = core::Settings();
-  return s.SoundMode == 9 || (s.SoundMode == 4 && s.MidiWithLinkedWav == 1) ||
-         (s.SoundMode == 8 && s.Mp3WithLinkedWav == 1) ||
-         (s.SoundMode == 6 && s.SoundListWithLinkedWav == 1);
-}
+bool LinkedWavOnPlayer2Mode() { return core::LinkedWavOnSecondPlayer(core::Settings()); }
 
 bool DefaultSoundMayReplace() {
   const QString& file = core::Settings().DefaultSoundFile;
@@ -244,8 +221,8 @@ void StartLinkedOrCommonSound() {
   core::SoundState& snd = core::Sound();
   const core::ShowSettings& s = core::Settings();
   const short mode = s.SoundMode;
+  if (!core::SoundFollowsPicture(s)) return;
   const bool wavWithCd = mode == 2 && s.CdWithLinkedWavOff == 0;
-  if (!(mode == 0 || mode == 1 || mode == 5 || mode == 9 || wavWithCd)) return;
 
   const QString stem = CurrentSlideStem();
   QString candidate;

@@ -7,6 +7,7 @@
 
 #include "core/main_window.h"
 #include "core/services.h"
+#include "core/sound_modes.h"
 #include "core/state.h"
 #include "platform/dialogs.h"
 #include "platform/effectsound.h"
@@ -157,8 +158,8 @@ void Start(bool listRetry) {
     return;
   }
 
-  // The same picture-linked file is not started twice in a row.
-  if (mode == 1 || mode == 5 || mode == 9 || LinkedWavWithCd()) {
+  // The same picture-linked file is not started twice in a row; the common sound is.
+  if (core::SoundFollowsPicture(s) && mode != 0) {
     if (file == snd.LastLinkedSoundFile) return;
     snd.LastLinkedSoundFile = file;
   }
@@ -190,11 +191,6 @@ bool IsMovieSlidePath(const QString& path) {
   const QString ext = path.right(3).toUpper();
   return ext == QLatin1String("MP4") || ext == QLatin1String("WMV") ||
          ext == QLatin1String("MOV") || ext == QLatin1String("AVI");
-}
-
-bool PerPictureSoundMode() {
-  const short mode = core::Settings().SoundMode;
-  return mode == 0 || mode == 1 || mode == 5 || mode == 9 || LinkedWavWithCd();
 }
 
 SoundErrorText SoundReadErrorText(int soundMode) {

@@ -34,10 +34,6 @@ int PlayerVolume(int attenuation);
 // MOV or AVI.
 bool IsMovieSlidePath(const QString& path);
 
-// Whether SoundMode plays a picture-linked or common sound on a picture slide: 0, 1, 5
-// and 9, and 2 with the linked WAV.
-bool PerPictureSoundMode();
-
 // The message of a sound file that cannot be read, by mode: title and last line; empty
 // title for the modes that stay silent (0, 1, 2, 5, 7, 9).
 struct SoundErrorText {
