@@ -32,6 +32,10 @@ void SetTextViewerPath(const QString& path);
 // The WAV handed to the sound recorder.
 void SetRecordingWavPath(const QString& path);
 
+// Empties button slot i (0 … 62): its jumps, links and shown marks. The macro's exit path
+// empties the slots one by one as it hides their buttons.
+void ClearButtonSlot(int i);
+
 // At shutdown (a reset of the editors' flags): neither editor counts as shown.
 void ForgetShownEditors();
 

@@ -50,16 +50,18 @@ void ResetAllState() {
   ClearMasterLists();
 }
 
-void ClearButtonSlots() {
+void ClearButtonSlot(int i) {
   ButtonSlots& b = Buttons();
-  for (int i = 0; i < kButtonSlotUpper; ++i) {
-    b.MenuJumps[i] = 0;
-    b.MenuButtonsShown[i] = 0;
-    b.PicButtonJumps[i] = 0;
-    b.PicButtonsShown[i] = 0;
-    b.PicButtonLinks[i].clear();
-  }
-  b.PicButtonShape = 0;
+  b.MenuJumps[i] = 0;
+  b.MenuButtonsShown[i] = 0;
+  b.PicButtonJumps[i] = 0;
+  b.PicButtonsShown[i] = 0;
+  b.PicButtonLinks[i].clear();
+}
+
+void ClearButtonSlots() {
+  for (int i = 0; i < kButtonSlotUpper; ++i) ClearButtonSlot(i);
+  Buttons().PicButtonShape = 0;
 }
 
 void RequestShowEnd() { Flags().ShowEndRequested = 1; }

@@ -3,10 +3,11 @@
 
 #include "core/main_window.h"
 #include "core/services.h"
-#include "core/start_values.h"
 #include "core/sound_modes.h"
+#include "core/start_values.h"
 #include "core/state.h"
 #include "engine/fullscreen_start.h"
+#include "engine/show_state.h"
 #include "engine/show_window.h"
 #include "engine/slideplayer.h"
 #include "engine/slidetimer.h"
@@ -72,17 +73,11 @@ void SetIdleCaption() {
 
 void StopShowAtListEnd(bool startAlwaysEnabled) {
   core::MainWindow& f = core::mainWindow();
-  core::RunFlags& flags = core::Flags();
-  core::ListState& lists = core::Lists();
   TryStep([] { SetIdleCaption(); });
   TryStep([] { sound::StopCdAudio(); });
-  flags.SlideInProgress = 0;
-  flags.ShowStopped = 1;
-  flags.PlayStarted = 0;
+  MarkShowStopped();
   sound::ClearPauses();
-  flags.OperationLocked = 0;
-  flags.ShowRunning = 0;
-  lists.CurrentSlideIndex = 0;
+  RewindShow();
   // With the show over, this also stops a ticker still scrolling in the main window.
   TryStep([] { sound::StopShowMedia(); });
   sound::RewindSoundLists();
@@ -233,7 +228,6 @@ void onStopClicked() {
   core::RunFlags& flags = core::Flags();
   if (flags.OperationLocked == 1 || flags.ShowStopped == 1) return;
   core::MainWindow& f = core::mainWindow();
-  core::ListState& lists = core::Lists();
 
   platform::SetScreenMousePointer(kPointerDefault);
   TryStep([] { SetNormalSlideInterval(); });
@@ -253,24 +247,19 @@ void onStopClicked() {
   for (int slot = 0; slot <= 62; ++slot)
     TryStep([&f, slot] { f.picButtons(slot).SetVisible(false); });
 
-  flags.SlideInProgress = 0;
-  flags.ShowStopped = 1;
-  flags.LineDelayWaiting = 0;
-  flags.PlayStarted = 0;
+  MarkShowStopped();
 
   TryStep([] { showWindow().Unload(); });
 
   sound::ClearPauses();
   sound::RewindSoundLists();
-  flags.ShowRunning = 0;
-  lists.CurrentSlideIndex = 0;
+  RewindShow();
   TryStep([&f] { f.slideTimer.SetEnabled(false); });
   TryStep([&f] { f.previewBox.ClearPicture(); });
   TryStep([] { SetStoppedButtons(); });
   TryStep([] { sound::StopCdAudio(); });
   TryStep([] { sound::StopShowMedia(); });
-  flags.ShowRunning = 0;
-  lists.CurrentSlideIndex = 0;
+  RewindShow();
   TryStep([] { ShowShowMenus(); });
 }
 

@@ -19,6 +19,15 @@ void RewindShow() {
   core::Flags().ShowRunning = 0;
 }
 
+void MarkShowStopped() {
+  core::RunFlags& flags = core::Flags();
+  flags.ShowStopped = 1;
+  flags.SlideInProgress = 0;
+  flags.LineDelayWaiting = 0;
+  flags.PlayStarted = 0;
+  flags.OperationLocked = 0;
+}
+
 void RewindStoppedShow() {
   if (core::Flags().ShowRunning == 0) core::Lists().CurrentSlideIndex = 0;
 }

@@ -14,6 +14,8 @@ void SetFullScreenShowActive();
 void ClearShowStopped();
 // A new slide list: the next start begins at its first slide (no show is running).
 void RewindShow();
+// The show stops: no slide pass, no macro line delay, no play or lock; a start is needed.
+void MarkShowStopped();
 // The next start begins at the first slide unless a show is running.
 void RewindStoppedShow();
 // The show surface holds no picture of the show to erase before the next one.

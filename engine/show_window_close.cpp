@@ -10,6 +10,7 @@
 #include "core/work_window.h"
 #include "engine/control_box.h"
 #include "engine/fullscreen_start.h"
+#include "engine/show_state.h"
 #include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "platform/program_error.h"
@@ -95,20 +96,13 @@ void EndTheShowInTheMainWindow() {
 
 // The stopped state; the main window's with it when there is one.
 void EndTheShow(ShowWindow& screen, core::MainWindow* main) {
-  core::ListState& lists = core::Lists();
-  core::RunFlags& flags = core::Flags();
   core::SetLinkRunActive(false);
   screen.EndShowOnClose = 0;
-  flags.ShowStopped = 1;
-  flags.SlideInProgress = 0;
-  flags.LineDelayWaiting = 0;
-  flags.PlayStarted = 0;
-  flags.OperationLocked = 0;
+  MarkShowStopped();
   ::sound::ClearPauses();
   ::sound::RewindSoundLists();
-  flags.ShowRunning = 0;
-  lists.CurrentSlideIndex = 0;
-  lists.LinkPosition = 0;
+  RewindShow();
+  core::Lists().LinkPosition = 0;
 
   if (!main) return;
   EndTheShowInTheMainWindow();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/common.h"
+#include "core/core_values.h"
 #include "core/main_window.h"
 #include "core/services.h"
 #include "core/state.h"
@@ -467,12 +468,7 @@ void EnterExitPath() {
     }
     screen.picButtons(i).SetVisible(false);
     screen.picButtons(i).ClearPicture();
-    b.PicButtonShape = 0;
-    b.PicButtonJumps[i] = 0;
-    b.PicButtonsShown[i] = 0;
-    b.MenuJumps[i] = 0;
-    b.MenuButtonsShown[i] = 0;
-    b.PicButtonLinks[i].clear();
+    core::ClearButtonSlot(i);
     platform::DoEvents();
   }
   b.PicButtonShape = 0;
