@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   bench::MacroBenchProcess process(argc, argv);
 
   bench::StartedState();
-  core::Flags().FullScreenShowActive = 1;
+  core::Flags().FullScreenShowActive = true;
   core::Lists().CurrentSlideIndex = 1;  // a show under way: the activation starts none
   core::Settings().ControlBoxOff = 1;
 

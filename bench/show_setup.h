@@ -20,7 +20,7 @@ inline core::MainWindow& MainWindowForShow() {
   core::MainWindow& mainWin = core::mainWindow();
   mainWin.slideTimer.SetEnabled(false);
   core::ResetAllState();
-  core::Flags().TitlePanelDone = 1;
+  core::Flags().TitlePanelDone = true;
   core::BuildMonitorTable();
   core::Monitors().MainHwnd = &mainWin;
   return mainWin;

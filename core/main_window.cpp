@@ -200,7 +200,7 @@ void PrintAt(platform::PictureBox& box, double x, double y, const QString& text,
 void DrawTitlePanel() {
   // Its animation runs events, which may bring the paint that would start it again.
   static bool drawing = false;
-  if (Flags().TitlePanelDone == 1 || drawing) return;
+  if (Flags().TitlePanelDone || drawing) return;
   drawing = true;
   struct Done {
     ~Done() { drawing = false; }
@@ -274,7 +274,7 @@ void DrawTitlePanel() {
       platform::Sleep(10);
   }
 
-  Flags().TitlePanelDone = 1;
+  Flags().TitlePanelDone = true;
   platform::SetScreenMousePointer(0);
   Settings().MosaicDelayAdjust = 0;
   box.SetFontSize(12);

@@ -274,7 +274,7 @@ void ApplySlideshowContents(const QString& path, SlideshowContents& c) {
   if (c.carriesSoundList) {
     // The flag keeps the sound list editor, should this load it, from reading the
     // sound-list file over the list of the slideshow file.
-    lists.SoundListLoading = 1;
+    lists.SoundListLoading = true;
     editors.LoadSoundList();
     c.soundList = AdmitListPaths(c.soundList);
     SoundEditorList().Reset(c.soundList);
@@ -282,7 +282,7 @@ void ApplySlideshowContents(const QString& path, SlideshowContents& c) {
     for (int i = 0; i < c.soundList.size(); ++i) lists.SoundListEntries[i + 1] = c.soundList[i];
     lists.SoundListCount = static_cast<short>(c.soundList.size());
   }
-  lists.SoundListLoading = 0;
+  lists.SoundListLoading = false;
   RefreshMirror(&Settings().MidiWithLinkedWav);
   RefreshMirror(&Settings().Mp3WithLinkedWav);
   editors.LoadSoundList();
@@ -304,7 +304,7 @@ void WriteSlideshowLines(platform::TextFile& file, const QString& path) {
   ShowSettings& s = Settings();
   PathState& paths = Paths();
   ListState& lists = Lists();
-  const bool distribution = paths.DistributionSave == 1;
+  const bool distribution = paths.DistributionSave;
   // A path item travels as its file name in a distribution save; an empty one stays empty.
   auto pathItem = [distribution](const QString& p) { return StoredPathItem(p, distribution); };
 
@@ -406,8 +406,8 @@ bool LoadSlideshowFile(const QString& path) {
   } catch (const std::exception&) {
     hourglass.Restore();
     WarnUnsuitableFile(path, QStringLiteral("ファイルを開く"));
-    Flags().ShowEndRequested = 1;
-    if (Paths().CmdLineFileOpening == 1) EndProgramNow();
+    Flags().ShowEndRequested = true;
+    if (Paths().CmdLineFileOpening) EndProgramNow();
     return false;
   }
   ApplySlideshowContents(path, contents);

@@ -27,25 +27,25 @@ void GiveShowStartValues(const ShowStartOptions& options) {
   s.PictureScale = 0;
   s.OverlayBackColorHex.clear();
   s.Borderless = 0;
-  sound.FadeOutRestartPending = 0;
-  sound.SoundFadedOut = 0;
-  flags.SkipEraseEffect = options.beginsWithMovie ? 1 : 0;
+  sound.FadeOutRestartPending = false;
+  sound.SoundFadedOut = false;
+  flags.SkipEraseEffect = options.beginsWithMovie;
 
   if (options.beginsShow) {
     TakeScheduleMoment();
     s.LineSpace = 0;
-    lists.SoundListStartTaken = 0;
-    flags.ShowStopped = 0;
+    lists.SoundListStartTaken = false;
+    flags.ShowStopped = false;
   }
   if (options.forgetsChoiceAndSlideWav) {
-    flags.WaitingForChoice = 0;
+    flags.WaitingForChoice = false;
     sound.SlideWavFile.clear();
   }
   if (options.resetsBorderColor) s.BorderColorIndex = 0;
   if (options.releasesPicturePosition) s.PicturePositionFixed = 0;
   if (options.clearsSlideOnScreen) {
-    flags.SlideInProgress = 0;
-    flags.ShowScreenHasPicture = 0;
+    flags.SlideInProgress = false;
+    flags.ShowScreenHasPicture = false;
   }
 }
 

@@ -89,7 +89,7 @@ void BuildLinkTable() {
     lists.LinkEndIndex = static_cast<short>(lists.LinkEndIndex + 1);
   }
   lists.LinkEndIndex = static_cast<short>(lists.LinkEndIndex + 1);
-  if (!lists.LinkListEntries[1].isEmpty()) lists.LinkRunActive = 1;
+  if (!lists.LinkListEntries[1].isEmpty()) lists.LinkRunActive = true;
 }
 
 bool AutoStartWanted(short cmdLineMode, int slideCount, short autoStartOff, int linkEntryCount,

@@ -74,14 +74,14 @@ struct ListState {
   // Link list: entries 1..LinkEndIndex - 1.
   FixedArray<QString, kLinkArrayUpper> LinkListEntries;
   short LinkEndIndex = 0;
-  short LinkRunActive = 0;
+  bool LinkRunActive = false;
 
   // Owner: sound/.
   // Sound list: entries 1..SoundListCount.
   FixedArray<QString, kSoundArrayUpper> SoundListEntries;
   short SoundListCount = 0;
   short SoundListPosition = 0;
-  short SoundListStartTaken = 0;
+  bool SoundListStartTaken = false;
   // CD programme: track numbers as text, entries 1..CdProgramCount.
   FixedArray<QString, kCdProgramUpper> CdProgram;
   short CdProgramCount = 0;
@@ -95,17 +95,17 @@ struct ListState {
   short SlideEndIndex = 0;                // slides + 1; 0 = no list yet
   short CurrentSlideIndex = 0;            // slide shown or to show next; 0 = not started
   short LastShownSlideIndex = 0;
-  short StartAtChosenSlide = 0;  // 1 = the next start begins at ChosenStartSlide
-  short LinkPosition = 0;        // next slideshow file of a link run to load
+  bool StartAtChosenSlide = false;  // the next start begins at ChosenStartSlide
+  short LinkPosition = 0;           // next slideshow file of a link run to load
 
   // Owner: listeditor/.
   short ChosenStartSlide = 0;  // 0-based slide index chosen in an editor
 
   // Owner: schedule/.
-  short LinkSingleFileRun = 0;  // one file started from the link-list editor
+  bool LinkSingleFileRun = false;  // one file started from the link-list editor
 
   // Owner: mainwindow/.
-  short SoundListLoading = 0;  // 1 while a sound list is being read
+  bool SoundListLoading = false;  // while a sound list is being read
 };
 
 // Settings that the menus, the settings and slideshow files and the macros set.
@@ -198,54 +198,58 @@ struct ShowSettings {
   short LinkKeepAtEnd = 0;
 };
 
+// The Yes or No button of a macro's question: not pressed, pressed, or passed over because
+// another button's jump answered the question first.
+enum class AnswerPress : std::uint8_t { None, Pressed, OverruledByJump };
+
 // Run state: how handlers that interrupt one another agree on what is going on.
 struct RunFlags {
   // Owner: core/.
-  short ShowEndRequested = 0;  // any layer may ask the show to end (RequestShowEnd)
-  short TelopOnceRunning = 0;  // a one-pass ticker is scrolling on the main window
-  short FourUpViewOpen = 0;
-  short TitlePanelDone = 0;
+  bool ShowEndRequested = false;  // any layer may ask the show to end (RequestShowEnd)
+  bool TelopOnceRunning = false;  // a one-pass ticker is scrolling on the main window
+  bool FourUpViewOpen = false;
+  bool TitlePanelDone = false;
   short CmdLineMode = 0;  // 1 slideshow file, 2 link list, 0 none
 
   // Owner: engine/.
-  short FullScreenShowActive = 0;
-  short ShowRunning = 0;
-  short PlayStarted = 0;
-  short ShowStopped = 0;
-  short SlideInProgress = 0;
-  short ShowScreenClosed = 0;
-  short UnloadEndsShow = 0;
-  short OperationLocked = 0;
-  short YesPressed = 0;  // the show window's Yes answered a macro's question
-  short NoPressed = 0;   // its No did
-  short MacroExitedEarly = 0;
-  short SlideSkipped = 0;
-  short MovieAborted = 0;
-  short ShowScreenHasPicture = 0;
-  short OverlayChangedByMacro = 0;  // a macro changed the overlay since the last picture
-  short CursorHidden = 0;
-  short LineDelayWaiting = 0;
-  short SlideListEditorOpen = 0;
+  bool FullScreenShowActive = false;
+  bool ShowRunning = false;
+  bool PlayStarted = false;
+  bool ShowStopped = false;
+  bool SlideInProgress = false;
+  bool ShowScreenClosed = false;
+  bool UnloadEndsShow = false;
+  bool OperationLocked = false;
+  AnswerPress YesPressed = AnswerPress::None;  // the show window's Yes to a macro's question
+  AnswerPress NoPressed = AnswerPress::None;   // its No
+  bool MacroExitedEarly = false;
+  bool SlideSkipped = false;
+  bool MovieAborted = false;
+  bool ShowScreenHasPicture = false;
+  bool OverlayChangedByMacro = false;  // a macro changed the overlay since the last picture
+  bool CursorHidden = false;
+  bool LineDelayWaiting = false;
+  bool SlideListEditorOpen = false;
   // Effect state.
   float EffectDelayFactor = 0;  // single precision
   short DisplayEffectTurn = 0;
   short EraseEffectTurn = 0;
-  short NoEraseAtStart = 0;
-  short SkipEraseEffect = 0;
-  short EffectStop = 0;
+  bool NoEraseAtStart = false;
+  bool SkipEraseEffect = false;
+  bool EffectStop = false;
 
   // Owner: macro/.
-  short WaitingForChoice = 0;
+  bool WaitingForChoice = false;
   // Flags the macro interpreter, the buttons and the editors share with the show.
-  short JumpRequested = 0;  // a button or jump asked to leave the macro
+  bool JumpRequested = false;  // a button or jump asked to leave the macro
 
   // Owner: listeditor/.
-  short StartedFromListEditor = 0;
-  short SlideListEditorShown = 0;  // the slide list editor is painted and focused
-  short LinkEditorOpen = 0;        // the link-list editor was opened from the menu
+  bool StartedFromListEditor = false;
+  bool SlideListEditorShown = false;  // the slide list editor is painted and focused
+  bool LinkEditorOpen = false;        // the link-list editor was opened from the menu
 
   // Owner: schedule/.
-  short LinkEditorShown = 0;  // the link-list editor is painted and focused
+  bool LinkEditorShown = false;  // the link-list editor is painted and focused
 };
 
 // Sound that is playing or pending during a show.
@@ -253,37 +257,37 @@ struct SoundState {
   // Owner: sound/.
   QString MciReturn = QString(255, QChar(0));  // reply buffer of the CD commands
   short VolumeAttenuation = 0;                 // in effect; volume = 1000 - value
-  short SoundPaused = 0;
-  short CdPaused = 0;
+  bool SoundPaused = false;
+  bool CdPaused = false;
   QString CdPausedTrack;
   QString LastCdPosition;
   QString SlideWavFile;
-  QString SlideMusicFile;   // the current slide's linked music
-  short SoundStarted = 0;   // a sound file was started and not yet stopped
-  short MediaPlaying = 0;   // something was started on the main window's players
-  short ListEndForced = 0;  // the slide timer treats the list as finished
-  short SoundListRestartPending = 0;
+  QString SlideMusicFile;      // the current slide's linked music
+  bool SoundStarted = false;   // a sound file was started and not yet stopped
+  bool MediaPlaying = false;   // something was started on the main window's players
+  bool ListEndForced = false;  // the slide timer treats the list as finished
+  bool SoundListRestartPending = false;
   // The sound subsystem's own values.
-  QString LastLinkedSoundFile;       // picture-linked file started last (not started twice)
-  short ListTestPlayActive = 0;      // 1: the next sound start plays ListTestPlayFile
-  QString ListTestPlayFile;          // the sound list editor's test play
-  short RecorderTestPlayActive = 0;  // 1: the next sound start plays RecorderTestPlayFile
-  QString RecorderTestPlayFile;      // the recorder window's recording
-  short PlaybackStopRequested = 0;   // a stop button asks a test play's wait to end
-  short CdPlaying = 0;               // a CD play was started and not stopped since
-  short SoundListFailuresInRow = 0;  // list entries that failed one after another
+  QString LastLinkedSoundFile;          // picture-linked file started last (not started twice)
+  bool ListTestPlayActive = false;      // the next sound start plays ListTestPlayFile
+  QString ListTestPlayFile;             // the sound list editor's test play
+  bool RecorderTestPlayActive = false;  // the next sound start plays RecorderTestPlayFile
+  QString RecorderTestPlayFile;         // the recorder window's recording
+  bool PlaybackStopRequested = false;   // a stop button asks a test play's wait to end
+  bool CdPlaying = false;               // a CD play was started and not stopped since
+  short SoundListFailuresInRow = 0;     // list entries that failed one after another
 
   // Owner: engine/.
-  short FadeOutRestartPending = 0;
-  short MovieSoundRestartPending = 0;
-  short SoundStartedAtShowStart = 0;
-  short KeepSecondPlayerRunning = 0;
+  bool FadeOutRestartPending = false;
+  bool MovieSoundRestartPending = false;
+  bool SoundStartedAtShowStart = false;
+  bool KeepSecondPlayerRunning = false;
 
   // Owner: macro/.
-  short SoundFadedOut = 0;
+  bool SoundFadedOut = false;
 
   // Owner: listeditor/.
-  short RecordFromDblClickWindow = 0;  // 1: the recorder was opened from the double-click window
+  bool RecordFromDblClickWindow = false;  // the recorder was opened from the double-click window
 };
 
 // Folders, documents and the programs the program started.
@@ -307,7 +311,7 @@ struct PathState {
   QString SlideshowFileName;
   QString LinkedFilesFolder;  // without a trailing separator
   short LinkedFilesInFolder = 0;
-  short DistributionSave = 0;
+  bool DistributionSave = false;
 
   // Owner: schedule/.
   QString LinkListFilePath;
@@ -317,8 +321,8 @@ struct PathState {
   QString GeneratedMacroText;  // macro lines handed to the macro file editor
 
   // Owner: mainwindow/.
-  QString AppFolder;             // with a trailing '/'
-  short CmdLineFileOpening = 0;  // 1 while start-up reads the command-line file
+  QString AppFolder;                // with a trailing '/'
+  bool CmdLineFileOpening = false;  // while start-up reads the command-line file
 };
 
 // The show-screen button slots that macros fill (picture buttons 0..62, menus 1..5).
@@ -353,7 +357,7 @@ struct SurfaceState {
 
   // Owner: engine/.
   std::intptr_t PictureMemDC = 0;
-  short PictureMemDCInUse = 0;
+  bool PictureMemDCInUse = false;
   int PictureLeft = 0;  // pixels
   int PictureTop = 0;
   int LoadedPictureWidth = 0;  // twips, as loaded

@@ -64,7 +64,7 @@ QString& HeldPicturePath() {
 FitRequest CurrentFitRequest(const QSize& picture, bool largestFactor) {
   const core::ShowSettings& s = core::Settings();
   FitRequest r;
-  r.fullScreen = core::Flags().FullScreenShowActive == 1;
+  r.fullScreen = core::Flags().FullScreenShowActive;
   r.sizeAdjustMode = s.SizeAdjustMode;
   r.pictureSizeMode = s.PictureSizeMode;
   r.pictureScale = s.PictureScale;
@@ -396,8 +396,8 @@ QStringList& PendingAhead() {
 std::optional<SurfaceRequest> SurfaceKnownNow() {
   const core::ShowSettings& s = core::Settings();
   ShowWindow* screen = ShowWindowIfLoaded();
-  if (core::Flags().FullScreenShowActive != 1 || !screen || screen->IsClosed() ||
-      s.OverlayMode != 0 || s.DisplayEffect != kDisplayEffectNone ||
+  if (!core::Flags().FullScreenShowActive || !screen || screen->IsClosed() || s.OverlayMode != 0 ||
+      s.DisplayEffect != kDisplayEffectNone ||
       (s.PicturePositionFixed != 1 && s.PicturePosition != 0))
     return std::nullopt;
   SurfaceRequest r;
@@ -558,7 +558,7 @@ QString CompletedSlidePath(const QString& path) {
 bool TurnsByExif(const QString& path) { return path.right(3).toUpper() == QLatin1String("JPG"); }
 
 void ApplyOverlayFilter() {
-  if (core::Flags().ShowScreenHasPicture != 1 || core::Surfaces().PictureMemDCInUse != 1) return;
+  if (!core::Flags().ShowScreenHasPicture || !core::Surfaces().PictureMemDCInUse) return;
   platform::ImagingControl& lead = core::workWindow().imaging;
   switch (core::Settings().OverlayMode) {
     case 2:
@@ -601,7 +601,7 @@ void PrepareSlidePicture(const QStringList& nextInOrder) {
   const QString path = CompletedSlidePath(lists.SlidePaths[index]);
   lists.SlidePaths[index] = path;
   core::Paths().CurrentSlideFileName = core::GetFileNameOfPath(path);
-  if (core::Flags().FullScreenShowActive == 1) platform::SetScreenMousePointer(kPointerBusy);
+  if (core::Flags().FullScreenShowActive) platform::SetScreenMousePointer(kPointerBusy);
 
   // A filter that fails leaves the old picture as it is; the new one is not to blame.
   platform::TryStep(platform::SwallowLabel{"overlay-filter"}, [] { ApplyOverlayFilter(); });
@@ -771,7 +771,7 @@ void MakePictureDC() { SelectPictureDC(core::workWindow().holderPicture.Picture(
 void PreparePicture() {
   PrepareSlidePicture();
   FitSlidePicture();
-  if (core::Flags().FullScreenShowActive == 1) MakePictureDC();
+  if (core::Flags().FullScreenShowActive) MakePictureDC();
 }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <QString>
 #include <limits>
 
+#include "core/state.h"
+
 namespace engine {
 
 // ---- the show as a whole -------------------------------------------------------------------
@@ -69,10 +71,10 @@ void KeepSlideIndexInList(bool endTimeReached);
 
 // ---- a macro's run on the current slide ------------------------------------------------------
 
-// The Yes/No answers: 0 none, 1 clicked, 2 another button's jump came first.
-void SetYesNoPressed(short yes, short no);
-void SetYesPressed(short yes);
-void SetNoPressed(short no);
+// The Yes/No answers: none, clicked, or another button's jump came first.
+void SetYesNoPressed(core::AnswerPress yes, core::AnswerPress no);
+void SetYesPressed(core::AnswerPress yes);
+void SetNoPressed(core::AnswerPress no);
 // The macro left its file before the end; the slide timer goes on at once.
 void NoteMacroExitedEarly();
 // A macro changed the overlay mode or colour since the last picture.

@@ -37,7 +37,7 @@ void ShowWindow::onActivate() {
 
   // Only an activation that finds no show running or paused starts one; one whose own
   // confirmation box gave the activation back finds the start under way.
-  if (flags.ShowRunning == 0 && core::Lists().CurrentSlideIndex == 0 && !starting_) {
+  if (!flags.ShowRunning && core::Lists().CurrentSlideIndex == 0 && !starting_) {
     starting_ = true;
     const bool goOn = StartShow();
     starting_ = false;
@@ -45,13 +45,13 @@ void ShowWindow::onActivate() {
   }
 
   ShowControlBoxIfAllowed();
-  if (flags.ShowStopped == 1 || flags.ShowScreenClosed == 1) Unload();
+  if (flags.ShowStopped || flags.ShowScreenClosed) Unload();
 }
 
 void ShowWindow::ShowControlBoxIfAllowed() {
   const core::RunFlags& flags = core::Flags();
-  if (core::Settings().ControlBoxOff == 0 && flags.ShowScreenClosed == 0 && !yesButton.Visible() &&
-      flags.WaitingForChoice == 0)
+  if (core::Settings().ControlBoxOff == 0 && !flags.ShowScreenClosed && !yesButton.Visible() &&
+      !flags.WaitingForChoice)
     TryStep([] { controlBox().Show(); });
 }
 
@@ -65,14 +65,14 @@ bool ShowWindow::StartShow() {
 
   TryStep([] { SetFileMenusEnabled(false); });
   TryStep([] { HideShowMenus(); });
-  sound.MovieSoundRestartPending = 0;
-  flags.ShowScreenClosed = 0;
+  sound.MovieSoundRestartPending = false;
+  flags.ShowScreenClosed = false;
 
-  if (lists.LinkRunActive == 1) {
+  if (lists.LinkRunActive) {
     // The link run begins with its first file.
     lists.LinkPosition = 1;
     if (!LoadLinkFileAtPosition()) return false;
-  } else if (lists.StartAtChosenSlide == 0) {
+  } else if (!lists.StartAtChosenSlide) {
     if (s.FullStartConfirmOff == 0) {
       TryStep([] {
         platform::MsgBox(QStringLiteral("スライド画面全体表示スタート"), platform::kButtonsOkOnly,
@@ -82,7 +82,7 @@ bool ShowWindow::StartShow() {
     }
     if (s.ContinueStart == 1) {
       lists.CurrentSlideIndex = lists.LastShownSlideIndex;
-      flags.ShowScreenHasPicture = 0;
+      flags.ShowScreenHasPicture = false;
       TryStep([&] {
         // The last shown slide was the last one: start again at the first.
         if (lists.SlidePaths[lists.CurrentSlideIndex + 1].isEmpty() && lists.CurrentSlideIndex > 0)
@@ -103,23 +103,23 @@ bool ShowWindow::StartShow() {
       box.previousSlideButton.SetEnabled(false);
       box.nextSlideButton.SetEnabled(false);
       box.stopButton.SetEnabled(true);
-      if (!yesButton.Visible() && flags.WaitingForChoice == 0) {
+      if (!yesButton.Visible() && !flags.WaitingForChoice) {
         box.SetCaption(QStringLiteral("START"));
         box.Show();
       }
     });
   }
 
-  flags.FullScreenShowActive = 1;
-  flags.NoEraseAtStart = 1;
+  flags.FullScreenShowActive = true;
+  flags.NoEraseAtStart = true;
   core::ClearShowEndRequest();
-  flags.UnloadEndsShow = 0;
+  flags.UnloadEndsShow = false;
   EndShowOnClose = 0;
 
   TryStep([&] {
-    if (lists.StartAtChosenSlide == 1) {
+    if (lists.StartAtChosenSlide) {
       lists.CurrentSlideIndex = Plus(lists.ChosenStartSlide, 1);
-      lists.StartAtChosenSlide = 0;
+      lists.StartAtChosenSlide = false;
     } else {
       lists.CurrentSlideIndex = Plus(lists.CurrentSlideIndex, 1);
     }
@@ -130,22 +130,22 @@ bool ShowWindow::StartShow() {
   if (entry.isEmpty()) {
     // Empty list, or a start past its end: the window stays up, black.
     lists.CurrentSlideIndex = 0;
-    flags.ShowRunning = 0;
+    flags.ShowRunning = false;
     return true;
   }
 
   TryStep([] { SetMainButtonsRunning(); });
   TryStep([] { SetNormalSlideInterval(); });
-  flags.ShowRunning = 1;
+  flags.ShowRunning = true;
   if (mainWin) mainWin->slideTimer.SetEnabled(false);
   TryStep([] { ::sound::PlayCdTrack(); });
-  if (!(flags.MacroExitedEarly == 1 && core::SoundFollowsPicture(s))) {
-    sound.SoundStartedAtShowStart = 1;
+  if (!(flags.MacroExitedEarly && core::SoundFollowsPicture(s))) {
+    sound.SoundStartedAtShowStart = true;
     if (s.SoundMode != 0) TryStep([] { ::sound::StartBackgroundSound(); });
   }
 
   TryStep([] { ShowCurrentSlide(); });
-  if (flags.ShowStopped == 1 || flags.ShowEndRequested == 1) {
+  if (flags.ShowStopped || flags.ShowEndRequested) {
     core::ClearShowEndRequest();
     EndShowOnClose = 1;
     Unload();  // nothing when the window was already closed during the slide

@@ -68,8 +68,8 @@ QString DefaultSoundPath() {
 
 bool WaitForLinkedSound() {
   const core::SoundState& snd = core::Sound();
-  if (snd.SoundStarted != 1 || !LinkedSoundMode() || core::Settings().WavSyncOff != 0 ||
-      snd.SoundStartedAtShowStart != 0 || StartButtonEnabled()) {
+  if (!snd.SoundStarted || !LinkedSoundMode() || core::Settings().WavSyncOff != 0 ||
+      snd.SoundStartedAtShowStart || StartButtonEnabled()) {
     return false;
   }
   for (;;) {
@@ -88,7 +88,7 @@ bool FadeOutBeforeSlide(bool isMovie) {
   core::SoundState& snd = core::Sound();
   const short mode = Mode();
   if (!((isMovie && mode == 6) || mode == 9)) return false;
-  const bool playing = snd.MediaPlaying == 1 && snd.SoundStarted == 1;
+  const bool playing = snd.MediaPlaying && snd.SoundStarted;
   const bool fades =
       (isMovie && playing && mode == 6) || (playing && FileExists(snd.SlideMusicFile) && mode == 9);
   if (!fades) return false;
@@ -96,18 +96,18 @@ bool FadeOutBeforeSlide(bool isMovie) {
   platform::MediaPlayer& player = core::mainWindow().backgroundPlayer;
   int v = 1000 - snd.VolumeAttenuation;
   if (player.PlayState() == platform::kPlayStatePlaying) {
-    while (v >= 0 && snd.MediaPlaying == 1) {
+    while (v >= 0 && snd.MediaPlaying) {
       v -= 20;
       // The last step would go below the player's range.
       player.SetVolume(std::max(0, static_cast<int>(std::floor(v / 10.0))));
       platform::Sleep(100);
       platform::DoEvents();
       const core::RunFlags& flags = core::Flags();
-      if (flags.ShowStopped == 1 || flags.ShowScreenClosed == 1) return true;
+      if (flags.ShowStopped || flags.ShowScreenClosed) return true;
     }
   }
   sound::StopShowMedia();
-  if (mode == 6) sound::SetSoundListRestartPending(1);
+  if (mode == 6) sound::SetSoundListRestartPending(true);
   return false;
 }
 
@@ -126,15 +126,15 @@ void StartMovieSounds() {
     PlayLinkedWavOnSecondPlayer();
     if (s.SoundMode == 9) {
       sound::SetSlideMusicFile(LinkedFile(stem, "mp3"));
-      snd.KeepSecondPlayerRunning = 1;
+      snd.KeepSecondPlayerRunning = true;
       if (FileExists(snd.SlideMusicFile)) {
         sound::StopShowMedia();
         sound::StartBackgroundSound();
       }
     }
   }
-  snd.KeepSecondPlayerRunning = 0;
-  if (s.SoundMode == 6 && s.SoundListWithLinkedWav == 0) snd.MovieSoundRestartPending = 1;
+  snd.KeepSecondPlayerRunning = false;
+  if (s.SoundMode == 6 && s.SoundListWithLinkedWav == 0) snd.MovieSoundRestartPending = true;
   if (s.SoundMode == 8 && s.Mp3WithLinkedWav == 0 &&
       core::mainWindow().backgroundPlayer.PlayState() != platform::kPlayStatePlaying) {
     sound::StopShowMedia();
@@ -145,7 +145,7 @@ void StartMovieSounds() {
 void SuperviseCd() {
   if (Mode() != 2) return;
   core::SoundState& snd = core::Sound();
-  if (snd.CdPaused == 0 && !StartButtonEnabled()) {
+  if (!snd.CdPaused && !StartButtonEnabled()) {
     const QString position =
         sound::SendCdCommand(QStringLiteral("status cdaudio position")).left(8);
     if (position == snd.LastCdPosition) sound::SendCdCommand(QStringLiteral("stop cdaudio"));
@@ -153,33 +153,31 @@ void SuperviseCd() {
     if (sound::SendCdCommand(QStringLiteral("status cdaudio mode"))
             .startsWith(QLatin1String("stopped"))) {
       sound::PlayCdTrack();
-      snd.MovieSoundRestartPending = 0;
+      snd.MovieSoundRestartPending = false;
     }
   }
-  if (core::Lists().CurrentSlideIndex == 1 && snd.MovieSoundRestartPending == 1 &&
-      snd.CdPaused == 0) {
-    snd.MovieSoundRestartPending = 0;
+  if (core::Lists().CurrentSlideIndex == 1 && snd.MovieSoundRestartPending && !snd.CdPaused) {
+    snd.MovieSoundRestartPending = false;
   }
 }
 
 void RestartLoopingSound() {
   if (!IsLoopingMode()) return;
   core::SoundState& snd = core::Sound();
-  if ((snd.SoundStarted == 1 || snd.MovieSoundRestartPending == 1 ||
-       snd.FadeOutRestartPending == 1) &&
-      snd.SoundPaused == 0) {
-    const short listPending = snd.SoundListRestartPending;
-    sound::SetSoundListRestartPending(0);
+  if ((snd.SoundStarted || snd.MovieSoundRestartPending || snd.FadeOutRestartPending) &&
+      !snd.SoundPaused) {
+    const bool listPending = snd.SoundListRestartPending;
+    sound::SetSoundListRestartPending(false);
     const int state = core::mainWindow().backgroundPlayer.PlayState();
     const bool ended = state == platform::kPlayStateReady ||
                        state == platform::kPlayStateMediaEnded ||
                        state == platform::kPlayStateStopped;
     if (!StartButtonEnabled() &&
-        (ended || snd.MovieSoundRestartPending == 1 || snd.FadeOutRestartPending == 1)) {
+        (ended || snd.MovieSoundRestartPending || snd.FadeOutRestartPending)) {
       sound::StopShowMedia();
       sound::StartBackgroundSound();
-      snd.MovieSoundRestartPending = 0;
-      snd.FadeOutRestartPending = 0;
+      snd.MovieSoundRestartPending = false;
+      snd.FadeOutRestartPending = false;
     } else {
       // A list faded out (or an entry failed) while a picture's WAV plays on the second
       // player: the closed first player reads neither stopped nor ended, so the list's
@@ -187,8 +185,8 @@ void RestartLoopingSound() {
       sound::SetSoundListRestartPending(listPending);
     }
   }
-  if (Mode() == 6 && snd.SoundListRestartPending == 1) {
-    sound::SetSoundListRestartPending(0);
+  if (Mode() == 6 && snd.SoundListRestartPending) {
+    sound::SetSoundListRestartPending(false);
     sound::StopShowMedia();
     sound::RetrySoundList();
   }
@@ -197,7 +195,7 @@ void RestartLoopingSound() {
 void StartPictureSounds() {
   if (LinkedWavOnPlayer2Mode()) PlayLinkedWavOnSecondPlayer();
   StartLinkedOrCommonSound();
-  core::Sound().KeepSecondPlayerRunning = 0;
+  core::Sound().KeepSecondPlayerRunning = false;
 }
 
 void PlayLinkedWavOnSecondPlayer() {
@@ -234,7 +232,7 @@ void StartLinkedOrCommonSound() {
     candidate = snd.SlideMusicFile;
   } else if (mode == 9) {
     sound::SetSlideMusicFile(LinkedFile(stem, "mp3"));
-    snd.KeepSecondPlayerRunning = 1;
+    snd.KeepSecondPlayerRunning = true;
     candidate = snd.SlideMusicFile;
   } else {
     candidate = core::Paths().AppFolder + QStringLiteral("tavu.wav");

@@ -141,7 +141,7 @@ void DoubleClickWindow::RefreshLinkedTextState() {
 
 void DoubleClickWindow::onRecordClicked() {
   platform::TryStep([] { core::ForgetSoundRecorder(); });
-  core::Sound().RecordFromDblClickWindow = 1;
+  core::Sound().RecordFromDblClickWindow = true;
   sound::linkedWavRecorder().ShowModal();
   RefreshLinkedSoundState();
 }

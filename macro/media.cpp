@@ -228,9 +228,9 @@ void SetSoundMode(short m) {
 
   if (m != 0) {
     core::SoundState& snd = core::Sound();
-    if (snd.SoundFadedOut == 1 && m != 7) {
+    if (snd.SoundFadedOut && m != 7) {
       // Right after a fade the new mode stays silent until the next slide.
-      snd.SoundFadedOut = 0;
+      snd.SoundFadedOut = false;
     } else {
       sound::StopShowMedia();
       sound::StartBackgroundSound();
@@ -264,15 +264,15 @@ void FadeOutCommand() {
   const core::RunFlags& f = core::Flags();
   const bool stopped =
       core::mainWindow().backgroundPlayer.PlayState() != platform::kPlayStatePlaying;
-  while (core::Sound().MediaPlaying == 1 && !stopped && v >= 0) {
+  while (core::Sound().MediaPlaying && !stopped && v >= 0) {
     v -= step;
     ApplyVolume(std::max(v, 0.0));
     platform::Sleep(100);
     platform::DoEvents();
-    if (f.ShowStopped == 1 || f.ShowScreenClosed == 1) LeaveRunNow();
+    if (f.ShowStopped || f.ShowScreenClosed) LeaveRunNow();
   }
   sound::StopShowMedia();
-  core::Sound().SoundFadedOut = 1;
+  core::Sound().SoundFadedOut = true;
   engine::RequestFadeOutRestart();
   ConsumeLine();
 }

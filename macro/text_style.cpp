@@ -115,7 +115,7 @@ void FontNameCommand() {
 
 void ClsCommand() {
   PreviewBox().Cls();
-  if (core::Flags().FullScreenShowActive == 1) {
+  if (core::Flags().FullScreenShowActive) {
     engine::ShowWindow& screen = engine::showWindow();
     if (core::Settings().OverlayMode == 0 && core::Settings().TextOriginScreen == 1)
       screen.showSurface.Cls();

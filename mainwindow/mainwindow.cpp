@@ -46,7 +46,7 @@ bool OnScreen(const QWidget& w) {
 
 // The first paint is the first moment the window is really exposed.
 void MainWindowLifecycle::onPaint() {
-  if (Flags().TitlePanelDone != 1 && OnScreen(*this)) platform::TryStep([] { DrawTitlePanel(); });
+  if (!Flags().TitlePanelDone && OnScreen(*this)) platform::TryStep([] { DrawTitlePanel(); });
 }
 
 void MainWindowLifecycle::onResize() {

@@ -119,9 +119,9 @@ void MainWindowLifecycle::PlaceAndDisableTheShowButtons() {
 // the settings file before the single-copy rule, which needs SecondInstanceOff.
 void MainWindowLifecycle::ReadTheProgramFiles() {
   ListState& lists = Lists();
-  lists.SoundListLoading = 1;
+  lists.SoundListLoading = true;
   TryStep([] { LoadSoundListFile(); });
-  lists.SoundListLoading = 0;
+  lists.SoundListLoading = false;
   TryStep([] { LoadLinkSettingsFile(); });
   TryStep([] { LoadSettingsFile(); });
 
@@ -145,7 +145,7 @@ bool MainWindowLifecycle::ApplyTheSingleCopyRule() {
 bool MainWindowLifecycle::ReadTheCommandLineFile() {
   PathState& paths = Paths();
   const short mode = Flags().CmdLineMode;
-  paths.CmdLineFileOpening = 1;
+  paths.CmdLineFileOpening = true;
   if (mode == 1) {
     SetOpenedFileFolder(FolderOfPath(paths.CmdLineFile));
     TryStep([&paths] { LoadSlideshowFile(paths.CmdLineFile); });
@@ -153,7 +153,7 @@ bool MainWindowLifecycle::ReadTheCommandLineFile() {
     SetOpenedFileFolder(FolderOfPath(paths.CmdLineFile));
     TryStep([&paths] { LoadLinkListFile(paths.CmdLineFile); });
   }
-  paths.CmdLineFileOpening = 0;
+  paths.CmdLineFileOpening = false;
   return !ProgramEnded();  // the reader refused the command-line file
 }
 

@@ -43,9 +43,9 @@ bool LinkedWavWithCd() {
 QString NextSoundListEntry() {
   core::ListState& lists = core::Lists();
   SoundListEditor& editor = soundListEditor();
-  if (editor.fromSelectionCheck.Value() == 1 && lists.SoundListStartTaken == 0) {
+  if (editor.fromSelectionCheck.Value() == 1 && !lists.SoundListStartTaken) {
     lists.SoundListPosition = static_cast<short>(editor.soundList.ListIndex());
-    lists.SoundListStartTaken = 1;
+    lists.SoundListStartTaken = true;
   }
   if (lists.SoundListPosition >= editor.soundList.ListCount()) lists.SoundListPosition = 0;
   lists.SoundListPosition = static_cast<short>(lists.SoundListPosition + 1);
@@ -72,7 +72,7 @@ QString NextPresentSoundListEntry(platform::FolderNames& names) {
 void StartFailed(const QString& file, bool listChoice, bool report) {
   core::SoundState& snd = core::Sound();
   const short mode = core::Settings().SoundMode;
-  snd.SoundStarted = 0;
+  snd.SoundStarted = false;
   const SoundErrorText text = SoundReadErrorText(mode);
   if (report && !file.isEmpty() && !text.title.isEmpty()) {
     platform::MsgBox(
@@ -81,13 +81,13 @@ void StartFailed(const QString& file, bool listChoice, bool report) {
   }
   if (mode != 6) return;
   if (!listChoice) {
-    snd.SoundListRestartPending = 1;
+    snd.SoundListRestartPending = true;
     return;
   }
   snd.SoundListFailuresInRow = static_cast<short>(snd.SoundListFailuresInRow + 1);
   int entries = 0;
   TryStep([&entries] { entries = soundListEditor().soundList.ListCount(); });
-  if (snd.SoundListFailuresInRow < entries) snd.SoundListRestartPending = 1;
+  if (snd.SoundListFailuresInRow < entries) snd.SoundListRestartPending = true;
 }
 
 // The readability test: open for reading and close again, tried twice.
@@ -110,11 +110,11 @@ void Start(bool listRetry) {
   const bool movie = CurrentSlideIsMovie();
 
   const bool modePlays = (mode >= 0 && mode <= 9 && mode != 2 && mode != 7) || LinkedWavWithCd();
-  if (!modePlays && snd.ListTestPlayActive != 1) {
-    snd.SoundPaused = 0;
+  if (!modePlays && !snd.ListTestPlayActive) {
+    snd.SoundPaused = false;
     return;
   }
-  snd.SoundListRestartPending = 0;
+  snd.SoundListRestartPending = false;
 
   // The file: a later rule that applies replaces what an earlier one chose.
   QString file;
@@ -126,14 +126,14 @@ void Start(bool listRetry) {
   if (mode == 3) file = s.RepeatWavFile;
   if (mode == 4) file = s.RepeatMidiFile;
   if (mode == 5 || mode == 9) file = snd.SlideMusicFile;
-  if (mode == 6 && !movie && snd.ListTestPlayActive == 0) {
+  if (mode == 6 && !movie && !snd.ListTestPlayActive) {
     listChoice = true;
     if (!listRetry) snd.SoundListFailuresInRow = 0;
     if (!TryStep([&file, &names] { file = NextPresentSoundListEntry(names); })) file.clear();
   }
   if (mode == 8) file = s.RepeatMp3File;
-  if (snd.ListTestPlayActive == 1) file = snd.ListTestPlayFile;
-  if (snd.RecorderTestPlayActive == 1) file = snd.RecorderTestPlayFile;
+  if (snd.ListTestPlayActive) file = snd.ListTestPlayFile;
+  if (snd.RecorderTestPlayActive) file = snd.RecorderTestPlayFile;
   if (movie && (mode == 1 || mode == 6)) file = snd.SlideWavFile;
 
   snd.SlideWavFile.clear();
@@ -141,11 +141,11 @@ void Start(bool listRetry) {
   file = names.FindIgnoringCase(file);
 
   // A test play of a missing file stays silent: its window reports it.
-  const bool testPlay = snd.ListTestPlayActive == 1 || snd.RecorderTestPlayActive == 1;
+  const bool testPlay = snd.ListTestPlayActive || snd.RecorderTestPlayActive;
   if (listChoice && core::Lists().SoundListPosition != 0 && !FileExists(file)) {
     // No entry of the list is there: the show goes on in silence, and no later slide
     // tries the list again until the sound is started anew.
-    snd.SoundStarted = 0;
+    snd.SoundStarted = false;
     return;
   }
   if (!FileExists(file)) {
@@ -164,7 +164,7 @@ void Start(bool listRetry) {
     snd.LastLinkedSoundFile = file;
   }
 
-  snd.SoundStarted = 1;
+  snd.SoundStarted = true;
   platform::MediaPlayer& player = core::mainWindow().backgroundPlayer;
   player.SetAutoStart(false);
   player.SetURL(file);
@@ -175,7 +175,7 @@ void Start(bool listRetry) {
     StartFailed(file, listChoice, true);
     return;
   }
-  snd.MediaPlaying = 1;
+  snd.MediaPlaying = true;
   player.SetVolume(PlayerVolume(snd.VolumeAttenuation));
   if (listChoice) snd.SoundListFailuresInRow = 0;
 }
@@ -217,7 +217,7 @@ void RetrySoundList() { Start(true); }
 void StopShowMedia() {
   // Without a main window there is nothing to stop; its players are not made for it.
   core::MainWindow* main = core::MainWindowIfLoaded();
-  if (core::Flags().ShowRunning == 0 && core::Lists().CurrentSlideIndex == 0) {
+  if (!core::Flags().ShowRunning && core::Lists().CurrentSlideIndex == 0) {
     TryStep([main] {
       const QString& path = core::Paths().SlideshowFilePath;
       if (main)
@@ -239,23 +239,23 @@ void StopShowMedia() {
   TryStep([] { platform::PlayEffectSound(QString(), 0); });
 
   core::SoundState& snd = core::Sound();
-  if (snd.MediaPlaying != 0) {
+  if (snd.MediaPlaying) {
     TryStep([main] {
       if (!main) return;
       main->backgroundPlayer.Stop();
       main->backgroundPlayer.Close();
     });
-    if (snd.KeepSecondPlayerRunning == 0) {
+    if (!snd.KeepSecondPlayerRunning) {
       TryStep([main] {
         if (!main) return;
         main->linkedSoundPlayer.Stop();
         main->linkedSoundPlayer.Close();
       });
     }
-    snd.SoundStarted = 0;
-    snd.SoundPaused = 0;
+    snd.SoundStarted = false;
+    snd.SoundPaused = false;
     snd.LastLinkedSoundFile.clear();
-    snd.MediaPlaying = 0;
+    snd.MediaPlaying = false;
   }
 
   TryStep([] { core::Windows().CloseMovieWindow(); });

@@ -143,7 +143,7 @@ void LinkedSoundWindow::onLoad() {
         Move((platform::ScreenWidth() - Width()) / 2.0,
              (platform::ScreenHeight() - Height()) / 2.0);
       },
-      [&sound] { sound.PlaybackStopRequested = 0; },
+      [&sound] { sound.PlaybackStopRequested = false; },
       [&sound, &s] { sound.VolumeAttenuation = s.VolumeAttenuationSetting; },
       [this, &s] {
         volumeScroll.SetValue(
@@ -156,14 +156,14 @@ void LinkedSoundWindow::onLoad() {
 void LinkedSoundWindow::onActivate() {
   sourceBox.SetText(QString());
   platform::TryStep([this] { core::CentreOnMainMonitor(this); });
-  core::Sound().PlaybackStopRequested = 0;
+  core::Sound().PlaybackStopRequested = false;
   sourceBox.SetText(QString());
   RefreshLinkedSoundDialog();
 }
 
 void LinkedSoundWindow::onUnload(int& cancel) {
   cancel = 0;
-  core::Sound().PlaybackStopRequested = 1;
+  core::Sound().PlaybackStopRequested = true;
 }
 
 void LinkedSoundWindow::RefreshLinkedSoundDialog() {
@@ -260,7 +260,7 @@ void LinkedSoundWindow::onCloseClicked() {
                        QStringLiteral("連動音声コピーキャンセル")) == platform::kAnswerNo) {
     return;
   }
-  core::Sound().PlaybackStopRequested = 1;
+  core::Sound().PlaybackStopRequested = true;
   copyButtons(0).SetEnabled(false);
   copyButtons(1).SetEnabled(false);
   Unload();
@@ -393,8 +393,8 @@ void LinkedSoundWindow::onPlayClicked(int i) {
     platform::DoEvents();
     platform::Sleep(20);
     // A closed window ends its test play too (its unload asked for the stop).
-    if (snd.PlaybackStopRequested == 1 || IsClosed()) {
-      snd.PlaybackStopRequested = 0;
+    if (snd.PlaybackStopRequested || IsClosed()) {
+      snd.PlaybackStopRequested = false;
       break;
     }
   }
@@ -413,7 +413,7 @@ void LinkedSoundWindow::onPlayClicked(int i) {
   }
 }
 
-void LinkedSoundWindow::onStopClicked(int) { core::Sound().PlaybackStopRequested = 1; }
+void LinkedSoundWindow::onStopClicked(int) { core::Sound().PlaybackStopRequested = true; }
 
 namespace {
 platform::FormSlot<LinkedSoundWindow>& LinkedSoundWindowSlot() {

@@ -60,11 +60,11 @@ bool StepsBeforeSoundMode(int index) {
       if (go) TryStep([] { AskDefaultSoundFile(); });
       break;
     case 3:
-      Sound().SoundPaused = 0;
+      Sound().SoundPaused = false;
       TryStep([] { wavFileChooser().ShowModal(); });
       break;
     case 4:
-      Sound().SoundPaused = 0;
+      Sound().SoundPaused = false;
       TryStep([] { midiFileChooser().ShowModal(); });
       break;
     case 5:
@@ -77,10 +77,10 @@ bool StepsBeforeSoundMode(int index) {
       });
       break;
     case 6:
-      Sound().SoundPaused = 0;
+      Sound().SoundPaused = false;
       break;
     case 8:
-      Sound().SoundPaused = 0;
+      Sound().SoundPaused = false;
       TryStep([] { mp3FileChooser().ShowModal(); });
       break;
     case 9:
@@ -217,8 +217,8 @@ void onCdTrackClicked(MainWindow&) {
       platform::MsgBox(QStringLiteral("設定が不適切です。"), platform::kIconExclamation, kCdTitle);
     });
   }
-  Sound().CdPaused = 0;
-  if (Flags().ShowRunning == 1) TryStep([] { PlayCdTrack(); });
+  Sound().CdPaused = false;
+  if (Flags().ShowRunning) TryStep([] { PlayCdTrack(); });
 }
 
 void onCdRepeatMenuClicked(MainWindow& f, int index) {

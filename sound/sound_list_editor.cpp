@@ -150,7 +150,7 @@ void SoundListEditor::onLoad() {
       [this] { fileList.SetPattern(kSoundFilePattern); },
       // A reader that is filling the list caused this load: it reads the file itself.
       [] {
-        if (core::Lists().SoundListLoading != 1) core::LoadSoundListFile();
+        if (!core::Lists().SoundListLoading) core::LoadSoundListFile();
       },
       [this] {
         for (auto* b : {&okButton, &cancelButton, &addAllButton, &clearAllButton,
@@ -233,7 +233,7 @@ void SoundListEditor::LayOut() {
 void SoundListEditor::onQueryUnload(int& cancel, int unloadMode) {
   (void)cancel;
   (void)unloadMode;
-  core::Sound().PlaybackStopRequested = 1;
+  core::Sound().PlaybackStopRequested = true;
   // A search walks this window's folder and file lists: it ends with the window.
   if (SoundSearchRunning == -1) SoundSearchRunning = 0;
 }
@@ -241,9 +241,9 @@ void SoundListEditor::onQueryUnload(int& cancel, int unloadMode) {
 void SoundListEditor::onUnload(int& cancel) {
   cancel = 0;
   core::SoundState& snd = core::Sound();
-  snd.PlaybackStopRequested = 1;
+  snd.PlaybackStopRequested = true;
   StopShowMedia();
-  snd.ListTestPlayActive = 0;
+  snd.ListTestPlayActive = false;
 }
 
 // ---- helpers ------------------------------------------------------------------------------
@@ -377,7 +377,7 @@ void SoundListEditor::onSoundListDropped(const QStringList& paths) {
 
 void SoundListEditor::onOkClicked() {
   if (SearchGuard()) return;
-  core::Sound().PlaybackStopRequested = 1;
+  core::Sound().PlaybackStopRequested = true;
   core::ListState& lists = core::Lists();
   lists.SoundListEntries.Erase();
   // The committed copy has room for kSoundArrayUpper entries.
@@ -387,15 +387,15 @@ void SoundListEditor::onOkClicked() {
   lists.SoundListCount = static_cast<short>(n);
   core::SaveSoundListFile();
   Hide();
-  core::Sound().ListTestPlayActive = 0;
+  core::Sound().ListTestPlayActive = false;
 }
 
 void SoundListEditor::onCancelClicked() {
   if (SearchGuard()) return;
-  core::Sound().PlaybackStopRequested = 1;
+  core::Sound().PlaybackStopRequested = true;
   core::LoadSoundListFile();
   Hide();
-  core::Sound().ListTestPlayActive = 0;
+  core::Sound().ListTestPlayActive = false;
 }
 
 void SoundListEditor::onClearAllClicked() {
@@ -491,7 +491,7 @@ void SoundListEditor::PlayReadError(const QString& entry) {
 void SoundListEditor::onPlayClicked() {
   if (SearchGuard()) return;
   core::SoundState& snd = core::Sound();
-  snd.PlaybackStopRequested = 0;
+  snd.PlaybackStopRequested = false;
   struct Depth {
     int& d;
     explicit Depth(int& v) : d(v) { ++d; }
@@ -505,7 +505,7 @@ void SoundListEditor::onPlayClicked() {
       SetTestPlayLock(true);
       entry = soundList.List(i);
       snd.ListTestPlayFile = entry;
-      snd.ListTestPlayActive = 1;
+      snd.ListTestPlayActive = true;
       playingFileBox.SetText(QFileInfo(entry).isFile() ? core::GetFileNameOfPath(entry)
                                                        : QString());
       if (playingFileBox.Text().isEmpty()) {
@@ -529,8 +529,8 @@ void SoundListEditor::onPlayClicked() {
         platform::DoEvents();
         platform::Sleep(20);
         // A closed window ends its test play too (its unload asked for the stop).
-        if (snd.PlaybackStopRequested == 1 || IsClosed()) {
-          snd.PlaybackStopRequested = 0;
+        if (snd.PlaybackStopRequested || IsClosed()) {
+          snd.PlaybackStopRequested = false;
           stopped = true;
           break;
         }
@@ -548,7 +548,7 @@ void SoundListEditor::onPlayClicked() {
 
 void SoundListEditor::onStopClicked() {
   if (SearchGuard()) return;
-  core::Sound().PlaybackStopRequested = 1;
+  core::Sound().PlaybackStopRequested = true;
   StopShowMedia();
 }
 
@@ -576,7 +576,7 @@ void SoundListEditor::onSoundEffectCheckClicked() {
     if (main) (*main).soundModeMenu[s.SoundMode].SetChecked(false);
   });
   if (soundEffectCheck.Value() == 1) {
-    core::Sound().SoundPaused = 0;
+    core::Sound().SoundPaused = false;
     core::SetSoundMode(6);
   } else if (s.SoundMode == 6) {
     core::SetSoundMode(9);

@@ -382,10 +382,10 @@ TEST_F(ShowWindowShowTest, YesAndNoAnswerTheQuestion) {
   SetSlides(MakePictures(2));
   Start();
   Screen().yesButton.DoClick();
-  EXPECT_EQ(core::Flags().YesPressed, 1);
-  EXPECT_EQ(core::Flags().NoPressed, 0);
+  EXPECT_EQ(core::Flags().YesPressed, core::AnswerPress::Pressed);
+  EXPECT_EQ(core::Flags().NoPressed, core::AnswerPress::None);
   Screen().noButton.DoClick();
-  EXPECT_EQ(core::Flags().NoPressed, 1);
+  EXPECT_EQ(core::Flags().NoPressed, core::AnswerPress::Pressed);
   EXPECT_TRUE(ScreenUp());
 }
 
