@@ -33,7 +33,7 @@ inline void QuietShowSettings(int intervalSeconds) {
   s.SlideIntervalSeconds = intervalSeconds;
   s.RandomOrderOff = 1;
   s.RepeatOff = 1;
-  s.SoundMode = 7;
+  s.SoundMode = core::ShowSound::Silent;
   s.TextMacroOff = 1;
   s.WavSyncOff = 1;
   s.ControlBoxOff = 1;

@@ -2,12 +2,16 @@
 // Values core owns (core/state.h) that the folders above change: each through its routine
 // here, as a menu of the main window would.
 #include <QString>
+#include <cstdint>
 
 namespace platform {
 class ListBox;
 }
 
 namespace core {
+
+enum class ShowSound : std::int16_t;
+enum class Overlay : std::int16_t;
 
 // The four-up view is open (true) or was closed or unloaded (false).
 void SetFourUpViewOpen(bool open);
@@ -16,9 +20,9 @@ void SetFourUpViewOpen(bool open);
 void SetPicturePosition(short position);
 void SetPictureSizeMode(short mode);
 void SetTextOriginScreen(short onScreen);
-void SetOverlayMode(short mode);
+void SetOverlayMode(Overlay mode);
 void SetEffectSpeedFixed(short fixed);
-void SetSoundMode(short mode);
+void SetSoundMode(ShowSound mode);
 void SetWavSyncOff(short off);
 
 // The link list becomes the entries of the link-list editor's list (at most

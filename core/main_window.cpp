@@ -163,7 +163,7 @@ void MainWindow::ApplyLinkedWavMenuRule() {
   const bool linkedWav = PictureSoundPlays(s);
   wavSyncItem.SetEnabled(linkedWav);
   linkedSoundPositionItem.SetEnabled(linkedWav);
-  if (s.SoundMode == 5) {
+  if (s.SoundMode == ShowSound::LinkedMidi) {
     wavSyncItem.SetEnabled(false);
     linkedSoundPositionItem.SetEnabled(true);
   }

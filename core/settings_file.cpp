@@ -12,6 +12,7 @@
 #include "core/mirrors.h"
 #include "core/monitors.h"
 #include "core/services.h"
+#include "core/sound_modes.h"
 #include "core/state.h"
 #include "platform/form.h"
 #include "platform/menu.h"
@@ -98,7 +99,7 @@ void ReadSettingsContents(const QString& path, const QString& appFolder, Setting
       c.linkedFilesFolder = file.LineInput();
       s.ContinueStart = MenuValue(file.InputInteger(), 2);
       c.lastShownSlideIndex = file.InputInteger();
-      s.OverlayMode = MenuValue(file.InputInteger(), 5);
+      s.OverlayMode = OverlayModeOfNumber(MenuValue(file.InputInteger(), 5));
       s.PictureSizeMode = MenuValue(file.InputInteger(), 7);
     }
     s.AutoStartOff = file.InputInteger();
@@ -155,7 +156,7 @@ void ReadSettingsContents(const QString& path, const QString& appFolder, Setting
   ReadSlideInterval(file, s);
   c.intervalRead = true;
   s.RepeatOff = MenuValue(file.InputInteger(), 2);
-  s.SoundMode = MenuValue(file.InputInteger(), 10);
+  s.SoundMode = SoundModeOfNumber(MenuValue(file.InputInteger(), 10));
   s.DefaultSoundFile = file.LineInput();
 
   const int n = ListCount(platform::CheckedShort(file.InputNumberStrict()), kSlideArrayUpper);
@@ -171,7 +172,8 @@ void ReadSettingsContents(const QString& path, const QString& appFolder, Setting
   s.FullStartConfirmOff = MenuValue(file.Eof() ? 0 : file.InputInteger(), 2);
   s.SecondInstanceOff = MenuValue(file.Eof() ? 0 : file.InputInteger(), 2);
   s.OverlayBackColorIndex = MenuValue(file.Eof() ? 0 : file.InputInteger(), 10);
-  s.PicturePosition = MenuValue(file.Eof() ? (s.OverlayMode != 0 ? 1 : 0) : file.InputInteger(), 2);
+  s.PicturePosition =
+      MenuValue(file.Eof() ? (Overlays(s.OverlayMode) ? 1 : 0) : file.InputInteger(), 2);
   s.SoundListInSlideshowFile = file.Eof() ? 0 : file.InputInteger();
   ReadSharedTail(file, s, [](const QString& mp3) { return mp3; });
 
@@ -269,7 +271,7 @@ void ApplySettingsContents(SettingsContents& c) {
   if (c.intervalRead) main.slideTimer.SetInterval(s.SlideIntervalMs);
   RefreshMirror(&Settings().RepeatOff);
   RefreshMirror(&Settings().SoundMode);
-  main.cdMenu.SetEnabled(s.SoundMode == 2);
+  main.cdMenu.SetEnabled(s.SoundMode == ShowSound::Cd);
   RefreshMirror(&Settings().CdWithLinkedWavOff);
   RefreshMirror(&Settings().FullStartConfirmOff);
   RefreshMirror(&Settings().SecondInstanceOff);
@@ -321,7 +323,7 @@ void WriteSettingsLines(platform::TextFile& file) {
   file.PrintLine(paths.LinkedFilesFolder);
   file.PrintNumber(s.ContinueStart);
   file.PrintNumber(lists.LastShownSlideIndex);
-  file.PrintNumber(s.OverlayMode);
+  file.PrintNumber(OverlayModeNumber(s.OverlayMode));
   file.PrintNumber(s.PictureSizeMode);
   file.PrintNumber(s.AutoStartOff);
   file.PrintNumber(s.ControlBoxOff);

@@ -13,6 +13,7 @@
 #include "core/main_window.h"
 #include "core/mirrors.h"
 #include "core/services.h"
+#include "core/sound_modes.h"
 #include "core/soundlist_file.h"
 #include "core/startup.h"
 #include "core/state.h"
@@ -96,15 +97,15 @@ SlideshowContents ReadSlideshowContents(const QString& path, const QString& fold
   ReadSlideInterval(file, s);
 
   s.RepeatOff = file.InputInteger();
-  s.SoundMode = file.InputInteger();
+  s.SoundMode = SoundModeOfNumber(file.InputInteger());
   s.DefaultSoundFile = file.LineInput();
   if (s.DefaultSoundFile != kNoDefaultSound)
     s.DefaultSoundFile = resolved(s.DefaultSoundFile, false);
-  if (c.key == QLatin1String("pic2")) s.SoundMode = 7;
-  if (s.SoundMode == 6 && !has("pic316789")) s.SoundMode = 7;
+  if (c.key == QLatin1String("pic2")) s.SoundMode = ShowSound::Silent;
+  if (s.SoundMode == ShowSound::SoundList && !has("pic316789")) s.SoundMode = ShowSound::Silent;
   s.CdStartTrack = QStringLiteral("1");
   MenuValue(s.RepeatOff, 2);
-  MenuValue(s.SoundMode, 10);
+  MenuValue(SoundModeNumber(s.SoundMode), 10);
 
   if (has("pic3")) {
     s.RepeatWavFile = resolved(file.LineInput(), true);
@@ -127,8 +128,8 @@ SlideshowContents ReadSlideshowContents(const QString& path, const QString& fold
     s.RepeatMidiFile = resolved(midi, true);
     c.midiFileResolved = !midi.isEmpty() && !midi.contains(QLatin1Char('/'));
     s.WavSyncOff = MenuValue(file.InputInteger(), 2);
-  } else if (s.SoundMode == 4) {
-    s.SoundMode = 7;
+  } else if (s.SoundMode == ShowSound::RepeatMidi) {
+    s.SoundMode = ShowSound::Silent;
   }
   if (has("pic31678")) {
     s.LinkedSoundAfterText = MenuValue(file.InputInteger(), 2);
@@ -159,15 +160,15 @@ SlideshowContents ReadSlideshowContents(const QString& path, const QString& fold
     // A file of the first layout ends with its slides; its speeds count on another scale.
     s.DisplayEffectSpeed = OldEffectSpeed(s.DisplayEffectSpeed);
     s.EraseEffectSpeed = OldEffectSpeed(s.EraseEffectSpeed);
-    s.OverlayMode = 0;
+    s.OverlayMode = Overlay::None;
     s.PictureSizeMode = 0;
   } else {
     file.LineInput();  // "480", not used
-    s.OverlayMode = file.InputInteger();
+    s.OverlayMode = OverlayModeOfNumber(file.InputInteger());
     s.PictureSizeMode = file.InputInteger();
   }
-  if (c.key != QLatin1String("pic3167893") && s.OverlayMode == 0) s.PictureSizeMode = 0;
-  MenuValue(s.OverlayMode, 5);
+  if (c.key != QLatin1String("pic3167893") && !Overlays(s.OverlayMode)) s.PictureSizeMode = 0;
+  MenuValue(OverlayModeNumber(s.OverlayMode), 5);
   MenuValue(s.PictureSizeMode, 7);
 
   c.cdProgram = ReadCdProgram(file);
@@ -175,7 +176,8 @@ SlideshowContents ReadSlideshowContents(const QString& path, const QString& fold
   s.CdWithLinkedWavOff = MenuValue(file.Eof() ? 1 : file.InputInteger(), 2);
   s.StopShowAtCdProgramEnd = file.Eof() ? 0 : file.InputInteger();
   s.OverlayBackColorIndex = MenuValue(file.Eof() ? 0 : file.InputInteger(), 10);
-  s.PicturePosition = MenuValue(file.Eof() ? (s.OverlayMode != 0 ? 1 : 0) : file.InputInteger(), 2);
+  s.PicturePosition =
+      MenuValue(file.Eof() ? (Overlays(s.OverlayMode) ? 1 : 0) : file.InputInteger(), 2);
 
   c.carriesSoundList = !file.Eof() && file.InputInteger() == 1;
   if (c.carriesSoundList) {
@@ -253,7 +255,7 @@ void ApplySlideshowContents(const QString& path, SlideshowContents& c) {
   RefreshMirror(&Settings().RandomOrderOff);
   RefreshMirror(&Settings().RepeatOff);
   RefreshMirror(&Settings().SoundMode);
-  main.cdMenu.SetEnabled(s.SoundMode == 2);
+  main.cdMenu.SetEnabled(s.SoundMode == ShowSound::Cd);
   if (has("pic3")) {
     RefreshMirror(&Settings().DisplayEffect);
     RefreshMirror(&Settings().EraseEffect);
@@ -339,7 +341,7 @@ void WriteSlideshowLines(platform::TextFile& file, const QString& path) {
   for (const QString& slide : slides) file.PrintLine(pathItem(slide));
 
   file.PrintLine(QStringLiteral("480"));
-  file.PrintNumber(s.OverlayMode);
+  file.PrintNumber(OverlayModeNumber(s.OverlayMode));
   file.PrintNumber(s.PictureSizeMode);
   WriteCdProgram(file, ListCount(lists.CdProgramCount, kCdProgramUpper));
   file.PrintNumber(s.TextOriginScreen);

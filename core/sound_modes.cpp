@@ -2,20 +2,56 @@
 
 namespace core {
 
+short SoundModeNumber(ShowSound mode) { return static_cast<short>(mode); }
+ShowSound SoundModeOfNumber(int number) { return static_cast<ShowSound>(number); }
+
 bool SoundFollowsPicture(const ShowSettings& s) {
-  const short mode = s.SoundMode;
-  return mode == 0 || mode == 1 || mode == 5 || mode == 9 ||
-         (mode == 2 && s.CdWithLinkedWavOff == 0);
+  switch (s.SoundMode) {
+    case ShowSound::CommonSound:
+    case ShowSound::LinkedWav:
+    case ShowSound::LinkedMidi:
+    case ShowSound::LinkedMp3AndWav:
+      return true;
+    case ShowSound::Cd:
+      return s.CdWithLinkedWavOff == 0;
+    default:
+      return false;
+  }
 }
 
 bool LinkedWavOnSecondPlayer(const ShowSettings& s) {
-  return s.SoundMode == 9 || (s.SoundMode == 4 && s.MidiWithLinkedWav == 1) ||
-         (s.SoundMode == 8 && s.Mp3WithLinkedWav == 1) ||
-         (s.SoundMode == 6 && s.SoundListWithLinkedWav == 1);
+  switch (s.SoundMode) {
+    case ShowSound::LinkedMp3AndWav:
+      return true;
+    case ShowSound::RepeatMidi:
+      return s.MidiWithLinkedWav == 1;
+    case ShowSound::RepeatMp3:
+      return s.Mp3WithLinkedWav == 1;
+    case ShowSound::SoundList:
+      return s.SoundListWithLinkedWav == 1;
+    default:
+      return false;
+  }
 }
 
 bool PictureSoundPlays(const ShowSettings& s) {
   return SoundFollowsPicture(s) || LinkedWavOnSecondPlayer(s);
+}
+
+bool PauseSilencesSound(const ShowSettings& s) {
+  switch (s.SoundMode) {
+    case ShowSound::LinkedWav:
+    case ShowSound::RepeatWav:
+    case ShowSound::RepeatMidi:
+    case ShowSound::LinkedMidi:
+    case ShowSound::SoundList:
+    case ShowSound::LinkedMp3AndWav:
+      return true;
+    case ShowSound::Cd:
+      return s.CdWithLinkedWavOff == 0;
+    default:
+      return false;
+  }
 }
 
 }  // namespace core

@@ -74,9 +74,9 @@ void SetFourUpViewOpen(bool open) { Flags().FourUpViewOpen = open; }
 void SetPicturePosition(short position) { Settings().PicturePosition = position; }
 void SetPictureSizeMode(short mode) { Settings().PictureSizeMode = mode; }
 void SetTextOriginScreen(short onScreen) { Settings().TextOriginScreen = onScreen; }
-void SetOverlayMode(short mode) { Settings().OverlayMode = mode; }
+void SetOverlayMode(Overlay mode) { Settings().OverlayMode = mode; }
 void SetEffectSpeedFixed(short fixed) { Settings().EffectSpeedFixed = fixed; }
-void SetSoundMode(short mode) { Settings().SoundMode = mode; }
+void SetSoundMode(ShowSound mode) { Settings().SoundMode = mode; }
 void SetWavSyncOff(short off) { Settings().WavSyncOff = off; }
 
 void CommitLinkList(const platform::ListBox& list) {

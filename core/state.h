@@ -108,6 +108,32 @@ struct ListState {
   bool SoundListLoading = false;  // while a sound list is being read
 };
 
+// The sound a show plays: the sound menu's items in their order. The files, the macros and
+// the menu hold its number (core/sound_modes.h converts).
+enum class ShowSound : std::int16_t {
+  CommonSound,      // the program's "tavu.wav" at each picture
+  LinkedWav,        // the picture's WAV (or the default sound)
+  Cd,               // CD tracks, the picture's WAV beside them unless CdWithLinkedWavOff
+  RepeatWav,        // one WAV file over and over
+  RepeatMidi,       // one MIDI file over and over
+  LinkedMidi,       // the picture's MIDI file
+  SoundList,        // the sound list, entry after entry
+  Silent,           // no sound
+  RepeatMp3,        // one MP3 file over and over
+  LinkedMp3AndWav,  // the picture's MP3, its WAV on the second player
+};
+
+// The picture laid over the one before it (the overlay menu's items in their order): none,
+// in colour, greyed, in two levels, or with a filter the show picks at random.
+enum class Overlay : std::int16_t { None, Color, Grayscale, TwoLevel, AnyFilter };
+
+// The overlay's number in the files, the macros and its menu, and back; the readers check
+// the range 0..4 as the menu has its items.
+inline short OverlayModeNumber(Overlay mode) { return static_cast<short>(mode); }
+inline Overlay OverlayModeOfNumber(int number) { return static_cast<Overlay>(number); }
+// The picture is laid over the one before it.
+inline bool Overlays(Overlay mode) { return mode != Overlay::None; }
+
 // Settings that the menus, the settings and slideshow files and the macros set.
 // Yes/no values named ...Off store 0 for yes and 1 for no.
 struct ShowSettings {
@@ -120,7 +146,7 @@ struct ShowSettings {
   short PicturePosition = 0;  // 0 centred, 1 random
   short PictureSizeMode = 0;  // 0..6
   short SizeAdjustMode = 0;   // 0..2
-  short OverlayMode = 0;      // 0..4
+  Overlay OverlayMode = Overlay::None;
   short OverlayBackColorIndex = 0;
   short TextMacroOff = 0;
   short TextOriginScreen = 0;
@@ -138,7 +164,7 @@ struct ShowSettings {
   short EffectSpeedFixed = 0;
   short MosaicDelayAdjust = 0;
   // Sound.
-  short SoundMode = 0;  // 0..9
+  ShowSound SoundMode = ShowSound::CommonSound;
   short Mp3RepeatModeFlag = 0;
   short WavSyncOff = 0;
   short LinkedSoundAfterText = 0;

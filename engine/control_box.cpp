@@ -4,6 +4,7 @@
 
 #include "core/main_window.h"
 #include "core/monitors.h"
+#include "core/sound_modes.h"
 #include "core/start_values.h"
 #include "core/state.h"
 #include "engine/fullscreen_start.h"
@@ -27,24 +28,6 @@ platform::FormSlot<ControlBox>& Slot() {
 }
 
 bool DefaultPointer() { return platform::ScreenMousePointer() == 0; }
-
-// Sound modes whose sound the pause silences: the repeated files, the picture-linked
-// sounds, the sound list, and the CD with its picture-linked WAV.
-bool PauseSilences(short mode, short cdWithLinkedWavOff) {
-  switch (mode) {
-    case 1:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 9:
-      return true;
-    case 2:
-      return cdWithLinkedWavOff == 0;
-    default:
-      return false;
-  }
-}
 
 short Plus(short value, int delta) {
   return platform::CheckedShort(static_cast<double>(value) + delta);
@@ -224,7 +207,7 @@ void ControlBox::onPauseClicked() {
 
   // The CD remembers its track for the next play.
   TryStep([] { ::sound::PauseCdAudio(); });
-  if (PauseSilences(s.SoundMode, s.CdWithLinkedWavOff)) {
+  if (core::PauseSilencesSound(s)) {
     ::sound::SetSoundPaused(true);
     TryStep([] { ::sound::StopShowMedia(); });
   }

@@ -193,7 +193,7 @@ void RunDisplayEffect() {
   // Completes whatever the steps left, after a stop as well.
   BlitWholePicture(pictureDrawn);
 
-  if (s.OverlayMode >= 1 && s.Borderless == 0) {
+  if (core::Overlays(s.OverlayMode) && s.Borderless == 0) {
     EffectCanvas c = ShowCanvas(EffectSide::Display);
     DrawOverlayFrame(c, surfaces.PictureLeft, surfaces.PictureTop, picture.width(),
                      picture.height());

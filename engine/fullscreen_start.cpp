@@ -91,7 +91,7 @@ void RefitHeldPicture(double monitorWidth, double monitorHeight) {
       work.holderPicture.ClearPicture();
       work.holderPicture.SetPicture(work.imaging.ImagePicture());
     });
-  } else if (s.SizeAdjustMode == 0 || s.SizeAdjustMode == 1 || s.OverlayMode >= 1) {
+  } else if (s.SizeAdjustMode == 0 || s.SizeAdjustMode == 1 || core::Overlays(s.OverlayMode)) {
     // At its loaded size: larger than the decode the main window's show needed.
     TryStep([] { HoldPictureWhole(); });
     TryStep([&] { work.imaging.CopyImageFrom(work.unscaledImaging); });
@@ -154,7 +154,7 @@ void FullScreenStart() {
   const core::TwipsRect monitor = core::MonitorRectTwips(core::MainMonitorIndex());
   ShowFullScreenWindow();
   TryStep([&] {
-    if (s.OverlayMode == 0) {
+    if (!core::Overlays(s.OverlayMode)) {
       showWindow().showSurface.SetBackColor(Qt::black);
     } else {
       ApplyScreenBackColor();

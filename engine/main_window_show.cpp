@@ -156,7 +156,8 @@ void onStartClicked() {
     TryStep([] { sound::PlayCdTrack(); });
     if (!SoundKeepsRunningAfterMacroExit()) {
       media.SoundStartedAtShowStart = true;
-      if (s.SoundMode != 0) TryStep([] { sound::StartBackgroundSound(); });
+      if (s.SoundMode != core::ShowSound::CommonSound)
+        TryStep([] { sound::StartBackgroundSound(); });
     }
     TryStep([] { ShowCurrentSlide(); });
     if (flags.ShowEndRequested) {
@@ -202,11 +203,9 @@ void onPauseClicked() {
   f.pauseButton.SetEnabled(false);
   flags.PlayStarted = false;
 
-  if (s.SoundMode == 2) TryStep([] { sound::PauseCdAudio(); });
+  if (s.SoundMode == core::ShowSound::Cd) TryStep([] { sound::PauseCdAudio(); });
   TryStep([] { sound::SendCdCommand(QStringLiteral("stop cdaudio")); });
-  const short mode = s.SoundMode;
-  if (mode == 1 || mode == 3 || mode == 4 || mode == 5 || mode == 6 || mode == 9 ||
-      (mode == 2 && s.CdWithLinkedWavOff == 0)) {
+  if (core::PauseSilencesSound(s)) {
     sound::SetSoundPaused(true);
     TryStep([] { sound::StopShowMedia(); });
   }

@@ -97,7 +97,7 @@ void ShowWindow::onLoad() {
     box->Cls();
     box->ClearPicture();
   }
-  if (core::Settings().OverlayMode == 0) {
+  if (!core::Overlays(core::Settings().OverlayMode)) {
     for (platform::PictureBox* box : {&showSurface, &backgroundCopy, &cleanCopy})
       box->SetBackColor(Qt::black);
   } else {

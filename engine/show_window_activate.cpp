@@ -141,7 +141,8 @@ bool ShowWindow::StartShow() {
   TryStep([] { ::sound::PlayCdTrack(); });
   if (!(flags.MacroExitedEarly && core::SoundFollowsPicture(s))) {
     sound.SoundStartedAtShowStart = true;
-    if (s.SoundMode != 0) TryStep([] { ::sound::StartBackgroundSound(); });
+    if (s.SoundMode != core::ShowSound::CommonSound)
+      TryStep([] { ::sound::StartBackgroundSound(); });
   }
 
   TryStep([] { ShowCurrentSlide(); });

@@ -31,11 +31,12 @@ QString LinkedFile(const QString& stem, const char* extension) {
 // START enabled means no show runs: PAUSE, STOP or the end of the show enabled it.
 bool StartButtonEnabled() { return core::mainWindow().startButton.Enabled(); }
 
-short Mode() { return core::Settings().SoundMode; }
+core::ShowSound Mode() { return core::Settings().SoundMode; }
 
 bool IsLoopingMode() {
-  const short mode = Mode();
-  return mode == 3 || mode == 4 || mode == 6 || mode == 8;
+  const core::ShowSound mode = Mode();
+  return mode == core::ShowSound::RepeatWav || mode == core::ShowSound::RepeatMidi ||
+         mode == core::ShowSound::SoundList || mode == core::ShowSound::RepeatMp3;
 }
 
 }  // namespace
@@ -86,11 +87,14 @@ bool WaitForLinkedSound() {
 
 bool FadeOutBeforeSlide(bool isMovie) {
   core::SoundState& snd = core::Sound();
-  const short mode = Mode();
-  if (!((isMovie && mode == 6) || mode == 9)) return false;
+  const core::ShowSound mode = Mode();
+  if (!((isMovie && mode == core::ShowSound::SoundList) ||
+        mode == core::ShowSound::LinkedMp3AndWav))
+    return false;
   const bool playing = snd.MediaPlaying && snd.SoundStarted;
   const bool fades =
-      (isMovie && playing && mode == 6) || (playing && FileExists(snd.SlideMusicFile) && mode == 9);
+      (isMovie && playing && mode == core::ShowSound::SoundList) ||
+      (playing && FileExists(snd.SlideMusicFile) && mode == core::ShowSound::LinkedMp3AndWav);
   if (!fades) return false;
 
   platform::MediaPlayer& player = core::mainWindow().backgroundPlayer;
@@ -107,7 +111,7 @@ bool FadeOutBeforeSlide(bool isMovie) {
     }
   }
   sound::StopShowMedia();
-  if (mode == 6) sound::SetSoundListRestartPending(true);
+  if (mode == core::ShowSound::SoundList) sound::SetSoundListRestartPending(true);
   return false;
 }
 
@@ -115,16 +119,17 @@ void StartMovieSounds() {
   core::SoundState& snd = core::Sound();
   const core::ShowSettings& s = core::Settings();
   const QString stem = CurrentSlideStem();
-  if (s.SoundMode == 1) {
+  if (s.SoundMode == core::ShowSound::LinkedWav) {
     sound::SetSlideWavFile(LinkedFile(stem, "wav"));
     if (FileExists(snd.SlideWavFile)) {
       sound::StopShowMedia();
       sound::StartBackgroundSound();
     }
   }
-  if (LinkedWavOnPlayer2Mode() || (s.SoundMode == 2 && s.CdWithLinkedWavOff == 0)) {
+  if (LinkedWavOnPlayer2Mode() ||
+      (s.SoundMode == core::ShowSound::Cd && s.CdWithLinkedWavOff == 0)) {
     PlayLinkedWavOnSecondPlayer();
-    if (s.SoundMode == 9) {
+    if (s.SoundMode == core::ShowSound::LinkedMp3AndWav) {
       sound::SetSlideMusicFile(LinkedFile(stem, "mp3"));
       snd.KeepSecondPlayerRunning = true;
       if (FileExists(snd.SlideMusicFile)) {
@@ -134,8 +139,9 @@ void StartMovieSounds() {
     }
   }
   snd.KeepSecondPlayerRunning = false;
-  if (s.SoundMode == 6 && s.SoundListWithLinkedWav == 0) snd.MovieSoundRestartPending = true;
-  if (s.SoundMode == 8 && s.Mp3WithLinkedWav == 0 &&
+  if (s.SoundMode == core::ShowSound::SoundList && s.SoundListWithLinkedWav == 0)
+    snd.MovieSoundRestartPending = true;
+  if (s.SoundMode == core::ShowSound::RepeatMp3 && s.Mp3WithLinkedWav == 0 &&
       core::mainWindow().backgroundPlayer.PlayState() != platform::kPlayStatePlaying) {
     sound::StopShowMedia();
     sound::StartBackgroundSound();
@@ -143,7 +149,7 @@ void StartMovieSounds() {
 }
 
 void SuperviseCd() {
-  if (Mode() != 2) return;
+  if (Mode() != core::ShowSound::Cd) return;
   core::SoundState& snd = core::Sound();
   if (!snd.CdPaused && !StartButtonEnabled()) {
     const QString position =
@@ -185,7 +191,7 @@ void RestartLoopingSound() {
       sound::SetSoundListRestartPending(listPending);
     }
   }
-  if (Mode() == 6 && snd.SoundListRestartPending) {
+  if (Mode() == core::ShowSound::SoundList && snd.SoundListRestartPending) {
     sound::SetSoundListRestartPending(false);
     sound::StopShowMedia();
     sound::RetrySoundList();
@@ -218,19 +224,19 @@ void PlayLinkedWavOnSecondPlayer() {
 void StartLinkedOrCommonSound() {
   core::SoundState& snd = core::Sound();
   const core::ShowSettings& s = core::Settings();
-  const short mode = s.SoundMode;
+  const core::ShowSound mode = s.SoundMode;
   if (!core::SoundFollowsPicture(s)) return;
-  const bool wavWithCd = mode == 2 && s.CdWithLinkedWavOff == 0;
+  const bool wavWithCd = mode == core::ShowSound::Cd && s.CdWithLinkedWavOff == 0;
 
   const QString stem = CurrentSlideStem();
   QString candidate;
-  if (mode == 1 || wavWithCd) {
+  if (mode == core::ShowSound::LinkedWav || wavWithCd) {
     sound::SetSlideWavFile(LinkedFile(stem, "wav"));
     candidate = snd.SlideWavFile;
-  } else if (mode == 5) {
+  } else if (mode == core::ShowSound::LinkedMidi) {
     sound::SetSlideMusicFile(LinkedFile(stem, "mid"));
     candidate = snd.SlideMusicFile;
-  } else if (mode == 9) {
+  } else if (mode == core::ShowSound::LinkedMp3AndWav) {
     sound::SetSlideMusicFile(LinkedFile(stem, "mp3"));
     snd.KeepSecondPlayerRunning = true;
     candidate = snd.SlideMusicFile;
@@ -239,7 +245,7 @@ void StartLinkedOrCommonSound() {
   }
 
   if (!FileExists(candidate)) {
-    if (!((mode == 1 || wavWithCd) && DefaultSoundMayReplace())) return;
+    if (!((mode == core::ShowSound::LinkedWav || wavWithCd) && DefaultSoundMayReplace())) return;
     sound::SetSlideWavFile(DefaultSoundPath());
   }
   sound::StopShowMedia();

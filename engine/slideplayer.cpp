@@ -144,7 +144,7 @@ void PlayMovieSlide(const QString& path) {
 // overlay, otherwise the old picture is erased.
 void ClearShowSurfaceForNewPicture() {
   const core::RunFlags& flags = core::Flags();
-  if (core::Settings().OverlayMode != 0) {
+  if (core::Overlays(core::Settings().OverlayMode)) {
     ReleasePictureDC();
     return;
   }
@@ -165,7 +165,7 @@ void ResetSurfaceAfterOverlayChange() {
   ShowWindow& screen = showWindow();
   screen.showSurface.Cls();
   screen.showSurface.ClearPicture();
-  if (core::Settings().OverlayMode != 0) {
+  if (core::Overlays(core::Settings().OverlayMode)) {
     ApplyScreenBackColor(screen);
   } else {
     screen.showSurface.SetBackColor(Qt::black);
@@ -182,7 +182,7 @@ void ShowOnFullScreen() {
   core::RunFlags& flags = core::Flags();
   const core::ShowSettings& s = core::Settings();
   ShowWindow* screen = ShowWindowIfLoaded();
-  if (s.OverlayMode > 0 && s.TextOriginScreen == 1 && flags.FullScreenShowActive &&
+  if (core::Overlays(s.OverlayMode) && s.TextOriginScreen == 1 && flags.FullScreenShowActive &&
       s.TextMacroOff == 0 && screen && !screen->IsClosed()) {
     TryStep([screen] { CopySurface(screen->cleanCopy, screen->showSurface); });
   }

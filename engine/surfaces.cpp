@@ -152,7 +152,7 @@ void PresentImagingBitmap() {
   if (core::Flags().FullScreenShowActive) {
     // A closed show window is not brought back for this.
     ShowWindow* screen = ShowWindowIfLoaded();
-    if (screen && s.OverlayMode == 0 && s.TextOriginScreen == 1) {
+    if (screen && !core::Overlays(s.OverlayMode) && s.TextOriginScreen == 1) {
       screen->showSurface.Cls();
       screen->showSurface.ClearPicture();
     }

@@ -198,7 +198,7 @@ void DoubleClickWindow::onFullScreenShowClicked() {
   platform::RunStepsIgnoringErrors({
       [] { engine::ShowFullScreenWindow(); },
       [] {
-        if (core::Settings().OverlayMode != 0)
+        if (core::Overlays(core::Settings().OverlayMode))
           engine::ApplyScreenBackColor();
         else
           engine::showWindow().showSurface.SetBackColor(Qt::black);

@@ -58,7 +58,7 @@ void SlideListWindow::onFullScreenClicked() {
   // Over the main window's monitor, its own top included; the activation starts the show.
   engine::ShowFullScreenWindow();
   platform::TryStep([&s] {
-    if (s.OverlayMode != 0)
+    if (core::Overlays(s.OverlayMode))
       engine::ApplyScreenBackColor();
     else
       engine::showWindow().showSurface.SetBackColor(Qt::black);

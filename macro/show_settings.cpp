@@ -236,7 +236,7 @@ void OverlapCommand() {
   if (n >= 0 && n <= 4) {
     core::MainWindow& mainWin = core::mainWindow();
     for (int i = 0; i < mainWin.overlayMenu.Count(); ++i) mainWin.overlayMenu[i].SetChecked(false);
-    core::SetOverlayMode(n);
+    core::SetOverlayMode(core::OverlayModeOfNumber(n));
     mainWin.overlayMenu[n].SetChecked(true);
     engine::NoteOverlayChangedByMacro();
   }

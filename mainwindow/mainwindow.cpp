@@ -61,7 +61,7 @@ void MainWindowLifecycle::onResize() {
 
 void MainWindowLifecycle::onActivate() {
   const ShowSettings& s = Settings();
-  overlayBackgroundItem.SetEnabled(s.OverlayMode != 0);
+  overlayBackgroundItem.SetEnabled(core::Overlays(s.OverlayMode));
   cdTrackAction.SetEnabled(s.CdTrackOrder == 0);
   cdRepeatItem.SetEnabled(s.CdTrackOrder == 0);
   ApplyLinkedWavMenuRule();

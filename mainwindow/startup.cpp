@@ -126,7 +126,7 @@ void MainWindowLifecycle::ReadTheProgramFiles() {
   TryStep([] { LoadSettingsFile(); });
 
   const ShowSettings& s = Settings();
-  overlayBackgroundItem.SetEnabled(s.OverlayMode != 0);
+  overlayBackgroundItem.SetEnabled(core::Overlays(s.OverlayMode));
   displaySpeedAction.SetEnabled(s.EffectSpeedFixed == 0);
   eraseSpeedAction.SetEnabled(s.EffectSpeedFixed == 0);
 }
@@ -162,7 +162,7 @@ bool MainWindowLifecycle::ReadTheCommandLineFile() {
 void MainWindowLifecycle::StartOrShow() {
   const ShowSettings& s = Settings();
   const RunFlags& flags = Flags();
-  cdMenu.SetEnabled(s.SoundMode == 2);
+  cdMenu.SetEnabled(s.SoundMode == core::ShowSound::Cd);
 
   const int slideCount = listeditor::slideListWindow().slideList.ListCount();
   if (slideCount >= 1) {

@@ -89,7 +89,7 @@ void LinkListEditor::onLinkListDoubleClicked() {
   engine::ClearShowStopped();
   engine::RewindStoppedShow();
   TryStep([] {
-    if (core::Settings().OverlayMode != 0)
+    if (core::Overlays(core::Settings().OverlayMode))
       engine::ApplyScreenBackColor();
     else
       engine::showWindow().showSurface.SetBackColor(Qt::black);

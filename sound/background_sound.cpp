@@ -34,7 +34,8 @@ bool CurrentSlideIsMovie() {
 }
 
 bool LinkedWavWithCd() {
-  return core::Settings().SoundMode == 2 && core::Settings().CdWithLinkedWavOff == 0;
+  return core::Settings().SoundMode == core::ShowSound::Cd &&
+         core::Settings().CdWithLinkedWavOff == 0;
 }
 
 // The next entry of the sound list: from the editor's selection once per show when
@@ -71,7 +72,7 @@ QString NextPresentSoundListEntry(platform::FolderNames& names) {
 // entry of the list failed one after another.
 void StartFailed(const QString& file, bool listChoice, bool report) {
   core::SoundState& snd = core::Sound();
-  const short mode = core::Settings().SoundMode;
+  const core::ShowSound mode = core::Settings().SoundMode;
   snd.SoundStarted = false;
   const SoundErrorText text = SoundReadErrorText(mode);
   if (report && !file.isEmpty() && !text.title.isEmpty()) {
@@ -79,7 +80,7 @@ void StartFailed(const QString& file, bool listChoice, bool report) {
         file + kCrLf + QStringLiteral("ファイルが読み込めません。") + kCrLf + text.lastLine,
         platform::kIconExclamation, text.title);
   }
-  if (mode != 6) return;
+  if (mode != core::ShowSound::SoundList) return;
   if (!listChoice) {
     snd.SoundListRestartPending = true;
     return;
@@ -106,10 +107,14 @@ bool PlayerFailedAtOnce(const platform::MediaPlayer& player) {
 void Start(bool listRetry) {
   core::SoundState& snd = core::Sound();
   const core::ShowSettings& s = core::Settings();
-  const short mode = s.SoundMode;
+  const core::ShowSound mode = s.SoundMode;
   const bool movie = CurrentSlideIsMovie();
 
-  const bool modePlays = (mode >= 0 && mode <= 9 && mode != 2 && mode != 7) || LinkedWavWithCd();
+  // A number off the menu (left by a damaged file) plays nothing.
+  const int number = core::SoundModeNumber(mode);
+  const bool modePlays = (number >= 0 && number <= 9 && mode != core::ShowSound::Cd &&
+                          mode != core::ShowSound::Silent) ||
+                         LinkedWavWithCd();
   if (!modePlays && !snd.ListTestPlayActive) {
     snd.SoundPaused = false;
     return;
@@ -121,20 +126,23 @@ void Start(bool listRetry) {
   bool listChoice = false;
   // Dropped at the end of this start: the next one sees files that came meanwhile.
   platform::FolderNames names;
-  if (mode == 0) file = core::Paths().AppFolder + QStringLiteral("tavu.wav");
-  if ((mode == 1 && !movie) || LinkedWavWithCd()) file = snd.SlideWavFile;
-  if (mode == 3) file = s.RepeatWavFile;
-  if (mode == 4) file = s.RepeatMidiFile;
-  if (mode == 5 || mode == 9) file = snd.SlideMusicFile;
-  if (mode == 6 && !movie && !snd.ListTestPlayActive) {
+  if (mode == core::ShowSound::CommonSound)
+    file = core::Paths().AppFolder + QStringLiteral("tavu.wav");
+  if ((mode == core::ShowSound::LinkedWav && !movie) || LinkedWavWithCd()) file = snd.SlideWavFile;
+  if (mode == core::ShowSound::RepeatWav) file = s.RepeatWavFile;
+  if (mode == core::ShowSound::RepeatMidi) file = s.RepeatMidiFile;
+  if (mode == core::ShowSound::LinkedMidi || mode == core::ShowSound::LinkedMp3AndWav)
+    file = snd.SlideMusicFile;
+  if (mode == core::ShowSound::SoundList && !movie && !snd.ListTestPlayActive) {
     listChoice = true;
     if (!listRetry) snd.SoundListFailuresInRow = 0;
     if (!TryStep([&file, &names] { file = NextPresentSoundListEntry(names); })) file.clear();
   }
-  if (mode == 8) file = s.RepeatMp3File;
+  if (mode == core::ShowSound::RepeatMp3) file = s.RepeatMp3File;
   if (snd.ListTestPlayActive) file = snd.ListTestPlayFile;
   if (snd.RecorderTestPlayActive) file = snd.RecorderTestPlayFile;
-  if (movie && (mode == 1 || mode == 6)) file = snd.SlideWavFile;
+  if (movie && (mode == core::ShowSound::LinkedWav || mode == core::ShowSound::SoundList))
+    file = snd.SlideWavFile;
 
   snd.SlideWavFile.clear();
   snd.SlideMusicFile.clear();
@@ -159,7 +167,7 @@ void Start(bool listRetry) {
   }
 
   // The same picture-linked file is not started twice in a row; the common sound is.
-  if (core::SoundFollowsPicture(s) && mode != 0) {
+  if (core::SoundFollowsPicture(s) && mode != core::ShowSound::CommonSound) {
     if (file == snd.LastLinkedSoundFile) return;
     snd.LastLinkedSoundFile = file;
   }
@@ -193,17 +201,17 @@ bool IsMovieSlidePath(const QString& path) {
          ext == QLatin1String("MOV") || ext == QLatin1String("AVI");
 }
 
-SoundErrorText SoundReadErrorText(int soundMode) {
+SoundErrorText SoundReadErrorText(core::ShowSound soundMode) {
   switch (soundMode) {
-    case 6:
+    case core::ShowSound::SoundList:
       return {QStringLiteral("WAV.MIDリストファイル読込エラー"),
               QStringLiteral("WAV.MIDリストを確認して下さい。")};
-    case 3:
+    case core::ShowSound::RepeatWav:
       return {QStringLiteral("WAVファイル読込エラー"), QStringLiteral("WAV再生を確認して下さい。")};
-    case 4:
+    case core::ShowSound::RepeatMidi:
       return {QStringLiteral("MIDIファイル読込エラー"),
               QStringLiteral("MIDI再生を確認して下さい。")};
-    case 8:
+    case core::ShowSound::RepeatMp3:
       return {QStringLiteral("MP3ファイル読込エラー"), QStringLiteral("MP3再生を確認して下さい。")};
     default:
       return {};

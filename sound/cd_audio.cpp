@@ -154,7 +154,7 @@ QString SendCdCommand(const QString& command) {
 }
 
 void PlayCdTrack() {
-  if (core::Settings().SoundMode != 2) {
+  if (core::Settings().SoundMode != core::ShowSound::Cd) {
     core::Sound().CdPaused = false;
     return;
   }
@@ -163,7 +163,7 @@ void PlayCdTrack() {
 
 void StopCdAudio() {
   core::SoundState& snd = core::Sound();
-  if (core::Settings().SoundMode == 2) {
+  if (core::Settings().SoundMode == core::ShowSound::Cd) {
     snd.CdPaused = false;
     TryStep([] { SendCdCommand(QStringLiteral("stop cdaudio")); });
     TryStep([] { SendCdCommand(QStringLiteral("close cdaudio")); });
@@ -175,7 +175,7 @@ void StopCdAudio() {
 }
 
 void PauseCdAudio() {
-  if (core::Settings().SoundMode != 2) return;
+  if (core::Settings().SoundMode != core::ShowSound::Cd) return;
   core::SoundState& snd = core::Sound();
   TryStep([&snd] {
     snd.CdPausedTrack = SendCdCommand(QStringLiteral("status cdaudio current track"));

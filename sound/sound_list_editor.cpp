@@ -138,7 +138,7 @@ SoundListEditor::SoundListEditor() {
 void SoundListEditor::onLoad() {
   const core::ShowSettings& s = core::Settings();
   platform::RunStepsIgnoringErrors({
-      [this, &s] { soundEffectCheck.SetValue(s.SoundMode == 6 ? 1 : 0); },
+      [this, &s] { soundEffectCheck.SetValue(s.SoundMode == core::ShowSound::SoundList ? 1 : 0); },
       [this, &s] { linkedWavSyncCheck.SetValue(s.WavSyncOff == 0 ? 1 : 0); },
       [this, &s] { saveInSlideshowFileCheck.SetValue(s.SoundListInSlideshowFile == 1 ? 1 : 0); },
       [this, &s] { withLinkedWavCheck.SetValue(s.SoundListWithLinkedWav == 1 ? 1 : 0); },
@@ -169,7 +169,7 @@ void SoundListEditor::onLoad() {
 void SoundListEditor::onActivate() {
   const core::ShowSettings& s = core::Settings();
   platform::RunStepsIgnoringErrors({
-      [this, &s] { soundEffectCheck.SetValue(s.SoundMode == 6 ? 1 : 0); },
+      [this, &s] { soundEffectCheck.SetValue(s.SoundMode == core::ShowSound::SoundList ? 1 : 0); },
       [this, &s] { linkedWavSyncCheck.SetValue(s.WavSyncOff == 0 ? 1 : 0); },
       [this] { fileList.Refresh(); },
       [this] { core::CentreOnMainMonitor(this); },
@@ -573,19 +573,19 @@ void SoundListEditor::onSoundEffectCheckClicked() {
   core::ShowSettings& s = core::Settings();
   core::MainWindow* main = core::MainWindowIfLoaded();
   platform::TryStep([&] {
-    if (main) (*main).soundModeMenu[s.SoundMode].SetChecked(false);
+    if (main) (*main).soundModeMenu[core::MenuItemOf(s.SoundMode)].SetChecked(false);
   });
   if (soundEffectCheck.Value() == 1) {
     core::Sound().SoundPaused = false;
-    core::SetSoundMode(6);
-  } else if (s.SoundMode == 6) {
-    core::SetSoundMode(9);
+    core::SetSoundMode(core::ShowSound::SoundList);
+  } else if (s.SoundMode == core::ShowSound::SoundList) {
+    core::SetSoundMode(core::ShowSound::LinkedMp3AndWav);
   }
   platform::TryStep([&] {
-    if (main) (*main).soundModeMenu[s.SoundMode].SetChecked(true);
+    if (main) (*main).soundModeMenu[core::MenuItemOf(s.SoundMode)].SetChecked(true);
   });
   platform::TryStep([&] {
-    if (main && s.SoundMode != 2) main->cdMenu.SetEnabled(false);
+    if (main && s.SoundMode != core::ShowSound::Cd) main->cdMenu.SetEnabled(false);
   });
 }
 

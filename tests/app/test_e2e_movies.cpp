@@ -94,7 +94,7 @@ TEST(EndToEnd, FailingMoviesUnderAnUnansweredBoxGiveOneBoxAndLeaveNoThreadsBehin
   s.RepeatOff = 0;
   s.AlwaysFullScreenOff = 0;
   s.PictureSizeMode = 0;
-  s.SoundMode = 6;  // the sound list, with the pictures' linked WAVs
+  s.SoundMode = core::ShowSound::SoundList;  // the sound list, with the pictures' linked WAVs
   s.SoundListWithLinkedWav = 1;
   core::Lists().SoundListEntries[1] = listed;
   core::Lists().SoundListCount = 1;

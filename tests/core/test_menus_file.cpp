@@ -54,7 +54,7 @@ TEST_F(FileMenuTest, NewAnsweredNoThreeTimesCommitsEveryListAgain) {
   EXPECT_FALSE(schedule::linkListEditor().Visible());
   EXPECT_TRUE(f.Visible());
   EXPECT_TRUE(f.startButton.Enabled());
-  EXPECT_EQ(core::Settings().SoundMode, 7);  // the settings were not reset
+  EXPECT_EQ(core::Settings().SoundMode, core::ShowSound::Silent);  // the settings were not reset
 }
 
 TEST_F(FileMenuTest, NewAnsweredYesResetsTheListsAndEverySetting) {
@@ -84,7 +84,7 @@ TEST_F(FileMenuTest, NewAnsweredYesResetsTheListsAndEverySetting) {
   EXPECT_EQ(f.Caption(), core::ProgramTitle());
   EXPECT_TRUE(core::Paths().SlideshowFilePath.isEmpty());
   EXPECT_EQ(f.slideTimer.Interval(), 3000);
-  EXPECT_EQ(s.SoundMode, 6);
+  EXPECT_EQ(s.SoundMode, core::ShowSound::SoundList);
   EXPECT_EQ(Ticked(f.soundModeMenu), 6);
   EXPECT_EQ(s.DisplayEffect, 9);
   EXPECT_EQ(Ticked(f.displayEffectMenu), 9);
@@ -402,7 +402,7 @@ TEST_F(FileMenuTest, MenuSettingsSurviveARestart) {
   EXPECT_EQ(s.EraseMosaicCount, 40);
   EXPECT_EQ(s.DisplayEffectSpeed, -200);
   EXPECT_EQ(s.EraseEffectSpeed, 4);
-  EXPECT_EQ(s.SoundMode, 1);
+  EXPECT_EQ(s.SoundMode, core::ShowSound::LinkedWav);
   EXPECT_EQ(Ticked(g.soundModeMenu), 1);
   EXPECT_EQ(s.DefaultSoundFile, wav);
   EXPECT_EQ(s.WavSyncOff, 0);

@@ -11,6 +11,7 @@
 #include "core/monitors.h"
 #include "core/settings_file.h"
 #include "core/slideshow_file.h"
+#include "core/sound_modes.h"
 #include "core/soundlist_file.h"
 #include "core/startup.h"
 #include "core/state.h"
@@ -61,7 +62,7 @@ class SettingsFileTest : public test_support::ProgramFilesTest {
     s.CdTrackRepeatOff = 1;
     s.AlwaysFullScreenOff = 1;
     s.CdWithLinkedWavOff = 1;
-    s.SoundMode = 7;
+    s.SoundMode = core::ShowSound::Silent;
   }
 };
 
@@ -77,7 +78,7 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   Paths().LinkedFilesFolder = "/連動/音, 文字";  // a comma in the folder's name
   s.ContinueStart = 1;
   Lists().LastShownSlideIndex = 12;
-  s.OverlayMode = 4;
+  s.OverlayMode = core::Overlay::AnyFilter;
   s.PictureSizeMode = 6;
   s.AutoStartOff = 0;  // the mosaic delay is read only with auto start on
   s.ControlBoxOff = 1;
@@ -108,7 +109,7 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   Paths().SlideshowFilePath = show;
   s.SlideIntervalSeconds = 17;
   s.RepeatOff = 1;
-  s.SoundMode = 8;
+  s.SoundMode = core::ShowSound::RepeatMp3;
   s.DefaultSoundFile = "/音/既定.wav";
   Lists().CdProgram[1] = "4";
   Lists().CdProgram[2] = "1";
@@ -157,7 +158,7 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   EXPECT_EQ(Paths().LinkedFilesFolder, "/連動/音, 文字");
   EXPECT_EQ(r.ContinueStart, 1);
   EXPECT_EQ(Lists().LastShownSlideIndex, 12);
-  EXPECT_EQ(r.OverlayMode, 4);
+  EXPECT_EQ(r.OverlayMode, core::Overlay::AnyFilter);
   EXPECT_EQ(r.PictureSizeMode, 6);
   EXPECT_EQ(r.AutoStartOff, 0);
   EXPECT_EQ(r.ControlBoxOff, 1);
@@ -190,7 +191,7 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   EXPECT_EQ(r.SlideIntervalSeconds, 17);
   EXPECT_EQ(core::mainWindow().slideTimer.Interval(), 17000);
   EXPECT_EQ(r.RepeatOff, 1);
-  EXPECT_EQ(r.SoundMode, 8);
+  EXPECT_EQ(r.SoundMode, core::ShowSound::RepeatMp3);
   EXPECT_EQ(r.DefaultSoundFile, saved.DefaultSoundFile);
   EXPECT_EQ(Lists().CdProgramCount, 2);
   EXPECT_EQ(Lists().CdProgram[1], "4");
@@ -259,7 +260,7 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
 
 TEST_F(SettingsFileTest, FileLayoutLineByLine) {
   Settings().SlideIntervalSeconds = 5;
-  Settings().SoundMode = 7;
+  Settings().SoundMode = core::ShowSound::Silent;
   Editor().slideList.Clear();
   core::SaveSettingsFile();
   QStringList lines = ReadLines(File());
@@ -273,7 +274,7 @@ TEST_F(SettingsFileTest, FileLayoutLineByLine) {
   EXPECT_EQ(lines[53], " 0 ");     // T11: sound mode 7 is itself
   EXPECT_TRUE(ReadBytes(File()).endsWith(" 0 \r\n"));
 
-  Settings().SoundMode = 8;
+  Settings().SoundMode = core::ShowSound::RepeatMp3;
   Editor().slideList.SetItems({"/写真/一.jpg", "/写真/二.jpg"});
   Editor().scheduleList.SetItems({kBlankRecord, kRecord1});
   core::SaveSettingsFile();
@@ -389,7 +390,7 @@ TEST_F(SettingsFileTest, OlderLayoutsReadTheLinesTheyHold) {
     EXPECT_EQ(s.RandomOrderOff, has("V2.1a3567893") ? 0 : 1);
     EXPECT_EQ(s.ContinueStart, has("V2.1a3567893") ? 1 : 0);
     EXPECT_EQ(Paths().LinkedFilesFolder, has("V2.1a3567893") ? "/連動" : "");
-    EXPECT_EQ(s.OverlayMode, has("V2.1a3567893") ? 2 : 0);
+    EXPECT_EQ(core::OverlayModeNumber(s.OverlayMode), has("V2.1a3567893") ? 2 : 0);
     EXPECT_EQ(s.ControlBoxOff, has("V2.1a356789") ? 0 : 1);
     EXPECT_EQ(s.SizeAdjustMode, has("V2.1a356789") ? 2 : 1);
     EXPECT_EQ(Editor().slideshowCheck.Value(), has("V2.1a356789") ? 1 : 0);
@@ -408,7 +409,7 @@ TEST_F(SettingsFileTest, OlderLayoutsReadTheLinesTheyHold) {
     // The lines every layout holds.
     EXPECT_EQ(s.SlideIntervalSeconds, 4);
     EXPECT_EQ(s.RepeatOff, 1);
-    EXPECT_EQ(s.SoundMode, 3);
+    EXPECT_EQ(s.SoundMode, core::ShowSound::RepeatWav);
     EXPECT_EQ(Editor().slideList.Items(),
               QStringList({Paths().AppFolder + "写真1.jpg", "/絶対/写真2.png"}));
     EXPECT_EQ(Lists().SlidePaths[1], Paths().AppFolder + "写真1.jpg");
@@ -556,7 +557,7 @@ TEST_F(SettingsFileTest, AFaultKeepsWhatWasReadBeforeIt) {
     EXPECT_EQ(Settings().DisplayEffect, e.effect);
     EXPECT_EQ(Ticked(core::mainWindow().displayEffectMenu), e.effect);
     EXPECT_EQ(Settings().AutoStartOff, e.autoStart);
-    EXPECT_EQ(Settings().SoundMode, e.soundMode);
+    EXPECT_EQ(core::SoundModeNumber(Settings().SoundMode), e.soundMode);
     EXPECT_EQ(Settings().SlideIntervalSeconds, e.seconds);
     EXPECT_EQ(core::mainWindow().slideTimer.Interval(), e.seconds * 1000);
     EXPECT_EQ(Paths().LinkedFilesFolder, e.folder);
@@ -595,7 +596,7 @@ TEST_F(SettingsFileTest, TheFirstSaveKeepsADamagedFileBesideIt) {
   Paths().AppFolder = app_.path() + '/';
   core::LoadSettingsFile();
   EXPECT_EQ(Paths().LinkedFilesFolder, "/連動");
-  EXPECT_EQ(Settings().SoundMode, 3);
+  EXPECT_EQ(Settings().SoundMode, core::ShowSound::RepeatWav);
 }
 
 // When the damaged file cannot be kept beside itself, the save leaves it as it is and says
@@ -711,9 +712,9 @@ TEST_F(SettingsFileTest, LastSlideshowFileNamesTheWindow) {
 
   // A last file that is gone still leaves every other setting applied.
   QFile::remove(show);
-  Settings().SoundMode = 0;
+  Settings().SoundMode = core::ShowSound::CommonSound;
   core::LoadSettingsFile();
-  EXPECT_EQ(Settings().SoundMode, 3);
+  EXPECT_EQ(Settings().SoundMode, core::ShowSound::RepeatWav);
   EXPECT_EQ(Paths().SlideshowFilePath, show);
   EXPECT_EQ(Paths().SlideshowFileTime, "");
 }

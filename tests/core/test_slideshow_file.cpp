@@ -9,6 +9,7 @@
 #include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/slideshow_file.h"
+#include "core/sound_modes.h"
 #include "core/soundlist_file.h"
 #include "core/startup.h"
 #include "core/state.h"
@@ -50,7 +51,7 @@ class SlideshowFileTest : public test_support::ProgramFilesTest {
     core::ShowSettings& s = Settings();
     s.SlideIntervalSeconds = 7;
     s.RepeatOff = 1;
-    s.SoundMode = 6;
+    s.SoundMode = core::ShowSound::SoundList;
     s.DefaultSoundFile = "/音/既定.wav";
     s.RepeatWavFile = "/音/くり返し.wav";
     s.DisplayEffect = 4;
@@ -69,7 +70,7 @@ class SlideshowFileTest : public test_support::ProgramFilesTest {
     s.LinkedSoundAfterText = 0;
     s.RandomOrderOff = 1;
     s.CdTrackOrder = 2;
-    s.OverlayMode = 3;
+    s.OverlayMode = core::Overlay::TwoLevel;
     s.PictureSizeMode = 5;
     s.TextOriginScreen = 1;
     s.CdWithLinkedWavOff = 0;
@@ -224,7 +225,7 @@ TEST_F(SlideshowFileTest, SavedFileOpensAgainWithEverySettingSlideAndList) {
 
 TEST_F(SlideshowFileTest, SoundModeEightTravelsAsSevenWithItsFlag) {
   for (short mode : {0, 7, 8, 9}) {
-    Settings().SoundMode = mode;
+    Settings().SoundMode = core::SoundModeOfNumber(mode);
     Settings().SoundListInSlideshowFile = 0;
     SetSlides({}, {});
     QString path = PathOf("mode.kvz");
@@ -234,11 +235,11 @@ TEST_F(SlideshowFileTest, SoundModeEightTravelsAsSevenWithItsFlag) {
     ASSERT_EQ(lines.size(), 26 + 4 + 6 + 8) << mode;
     EXPECT_EQ(lines[4], mode == 8 ? QStringLiteral(" 7 ") : QStringLiteral(" %1 ").arg(mode));
     EXPECT_EQ(lines[lines.size() - 6], mode == 8 ? " 1 " : " 0 ") << mode;  // T14
-    EXPECT_EQ(Settings().SoundMode, mode);
+    EXPECT_EQ(core::SoundModeNumber(Settings().SoundMode), mode);
 
-    Settings().SoundMode = 0;
+    Settings().SoundMode = core::ShowSound::CommonSound;
     core::LoadSlideshowFile(path);
-    EXPECT_EQ(Settings().SoundMode, mode);
+    EXPECT_EQ(core::SoundModeNumber(Settings().SoundMode), mode);
     EXPECT_EQ(Ticked(core::mainWindow().soundModeMenu), mode);
   }
 }
@@ -443,7 +444,7 @@ TEST_F(SlideshowFileTest, EveryAcceptedVersionTagReadsItsOwnLines) {
     ASSERT_TRUE(dialogs_.Calls().empty());
 
     const core::ShowSettings& s = Settings();
-    EXPECT_EQ(s.SoundMode, c.mode);
+    EXPECT_EQ(core::SoundModeNumber(s.SoundMode), c.mode);
     EXPECT_EQ(s.SlideIntervalSeconds, 4);
     EXPECT_EQ(s.DefaultSoundFile, Folder() + "既定.wav");
     EXPECT_EQ(s.DisplayEffect, has("pic3") ? 5 : 2);
@@ -481,7 +482,7 @@ TEST_F(SlideshowFileTest, FilesThatEndEarlyTakeTheDefaults) {
     QStringList lines = LayoutLines("21pic3167893", "pic3167893", 0, false);
     lines[8] = QStringLiteral(" %1 ").arg(sp.stored);   // display speed
     lines[10] = QStringLiteral(" %1 ").arg(sp.stored);  // erase speed
-    Settings().OverlayMode = 2;
+    Settings().OverlayMode = core::Overlay::Grayscale;
     Settings().PictureSizeMode = 4;
     Lists().CdProgram[1] = "3";
     Lists().CdProgramCount = 1;
@@ -491,7 +492,7 @@ TEST_F(SlideshowFileTest, FilesThatEndEarlyTakeTheDefaults) {
     const core::ShowSettings& s = Settings();
     EXPECT_EQ(s.DisplayEffectSpeed, sp.converted) << sp.stored;
     EXPECT_EQ(s.EraseEffectSpeed, sp.converted) << sp.stored;
-    EXPECT_EQ(s.OverlayMode, 0);
+    EXPECT_EQ(s.OverlayMode, core::Overlay::None);
     EXPECT_EQ(s.PictureSizeMode, 0);
     EXPECT_EQ(Lists().CdProgramCount, 0);
     EXPECT_EQ(s.CdWithLinkedWavOff, 1);
@@ -757,7 +758,7 @@ TEST_F(SlideshowFileTest, HandMadeFixtureOpens) {
             QStringList({"2024/04/0108:00               ", kRecord2}));
   EXPECT_EQ(Settings().SlideIntervalSeconds, 5);
   EXPECT_EQ(Settings().DisplayEffect, 8);
-  EXPECT_EQ(Settings().SoundMode, 8);
+  EXPECT_EQ(Settings().SoundMode, core::ShowSound::RepeatMp3);
   EXPECT_EQ(Settings().RepeatMp3File, "/home/音楽/旅.mp3");
   EXPECT_EQ(Lists().CdProgramCount, 2);
   EXPECT_EQ(Lists().SlideAddDateTimes[1], "2024/04/01 08:00");

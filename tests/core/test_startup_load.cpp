@@ -53,7 +53,6 @@ const TickCase kStartupTicks[] = {
      0},
     {"cdWithLinkedWavMenu", &MainWindow::cdWithLinkedWavMenu, &ShowSettings::CdWithLinkedWavOff, 1},
     {"repeatMenu", &MainWindow::repeatMenu, &ShowSettings::RepeatOff, 0},
-    {"soundModeMenu", &MainWindow::soundModeMenu, &ShowSettings::SoundMode, 7},
     {"autoStartMenu", &MainWindow::autoStartMenu, &ShowSettings::AutoStartOff, 1},
     {"controlBoxMenu", &MainWindow::controlBoxMenu, &ShowSettings::ControlBoxOff, 1},
     {"sizeAdjustMenu", &MainWindow::sizeAdjustMenu, &ShowSettings::SizeAdjustMode, 1},
@@ -64,7 +63,6 @@ const TickCase kStartupTicks[] = {
      &ShowSettings::ErrorEntryAutoRemove, 0},
     {"randomOrderMenu", &MainWindow::randomOrderMenu, &ShowSettings::RandomOrderOff, 1},
     {"cdTrackOrderMenu", &MainWindow::cdTrackOrderMenu, &ShowSettings::CdTrackOrder, 0},
-    {"overlayMenu", &MainWindow::overlayMenu, &ShowSettings::OverlayMode, 0},
     {"pictureSizeMenu", &MainWindow::pictureSizeMenu, &ShowSettings::PictureSizeMode, 0},
     {"eraseEffectMenu", &MainWindow::eraseEffectMenu, &ShowSettings::EraseEffect, 9},
     {"cdRepeatMenu", &MainWindow::cdRepeatMenu, &ShowSettings::CdTrackRepeatOff, 1},
@@ -81,6 +79,12 @@ TEST_F(StartupTest, WithoutSettingsFilesEveryChoiceMenuTicksItsDefault) {
     EXPECT_EQ(TickCount(menu), 1) << c.menu;
   }
   const core::ShowSettings& s = core::Settings();
+  EXPECT_EQ(s.SoundMode, core::ShowSound::Silent);
+  EXPECT_EQ(f.soundModeMenu.CheckedIndex(), 7);
+  EXPECT_EQ(TickCount(f.soundModeMenu), 1);
+  EXPECT_EQ(s.OverlayMode, core::Overlay::None);
+  EXPECT_EQ(f.overlayMenu.CheckedIndex(), 0);
+  EXPECT_EQ(TickCount(f.overlayMenu), 1);
   EXPECT_EQ(s.SlideIntervalSeconds, 3);
   EXPECT_EQ(s.DisplayEffectSpeed, -30);
   EXPECT_EQ(s.EraseEffectSpeed, -30);

@@ -2,6 +2,7 @@
 // schedule record's two moments.
 #include <gtest/gtest.h>
 
+#include "core/sound_modes.h"
 #include "core/state.h"
 
 namespace {
@@ -76,21 +77,18 @@ TEST_F(StateTest, ResetAllStateGivesZeroValuesEverywhere) {
 TEST_F(StateTest, ResetShowOptionsSetsItsValuesAndLeavesTheOthers) {
   auto& s = Settings();
   // Every value the reset touches, and a few it must leave alone, start at 7.
-  for (short* v : {&s.AutoStartOff,       &s.DisplayEffect,
-                   &s.DisplayEffectSpeed, &s.EraseEffect,
-                   &s.EraseEffectSpeed,   &s.DisplaySlitCount,
-                   &s.EraseSlitCount,     &s.EffectSpeedCorrection,
-                   &s.CdTrackRepeatOff,   &s.DisplayMosaicCount,
-                   &s.EraseMosaicCount,   &s.DblClickPicture,
-                   &s.MosaicDelayAdjust,  &s.DblClickRecord,
-                   &s.DblClickWallpaper,  &s.DblClickText,
-                   &s.TextMacroOff,       &s.WavSyncOff,
-                   &s.RepeatOff,          &s.SoundMode,
-                   &s.LinkAutoStart,      &s.LinkRepeat,
-                   &s.LinkKeepAtEnd,      &s.RandomOrderOff,
-                   &s.DblClickSlideshow,  &s.ControlBoxOff}) {
+  for (short* v : {&s.AutoStartOff,       &s.DisplayEffect,         &s.DisplayEffectSpeed,
+                   &s.EraseEffect,        &s.EraseEffectSpeed,      &s.DisplaySlitCount,
+                   &s.EraseSlitCount,     &s.EffectSpeedCorrection, &s.CdTrackRepeatOff,
+                   &s.DisplayMosaicCount, &s.EraseMosaicCount,      &s.DblClickPicture,
+                   &s.MosaicDelayAdjust,  &s.DblClickRecord,        &s.DblClickWallpaper,
+                   &s.DblClickText,       &s.TextMacroOff,          &s.WavSyncOff,
+                   &s.RepeatOff,          &s.LinkAutoStart,         &s.LinkRepeat,
+                   &s.LinkKeepAtEnd,      &s.RandomOrderOff,        &s.DblClickSlideshow,
+                   &s.ControlBoxOff}) {
     *v = 7;
   }
+  s.SoundMode = core::SoundModeOfNumber(7);
 
   core::ResetShowOptions();
 
@@ -114,7 +112,7 @@ TEST_F(StateTest, ResetShowOptionsSetsItsValuesAndLeavesTheOthers) {
       {"TextMacroOff", {s.TextMacroOff, 0}},
       {"WavSyncOff", {s.WavSyncOff, 0}},
       {"RepeatOff", {s.RepeatOff, 0}},
-      {"SoundMode", {s.SoundMode, 0}},
+      {"SoundMode", {core::SoundModeNumber(s.SoundMode), 0}},
       {"LinkAutoStart", {s.LinkAutoStart, 0}},
       {"LinkRepeat", {s.LinkRepeat, 0}},
       {"LinkKeepAtEnd", {s.LinkKeepAtEnd, 0}},

@@ -329,7 +329,7 @@ class EraseRunner : public EffectRunner, public ::testing::WithParamInterface<Er
 TEST_P(EraseRunner, StepsBlackOutThePictureAndTheEndClearsTheSurface) {
   const EraseCase& c = GetParam();
   core::Settings().OverlayBackColorIndex = 7;  // 192, 255, 255
-  core::Settings().OverlayMode = 1;
+  core::Settings().OverlayMode = core::Overlay::Color;
   core::Settings().Borderless = 1;
   ApplyScreenBackColor();
   PictureUp();
@@ -511,7 +511,7 @@ TEST_F(EffectRunner, ClosedWindowIsNotDrawnOnNorLoadedAgain) {
     if (!display) PictureUp();
     core::Settings().DisplayEffect = kEffectFromTop;
     core::Settings().EraseEffect = kEffectFromTop;
-    core::Settings().OverlayMode = 1;  // a frame would be drawn at the end
+    core::Settings().OverlayMode = core::Overlay::Color;  // a frame would be drawn at the end
     QPointer<ShowWindow> closedScreen = screen;
     QImage atClose;
     int steps = 0;
@@ -580,7 +580,7 @@ TEST_F(EffectRunner, PlacingCentredRandomAndFixed) {
 TEST_F(EffectRunner, OverlaidPictureGetsItsFrameUnlessBorderless) {
   core::Settings().DisplayEffect = kEffectFromLeft;
   core::Settings().DisplayEffectSpeed = 10;
-  core::Settings().OverlayMode = 1;
+  core::Settings().OverlayMode = core::Overlay::Color;
   RunDisplayEffect();
   const int L = core::Surfaces().PictureLeft, T = core::Surfaces().PictureTop;
   const QImage& p2 = screen->showSurface.Image();

@@ -41,7 +41,7 @@ TEST(FullScreenStartChild, DISABLED_CommandLineShowOnMonitorB) {
   core::ShowSettings& s = core::Settings();
   s.SlideIntervalSeconds = 5;
   s.RandomOrderOff = 1;
-  s.SoundMode = 7;
+  s.SoundMode = core::ShowSound::Silent;
   s.TextMacroOff = 1;
   s.WavSyncOff = 1;
   s.DefaultSoundFile = "*.wav";

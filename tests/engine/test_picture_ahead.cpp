@@ -165,14 +165,14 @@ TEST_F(PictureAheadTest, ChangedFitInputsPrepareThePictureAgain) {
   const InputChange changes[] = {
       {"size adjustment", [] { core::Settings().SizeAdjustMode = 2; }},
       {"picture size mode", [] { core::Settings().PictureSizeMode = 3; }},
-      {"overlay", [] { core::Settings().OverlayMode = 1; }},
+      {"overlay", [] { core::Settings().OverlayMode = core::Overlay::Color; }},
       {"preview box",
        [] { core::mainWindow().previewBox.SetWidth(core::mainWindow().previewBox.Width() - 900); }},
   };
   for (const InputChange& c : changes) {
     core::Settings().SizeAdjustMode = 0;
     core::Settings().PictureSizeMode = 0;
-    core::Settings().OverlayMode = 0;
+    core::Settings().OverlayMode = core::Overlay::None;
     SetSlides({first, large});
     Pass(1);
     ASSERT_TRUE(engine::PictureAheadFor(large)) << c.name;

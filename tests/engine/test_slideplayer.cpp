@@ -300,7 +300,7 @@ TEST_F(ReadErrorTest, AFailureOutsideThePictureDoesNotBlameIt) {
   // holds none) leaves the new picture to be shown.
   engine::SelectPictureDC(PlainPicture(20, 20, Qt::red));
   core::Flags().ShowScreenHasPicture = 1;
-  core::Settings().OverlayMode = 3;
+  core::Settings().OverlayMode = core::Overlay::TwoLevel;
   core::workWindow().imaging.ReleaseImage();
   SetSlides(good_);
   Pass(2);

@@ -139,7 +139,7 @@ TEST_F(MacroTest, AValueOutsideTheIntegerRangeIsAnError) {
     Run({line, "KAGE=2"});
     EXPECT_EQ(M().KageMode, 0) << line;
     EXPECT_EQ(Settings().Borderless, 0) << line;
-    EXPECT_EQ(Settings().OverlayMode, 0) << line;
+    EXPECT_EQ(Settings().OverlayMode, core::Overlay::None) << line;
     TearDown();
   }
 }
@@ -349,11 +349,11 @@ TEST_F(MacroTest, OverlapChoosesTheOverlayModeAndMarksTheChange) {
                {"OVERLAP=0", 0, 1}};
   for (const auto& c : cases) {
     SetUp();
-    Settings().OverlayMode = 1;
+    Settings().OverlayMode = core::Overlay::Color;
     for (int i = 0; i < 5; ++i) mainWin.overlayMenu[i].SetChecked(true);  // a muddle is tidied
     if (c.changed == 0) core::TickMenuItem(mainWin.overlayMenu, 1);
     Run({c.line});
-    EXPECT_EQ(Settings().OverlayMode, c.mode) << c.line;
+    EXPECT_EQ(core::OverlayModeNumber(Settings().OverlayMode), c.mode) << c.line;
     EXPECT_EQ(core::Flags().OverlayChangedByMacro, c.changed) << c.line;
     for (int i = 0; i < 5; ++i) EXPECT_EQ(mainWin.overlayMenu[i].Checked(), i == c.mode) << c.line;
     TearDown();

@@ -20,7 +20,7 @@ class CdAudioTest : public ::testing::Test {
   void SetUp() override {
     core::ResetAllState();
     platform::SetCdDriveForTests(&drive_);
-    core::Settings().SoundMode = 2;
+    core::Settings().SoundMode = core::ShowSound::Cd;
     core::Settings().CdStartTrack = QStringLiteral("1");
   }
   void TearDown() override {
@@ -244,7 +244,7 @@ TEST_F(CdAudioTest, PauseKeepsTheTrackAndTheNextPlayResumesItByTheOrder) {
 }
 
 TEST_F(CdAudioTest, OutsideTheCdModeNothingIsSent) {
-  core::Settings().SoundMode = 0;
+  core::Settings().SoundMode = core::ShowSound::CommonSound;
   core::Sound().CdPaused = 1;
   core::Sound().ListEndForced = 1;
   core::Sound().LastCdPosition = QStringLiteral("03:01:02");

@@ -19,7 +19,7 @@ inline core::ShowSettings& EarlierRunSettings(const QString& appFolder) {
   core::Paths().AppFolder = appFolder;
   core::ShowSettings& s = core::Settings();
   s.RandomOrderOff = 1;
-  s.SoundMode = 7;
+  s.SoundMode = core::ShowSound::Silent;
   s.TextMacroOff = 1;
   s.WavSyncOff = 1;
   s.DefaultSoundFile = QStringLiteral("*.wav");

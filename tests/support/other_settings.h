@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "core/mirrors.h"
+#include "core/sound_modes.h"
 #include "core/state.h"
 
 namespace test_support {
@@ -29,7 +30,6 @@ inline void SetEveryFileSettingOtherThan(const core::ShowSettings& saved) {
            &core::ShowSettings::PicturePosition,
            &core::ShowSettings::PictureSizeMode,
            &core::ShowSettings::SizeAdjustMode,
-           &core::ShowSettings::OverlayMode,
            &core::ShowSettings::OverlayBackColorIndex,
            &core::ShowSettings::TextMacroOff,
            &core::ShowSettings::TextOriginScreen,
@@ -52,7 +52,6 @@ inline void SetEveryFileSettingOtherThan(const core::ShowSettings& saved) {
            &core::ShowSettings::EffectSpeedFixed,
            &core::ShowSettings::EffectSpeedCorrection,
            &core::ShowSettings::MosaicDelayAdjust,
-           &core::ShowSettings::SoundMode,
            &core::ShowSettings::WavSyncOff,
            &core::ShowSettings::LinkedSoundAfterText,
            &core::ShowSettings::MidiWithLinkedWav,
@@ -74,6 +73,10 @@ inline void SetEveryFileSettingOtherThan(const core::ShowSettings& saved) {
     s.*f = OtherThan(saved.*f);
     core::RefreshMirror(&(s.*f));
   }
+  s.SoundMode = core::SoundModeOfNumber(OtherThan(core::SoundModeNumber(saved.SoundMode)));
+  core::RefreshMirror(&s.SoundMode);
+  s.OverlayMode = core::OverlayModeOfNumber(OtherThan(core::OverlayModeNumber(saved.OverlayMode)));
+  core::RefreshMirror(&s.OverlayMode);
   for (QString core::ShowSettings::*f :
        {&core::ShowSettings::DefaultSoundFile, &core::ShowSettings::RepeatWavFile,
         &core::ShowSettings::RepeatMidiFile, &core::ShowSettings::RepeatMp3File,

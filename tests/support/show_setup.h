@@ -33,7 +33,7 @@ inline void QuietShow(short controlBoxOff, short sizeAdjustMode) {
   core::ShowSettings& s = core::Settings();
   s.SlideIntervalSeconds = 3;
   s.RandomOrderOff = 1;
-  s.SoundMode = 7;
+  s.SoundMode = core::ShowSound::Silent;
   s.TextMacroOff = 1;
   s.WavSyncOff = 1;
   s.DisplayEffect = engine::kDisplayEffectNone;
