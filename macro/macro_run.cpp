@@ -224,9 +224,9 @@ void ProcessLine() {
     if (row.row == 67) SetLineLeftEdge();
   }
 
-  if (m.TextMode == 1) DrawMacroTextLine();
+  if (m.InText) DrawMacroTextLine();
   if (m.MacroLineUpper.left(6) == kTextMarker) {
-    m.TextMode = 1;
+    m.InText = true;
     if (core::Flags().FullScreenShowActive) {
       engine::ShowWindow& screen = engine::showWindow();
       screen.backgroundCopy.PaintPicture(screen.showSurface.Image(), 0, 0,
@@ -240,7 +240,7 @@ void ProcessLine() {
 void StartRun() {
   MacroState& m = State();
   core::SurfaceState& surf = core::Surfaces();
-  m.TextMode = 0;
+  m.InText = false;
   m.TextLeft = 0;
   m.KageMode = 0;
   m.ZureX = 5;
@@ -324,7 +324,7 @@ void ReadAndRun() {
     } catch (const LeaveRun&) {
       throw;
     } catch (const std::exception& e) {
-      if (m.TextMode != 1) throw;
+      if (!m.InText) throw;
       // The rest of the line is dropped; its text must not run into the next line.
       qCWarning(lcMacro) << "macro line skipped:" << e.what();
       ConsumeLine();
