@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   bench::OneSlideIn(dir);
   // A show that runs already, without its control box: showing the window starts nothing.
   core::Flags().ShowRunning = true;
-  core::Settings().ControlBoxOff = 1;
+  core::Settings().ControlBox = false;
   core::Flags().FullScreenShowActive = true;
   const QString star = dir.filePath(QStringLiteral("star.png"));
   {

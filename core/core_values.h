@@ -23,7 +23,7 @@ void SetTextOriginScreen(short onScreen);
 void SetOverlayMode(Overlay mode);
 void SetEffectSpeedFixed(short fixed);
 void SetSoundMode(ShowSound mode);
-void SetWavSyncOff(short off);
+void SetWavSync(bool sync);
 
 // The link list becomes the entries of the link-list editor's list (at most
 // kLinkArrayUpper).

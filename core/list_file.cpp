@@ -158,7 +158,7 @@ void ReadSlideInterval(platform::TextFile& file, ShowSettings& s) {
 
 void WriteIntervalRepeatAndSoundMode(platform::TextFile& file, ShowSettings& s) {
   file.PrintNumber(platform::CheckedInt(s.SlideIntervalSeconds * 1000.0));
-  file.PrintNumber(s.RepeatOff);
+  file.PrintNumber(YesNoNumber(s.Repeat));
   const bool mp3 = s.SoundMode == ShowSound::RepeatMp3;
   s.Mp3RepeatModeFlag = mp3 ? 1 : 0;
   file.PrintNumber(SoundModeNumber(mp3 ? ShowSound::Silent : s.SoundMode));
@@ -192,7 +192,7 @@ void ReadSharedTail(platform::TextFile& file, ShowSettings& s,
   s.RepeatMp3File = file.Eof() ? QString() : mp3Path(file.LineInput());
   s.Mp3RepeatModeFlag = file.Eof() ? 0 : file.InputInteger();
   if (s.Mp3RepeatModeFlag == 1) s.SoundMode = ShowSound::RepeatMp3;
-  s.AlwaysFullScreenOff = MenuValue(file.Eof() ? 1 : file.InputInteger(), 2);
+  s.AlwaysFullScreen = YesNoOfNumber(MenuValue(file.Eof() ? 1 : file.InputInteger(), 2));
   s.EffectSpeedFixed = MenuValue(file.Eof() ? 0 : file.InputInteger(), 2);
   if (s.EffectSpeedFixed != 0) {
     s.DisplayEffectSpeed = -30;
@@ -205,7 +205,7 @@ void WriteSharedTail(platform::TextFile& file, const ShowSettings& s, const QStr
   file.PrintNumber(s.MidiWithLinkedWav);
   file.PrintLine(mp3Item);
   file.PrintNumber(s.Mp3RepeatModeFlag);
-  file.PrintNumber(s.AlwaysFullScreenOff);
+  file.PrintNumber(YesNoNumber(s.AlwaysFullScreen));
   file.PrintNumber(s.EffectSpeedFixed);
   file.PrintNumber(s.PictureLoadMode);
 }
@@ -256,7 +256,7 @@ void RefreshSharedTailMenus(MainWindow& main) {
   ShowSettings& s = Settings();
   RefreshMirror(&s.OverlayBackColorIndex);
   RefreshMirror(&s.PicturePosition);
-  RefreshMirror(&s.AlwaysFullScreenOff);
+  RefreshMirror(&s.AlwaysFullScreen);
   RefreshMirror(&s.EffectSpeedFixed);
   main.displaySpeedAction.SetEnabled(s.EffectSpeedFixed == 0);
   main.eraseSpeedAction.SetEnabled(s.EffectSpeedFixed == 0);

@@ -257,13 +257,16 @@ TitlePanelHooks& TitlePanelTestHooks();
 void ChooseMenuItem(platform::MenuArray& menu, short& value, int index);
 void ChooseMenuItem(platform::MenuArray& menu, ShowSound& value, int index);
 void ChooseMenuItem(platform::MenuArray& menu, Overlay& value, int index);
+void ChooseMenuItem(platform::MenuArray& menu, bool& yes, int index);
 // A setting's value as the number of the menu item that shows it, and back.
 int MenuItemOf(short value);
 int MenuItemOf(ShowSound mode);
 int MenuItemOf(Overlay mode);
+int MenuItemOf(bool yes);  // a yes/no menu: yes first
 void SetToMenuItem(short& value, int item);
 void SetToMenuItem(ShowSound& mode, int item);
 void SetToMenuItem(Overlay& mode, int item);
+void SetToMenuItem(bool& yes, int item);
 // Shows a value read from a file: every item loses its tick, then item `value` (when it
 // exists) is ticked.
 void TickMenuItem(platform::MenuArray& menu, int value);

@@ -13,9 +13,11 @@ namespace core {
 int MenuItemOf(short value) { return value; }
 int MenuItemOf(ShowSound mode) { return SoundModeNumber(mode); }
 int MenuItemOf(Overlay mode) { return OverlayModeNumber(mode); }
+int MenuItemOf(bool yes) { return YesNoNumber(yes); }
 void SetToMenuItem(short& value, int item) { value = static_cast<short>(item); }
 void SetToMenuItem(ShowSound& mode, int item) { mode = SoundModeOfNumber(item); }
 void SetToMenuItem(Overlay& mode, int item) { mode = OverlayModeOfNumber(item); }
+void SetToMenuItem(bool& yes, int item) { yes = YesNoOfNumber(item); }
 
 namespace {
 
@@ -51,6 +53,9 @@ void ChooseMenuItem(platform::MenuArray& menu, ShowSound& value, int index) {
 void ChooseMenuItem(platform::MenuArray& menu, Overlay& value, int index) {
   ChooseItem(menu, value, index);
 }
+void ChooseMenuItem(platform::MenuArray& menu, bool& yes, int index) {
+  ChooseItem(menu, yes, index);
+}
 
 void TickMenuItem(platform::MenuArray& menu, int value) {
   for (int i = 0; i < menu.Count(); ++i) menu[i].SetChecked(false);
@@ -70,31 +75,31 @@ const std::vector<SettingMenu>& SettingMenus() {
   static const std::vector<SettingMenu> table = {
       MenuOf<&ShowSettings::PictureLoadMode>(&MainWindow::pictureLoadModeMenu),
       MenuOf<&ShowSettings::EffectSpeedFixed>(&MainWindow::effectSpeedMenu),
-      MenuOf<&ShowSettings::AlwaysFullScreenOff>(&MainWindow::alwaysFullScreenMenu),
+      MenuOf<&ShowSettings::AlwaysFullScreen>(&MainWindow::alwaysFullScreenMenu),
       MenuOf<&ShowSettings::PicturePosition>(&MainWindow::picturePositionMenu),
       MenuOf<&ShowSettings::OverlayBackColorIndex>(&MainWindow::overlayBackgroundMenu),
       MenuOf<&ShowSettings::ContinueStart>(&MainWindow::startOptionMenu),
-      MenuOf<&ShowSettings::SecondInstanceOff>(&MainWindow::secondInstanceMenu),
-      MenuOf<&ShowSettings::FullStartConfirmOff>(&MainWindow::fullStartConfirmMenu),
-      MenuOf<&ShowSettings::CdWithLinkedWavOff>(&MainWindow::cdWithLinkedWavMenu),
-      MenuOf<&ShowSettings::RepeatOff>(&MainWindow::repeatMenu),
+      MenuOf<&ShowSettings::SecondInstance>(&MainWindow::secondInstanceMenu),
+      MenuOf<&ShowSettings::FullStartConfirm>(&MainWindow::fullStartConfirmMenu),
+      MenuOf<&ShowSettings::CdWithLinkedWav>(&MainWindow::cdWithLinkedWavMenu),
+      MenuOf<&ShowSettings::Repeat>(&MainWindow::repeatMenu),
       MenuOf<&ShowSettings::SoundMode>(&MainWindow::soundModeMenu),
-      MenuOf<&ShowSettings::AutoStartOff>(&MainWindow::autoStartMenu),
-      MenuOf<&ShowSettings::ControlBoxOff>(&MainWindow::controlBoxMenu),
+      MenuOf<&ShowSettings::AutoStart>(&MainWindow::autoStartMenu),
+      MenuOf<&ShowSettings::ControlBox>(&MainWindow::controlBoxMenu),
       MenuOf<&ShowSettings::SizeAdjustMode>(&MainWindow::sizeAdjustMenu),
       MenuOf<&ShowSettings::DisplayEffect>(&MainWindow::displayEffectMenu),
       MenuOf<&ShowSettings::LinkedSoundAfterText>(&MainWindow::linkedSoundPositionMenu),
       MenuOf<&ShowSettings::ErrorEntryAutoRemove>(&MainWindow::errorEntryRemovalMenu),
-      MenuOf<&ShowSettings::RandomOrderOff>(&MainWindow::randomOrderMenu),
+      MenuOf<&ShowSettings::RandomOrder>(&MainWindow::randomOrderMenu),
       MenuOf<&ShowSettings::CdTrackOrder>(&MainWindow::cdTrackOrderMenu),
       MenuOf<&ShowSettings::OverlayMode>(&MainWindow::overlayMenu),
       MenuOf<&ShowSettings::PictureSizeMode>(&MainWindow::pictureSizeMenu),
       MenuOf<&ShowSettings::EraseEffect>(&MainWindow::eraseEffectMenu),
-      MenuOf<&ShowSettings::CdTrackRepeatOff>(&MainWindow::cdRepeatMenu),
-      MenuOf<&ShowSettings::TextMacroOff>(&MainWindow::textMacroMenu),
-      MenuOf<&ShowSettings::WavSyncOff>(&MainWindow::wavSyncMenu),
+      MenuOf<&ShowSettings::CdTrackRepeat>(&MainWindow::cdRepeatMenu),
+      MenuOf<&ShowSettings::TextMacro>(&MainWindow::textMacroMenu),
+      MenuOf<&ShowSettings::WavSync>(&MainWindow::wavSyncMenu),
       MenuOf<&ShowSettings::ControlBoxAtBottom>(&MainWindow::controlBoxPositionMenu),
-      MenuOf<&ShowSettings::UserMacroHeaderOff>(&MainWindow::userMacroHeaderMenu),
+      MenuOf<&ShowSettings::UserMacroHeader>(&MainWindow::userMacroHeaderMenu),
   };
   return table;
 }

@@ -79,7 +79,7 @@ SlideshowContents ReadSlideshowContents(const QString& path, const QString& fold
   const PathState& paths = Paths();
   c.linkedFilesInFolder = paths.LinkedFilesInFolder;
   c.linkedFilesFolder = paths.LinkedFilesFolder;
-  s.RandomOrderOff = 1;
+  s.RandomOrder = false;
 
   platform::TextFile file(path, platform::FileMode::Input);
   c.key = VersionKey(file.LineInput());
@@ -96,7 +96,8 @@ SlideshowContents ReadSlideshowContents(const QString& path, const QString& fold
   file.LineInput();  // the path the file was saved under: the file's own path counts
   ReadSlideInterval(file, s);
 
-  s.RepeatOff = file.InputInteger();
+  const short repeatNumber = file.InputInteger();
+  s.Repeat = YesNoOfNumber(repeatNumber);
   s.SoundMode = SoundModeOfNumber(file.InputInteger());
   s.DefaultSoundFile = file.LineInput();
   if (s.DefaultSoundFile != kNoDefaultSound)
@@ -104,7 +105,7 @@ SlideshowContents ReadSlideshowContents(const QString& path, const QString& fold
   if (c.key == QLatin1String("pic2")) s.SoundMode = ShowSound::Silent;
   if (s.SoundMode == ShowSound::SoundList && !has("pic316789")) s.SoundMode = ShowSound::Silent;
   s.CdStartTrack = QStringLiteral("1");
-  MenuValue(s.RepeatOff, 2);
+  MenuValue(repeatNumber, 2);
   MenuValue(SoundModeNumber(s.SoundMode), 10);
 
   if (has("pic3")) {
@@ -115,28 +116,29 @@ SlideshowContents ReadSlideshowContents(const QString& path, const QString& fold
     s.EraseEffectSpeed = file.InputInteger();
     s.DisplaySlitCount = ClampSlitCount(file.InputInteger());
     s.EraseSlitCount = ClampSlitCount(file.InputInteger());
-    s.CdTrackRepeatOff = MenuValue(file.InputInteger(), 2);
+    s.CdTrackRepeat = YesNoOfNumber(MenuValue(file.InputInteger(), 2));
     s.CdStartTrack = file.LineInput();
   }
   if (has("pic31")) {
     s.DisplayMosaicCount = ClampMosaicCount(file.InputInteger());
     s.EraseMosaicCount = ClampMosaicCount(file.InputInteger());
   }
-  if (has("pic316")) s.TextMacroOff = MenuValue(file.InputInteger(), 2);
+  if (has("pic316")) s.TextMacro = YesNoOfNumber(MenuValue(file.InputInteger(), 2));
   if (has("pic3167")) {
     const QString midi = file.LineInput();
     s.RepeatMidiFile = resolved(midi, true);
     c.midiFileResolved = !midi.isEmpty() && !midi.contains(QLatin1Char('/'));
-    s.WavSyncOff = MenuValue(file.InputInteger(), 2);
+    s.WavSync = YesNoOfNumber(MenuValue(file.InputInteger(), 2));
   } else if (s.SoundMode == ShowSound::RepeatMidi) {
     s.SoundMode = ShowSound::Silent;
   }
   if (has("pic31678")) {
     s.LinkedSoundAfterText = MenuValue(file.InputInteger(), 2);
     const QString random = file.InputString();
-    s.RandomOrderOff = random.isEmpty() ? 1 : platform::CheckedShort(SafeVal(random));
-    MenuValue(s.RandomOrderOff, 2);
-    if (s.RandomOrderOff == 0) s.RepeatOff = 0;
+    const short randomNumber = random.isEmpty() ? 1 : platform::CheckedShort(SafeVal(random));
+    s.RandomOrder = YesNoOfNumber(randomNumber);
+    MenuValue(randomNumber, 2);
+    if (s.RandomOrder) s.Repeat = true;
     s.CdTrackOrder = MenuValue(file.InputInteger(), 3);
     c.linkedFilesInFolder = file.InputInteger();
     // A whole line, so that a comma in the folder's name does not shift the fields after it.
@@ -173,7 +175,7 @@ SlideshowContents ReadSlideshowContents(const QString& path, const QString& fold
 
   c.cdProgram = ReadCdProgram(file);
   s.TextOriginScreen = file.Eof() ? 0 : file.InputInteger();
-  s.CdWithLinkedWavOff = MenuValue(file.Eof() ? 1 : file.InputInteger(), 2);
+  s.CdWithLinkedWav = YesNoOfNumber(MenuValue(file.Eof() ? 1 : file.InputInteger(), 2));
   s.StopShowAtCdProgramEnd = file.Eof() ? 0 : file.InputInteger();
   s.OverlayBackColorIndex = MenuValue(file.Eof() ? 0 : file.InputInteger(), 10);
   s.PicturePosition =
@@ -252,22 +254,22 @@ void ApplySlideshowContents(const QString& path, SlideshowContents& c) {
 
   MainWindow& main = mainWindow();
   main.slideTimer.SetInterval(s.SlideIntervalMs);
-  RefreshMirror(&Settings().RandomOrderOff);
-  RefreshMirror(&Settings().RepeatOff);
+  RefreshMirror(&Settings().RandomOrder);
+  RefreshMirror(&Settings().Repeat);
   RefreshMirror(&Settings().SoundMode);
   main.cdMenu.SetEnabled(s.SoundMode == ShowSound::Cd);
   if (has("pic3")) {
     RefreshMirror(&Settings().DisplayEffect);
     RefreshMirror(&Settings().EraseEffect);
-    RefreshMirror(&Settings().CdTrackRepeatOff);
+    RefreshMirror(&Settings().CdTrackRepeat);
   }
-  if (has("pic316")) RefreshMirror(&Settings().TextMacroOff);
-  if (has("pic3167")) RefreshMirror(&Settings().WavSyncOff);
+  if (has("pic316")) RefreshMirror(&Settings().TextMacro);
+  if (has("pic3167")) RefreshMirror(&Settings().WavSync);
   RefreshMirror(&Settings().LinkedSoundAfterText);
   if (has("pic31678")) RefreshMirror(&Settings().CdTrackOrder);
   RefreshMirror(&Settings().OverlayMode);
   RefreshMirror(&Settings().PictureSizeMode);
-  RefreshMirror(&Settings().CdWithLinkedWavOff);
+  RefreshMirror(&Settings().CdWithLinkedWav);
   RefreshSharedTailMenus(main);
 
   if (c.midiFileResolved) RefreshMirror(&Settings().RepeatMidiFile);
@@ -316,15 +318,15 @@ void WriteSlideshowLines(platform::TextFile& file, const QString& path) {
   file.PrintLine(pathItem(s.DefaultSoundFile));
   file.PrintLine(pathItem(s.RepeatWavFile));
   WriteEffectsAndSlits(file, s);
-  file.PrintNumber(s.CdTrackRepeatOff);
+  file.PrintNumber(YesNoNumber(s.CdTrackRepeat));
   file.PrintLine(s.CdStartTrack);
   file.PrintNumber(s.DisplayMosaicCount);
   file.PrintNumber(s.EraseMosaicCount);
-  file.PrintNumber(s.TextMacroOff);
+  file.PrintNumber(YesNoNumber(s.TextMacro));
   file.PrintLine(pathItem(s.RepeatMidiFile));
-  file.PrintNumber(s.WavSyncOff);
+  file.PrintNumber(YesNoNumber(s.WavSync));
   file.PrintNumber(s.LinkedSoundAfterText);
-  file.PrintNumber(s.RandomOrderOff);
+  file.PrintNumber(YesNoNumber(s.RandomOrder));
   file.PrintNumber(s.CdTrackOrder);
   if (distribution) {
     paths.LinkedFilesInFolder = 0;
@@ -345,7 +347,7 @@ void WriteSlideshowLines(platform::TextFile& file, const QString& path) {
   file.PrintNumber(s.PictureSizeMode);
   WriteCdProgram(file, ListCount(lists.CdProgramCount, kCdProgramUpper));
   file.PrintNumber(s.TextOriginScreen);
-  file.PrintNumber(s.CdWithLinkedWavOff);
+  file.PrintNumber(YesNoNumber(s.CdWithLinkedWav));
   file.PrintNumber(s.StopShowAtCdProgramEnd);
   file.PrintNumber(s.OverlayBackColorIndex);
   file.PrintNumber(s.PicturePosition);

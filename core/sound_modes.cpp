@@ -13,7 +13,7 @@ bool SoundFollowsPicture(const ShowSettings& s) {
     case ShowSound::LinkedMp3AndWav:
       return true;
     case ShowSound::Cd:
-      return s.CdWithLinkedWavOff == 0;
+      return s.CdWithLinkedWav;
     default:
       return false;
   }
@@ -48,7 +48,7 @@ bool PauseSilencesSound(const ShowSettings& s) {
     case ShowSound::LinkedMp3AndWav:
       return true;
     case ShowSound::Cd:
-      return s.CdWithLinkedWavOff == 0;
+      return s.CdWithLinkedWav;
     default:
       return false;
   }

@@ -77,7 +77,7 @@ void SetTextOriginScreen(short onScreen) { Settings().TextOriginScreen = onScree
 void SetOverlayMode(Overlay mode) { Settings().OverlayMode = mode; }
 void SetEffectSpeedFixed(short fixed) { Settings().EffectSpeedFixed = fixed; }
 void SetSoundMode(ShowSound mode) { Settings().SoundMode = mode; }
-void SetWavSyncOff(short off) { Settings().WavSyncOff = off; }
+void SetWavSync(bool sync) { Settings().WavSync = sync; }
 
 void CommitLinkList(const platform::ListBox& list) {
   ListState& lists = Lists();

@@ -113,7 +113,7 @@ struct ListState {
 enum class ShowSound : std::int16_t {
   CommonSound,      // the program's "tavu.wav" at each picture
   LinkedWav,        // the picture's WAV (or the default sound)
-  Cd,               // CD tracks, the picture's WAV beside them unless CdWithLinkedWavOff
+  Cd,               // CD tracks, the picture's WAV beside them with CdWithLinkedWav
   RepeatWav,        // one WAV file over and over
   RepeatMidi,       // one MIDI file over and over
   LinkedMidi,       // the picture's MIDI file
@@ -134,30 +134,34 @@ inline Overlay OverlayModeOfNumber(int number) { return static_cast<Overlay>(num
 // The picture is laid over the one before it.
 inline bool Overlays(Overlay mode) { return mode != Overlay::None; }
 
+// A yes/no setting's number in the files, the macros and its menu (0 yes, 1 no), and back.
+inline short YesNoNumber(bool yes) { return yes ? 0 : 1; }
+inline bool YesNoOfNumber(int number) { return number == 0; }
+
 // Settings that the menus, the settings and slideshow files and the macros set.
-// Yes/no values named ...Off store 0 for yes and 1 for no.
+// A yes/no value is a bool; the files, the macros and its menu hold 0 for yes and 1 for no.
 struct ShowSettings {
   // Owner: core/.
   int SlideIntervalMs = 0;  // 32-bit, as read from a file
-  short RepeatOff = 0;
-  short RandomOrderOff = 0;
-  short AlwaysFullScreenOff = 0;
+  bool Repeat = true;
+  bool RandomOrder = true;
+  bool AlwaysFullScreen = true;
   short PictureLoadMode = 0;
   short PicturePosition = 0;  // 0 centred, 1 random
   short PictureSizeMode = 0;  // 0..6
   short SizeAdjustMode = 0;   // 0..2
   Overlay OverlayMode = Overlay::None;
   short OverlayBackColorIndex = 0;
-  short TextMacroOff = 0;
+  bool TextMacro = true;
   short TextOriginScreen = 0;
   short ErrorEntryAutoRemove = 0;
   short ContinueStart = 0;
-  short FullStartConfirmOff = 0;
-  short SecondInstanceOff = 0;
-  short AutoStartOff = 0;
-  short ControlBoxOff = 0;
+  bool FullStartConfirm = true;
+  bool SecondInstance = true;
+  bool AutoStart = true;
+  bool ControlBox = true;
   short ControlBoxAtBottom = 0;
-  short UserMacroHeaderOff = 0;
+  bool UserMacroHeader = true;
   // Effects.
   short DisplayEffect = 0;  // 0..11
   short EraseEffect = 0;    // 0..12
@@ -166,11 +170,11 @@ struct ShowSettings {
   // Sound.
   ShowSound SoundMode = ShowSound::CommonSound;
   short Mp3RepeatModeFlag = 0;
-  short WavSyncOff = 0;
+  bool WavSync = true;
   short LinkedSoundAfterText = 0;
   short CdTrackOrder = 0;  // 0 in order, 1 random, 2 programme
-  short CdTrackRepeatOff = 0;
-  short CdWithLinkedWavOff = 0;
+  bool CdTrackRepeat = true;
+  bool CdWithLinkedWav = true;
 
   // Owner: sound/.
   QString DefaultSoundFile;

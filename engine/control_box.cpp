@@ -178,7 +178,7 @@ void ControlBox::onPlayClicked() {
     TryStep([] { ::sound::PlayCdTrack(); });
     TryStep([] { ::sound::StartBackgroundSound(); });
     f.slideTimer.SetEnabled(true);
-  } else if (core::Settings().RepeatOff == 1) {
+  } else if (!core::Settings().Repeat) {
     onStopClicked();
   } else {
     TryStep([] { SetMainButtonsRunning(); });

@@ -100,7 +100,7 @@ void onStartClicked() {
   core::SoundState& media = core::Sound();
   core::SurfaceState& surfaces = core::Surfaces();
 
-  if (s.AlwaysFullScreenOff == 0) {
+  if (s.AlwaysFullScreen) {
     TryStep([] { FullScreenStart(); });
     return;
   }
@@ -174,7 +174,7 @@ void onStartClicked() {
 
   // No slide at the start position.
   f.slideTimer.SetEnabled(false);
-  if (s.RepeatOff == 1) {
+  if (!s.Repeat) {
     StopShowAtListEnd(true);
     platform::SetScreenMousePointer(kPointerDefault);
   } else {

@@ -137,7 +137,7 @@ void ShowWindow::onCornerPictureClicked() { ClickRule(); }
 void ShowWindow::ClickRule() {
   const core::RunFlags& flags = core::Flags();
   if (flags.OperationLocked || flags.CursorHidden) return;
-  if (core::Settings().ControlBoxOff == 0 && !flags.ShowScreenClosed)
+  if (core::Settings().ControlBox && !flags.ShowScreenClosed)
     platform::TryStep([] { controlBox().Show(); });
   if (yesButton.Visible() || flags.WaitingForChoice) return;  // a macro waits for a choice
   if (DefaultPointer()) Unload();
@@ -174,7 +174,7 @@ namespace {
 void FocusAfterAnswer(ShowWindow& screen) {
   platform::TryStep(platform::SwallowLabel{"focus-after-answer"},
                     [&] { screen.showSurface.SetFocus(); });
-  if (core::Settings().ControlBoxOff == 0 && !core::Flags().ShowScreenClosed) {
+  if (core::Settings().ControlBox && !core::Flags().ShowScreenClosed) {
     if (ControlBox* box = ControlBoxIfLoaded(); box && box->isVisible()) box->SetFocus();
   }
 }

@@ -50,7 +50,7 @@ void ShowWindow::onActivate() {
 
 void ShowWindow::ShowControlBoxIfAllowed() {
   const core::RunFlags& flags = core::Flags();
-  if (core::Settings().ControlBoxOff == 0 && !flags.ShowScreenClosed && !yesButton.Visible() &&
+  if (core::Settings().ControlBox && !flags.ShowScreenClosed && !yesButton.Visible() &&
       !flags.WaitingForChoice)
     TryStep([] { controlBox().Show(); });
 }
@@ -73,7 +73,7 @@ bool ShowWindow::StartShow() {
     lists.LinkPosition = 1;
     if (!LoadLinkFileAtPosition()) return false;
   } else if (!lists.StartAtChosenSlide) {
-    if (s.FullStartConfirmOff == 0) {
+    if (s.FullStartConfirm) {
       TryStep([] {
         platform::MsgBox(QStringLiteral("スライド画面全体表示スタート"), platform::kButtonsOkOnly,
                          QStringLiteral("スライドショー"));
@@ -95,7 +95,7 @@ bool ShowWindow::StartShow() {
   // after a box of the start gave the keyboard back to that window.
   BringShowWindowToFront();
 
-  if (s.ControlBoxOff == 0) {
+  if (s.ControlBox) {
     TryStep([&] {
       ControlBox& box = controlBox();
       box.playButton.SetEnabled(false);

@@ -57,8 +57,7 @@ bool UnloadEndsTheShow(short endShowOnClose) {
   const core::ListState& lists = core::Lists();
   const core::RunFlags& flags = core::Flags();
   return endShowOnClose == 1 || lists.LinkRunActive || flags.StartedFromListEditor ||
-         flags.UnloadEndsShow || lists.LinkSingleFileRun ||
-         core::Settings().AlwaysFullScreenOff == 0;
+         flags.UnloadEndsShow || lists.LinkSingleFileRun || core::Settings().AlwaysFullScreen;
 }
 
 // The main window's buttons and menus of a stopped show.

@@ -69,7 +69,7 @@ QString DefaultSoundPath() {
 
 bool WaitForLinkedSound() {
   const core::SoundState& snd = core::Sound();
-  if (!snd.SoundStarted || !LinkedSoundMode() || core::Settings().WavSyncOff != 0 ||
+  if (!snd.SoundStarted || !LinkedSoundMode() || !core::Settings().WavSync ||
       snd.SoundStartedAtShowStart || StartButtonEnabled()) {
     return false;
   }
@@ -126,8 +126,7 @@ void StartMovieSounds() {
       sound::StartBackgroundSound();
     }
   }
-  if (LinkedWavOnPlayer2Mode() ||
-      (s.SoundMode == core::ShowSound::Cd && s.CdWithLinkedWavOff == 0)) {
+  if (LinkedWavOnPlayer2Mode() || (s.SoundMode == core::ShowSound::Cd && s.CdWithLinkedWav)) {
     PlayLinkedWavOnSecondPlayer();
     if (s.SoundMode == core::ShowSound::LinkedMp3AndWav) {
       sound::SetSlideMusicFile(LinkedFile(stem, "mp3"));
@@ -226,7 +225,7 @@ void StartLinkedOrCommonSound() {
   const core::ShowSettings& s = core::Settings();
   const core::ShowSound mode = s.SoundMode;
   if (!core::SoundFollowsPicture(s)) return;
-  const bool wavWithCd = mode == core::ShowSound::Cd && s.CdWithLinkedWavOff == 0;
+  const bool wavWithCd = mode == core::ShowSound::Cd && s.CdWithLinkedWav;
 
   const QString stem = CurrentSlideStem();
   QString candidate;

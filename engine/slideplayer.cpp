@@ -59,8 +59,7 @@ void SkipSlide() {
 // A random pass takes its slide by chance: not while the user steps by hand (START
 // enabled) and not during a link-list run.
 bool RandomPass() {
-  return !core::Lists().LinkRunActive && core::Settings().RandomOrderOff == 0 &&
-         !StartButtonEnabled();
+  return !core::Lists().LinkRunActive && core::Settings().RandomOrder && !StartButtonEnabled();
 }
 
 // The path of slide `index`; an index outside the list reads as an empty entry.
@@ -183,10 +182,10 @@ void ShowOnFullScreen() {
   const core::ShowSettings& s = core::Settings();
   ShowWindow* screen = ShowWindowIfLoaded();
   if (core::Overlays(s.OverlayMode) && s.TextOriginScreen == 1 && flags.FullScreenShowActive &&
-      s.TextMacroOff == 0 && screen && !screen->IsClosed()) {
+      s.TextMacro && screen && !screen->IsClosed()) {
     TryStep([screen] { CopySurface(screen->cleanCopy, screen->showSurface); });
   }
-  if (s.ControlBoxOff == 0) TryStep([] { controlBox().Show(); });
+  if (s.ControlBox) TryStep([] { controlBox().Show(); });
   flags.ShowScreenHasPicture = true;
   MakePictureDC();
   core::MainMonitorIndex();
@@ -217,8 +216,8 @@ QStringList NextSlidePathsInOrder(int count) {
   const core::ListState& lists = core::Lists();
   const core::ShowSettings& s = core::Settings();
   QStringList paths;
-  if (s.RandomOrderOff == 0 && !lists.LinkRunActive) return paths;
-  const bool wraps = s.RepeatOff != 1 && !lists.LinkRunActive && lists.SlideEndIndex > 1;
+  if (s.RandomOrder && !lists.LinkRunActive) return paths;
+  const bool wraps = s.Repeat && !lists.LinkRunActive && lists.SlideEndIndex > 1;
   int next = lists.CurrentSlideIndex;
   for (int step = 0; step < lists.SlideEndIndex && paths.size() < count; ++step) {
     ++next;
@@ -276,7 +275,7 @@ void ShowPictureSlide() {
   platform::SetScreenMousePointer(kPointerDefault);
   flags.MacroExitedEarly = false;
 
-  if (flags.FullScreenShowActive && s.TextMacroOff == 0) TryStep([] { KeepCleanCopy(); });
+  if (flags.FullScreenShowActive && s.TextMacro) TryStep([] { KeepCleanCopy(); });
   // The next pictures are decoded while this one is shown.
   TryStep([] { PreparePicturesAhead(NextSlidePathsInOrder(PicturesAheadLimit())); });
 

@@ -106,7 +106,7 @@ void onSlideTimerTick() {
       media.ListEndForced;
   if (finished) {
     ::sound::ClearListEndForced();
-    if (s.RepeatOff != 1 && !lists.LinkRunActive) {
+    if (s.Repeat && !lists.LinkRunActive) {
       // The show repeats: slide 1 in this same tick.
       lists.CurrentSlideIndex = 1;
     } else {

@@ -488,7 +488,7 @@ void LeaveRunNow() {
 }
 
 void RunPictureMacro() {
-  if (core::Settings().TextMacroOff == 1 || core::Flags().ShowEndRequested) return;
+  if (!core::Settings().TextMacro || core::Flags().ShowEndRequested) return;
   MacroState& m = State();
   m = MacroState{};
   try {

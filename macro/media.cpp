@@ -195,11 +195,11 @@ void SoundEndCommand() {
   const double v = LineValue();
   core::MainWindow& mainWin = core::mainWindow();
   if (v == 0) {
-    core::SetWavSyncOff(1);
+    core::SetWavSync(false);
     mainWin.wavSyncMenu[0].SetChecked(false);
     mainWin.wavSyncMenu[1].SetChecked(true);
   } else if (v == 1) {
-    core::SetWavSyncOff(0);
+    core::SetWavSync(true);
     mainWin.wavSyncMenu[1].SetChecked(false);
     mainWin.wavSyncMenu[0].SetChecked(true);
   }

@@ -116,7 +116,7 @@ void MainWindowLifecycle::PlaceAndDisableTheShowButtons() {
 }
 
 // The sound list first, so that a slideshow file with its own sound list replaces it;
-// the settings file before the single-copy rule, which needs SecondInstanceOff.
+// the settings file before the single-copy rule, which needs SecondInstance.
 void MainWindowLifecycle::ReadTheProgramFiles() {
   ListState& lists = Lists();
   lists.SoundListLoading = true;
@@ -135,7 +135,7 @@ void MainWindowLifecycle::ReadTheProgramFiles() {
 bool MainWindowLifecycle::ApplyTheSingleCopyRule() {
   bool otherCopy = false;
   TryStep([&otherCopy] { otherCopy = AnotherCopyRunning(); });
-  if (otherCopy && Settings().SecondInstanceOff == 1) {
+  if (otherCopy && !Settings().SecondInstance) {
     EndProgramNow();
     return false;
   }
@@ -175,7 +175,7 @@ void MainWindowLifecycle::StartOrShow() {
   if (LinkTableWanted(linkCount, s.LinkAutoStart, flags.CmdLineMode))
     TryStep([] { BuildLinkTable(); });
 
-  if (AutoStartWanted(flags.CmdLineMode, slideCount, s.AutoStartOff, linkCount, s.LinkAutoStart)) {
+  if (AutoStartWanted(flags.CmdLineMode, slideCount, s.AutoStart, linkCount, s.LinkAutoStart)) {
     StartShowAutomatically(*this);
   } else {
     Show();

@@ -129,7 +129,7 @@ void FocusShowSurface() {
 }
 
 void FocusControlBox() {
-  if (core::Settings().ControlBoxOff != 0 || core::Flags().ShowScreenClosed) return;
+  if (!core::Settings().ControlBox || core::Flags().ShowScreenClosed) return;
   Step("focus to the control box", [] {
     if (engine::ControlBox* box = engine::ControlBoxIfLoaded(); box && box->isVisible())
       box->SetFocus();

@@ -34,8 +34,7 @@ bool CurrentSlideIsMovie() {
 }
 
 bool LinkedWavWithCd() {
-  return core::Settings().SoundMode == core::ShowSound::Cd &&
-         core::Settings().CdWithLinkedWavOff == 0;
+  return core::Settings().SoundMode == core::ShowSound::Cd && core::Settings().CdWithLinkedWav;
 }
 
 // The next entry of the sound list: from the editor's selection once per show when

@@ -127,7 +127,7 @@ void Play() {
     pickText = entry;
     toEnd = *track >= tracks;
   } else {
-    toEnd = s.CdTrackRepeatOff != 0 || *track == tracks;
+    toEnd = !s.CdTrackRepeat || *track == tracks;
   }
 
   if (PlayTrack(*track, toEnd)) snd.CdPlaying = true;

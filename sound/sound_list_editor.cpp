@@ -139,7 +139,7 @@ void SoundListEditor::onLoad() {
   const core::ShowSettings& s = core::Settings();
   platform::RunStepsIgnoringErrors({
       [this, &s] { soundEffectCheck.SetValue(s.SoundMode == core::ShowSound::SoundList ? 1 : 0); },
-      [this, &s] { linkedWavSyncCheck.SetValue(s.WavSyncOff == 0 ? 1 : 0); },
+      [this, &s] { linkedWavSyncCheck.SetValue(s.WavSync ? 1 : 0); },
       [this, &s] { saveInSlideshowFileCheck.SetValue(s.SoundListInSlideshowFile == 1 ? 1 : 0); },
       [this, &s] { withLinkedWavCheck.SetValue(s.SoundListWithLinkedWav == 1 ? 1 : 0); },
       [this, &s] { fromSelectionCheck.SetValue(s.SoundListFromSelection == 1 ? 1 : 0); },
@@ -170,7 +170,7 @@ void SoundListEditor::onActivate() {
   const core::ShowSettings& s = core::Settings();
   platform::RunStepsIgnoringErrors({
       [this, &s] { soundEffectCheck.SetValue(s.SoundMode == core::ShowSound::SoundList ? 1 : 0); },
-      [this, &s] { linkedWavSyncCheck.SetValue(s.WavSyncOff == 0 ? 1 : 0); },
+      [this, &s] { linkedWavSyncCheck.SetValue(s.WavSync ? 1 : 0); },
       [this] { fileList.Refresh(); },
       [this] { core::CentreOnMainMonitor(this); },
   });
@@ -593,11 +593,11 @@ void SoundListEditor::onLinkedWavSyncCheckClicked() {
   core::ShowSettings& s = core::Settings();
   core::MainWindow* main = core::MainWindowIfLoaded();
   platform::TryStep([&] {
-    if (main) (*main).wavSyncMenu[s.WavSyncOff].SetChecked(false);
+    if (main) (*main).wavSyncMenu[core::YesNoNumber(s.WavSync)].SetChecked(false);
   });
-  core::SetWavSyncOff(linkedWavSyncCheck.Value() == 1 ? 0 : 1);
+  core::SetWavSync(linkedWavSyncCheck.Value() == 1);
   platform::TryStep([&] {
-    if (main) (*main).wavSyncMenu[s.WavSyncOff].SetChecked(true);
+    if (main) (*main).wavSyncMenu[core::YesNoNumber(s.WavSync)].SetChecked(true);
   });
 }
 

@@ -92,7 +92,7 @@ TEST_P(ShowGoesOn, FromTheFirstSlideWithoutAMessage) {
   }
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
   s.SlideIntervalSeconds = 1;
-  s.AlwaysFullScreenOff = 0;
+  s.AlwaysFullScreen = true;
   s.PictureSizeMode = 0;
   c.setUp(dataHome.path(), slides, s);
   core::SaveSettingsFile();

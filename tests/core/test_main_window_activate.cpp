@@ -19,7 +19,7 @@ TEST_P(LinkedWavMenus, FollowTheSoundMode) {
   const LinkedWavCase& c = GetParam();
   core::ShowSettings& s = core::Settings();
   s.SoundMode = core::SoundModeOfNumber(c.soundMode);
-  s.CdWithLinkedWavOff = c.cdWithLinkedWavOff;
+  s.CdWithLinkedWav = core::YesNoOfNumber(c.cdWithLinkedWavOff);
   s.MidiWithLinkedWav = c.midiWithLinkedWav;
   s.Mp3WithLinkedWav = c.mp3WithLinkedWav;
   s.SoundListWithLinkedWav = c.soundListWithLinkedWav;

@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "cd", 2, {}, {}, InWindow::kNothing, {}, {}, 2, false, false, true, 1},
                       ModeCase{"cd_with_linked_wav",
                                2,
-                               [] { core::Settings().CdWithLinkedWavOff = 0; },
+                               [] { core::Settings().CdWithLinkedWav = true; },
                                {},
                                InWindow::kNothing,
                                {},
@@ -486,16 +486,16 @@ TEST_F(MenusTest, WavSyncOrderAndTextMenusTick) {
   core::ShowSettings& s = core::Settings();
   dialogs_.Answer(platform::kAnswerOk);
   sound::onWavSyncMenuClicked(f, 0);
-  EXPECT_EQ(s.WavSyncOff, 0);
+  EXPECT_TRUE(s.WavSync);
   EXPECT_EQ(Ticked(f.wavSyncMenu), 0);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("画像連動効果音同期設定"));
   sound::onWavSyncMenuClicked(f, 1);
   sound::onLinkedSoundPositionMenuClicked(f, 0);
   sound::onTextMacroMenuClicked(f, 0);
-  EXPECT_EQ(s.WavSyncOff, 1);
+  EXPECT_FALSE(s.WavSync);
   EXPECT_EQ(s.LinkedSoundAfterText, 0);
-  EXPECT_EQ(s.TextMacroOff, 0);
+  EXPECT_TRUE(s.TextMacro);
   EXPECT_EQ(Ticked(f.linkedSoundPositionMenu), 0);
   EXPECT_EQ(Ticked(f.textMacroMenu), 0);
   EXPECT_EQ(TickCount(f.textMacroMenu), 1);
@@ -506,14 +506,14 @@ TEST_F(MenusTest, CdRepeatAndLinkedWavMenus) {
   core::MainWindow& f = Main();
   core::ShowSettings& s = core::Settings();
   sound::onCdRepeatMenuClicked(f, 0);
-  EXPECT_EQ(s.CdTrackRepeatOff, 0);
+  EXPECT_TRUE(s.CdTrackRepeat);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("繰り返し"));
   sound::onCdRepeatMenuClicked(f, 1);
   EXPECT_EQ(dialogs_.Calls().size(), 1u);
 
   sound::onCdWithLinkedWavMenuClicked(f, 0);
-  EXPECT_EQ(s.CdWithLinkedWavOff, 0);
+  EXPECT_TRUE(s.CdWithLinkedWav);
   EXPECT_TRUE(f.wavSyncItem.Enabled());
   EXPECT_TRUE(f.linkedSoundPositionItem.Enabled());
   sound::onCdWithLinkedWavMenuClicked(f, 1);

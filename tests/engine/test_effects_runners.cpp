@@ -48,7 +48,7 @@ class EffectRunner : public ::testing::Test {
     core::Flags().EffectDelayFactor = 2.0f;
     core::Flags().FullScreenShowActive = 1;
     core::Lists().CurrentSlideIndex = 2;
-    s.ControlBoxOff = 1;  // the window's activation brings no control box
+    s.ControlBox = false;  // the window's activation brings no control box
     screen = &showWindow();
     screen->Show();
     platform::DoEvents();

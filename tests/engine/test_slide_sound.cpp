@@ -103,7 +103,7 @@ TEST_P(WhatPlays, AtTheShowStartAndAtAPicture) {
   const ModeCase c = GetParam();
   core::ShowSettings& s = core::Settings();
   s.SoundMode = core::SoundModeOfNumber(c.mode);
-  s.CdWithLinkedWavOff = 0;
+  s.CdWithLinkedWav = true;
   s.MidiWithLinkedWav = 1;
   s.Mp3WithLinkedWav = 1;
   s.SoundListWithLinkedWav = 1;
@@ -194,7 +194,7 @@ TEST_F(SlideSound, NoWaitWithoutSyncOrWhileSteppingByHand) {
     bool startEnabled;
   } cases[] = {{1, false}, {0, true}};
   for (const Case& c : cases) {
-    core::Settings().WavSyncOff = c.syncOff;
+    core::Settings().WavSync = core::YesNoOfNumber(c.syncOff);
     soundtest::Main().startButton.SetEnabled(c.startEnabled);
     StateLog log(Player1());
     EXPECT_FALSE(engine::WaitForLinkedSound());
@@ -482,7 +482,7 @@ TEST_F(SlideSound, TheDefaultSoundReplacesAMissingPictureWavOnlyWhenItIsAFile) {
 
 TEST_F(SlideSound, TheCdIsStartedAgainWhenItHasNotMovedSinceThePreviousPicture) {
   core::Settings().SoundMode = core::ShowSound::Cd;
-  core::Settings().CdWithLinkedWavOff = 1;
+  core::Settings().CdWithLinkedWav = false;
   core::Settings().CdTrackOrder = 2;
   core::Lists().CdProgram[1] = QStringLiteral("3");
   core::Lists().CdProgram[2] = QStringLiteral("5");
@@ -549,9 +549,9 @@ TEST_F(SlideSound, PauseAndStopSilenceEverything) {
 TEST_F(SlideSound, PauseStopsTheCdAndTheNextStartResumesItsTrack) {
   platform::SetScreenMousePointer(0);
   core::Settings().SoundMode = core::ShowSound::Cd;
-  core::Settings().CdWithLinkedWavOff = 1;
+  core::Settings().CdWithLinkedWav = false;
   core::Settings().CdStartTrack = QStringLiteral("3");
-  core::Settings().CdTrackRepeatOff = 1;
+  core::Settings().CdTrackRepeat = false;
   core::Flags().ShowRunning = 1;
   core::Lists().SlideEndIndex = 4;
   Slide(2, QStringLiteral("pic2.jpg"));

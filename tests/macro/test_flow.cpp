@@ -314,7 +314,7 @@ TEST_F(FlowTest, CursorZeroHidesThePointerOnlyOnTheFullScreenShow) {
   for (short full = 0; full < 2; ++full) {
     SetUp();
     core::Flags().FullScreenShowActive = full;
-    core::Settings().ControlBoxOff = 0;
+    core::Settings().ControlBox = true;
     core::mainWindow().controlBoxMenu[0].SetChecked(true);
     core::mainWindow().controlBoxMenu[1].SetChecked(false);
     Run({"CURSOR=0"});
@@ -322,7 +322,7 @@ TEST_F(FlowTest, CursorZeroHidesThePointerOnlyOnTheFullScreenShow) {
     EXPECT_EQ(platform::CursorDisplayCount() < 0, full == 1);
     EXPECT_EQ(core::Flags().CursorHidden, full);
     // The control box is switched off as a setting, in the main window too.
-    EXPECT_EQ(core::Settings().ControlBoxOff, 1);
+    EXPECT_FALSE(core::Settings().ControlBox);
     EXPECT_FALSE(core::mainWindow().controlBoxMenu[0].Checked());
     EXPECT_TRUE(core::mainWindow().controlBoxMenu[1].Checked());
 
@@ -330,7 +330,7 @@ TEST_F(FlowTest, CursorZeroHidesThePointerOnlyOnTheFullScreenShow) {
     EXPECT_FALSE(BlankCursor());
     EXPECT_GE(platform::CursorDisplayCount(), 0);
     EXPECT_EQ(core::Flags().CursorHidden, 0);
-    EXPECT_EQ(core::Settings().ControlBoxOff, 1);  // not changed back
+    EXPECT_FALSE(core::Settings().ControlBox);  // not changed back
     TearDown();
   }
 }

@@ -22,7 +22,7 @@ class MacroGateTest : public MacroTest, public ::testing::WithParamInterface<int
 TEST_P(MacroGateTest, TheGateLeavesEverythingAsItWas) {
   const int gate = GetParam();
   if (gate == 0)
-    core::Settings().TextMacroOff = 1;
+    core::Settings().TextMacro = false;
   else
     core::Flags().ShowEndRequested = true;
   ShowSurface().SetFontSize(50);

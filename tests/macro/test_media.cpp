@@ -126,11 +126,11 @@ TEST_F(MediaTest, SoundEndSwitchesTheWaitForTheLinkedSound) {
       {"SOUNDEND=0", 0, 1}, {"SoundEnd=1", 1, 0}, {"SOUNDEND=2", 1, 1}, {"SOUNDEND=2", 0, 0}};
   for (const auto& c : cases) {
     SetUp();
-    core::Settings().WavSyncOff = c.before;
+    core::Settings().WavSync = core::YesNoOfNumber(c.before);
     core::mainWindow().wavSyncMenu[c.before].SetChecked(true);
     core::mainWindow().wavSyncMenu[1 - c.before].SetChecked(false);
     Run({c.line});
-    EXPECT_EQ(core::Settings().WavSyncOff, c.after) << c.line;
+    EXPECT_EQ(core::Settings().WavSync, core::YesNoOfNumber(c.after)) << c.line;
     EXPECT_EQ(core::mainWindow().wavSyncMenu[c.after].Checked(), true) << c.line;
     EXPECT_EQ(core::mainWindow().wavSyncMenu[1 - c.after].Checked(), false) << c.line;
     TearDown();

@@ -249,10 +249,10 @@ TEST_F(MacroTest, CtrlBoxChangesTheSettingAndOnTheShowTheBox) {
   } cases[] = {{"CTRLBOX=0", 0, 1}, {"CtrlBox=1", 1, 0}, {"CTRLBOX=2", 1, 1}};
   for (const auto& c : cases) {
     SetUp();
-    Settings().ControlBoxOff = c.before;
+    Settings().ControlBox = core::YesNoOfNumber(c.before);
     core::TickMenuItem(mainWin.controlBoxMenu, c.before);
     Run({c.line});
-    EXPECT_EQ(Settings().ControlBoxOff, c.after) << c.line;
+    EXPECT_EQ(Settings().ControlBox, core::YesNoOfNumber(c.after)) << c.line;
     EXPECT_TRUE(mainWin.controlBoxMenu[c.after].Checked()) << c.line;
     EXPECT_FALSE(mainWin.controlBoxMenu[1 - c.after].Checked()) << c.line;
     TearDown();

@@ -57,7 +57,7 @@ TEST_P(ModeTable, StartsTheModesFileOnTheFirstPlayerAtTheAttenuatedVolume) {
   core::ShowSettings& s = core::Settings();
   core::SoundState& snd = core::Sound();
   s.SoundMode = core::SoundModeOfNumber(c.mode);
-  s.CdWithLinkedWavOff = c.cdWithLinkedWavOff;
+  s.CdWithLinkedWav = core::YesNoOfNumber(c.cdWithLinkedWavOff);
   snd.SoundPaused = 1;
   snd.VolumeAttenuation = 250;
 

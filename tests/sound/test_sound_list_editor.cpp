@@ -344,7 +344,7 @@ TEST_F(SoundListEditorTest, SlideshowFileBoxExplainsOnlyWhenItWasOff) {
   // The WAV-sync box keeps the menu in step.
   w_->linkedWavSyncCheck.SetValue(1);
   w_->linkedWavSyncCheck.SetValue(0);
-  EXPECT_EQ(core::Settings().WavSyncOff, 1);
+  EXPECT_FALSE(core::Settings().WavSync);
   EXPECT_EQ(soundtest::Main().wavSyncMenu.CheckedIndex(), 1);
 }
 

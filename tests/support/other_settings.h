@@ -23,24 +23,15 @@ inline void SetEveryFileSettingOtherThan(const core::ShowSettings& saved) {
   s.SlideIntervalSeconds = saved.SlideIntervalSeconds == 1 ? 2 : 1;
   s.SlideIntervalMs = s.SlideIntervalSeconds * 1000;
   for (short core::ShowSettings::*f : {
-           &core::ShowSettings::RepeatOff,
-           &core::ShowSettings::RandomOrderOff,
-           &core::ShowSettings::AlwaysFullScreenOff,
            &core::ShowSettings::PictureLoadMode,
            &core::ShowSettings::PicturePosition,
            &core::ShowSettings::PictureSizeMode,
            &core::ShowSettings::SizeAdjustMode,
            &core::ShowSettings::OverlayBackColorIndex,
-           &core::ShowSettings::TextMacroOff,
            &core::ShowSettings::TextOriginScreen,
            &core::ShowSettings::ErrorEntryAutoRemove,
            &core::ShowSettings::ContinueStart,
-           &core::ShowSettings::FullStartConfirmOff,
-           &core::ShowSettings::SecondInstanceOff,
-           &core::ShowSettings::AutoStartOff,
-           &core::ShowSettings::ControlBoxOff,
            &core::ShowSettings::ControlBoxAtBottom,
-           &core::ShowSettings::UserMacroHeaderOff,
            &core::ShowSettings::DisplayEffect,
            &core::ShowSettings::EraseEffect,
            &core::ShowSettings::DisplayEffectSpeed,
@@ -52,13 +43,10 @@ inline void SetEveryFileSettingOtherThan(const core::ShowSettings& saved) {
            &core::ShowSettings::EffectSpeedFixed,
            &core::ShowSettings::EffectSpeedCorrection,
            &core::ShowSettings::MosaicDelayAdjust,
-           &core::ShowSettings::WavSyncOff,
            &core::ShowSettings::LinkedSoundAfterText,
            &core::ShowSettings::MidiWithLinkedWav,
            &core::ShowSettings::Mp3WithLinkedWav,
            &core::ShowSettings::CdTrackOrder,
-           &core::ShowSettings::CdTrackRepeatOff,
-           &core::ShowSettings::CdWithLinkedWavOff,
            &core::ShowSettings::StopShowAtCdProgramEnd,
            &core::ShowSettings::VolumeAttenuationSetting,
            &core::ShowSettings::SoundListInSlideshowFile,
@@ -71,6 +59,23 @@ inline void SetEveryFileSettingOtherThan(const core::ShowSettings& saved) {
            &core::ShowSettings::DblClickSlideshow,
        }) {
     s.*f = OtherThan(saved.*f);
+    core::RefreshMirror(&(s.*f));
+  }
+  for (bool core::ShowSettings::*f : {
+           &core::ShowSettings::Repeat,
+           &core::ShowSettings::RandomOrder,
+           &core::ShowSettings::AlwaysFullScreen,
+           &core::ShowSettings::TextMacro,
+           &core::ShowSettings::FullStartConfirm,
+           &core::ShowSettings::SecondInstance,
+           &core::ShowSettings::AutoStart,
+           &core::ShowSettings::ControlBox,
+           &core::ShowSettings::UserMacroHeader,
+           &core::ShowSettings::WavSync,
+           &core::ShowSettings::CdTrackRepeat,
+           &core::ShowSettings::CdWithLinkedWav,
+       }) {
+    s.*f = !(saved.*f);
     core::RefreshMirror(&(s.*f));
   }
   s.SoundMode = core::SoundModeOfNumber(OtherThan(core::SoundModeNumber(saved.SoundMode)));
