@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
   s.DisplaySlitCount = s.EraseSlitCount = 10;
   s.DisplayMosaicCount = s.EraseMosaicCount = 10;
   core::Flags().EffectDelayFactor = 2.0f;
-  core::Flags().FullScreenShowActive = 1;
+  core::Flags().FullScreenShowActive = true;
   core::Lists().CurrentSlideIndex = 2;
   // No pauses; the steps still process events as in a show.
   engine::EffectPacing pacing = engine::EffectPacing::Default();

@@ -53,9 +53,9 @@ int main(int argc, char** argv) {
   bench::StartedState();
   bench::OneSlideIn(dir);
   // A show that runs already, without its control box: showing the window starts nothing.
-  core::Flags().ShowRunning = 1;
-  core::Settings().ControlBoxOff = 1;
-  core::Flags().FullScreenShowActive = 1;
+  core::Flags().ShowRunning = true;
+  core::Settings().ControlBox = false;
+  core::Flags().FullScreenShowActive = true;
   const QString star = dir.filePath(QStringLiteral("star.png"));
   {
     QImage button(200, 200, QImage::Format_RGB32);

@@ -178,8 +178,8 @@ int MeasureOurs(const QString& movie, const QString& picture) {
   for (int i = 1; i <= 2 * kRuns; ++i) slides << (i % 2 ? picture : movie);
   bench::LoadSlides(slides);
   mainWin.startButton.SetEnabled(false);  // a show runs
-  core::Flags().ShowRunning = 1;
-  core::Flags().FullScreenShowActive = 1;
+  core::Flags().ShowRunning = true;
+  core::Flags().FullScreenShowActive = true;
   engine::ShowWindow& screen = engine::showWindow();
   screen.Show();
   screen.FitShowPictureBoxes();

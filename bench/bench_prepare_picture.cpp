@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
   s.SizeAdjustMode = 0;
   s.PictureSizeMode = 0;
   s.DisplayEffect = engine::kDisplayEffectNone;
-  core::Flags().FullScreenShowActive = 1;
+  core::Flags().FullScreenShowActive = true;
   engine::SetEffectPacing(engine::EffectPacing::NoWaits());
   engine::showWindow();
   platform::ProcessPendingEvents();

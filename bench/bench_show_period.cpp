@@ -257,10 +257,10 @@ QString MakeShow(const QString& appFolder, const QString& dataHome, const QStrin
                  int intervalSeconds) {
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
   s.SlideIntervalSeconds = intervalSeconds;
-  s.AlwaysFullScreenOff = 0;
+  s.AlwaysFullScreen = true;
   s.PictureSizeMode = 0;
   s.SizeAdjustMode = 0;
-  s.RepeatOff = 0;
+  s.Repeat = true;
   core::SaveSettingsFile();
   for (const QString& path : slides) {
     listeditor::slideListWindow().slideList.AddItem(path);

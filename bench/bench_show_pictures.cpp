@@ -77,9 +77,9 @@ void SetUpShow(bool fullScreen, const QStringList& slides) {
   mainWin.previewBox.SetHeight(mainWin.Height() - 1450 - core::Surfaces().FrameExtraHeight);
   bench::LoadSlides(slides);
   mainWin.startButton.SetEnabled(false);  // a show runs
-  core::Flags().ShowRunning = 1;
+  core::Flags().ShowRunning = true;
   if (fullScreen) {
-    core::Flags().FullScreenShowActive = 1;
+    core::Flags().FullScreenShowActive = true;
     engine::showWindow().FitShowPictureBoxes();  // the surfaces cover the monitor
   }
   platform::ProcessPendingEvents();

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
       [](const platform::DialogCall&) { return platform::DialogAnswer{}; });
   core::SetProgramEndHandler([](core::ProgramEnd) {});
   core::TitlePanelTestHooks().holdSeconds = 0;
-  core::Flags().TitlePanelDone = 1;
+  core::Flags().TitlePanelDone = true;
   core::mainWindow();
 
   QStringList paths, records;

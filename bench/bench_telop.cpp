@@ -71,9 +71,9 @@ int main(int argc, char** argv) {
   bench::MacroBenchProcess process(argc, argv);
 
   bench::StartedState();
-  core::Flags().FullScreenShowActive = 1;
+  core::Flags().FullScreenShowActive = true;
   core::Lists().CurrentSlideIndex = 1;  // a show under way: the activation starts none
-  core::Settings().ControlBoxOff = 1;
+  core::Settings().ControlBox = false;
 
   engine::ShowWindow& screen = engine::showWindow();
   screen.Show();

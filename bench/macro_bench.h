@@ -26,7 +26,7 @@ inline void StartedState() {
   core::mainWindow();
   core::ResetAllState();
   core::BuildMonitorTable();
-  core::Flags().TitlePanelDone = 1;
+  core::Flags().TitlePanelDone = true;
 }
 
 // A one-slide list whose slide, "slide.jpg" in `dir`, is the current one; its macro is

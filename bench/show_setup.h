@@ -20,7 +20,7 @@ inline core::MainWindow& MainWindowForShow() {
   core::MainWindow& mainWin = core::mainWindow();
   mainWin.slideTimer.SetEnabled(false);
   core::ResetAllState();
-  core::Flags().TitlePanelDone = 1;
+  core::Flags().TitlePanelDone = true;
   core::BuildMonitorTable();
   core::Monitors().MainWidget = &mainWin;
   return mainWin;
@@ -31,12 +31,12 @@ inline core::MainWindow& MainWindowForShow() {
 inline void QuietShowSettings(int intervalSeconds) {
   core::ShowSettings& s = core::Settings();
   s.SlideIntervalSeconds = intervalSeconds;
-  s.RandomOrderOff = 1;
-  s.RepeatOff = 1;
-  s.SoundMode = 7;
-  s.TextMacroOff = 1;
-  s.WavSyncOff = 1;
-  s.ControlBoxOff = 1;
+  s.RandomOrder = false;
+  s.Repeat = false;
+  s.SoundMode = core::ShowSound::Silent;
+  s.TextMacro = false;
+  s.WavSync = false;
+  s.ControlBox = false;
   s.SizeAdjustMode = 0;
   s.PictureSizeMode = 0;
   s.DisplayEffect = engine::kDisplayEffectNone;

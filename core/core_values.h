@@ -2,12 +2,16 @@
 // Values core owns (core/state.h) that the folders above change: each through its routine
 // here, as a menu of the main window would.
 #include <QString>
+#include <cstdint>
 
 namespace platform {
 class ListBox;
 }
 
 namespace core {
+
+enum class ShowSound : std::int16_t;
+enum class Overlay : std::int16_t;
 
 // The four-up view is open (true) or was closed or unloaded (false).
 void SetFourUpViewOpen(bool open);
@@ -16,10 +20,10 @@ void SetFourUpViewOpen(bool open);
 void SetPicturePosition(short position);
 void SetPictureSizeMode(short mode);
 void SetTextOriginScreen(short onScreen);
-void SetOverlayMode(short mode);
+void SetOverlayMode(Overlay mode);
 void SetEffectSpeedFixed(short fixed);
-void SetSoundMode(short mode);
-void SetWavSyncOff(short off);
+void SetSoundMode(ShowSound mode);
+void SetWavSync(bool sync);
 
 // The link list becomes the entries of the link-list editor's list (at most
 // kLinkArrayUpper).
@@ -31,6 +35,10 @@ void NoteTextViewerOpened(short taskId);
 void SetTextViewerPath(const QString& path);
 // The WAV handed to the sound recorder.
 void SetRecordingWavPath(const QString& path);
+
+// Empties button slot i (0 … 62): its jumps, links and shown marks. The macro's exit path
+// empties the slots one by one as it hides their buttons.
+void ClearButtonSlot(int i);
 
 // At shutdown (a reset of the editors' flags): neither editor counts as shown.
 void ForgetShownEditors();

@@ -83,7 +83,7 @@ void PutLinkEntries(const QStringList& read) {
 
 void SaveLinkListFile(QString& path) {
   path = WithDefaultExtension(path, QLatin1String(kLinkListExtension));
-  const bool distribution = Paths().DistributionSave == 1;
+  const bool distribution = Paths().DistributionSave;
   WindowCalls& editors = Windows();
   editors.LoadLinkList();
   const bool saved = SaveListFile(path, [&](platform::TextFile& file) {
@@ -112,7 +112,7 @@ void LoadLinkListFile(const QString& path) {
     if (read.nameRead) Paths().LinkListFileName = read.storedName;
     hourglass.Restore();
     WarnUnsuitableFile(path, QStringLiteral("ファイルを開く"));
-    if (Paths().CmdLineFileOpening == 1) EndProgramNow();
+    if (Paths().CmdLineFileOpening) EndProgramNow();
     return;
   }
 

@@ -12,6 +12,7 @@
 #include "core/main_window.h"
 #include "core/mirrors.h"
 #include "core/services.h"
+#include "core/sound_modes.h"
 #include "core/state.h"
 #include "platform/appfolder.h"
 #include "platform/dialogs.h"
@@ -157,9 +158,10 @@ void ReadSlideInterval(platform::TextFile& file, ShowSettings& s) {
 
 void WriteIntervalRepeatAndSoundMode(platform::TextFile& file, ShowSettings& s) {
   file.PrintNumber(platform::CheckedInt(s.SlideIntervalSeconds * 1000.0));
-  file.PrintNumber(s.RepeatOff);
-  s.Mp3RepeatModeFlag = s.SoundMode == 8 ? 1 : 0;
-  file.PrintNumber(s.SoundMode == 8 ? 7 : s.SoundMode);
+  file.PrintNumber(YesNoNumber(s.Repeat));
+  const bool mp3 = s.SoundMode == ShowSound::RepeatMp3;
+  s.Mp3RepeatModeFlag = mp3 ? 1 : 0;
+  file.PrintNumber(SoundModeNumber(mp3 ? ShowSound::Silent : s.SoundMode));
 }
 
 void WriteEffectsAndSlits(platform::TextFile& file, const ShowSettings& s) {
@@ -189,8 +191,8 @@ void ReadSharedTail(platform::TextFile& file, ShowSettings& s,
   s.MidiWithLinkedWav = file.Eof() ? 0 : file.InputInteger();
   s.RepeatMp3File = file.Eof() ? QString() : mp3Path(file.LineInput());
   s.Mp3RepeatModeFlag = file.Eof() ? 0 : file.InputInteger();
-  if (s.Mp3RepeatModeFlag == 1) s.SoundMode = 8;
-  s.AlwaysFullScreenOff = MenuValue(file.Eof() ? 1 : file.InputInteger(), 2);
+  if (s.Mp3RepeatModeFlag == 1) s.SoundMode = ShowSound::RepeatMp3;
+  s.AlwaysFullScreen = YesNoOfNumber(MenuValue(file.Eof() ? 1 : file.InputInteger(), 2));
   s.EffectSpeedFixed = MenuValue(file.Eof() ? 0 : file.InputInteger(), 2);
   if (s.EffectSpeedFixed != 0) {
     s.DisplayEffectSpeed = -30;
@@ -203,7 +205,7 @@ void WriteSharedTail(platform::TextFile& file, const ShowSettings& s, const QStr
   file.PrintNumber(s.MidiWithLinkedWav);
   file.PrintLine(mp3Item);
   file.PrintNumber(s.Mp3RepeatModeFlag);
-  file.PrintNumber(s.AlwaysFullScreenOff);
+  file.PrintNumber(YesNoNumber(s.AlwaysFullScreen));
   file.PrintNumber(s.EffectSpeedFixed);
   file.PrintNumber(s.PictureLoadMode);
 }
@@ -254,11 +256,11 @@ void RefreshSharedTailMenus(MainWindow& main) {
   ShowSettings& s = Settings();
   RefreshMirror(&s.OverlayBackColorIndex);
   RefreshMirror(&s.PicturePosition);
-  RefreshMirror(&s.AlwaysFullScreenOff);
+  RefreshMirror(&s.AlwaysFullScreen);
   RefreshMirror(&s.EffectSpeedFixed);
   main.displaySpeedAction.SetEnabled(s.EffectSpeedFixed == 0);
   main.eraseSpeedAction.SetEnabled(s.EffectSpeedFixed == 0);
-  main.overlayBackgroundItem.SetEnabled(s.OverlayMode != 0);
+  main.overlayBackgroundItem.SetEnabled(Overlays(s.OverlayMode));
   RefreshMirror(&s.PictureLoadMode);
 }
 

@@ -86,7 +86,7 @@ short ClampMosaicCount(short count);
 // The slide interval line: at least 1000 ms, above 65535 ms the file is unreadable (error
 // 5); SlideIntervalMs and SlideIntervalSeconds are set from it.
 void ReadSlideInterval(platform::TextFile& file, ShowSettings& s);
-// The slide interval, RepeatOff and SoundMode lines. Sound mode 8 is written as 7 with
+// The slide interval, Repeat and SoundMode lines. Sound mode 8 is written as 7 with
 // Mp3RepeatModeFlag 1, which a later line carries; any other mode clears the flag.
 void WriteIntervalRepeatAndSoundMode(platform::TextFile& file, ShowSettings& s);
 // The display and erase effects, their speeds and slit counts, a line each (both files).

@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "core/services.h"
+#include "core/sound_modes.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "platform/clock.h"
@@ -159,14 +160,10 @@ void MainWindow::SizePreviewBox() {
 
 void MainWindow::ApplyLinkedWavMenuRule() {
   const ShowSettings& s = Settings();
-  const bool linkedWav = s.SoundMode == 0 || s.SoundMode == 1 || s.SoundMode == 9 ||
-                         (s.SoundMode == 2 && s.CdWithLinkedWavOff == 0) ||
-                         (s.SoundMode == 4 && s.MidiWithLinkedWav == 1) ||
-                         (s.SoundMode == 8 && s.Mp3WithLinkedWav == 1) ||
-                         (s.SoundMode == 6 && s.SoundListWithLinkedWav == 1);
+  const bool linkedWav = PictureSoundPlays(s);
   wavSyncItem.SetEnabled(linkedWav);
   linkedSoundPositionItem.SetEnabled(linkedWav);
-  if (s.SoundMode == 5) {
+  if (s.SoundMode == ShowSound::LinkedMidi) {
     wavSyncItem.SetEnabled(false);
     linkedSoundPositionItem.SetEnabled(true);
   }
@@ -203,7 +200,7 @@ void PrintAt(platform::PictureBox& box, double x, double y, const QString& text,
 void DrawTitlePanel() {
   // Its animation runs events, which may bring the paint that would start it again.
   static bool drawing = false;
-  if (Flags().TitlePanelDone == 1 || drawing) return;
+  if (Flags().TitlePanelDone || drawing) return;
   drawing = true;
   struct Done {
     ~Done() { drawing = false; }
@@ -277,7 +274,7 @@ void DrawTitlePanel() {
       platform::Sleep(10);
   }
 
-  Flags().TitlePanelDone = 1;
+  Flags().TitlePanelDone = true;
   platform::SetScreenMousePointer(0);
   Settings().MosaicDelayAdjust = 0;
   box.SetFontSize(12);

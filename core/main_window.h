@@ -7,6 +7,7 @@
 // of the handlers in mainwindow/, whose window core::mainWindow() makes through the services.
 #include <QStringList>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,6 +18,9 @@
 #include "platform/mediaplayer.h"
 
 namespace core {
+
+enum class ShowSound : std::int16_t;
+enum class Overlay : std::int16_t;
 
 constexpr int kPicButtonCount = 63;  // picture-button slots 0..62
 
@@ -251,6 +255,18 @@ TitlePanelHooks& TitlePanelTestHooks();
 // tick, the value becomes `index`, item `index` is ticked. A current value outside the
 // array just has no tick to remove.
 void ChooseMenuItem(platform::MenuArray& menu, short& value, int index);
+void ChooseMenuItem(platform::MenuArray& menu, ShowSound& value, int index);
+void ChooseMenuItem(platform::MenuArray& menu, Overlay& value, int index);
+void ChooseMenuItem(platform::MenuArray& menu, bool& yes, int index);
+// A setting's value as the number of the menu item that shows it, and back.
+int MenuItemOf(short value);
+int MenuItemOf(ShowSound mode);
+int MenuItemOf(Overlay mode);
+int MenuItemOf(bool yes);  // a yes/no menu: yes first
+void SetToMenuItem(short& value, int item);
+void SetToMenuItem(ShowSound& mode, int item);
+void SetToMenuItem(Overlay& mode, int item);
+void SetToMenuItem(bool& yes, int item);
 // Shows a value read from a file: every item loses its tick, then item `value` (when it
 // exists) is ticked.
 void TickMenuItem(platform::MenuArray& menu, int value);
@@ -260,9 +276,12 @@ void ConnectMenu(MainWindow& f, platform::MenuItem& item, void (*handler)(MainWi
 
 struct ShowSettings;
 
-// A show setting and the main window's choice menu that shows it.
+// A show setting and the main window's choice menu that shows it: the setting's address
+// (the mirrors' name for it), the item its value ticks, and the value an item stands for.
 struct SettingMenu {
-  short ShowSettings::*setting;
+  const void* (*setting)();
+  int (*item)();
+  void (*choose)(int item);
   platform::MenuArray MainWindow::*menu;
 };
 // Every show setting that has a choice menu. The main window ticks its menus from it when

@@ -5,14 +5,56 @@
 #include "core/common.h"
 #include "core/main_window.h"
 #include "core/mirrors.h"
+#include "core/sound_modes.h"
 #include "core/state.h"
 
 namespace core {
 
-void ChooseMenuItem(platform::MenuArray& menu, short& value, int index) {
-  if (value >= 0 && value < menu.Count()) menu[value].SetChecked(false);
-  value = static_cast<short>(index);
+int MenuItemOf(short value) { return value; }
+int MenuItemOf(ShowSound mode) { return SoundModeNumber(mode); }
+int MenuItemOf(Overlay mode) { return OverlayModeNumber(mode); }
+int MenuItemOf(bool yes) { return YesNoNumber(yes); }
+void SetToMenuItem(short& value, int item) { value = static_cast<short>(item); }
+void SetToMenuItem(ShowSound& mode, int item) { mode = SoundModeOfNumber(item); }
+void SetToMenuItem(Overlay& mode, int item) { mode = OverlayModeOfNumber(item); }
+void SetToMenuItem(bool& yes, int item) { yes = YesNoOfNumber(item); }
+
+namespace {
+
+// The item of the current value loses its tick, the value becomes the item's, it is ticked.
+template <class Set>
+void Choose(platform::MenuArray& menu, int current, const Set& set, int index) {
+  if (current >= 0 && current < menu.Count()) menu[current].SetChecked(false);
+  set();
   menu[index].SetChecked(true);
+}
+
+template <class T>
+void ChooseItem(platform::MenuArray& menu, T& value, int index) {
+  Choose(
+      menu, MenuItemOf(value), [&value, index] { SetToMenuItem(value, index); }, index);
+}
+
+template <auto Member>
+SettingMenu MenuOf(platform::MenuArray MainWindow::*menu) {
+  return {[]() -> const void* { return &(Settings().*Member); },
+          [] { return MenuItemOf(Settings().*Member); },
+          [](int item) { SetToMenuItem(Settings().*Member, item); }, menu};
+}
+
+}  // namespace
+
+void ChooseMenuItem(platform::MenuArray& menu, short& value, int index) {
+  ChooseItem(menu, value, index);
+}
+void ChooseMenuItem(platform::MenuArray& menu, ShowSound& value, int index) {
+  ChooseItem(menu, value, index);
+}
+void ChooseMenuItem(platform::MenuArray& menu, Overlay& value, int index) {
+  ChooseItem(menu, value, index);
+}
+void ChooseMenuItem(platform::MenuArray& menu, bool& yes, int index) {
+  ChooseItem(menu, yes, index);
 }
 
 void TickMenuItem(platform::MenuArray& menu, int value) {
@@ -31,49 +73,49 @@ void ConnectMenu(MainWindow& f, platform::MenuItem& item, void (*handler)(MainWi
 
 const std::vector<SettingMenu>& SettingMenus() {
   static const std::vector<SettingMenu> table = {
-      {&ShowSettings::PictureLoadMode, &MainWindow::pictureLoadModeMenu},
-      {&ShowSettings::EffectSpeedFixed, &MainWindow::effectSpeedMenu},
-      {&ShowSettings::AlwaysFullScreenOff, &MainWindow::alwaysFullScreenMenu},
-      {&ShowSettings::PicturePosition, &MainWindow::picturePositionMenu},
-      {&ShowSettings::OverlayBackColorIndex, &MainWindow::overlayBackgroundMenu},
-      {&ShowSettings::ContinueStart, &MainWindow::startOptionMenu},
-      {&ShowSettings::SecondInstanceOff, &MainWindow::secondInstanceMenu},
-      {&ShowSettings::FullStartConfirmOff, &MainWindow::fullStartConfirmMenu},
-      {&ShowSettings::CdWithLinkedWavOff, &MainWindow::cdWithLinkedWavMenu},
-      {&ShowSettings::RepeatOff, &MainWindow::repeatMenu},
-      {&ShowSettings::SoundMode, &MainWindow::soundModeMenu},
-      {&ShowSettings::AutoStartOff, &MainWindow::autoStartMenu},
-      {&ShowSettings::ControlBoxOff, &MainWindow::controlBoxMenu},
-      {&ShowSettings::SizeAdjustMode, &MainWindow::sizeAdjustMenu},
-      {&ShowSettings::DisplayEffect, &MainWindow::displayEffectMenu},
-      {&ShowSettings::LinkedSoundAfterText, &MainWindow::linkedSoundPositionMenu},
-      {&ShowSettings::ErrorEntryAutoRemove, &MainWindow::errorEntryRemovalMenu},
-      {&ShowSettings::RandomOrderOff, &MainWindow::randomOrderMenu},
-      {&ShowSettings::CdTrackOrder, &MainWindow::cdTrackOrderMenu},
-      {&ShowSettings::OverlayMode, &MainWindow::overlayMenu},
-      {&ShowSettings::PictureSizeMode, &MainWindow::pictureSizeMenu},
-      {&ShowSettings::EraseEffect, &MainWindow::eraseEffectMenu},
-      {&ShowSettings::CdTrackRepeatOff, &MainWindow::cdRepeatMenu},
-      {&ShowSettings::TextMacroOff, &MainWindow::textMacroMenu},
-      {&ShowSettings::WavSyncOff, &MainWindow::wavSyncMenu},
-      {&ShowSettings::ControlBoxAtBottom, &MainWindow::controlBoxPositionMenu},
-      {&ShowSettings::UserMacroHeaderOff, &MainWindow::userMacroHeaderMenu},
+      MenuOf<&ShowSettings::PictureLoadMode>(&MainWindow::pictureLoadModeMenu),
+      MenuOf<&ShowSettings::EffectSpeedFixed>(&MainWindow::effectSpeedMenu),
+      MenuOf<&ShowSettings::AlwaysFullScreen>(&MainWindow::alwaysFullScreenMenu),
+      MenuOf<&ShowSettings::PicturePosition>(&MainWindow::picturePositionMenu),
+      MenuOf<&ShowSettings::OverlayBackColorIndex>(&MainWindow::overlayBackgroundMenu),
+      MenuOf<&ShowSettings::ContinueStart>(&MainWindow::startOptionMenu),
+      MenuOf<&ShowSettings::SecondInstance>(&MainWindow::secondInstanceMenu),
+      MenuOf<&ShowSettings::FullStartConfirm>(&MainWindow::fullStartConfirmMenu),
+      MenuOf<&ShowSettings::CdWithLinkedWav>(&MainWindow::cdWithLinkedWavMenu),
+      MenuOf<&ShowSettings::Repeat>(&MainWindow::repeatMenu),
+      MenuOf<&ShowSettings::SoundMode>(&MainWindow::soundModeMenu),
+      MenuOf<&ShowSettings::AutoStart>(&MainWindow::autoStartMenu),
+      MenuOf<&ShowSettings::ControlBox>(&MainWindow::controlBoxMenu),
+      MenuOf<&ShowSettings::SizeAdjustMode>(&MainWindow::sizeAdjustMenu),
+      MenuOf<&ShowSettings::DisplayEffect>(&MainWindow::displayEffectMenu),
+      MenuOf<&ShowSettings::LinkedSoundAfterText>(&MainWindow::linkedSoundPositionMenu),
+      MenuOf<&ShowSettings::ErrorEntryAutoRemove>(&MainWindow::errorEntryRemovalMenu),
+      MenuOf<&ShowSettings::RandomOrder>(&MainWindow::randomOrderMenu),
+      MenuOf<&ShowSettings::CdTrackOrder>(&MainWindow::cdTrackOrderMenu),
+      MenuOf<&ShowSettings::OverlayMode>(&MainWindow::overlayMenu),
+      MenuOf<&ShowSettings::PictureSizeMode>(&MainWindow::pictureSizeMenu),
+      MenuOf<&ShowSettings::EraseEffect>(&MainWindow::eraseEffectMenu),
+      MenuOf<&ShowSettings::CdTrackRepeat>(&MainWindow::cdRepeatMenu),
+      MenuOf<&ShowSettings::TextMacro>(&MainWindow::textMacroMenu),
+      MenuOf<&ShowSettings::WavSync>(&MainWindow::wavSyncMenu),
+      MenuOf<&ShowSettings::ControlBoxAtBottom>(&MainWindow::controlBoxPositionMenu),
+      MenuOf<&ShowSettings::UserMacroHeader>(&MainWindow::userMacroHeaderMenu),
   };
   return table;
 }
 
 void MainWindow::JoinSettingMirrors() {
   for (const SettingMenu& row : SettingMenus()) {
-    short& value = Settings().*row.setting;
     platform::MenuArray& menu = this->*row.menu;
-    JoinMirror(this, &value, [&menu, &value] { TickMenuItem(menu, value); });
+    JoinMirror(this, row.setting(), [&menu, item = row.item] { TickMenuItem(menu, item()); });
   }
 }
 
 void ChooseSetting(MainWindow& f, platform::MenuArray& menu, int index) {
   for (const SettingMenu& entry : SettingMenus()) {
     if (&(f.*entry.menu) == &menu) {
-      ChooseMenuItem(menu, Settings().*entry.setting, index);
+      Choose(
+          menu, entry.item(), [&entry, index] { entry.choose(index); }, index);
       return;
     }
   }

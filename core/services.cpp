@@ -12,11 +12,11 @@ void Nothing() {}
 bool No() { return false; }
 
 void CloseFourUpView() {
-  Flags().FourUpViewOpen = 0;
+  Flags().FourUpViewOpen = false;
   mainWindow().Show();
 }
 
-void UnloadFourUpView() { Flags().FourUpViewOpen = 0; }
+void UnloadFourUpView() { Flags().FourUpViewOpen = false; }
 
 }  // namespace standin
 

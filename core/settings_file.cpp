@@ -12,6 +12,7 @@
 #include "core/mirrors.h"
 #include "core/monitors.h"
 #include "core/services.h"
+#include "core/sound_modes.h"
 #include "core/state.h"
 #include "platform/form.h"
 #include "platform/menu.h"
@@ -53,22 +54,25 @@ struct SettingsContents {
   bool complete = false;
 };
 
-// The values the reader stores first and checks against their menus later.
-bool LateMenuValuesInRange(const ShowSettings& s) {
-  return s.AutoStartOff >= 0 && s.AutoStartOff < 2 && s.DisplayEffect >= 0 &&
-         s.DisplayEffect < 12 && s.EraseEffect >= 0 && s.EraseEffect < 13 &&
-         s.CdTrackRepeatOff >= 0 && s.CdTrackRepeatOff < 2;
+// The values the reader holds first and checks against their menus later: the auto start
+// and CD repeat numbers (0 yes, 1 no) and the effects.
+bool LateMenuValuesInRange(short autoStart, short cdTrackRepeat, const ShowSettings& s) {
+  return autoStart >= 0 && autoStart < 2 && s.DisplayEffect >= 0 && s.DisplayEffect < 12 &&
+         s.EraseEffect >= 0 && s.EraseEffect < 13 && cdTrackRepeat >= 0 && cdTrackRepeat < 2;
 }
 
 // After a fault, such a value out of range keeps its previous one, so that no setting is
 // left without a menu item.
 void KeepLateMenuValuesInRange(ShowSettings& s) {
   const ShowSettings& before = Settings();
-  if (s.AutoStartOff < 0 || s.AutoStartOff >= 2) s.AutoStartOff = before.AutoStartOff;
   if (s.DisplayEffect < 0 || s.DisplayEffect >= 12) s.DisplayEffect = before.DisplayEffect;
   if (s.EraseEffect < 0 || s.EraseEffect >= 13) s.EraseEffect = before.EraseEffect;
-  if (s.CdTrackRepeatOff < 0 || s.CdTrackRepeatOff >= 2)
-    s.CdTrackRepeatOff = before.CdTrackRepeatOff;
+}
+
+// A yes/no number read before its check: taken when it has a menu item, else the setting
+// keeps its previous value.
+void TakeYesNoInRange(bool& yes, short number) {
+  if (number == 0 || number == 1) yes = YesNoOfNumber(number);
 }
 
 // Fills `c` field by field, so that after a fault it holds what was read before it and the
@@ -87,23 +91,26 @@ void ReadSettingsContents(const QString& path, const QString& appFolder, Setting
   s.CdStartTrack = QStringLiteral("1");
   c.tag = file.LineInput();
   auto has = [&c](const char* prefix) { return c.tag.startsWith(QLatin1String(prefix)); };
+  short autoStartNumber = YesNoNumber(s.AutoStart);
+  short cdTrackRepeatNumber = YesNoNumber(s.CdTrackRepeat);
 
   if (has("V2")) {
     if (has("V2.1a3567893")) {
-      s.RandomOrderOff = MenuValue(file.InputInteger(), 2);
-      if (s.RandomOrderOff == 0) s.RepeatOff = 0;
+      s.RandomOrder = YesNoOfNumber(MenuValue(file.InputInteger(), 2));
+      if (s.RandomOrder) s.Repeat = true;
       s.CdTrackOrder = MenuValue(file.InputInteger(), 3);
       c.linkedFilesInFolder = file.InputInteger();
       // A whole line, so that a comma in the folder's name does not shift the fields after it.
       c.linkedFilesFolder = file.LineInput();
       s.ContinueStart = MenuValue(file.InputInteger(), 2);
       c.lastShownSlideIndex = file.InputInteger();
-      s.OverlayMode = MenuValue(file.InputInteger(), 5);
+      s.OverlayMode = OverlayModeOfNumber(MenuValue(file.InputInteger(), 5));
       s.PictureSizeMode = MenuValue(file.InputInteger(), 7);
     }
-    s.AutoStartOff = file.InputInteger();
+    autoStartNumber = file.InputInteger();
+    TakeYesNoInRange(s.AutoStart, autoStartNumber);
     if (has("V2.1a356789")) {
-      s.ControlBoxOff = MenuValue(file.InputInteger(), 2);
+      s.ControlBox = YesNoOfNumber(MenuValue(file.InputInteger(), 2));
       s.LinkedSoundAfterText = MenuValue(file.InputInteger(), 2);
       s.SizeAdjustMode = MenuValue(file.InputInteger(), 3);
       s.DblClickSlideshow = file.InputInteger();
@@ -117,11 +124,13 @@ void ReadSettingsContents(const QString& path, const QString& appFolder, Setting
     s.EraseSlitCount = ClampSlitCount(file.InputInteger());
     s.EffectSpeedCorrection = file.InputInteger();
     s.RepeatWavFile = file.LineInput();
-    s.CdTrackRepeatOff = file.InputInteger();
+    cdTrackRepeatNumber = file.InputInteger();
+    TakeYesNoInRange(s.CdTrackRepeat, cdTrackRepeatNumber);
     s.CdStartTrack = file.LineInput();
   } else {
     // The oldest layout: line 1 is the auto-start value itself.
-    s.AutoStartOff = StrictInteger(c.tag);
+    autoStartNumber = StrictInteger(c.tag);
+    TakeYesNoInRange(s.AutoStart, autoStartNumber);
   }
   if (has("V2.1")) {
     s.DisplayMosaicCount = ClampMosaicCount(file.InputInteger());
@@ -131,16 +140,16 @@ void ReadSettingsContents(const QString& path, const QString& appFolder, Setting
   if (has("V2.1a")) {
     // Taken only with auto start on; otherwise the line is passed over.
     const QString mosaicDelay = file.InputString();
-    if (s.AutoStartOff == 0) s.MosaicDelayAdjust = StrictInteger(mosaicDelay);
+    if (autoStartNumber == 0) s.MosaicDelayAdjust = StrictInteger(mosaicDelay);
   }
   if (has("V2.1a3")) s.DblClickRecord = file.InputInteger();
   if (has("V2.1a35")) s.DblClickWallpaper = file.InputInteger();
   if (has("V2.1a356")) {
     s.DblClickText = file.InputInteger();
-    s.TextMacroOff = MenuValue(file.InputInteger(), 2);
+    s.TextMacro = YesNoOfNumber(MenuValue(file.InputInteger(), 2));
   }
   // Values stored before their menus were ticked: one the menu has no item for ends the read.
-  if (!LateMenuValuesInRange(s)) {
+  if (!LateMenuValuesInRange(autoStartNumber, cdTrackRepeatNumber, s)) {
     KeepLateMenuValuesInRange(s);
     throw ProgramError(platform::kErrNoArrayElement,
                        QStringLiteral("Control array element does not exist"));
@@ -148,14 +157,14 @@ void ReadSettingsContents(const QString& path, const QString& appFolder, Setting
   if (has("V2.1a3567")) {
     s.RepeatMidiFile = file.LineInput();
     file.LineInput();  // written empty
-    s.WavSyncOff = MenuValue(file.InputInteger(), 2);
+    s.WavSync = YesNoOfNumber(MenuValue(file.InputInteger(), 2));
   }
 
   c.slideshowFilePath = file.LineInput();
   ReadSlideInterval(file, s);
   c.intervalRead = true;
-  s.RepeatOff = MenuValue(file.InputInteger(), 2);
-  s.SoundMode = MenuValue(file.InputInteger(), 10);
+  s.Repeat = YesNoOfNumber(MenuValue(file.InputInteger(), 2));
+  s.SoundMode = SoundModeOfNumber(MenuValue(file.InputInteger(), 10));
   s.DefaultSoundFile = file.LineInput();
 
   const int n = ListCount(platform::CheckedShort(file.InputNumberStrict()), kSlideArrayUpper);
@@ -166,12 +175,13 @@ void ReadSettingsContents(const QString& path, const QString& appFolder, Setting
   c.cdProgram = ReadCdProgram(file);
 
   s.TextOriginScreen = file.Eof() ? 0 : file.InputInteger();
-  s.CdWithLinkedWavOff = MenuValue(file.Eof() ? 1 : file.InputInteger(), 2);
+  s.CdWithLinkedWav = YesNoOfNumber(MenuValue(file.Eof() ? 1 : file.InputInteger(), 2));
   s.StopShowAtCdProgramEnd = file.Eof() ? 0 : file.InputInteger();
-  s.FullStartConfirmOff = MenuValue(file.Eof() ? 0 : file.InputInteger(), 2);
-  s.SecondInstanceOff = MenuValue(file.Eof() ? 0 : file.InputInteger(), 2);
+  s.FullStartConfirm = YesNoOfNumber(MenuValue(file.Eof() ? 0 : file.InputInteger(), 2));
+  s.SecondInstance = YesNoOfNumber(MenuValue(file.Eof() ? 0 : file.InputInteger(), 2));
   s.OverlayBackColorIndex = MenuValue(file.Eof() ? 0 : file.InputInteger(), 10);
-  s.PicturePosition = MenuValue(file.Eof() ? (s.OverlayMode != 0 ? 1 : 0) : file.InputInteger(), 2);
+  s.PicturePosition =
+      MenuValue(file.Eof() ? (Overlays(s.OverlayMode) ? 1 : 0) : file.InputInteger(), 2);
   s.SoundListInSlideshowFile = file.Eof() ? 0 : file.InputInteger();
   ReadSharedTail(file, s, [](const QString& mp3) { return mp3; });
 
@@ -204,7 +214,7 @@ void ReadSettingsContents(const QString& path, const QString& appFolder, Setting
     throw ProgramError(platform::kErrSubscript, QStringLiteral("Subscript out of range"));
   c.monitorIndex = monitor;
   c.monitorRead = true;
-  s.UserMacroHeaderOff = MenuValue(file.Eof() ? 0 : file.InputInteger(), 2);
+  s.UserMacroHeader = YesNoOfNumber(MenuValue(file.Eof() ? 0 : file.InputInteger(), 2));
   s.VolumeAttenuationSetting = file.Eof() ? 0 : file.InputInteger();
   c.complete = true;
 }
@@ -248,35 +258,35 @@ void ApplySettingsContents(SettingsContents& c) {
 
   MainWindow& main = mainWindow();
   if (has("V2.1a3567893")) {
-    RefreshMirror(&Settings().RandomOrderOff);
+    RefreshMirror(&Settings().RandomOrder);
     RefreshMirror(&Settings().CdTrackOrder);
     RefreshMirror(&Settings().ContinueStart);
     RefreshMirror(&Settings().OverlayMode);
     RefreshMirror(&Settings().PictureSizeMode);
   }
   if (has("V2.1a356789")) {
-    RefreshMirror(&Settings().ControlBoxOff);
+    RefreshMirror(&Settings().ControlBox);
     RefreshMirror(&Settings().LinkedSoundAfterText);
     RefreshMirror(&Settings().SizeAdjustMode);
     RefreshMirror(&Settings().ErrorEntryAutoRemove);
   }
-  if (has("V2.1a356")) RefreshMirror(&Settings().TextMacroOff);
-  RefreshMirror(&Settings().AutoStartOff);
+  if (has("V2.1a356")) RefreshMirror(&Settings().TextMacro);
+  RefreshMirror(&Settings().AutoStart);
   RefreshMirror(&Settings().DisplayEffect);
   RefreshMirror(&Settings().EraseEffect);
-  RefreshMirror(&Settings().CdTrackRepeatOff);
-  if (has("V2.1a3567")) RefreshMirror(&Settings().WavSyncOff);
+  RefreshMirror(&Settings().CdTrackRepeat);
+  if (has("V2.1a3567")) RefreshMirror(&Settings().WavSync);
   if (c.intervalRead) main.slideTimer.SetInterval(s.SlideIntervalMs);
-  RefreshMirror(&Settings().RepeatOff);
+  RefreshMirror(&Settings().Repeat);
   RefreshMirror(&Settings().SoundMode);
-  main.cdMenu.SetEnabled(s.SoundMode == 2);
-  RefreshMirror(&Settings().CdWithLinkedWavOff);
-  RefreshMirror(&Settings().FullStartConfirmOff);
-  RefreshMirror(&Settings().SecondInstanceOff);
+  main.cdMenu.SetEnabled(s.SoundMode == ShowSound::Cd);
+  RefreshMirror(&Settings().CdWithLinkedWav);
+  RefreshMirror(&Settings().FullStartConfirm);
+  RefreshMirror(&Settings().SecondInstance);
   ResetShowSurfaceForOverlay();
   RefreshSharedTailMenus(main);
   RefreshMirror(&Settings().ControlBoxAtBottom);
-  RefreshMirror(&Settings().UserMacroHeaderOff);
+  RefreshMirror(&Settings().UserMacroHeader);
 
   WindowCalls& editors = Windows();
   editors.LoadSlideList();
@@ -315,16 +325,16 @@ void WriteSettingsLines(platform::TextFile& file) {
   const ListState& lists = Lists();
 
   file.PrintLine(QLatin1String(kSettingsFileTag));
-  file.PrintNumber(s.RandomOrderOff);
+  file.PrintNumber(YesNoNumber(s.RandomOrder));
   file.PrintNumber(s.CdTrackOrder);
   file.PrintNumber(paths.LinkedFilesInFolder);
   file.PrintLine(paths.LinkedFilesFolder);
   file.PrintNumber(s.ContinueStart);
   file.PrintNumber(lists.LastShownSlideIndex);
-  file.PrintNumber(s.OverlayMode);
+  file.PrintNumber(OverlayModeNumber(s.OverlayMode));
   file.PrintNumber(s.PictureSizeMode);
-  file.PrintNumber(s.AutoStartOff);
-  file.PrintNumber(s.ControlBoxOff);
+  file.PrintNumber(YesNoNumber(s.AutoStart));
+  file.PrintNumber(YesNoNumber(s.ControlBox));
   file.PrintNumber(s.LinkedSoundAfterText);
   file.PrintNumber(s.SizeAdjustMode);
   file.PrintNumber(s.DblClickSlideshow);
@@ -332,7 +342,7 @@ void WriteSettingsLines(platform::TextFile& file) {
   WriteEffectsAndSlits(file, s);
   file.PrintNumber(s.EffectSpeedCorrection);
   file.PrintLine(s.RepeatWavFile);
-  file.PrintNumber(s.CdTrackRepeatOff);
+  file.PrintNumber(YesNoNumber(s.CdTrackRepeat));
   file.PrintLine(s.CdStartTrack);
   file.PrintNumber(s.DisplayMosaicCount);
   file.PrintNumber(s.EraseMosaicCount);
@@ -341,10 +351,10 @@ void WriteSettingsLines(platform::TextFile& file) {
   file.PrintNumber(s.DblClickRecord);
   file.PrintNumber(s.DblClickWallpaper);
   file.PrintNumber(s.DblClickText);
-  file.PrintNumber(s.TextMacroOff);
+  file.PrintNumber(YesNoNumber(s.TextMacro));
   file.PrintLine(s.RepeatMidiFile);
   file.PrintLine();
-  file.PrintNumber(s.WavSyncOff);
+  file.PrintNumber(YesNoNumber(s.WavSync));
 
   file.PrintLine(paths.SlideshowFilePath);
   WriteIntervalRepeatAndSoundMode(file, s);
@@ -359,10 +369,10 @@ void WriteSettingsLines(platform::TextFile& file) {
   WriteCdProgram(file, std::clamp<int>(lists.CdProgramCount, 0, kCdProgramUpper));
 
   file.PrintNumber(s.TextOriginScreen);
-  file.PrintNumber(s.CdWithLinkedWavOff);
+  file.PrintNumber(YesNoNumber(s.CdWithLinkedWav));
   file.PrintNumber(s.StopShowAtCdProgramEnd);
-  file.PrintNumber(s.FullStartConfirmOff);
-  file.PrintNumber(s.SecondInstanceOff);
+  file.PrintNumber(YesNoNumber(s.FullStartConfirm));
+  file.PrintNumber(YesNoNumber(s.SecondInstance));
   file.PrintNumber(s.OverlayBackColorIndex);
   file.PrintNumber(s.PicturePosition);
   file.PrintNumber(s.SoundListInSlideshowFile);
@@ -376,7 +386,7 @@ void WriteSettingsLines(platform::TextFile& file) {
     file.PrintLine(QLatin1Char('-') + (i < records.size() ? records[i] : QString()));
 
   file.PrintNumber(MainMonitorIndex());
-  file.PrintNumber(s.UserMacroHeaderOff);
+  file.PrintNumber(YesNoNumber(s.UserMacroHeader));
   file.PrintNumber(s.VolumeAttenuationSetting);
 }
 

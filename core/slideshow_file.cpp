@@ -13,6 +13,7 @@
 #include "core/main_window.h"
 #include "core/mirrors.h"
 #include "core/services.h"
+#include "core/sound_modes.h"
 #include "core/soundlist_file.h"
 #include "core/startup.h"
 #include "core/state.h"
@@ -78,7 +79,7 @@ SlideshowContents ReadSlideshowContents(const QString& path, const QString& fold
   const PathState& paths = Paths();
   c.linkedFilesInFolder = paths.LinkedFilesInFolder;
   c.linkedFilesFolder = paths.LinkedFilesFolder;
-  s.RandomOrderOff = 1;
+  s.RandomOrder = false;
 
   platform::TextFile file(path, platform::FileMode::Input);
   c.key = VersionKey(file.LineInput());
@@ -95,16 +96,17 @@ SlideshowContents ReadSlideshowContents(const QString& path, const QString& fold
   file.LineInput();  // the path the file was saved under: the file's own path counts
   ReadSlideInterval(file, s);
 
-  s.RepeatOff = file.InputInteger();
-  s.SoundMode = file.InputInteger();
+  const short repeatNumber = file.InputInteger();
+  s.Repeat = YesNoOfNumber(repeatNumber);
+  s.SoundMode = SoundModeOfNumber(file.InputInteger());
   s.DefaultSoundFile = file.LineInput();
   if (s.DefaultSoundFile != kNoDefaultSound)
     s.DefaultSoundFile = resolved(s.DefaultSoundFile, false);
-  if (c.key == QLatin1String("pic2")) s.SoundMode = 7;
-  if (s.SoundMode == 6 && !has("pic316789")) s.SoundMode = 7;
+  if (c.key == QLatin1String("pic2")) s.SoundMode = ShowSound::Silent;
+  if (s.SoundMode == ShowSound::SoundList && !has("pic316789")) s.SoundMode = ShowSound::Silent;
   s.CdStartTrack = QStringLiteral("1");
-  MenuValue(s.RepeatOff, 2);
-  MenuValue(s.SoundMode, 10);
+  MenuValue(repeatNumber, 2);
+  MenuValue(SoundModeNumber(s.SoundMode), 10);
 
   if (has("pic3")) {
     s.RepeatWavFile = resolved(file.LineInput(), true);
@@ -114,28 +116,29 @@ SlideshowContents ReadSlideshowContents(const QString& path, const QString& fold
     s.EraseEffectSpeed = file.InputInteger();
     s.DisplaySlitCount = ClampSlitCount(file.InputInteger());
     s.EraseSlitCount = ClampSlitCount(file.InputInteger());
-    s.CdTrackRepeatOff = MenuValue(file.InputInteger(), 2);
+    s.CdTrackRepeat = YesNoOfNumber(MenuValue(file.InputInteger(), 2));
     s.CdStartTrack = file.LineInput();
   }
   if (has("pic31")) {
     s.DisplayMosaicCount = ClampMosaicCount(file.InputInteger());
     s.EraseMosaicCount = ClampMosaicCount(file.InputInteger());
   }
-  if (has("pic316")) s.TextMacroOff = MenuValue(file.InputInteger(), 2);
+  if (has("pic316")) s.TextMacro = YesNoOfNumber(MenuValue(file.InputInteger(), 2));
   if (has("pic3167")) {
     const QString midi = file.LineInput();
     s.RepeatMidiFile = resolved(midi, true);
     c.midiFileResolved = !midi.isEmpty() && !midi.contains(QLatin1Char('/'));
-    s.WavSyncOff = MenuValue(file.InputInteger(), 2);
-  } else if (s.SoundMode == 4) {
-    s.SoundMode = 7;
+    s.WavSync = YesNoOfNumber(MenuValue(file.InputInteger(), 2));
+  } else if (s.SoundMode == ShowSound::RepeatMidi) {
+    s.SoundMode = ShowSound::Silent;
   }
   if (has("pic31678")) {
     s.LinkedSoundAfterText = MenuValue(file.InputInteger(), 2);
     const QString random = file.InputString();
-    s.RandomOrderOff = random.isEmpty() ? 1 : platform::CheckedShort(SafeVal(random));
-    MenuValue(s.RandomOrderOff, 2);
-    if (s.RandomOrderOff == 0) s.RepeatOff = 0;
+    const short randomNumber = random.isEmpty() ? 1 : platform::CheckedShort(SafeVal(random));
+    s.RandomOrder = YesNoOfNumber(randomNumber);
+    MenuValue(randomNumber, 2);
+    if (s.RandomOrder) s.Repeat = true;
     s.CdTrackOrder = MenuValue(file.InputInteger(), 3);
     c.linkedFilesInFolder = file.InputInteger();
     // A whole line, so that a comma in the folder's name does not shift the fields after it.
@@ -159,23 +162,24 @@ SlideshowContents ReadSlideshowContents(const QString& path, const QString& fold
     // A file of the first layout ends with its slides; its speeds count on another scale.
     s.DisplayEffectSpeed = OldEffectSpeed(s.DisplayEffectSpeed);
     s.EraseEffectSpeed = OldEffectSpeed(s.EraseEffectSpeed);
-    s.OverlayMode = 0;
+    s.OverlayMode = Overlay::None;
     s.PictureSizeMode = 0;
   } else {
     file.LineInput();  // "480", not used
-    s.OverlayMode = file.InputInteger();
+    s.OverlayMode = OverlayModeOfNumber(file.InputInteger());
     s.PictureSizeMode = file.InputInteger();
   }
-  if (c.key != QLatin1String("pic3167893") && s.OverlayMode == 0) s.PictureSizeMode = 0;
-  MenuValue(s.OverlayMode, 5);
+  if (c.key != QLatin1String("pic3167893") && !Overlays(s.OverlayMode)) s.PictureSizeMode = 0;
+  MenuValue(OverlayModeNumber(s.OverlayMode), 5);
   MenuValue(s.PictureSizeMode, 7);
 
   c.cdProgram = ReadCdProgram(file);
   s.TextOriginScreen = file.Eof() ? 0 : file.InputInteger();
-  s.CdWithLinkedWavOff = MenuValue(file.Eof() ? 1 : file.InputInteger(), 2);
+  s.CdWithLinkedWav = YesNoOfNumber(MenuValue(file.Eof() ? 1 : file.InputInteger(), 2));
   s.StopShowAtCdProgramEnd = file.Eof() ? 0 : file.InputInteger();
   s.OverlayBackColorIndex = MenuValue(file.Eof() ? 0 : file.InputInteger(), 10);
-  s.PicturePosition = MenuValue(file.Eof() ? (s.OverlayMode != 0 ? 1 : 0) : file.InputInteger(), 2);
+  s.PicturePosition =
+      MenuValue(file.Eof() ? (Overlays(s.OverlayMode) ? 1 : 0) : file.InputInteger(), 2);
 
   c.carriesSoundList = !file.Eof() && file.InputInteger() == 1;
   if (c.carriesSoundList) {
@@ -250,22 +254,22 @@ void ApplySlideshowContents(const QString& path, SlideshowContents& c) {
 
   MainWindow& main = mainWindow();
   main.slideTimer.SetInterval(s.SlideIntervalMs);
-  RefreshMirror(&Settings().RandomOrderOff);
-  RefreshMirror(&Settings().RepeatOff);
+  RefreshMirror(&Settings().RandomOrder);
+  RefreshMirror(&Settings().Repeat);
   RefreshMirror(&Settings().SoundMode);
-  main.cdMenu.SetEnabled(s.SoundMode == 2);
+  main.cdMenu.SetEnabled(s.SoundMode == ShowSound::Cd);
   if (has("pic3")) {
     RefreshMirror(&Settings().DisplayEffect);
     RefreshMirror(&Settings().EraseEffect);
-    RefreshMirror(&Settings().CdTrackRepeatOff);
+    RefreshMirror(&Settings().CdTrackRepeat);
   }
-  if (has("pic316")) RefreshMirror(&Settings().TextMacroOff);
-  if (has("pic3167")) RefreshMirror(&Settings().WavSyncOff);
+  if (has("pic316")) RefreshMirror(&Settings().TextMacro);
+  if (has("pic3167")) RefreshMirror(&Settings().WavSync);
   RefreshMirror(&Settings().LinkedSoundAfterText);
   if (has("pic31678")) RefreshMirror(&Settings().CdTrackOrder);
   RefreshMirror(&Settings().OverlayMode);
   RefreshMirror(&Settings().PictureSizeMode);
-  RefreshMirror(&Settings().CdWithLinkedWavOff);
+  RefreshMirror(&Settings().CdWithLinkedWav);
   RefreshSharedTailMenus(main);
 
   if (c.midiFileResolved) RefreshMirror(&Settings().RepeatMidiFile);
@@ -274,7 +278,7 @@ void ApplySlideshowContents(const QString& path, SlideshowContents& c) {
   if (c.carriesSoundList) {
     // The flag keeps the sound list editor, should this load it, from reading the
     // sound-list file over the list of the slideshow file.
-    lists.SoundListLoading = 1;
+    lists.SoundListLoading = true;
     editors.LoadSoundList();
     c.soundList = AdmitListPaths(c.soundList);
     SoundEditorList().Reset(c.soundList);
@@ -282,7 +286,7 @@ void ApplySlideshowContents(const QString& path, SlideshowContents& c) {
     for (int i = 0; i < c.soundList.size(); ++i) lists.SoundListEntries[i + 1] = c.soundList[i];
     lists.SoundListCount = static_cast<short>(c.soundList.size());
   }
-  lists.SoundListLoading = 0;
+  lists.SoundListLoading = false;
   RefreshMirror(&Settings().MidiWithLinkedWav);
   RefreshMirror(&Settings().Mp3WithLinkedWav);
   editors.LoadSoundList();
@@ -304,7 +308,7 @@ void WriteSlideshowLines(platform::TextFile& file, const QString& path) {
   ShowSettings& s = Settings();
   PathState& paths = Paths();
   ListState& lists = Lists();
-  const bool distribution = paths.DistributionSave == 1;
+  const bool distribution = paths.DistributionSave;
   // A path item travels as its file name in a distribution save; an empty one stays empty.
   auto pathItem = [distribution](const QString& p) { return StoredPathItem(p, distribution); };
 
@@ -314,15 +318,15 @@ void WriteSlideshowLines(platform::TextFile& file, const QString& path) {
   file.PrintLine(pathItem(s.DefaultSoundFile));
   file.PrintLine(pathItem(s.RepeatWavFile));
   WriteEffectsAndSlits(file, s);
-  file.PrintNumber(s.CdTrackRepeatOff);
+  file.PrintNumber(YesNoNumber(s.CdTrackRepeat));
   file.PrintLine(s.CdStartTrack);
   file.PrintNumber(s.DisplayMosaicCount);
   file.PrintNumber(s.EraseMosaicCount);
-  file.PrintNumber(s.TextMacroOff);
+  file.PrintNumber(YesNoNumber(s.TextMacro));
   file.PrintLine(pathItem(s.RepeatMidiFile));
-  file.PrintNumber(s.WavSyncOff);
+  file.PrintNumber(YesNoNumber(s.WavSync));
   file.PrintNumber(s.LinkedSoundAfterText);
-  file.PrintNumber(s.RandomOrderOff);
+  file.PrintNumber(YesNoNumber(s.RandomOrder));
   file.PrintNumber(s.CdTrackOrder);
   if (distribution) {
     paths.LinkedFilesInFolder = 0;
@@ -339,11 +343,11 @@ void WriteSlideshowLines(platform::TextFile& file, const QString& path) {
   for (const QString& slide : slides) file.PrintLine(pathItem(slide));
 
   file.PrintLine(QStringLiteral("480"));
-  file.PrintNumber(s.OverlayMode);
+  file.PrintNumber(OverlayModeNumber(s.OverlayMode));
   file.PrintNumber(s.PictureSizeMode);
   WriteCdProgram(file, ListCount(lists.CdProgramCount, kCdProgramUpper));
   file.PrintNumber(s.TextOriginScreen);
-  file.PrintNumber(s.CdWithLinkedWavOff);
+  file.PrintNumber(YesNoNumber(s.CdWithLinkedWav));
   file.PrintNumber(s.StopShowAtCdProgramEnd);
   file.PrintNumber(s.OverlayBackColorIndex);
   file.PrintNumber(s.PicturePosition);
@@ -406,8 +410,8 @@ bool LoadSlideshowFile(const QString& path) {
   } catch (const std::exception&) {
     hourglass.Restore();
     WarnUnsuitableFile(path, QStringLiteral("ファイルを開く"));
-    Flags().ShowEndRequested = 1;
-    if (Paths().CmdLineFileOpening == 1) EndProgramNow();
+    Flags().ShowEndRequested = true;
+    if (Paths().CmdLineFileOpening) EndProgramNow();
     return false;
   }
   ApplySlideshowContents(path, contents);

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/main_window.h"
+#include "core/sound_modes.h"
 #include "core/state.h"
 #include "platform/clock.h"
 
@@ -27,25 +28,25 @@ void GiveShowStartValues(const ShowStartOptions& options) {
   s.PictureScale = 0;
   s.OverlayBackColorHex.clear();
   s.Borderless = 0;
-  sound.FadeOutRestartPending = 0;
-  sound.SoundFadedOut = 0;
-  flags.SkipEraseEffect = options.beginsWithMovie ? 1 : 0;
+  sound.FadeOutRestartPending = false;
+  sound.SoundFadedOut = false;
+  flags.SkipEraseEffect = options.beginsWithMovie;
 
   if (options.beginsShow) {
     TakeScheduleMoment();
     s.LineSpace = 0;
-    lists.SoundListStartTaken = 0;
-    flags.ShowStopped = 0;
+    lists.SoundListStartTaken = false;
+    flags.ShowStopped = false;
   }
   if (options.forgetsChoiceAndSlideWav) {
-    flags.WaitingForChoice = 0;
+    flags.WaitingForChoice = false;
     sound.SlideWavFile.clear();
   }
   if (options.resetsBorderColor) s.BorderColorIndex = 0;
   if (options.releasesPicturePosition) s.PicturePositionFixed = 0;
   if (options.clearsSlideOnScreen) {
-    flags.SlideInProgress = 0;
-    flags.ShowScreenHasPicture = 0;
+    flags.SlideInProgress = false;
+    flags.ShowScreenHasPicture = false;
   }
 }
 
@@ -53,12 +54,21 @@ namespace {
 
 constexpr short kLeave = std::numeric_limits<short>::min();  // this caller leaves it
 
+// A setting (its address, and how it takes the value of a menu item) with its defaults,
+// each the number of the menu item that shows it.
 struct DefaultRow {
-  short ShowSettings::*setting;
+  const void* (*setting)();
+  void (*give)(short item);
   short loadReset;
   short startUp;
   short newList;
 };
+
+template <auto Member>
+DefaultRow Row(short loadReset, short startUp, short newList) {
+  return {[]() -> const void* { return &(Settings().*Member); },
+          [](short item) { SetToMenuItem(Settings().*Member, item); }, loadReset, startUp, newList};
+}
 
 using S = ShowSettings;
 
@@ -68,55 +78,56 @@ using S = ShowSettings;
 // A new list brings the mosaic counts to 20 where start-up gives 10.
 const DefaultRow kDefaultRows[] = {
     // setting, then its value at the load's reset, at start-up, for a new list
-    {&S::PictureLoadMode, kLeave, 0, 0},
-    {&S::EffectSpeedFixed, kLeave, 0, 0},
-    {&S::AlwaysFullScreenOff, kLeave, 1, 1},
-    {&S::PicturePosition, kLeave, 0, 0},
-    {&S::OverlayBackColorIndex, kLeave, 0, 0},
-    {&S::ContinueStart, kLeave, 0, 0},
-    {&S::SecondInstanceOff, kLeave, 0, 0},
-    {&S::FullStartConfirmOff, kLeave, 0, 1},  // a new list: no full-screen start notice
-    {&S::CdWithLinkedWavOff, kLeave, 1, 1},
-    {&S::RepeatOff, 0, 0, 0},
-    {&S::SoundMode, 0, 7, 6},  // start-up: none; a new list: the sound list
-    {&S::AutoStartOff, 0, 1, 1},
-    {&S::ControlBoxOff, kLeave, 1, 0},  // a new list shows the control box
-    {&S::SizeAdjustMode, kLeave, 1, 0},
-    {&S::DisplayEffect, 0, 9, 9},
-    {&S::LinkedSoundAfterText, kLeave, 1, 0},
-    {&S::ErrorEntryAutoRemove, kLeave, 0, 0},
-    {&S::RandomOrderOff, kLeave, 1, 1},
-    {&S::CdTrackOrder, kLeave, 0, 0},
-    {&S::OverlayMode, kLeave, 0, 0},
-    {&S::PictureSizeMode, kLeave, 0, 0},
-    {&S::EraseEffect, 0, 9, 9},
-    {&S::CdTrackRepeatOff, 0, 1, 1},
-    {&S::TextMacroOff, 0, 1, 0},  // start-up: text macros off; a new list runs them
-    {&S::WavSyncOff, 0, 1, 0},
-    {&S::DisplayEffectSpeed, -30, -30, -30},
-    {&S::EraseEffectSpeed, -30, -30, -30},
-    {&S::DisplaySlitCount, 0, 10, 10},
-    {&S::EraseSlitCount, 0, 10, 10},
-    {&S::EffectSpeedCorrection, 0, 5, 5},
-    {&S::DisplayMosaicCount, 0, 10, 20},
-    {&S::EraseMosaicCount, 0, 10, 20},
-    {&S::MosaicDelayAdjust, 0, kLeave, kLeave},
-    {&S::TextOriginScreen, kLeave, kLeave, 0},
-    {&S::StopShowAtCdProgramEnd, kLeave, kLeave, 0},
-    {&S::MidiWithLinkedWav, kLeave, kLeave, 0},
-    {&S::Mp3WithLinkedWav, kLeave, kLeave, 0},
-    {&S::SoundListInSlideshowFile, kLeave, kLeave, 1},
-    {&S::SoundListWithLinkedWav, kLeave, kLeave, 1},
-    {&S::VolumeAttenuationSetting, kLeave, kLeave, 0},
-    {&S::UserMacroHeaderOff, kLeave, kLeave, 1},
-    {&S::LinkAutoStart, 0, kLeave, 0},
-    {&S::LinkRepeat, 0, kLeave, 1},
-    {&S::LinkKeepAtEnd, 0, kLeave, kLeave},
-    {&S::DblClickPicture, 1, kLeave, 1},
-    {&S::DblClickRecord, 0, kLeave, 1},
-    {&S::DblClickWallpaper, 0, kLeave, 0},
-    {&S::DblClickText, 0, kLeave, 0},
-    {&S::DblClickSlideshow, kLeave, kLeave, 0},
+    Row<&S::PictureLoadMode>(kLeave, 0, 0),
+    Row<&S::EffectSpeedFixed>(kLeave, 0, 0),
+    Row<&S::AlwaysFullScreen>(kLeave, 1, 1),
+    Row<&S::PicturePosition>(kLeave, 0, 0),
+    Row<&S::OverlayBackColorIndex>(kLeave, 0, 0),
+    Row<&S::ContinueStart>(kLeave, 0, 0),
+    Row<&S::SecondInstance>(kLeave, 0, 0),
+    Row<&S::FullStartConfirm>(kLeave, 0, 1),  // a new list: no full-screen start notice
+    Row<&S::CdWithLinkedWav>(kLeave, 1, 1),
+    Row<&S::Repeat>(0, 0, 0),
+    Row<&S::SoundMode>(SoundModeNumber(ShowSound::CommonSound), SoundModeNumber(ShowSound::Silent),
+                       SoundModeNumber(ShowSound::SoundList)),
+    Row<&S::AutoStart>(0, 1, 1),
+    Row<&S::ControlBox>(kLeave, 1, 0),  // a new list shows the control box
+    Row<&S::SizeAdjustMode>(kLeave, 1, 0),
+    Row<&S::DisplayEffect>(0, 9, 9),
+    Row<&S::LinkedSoundAfterText>(kLeave, 1, 0),
+    Row<&S::ErrorEntryAutoRemove>(kLeave, 0, 0),
+    Row<&S::RandomOrder>(kLeave, 1, 1),
+    Row<&S::CdTrackOrder>(kLeave, 0, 0),
+    Row<&S::OverlayMode>(kLeave, 0, 0),
+    Row<&S::PictureSizeMode>(kLeave, 0, 0),
+    Row<&S::EraseEffect>(0, 9, 9),
+    Row<&S::CdTrackRepeat>(0, 1, 1),
+    Row<&S::TextMacro>(0, 1, 0),  // start-up: text macros off; a new list runs them
+    Row<&S::WavSync>(0, 1, 0),
+    Row<&S::DisplayEffectSpeed>(-30, -30, -30),
+    Row<&S::EraseEffectSpeed>(-30, -30, -30),
+    Row<&S::DisplaySlitCount>(0, 10, 10),
+    Row<&S::EraseSlitCount>(0, 10, 10),
+    Row<&S::EffectSpeedCorrection>(0, 5, 5),
+    Row<&S::DisplayMosaicCount>(0, 10, 20),
+    Row<&S::EraseMosaicCount>(0, 10, 20),
+    Row<&S::MosaicDelayAdjust>(0, kLeave, kLeave),
+    Row<&S::TextOriginScreen>(kLeave, kLeave, 0),
+    Row<&S::StopShowAtCdProgramEnd>(kLeave, kLeave, 0),
+    Row<&S::MidiWithLinkedWav>(kLeave, kLeave, 0),
+    Row<&S::Mp3WithLinkedWav>(kLeave, kLeave, 0),
+    Row<&S::SoundListInSlideshowFile>(kLeave, kLeave, 1),
+    Row<&S::SoundListWithLinkedWav>(kLeave, kLeave, 1),
+    Row<&S::VolumeAttenuationSetting>(kLeave, kLeave, 0),
+    Row<&S::UserMacroHeader>(kLeave, kLeave, 1),
+    Row<&S::LinkAutoStart>(0, kLeave, 0),
+    Row<&S::LinkRepeat>(0, kLeave, 1),
+    Row<&S::LinkKeepAtEnd>(0, kLeave, kLeave),
+    Row<&S::DblClickPicture>(1, kLeave, 1),
+    Row<&S::DblClickRecord>(0, kLeave, 1),
+    Row<&S::DblClickWallpaper>(0, kLeave, 0),
+    Row<&S::DblClickText>(0, kLeave, 0),
+    Row<&S::DblClickSlideshow>(kLeave, kLeave, 0),
 };
 
 short DefaultOf(const DefaultRow& row, Defaults which) {
@@ -137,7 +148,7 @@ void GiveSettingDefaults(Defaults which, MainWindow* tickMenusOf) {
   ShowSettings& s = Settings();
   for (const DefaultRow& row : kDefaultRows) {
     const short value = DefaultOf(row, which);
-    if (value != kLeave) s.*row.setting = value;
+    if (value != kLeave) row.give(value);
   }
   // The values that are no 16-bit option: start-up and a new list give the same.
   if (which != Defaults::LoadReset) {
@@ -154,7 +165,7 @@ void GiveSettingDefaults(Defaults which, MainWindow* tickMenusOf) {
   if (!tickMenusOf) return;
   for (const SettingMenu& menu : SettingMenus()) {
     for (const DefaultRow& row : kDefaultRows) {
-      if (row.setting != menu.setting) continue;
+      if (row.setting() != menu.setting()) continue;
       const short value = DefaultOf(row, which);
       if (value != kLeave) (tickMenusOf->*menu.menu)[value].SetChecked(true);
     }

@@ -89,12 +89,12 @@ void BuildLinkTable() {
     lists.LinkEndIndex = static_cast<short>(lists.LinkEndIndex + 1);
   }
   lists.LinkEndIndex = static_cast<short>(lists.LinkEndIndex + 1);
-  if (!lists.LinkListEntries[1].isEmpty()) lists.LinkRunActive = 1;
+  if (!lists.LinkListEntries[1].isEmpty()) lists.LinkRunActive = true;
 }
 
-bool AutoStartWanted(short cmdLineMode, int slideCount, short autoStartOff, int linkEntryCount,
+bool AutoStartWanted(short cmdLineMode, int slideCount, bool autoStart, int linkEntryCount,
                      short linkAutoStart) {
-  return cmdLineMode > 0 || (slideCount >= 1 && autoStartOff == 0) ||
+  return cmdLineMode > 0 || (slideCount >= 1 && autoStart) ||
          (linkEntryCount >= 1 && linkAutoStart == 1);
 }
 

@@ -34,8 +34,8 @@ bool LinkTableWanted(int linkEntryCount, short linkAutoStart, short cmdLineMode)
 // Fills LinkListEntries and LinkEndIndex from the link-list editor's list.
 void BuildLinkTable();
 // The show starts by itself, full screen, when a file was named on the command line, or
-// a slide list is there and AutoStartOff is 0, or the saved link list starts by itself.
-bool AutoStartWanted(short cmdLineMode, int slideCount, short autoStartOff, int linkEntryCount,
+// a slide list is there and AutoStart is on, or the saved link list starts by itself.
+bool AutoStartWanted(short cmdLineMode, int slideCount, bool autoStart, int linkEntryCount,
                      short linkAutoStart);
 
 // ---- single copy ------------------------------------------------------------------------------

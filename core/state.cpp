@@ -50,32 +50,34 @@ void ResetAllState() {
   ClearMasterLists();
 }
 
-void ClearButtonSlots() {
+void ClearButtonSlot(int i) {
   ButtonSlots& b = Buttons();
-  for (int i = 0; i < kButtonSlotUpper; ++i) {
-    b.MenuJumps[i] = 0;
-    b.MenuButtonsShown[i] = 0;
-    b.PicButtonJumps[i] = 0;
-    b.PicButtonsShown[i] = 0;
-    b.PicButtonLinks[i].clear();
-  }
-  b.PicButtonShape = 0;
+  b.MenuJumps[i] = 0;
+  b.MenuButtonsShown[i] = 0;
+  b.PicButtonJumps[i] = 0;
+  b.PicButtonsShown[i] = 0;
+  b.PicButtonLinks[i].clear();
 }
 
-void RequestShowEnd() { Flags().ShowEndRequested = 1; }
-void ClearShowEndRequest() { Flags().ShowEndRequested = 0; }
-void SetTelopOnceRunning(bool running) { Flags().TelopOnceRunning = running ? 1 : 0; }
+void ClearButtonSlots() {
+  for (int i = 0; i < kButtonSlotUpper; ++i) ClearButtonSlot(i);
+  Buttons().PicButtonShape = 0;
+}
+
+void RequestShowEnd() { Flags().ShowEndRequested = true; }
+void ClearShowEndRequest() { Flags().ShowEndRequested = false; }
+void SetTelopOnceRunning(bool running) { Flags().TelopOnceRunning = running; }
 
 void SetOpenedFileFolder(const QString& folder) { Paths().OpenedFileFolder = folder; }
-void NoteTitlePanelDone() { Flags().TitlePanelDone = 1; }
-void SetFourUpViewOpen(bool open) { Flags().FourUpViewOpen = open ? 1 : 0; }
+void NoteTitlePanelDone() { Flags().TitlePanelDone = true; }
+void SetFourUpViewOpen(bool open) { Flags().FourUpViewOpen = open; }
 void SetPicturePosition(short position) { Settings().PicturePosition = position; }
 void SetPictureSizeMode(short mode) { Settings().PictureSizeMode = mode; }
 void SetTextOriginScreen(short onScreen) { Settings().TextOriginScreen = onScreen; }
-void SetOverlayMode(short mode) { Settings().OverlayMode = mode; }
+void SetOverlayMode(Overlay mode) { Settings().OverlayMode = mode; }
 void SetEffectSpeedFixed(short fixed) { Settings().EffectSpeedFixed = fixed; }
-void SetSoundMode(short mode) { Settings().SoundMode = mode; }
-void SetWavSyncOff(short off) { Settings().WavSyncOff = off; }
+void SetSoundMode(ShowSound mode) { Settings().SoundMode = mode; }
+void SetWavSync(bool sync) { Settings().WavSync = sync; }
 
 void CommitLinkList(const platform::ListBox& list) {
   ListState& lists = Lists();
@@ -87,37 +89,37 @@ void CommitLinkList(const platform::ListBox& list) {
   lists.LinkEndIndex = static_cast<short>(n + 1);
 }
 
-void SetLinkRunActive(bool active) { Lists().LinkRunActive = active ? 1 : 0; }
+void SetLinkRunActive(bool active) { Lists().LinkRunActive = active; }
 void NoteTextViewerOpened(short taskId) { Paths().NotepadTaskId = taskId; }
 void SetTextViewerPath(const QString& path) { Paths().NotepadTextPath = path; }
 void SetRecordingWavPath(const QString& path) { Paths().RecordingWavPath = path; }
 
 void ForgetShownEditors() {
-  Flags().SlideListEditorShown = 0;
-  Flags().LinkEditorShown = 0;
+  Flags().SlideListEditorShown = false;
+  Flags().LinkEditorShown = false;
 }
 
 void ClearRunForStartUp() {
   ShowSettings& s = Settings();
   RunFlags& flags = Flags();
-  flags.StartedFromListEditor = 0;
+  flags.StartedFromListEditor = false;
   s.BorderColorIndex = 0;
-  flags.SkipEraseEffect = 0;
+  flags.SkipEraseEffect = false;
   s.LineSpace = 0;
   s.MovieLoop = 0;
   s.Mp3WithLinkedWav = 0;
-  Lists().SoundListStartTaken = 0;
+  Lists().SoundListStartTaken = false;
 }
 
 void ClearRunHandovers() {
   Paths().GeneratedMacroText.clear();
-  Flags().OperationLocked = 0;
+  Flags().OperationLocked = false;
   Sound().LastCdPosition.clear();
 }
 
 void ClearSlideListAndFades() {
-  Sound().FadeOutRestartPending = 0;
-  Sound().SoundFadedOut = 0;
+  Sound().FadeOutRestartPending = false;
+  Sound().SoundFadedOut = false;
   Lists().SlideEndIndex = 0;
 }
 
@@ -135,11 +137,11 @@ void ClearForNewList() {
   lists.SlideEndIndex = 0;
   lists.CdProgram.Erase();
   lists.CdProgramCount = 0;
-  Sound().SoundFadedOut = 0;
+  Sound().SoundFadedOut = false;
   Sound().VolumeAttenuation = 0;
-  Flags().CursorHidden = 0;
-  Flags().OperationLocked = 0;
-  Flags().SlideListEditorShown = 0;
+  Flags().CursorHidden = false;
+  Flags().OperationLocked = false;
+  Flags().SlideListEditorShown = false;
 }
 
 void ResetShowOptions() { GiveSettingDefaults(Defaults::LoadReset); }

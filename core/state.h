@@ -9,8 +9,7 @@
 // owner, downward as the layers allow (core's own routines: below and core/core_values.h).
 // Core's routines that reset or load the whole state (ResetAllState, the start-up and
 // new-list resets below, the default table, the files' readers) write values of every
-// owner. scripts/check-layers.py lists the writers of each value and fails on any other
-// that scripts/state_writes_pending.txt does not list.
+// owner. scripts/check-layers.py lists the writers of each value and fails on any other.
 //
 // Settings are 16-bit (`short`) where the program's files and menus overflow at 16 bits;
 // other numbers are `int`, `float` or `double`, texts QString. Products of 16-bit
@@ -89,14 +88,14 @@ struct ListState {
   // Link list: entries 1..LinkEndIndex - 1.
   FixedArray<QString, kLinkArrayUpper> LinkListEntries;
   short LinkEndIndex = 0;
-  short LinkRunActive = 0;
+  bool LinkRunActive = false;
 
   // Owner: sound/.
   // Sound list: entries 1..SoundListCount.
   FixedArray<QString, kSoundArrayUpper> SoundListEntries;
   short SoundListCount = 0;
   short SoundListPosition = 0;
-  short SoundListStartTaken = 0;
+  bool SoundListStartTaken = false;
   // CD programme: track numbers as text, entries 1..CdProgramCount.
   FixedArray<QString, kCdProgramUpper> CdProgram;
   short CdProgramCount = 0;
@@ -110,56 +109,86 @@ struct ListState {
   short SlideEndIndex = 0;                // slides + 1; 0 = no list yet
   short CurrentSlideIndex = 0;            // slide shown or to show next; 0 = not started
   short LastShownSlideIndex = 0;
-  short StartAtChosenSlide = 0;  // 1 = the next start begins at ChosenStartSlide
-  short LinkPosition = 0;        // next slideshow file of a link run to load
+  bool StartAtChosenSlide = false;  // the next start begins at ChosenStartSlide
+  short LinkPosition = 0;           // next slideshow file of a link run to load
 
   // Owner: listeditor/.
   short ChosenStartSlide = 0;  // 0-based slide index chosen in an editor
 
   // Owner: schedule/.
-  short LinkSingleFileRun = 0;  // one file started from the link-list editor
+  bool LinkSingleFileRun = false;  // one file started from the link-list editor
 
   // Owner: mainwindow/.
-  short SoundListLoading = 0;  // 1 while a sound list is being read
+  bool SoundListLoading = false;  // while a sound list is being read
 };
 
+// The sound a show plays: the sound menu's items in their order. The files, the macros and
+// the menu hold its number (core/sound_modes.h converts).
+enum class ShowSound : std::int16_t {
+  CommonSound,      // the program's "tavu.wav" at each picture
+  LinkedWav,        // the picture's WAV (or the default sound)
+  Cd,               // CD tracks, the picture's WAV beside them with CdWithLinkedWav
+  RepeatWav,        // one WAV file over and over
+  RepeatMidi,       // one MIDI file over and over
+  LinkedMidi,       // the picture's MIDI file
+  SoundList,        // the sound list, entry after entry
+  Silent,           // no sound
+  RepeatMp3,        // one MP3 file over and over
+  LinkedMp3AndWav,  // the picture's MP3, its WAV on the second player
+};
+
+// The picture laid over the one before it (the overlay menu's items in their order): none,
+// in colour, greyed, in two levels, or with a filter the show picks at random.
+enum class Overlay : std::int16_t { None, Color, Grayscale, TwoLevel, AnyFilter };
+
+// The overlay's number in the files, the macros and its menu, and back; the readers check
+// the range 0..4 as the menu has its items.
+inline short OverlayModeNumber(Overlay mode) { return static_cast<short>(mode); }
+inline Overlay OverlayModeOfNumber(int number) { return static_cast<Overlay>(number); }
+// The picture is laid over the one before it.
+inline bool Overlays(Overlay mode) { return mode != Overlay::None; }
+
+// A yes/no setting's number in the files, the macros and its menu (0 yes, 1 no), and back.
+inline short YesNoNumber(bool yes) { return yes ? 0 : 1; }
+inline bool YesNoOfNumber(int number) { return number == 0; }
+
 // Settings that the menus, the settings and slideshow files and the macros set.
-// Yes/no values named ...Off store 0 for yes and 1 for no.
+// A yes/no value is a bool; the files, the macros and its menu hold 0 for yes and 1 for no.
 struct ShowSettings {
   // Owner: core/.
   int SlideIntervalMs = 0;  // 32-bit, as read from a file
-  short RepeatOff = 0;
-  short RandomOrderOff = 0;
-  short AlwaysFullScreenOff = 0;
+  bool Repeat = true;
+  bool RandomOrder = true;
+  bool AlwaysFullScreen = true;
   short PictureLoadMode = 0;
   short PicturePosition = 0;  // 0 centred, 1 random
   short PictureSizeMode = 0;  // 0..6
   short SizeAdjustMode = 0;   // 0..2
-  short OverlayMode = 0;      // 0..4
+  Overlay OverlayMode = Overlay::None;
   short OverlayBackColorIndex = 0;
-  short TextMacroOff = 0;
+  bool TextMacro = true;
   short TextOriginScreen = 0;
   short ErrorEntryAutoRemove = 0;
   short ContinueStart = 0;
-  short FullStartConfirmOff = 0;
-  short SecondInstanceOff = 0;
-  short AutoStartOff = 0;
-  short ControlBoxOff = 0;
+  bool FullStartConfirm = true;
+  bool SecondInstance = true;
+  bool AutoStart = true;
+  bool ControlBox = true;
   short ControlBoxAtBottom = 0;
-  short UserMacroHeaderOff = 0;
+  bool UserMacroHeader = true;
   // Effects.
   short DisplayEffect = 0;  // 0..11
   short EraseEffect = 0;    // 0..12
   short EffectSpeedFixed = 0;
   short MosaicDelayAdjust = 0;
   // Sound.
-  short SoundMode = 0;  // 0..9
+  ShowSound SoundMode = ShowSound::CommonSound;
   short Mp3RepeatModeFlag = 0;
-  short WavSyncOff = 0;
+  bool WavSync = true;
   short LinkedSoundAfterText = 0;
   short CdTrackOrder = 0;  // 0 in order, 1 random, 2 programme
-  short CdTrackRepeatOff = 0;
-  short CdWithLinkedWavOff = 0;
+  bool CdTrackRepeat = true;
+  bool CdWithLinkedWav = true;
 
   // Owner: sound/.
   QString DefaultSoundFile;
@@ -213,92 +242,96 @@ struct ShowSettings {
   short LinkKeepAtEnd = 0;
 };
 
+// The Yes or No button of a macro's question: not pressed, pressed, or passed over because
+// another button's jump answered the question first.
+enum class AnswerPress : std::uint8_t { None, Pressed, OverruledByJump };
+
 // Run state: how handlers that interrupt one another agree on what is going on.
 struct RunFlags {
   // Owner: core/.
-  short ShowEndRequested = 0;  // any layer may ask the show to end (RequestShowEnd)
-  short TelopOnceRunning = 0;  // a one-pass ticker is scrolling on the main window
-  short FourUpViewOpen = 0;
-  short TitlePanelDone = 0;
+  bool ShowEndRequested = false;  // any layer may ask the show to end (RequestShowEnd)
+  bool TelopOnceRunning = false;  // a one-pass ticker is scrolling on the main window
+  bool FourUpViewOpen = false;
+  bool TitlePanelDone = false;
   short CmdLineMode = 0;  // 1 slideshow file, 2 link list, 0 none
 
   // Owner: engine/.
-  short FullScreenShowActive = 0;
-  short ShowRunning = 0;
-  short PlayStarted = 0;
-  short ShowStopped = 0;
-  short SlideInProgress = 0;
-  short ShowScreenClosed = 0;
-  short UnloadEndsShow = 0;
-  short OperationLocked = 0;
-  short YesPressed = 0;  // the show window's Yes answered a macro's question
-  short NoPressed = 0;   // its No did
-  short MacroExitedEarly = 0;
-  short SlideSkipped = 0;
-  short MovieAborted = 0;
-  short ShowScreenHasPicture = 0;
-  short OverlayChangedByMacro = 0;  // a macro changed the overlay since the last picture
-  short CursorHidden = 0;
-  short LineDelayWaiting = 0;
-  short SlideListEditorOpen = 0;
+  bool FullScreenShowActive = false;
+  bool ShowRunning = false;
+  bool PlayStarted = false;
+  bool ShowStopped = false;
+  bool SlideInProgress = false;
+  bool ShowScreenClosed = false;
+  bool UnloadEndsShow = false;
+  bool OperationLocked = false;
+  AnswerPress YesPressed = AnswerPress::None;  // the show window's Yes to a macro's question
+  AnswerPress NoPressed = AnswerPress::None;   // its No
+  bool MacroExitedEarly = false;
+  bool SlideSkipped = false;
+  bool MovieAborted = false;
+  bool ShowScreenHasPicture = false;
+  bool OverlayChangedByMacro = false;  // a macro changed the overlay since the last picture
+  bool CursorHidden = false;
+  bool LineDelayWaiting = false;
+  bool SlideListEditorOpen = false;
   // Effect state.
   float EffectDelayFactor = 0;  // single precision
   short DisplayEffectTurn = 0;
   short EraseEffectTurn = 0;
-  short NoEraseAtStart = 0;
-  short SkipEraseEffect = 0;
-  short EffectStop = 0;
+  bool NoEraseAtStart = false;
+  bool SkipEraseEffect = false;
+  bool EffectStop = false;
 
   // Owner: macro/.
-  short WaitingForChoice = 0;
+  bool WaitingForChoice = false;
   // Flags the macro interpreter, the buttons and the editors share with the show.
-  short JumpRequested = 0;  // a button or jump asked to leave the macro
+  bool JumpRequested = false;  // a button or jump asked to leave the macro
 
   // Owner: listeditor/.
-  short StartedFromListEditor = 0;
-  short SlideListEditorShown = 0;  // the slide list editor is painted and focused
-  short LinkEditorOpen = 0;        // the link-list editor was opened from the menu
+  bool StartedFromListEditor = false;
+  bool SlideListEditorShown = false;  // the slide list editor is painted and focused
+  bool LinkEditorOpen = false;        // the link-list editor was opened from the menu
 
   // Owner: schedule/.
-  short LinkEditorShown = 0;  // the link-list editor is painted and focused
+  bool LinkEditorShown = false;  // the link-list editor is painted and focused
 };
 
 // Sound that is playing or pending during a show.
 struct SoundState {
   // Owner: sound/.
   QString CdReply = QString(255, QChar(0));  // reply buffer of the CD commands
-  short VolumeAttenuation = 0;               // in effect; volume = 1000 - value
-  short SoundPaused = 0;
-  short CdPaused = 0;
+  short VolumeAttenuation = 0;                 // in effect; volume = 1000 - value
+  bool SoundPaused = false;
+  bool CdPaused = false;
   QString CdPausedTrack;
   QString LastCdPosition;
   QString SlideWavFile;
-  QString SlideMusicFile;   // the current slide's linked music
-  short SoundStarted = 0;   // a sound file was started and not yet stopped
-  short MediaPlaying = 0;   // something was started on the main window's players
-  short ListEndForced = 0;  // the slide timer treats the list as finished
-  short SoundListRestartPending = 0;
+  QString SlideMusicFile;      // the current slide's linked music
+  bool SoundStarted = false;   // a sound file was started and not yet stopped
+  bool MediaPlaying = false;   // something was started on the main window's players
+  bool ListEndForced = false;  // the slide timer treats the list as finished
+  bool SoundListRestartPending = false;
   // The sound subsystem's own values.
-  QString LastLinkedSoundFile;       // picture-linked file started last (not started twice)
-  short ListTestPlayActive = 0;      // 1: the next sound start plays ListTestPlayFile
-  QString ListTestPlayFile;          // the sound list editor's test play
-  short RecorderTestPlayActive = 0;  // 1: the next sound start plays RecorderTestPlayFile
-  QString RecorderTestPlayFile;      // the recorder window's recording
-  short PlaybackStopRequested = 0;   // a stop button asks a test play's wait to end
-  short CdPlaying = 0;               // a CD play was started and not stopped since
-  short SoundListFailuresInRow = 0;  // list entries that failed one after another
+  QString LastLinkedSoundFile;          // picture-linked file started last (not started twice)
+  bool ListTestPlayActive = false;      // the next sound start plays ListTestPlayFile
+  QString ListTestPlayFile;             // the sound list editor's test play
+  bool RecorderTestPlayActive = false;  // the next sound start plays RecorderTestPlayFile
+  QString RecorderTestPlayFile;         // the recorder window's recording
+  bool PlaybackStopRequested = false;   // a stop button asks a test play's wait to end
+  bool CdPlaying = false;               // a CD play was started and not stopped since
+  short SoundListFailuresInRow = 0;     // list entries that failed one after another
 
   // Owner: engine/.
-  short FadeOutRestartPending = 0;
-  short MovieSoundRestartPending = 0;
-  short SoundStartedAtShowStart = 0;
-  short KeepSecondPlayerRunning = 0;
+  bool FadeOutRestartPending = false;
+  bool MovieSoundRestartPending = false;
+  bool SoundStartedAtShowStart = false;
+  bool KeepSecondPlayerRunning = false;
 
   // Owner: macro/.
-  short SoundFadedOut = 0;
+  bool SoundFadedOut = false;
 
   // Owner: listeditor/.
-  short RecordFromDblClickWindow = 0;  // 1: the recorder was opened from the double-click window
+  bool RecordFromDblClickWindow = false;  // the recorder was opened from the double-click window
 };
 
 // Folders, documents and the programs the program started.
@@ -322,7 +355,7 @@ struct PathState {
   QString SlideshowFileName;
   QString LinkedFilesFolder;  // without a trailing separator
   short LinkedFilesInFolder = 0;
-  short DistributionSave = 0;
+  bool DistributionSave = false;
 
   // Owner: schedule/.
   QString LinkListFilePath;
@@ -332,8 +365,8 @@ struct PathState {
   QString GeneratedMacroText;  // macro lines handed to the macro file editor
 
   // Owner: mainwindow/.
-  QString AppFolder;             // with a trailing '/'
-  short CmdLineFileOpening = 0;  // 1 while start-up reads the command-line file
+  QString AppFolder;                // with a trailing '/'
+  bool CmdLineFileOpening = false;  // while start-up reads the command-line file
 };
 
 // The show-screen button slots that macros fill (picture buttons 0..62, menus 1..5).
@@ -368,8 +401,7 @@ struct SurfaceState {
 
   // Owner: engine/.
   std::intptr_t PictureMemDC = 0;
-  std::intptr_t PictureMemDCOldObject = 0;
-  short PictureMemDCInUse = 0;
+  bool PictureMemDCInUse = false;
   int PictureLeft = 0;  // pixels
   int PictureTop = 0;
   int LoadedPictureWidth = 0;  // twips, as loaded
@@ -380,9 +412,6 @@ struct SurfaceState {
   int TextColor = 0;    // colour number &HBBGGRR
   int TextOriginX = 0;  // pixels of showSurface
   int TextOriginY = 0;
-
-  // Owner: mainwindow/.
-  short ImagingControlVersion = 0;
 };
 
 // The monitors as start-up found them, whole rectangles in twips, at most 11.

@@ -45,7 +45,7 @@ void TextSettingsWindow::ShowValues() {
     pictureOriginOption.SetValue(true);
     screenOriginOption.SetValue(false);
   }
-  runMacrosCheck.SetValue(s.TextMacroOff != 0 ? 0 : 1);
+  runMacrosCheck.SetValue(s.TextMacro ? 1 : 0);
 }
 
 void TextSettingsWindow::onLoad() {
@@ -64,10 +64,9 @@ void TextSettingsWindow::onRunMacrosCheckClicked() {
   ShowSettings& s = Settings();
   // While the main window is still loading its menus get their ticks from its load.
   MainWindow* main = MainWindowIfLoaded();
-  if (main && s.TextMacroOff >= 0 && s.TextMacroOff < main->textMacroMenu.Count())
-    main->textMacroMenu[s.TextMacroOff].SetChecked(false);
-  s.TextMacroOff = runMacrosCheck.Value() == 0 ? 1 : 0;
-  if (main) main->textMacroMenu[s.TextMacroOff].SetChecked(true);
+  if (main) main->textMacroMenu[YesNoNumber(s.TextMacro)].SetChecked(false);
+  s.TextMacro = runMacrosCheck.Value() != 0;
+  if (main) main->textMacroMenu[YesNoNumber(s.TextMacro)].SetChecked(true);
 }
 
 void TextSettingsWindow::onPictureOriginOptionClicked() {

@@ -1,6 +1,6 @@
 #pragma once
 // The text display settings window "テキスト表示設定": whether the picture macros run
-// (TextMacroOff, kept in step with the main window's textMacroMenu) and which corner is the
+// (TextMacro, kept in step with the main window's textMacroMenu) and which corner is the
 // origin of macro text in the full-screen show (TextOriginScreen). Every change is stored
 // at once; there is no cancel.
 #include "platform/controls.h"

@@ -4,6 +4,7 @@
 
 #include "core/main_window.h"
 #include "core/monitors.h"
+#include "core/sound_modes.h"
 #include "core/start_values.h"
 #include "core/state.h"
 #include "engine/fullscreen_start.h"
@@ -27,24 +28,6 @@ platform::FormSlot<ControlBox>& Slot() {
 }
 
 bool DefaultPointer() { return platform::ScreenMousePointer() == 0; }
-
-// Sound modes whose sound the pause silences: the repeated files, the picture-linked
-// sounds, the sound list, and the CD with its picture-linked WAV.
-bool PauseSilences(short mode, short cdWithLinkedWavOff) {
-  switch (mode) {
-    case 1:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 9:
-      return true;
-    case 2:
-      return cdWithLinkedWavOff == 0;
-    default:
-      return false;
-  }
-}
 
 short Plus(short value, int delta) {
   return platform::CheckedShort(static_cast<double>(value) + delta);
@@ -108,13 +91,13 @@ void ControlBox::PlaceBox() {
 void ControlBox::onStopClicked() {
   core::RunFlags& flags = core::Flags();
   if (ClickGuardRunning()) return;
-  flags.EffectStop = 1;
-  if (flags.OperationLocked == 1) return;
+  flags.EffectStop = true;
+  if (flags.OperationLocked) return;
   if (!DefaultPointer()) return;
 
-  flags.UnloadEndsShow = 1;
+  flags.UnloadEndsShow = true;
   if (ShowWindow* screen = ShowWindowIfLoaded()) screen->Unload();
-  flags.UnloadEndsShow = 0;
+  flags.UnloadEndsShow = false;
 
   playButton.SetEnabled(false);
   pauseButton.SetEnabled(false);
@@ -133,20 +116,20 @@ void ControlBox::onPlayClicked() {
   core::RunFlags& flags = core::Flags();
   core::ListState& lists = core::Lists();
   core::SoundState& sound = core::Sound();
-  flags.EffectStop = 1;
-  if (!DefaultPointer() || flags.SlideInProgress == 1) return;
-  if (flags.SlideListEditorOpen == 1) {
+  flags.EffectStop = true;
+  if (!DefaultPointer() || flags.SlideInProgress) return;
+  if (flags.SlideListEditorOpen) {
     platform::MsgBox(QStringLiteral("ファイル選択を終了させてから行って下さい。"),
                      platform::kButtonsOkOnly | platform::kIconExclamation,
                      QStringLiteral("ファイル選択"));
     return;
   }
   SetMainButtonsAllDisabled();
-  if (flags.PlayStarted == 1) return;  // a start is in effect
+  if (flags.PlayStarted) return;  // a start is in effect
 
-  sound.MovieSoundRestartPending = 0;
-  flags.PlayStarted = 1;
-  flags.ShowStopped = 0;
+  sound.MovieSoundRestartPending = false;
+  flags.PlayStarted = true;
+  flags.ShowStopped = false;
   ::sound::SetSoundPaused(false);
   core::ClearShowEndRequest();
   core::TakeScheduleMoment();
@@ -169,16 +152,16 @@ void ControlBox::onPlayClicked() {
   QString entry;
   TryStep([&] { entry = lists.SlidePaths[lists.CurrentSlideIndex]; });
   if (!entry.isEmpty()) {
-    flags.ShowRunning = 1;
+    flags.ShowRunning = true;
     f.slideTimer.SetEnabled(false);
     TryStep([] { ShowCurrentSlide(); });
-    if (flags.ShowEndRequested == 1) {
+    if (flags.ShowEndRequested) {
       core::ClearShowEndRequest();
       onStopClicked();
       return;
     }
     // A stop during the slide has left the show stopped: the timer stays off.
-    if (flags.ShowStopped == 1 || flags.ShowRunning != 1) return;
+    if (flags.ShowStopped || !flags.ShowRunning) return;
     TryStep([] { ::sound::PlayCdTrack(); });
     TryStep([] { ::sound::StartBackgroundSound(); });
     f.slideTimer.SetEnabled(true);
@@ -189,13 +172,13 @@ void ControlBox::onPlayClicked() {
 
   // Past the end of the list.
   f.slideTimer.SetEnabled(false);
-  if (lists.LinkRunActive == 1) {
+  if (lists.LinkRunActive) {
     // The next tick moves on to the next file of the link list.
     TryStep([] { SetMainButtonsRunning(); });
     TryStep([] { ::sound::PlayCdTrack(); });
     TryStep([] { ::sound::StartBackgroundSound(); });
     f.slideTimer.SetEnabled(true);
-  } else if (core::Settings().RepeatOff == 1) {
+  } else if (!core::Settings().Repeat) {
     onStopClicked();
   } else {
     TryStep([] { SetMainButtonsRunning(); });
@@ -203,7 +186,7 @@ void ControlBox::onPlayClicked() {
     TryStep([] { ::sound::StartBackgroundSound(); });
     f.slideTimer.SetEnabled(true);
     lists.CurrentSlideIndex = 1;
-    flags.ShowRunning = 1;
+    flags.ShowRunning = true;
   }
 }
 
@@ -214,29 +197,29 @@ void ControlBox::onPauseClicked() {
   core::ListState& lists = core::Lists();
   const core::ShowSettings& s = core::Settings();
   if (ClickGuardRunning()) return;
-  flags.EffectStop = 1;
-  if (flags.OperationLocked == 1 || !DefaultPointer() || flags.SlideInProgress == 1) return;
+  flags.EffectStop = true;
+  if (flags.OperationLocked || !DefaultPointer() || flags.SlideInProgress) return;
 
   core::MainWindow& f = core::mainWindow();
   f.pauseButton.SetEnabled(false);
   pauseButton.SetEnabled(false);
-  flags.PlayStarted = 0;
+  flags.PlayStarted = false;
 
   // The CD remembers its track for the next play.
   TryStep([] { ::sound::PauseCdAudio(); });
-  if (PauseSilences(s.SoundMode, s.CdWithLinkedWavOff)) {
+  if (core::PauseSilencesSound(s)) {
     ::sound::SetSoundPaused(true);
     TryStep([] { ::sound::StopShowMedia(); });
   }
 
-  if (lists.CurrentSlideIndex > 0 && flags.ShowRunning == 1) {
+  if (lists.CurrentSlideIndex > 0 && flags.ShowRunning) {
     TryStep([&] { f.slideTimer.SetEnabled(false); });
     f.pauseButton.SetEnabled(false);
     pauseButton.SetEnabled(false);
-    flags.ShowRunning = 0;
+    flags.ShowRunning = false;
     lists.CurrentSlideIndex = Plus(lists.CurrentSlideIndex, -1);  // the slide on screen
-    const bool earlierFile = lists.LinkRunActive == 1 && lists.LinkPosition > 2;
-    const bool laterFile = lists.LinkRunActive == 1 && lists.LinkPosition < lists.LinkEndIndex;
+    const bool earlierFile = lists.LinkRunActive && lists.LinkPosition > 2;
+    const bool laterFile = lists.LinkRunActive && lists.LinkPosition < lists.LinkEndIndex;
     if (lists.CurrentSlideIndex > 1 || earlierFile) {
       f.previousSlideButton.SetEnabled(true);
       previousSlideButton.SetEnabled(true);
@@ -256,33 +239,33 @@ void ControlBox::onPauseClicked() {
 void ControlBox::onPreviousSlideClicked() {
   core::RunFlags& flags = core::Flags();
   core::ListState& lists = core::Lists();
-  flags.EffectStop = 1;
-  if (!DefaultPointer() || flags.SlideInProgress == 1) return;
+  flags.EffectStop = true;
+  if (!DefaultPointer() || flags.SlideInProgress) return;
 
   core::MainWindow& f = core::mainWindow();
-  if (flags.ShowRunning == 0 && lists.CurrentSlideIndex == 1) {
+  if (!flags.ShowRunning && lists.CurrentSlideIndex == 1) {
     lists.CurrentSlideIndex = 0;  // before the first slide: into the previous link file
   } else {
-    while (flags.ShowRunning == 0 && lists.CurrentSlideIndex > 1) {
+    while (!flags.ShowRunning && lists.CurrentSlideIndex > 1) {
       f.nextSlideButton.SetEnabled(true);
       nextSlideButton.SetEnabled(true);
       lists.CurrentSlideIndex = Plus(lists.CurrentSlideIndex, -1);
-      flags.SlideSkipped = 0;
+      flags.SlideSkipped = false;
       TryStep([] { ShowCurrentSlide(); });
-      if (flags.SlideSkipped != 1) break;  // slides outside their schedule are passed over
+      if (!flags.SlideSkipped) break;  // slides outside their schedule are passed over
     }
-    if (lists.CurrentSlideIndex == 1 && (lists.LinkRunActive == 0 || lists.LinkPosition == 2)) {
+    if (lists.CurrentSlideIndex == 1 && (!lists.LinkRunActive || lists.LinkPosition == 2)) {
       f.previousSlideButton.SetEnabled(false);
       previousSlideButton.SetEnabled(false);
     }
   }
 
-  if (lists.LinkRunActive == 1 && lists.CurrentSlideIndex < 1 && lists.LinkPosition > 2) {
+  if (lists.LinkRunActive && lists.CurrentSlideIndex < 1 && lists.LinkPosition > 2) {
     lists.LinkPosition = Plus(lists.LinkPosition, -2);
     if (!LoadLinkFileAtPosition()) return;
     lists.CurrentSlideIndex = Plus(lists.SlideEndIndex, -1);  // its last slide
     TryStep([] { ShowCurrentSlide(); });
-    if (flags.ShowEndRequested == 1) {
+    if (flags.ShowEndRequested) {
       if (ShowWindow* screen = ShowWindowIfLoaded()) screen->Unload();
       core::ClearShowEndRequest();
     }
@@ -295,36 +278,36 @@ void ControlBox::onPreviousSlideClicked() {
 void ControlBox::onNextSlideClicked() {
   core::RunFlags& flags = core::Flags();
   core::ListState& lists = core::Lists();
-  flags.EffectStop = 1;
-  if (!DefaultPointer() || flags.SlideInProgress == 1) return;
+  flags.EffectStop = true;
+  if (!DefaultPointer() || flags.SlideInProgress) return;
 
   core::MainWindow& f = core::mainWindow();
-  if (lists.CurrentSlideIndex >= lists.SlideEndIndex - 1 && flags.ShowRunning == 0) {
+  if (lists.CurrentSlideIndex >= lists.SlideEndIndex - 1 && !flags.ShowRunning) {
     lists.CurrentSlideIndex = Plus(lists.CurrentSlideIndex, 1);  // past the end: next link file
   } else {
-    while (lists.CurrentSlideIndex < lists.SlideEndIndex - 1 && flags.ShowRunning == 0) {
+    while (lists.CurrentSlideIndex < lists.SlideEndIndex - 1 && !flags.ShowRunning) {
       if (lists.CurrentSlideIndex > 0) {
         f.previousSlideButton.SetEnabled(true);
         previousSlideButton.SetEnabled(true);
       }
       lists.CurrentSlideIndex = Plus(lists.CurrentSlideIndex, 1);
-      flags.SlideSkipped = 0;
+      flags.SlideSkipped = false;
       TryStep([] { ShowCurrentSlide(); });
-      if (flags.SlideSkipped != 1) break;
+      if (!flags.SlideSkipped) break;
     }
     if (lists.CurrentSlideIndex == lists.SlideEndIndex - 1 &&
-        (lists.LinkRunActive == 0 || lists.LinkPosition >= lists.LinkEndIndex)) {
+        (!lists.LinkRunActive || lists.LinkPosition >= lists.LinkEndIndex)) {
       f.nextSlideButton.SetEnabled(false);
       nextSlideButton.SetEnabled(false);
     }
   }
 
-  if (lists.LinkRunActive == 1 && lists.CurrentSlideIndex >= lists.SlideEndIndex &&
+  if (lists.LinkRunActive && lists.CurrentSlideIndex >= lists.SlideEndIndex &&
       lists.LinkPosition < lists.LinkEndIndex) {
     if (!LoadLinkFileAtPosition()) return;
     lists.CurrentSlideIndex = 1;
     TryStep([] { ShowCurrentSlide(); });
-    if (flags.ShowEndRequested == 1) {
+    if (flags.ShowEndRequested) {
       if (ShowWindow* screen = ShowWindowIfLoaded()) screen->Unload();
       core::ClearShowEndRequest();
     }

@@ -44,7 +44,7 @@ EffectCanvas ShowCanvas(EffectSide side, bool wholePictureNext = false) {
   c.origin = QPoint(surfaces.PictureLeft, surfaces.PictureTop);
   if (screen) {
     const bool drawn = wholePictureNext && !c.source->isNull() && !screen->IsClosed() &&
-                       core::Flags().ShowScreenClosed != 1;
+                       !core::Flags().ShowScreenClosed;
     const QRect covered = PictureCovered(*c.source);
     // A surface the worker composed for this picture is taken whole; one cleared for it
     // gets its background only around it.
@@ -58,9 +58,9 @@ EffectCanvas ShowCanvas(EffectSide side, bool wholePictureNext = false) {
     if (screen)
       screen->showSurface.update(r.translated(screen->showSurface.contentsRect().topLeft()));
   };
-  c.stopRequested = [] { return core::Flags().EffectStop == 1; };
+  c.stopRequested = [] { return core::Flags().EffectStop; };
   c.surfaceClosed = [screen] {
-    return !screen || screen->IsClosed() || core::Flags().ShowScreenClosed == 1;
+    return !screen || screen->IsClosed() || core::Flags().ShowScreenClosed;
   };
   c.processEvents = [] { platform::ProcessPendingEvents(); };
   c.random = [] { return platform::Rnd(); };
@@ -106,10 +106,10 @@ void BlitWholePicture(bool pictureDrawn) {
   } else {
     c.FlushRepaint();
     // The finished picture is on the screen at once, whatever the slide does next.
-    if (screen && !screen->IsClosed() && core::Flags().ShowScreenClosed != 1)
+    if (screen && !screen->IsClosed() && !core::Flags().ShowScreenClosed)
       screen->showSurface.repaint();
   }
-  core::Flags().EffectStop = 0;
+  core::Flags().EffectStop = false;
 }
 
 void ClearShowSurface(std::optional<QRgb> filledWith) {
@@ -117,7 +117,7 @@ void ClearShowSurface(std::optional<QRgb> filledWith) {
   const quint64 stamp = before ? before->showSurface.DrawingStamp() : 0;
   platform::ProcessPendingEvents();
   ShowWindow* screen = ShowWindowIfLoaded();
-  if (screen && !screen->IsClosed() && core::Flags().ShowScreenClosed != 1) {
+  if (screen && !screen->IsClosed() && !core::Flags().ShowScreenClosed) {
     if (filledWith && screen == before && screen->showSurface.DrawingStamp() == stamp) {
       // Those events painted the fills and nothing drew since.
       screen->showSurface.ClsPainted(*filledWith);
@@ -125,7 +125,7 @@ void ClearShowSurface(std::optional<QRgb> filledWith) {
       screen->showSurface.Cls();
     }
   }
-  core::Flags().EffectStop = 0;
+  core::Flags().EffectStop = false;
 }
 
 void PaceDisplayStep() {
@@ -145,7 +145,7 @@ void RunDisplayEffect() {
 
   // The main window's monitor (the primary one when the window lies on none).
   const core::TwipsRect monitor = core::MonitorRectTwips(core::MainMonitorIndex());
-  flags.EffectStop = 0;
+  flags.EffectStop = false;
 
   // Placing, for every picture whatever the effect.
   const QSize picture = PictureHolderSize();
@@ -193,7 +193,7 @@ void RunDisplayEffect() {
   // Completes whatever the steps left, after a stop as well.
   BlitWholePicture(pictureDrawn);
 
-  if (s.OverlayMode >= 1 && s.Borderless == 0) {
+  if (core::Overlays(s.OverlayMode) && s.Borderless == 0) {
     EffectCanvas c = ShowCanvas(EffectSide::Display);
     DrawOverlayFrame(c, surfaces.PictureLeft, surfaces.PictureTop, picture.width(),
                      picture.height());
@@ -204,13 +204,13 @@ void RunDisplayEffect() {
 void RunEraseEffect() {
   core::ShowSettings& s = core::Settings();
   core::RunFlags& flags = core::Flags();
-  flags.EffectStop = 0;
+  flags.EffectStop = false;
 
-  const bool skipped = flags.FullScreenShowActive == 0 ||
-                       (core::Lists().CurrentSlideIndex == 1 && flags.NoEraseAtStart == 1) ||
-                       s.EraseEffect == kEraseEffectNone || flags.SkipEraseEffect == 1;
+  const bool skipped = !flags.FullScreenShowActive ||
+                       (core::Lists().CurrentSlideIndex == 1 && flags.NoEraseAtStart) ||
+                       s.EraseEffect == kEraseEffectNone || flags.SkipEraseEffect;
   if (!skipped) {
-    flags.NoEraseAtStart = 0;
+    flags.NoEraseAtStart = false;
     EffectState& effects = Effects();
     if (s.EraseEffect == kEraseEffectLinked) {
       effects.EraseEffectUsed = LinkedEraseCode(effects.DisplayEffectUsed);

@@ -91,7 +91,7 @@ void RefitHeldPicture(double monitorWidth, double monitorHeight) {
       work.holderPicture.ClearPicture();
       work.holderPicture.SetPicture(work.imaging.ImagePicture());
     });
-  } else if (s.SizeAdjustMode == 0 || s.SizeAdjustMode == 1 || s.OverlayMode >= 1) {
+  } else if (s.SizeAdjustMode == 0 || s.SizeAdjustMode == 1 || core::Overlays(s.OverlayMode)) {
     // At its loaded size: larger than the decode the main window's show needed.
     TryStep([] { HoldPictureWhole(); });
     TryStep([&] { work.imaging.CopyImageFrom(work.unscaledImaging); });
@@ -129,14 +129,14 @@ void StartFullScreenShowAtStartup() {
   ::sound::ApplyVolumeSetting();
   TryStep([] { core::mainWindow().Hide(); });
   ShowFullScreenWindow();
-  core::Flags().FullScreenShowActive = 1;
+  core::Flags().FullScreenShowActive = true;
 }
 
 void FullScreenStart() {
   core::RunFlags& flags = core::Flags();
   const core::ShowSettings& s = core::Settings();
-  if (flags.OperationLocked == 1 || flags.SlideInProgress == 1) return;
-  if (flags.SlideListEditorOpen == 1) {
+  if (flags.OperationLocked || flags.SlideInProgress) return;
+  if (flags.SlideListEditorOpen) {
     platform::MsgBox(QStringLiteral("ファイル選択を終了させてから行って下さい。"),
                      platform::kButtonsOkOnly | platform::kIconExclamation,
                      QStringLiteral("ファイル選択"));
@@ -154,13 +154,13 @@ void FullScreenStart() {
   const core::TwipsRect monitor = core::MonitorRectTwips(core::MainMonitorIndex());
   ShowFullScreenWindow();
   TryStep([&] {
-    if (s.OverlayMode == 0) {
+    if (!core::Overlays(s.OverlayMode)) {
       showWindow().showSurface.SetBackColor(Qt::black);
     } else {
       ApplyScreenBackColor();
     }
   });
-  flags.FullScreenShowActive = 1;
+  flags.FullScreenShowActive = true;
   if (core::Lists().CurrentSlideIndex == 0) return;  // the activation starts the show
 
   // A show under way in the main window: its current picture comes over.
@@ -174,7 +174,7 @@ void FullScreenStart() {
   RefitHeldPicture(monitor.Width, monitor.Height);
 
   platform::SetScreenMousePointer(kPointerBusy);
-  flags.ShowScreenHasPicture = 1;
+  flags.ShowScreenHasPicture = true;
   TryStep([] { ReleasePictureDC(); });
   TryStep([] { SelectPictureDC(core::workWindow().holderPicture.Picture()); });
   TryStep([] { RunDisplayEffect(); });
@@ -242,7 +242,7 @@ void SetNormalSlideInterval() {
 void RebuildSlideListFromEditor() {
   core::ListState& lists = core::Lists();
   lists.CurrentSlideIndex = 0;
-  core::Flags().ShowRunning = 0;
+  core::Flags().ShowRunning = false;
   CopySlideListToSlidePaths();
 }
 
@@ -254,7 +254,7 @@ bool LoadLinkFileAtPosition() {
     core::SetOpenedFileFolder(core::FolderOfPath(entry));
     TryStep([&] { core::LoadSlideshowFile(entry); });
   }
-  if (flags.ShowEndRequested == 1) {
+  if (flags.ShowEndRequested) {
     // The reader refused the file (it has said so): the show ends.
     if (ShowWindow* screen = ShowWindowIfLoaded()) screen->Unload();
     core::ClearShowEndRequest();

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// MainWindow.onFullScreenClicked, "画面全体" (also START while AlwaysFullScreenOff = 0): without a
+// MainWindow.onFullScreenClicked, "画面全体" (also START while AlwaysFullScreen is on): without a
 // show under way it prepares the show-start values and shows the window, whose activation
 // starts the show; with a show running or paused in the main window it moves the current
 // picture onto the window with the display effect, and a running show goes on there.

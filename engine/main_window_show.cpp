@@ -3,9 +3,11 @@
 
 #include "core/main_window.h"
 #include "core/services.h"
+#include "core/sound_modes.h"
 #include "core/start_values.h"
 #include "core/state.h"
 #include "engine/fullscreen_start.h"
+#include "engine/show_state.h"
 #include "engine/show_window.h"
 #include "engine/slideplayer.h"
 #include "engine/slidetimer.h"
@@ -32,7 +34,7 @@ constexpr int kPointerBusy = 13;
 void StepTo(short index) {
   core::Lists().CurrentSlideIndex = index;
   platform::SetScreenMousePointer(kPointerBusy);
-  core::Flags().SlideSkipped = 0;
+  core::Flags().SlideSkipped = false;
   TryStep([] { ShowCurrentSlide(); });
   platform::SetScreenMousePointer(kPointerDefault);
 }
@@ -41,9 +43,7 @@ void StepTo(short index) {
 
 bool SoundKeepsRunningAfterMacroExit() {
   const core::ShowSettings& s = core::Settings();
-  return core::Flags().MacroExitedEarly == 1 &&
-         (s.SoundMode == 0 || s.SoundMode == 1 || s.SoundMode == 5 || s.SoundMode == 9 ||
-          (s.SoundMode == 2 && s.CdWithLinkedWavOff == 0));
+  return core::Flags().MacroExitedEarly && core::SoundFollowsPicture(s);
 }
 
 void SetStoppedButtons() {
@@ -73,17 +73,11 @@ void SetIdleCaption() {
 
 void StopShowAtListEnd(bool startAlwaysEnabled) {
   core::MainWindow& f = core::mainWindow();
-  core::RunFlags& flags = core::Flags();
-  core::ListState& lists = core::Lists();
   TryStep([] { SetIdleCaption(); });
   TryStep([] { sound::StopCdAudio(); });
-  flags.SlideInProgress = 0;
-  flags.ShowStopped = 1;
-  flags.PlayStarted = 0;
+  MarkShowStopped();
   sound::ClearPauses();
-  flags.OperationLocked = 0;
-  flags.ShowRunning = 0;
-  lists.CurrentSlideIndex = 0;
+  RewindShow();
   // With the show over, this also stops a ticker still scrolling in the main window.
   TryStep([] { sound::StopShowMedia(); });
   sound::RewindSoundLists();
@@ -106,12 +100,12 @@ void onStartClicked() {
   core::SoundState& media = core::Sound();
   core::SurfaceState& surfaces = core::Surfaces();
 
-  if (s.AlwaysFullScreenOff == 0) {
+  if (s.AlwaysFullScreen) {
     TryStep([] { FullScreenStart(); });
     return;
   }
-  if (flags.SlideInProgress == 1) return;
-  if (flags.SlideListEditorOpen == 1) {
+  if (flags.SlideInProgress) return;
+  if (flags.SlideListEditorOpen) {
     platform::MsgBox(QStringLiteral("ファイル選択を終了させてから行って下さい。"),
                      platform::kButtonsOkOnly | platform::kIconExclamation,
                      QStringLiteral("ファイル選択"));
@@ -120,7 +114,7 @@ void onStartClicked() {
   core::MainWindow& f = core::mainWindow();
   SetFileMenusEnabled(false);
   SetMainButtonsAllDisabled();
-  if (flags.PlayStarted == 1) return;
+  if (flags.PlayStarted) return;
 
   // Show-start values.
   platform::SetScreenMousePointer(kPointerBusy);
@@ -128,8 +122,8 @@ void onStartClicked() {
   core::GiveShowStartValues(
       {.beginsShow = true, .forgetsChoiceAndSlideWav = true, .resetsBorderColor = true});
   // What only START gives of the show-start values.
-  flags.PlayStarted = 1;
-  media.MovieSoundRestartPending = 0;
+  flags.PlayStarted = true;
+  media.MovieSoundRestartPending = false;
   core::ClearShowEndRequest();
   sound::SetSoundPaused(false);
   surfaces.PictureLeft = 0;
@@ -145,9 +139,9 @@ void onStartClicked() {
     }
   });
   TryStep([&f] { f.previewBox.Cls(); });
-  if (lists.StartAtChosenSlide == 1) {
+  if (lists.StartAtChosenSlide) {
     lists.CurrentSlideIndex = static_cast<short>(lists.ChosenStartSlide + 1);
-    lists.StartAtChosenSlide = 0;
+    lists.StartAtChosenSlide = false;
   } else {
     lists.CurrentSlideIndex = static_cast<short>(lists.CurrentSlideIndex + 1);
   }
@@ -158,17 +152,18 @@ void onStartClicked() {
       [&lists, &slideThere] { slideThere = !lists.SlidePaths[lists.CurrentSlideIndex].isEmpty(); });
   if (slideThere) {
     TryStep([] { SetNormalSlideInterval(); });
-    flags.ShowRunning = 1;
+    flags.ShowRunning = true;
     TryStep([] { sound::PlayCdTrack(); });
     if (!SoundKeepsRunningAfterMacroExit()) {
-      media.SoundStartedAtShowStart = 1;
-      if (s.SoundMode != 0) TryStep([] { sound::StartBackgroundSound(); });
+      media.SoundStartedAtShowStart = true;
+      if (s.SoundMode != core::ShowSound::CommonSound)
+        TryStep([] { sound::StartBackgroundSound(); });
     }
     TryStep([] { ShowCurrentSlide(); });
-    if (flags.ShowEndRequested == 1) {
+    if (flags.ShowEndRequested) {
       core::ClearShowEndRequest();
       onStopClicked();
-    } else if (flags.ShowStopped != 1 && flags.ShowRunning == 1) {
+    } else if (!flags.ShowStopped && flags.ShowRunning) {
       // A stop during the first slide has left the show stopped.
       f.slideTimer.SetEnabled(true);
       lists.CurrentSlideIndex = static_cast<short>(lists.CurrentSlideIndex + 1);
@@ -179,7 +174,7 @@ void onStartClicked() {
 
   // No slide at the start position.
   f.slideTimer.SetEnabled(false);
-  if (s.RepeatOff == 1) {
+  if (!s.Repeat) {
     StopShowAtListEnd(true);
     platform::SetScreenMousePointer(kPointerDefault);
   } else {
@@ -189,7 +184,7 @@ void onStartClicked() {
     TryStep([] { SetNormalSlideInterval(); });
     f.slideTimer.SetEnabled(true);
     lists.CurrentSlideIndex = 1;
-    flags.ShowRunning = 1;
+    flags.ShowRunning = true;
   }
 }
 
@@ -197,8 +192,8 @@ void onStartClicked() {
 
 void onPauseClicked() {
   core::RunFlags& flags = core::Flags();
-  if (flags.OperationLocked == 1) return;
-  if (platform::ScreenMousePointer() != kPointerDefault || flags.SlideInProgress == 1) return;
+  if (flags.OperationLocked) return;
+  if (platform::ScreenMousePointer() != kPointerDefault || flags.SlideInProgress) return;
   core::MainWindow& f = core::mainWindow();
   core::ListState& lists = core::Lists();
   const core::ShowSettings& s = core::Settings();
@@ -206,20 +201,18 @@ void onPauseClicked() {
   TryStep([&f] { f.cornerPicture.SetVisible(false); });
   if (ShowWindow* screen = ShowWindowIfLoaded()) screen->cornerPicture.SetVisible(false);
   f.pauseButton.SetEnabled(false);
-  flags.PlayStarted = 0;
+  flags.PlayStarted = false;
 
-  if (s.SoundMode == 2) TryStep([] { sound::PauseCdAudio(); });
+  if (s.SoundMode == core::ShowSound::Cd) TryStep([] { sound::PauseCdAudio(); });
   TryStep([] { sound::SendCdCommand(QStringLiteral("stop cdaudio")); });
-  const short mode = s.SoundMode;
-  if (mode == 1 || mode == 3 || mode == 4 || mode == 5 || mode == 6 || mode == 9 ||
-      (mode == 2 && s.CdWithLinkedWavOff == 0)) {
+  if (core::PauseSilencesSound(s)) {
     sound::SetSoundPaused(true);
     TryStep([] { sound::StopShowMedia(); });
   }
-  if (lists.CurrentSlideIndex > 0 && flags.ShowRunning == 1) {
+  if (lists.CurrentSlideIndex > 0 && flags.ShowRunning) {
     f.slideTimer.SetEnabled(false);
     f.pauseButton.SetEnabled(false);
-    flags.ShowRunning = 0;
+    flags.ShowRunning = false;
     // The slide on screen again.
     lists.CurrentSlideIndex = static_cast<short>(lists.CurrentSlideIndex - 1);
     if (lists.CurrentSlideIndex > 1) f.previousSlideButton.SetEnabled(true);
@@ -232,9 +225,8 @@ void onPauseClicked() {
 
 void onStopClicked() {
   core::RunFlags& flags = core::Flags();
-  if (flags.OperationLocked == 1 || flags.ShowStopped == 1) return;
+  if (flags.OperationLocked || flags.ShowStopped) return;
   core::MainWindow& f = core::mainWindow();
-  core::ListState& lists = core::Lists();
 
   platform::SetScreenMousePointer(kPointerDefault);
   TryStep([] { SetNormalSlideInterval(); });
@@ -254,24 +246,19 @@ void onStopClicked() {
   for (int slot = 0; slot <= 62; ++slot)
     TryStep([&f, slot] { f.picButtons(slot).SetVisible(false); });
 
-  flags.SlideInProgress = 0;
-  flags.ShowStopped = 1;
-  flags.LineDelayWaiting = 0;
-  flags.PlayStarted = 0;
+  MarkShowStopped();
 
   TryStep([] { showWindow().Unload(); });
 
   sound::ClearPauses();
   sound::RewindSoundLists();
-  flags.ShowRunning = 0;
-  lists.CurrentSlideIndex = 0;
+  RewindShow();
   TryStep([&f] { f.slideTimer.SetEnabled(false); });
   TryStep([&f] { f.previewBox.ClearPicture(); });
   TryStep([] { SetStoppedButtons(); });
   TryStep([] { sound::StopCdAudio(); });
   TryStep([] { sound::StopShowMedia(); });
-  flags.ShowRunning = 0;
-  lists.CurrentSlideIndex = 0;
+  RewindShow();
   TryStep([] { ShowShowMenus(); });
 }
 
@@ -279,35 +266,35 @@ void onStopClicked() {
 
 void onPreviousSlideClicked() {
   core::RunFlags& flags = core::Flags();
-  if (flags.SlideInProgress == 1) return;
+  if (flags.SlideInProgress) return;
   core::MainWindow& f = core::mainWindow();
   core::ListState& lists = core::Lists();
-  while (flags.ShowRunning == 0 && lists.CurrentSlideIndex > 1) {
+  while (!flags.ShowRunning && lists.CurrentSlideIndex > 1) {
     f.nextSlideButton.SetEnabled(true);
     StepTo(static_cast<short>(lists.CurrentSlideIndex - 1));
-    if (flags.SlideSkipped != 1) break;
+    if (!flags.SlideSkipped) break;
   }
   if (lists.CurrentSlideIndex == 1) f.previousSlideButton.SetEnabled(false);
 }
 
 void onNextSlideClicked() {
   core::RunFlags& flags = core::Flags();
-  if (flags.SlideInProgress == 1) return;
+  if (flags.SlideInProgress) return;
   core::MainWindow& f = core::mainWindow();
   core::ListState& lists = core::Lists();
   do {
-    if (lists.CurrentSlideIndex >= lists.SlideEndIndex - 1 || flags.ShowRunning != 0) break;
+    if (lists.CurrentSlideIndex >= lists.SlideEndIndex - 1 || flags.ShowRunning) break;
     if (lists.CurrentSlideIndex > 0) f.previousSlideButton.SetEnabled(true);
     StepTo(static_cast<short>(lists.CurrentSlideIndex + 1));
-  } while (flags.SlideSkipped == 1);
+  } while (flags.SlideSkipped);
   if (lists.CurrentSlideIndex == lists.SlideEndIndex - 1) f.nextSlideButton.SetEnabled(false);
 }
 
 // ---- editors ------------------------------------------------------------------------------
 
 void onSlideListClicked() {
-  if (core::Flags().FourUpViewOpen == 1) TryStep([] { core::TheServices().UnloadFourUpView(); });
-  core::Flags().SlideListEditorOpen = 1;
+  if (core::Flags().FourUpViewOpen) TryStep([] { core::TheServices().UnloadFourUpView(); });
+  core::Flags().SlideListEditorOpen = true;
   core::Windows().ShowSlideList();
   core::mainWindow().Hide();
 }

@@ -14,7 +14,7 @@ namespace engine {
 class ShowWindow;
 
 // startButton "START": a full show start in the main window (or the full-screen start when
-// AlwaysFullScreenOff is 0); shows the first slide at once and arms the slide timer.
+// AlwaysFullScreen is on); shows the first slide at once and arms the slide timer.
 void onStartClicked();
 // pauseButton "PAUSE": stops the slide timer and the sound; the slide on screen stays.
 void onPauseClicked();

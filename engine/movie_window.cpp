@@ -103,7 +103,7 @@ void MovieWindow::onTick() {
       state != platform::kPlayStatePlaying && state != platform::kPlayStatePaused;
   if (MoviePlaybackStarted == 0 && notPlaying && playRequested_) {
     const QString url = player.URL();
-    core::Flags().MovieAborted = 1;
+    core::Flags().MovieAborted = true;
     // The player and the window go before the message: under the box the show may go
     // on, and the next movie gets this window afresh.
     ClosePlayerAndWindow();
@@ -145,7 +145,7 @@ void MovieWindow::onPlayerClicked() { MovieCloseRequested = 1; }
 
 void MovieWindow::onPlayerKeyPress(int keyChar) {
   if (keyChar == 27 || keyChar == 13) {
-    core::Flags().MovieAborted = 1;
+    core::Flags().MovieAborted = true;
     MovieCloseRequested = 1;
   }
 }
@@ -169,7 +169,7 @@ void PlayMovieModal(const QString& path) {
   movie.player.SetAutoStart(false);
   movie.player.SetUiModeNone();
   movie.player.SetURL(path);
-  core::Flags().MovieAborted = 0;
+  core::Flags().MovieAborted = false;
   movie.ShowModal();
 }
 

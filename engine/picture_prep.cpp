@@ -64,7 +64,7 @@ QString& HeldPicturePath() {
 FitRequest CurrentFitRequest(const QSize& picture, bool largestFactor) {
   const core::ShowSettings& s = core::Settings();
   FitRequest r;
-  r.fullScreen = core::Flags().FullScreenShowActive == 1;
+  r.fullScreen = core::Flags().FullScreenShowActive;
   r.sizeAdjustMode = s.SizeAdjustMode;
   r.pictureSizeMode = s.PictureSizeMode;
   r.pictureScale = s.PictureScale;
@@ -214,7 +214,7 @@ struct PictureKey {
   qint64 size = -1;
   qint64 modifiedNs = -1;
   FitRequest decodeFit;
-  short overlayMode = 0;
+  core::Overlay overlayMode = core::Overlay::None;
 
   bool operator==(const PictureKey& o) const {
     return path == o.path && size == o.size && modifiedNs == o.modifiedNs &&
@@ -396,8 +396,8 @@ QStringList& PendingAhead() {
 std::optional<SurfaceRequest> SurfaceKnownNow() {
   const core::ShowSettings& s = core::Settings();
   ShowWindow* screen = ShowWindowIfLoaded();
-  if (core::Flags().FullScreenShowActive != 1 || !screen || screen->IsClosed() ||
-      s.OverlayMode != 0 || s.DisplayEffect != kDisplayEffectNone ||
+  if (!core::Flags().FullScreenShowActive || !screen || screen->IsClosed() ||
+      core::Overlays(s.OverlayMode) || s.DisplayEffect != kDisplayEffectNone ||
       (s.PicturePositionFixed != 1 && s.PicturePosition != 0))
     return std::nullopt;
   SurfaceRequest r;
@@ -558,18 +558,18 @@ QString CompletedSlidePath(const QString& path) {
 bool TurnsByExif(const QString& path) { return path.right(3).toUpper() == QLatin1String("JPG"); }
 
 void ApplyOverlayFilter() {
-  if (core::Flags().ShowScreenHasPicture != 1 || core::Surfaces().PictureMemDCInUse != 1) return;
+  if (!core::Flags().ShowScreenHasPicture || !core::Surfaces().PictureMemDCInUse) return;
   platform::ImagingControl& lead = core::workWindow().imaging;
   switch (core::Settings().OverlayMode) {
-    case 2:
+    case core::Overlay::Grayscale:
       lead.GrayscaleImage();
       PresentImagingBitmap();
       break;
-    case 3:
+    case core::Overlay::TwoLevel:
       lead.SetColorResolution(1, 1, 1, 0);
       PresentImagingBitmap();
       break;
-    case 4: {
+    case core::Overlay::AnyFilter: {
       const int k = static_cast<int>(std::floor(platform::Rnd() * 5.9));
       switch (k) {
         case 1:
@@ -601,7 +601,7 @@ void PrepareSlidePicture(const QStringList& nextInOrder) {
   const QString path = CompletedSlidePath(lists.SlidePaths[index]);
   lists.SlidePaths[index] = path;
   core::Paths().CurrentSlideFileName = core::GetFileNameOfPath(path);
-  if (core::Flags().FullScreenShowActive == 1) platform::SetScreenMousePointer(kPointerBusy);
+  if (core::Flags().FullScreenShowActive) platform::SetScreenMousePointer(kPointerBusy);
 
   // A filter that fails leaves the old picture as it is; the new one is not to blame.
   platform::TryStep(platform::SwallowLabel{"overlay-filter"}, [] { ApplyOverlayFilter(); });
@@ -630,7 +630,7 @@ void PrepareSlidePicture(const QStringList& nextInOrder) {
 
   if (workWin.imaging.ImageBitsPerPixel() != 24) workWin.imaging.SetColorResolution(24, 4, 0, 0);
   const core::ShowSettings& s = core::Settings();
-  if (s.SizeAdjustMode == 0 || s.SizeAdjustMode == 1 || s.OverlayMode > 0) {
+  if (s.SizeAdjustMode == 0 || s.SizeAdjustMode == 1 || core::Overlays(s.OverlayMode)) {
     workWin.unscaledImaging.CopyImageFrom(workWin.imaging);
     HeldPicturePath() = path;
   }
@@ -771,7 +771,7 @@ void MakePictureDC() { SelectPictureDC(core::workWindow().holderPicture.Picture(
 void PreparePicture() {
   PrepareSlidePicture();
   FitSlidePicture();
-  if (core::Flags().FullScreenShowActive == 1) MakePictureDC();
+  if (core::Flags().FullScreenShowActive) MakePictureDC();
 }
 
 }  // namespace engine

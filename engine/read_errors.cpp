@@ -52,7 +52,7 @@ void HandlePictureReadError() {
   TryStep([] { core::workWindow().holderPicture.ClearPicture(); });
   TryStep([&mainWin] { mainWin.previewBox.ClearPicture(); });
 
-  if (mainWin.WindowState() != 1 && flags.ShowEndRequested != 1) {
+  if (mainWin.WindowState() != 1 && !flags.ShowEndRequested) {
     bool remove = core::Settings().ErrorEntryAutoRemove != 0;
     if (!remove) {
       const core::ListState& lists = core::Lists();
@@ -66,7 +66,7 @@ void HandlePictureReadError() {
     if (remove) TryStep([] { RemoveSlideEntry(core::Lists().CurrentSlideIndex); });
   }
   platform::SetScreenMousePointer(0);
-  flags.SlideInProgress = 0;
+  flags.SlideInProgress = false;
 }
 
 }  // namespace engine

@@ -11,22 +11,31 @@
 
 namespace engine {
 
-void SetFullScreenShowActive() { core::Flags().FullScreenShowActive = 1; }
-void ClearShowStopped() { core::Flags().ShowStopped = 0; }
+void SetFullScreenShowActive() { core::Flags().FullScreenShowActive = true; }
+void ClearShowStopped() { core::Flags().ShowStopped = false; }
 
 void RewindShow() {
   core::Lists().CurrentSlideIndex = 0;
-  core::Flags().ShowRunning = 0;
+  core::Flags().ShowRunning = false;
+}
+
+void MarkShowStopped() {
+  core::RunFlags& flags = core::Flags();
+  flags.ShowStopped = true;
+  flags.SlideInProgress = false;
+  flags.LineDelayWaiting = false;
+  flags.PlayStarted = false;
+  flags.OperationLocked = false;
 }
 
 void RewindStoppedShow() {
-  if (core::Flags().ShowRunning == 0) core::Lists().CurrentSlideIndex = 0;
+  if (!core::Flags().ShowRunning) core::Lists().CurrentSlideIndex = 0;
 }
 
-void ForgetShowScreenPicture() { core::Flags().ShowScreenHasPicture = 0; }
-void SetOperationLocked(bool locked) { core::Flags().OperationLocked = locked ? 1 : 0; }
-void NoteSlideListEditorClosed() { core::Flags().SlideListEditorOpen = 0; }
-void SetStartAtChosenSlide(bool chosen) { core::Lists().StartAtChosenSlide = chosen ? 1 : 0; }
+void ForgetShowScreenPicture() { core::Flags().ShowScreenHasPicture = false; }
+void SetOperationLocked(bool locked) { core::Flags().OperationLocked = locked; }
+void NoteSlideListEditorClosed() { core::Flags().SlideListEditorOpen = false; }
+void SetStartAtChosenSlide(bool chosen) { core::Lists().StartAtChosenSlide = chosen; }
 void ForgetLastShownSlide() { core::Lists().LastShownSlideIndex = 0; }
 void ForgetSlideshowFileTime() { core::Paths().SlideshowFileTime.clear(); }
 void SetSlideIntervalSeconds(int seconds) { core::Settings().SlideIntervalSeconds = seconds; }
@@ -38,7 +47,7 @@ void SetEffectSpeeds(short display, short erase) {
 }
 
 void SetMovieLoop(bool loop) { core::Settings().MovieLoop = loop ? 1 : 0; }
-void RequestFadeOutRestart() { core::Sound().FadeOutRestartPending = 1; }
+void RequestFadeOutRestart() { core::Sound().FadeOutRestartPending = true; }
 
 void SetSlide(int i, const QString& path) { core::Lists().SlidePaths[i] = path; }
 
@@ -110,17 +119,17 @@ void KeepSlideIndexInList(bool endTimeReached) {
     lists.CurrentSlideIndex = static_cast<short>(lists.SlideEndIndex - 2);
 }
 
-void SetYesNoPressed(short yes, short no) {
+void SetYesNoPressed(core::AnswerPress yes, core::AnswerPress no) {
   core::RunFlags& f = core::Flags();
   f.YesPressed = yes;
   f.NoPressed = no;
 }
 
-void SetYesPressed(short yes) { core::Flags().YesPressed = yes; }
-void SetNoPressed(short no) { core::Flags().NoPressed = no; }
-void NoteMacroExitedEarly() { core::Flags().MacroExitedEarly = 1; }
-void NoteOverlayChangedByMacro() { core::Flags().OverlayChangedByMacro = 1; }
-void SetCursorHidden(bool hidden) { core::Flags().CursorHidden = hidden ? 1 : 0; }
-void SetLineDelayWaiting(bool waiting) { core::Flags().LineDelayWaiting = waiting ? 1 : 0; }
+void SetYesPressed(core::AnswerPress yes) { core::Flags().YesPressed = yes; }
+void SetNoPressed(core::AnswerPress no) { core::Flags().NoPressed = no; }
+void NoteMacroExitedEarly() { core::Flags().MacroExitedEarly = true; }
+void NoteOverlayChangedByMacro() { core::Flags().OverlayChangedByMacro = true; }
+void SetCursorHidden(bool hidden) { core::Flags().CursorHidden = hidden; }
+void SetLineDelayWaiting(bool waiting) { core::Flags().LineDelayWaiting = waiting; }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <QString>
 #include <limits>
 
+#include "core/state.h"
+
 namespace engine {
 
 // ---- the show as a whole -------------------------------------------------------------------
@@ -14,6 +16,8 @@ void SetFullScreenShowActive();
 void ClearShowStopped();
 // A new slide list: the next start begins at its first slide (no show is running).
 void RewindShow();
+// The show stops: no slide pass, no macro line delay, no play or lock; a start is needed.
+void MarkShowStopped();
 // The next start begins at the first slide unless a show is running.
 void RewindStoppedShow();
 // The show surface holds no picture of the show to erase before the next one.
@@ -71,10 +75,10 @@ void KeepSlideIndexInList(bool endTimeReached);
 
 // ---- a macro's run on the current slide ------------------------------------------------------
 
-// The Yes/No answers: 0 none, 1 clicked, 2 another button's jump came first.
-void SetYesNoPressed(short yes, short no);
-void SetYesPressed(short yes);
-void SetNoPressed(short no);
+// The Yes/No answers: none, clicked, or another button's jump came first.
+void SetYesNoPressed(core::AnswerPress yes, core::AnswerPress no);
+void SetYesPressed(core::AnswerPress yes);
+void SetNoPressed(core::AnswerPress no);
 // The macro left its file before the end; the slide timer goes on at once.
 void NoteMacroExitedEarly();
 // A macro changed the overlay mode or colour since the last picture.

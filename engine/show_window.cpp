@@ -97,14 +97,14 @@ void ShowWindow::onLoad() {
     box->Cls();
     box->ClearPicture();
   }
-  if (core::Settings().OverlayMode == 0) {
+  if (!core::Overlays(core::Settings().OverlayMode)) {
     for (platform::PictureBox* box : {&showSurface, &backgroundCopy, &cleanCopy})
       box->SetBackColor(Qt::black);
   } else {
     ApplyScreenBackColor(*this);
   }
   tickerLabel.SetBackStyle(0);
-  core::Flags().ShowScreenClosed = 0;
+  core::Flags().ShowScreenClosed = false;
   core::Flags().DisplayEffectTurn = 0;
   core::Flags().EraseEffectTurn = 0;
   // The whole main window's monitor, its own top included (monitors may be stacked).
@@ -123,12 +123,12 @@ void ShowWindow::FitShowPictureBoxes() {
 void ShowWindow::onShowSurfaceClicked() {
   // The click that closed a movie window must not also leave the show.
   if (ClickGuardRunning()) return;
-  core::Flags().EffectStop = 1;
+  core::Flags().EffectStop = true;
   ClickRule();
 }
 
 void ShowWindow::onClick() {
-  core::Flags().EffectStop = 1;
+  core::Flags().EffectStop = true;
   ClickRule();
 }
 
@@ -136,22 +136,22 @@ void ShowWindow::onCornerPictureClicked() { ClickRule(); }
 
 void ShowWindow::ClickRule() {
   const core::RunFlags& flags = core::Flags();
-  if (flags.OperationLocked == 1 || flags.CursorHidden == 1) return;
-  if (core::Settings().ControlBoxOff == 0 && flags.ShowScreenClosed == 0)
+  if (flags.OperationLocked || flags.CursorHidden) return;
+  if (core::Settings().ControlBox && !flags.ShowScreenClosed)
     platform::TryStep([] { controlBox().Show(); });
-  if (yesButton.Visible() || flags.WaitingForChoice == 1) return;  // a macro waits for a choice
+  if (yesButton.Visible() || flags.WaitingForChoice) return;  // a macro waits for a choice
   if (DefaultPointer()) Unload();
 }
 
 // ---- keys -------------------------------------------------------------------------------------
 
 void ShowWindow::onKeyDown(int& keyCode, int) {
-  core::Flags().EffectStop = 1;
+  core::Flags().EffectStop = true;
   KeyRule(keyCode);
 }
 
 void ShowWindow::onShowSurfaceKeyDown(int& keyCode, int) {
-  core::Flags().EffectStop = 1;
+  core::Flags().EffectStop = true;
   KeyRule(keyCode);
   keyCode = 0;  // handled here: the window's own handler does not see it again
 }
@@ -162,7 +162,7 @@ void ShowWindow::onCornerPictureKeyDown(int& keyCode, int) {
 }
 
 void ShowWindow::KeyRule(int keyCode) {
-  if (core::Flags().OperationLocked == 1) return;
+  if (core::Flags().OperationLocked) return;
   if (keyCode == platform::kKeyEscape && DefaultPointer()) Unload();
 }
 
@@ -174,7 +174,7 @@ namespace {
 void FocusAfterAnswer(ShowWindow& screen) {
   platform::TryStep(platform::SwallowLabel{"focus-after-answer"},
                     [&] { screen.showSurface.SetFocus(); });
-  if (core::Settings().ControlBoxOff == 0 && core::Flags().ShowScreenClosed == 0) {
+  if (core::Settings().ControlBox && !core::Flags().ShowScreenClosed) {
     if (ControlBox* box = ControlBoxIfLoaded(); box && box->isVisible()) box->SetFocus();
   }
 }
@@ -182,12 +182,12 @@ void FocusAfterAnswer(ShowWindow& screen) {
 }  // namespace
 
 void ShowWindow::onYesClicked() {
-  core::Flags().YesPressed = 1;
+  core::Flags().YesPressed = core::AnswerPress::Pressed;
   FocusAfterAnswer(*this);
 }
 
 void ShowWindow::onNoClicked() {
-  core::Flags().NoPressed = 1;
+  core::Flags().NoPressed = core::AnswerPress::Pressed;
   FocusAfterAnswer(*this);
 }
 

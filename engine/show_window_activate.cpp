@@ -1,6 +1,7 @@
 // The show window's activation: the start of a full-screen show (the link run's first
 // file, the confirmation, the start slide, the first slide) and the control box.
 #include "core/main_window.h"
+#include "core/sound_modes.h"
 #include "core/state.h"
 #include "engine/control_box.h"
 #include "engine/fullscreen_start.h"
@@ -17,12 +18,6 @@ namespace engine {
 using platform::TryStep;
 
 namespace {
-
-// Sound modes whose sound follows each picture: after a macro's early exit their sound
-// is already on its way.
-bool SoundFollowsPicture(short mode, short cdWithLinkedWavOff) {
-  return mode == 0 || mode == 1 || mode == 5 || mode == 9 || (mode == 2 && cdWithLinkedWavOff == 0);
-}
 
 short Plus(short value, int delta) {
   return platform::CheckedShort(static_cast<double>(value) + delta);
@@ -42,7 +37,7 @@ void ShowWindow::onActivate() {
 
   // Only an activation that finds no show running or paused starts one; one whose own
   // confirmation box gave the activation back finds the start under way.
-  if (flags.ShowRunning == 0 && core::Lists().CurrentSlideIndex == 0 && !starting_) {
+  if (!flags.ShowRunning && core::Lists().CurrentSlideIndex == 0 && !starting_) {
     starting_ = true;
     const bool goOn = StartShow();
     starting_ = false;
@@ -50,13 +45,13 @@ void ShowWindow::onActivate() {
   }
 
   ShowControlBoxIfAllowed();
-  if (flags.ShowStopped == 1 || flags.ShowScreenClosed == 1) Unload();
+  if (flags.ShowStopped || flags.ShowScreenClosed) Unload();
 }
 
 void ShowWindow::ShowControlBoxIfAllowed() {
   const core::RunFlags& flags = core::Flags();
-  if (core::Settings().ControlBoxOff == 0 && flags.ShowScreenClosed == 0 && !yesButton.Visible() &&
-      flags.WaitingForChoice == 0)
+  if (core::Settings().ControlBox && !flags.ShowScreenClosed && !yesButton.Visible() &&
+      !flags.WaitingForChoice)
     TryStep([] { controlBox().Show(); });
 }
 
@@ -70,15 +65,15 @@ bool ShowWindow::StartShow() {
 
   TryStep([] { SetFileMenusEnabled(false); });
   TryStep([] { HideShowMenus(); });
-  sound.MovieSoundRestartPending = 0;
-  flags.ShowScreenClosed = 0;
+  sound.MovieSoundRestartPending = false;
+  flags.ShowScreenClosed = false;
 
-  if (lists.LinkRunActive == 1) {
+  if (lists.LinkRunActive) {
     // The link run begins with its first file.
     lists.LinkPosition = 1;
     if (!LoadLinkFileAtPosition()) return false;
-  } else if (lists.StartAtChosenSlide == 0) {
-    if (s.FullStartConfirmOff == 0) {
+  } else if (!lists.StartAtChosenSlide) {
+    if (s.FullStartConfirm) {
       TryStep([] {
         platform::MsgBox(QStringLiteral("スライド画面全体表示スタート"), platform::kButtonsOkOnly,
                          QStringLiteral("スライドショー"));
@@ -87,7 +82,7 @@ bool ShowWindow::StartShow() {
     }
     if (s.ContinueStart == 1) {
       lists.CurrentSlideIndex = lists.LastShownSlideIndex;
-      flags.ShowScreenHasPicture = 0;
+      flags.ShowScreenHasPicture = false;
       TryStep([&] {
         // The last shown slide was the last one: start again at the first.
         if (lists.SlidePaths[lists.CurrentSlideIndex + 1].isEmpty() && lists.CurrentSlideIndex > 0)
@@ -100,7 +95,7 @@ bool ShowWindow::StartShow() {
   // after a box of the start gave the keyboard back to that window.
   BringShowWindowToFront();
 
-  if (s.ControlBoxOff == 0) {
+  if (s.ControlBox) {
     TryStep([&] {
       ControlBox& box = controlBox();
       box.playButton.SetEnabled(false);
@@ -108,23 +103,23 @@ bool ShowWindow::StartShow() {
       box.previousSlideButton.SetEnabled(false);
       box.nextSlideButton.SetEnabled(false);
       box.stopButton.SetEnabled(true);
-      if (!yesButton.Visible() && flags.WaitingForChoice == 0) {
+      if (!yesButton.Visible() && !flags.WaitingForChoice) {
         box.SetCaption(QStringLiteral("START"));
         box.Show();
       }
     });
   }
 
-  flags.FullScreenShowActive = 1;
-  flags.NoEraseAtStart = 1;
+  flags.FullScreenShowActive = true;
+  flags.NoEraseAtStart = true;
   core::ClearShowEndRequest();
-  flags.UnloadEndsShow = 0;
+  flags.UnloadEndsShow = false;
   EndShowOnClose = 0;
 
   TryStep([&] {
-    if (lists.StartAtChosenSlide == 1) {
+    if (lists.StartAtChosenSlide) {
       lists.CurrentSlideIndex = Plus(lists.ChosenStartSlide, 1);
-      lists.StartAtChosenSlide = 0;
+      lists.StartAtChosenSlide = false;
     } else {
       lists.CurrentSlideIndex = Plus(lists.CurrentSlideIndex, 1);
     }
@@ -135,22 +130,23 @@ bool ShowWindow::StartShow() {
   if (entry.isEmpty()) {
     // Empty list, or a start past its end: the window stays up, black.
     lists.CurrentSlideIndex = 0;
-    flags.ShowRunning = 0;
+    flags.ShowRunning = false;
     return true;
   }
 
   TryStep([] { SetMainButtonsRunning(); });
   TryStep([] { SetNormalSlideInterval(); });
-  flags.ShowRunning = 1;
+  flags.ShowRunning = true;
   if (mainWin) mainWin->slideTimer.SetEnabled(false);
   TryStep([] { ::sound::PlayCdTrack(); });
-  if (!(flags.MacroExitedEarly == 1 && SoundFollowsPicture(s.SoundMode, s.CdWithLinkedWavOff))) {
-    sound.SoundStartedAtShowStart = 1;
-    if (s.SoundMode != 0) TryStep([] { ::sound::StartBackgroundSound(); });
+  if (!(flags.MacroExitedEarly && core::SoundFollowsPicture(s))) {
+    sound.SoundStartedAtShowStart = true;
+    if (s.SoundMode != core::ShowSound::CommonSound)
+      TryStep([] { ::sound::StartBackgroundSound(); });
   }
 
   TryStep([] { ShowCurrentSlide(); });
-  if (flags.ShowStopped == 1 || flags.ShowEndRequested == 1) {
+  if (flags.ShowStopped || flags.ShowEndRequested) {
     core::ClearShowEndRequest();
     EndShowOnClose = 1;
     Unload();  // nothing when the window was already closed during the slide

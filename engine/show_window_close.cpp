@@ -10,6 +10,7 @@
 #include "core/work_window.h"
 #include "engine/control_box.h"
 #include "engine/fullscreen_start.h"
+#include "engine/show_state.h"
 #include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "platform/program_error.h"
@@ -31,7 +32,7 @@ void ShowCursorAgain(ShowWindow& screen) {
     QGuiApplication::restoreOverrideCursor();
   for (QWidget* w : std::initializer_list<QWidget*>{&screen, screen.Client(), &screen.showSurface})
     if (w && w->cursor().shape() == Qt::BlankCursor) w->unsetCursor();
-  core::Flags().CursorHidden = 0;
+  core::Flags().CursorHidden = false;
 }
 
 // Hides the Yes, No and menu buttons and every picture button of both windows and empties
@@ -55,9 +56,8 @@ void ClearShowScreenControls(ShowWindow& screen, core::MainWindow* mainWin) {
 bool UnloadEndsTheShow(short endShowOnClose) {
   const core::ListState& lists = core::Lists();
   const core::RunFlags& flags = core::Flags();
-  return endShowOnClose == 1 || lists.LinkRunActive == 1 || flags.StartedFromListEditor == 1 ||
-         flags.UnloadEndsShow == 1 || lists.LinkSingleFileRun == 1 ||
-         core::Settings().AlwaysFullScreenOff == 0;
+  return endShowOnClose == 1 || lists.LinkRunActive || flags.StartedFromListEditor ||
+         flags.UnloadEndsShow || lists.LinkSingleFileRun || core::Settings().AlwaysFullScreen;
 }
 
 // The main window's buttons and menus of a stopped show.
@@ -95,20 +95,13 @@ void EndTheShowInTheMainWindow() {
 
 // The stopped state; the main window's with it when there is one.
 void EndTheShow(ShowWindow& screen, core::MainWindow* main) {
-  core::ListState& lists = core::Lists();
-  core::RunFlags& flags = core::Flags();
   core::SetLinkRunActive(false);
   screen.EndShowOnClose = 0;
-  flags.ShowStopped = 1;
-  flags.SlideInProgress = 0;
-  flags.LineDelayWaiting = 0;
-  flags.PlayStarted = 0;
-  flags.OperationLocked = 0;
+  MarkShowStopped();
   ::sound::ClearPauses();
   ::sound::RewindSoundLists();
-  flags.ShowRunning = 0;
-  lists.CurrentSlideIndex = 0;
-  lists.LinkPosition = 0;
+  RewindShow();
+  core::Lists().LinkPosition = 0;
 
   if (!main) return;
   EndTheShowInTheMainWindow();
@@ -131,7 +124,7 @@ void RefitPreviewPicture() {
   const double h = surfaces.LoadedPictureHeight;
   const bool refit =
       !entry.isEmpty() && (s.SizeAdjustMode == 1 || (s.SizeAdjustMode == 0 && (pw < w || ph < h)));
-  if (!refit || core::Flags().ShowEndRequested == 1) return;
+  if (!refit || core::Flags().ShowEndRequested) return;
   if (h == 0 || ph == 0 || w == 0) return;
   const double scale = w / h > pw / ph ? pw / w : ph / h;
   const short nw = platform::CheckedShort(scale * w / platform::TwipsPerPixelX);
@@ -159,8 +152,8 @@ void ShowWindow::onUnload(int& cancel) {
   TryStep([] {
     if (ControlBox* box = ControlBoxIfLoaded()) box->Hide();
   });
-  core::Lists().StartAtChosenSlide = 0;
-  flags.FullScreenShowActive = 0;
+  core::Lists().StartAtChosenSlide = false;
+  flags.FullScreenShowActive = false;
   core::Surfaces().PictureLeft = 0;
   core::Surfaces().PictureTop = 0;
 
@@ -171,7 +164,7 @@ void ShowWindow::onUnload(int& cancel) {
   TryStep([] { ReleasePictureDC(); });
 
   // Every wait of the slide player, the macro and the sound code ends on this.
-  flags.ShowScreenClosed = 1;
+  flags.ShowScreenClosed = true;
 
   if (UnloadEndsTheShow(EndShowOnClose)) TryStep([this, mainWin] { EndTheShow(*this, mainWin); });
   if (!mainWin) return;
@@ -181,9 +174,9 @@ void ShowWindow::onUnload(int& cancel) {
 
   // Back to the window the show was started from.
   TryStep([&flags] {
-    if (core::Lists().LinkSingleFileRun == 1) {
+    if (core::Lists().LinkSingleFileRun) {
       core::Windows().ShowLinkList();
-    } else if (flags.StartedFromListEditor != 0) {
+    } else if (flags.StartedFromListEditor) {
       core::mainWindow().Hide();
       core::Windows().ShowSlideList();
     } else {

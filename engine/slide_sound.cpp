@@ -6,6 +6,7 @@
 
 #include "core/common.h"
 #include "core/main_window.h"
+#include "core/sound_modes.h"
 #include "core/state.h"
 #include "platform/events.h"
 #include "platform/filelookup.h"
@@ -30,11 +31,12 @@ QString LinkedFile(const QString& stem, const char* extension) {
 // START enabled means no show runs: PAUSE, STOP or the end of the show enabled it.
 bool StartButtonEnabled() { return core::mainWindow().startButton.Enabled(); }
 
-short Mode() { return core::Settings().SoundMode; }
+core::ShowSound Mode() { return core::Settings().SoundMode; }
 
 bool IsLoopingMode() {
-  const short mode = Mode();
-  return mode == 3 || mode == 4 || mode == 6 || mode == 8;
+  const core::ShowSound mode = Mode();
+  return mode == core::ShowSound::RepeatWav || mode == core::ShowSound::RepeatMidi ||
+         mode == core::ShowSound::SoundList || mode == core::ShowSound::RepeatMp3;
 }
 
 }  // namespace
@@ -51,33 +53,9 @@ QString CurrentSlideStem() {
   return LinkedFileStem(core::Lists().SlidePaths[core::Lists().CurrentSlideIndex]);
 }
 
-bool LinkedSoundMode() {
-  const core::ShowSettings& s = core::Settings();
-  switch (s.SoundMode) {
-    case 0:
-    case 1:
-    case 5:
-    case 9:
-      return true;
-    case 2:
-      return s.CdWithLinkedWavOff == 0;
-    case 4:
-      return s.MidiWithLinkedWav == 1;
-    case 8:
-      return s.Mp3WithLinkedWav == 1;
-    case 6:
-      return s.SoundListWithLinkedWav == 1;
-    default:
-      return false;
-  }
-}
+bool LinkedSoundMode() { return core::PictureSoundPlays(core::Settings()); }
 
-bool LinkedWavOnPlayer2Mode() {
-  const core::ShowSettings& s = core::Settings();
-  return s.SoundMode == 9 || (s.SoundMode == 4 && s.MidiWithLinkedWav == 1) ||
-         (s.SoundMode == 8 && s.Mp3WithLinkedWav == 1) ||
-         (s.SoundMode == 6 && s.SoundListWithLinkedWav == 1);
-}
+bool LinkedWavOnPlayer2Mode() { return core::LinkedWavOnSecondPlayer(core::Settings()); }
 
 bool DefaultSoundMayReplace() {
   const QString& file = core::Settings().DefaultSoundFile;
@@ -91,8 +69,8 @@ QString DefaultSoundPath() {
 
 bool WaitForLinkedSound() {
   const core::SoundState& snd = core::Sound();
-  if (snd.SoundStarted != 1 || !LinkedSoundMode() || core::Settings().WavSyncOff != 0 ||
-      snd.SoundStartedAtShowStart != 0 || StartButtonEnabled()) {
+  if (!snd.SoundStarted || !LinkedSoundMode() || !core::Settings().WavSync ||
+      snd.SoundStartedAtShowStart || StartButtonEnabled()) {
     return false;
   }
   for (;;) {
@@ -109,28 +87,31 @@ bool WaitForLinkedSound() {
 
 bool FadeOutBeforeSlide(bool isMovie) {
   core::SoundState& snd = core::Sound();
-  const short mode = Mode();
-  if (!((isMovie && mode == 6) || mode == 9)) return false;
-  const bool playing = snd.MediaPlaying == 1 && snd.SoundStarted == 1;
+  const core::ShowSound mode = Mode();
+  if (!((isMovie && mode == core::ShowSound::SoundList) ||
+        mode == core::ShowSound::LinkedMp3AndWav))
+    return false;
+  const bool playing = snd.MediaPlaying && snd.SoundStarted;
   const bool fades =
-      (isMovie && playing && mode == 6) || (playing && FileExists(snd.SlideMusicFile) && mode == 9);
+      (isMovie && playing && mode == core::ShowSound::SoundList) ||
+      (playing && FileExists(snd.SlideMusicFile) && mode == core::ShowSound::LinkedMp3AndWav);
   if (!fades) return false;
 
   platform::MediaPlayer& player = core::mainWindow().backgroundPlayer;
   int v = 1000 - snd.VolumeAttenuation;
   if (player.PlayState() == platform::kPlayStatePlaying) {
-    while (v >= 0 && snd.MediaPlaying == 1) {
+    while (v >= 0 && snd.MediaPlaying) {
       v -= 20;
       // The last step would go below the player's range.
       player.SetVolume(std::max(0, static_cast<int>(std::floor(v / 10.0))));
       platform::Sleep(100);
       platform::ProcessPendingEvents();
       const core::RunFlags& flags = core::Flags();
-      if (flags.ShowStopped == 1 || flags.ShowScreenClosed == 1) return true;
+      if (flags.ShowStopped || flags.ShowScreenClosed) return true;
     }
   }
   sound::StopShowMedia();
-  if (mode == 6) sound::SetSoundListRestartPending(1);
+  if (mode == core::ShowSound::SoundList) sound::SetSoundListRestartPending(true);
   return false;
 }
 
@@ -138,27 +119,28 @@ void StartMovieSounds() {
   core::SoundState& snd = core::Sound();
   const core::ShowSettings& s = core::Settings();
   const QString stem = CurrentSlideStem();
-  if (s.SoundMode == 1) {
+  if (s.SoundMode == core::ShowSound::LinkedWav) {
     sound::SetSlideWavFile(LinkedFile(stem, "wav"));
     if (FileExists(snd.SlideWavFile)) {
       sound::StopShowMedia();
       sound::StartBackgroundSound();
     }
   }
-  if (LinkedWavOnPlayer2Mode() || (s.SoundMode == 2 && s.CdWithLinkedWavOff == 0)) {
+  if (LinkedWavOnPlayer2Mode() || (s.SoundMode == core::ShowSound::Cd && s.CdWithLinkedWav)) {
     PlayLinkedWavOnSecondPlayer();
-    if (s.SoundMode == 9) {
+    if (s.SoundMode == core::ShowSound::LinkedMp3AndWav) {
       sound::SetSlideMusicFile(LinkedFile(stem, "mp3"));
-      snd.KeepSecondPlayerRunning = 1;
+      snd.KeepSecondPlayerRunning = true;
       if (FileExists(snd.SlideMusicFile)) {
         sound::StopShowMedia();
         sound::StartBackgroundSound();
       }
     }
   }
-  snd.KeepSecondPlayerRunning = 0;
-  if (s.SoundMode == 6 && s.SoundListWithLinkedWav == 0) snd.MovieSoundRestartPending = 1;
-  if (s.SoundMode == 8 && s.Mp3WithLinkedWav == 0 &&
+  snd.KeepSecondPlayerRunning = false;
+  if (s.SoundMode == core::ShowSound::SoundList && s.SoundListWithLinkedWav == 0)
+    snd.MovieSoundRestartPending = true;
+  if (s.SoundMode == core::ShowSound::RepeatMp3 && s.Mp3WithLinkedWav == 0 &&
       core::mainWindow().backgroundPlayer.PlayState() != platform::kPlayStatePlaying) {
     sound::StopShowMedia();
     sound::StartBackgroundSound();
@@ -166,9 +148,9 @@ void StartMovieSounds() {
 }
 
 void SuperviseCd() {
-  if (Mode() != 2) return;
+  if (Mode() != core::ShowSound::Cd) return;
   core::SoundState& snd = core::Sound();
-  if (snd.CdPaused == 0 && !StartButtonEnabled()) {
+  if (!snd.CdPaused && !StartButtonEnabled()) {
     const QString position =
         sound::SendCdCommand(QStringLiteral("status cdaudio position")).left(8);
     if (position == snd.LastCdPosition) sound::SendCdCommand(QStringLiteral("stop cdaudio"));
@@ -176,33 +158,31 @@ void SuperviseCd() {
     if (sound::SendCdCommand(QStringLiteral("status cdaudio mode"))
             .startsWith(QLatin1String("stopped"))) {
       sound::PlayCdTrack();
-      snd.MovieSoundRestartPending = 0;
+      snd.MovieSoundRestartPending = false;
     }
   }
-  if (core::Lists().CurrentSlideIndex == 1 && snd.MovieSoundRestartPending == 1 &&
-      snd.CdPaused == 0) {
-    snd.MovieSoundRestartPending = 0;
+  if (core::Lists().CurrentSlideIndex == 1 && snd.MovieSoundRestartPending && !snd.CdPaused) {
+    snd.MovieSoundRestartPending = false;
   }
 }
 
 void RestartLoopingSound() {
   if (!IsLoopingMode()) return;
   core::SoundState& snd = core::Sound();
-  if ((snd.SoundStarted == 1 || snd.MovieSoundRestartPending == 1 ||
-       snd.FadeOutRestartPending == 1) &&
-      snd.SoundPaused == 0) {
-    const short listPending = snd.SoundListRestartPending;
-    sound::SetSoundListRestartPending(0);
+  if ((snd.SoundStarted || snd.MovieSoundRestartPending || snd.FadeOutRestartPending) &&
+      !snd.SoundPaused) {
+    const bool listPending = snd.SoundListRestartPending;
+    sound::SetSoundListRestartPending(false);
     const int state = core::mainWindow().backgroundPlayer.PlayState();
     const bool ended = state == platform::kPlayStateReady ||
                        state == platform::kPlayStateMediaEnded ||
                        state == platform::kPlayStateStopped;
     if (!StartButtonEnabled() &&
-        (ended || snd.MovieSoundRestartPending == 1 || snd.FadeOutRestartPending == 1)) {
+        (ended || snd.MovieSoundRestartPending || snd.FadeOutRestartPending)) {
       sound::StopShowMedia();
       sound::StartBackgroundSound();
-      snd.MovieSoundRestartPending = 0;
-      snd.FadeOutRestartPending = 0;
+      snd.MovieSoundRestartPending = false;
+      snd.FadeOutRestartPending = false;
     } else {
       // A list faded out (or an entry failed) while a picture's WAV plays on the second
       // player: the closed first player reads neither stopped nor ended, so the list's
@@ -210,8 +190,8 @@ void RestartLoopingSound() {
       sound::SetSoundListRestartPending(listPending);
     }
   }
-  if (Mode() == 6 && snd.SoundListRestartPending == 1) {
-    sound::SetSoundListRestartPending(0);
+  if (Mode() == core::ShowSound::SoundList && snd.SoundListRestartPending) {
+    sound::SetSoundListRestartPending(false);
     sound::StopShowMedia();
     sound::RetrySoundList();
   }
@@ -220,7 +200,7 @@ void RestartLoopingSound() {
 void StartPictureSounds() {
   if (LinkedWavOnPlayer2Mode()) PlayLinkedWavOnSecondPlayer();
   StartLinkedOrCommonSound();
-  core::Sound().KeepSecondPlayerRunning = 0;
+  core::Sound().KeepSecondPlayerRunning = false;
 }
 
 void PlayLinkedWavOnSecondPlayer() {
@@ -243,28 +223,28 @@ void PlayLinkedWavOnSecondPlayer() {
 void StartLinkedOrCommonSound() {
   core::SoundState& snd = core::Sound();
   const core::ShowSettings& s = core::Settings();
-  const short mode = s.SoundMode;
-  const bool wavWithCd = mode == 2 && s.CdWithLinkedWavOff == 0;
-  if (!(mode == 0 || mode == 1 || mode == 5 || mode == 9 || wavWithCd)) return;
+  const core::ShowSound mode = s.SoundMode;
+  if (!core::SoundFollowsPicture(s)) return;
+  const bool wavWithCd = mode == core::ShowSound::Cd && s.CdWithLinkedWav;
 
   const QString stem = CurrentSlideStem();
   QString candidate;
-  if (mode == 1 || wavWithCd) {
+  if (mode == core::ShowSound::LinkedWav || wavWithCd) {
     sound::SetSlideWavFile(LinkedFile(stem, "wav"));
     candidate = snd.SlideWavFile;
-  } else if (mode == 5) {
+  } else if (mode == core::ShowSound::LinkedMidi) {
     sound::SetSlideMusicFile(LinkedFile(stem, "mid"));
     candidate = snd.SlideMusicFile;
-  } else if (mode == 9) {
+  } else if (mode == core::ShowSound::LinkedMp3AndWav) {
     sound::SetSlideMusicFile(LinkedFile(stem, "mp3"));
-    snd.KeepSecondPlayerRunning = 1;
+    snd.KeepSecondPlayerRunning = true;
     candidate = snd.SlideMusicFile;
   } else {
     candidate = core::Paths().AppFolder + QStringLiteral("tavu.wav");
   }
 
   if (!FileExists(candidate)) {
-    if (!((mode == 1 || wavWithCd) && DefaultSoundMayReplace())) return;
+    if (!((mode == core::ShowSound::LinkedWav || wavWithCd) && DefaultSoundMayReplace())) return;
     sound::SetSlideWavFile(DefaultSoundPath());
   }
   sound::StopShowMedia();

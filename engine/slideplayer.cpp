@@ -53,14 +53,13 @@ void SetSlideTimerInterval(int ms) {
 // A slide outside its schedule: the caller moves on at once.
 void SkipSlide() {
   SetSlideTimerInterval(1);
-  core::Flags().SlideSkipped = 1;
+  core::Flags().SlideSkipped = true;
 }
 
 // A random pass takes its slide by chance: not while the user steps by hand (START
 // enabled) and not during a link-list run.
 bool RandomPass() {
-  return core::Lists().LinkRunActive != 1 && core::Settings().RandomOrderOff == 0 &&
-         !StartButtonEnabled();
+  return !core::Lists().LinkRunActive && core::Settings().RandomOrder && !StartButtonEnabled();
 }
 
 // The path of slide `index`; an index outside the list reads as an empty entry.
@@ -108,14 +107,14 @@ void PlayMovieSlide(const QString& path) {
     core::Paths().CurrentSlideFileName = core::GetFileNameOfPath(path);
     SetShowCaptions(core::Paths().CurrentSlideFileName);
     StartMovieSounds();
-    flags.MovieAborted = 0;
+    flags.MovieAborted = false;
     PlayMovieModal(path);
-    flags.SkipEraseEffect = 1;
-    if (flags.MovieAborted == 1 && flags.OperationLocked != 1) {
-      flags.UnloadEndsShow = 1;
-      if (flags.FullScreenShowActive == 1) {
+    flags.SkipEraseEffect = true;
+    if (flags.MovieAborted && !flags.OperationLocked) {
+      flags.UnloadEndsShow = true;
+      if (flags.FullScreenShowActive) {
         if (ShowWindow* screen = ShowWindowIfLoaded()) screen->Unload();
-        flags.UnloadEndsShow = 0;
+        flags.UnloadEndsShow = false;
         core::MainWindow& mainWin = core::mainWindow();
         mainWin.previewBox.Cls();
         for (platform::MenuItem* menu : {&mainWin.newAction, &mainWin.openAction,
@@ -127,14 +126,14 @@ void PlayMovieSlide(const QString& path) {
       platform::SetScreenMousePointer(kPointerDefault);
     }
     SetSlideTimerInterval(100);
-    flags.SlideInProgress = 0;
+    flags.SlideInProgress = false;
   } catch (const std::exception&) {
     platform::MsgBox(
         path + QStringLiteral(" 動画ファイルが再生できません。ファイルを確認してください。"),
         platform::kButtonsOkOnly | platform::kIconExclamation,
         QStringLiteral("動画ファイル再生エラー"));
     core::RequestShowEnd();
-    flags.SlideInProgress = 0;
+    flags.SlideInProgress = false;
   }
 }
 
@@ -144,11 +143,11 @@ void PlayMovieSlide(const QString& path) {
 // overlay, otherwise the old picture is erased.
 void ClearShowSurfaceForNewPicture() {
   const core::RunFlags& flags = core::Flags();
-  if (core::Settings().OverlayMode != 0) {
+  if (core::Overlays(core::Settings().OverlayMode)) {
     ReleasePictureDC();
     return;
   }
-  if (flags.ShowScreenHasPicture != 1 || flags.OverlayChangedByMacro != 0) {
+  if (!flags.ShowScreenHasPicture || flags.OverlayChangedByMacro) {
     ReleasePictureDC();
   } else {
     TryStep([] { RunEraseEffect(); });
@@ -165,7 +164,7 @@ void ResetSurfaceAfterOverlayChange() {
   ShowWindow& screen = showWindow();
   screen.showSurface.Cls();
   screen.showSurface.ClearPicture();
-  if (core::Settings().OverlayMode != 0) {
+  if (core::Overlays(core::Settings().OverlayMode)) {
     ApplyScreenBackColor(screen);
   } else {
     screen.showSurface.SetBackColor(Qt::black);
@@ -182,12 +181,12 @@ void ShowOnFullScreen() {
   core::RunFlags& flags = core::Flags();
   const core::ShowSettings& s = core::Settings();
   ShowWindow* screen = ShowWindowIfLoaded();
-  if (s.OverlayMode > 0 && s.TextOriginScreen == 1 && flags.FullScreenShowActive == 1 &&
-      s.TextMacroOff == 0 && screen && !screen->IsClosed()) {
+  if (core::Overlays(s.OverlayMode) && s.TextOriginScreen == 1 && flags.FullScreenShowActive &&
+      s.TextMacro && screen && !screen->IsClosed()) {
     TryStep([screen] { CopySurface(screen->cleanCopy, screen->showSurface); });
   }
-  if (s.ControlBoxOff == 0) TryStep([] { controlBox().Show(); });
-  flags.ShowScreenHasPicture = 1;
+  if (s.ControlBox) TryStep([] { controlBox().Show(); });
+  flags.ShowScreenHasPicture = true;
   MakePictureDC();
   core::MainMonitorIndex();
   TryStep([] { RunDisplayEffect(); });
@@ -217,8 +216,8 @@ QStringList NextSlidePathsInOrder(int count) {
   const core::ListState& lists = core::Lists();
   const core::ShowSettings& s = core::Settings();
   QStringList paths;
-  if (s.RandomOrderOff == 0 && lists.LinkRunActive != 1) return paths;
-  const bool wraps = s.RepeatOff != 1 && lists.LinkRunActive != 1 && lists.SlideEndIndex > 1;
+  if (s.RandomOrder && !lists.LinkRunActive) return paths;
+  const bool wraps = s.Repeat && !lists.LinkRunActive && lists.SlideEndIndex > 1;
   int next = lists.CurrentSlideIndex;
   for (int step = 0; step < lists.SlideEndIndex && paths.size() < count; ++step) {
     ++next;
@@ -236,7 +235,7 @@ QStringList NextSlidePathsInOrder(int count) {
 void ShowPictureSlide() {
   core::RunFlags& flags = core::Flags();
   const core::ShowSettings& s = core::Settings();
-  flags.SkipEraseEffect = 0;
+  flags.SkipEraseEffect = false;
   TryStep([] { core::mainWindow().cornerPicture.SetVisible(false); });
   if (ShowWindow* screen = ShowWindowIfLoaded()) screen->cornerPicture.SetVisible(false);
   TryStep([] { SuperviseCd(); });
@@ -249,11 +248,11 @@ void ShowPictureSlide() {
     return;
   }
 
-  if (flags.FullScreenShowActive == 1) TryStep([] { ClearShowSurfaceForNewPicture(); });
+  if (flags.FullScreenShowActive) TryStep([] { ClearShowSurfaceForNewPicture(); });
   SetShowCaptions(core::Paths().CurrentSlideFileName);
-  if (flags.OverlayChangedByMacro == 1) {
+  if (flags.OverlayChangedByMacro) {
     TryStep([] { ResetSurfaceAfterOverlayChange(); });
-    flags.OverlayChangedByMacro = 0;
+    flags.OverlayChangedByMacro = false;
   }
 
   try {
@@ -264,7 +263,7 @@ void ShowPictureSlide() {
   }
   TryStep([] { RestartLoopingSound(); });
 
-  if (flags.FullScreenShowActive != 0) {
+  if (flags.FullScreenShowActive) {
     try {
       ShowOnFullScreen();
     } catch (const std::exception&) {
@@ -272,22 +271,22 @@ void ShowPictureSlide() {
       return;
     }
   }
-  flags.OverlayChangedByMacro = 0;
+  flags.OverlayChangedByMacro = false;
   platform::SetScreenMousePointer(kPointerDefault);
-  flags.MacroExitedEarly = 0;
+  flags.MacroExitedEarly = false;
 
-  if (flags.FullScreenShowActive == 1 && s.TextMacroOff == 0) TryStep([] { KeepCleanCopy(); });
+  if (flags.FullScreenShowActive && s.TextMacro) TryStep([] { KeepCleanCopy(); });
   // The next pictures are decoded while this one is shown.
   TryStep([] { PreparePicturesAhead(NextSlidePathsInOrder(PicturesAheadLimit())); });
 
   if (s.LinkedSoundAfterText == 1) TryStep([] { core::TheServices().RunPictureMacro(); });
-  if (flags.ShowStopped == 1) {
+  if (flags.ShowStopped) {
     platform::SetScreenMousePointer(kPointerDefault);
   } else {
-    if (flags.MacroExitedEarly != 1) TryStep([] { StartPictureSounds(); });
+    if (!flags.MacroExitedEarly) TryStep([] { StartPictureSounds(); });
     if (s.LinkedSoundAfterText == 0) TryStep([] { core::TheServices().RunPictureMacro(); });
   }
-  flags.SlideInProgress = 0;
+  flags.SlideInProgress = false;
 }
 
 }  // namespace
@@ -360,12 +359,12 @@ void ShowCurrentSlide() {
   }
 
   TryStep([] { core::TheServices().ClearShowControls(); });
-  flags.SlideInProgress = 1;
+  flags.SlideInProgress = true;
   lists.LastShownSlideIndex = lists.CurrentSlideIndex;
   // What a closed show window left behind does not concern a pass in the main window.
-  if (flags.FullScreenShowActive == 0) flags.ShowScreenClosed = 0;
-  if (flags.ShowStopped == 1) {
-    flags.SlideInProgress = 0;
+  if (!flags.FullScreenShowActive) flags.ShowScreenClosed = false;
+  if (flags.ShowStopped) {
+    flags.SlideInProgress = false;
     return;
   }
 
@@ -377,27 +376,27 @@ void ShowCurrentSlide() {
   bool gaveUp = false;
   TryStep([&gaveUp] { gaveUp = WaitForLinkedSound(); });
   if (gaveUp) {
-    flags.SlideInProgress = 0;
+    flags.SlideInProgress = false;
     return;
   }
-  media.SoundStartedAtShowStart = 0;
+  media.SoundStartedAtShowStart = false;
 
   // The previous picture's macro left by a jump while its one-pass ticker still ran.
-  if (flags.JumpRequested == 1 && flags.TelopOnceRunning == 1) {
+  if (flags.JumpRequested && flags.TelopOnceRunning) {
     StopTickers();
     core::SetTelopOnceRunning(false);
   }
-  while (flags.TelopOnceRunning == 1) {
+  while (flags.TelopOnceRunning) {
     platform::ProcessPendingEvents();
     platform::Sleep(10);
     if (StartButtonEnabled()) {
-      flags.SlideInProgress = 0;
+      flags.SlideInProgress = false;
       TryStep([] { core::mainWindow().tickerTimer.SetEnabled(false); });
       core::SetTelopOnceRunning(false);
       return;
     }
     // A ticker whose timer was stopped (its window closed) never ends by itself.
-    if (flags.TelopOnceRunning == 1 && !TickerStillMoving()) core::SetTelopOnceRunning(false);
+    if (flags.TelopOnceRunning && !TickerStillMoving()) core::SetTelopOnceRunning(false);
   }
 
   if (randomPass) {
@@ -411,19 +410,19 @@ void ShowCurrentSlide() {
     try {
       outside = OutsideSchedule(lists.CurrentSlideIndex);
     } catch (...) {
-      flags.SlideInProgress = 0;
+      flags.SlideInProgress = false;
       throw;
     }
     if (outside) {
       SkipSlide();
-      flags.SlideInProgress = 0;
+      flags.SlideInProgress = false;
       return;
     }
   }
 
   const QString path = SlidePathAt(lists.CurrentSlideIndex);
   if (path.isEmpty()) {
-    flags.SlideInProgress = 0;
+    flags.SlideInProgress = false;
     return;
   }
   const bool movie = sound::IsMovieSlidePath(path);

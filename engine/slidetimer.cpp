@@ -43,7 +43,7 @@ void ReloadChangedSlideshowFile() {
     f.slideTimer.SetEnabled(false);
     TryStep([&paths] { core::LoadSlideshowFile(paths.SlideshowFilePath); });
     core::Lists().CurrentSlideIndex = 1;
-    if (wasOn && core::Flags().ShowStopped != 1) f.slideTimer.SetEnabled(true);
+    if (wasOn && !core::Flags().ShowStopped) f.slideTimer.SetEnabled(true);
   }
   paths.SlideshowFileTime = stamp;
 }
@@ -58,26 +58,26 @@ void LoadNextLinkFile() {
   const QString entry = lists.LinkListEntries[lists.LinkPosition];
   core::SetOpenedFileFolder(FolderPart(entry));
   TryStep([&entry] { core::LoadSlideshowFile(entry); });
-  if (flags.ShowEndRequested == 1) {
+  if (flags.ShowEndRequested) {
     CloseShowWindow();
     core::ClearShowEndRequest();
     return;
   }
 
   lists.CurrentSlideIndex = 0;
-  flags.ShowRunning = 0;
+  flags.ShowRunning = false;
   // A copy that fails part way still ends the list after the slides it copied.
   if (!TryStep([] { CopySlideListToSlidePaths(); }))
     lists.SlideEndIndex = static_cast<short>(lists.SlideEndIndex + 1);
   lists.LinkPosition = static_cast<short>(lists.LinkPosition + 1);
-  flags.ShowRunning = 1;
+  flags.ShowRunning = true;
   lists.CurrentSlideIndex = 1;
   TryStep([] { ShowCurrentSlide(); });
 
-  if (flags.ShowEndRequested == 1) {
+  if (flags.ShowEndRequested) {
     CloseShowWindow();
     core::ClearShowEndRequest();
-  } else if (flags.ShowStopped == 1) {
+  } else if (flags.ShowStopped) {
     // The show was stopped during the slide: the timer stays off.
   } else {
     TryStep([] { sound::PlayCdTrack(); });
@@ -103,14 +103,14 @@ void onSlideTimerTick() {
 
   const bool finished =
       (lists.CurrentSlideIndex >= lists.SlideEndIndex && lists.SlideEndIndex > 1) ||
-      media.ListEndForced == 1;
+      media.ListEndForced;
   if (finished) {
     ::sound::ClearListEndForced();
-    if (s.RepeatOff != 1 && lists.LinkRunActive != 1) {
+    if (s.Repeat && !lists.LinkRunActive) {
       // The show repeats: slide 1 in this same tick.
       lists.CurrentSlideIndex = 1;
     } else {
-      if (lists.LinkRunActive == 0) {
+      if (!lists.LinkRunActive) {
         StopShowAtListEnd(false);
       } else {
         TryStep([] { SetIdleCaption(); });
@@ -118,7 +118,7 @@ void onSlideTimerTick() {
         TryStep([] { sound::StopShowMedia(); });
       }
 
-      if (lists.LinkRunActive == 1) {
+      if (lists.LinkRunActive) {
         bool next = true;
         if (lists.LinkPosition >= lists.LinkEndIndex) {
           if (s.LinkRepeat == 1) {
@@ -136,7 +136,7 @@ void onSlideTimerTick() {
       // The end of the show.
       ::sound::RewindSoundLists();
       CloseShowWindow();
-      if (lists.LinkSingleFileRun != 1) TryStep([&f] { f.Show(); });
+      if (!lists.LinkSingleFileRun) TryStep([&f] { f.Show(); });
       TryStep([&f] {
         f.previewBox.SetWidth(f.Width() - 600);
         f.previewBox.SetHeight(f.Height() - 1450 - core::Surfaces().FrameExtraHeight);
@@ -144,14 +144,14 @@ void onSlideTimerTick() {
     }
   }
 
-  if (flags.ShowRunning == 1 && lists.CurrentSlideIndex < lists.SlideEndIndex) {
+  if (flags.ShowRunning && lists.CurrentSlideIndex < lists.SlideEndIndex) {
     f.slideTimer.SetEnabled(false);
     TryStep([] { ShowCurrentSlide(); });
-    if (flags.ShowStopped == 1) {
+    if (flags.ShowStopped) {
       core::ClearShowEndRequest();
-    } else if (flags.ShowRunning == 0) {
+    } else if (!flags.ShowRunning) {
       // The show no longer runs: the timer stays off.
-    } else if (flags.ShowEndRequested == 1) {
+    } else if (flags.ShowEndRequested) {
       core::ClearShowEndRequest();
       CloseShowWindow();
       onStopClicked();
@@ -162,6 +162,6 @@ void onSlideTimerTick() {
   }
 }
 
-void onLineDelayTimerTick() { core::Flags().LineDelayWaiting = 0; }
+void onLineDelayTimerTick() { core::Flags().LineDelayWaiting = false; }
 
 }  // namespace engine

@@ -44,17 +44,16 @@ void SelectPictureDC(const QImage& picture) {
   m.id = ++m.lastId;
   core::SurfaceState& s = core::Surfaces();
   s.PictureMemDC = m.id;
-  s.PictureMemDCOldObject = 0;
-  s.PictureMemDCInUse = 1;
+  s.PictureMemDCInUse = true;
 }
 
 void ReleasePictureDC() {
   core::SurfaceState& s = core::Surfaces();
-  if (s.PictureMemDC != 0 && s.PictureMemDCInUse == 1) {
+  if (s.PictureMemDC != 0 && s.PictureMemDCInUse) {
     PictureMemory& m = Memory();
     m.image = QImage();
     m.id = 0;
-    s.PictureMemDCInUse = 0;
+    s.PictureMemDCInUse = false;
   }
 }
 
@@ -62,7 +61,7 @@ const QImage& PictureMemDCImage() {
   const core::SurfaceState& s = core::Surfaces();
   const PictureMemory& m = Memory();
   // A released or forgotten DC copies nothing, as a copy from a deleted DC failed.
-  if (s.PictureMemDCInUse != 1 || s.PictureMemDC == 0 || s.PictureMemDC != m.id) return NullImage();
+  if (!s.PictureMemDCInUse || s.PictureMemDC == 0 || s.PictureMemDC != m.id) return NullImage();
   return m.image;
 }
 
@@ -150,10 +149,10 @@ void PresentImagingBitmap() {
   mainWin.previewBox.SetPicture(workWin.holderPicture.Picture());
   const core::ShowSettings& s = core::Settings();
   const core::SurfaceState& surfaces = core::Surfaces();
-  if (core::Flags().FullScreenShowActive == 1) {
+  if (core::Flags().FullScreenShowActive) {
     // A closed show window is not brought back for this.
     ShowWindow* screen = ShowWindowIfLoaded();
-    if (screen && s.OverlayMode == 0 && s.TextOriginScreen == 1) {
+    if (screen && !core::Overlays(s.OverlayMode) && s.TextOriginScreen == 1) {
       screen->showSurface.Cls();
       screen->showSurface.ClearPicture();
     }

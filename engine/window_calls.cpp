@@ -26,7 +26,7 @@ void RegisterWindowCalls() {
   c.ResetShowSurfaceForOverlay = [] {
     ShowWindow& screen = showWindow();
     screen.showSurface.Cls();
-    if (core::Settings().OverlayMode != 0) {
+    if (core::Overlays(core::Settings().OverlayMode)) {
       screen.showSurface.Move(0, 0, screen.ScaleWidth(), screen.ScaleHeight());
       ApplyScreenBackColor(screen);
     } else {

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   core::MainWindow& mainWin = core::mainWindow();
   mainWin.slideTimer.SetEnabled(false);
   core::Monitors().MainWidget = &mainWin;
-  core::Settings().TextMacroOff = 0;
+  core::Settings().TextMacro = true;
   core::Settings().TextOriginScreen = 1;
   core::Lists().SlidePaths[1] = fuzz::Dirs().Docs() + QStringLiteral("slide.jpg");
   core::Lists().CurrentSlideIndex = 1;

@@ -329,7 +329,7 @@ void CopyMoveDialog::onFullScreenShowClicked() {
       [] { engine::ClearShowStopped(); },
       [] { engine::ShowFullScreenWindow(); },
       [] {
-        if (core::Settings().OverlayMode != 0) {
+        if (core::Overlays(core::Settings().OverlayMode)) {
           engine::ApplyScreenBackColor();
         } else {
           engine::showWindow().showSurface.SetBackColor(Qt::black);

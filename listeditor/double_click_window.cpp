@@ -141,7 +141,7 @@ void DoubleClickWindow::RefreshLinkedTextState() {
 
 void DoubleClickWindow::onRecordClicked() {
   platform::TryStep([] { core::ForgetSoundRecorder(); });
-  core::Sound().RecordFromDblClickWindow = 1;
+  core::Sound().RecordFromDblClickWindow = true;
   sound::linkedWavRecorder().ShowModal();
   RefreshLinkedSoundState();
 }
@@ -198,7 +198,7 @@ void DoubleClickWindow::onFullScreenShowClicked() {
   platform::RunStepsIgnoringErrors({
       [] { engine::ShowFullScreenWindow(); },
       [] {
-        if (core::Settings().OverlayMode != 0)
+        if (core::Overlays(core::Settings().OverlayMode))
           engine::ApplyScreenBackColor();
         else
           engine::showWindow().showSurface.SetBackColor(Qt::black);

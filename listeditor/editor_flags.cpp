@@ -5,7 +5,7 @@
 
 namespace listeditor {
 
-void NoteLinkEditorClosed() { core::Flags().LinkEditorOpen = 0; }
-void SetDistributionSave(short distribution) { core::Paths().DistributionSave = distribution; }
+void NoteLinkEditorClosed() { core::Flags().LinkEditorOpen = false; }
+void SetDistributionSave(bool distribution) { core::Paths().DistributionSave = distribution; }
 
 }  // namespace listeditor

@@ -5,7 +5,7 @@ namespace listeditor {
 
 // The link-list editor opened from the file menu was closed.
 void NoteLinkEditorClosed();
-// The next save of a list file is for distribution (1) or not (0).
-void SetDistributionSave(short distribution);
+// The next save of a list file is for distribution (true) or not (false).
+void SetDistributionSave(bool distribution);
 
 }  // namespace listeditor

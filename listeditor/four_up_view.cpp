@@ -161,7 +161,7 @@ void FourUpView::onLoad() {
 // The first painting draws page 1; later ones (uncovering, showing again) keep the page.
 void FourUpView::onPaint() {
   const core::RunFlags& flags = core::Flags();
-  if (flags.FourUpViewOpen == 1) return;
+  if (flags.FourUpViewOpen) return;
   ClearCellPictures();
   platform::SetScreenMousePointer(kPointerHourglass);
   FourUp().FourUpPageOffset = 0;

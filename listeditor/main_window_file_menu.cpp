@@ -26,7 +26,7 @@ using namespace core;
 namespace {
 
 void CloseFourUpView() {
-  if (Flags().FourUpViewOpen == 1) TheServices().CloseFourUpView();
+  if (Flags().FourUpViewOpen) TheServices().CloseFourUpView();
 }
 
 // The two paths denote one file: the same path, letter case not counting, or the same
@@ -131,11 +131,11 @@ void onUserMacroHeaderMenuClicked(MainWindow& f, int index) {
 // ---- link list, linked folder ------------------------------------------------------------------
 
 void onLinkListClicked(MainWindow& f) {
-  if (Flags().FourUpViewOpen == 1) TheServices().UnloadFourUpView();
-  if (f.slideListButton.Enabled() && Flags().ShowRunning != 1) {
+  if (Flags().FourUpViewOpen) TheServices().UnloadFourUpView();
+  if (f.slideListButton.Enabled() && !Flags().ShowRunning) {
     Windows().ShowLinkList();
     f.Hide();
-    Flags().LinkEditorOpen = 1;
+    Flags().LinkEditorOpen = true;
   }
 }
 

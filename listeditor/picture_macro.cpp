@@ -30,10 +30,10 @@ QString Padded(const QString& setting, const QString& comment) {
 // name; generated text replaces any file. Written whole or not at all.
 void WriteMacroFile(const QString& name, const QString& picture) {
   const core::PathState& paths = core::Paths();
-  const short headerOff = core::Settings().UserMacroHeaderOff;
+  const bool userHeader = core::Settings().UserMacroHeader;
   const QString header = paths.AppFolder + QStringLiteral("header.txt");
   platform::TextFile out(name, platform::FileMode::Output);
-  if (QFileInfo(header).isFile() && headerOff == 0) {
+  if (QFileInfo(header).isFile() && userHeader) {
     platform::TextFile in(header, platform::FileMode::Input);
     while (!in.Eof()) out.PrintLine(in.LineInput());
     in.Close();
@@ -44,7 +44,7 @@ void WriteMacroFile(const QString& name, const QString& picture) {
     // Generated lines come as one text with their line ends.
     out.Print(paths.GeneratedMacroText);
     out.PrintLine();
-  } else if (headerOff == 1) {
+  } else if (!userHeader) {
     out.PrintLine(core::GetFileNameOfPath(picture).toUpper());
   }
   out.Close();

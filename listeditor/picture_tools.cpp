@@ -34,22 +34,22 @@ bool IsRefusedDestination(const QString& folder) {
 void OpenFourUpView() {
   const core::RunFlags& flags = core::Flags();
   const QString title = QStringLiteral("４画面表示");
-  if (flags.SlideListEditorOpen == 1) {
+  if (flags.SlideListEditorOpen) {
     platform::MsgBox(QStringLiteral("ファイル選択を終了させてから行って下さい。"),
                      platform::kIconExclamation, title);
     return;
   }
-  if (flags.LinkEditorOpen == 1) {
+  if (flags.LinkEditorOpen) {
     platform::MsgBox(QStringLiteral("ＫＶＺリンクを終了させてから行って下さい。"),
                      platform::kIconExclamation, title);
     return;
   }
   core::MainWindow& main = core::mainWindow();
-  if (!main.slideListButton.Enabled() || flags.ShowRunning != 0 || FourUpSlideCount() < 1) return;
+  if (!main.slideListButton.Enabled() || flags.ShowRunning || FourUpSlideCount() < 1) return;
   FourUpView& view = fourUpView();
   view.Show();
   main.Hide();
-  if (flags.FourUpViewOpen == 0) {
+  if (!flags.FourUpViewOpen) {
     view.nextPageButton.SetEnabled(false);
     view.previousPageButton.SetEnabled(false);
     if (FourUpSlideCount() > 4) view.nextPageButton.SetEnabled(true);

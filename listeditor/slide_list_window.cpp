@@ -37,8 +37,7 @@ const QString kStartFolder = QStringLiteral("/home");
 void OptionClicked(const platform::CheckBox& box, short& value, const QString& title,
                    const QString& text) {
   if (box.Value() == 1) {
-    if (core::Flags().SlideListEditorShown == 1)
-      platform::MsgBox(text, platform::kButtonsOkOnly, title);
+    if (core::Flags().SlideListEditorShown) platform::MsgBox(text, platform::kButtonsOkOnly, title);
     value = 1;
   } else {
     value = 0;
@@ -189,11 +188,11 @@ void SlideListWindow::onActivate() {
 
 void SlideListWindow::onPaint() {
   countLabel.SetCaption(QString::number(slideList.ListCount()));
-  core::Flags().SlideListEditorShown = 1;
+  core::Flags().SlideListEditorShown = true;
 }
 
 // Only when the window itself held the focus, as none of its controls do.
-void SlideListWindow::onLostFocus() { core::Flags().SlideListEditorShown = 0; }
+void SlideListWindow::onLostFocus() { core::Flags().SlideListEditorShown = false; }
 
 void SlideListWindow::focusOutEvent(QFocusEvent* e) {
   platform::Form::focusOutEvent(e);
@@ -236,7 +235,7 @@ void SlideListWindow::onUnload(int& cancel) {
   core::RunFlags& flags = core::Flags();
   platform::TryStep([] { core::ForgetSoundRecorder(); });
   platform::TryStep([] { core::CloseTextViewer(); });
-  if (flags.SlideListEditorShown == 1 && slideList.ListCount() >= 1) {
+  if (flags.SlideListEditorShown && slideList.ListCount() >= 1) {
     if (platform::MsgBox(QStringLiteral("スライドリストを保存しますか ?"),
                          platform::kIconQuestion | platform::kButtonsYesNo,
                          QStringLiteral("ファイル選択")) == platform::kAnswerYes) {
@@ -255,9 +254,9 @@ void SlideListWindow::onUnload(int& cancel) {
     paths.SlideshowFilePath.clear();
     engine::ForgetSlideshowFileTime();
   }
-  flags.StartedFromListEditor = 0;
+  flags.StartedFromListEditor = false;
   engine::NoteSlideListEditorClosed();
-  flags.SlideListEditorShown = 0;
+  flags.SlideListEditorShown = false;
   // At program exit the main window is the one unloading.
   core::MainWindow* main = core::MainWindowIfLoaded();
   if (main && !main->ShuttingDown()) main->Show();
@@ -269,7 +268,7 @@ void SlideListWindow::onOkClicked() {
   if (StopSearchInstead()) return;
   core::RunFlags& flags = core::Flags();
   core::ListState& lists = core::Lists();
-  flags.StartedFromListEditor = 0;
+  flags.StartedFromListEditor = false;
   engine::RewindShow();
   engine::CopySlideListToSlidePaths();
   const QStringList& records = scheduleList.Items();
@@ -292,7 +291,7 @@ void SlideListWindow::onOkClicked() {
 
 void SlideListWindow::onCancelClicked() {
   if (StopSearchInstead()) return;
-  core::Flags().StartedFromListEditor = 0;
+  core::Flags().StartedFromListEditor = false;
   platform::TryStep([] { core::ForgetSoundRecorder(); });
   platform::TryStep([] { core::CloseTextViewer(); });
   RebuildListsFromCommitted();

@@ -125,7 +125,7 @@ SlideListWindow::SaveOutcome SlideListWindow::SaveList(bool distribution) {
   platform::TryStep([&chosen, &title] { chosen = AskSlideshowSavePath(title); });
   if (!chosen) return SaveOutcome::kCancelled;
   PathState& paths = Paths();
-  paths.DistributionSave = distribution ? 1 : 0;
+  paths.DistributionSave = distribution;
   // The distribution copy carries no linked-files folder; the user's own setting stays.
   const short linkedInFolder = paths.LinkedFilesInFolder;
   const QString linkedFolder = paths.LinkedFilesFolder;

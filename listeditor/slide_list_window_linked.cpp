@@ -50,7 +50,7 @@ void StartSoundRecorder() {
                      platform::kIconExclamation, QStringLiteral("効果音ファイル作成エラー"));
     return;
   }
-  core::Sound().RecordFromDblClickWindow = 0;
+  core::Sound().RecordFromDblClickWindow = false;
   sound::linkedWavRecorder().ShowModal();
 }
 
@@ -88,7 +88,7 @@ void SlideListWindow::onDeleteTextClicked() {
 
 void SlideListWindow::onRecordLinkedWavClicked() {
   platform::TryStep([] { core::ForgetSoundRecorder(); });
-  core::Sound().RecordFromDblClickWindow = 0;
+  core::Sound().RecordFromDblClickWindow = false;
   sound::linkedWavRecorder().ShowModal();
   UpdateDeleteLinkedSoundButton();
   onSlideListClicked();

@@ -53,12 +53,12 @@ void SlideListWindow::onFullScreenClicked() {
        .clearsSlideOnScreen = true,
        .beginsWithMovie = core::IsMovieName(slideList.List(core::Lists().ChosenStartSlide))});
   core::mainWindow().slideTimer.SetEnabled(false);
-  flags.StartedFromListEditor = 1;
+  flags.StartedFromListEditor = true;
   platform::ProcessPendingEvents();
   // Over the main window's monitor, its own top included; the activation starts the show.
   engine::ShowFullScreenWindow();
   platform::TryStep([&s] {
-    if (s.OverlayMode != 0)
+    if (core::Overlays(s.OverlayMode))
       engine::ApplyScreenBackColor();
     else
       engine::showWindow().showSurface.SetBackColor(Qt::black);
@@ -69,7 +69,7 @@ void SlideListWindow::onFullScreenClicked() {
 void SlideListWindow::onStartClicked() {
   if (!CommitAndChooseStart(*this)) return;
   core::RunFlags& flags = core::Flags();
-  flags.StartedFromListEditor = 1;
+  flags.StartedFromListEditor = true;
   core::TakeScheduleMoment();
   platform::ProcessPendingEvents();
   engine::onStartClicked();

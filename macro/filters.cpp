@@ -60,7 +60,7 @@ void GrayscaleCommand() {
 }
 
 void SavePicCommand() {
-  if (core::Flags().FullScreenShowActive == 1) {
+  if (core::Flags().FullScreenShowActive) {
     engine::ShowWindow& screen = engine::showWindow();
     auto copy = [&screen] {
       screen.backgroundCopy.PaintPicture(screen.showSurface.Image(), 0, 0,

@@ -25,12 +25,12 @@ constexpr double kSecondsPerDay = 86400;
 
 bool WaitBroken() {
   const core::RunFlags& f = core::Flags();
-  return f.JumpRequested == 1 || f.ShowStopped == 1 || f.ShowScreenClosed == 1;
+  return f.JumpRequested || f.ShowStopped || f.ShowScreenClosed;
 }
 
 // A closing screen must not be taken for a jump.
 void ForgetChoiceWhenScreenClosed() {
-  if (core::Flags().ShowScreenClosed == 1) ForgetChoice();
+  if (core::Flags().ShowScreenClosed) ForgetChoice();
 }
 
 void CopyRect(const platform::PictureBox& from, platform::PictureBox& to, const QRect& r) {
@@ -56,7 +56,7 @@ void TimedWait(double seconds) {
   const core::RunFlags& f = core::Flags();
   const double start = platform::TimeOfDaySeconds();
   double wrap = 0;
-  while (platform::TimeOfDaySeconds() + wrap < start + seconds && f.ShowScreenClosed == 0) {
+  while (platform::TimeOfDaySeconds() + wrap < start + seconds && !f.ShowScreenClosed) {
     platform::ProcessPendingEvents();
     platform::Sleep(20);
     if (WaitBroken()) break;
@@ -70,7 +70,7 @@ void SleepCommand() {
   const double s = LineValue();
   if (s >= 0 && s <= 60) {
     TimedWait(s);
-    if (core::Flags().JumpRequested == 1) EnterExitPath();
+    if (core::Flags().JumpRequested) EnterExitPath();
   }
   ConsumeLine();
 }
@@ -164,14 +164,14 @@ void CursorCommand() {
   const double v = LineValue();
   const core::RunFlags& f = core::Flags();
   if (v == 0) {
-    if (f.FullScreenShowActive == 1) {
+    if (f.FullScreenShowActive) {
       while (platform::ShowCursor(false) > -1) {
       }
       engine::SetCursorHidden(true);
     }
     core::MainWindow& mainWin = core::mainWindow();
     core::ChooseSetting(mainWin, mainWin.controlBoxMenu, 1);
-    if (f.FullScreenShowActive == 1) {
+    if (f.FullScreenShowActive) {
       const QRect covered = ControlBoxRectOnShowSurface();
       if (engine::ControlBox* box = engine::ControlBoxIfLoaded()) box->Hide();
       KeepControlBoxPlaceInCopies(covered);

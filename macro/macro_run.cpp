@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/common.h"
+#include "core/core_values.h"
 #include "core/main_window.h"
 #include "core/services.h"
 #include "core/state.h"
@@ -42,7 +43,7 @@ const QString kTextMarker = QStringLiteral("[テキスト]");
 
 bool ShowGone() {
   const core::RunFlags& f = core::Flags();
-  return f.ShowStopped == 1 || f.ShowScreenClosed == 1;
+  return f.ShowStopped || f.ShowScreenClosed;
 }
 
 void CloseFile() {
@@ -77,11 +78,11 @@ class LockedChoiceEscape : public QObject {
       return QObject::eventFilter(watched, event);
     const core::RunFlags& f = core::Flags();
     const auto& up = core::TheServices().ChoiceButtonsUp;
-    if (f.OperationLocked != 1 || f.WaitingForChoice != 1 || (up && up()))
+    if (!f.OperationLocked || !f.WaitingForChoice || (up && up()))
       return QObject::eventFilter(watched, event);
     qCInfo(lcMacro) << "Esc ends a locked choice wait with no button to choose";
     engine::SetOperationLocked(false);
-    if (f.FullScreenShowActive == 1) {
+    if (f.FullScreenShowActive) {
       if (engine::ShowWindow* screen = engine::ShowWindowIfLoaded()) screen->Unload();
     } else {
       engine::onStopClicked();
@@ -207,7 +208,7 @@ void ProcessLine() {
   if (ShowGone()) throw LeaveRun{};
   m.MacroLineUpper = MacroUpper(m.MacroLine);
   m.ValueStart = static_cast<int>(m.MacroLineUpper.indexOf(QLatin1Char('='))) + 2;
-  if (core::Flags().JumpRequested == 1) EnterExitPath();
+  if (core::Flags().JumpRequested) EnterExitPath();
 
   for (const KeywordRow& row : Rows()) {
     for (const QString& prefix : row.prefixes) {
@@ -223,10 +224,10 @@ void ProcessLine() {
     if (row.row == 67) SetLineLeftEdge();
   }
 
-  if (m.TextMode == 1) DrawMacroTextLine();
+  if (m.InText) DrawMacroTextLine();
   if (m.MacroLineUpper.left(6) == kTextMarker) {
-    m.TextMode = 1;
-    if (core::Flags().FullScreenShowActive == 1) {
+    m.InText = true;
+    if (core::Flags().FullScreenShowActive) {
       engine::ShowWindow& screen = engine::showWindow();
       screen.backgroundCopy.PaintPicture(screen.showSurface.Image(), 0, 0,
                                          screen.backgroundCopy.ScaleWidth(),
@@ -239,7 +240,7 @@ void ProcessLine() {
 void StartRun() {
   MacroState& m = State();
   core::SurfaceState& surf = core::Surfaces();
-  m.TextMode = 0;
+  m.InText = false;
   m.TextLeft = 0;
   m.KageMode = 0;
   m.ZureX = 5;
@@ -249,7 +250,7 @@ void StartRun() {
 
   surf.TextColor = 0;
   ForgetChoice();
-  engine::SetYesNoPressed(0, 0);
+  engine::SetYesNoPressed(core::AnswerPress::None, core::AnswerPress::None);
   core::Buttons().OverPic = 0;
   core::Buttons().PicButtonShape = 0;
   m.EndTimeReached = 0;
@@ -323,7 +324,7 @@ void ReadAndRun() {
     } catch (const LeaveRun&) {
       throw;
     } catch (const std::exception& e) {
-      if (m.TextMode != 1) throw;
+      if (!m.InText) throw;
       // The rest of the line is dropped; its text must not run into the next line.
       qCWarning(lcMacro) << "macro line skipped:" << e.what();
       ConsumeLine();
@@ -331,13 +332,13 @@ void ReadAndRun() {
   }
 
   SetLineLeftEdge();
-  if (core::Flags().WaitingForChoice == 1) {
+  if (core::Flags().WaitingForChoice) {
     // Held until a choice, the show's stop or the closing of its screen, also with no
     // button up (a bare "MENU" holds the slide); Esc is the way out that "LOCK" would
     // otherwise take away.
     const LockedChoiceEscape escape;
-    MacroWait([] { return core::Flags().WaitingForChoice == 1; });
-    if (core::Flags().JumpRequested == 1) EnterExitPath();
+    MacroWait([] { return core::Flags().WaitingForChoice; });
+    if (core::Flags().JumpRequested) EnterExitPath();
   }
   CloseFile();
 }
@@ -410,19 +411,19 @@ std::function<void()> SetKeywordHandler(int row, std::function<void()> handler) 
   return {};
 }
 
-void AwaitChoice() { core::Flags().WaitingForChoice = 1; }
-void StopAwaitingChoice() { core::Flags().WaitingForChoice = 0; }
+void AwaitChoice() { core::Flags().WaitingForChoice = true; }
+void StopAwaitingChoice() { core::Flags().WaitingForChoice = false; }
 
 void TakeJump() {
   core::RunFlags& f = core::Flags();
-  f.WaitingForChoice = 0;
-  f.JumpRequested = 1;
+  f.WaitingForChoice = false;
+  f.JumpRequested = true;
 }
 
 void ForgetChoice() {
   core::RunFlags& f = core::Flags();
-  f.WaitingForChoice = 0;
-  f.JumpRequested = 0;
+  f.WaitingForChoice = false;
+  f.JumpRequested = false;
 }
 
 void EnterExitPath() {
@@ -430,7 +431,7 @@ void EnterExitPath() {
   core::ButtonSlots& b = core::Buttons();
   core::MainWindow& mainWin = core::mainWindow();
   engine::ShowWindow& screen = engine::showWindow();
-  const bool full = f.FullScreenShowActive == 1;
+  const bool full = f.FullScreenShowActive;
 
   screen.tickerLabel.SetCaption(QString());
   mainWin.tickerLabel.SetCaption(QString());
@@ -448,7 +449,9 @@ void EnterExitPath() {
   for (platform::CommandButton& m : screen.menuButtons) m.SetVisible(false);
   platform::ProcessPendingEvents();
 
-  if (full && (f.YesPressed == 1 || f.NoPressed == 1 || f.YesPressed == 2)) {
+  // A question was up: its buttons stood on the picture.
+  if (full &&
+      (f.YesPressed != core::AnswerPress::None || f.NoPressed == core::AnswerPress::Pressed)) {
     RepaintFromBackground(screen, screen.yesButton, false);
     RepaintFromBackground(screen, screen.noButton, false);
   }
@@ -467,12 +470,7 @@ void EnterExitPath() {
     }
     screen.picButtons(i).SetVisible(false);
     screen.picButtons(i).ClearPicture();
-    b.PicButtonShape = 0;
-    b.PicButtonJumps[i] = 0;
-    b.PicButtonsShown[i] = 0;
-    b.MenuJumps[i] = 0;
-    b.MenuButtonsShown[i] = 0;
-    b.PicButtonLinks[i].clear();
+    core::ClearButtonSlot(i);
     platform::ProcessPendingEvents();
   }
   b.PicButtonShape = 0;
@@ -490,7 +488,7 @@ void LeaveRunNow() {
 }
 
 void RunPictureMacro() {
-  if (core::Settings().TextMacroOff == 1 || core::Flags().ShowEndRequested == 1) return;
+  if (!core::Settings().TextMacro || core::Flags().ShowEndRequested) return;
   MacroState& m = State();
   m = MacroState{};
   try {

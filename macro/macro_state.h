@@ -24,7 +24,7 @@ struct MacroState {
   int ValueStart = 1;      // 1-based position after the first "=", 1 without one
 
   // ---- one run (reset at its start) -----------------------------------------------------
-  short TextMode = 0;   // 1 after the text marker
+  bool InText = false;  // after the text marker: the lines are text
   double TextLeft = 0;  // text left edge, pixels from the text origin
   double KageMode = 0;  // 0 none, 1 shadow, 2 dark outline, 3 light outline
   double ZureX = 5;     // shadow offset or outline width

@@ -5,6 +5,7 @@
 
 #include "core/core_values.h"
 #include "core/main_window.h"
+#include "core/sound_modes.h"
 #include "core/state.h"
 #include "engine/movie_window.h"
 #include "engine/show_state.h"
@@ -50,17 +51,29 @@ QString InPictureFolder(const QString& name) {
   return platform::FindInFolder(name, CurrentPictureFolder());
 }
 
-bool PlayerSoundMode(short mode) {
-  return mode == 1 || mode == 3 || mode == 4 || mode == 5 || mode == 6 || mode == 8 || mode == 9;
+// The modes that play on the background player (the others: the CD, the common sound, none).
+bool PlayerSoundMode(core::ShowSound mode) {
+  switch (mode) {
+    case core::ShowSound::LinkedWav:
+    case core::ShowSound::RepeatWav:
+    case core::ShowSound::RepeatMidi:
+    case core::ShowSound::LinkedMidi:
+    case core::ShowSound::SoundList:
+    case core::ShowSound::RepeatMp3:
+    case core::ShowSound::LinkedMp3AndWav:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // The volume in effect (0..1000) where the sound mode plays: the background player, or
 // the CD drive.
 void ApplyVolume(double volume) {
-  const short mode = core::Settings().SoundMode;
+  const core::ShowSound mode = core::Settings().SoundMode;
   if (PlayerSoundMode(mode)) {
     core::mainWindow().backgroundPlayer.SetVolume(static_cast<int>(std::floor(volume / 10)));
-  } else if (mode == 2) {
+  } else if (mode == core::ShowSound::Cd) {
     // The blank before the number is the one a number's text form begins with.
     sound::SendCdCommand(QStringLiteral("setaudio cdaudio volume to ") +
                          QString::number(static_cast<long long>(volume)));
@@ -182,11 +195,11 @@ void SoundEndCommand() {
   const double v = LineValue();
   core::MainWindow& mainWin = core::mainWindow();
   if (v == 0) {
-    core::SetWavSyncOff(1);
+    core::SetWavSync(false);
     mainWin.wavSyncMenu[0].SetChecked(false);
     mainWin.wavSyncMenu[1].SetChecked(true);
   } else if (v == 1) {
-    core::SetWavSyncOff(0);
+    core::SetWavSync(true);
     mainWin.wavSyncMenu[1].SetChecked(false);
     mainWin.wavSyncMenu[0].SetChecked(true);
   }
@@ -199,38 +212,40 @@ void SoundSetCommand() {
   ConsumeLine();
 }
 
-void SetSoundMode(short m) {
+void SetSoundMode(short number) {
   core::ShowSettings& s = core::Settings();
-  if (m < 0 || m > 9 || m == s.SoundMode) return;
+  if (number < 0 || number > 9) return;
+  const core::ShowSound m = core::SoundModeOfNumber(number);
+  if (m == s.SoundMode) return;
   sound::StopCdAudio();
   sound::StopShowMedia();
 
   core::MainWindow& mainWin = core::mainWindow();
-  if (s.SoundMode >= 0 && s.SoundMode < mainWin.soundModeMenu.Count())
-    mainWin.soundModeMenu[s.SoundMode].SetChecked(false);
+  const int current = core::MenuItemOf(s.SoundMode);
+  if (current >= 0 && current < mainWin.soundModeMenu.Count())
+    mainWin.soundModeMenu[current].SetChecked(false);
   core::SetSoundMode(m);
-  mainWin.cdMenu.SetEnabled(m == 2);
-  mainWin.soundModeMenu[m].SetChecked(true);
+  mainWin.cdMenu.SetEnabled(m == core::ShowSound::Cd);
+  mainWin.soundModeMenu[core::MenuItemOf(m)].SetChecked(true);
 
-  // The linked-sound menus matter only where a picture-linked WAV plays.
-  const bool linkedWav =
-      m == 0 || m == 1 || m == 6 || m == 9 || (m == 2 && s.CdWithLinkedWavOff == 0) ||
-      (m == 4 && s.MidiWithLinkedWav == 1) || (m == 8 && s.Mp3WithLinkedWav == 1);
+  // The linked-sound menus matter only where a picture-linked WAV plays; the sound list
+  // counts here also without its linked-WAV option.
+  const bool linkedWav = core::PictureSoundPlays(s) || m == core::ShowSound::SoundList;
   mainWin.wavSyncItem.SetEnabled(linkedWav);
   mainWin.linkedSoundPositionItem.SetEnabled(linkedWav);
-  if (m == 5) {
+  if (m == core::ShowSound::LinkedMidi) {
     mainWin.wavSyncItem.SetEnabled(false);
     mainWin.linkedSoundPositionItem.SetEnabled(true);
   }
 
   const QString reply = sound::SendCdCommand(QStringLiteral("status cdaudio mode"));
-  if (m == 2 && reply.left(7) != QLatin1String("playing")) sound::PlayCdTrack();
+  if (m == core::ShowSound::Cd && reply.left(7) != QLatin1String("playing")) sound::PlayCdTrack();
 
-  if (m != 0) {
+  if (m != core::ShowSound::CommonSound) {
     core::SoundState& snd = core::Sound();
-    if (snd.SoundFadedOut == 1 && m != 7) {
+    if (snd.SoundFadedOut && m != core::ShowSound::Silent) {
       // Right after a fade the new mode stays silent until the next slide.
-      snd.SoundFadedOut = 0;
+      snd.SoundFadedOut = false;
     } else {
       sound::StopShowMedia();
       sound::StartBackgroundSound();
@@ -264,15 +279,15 @@ void FadeOutCommand() {
   const core::RunFlags& f = core::Flags();
   const bool stopped =
       core::mainWindow().backgroundPlayer.PlayState() != platform::kPlayStatePlaying;
-  while (core::Sound().MediaPlaying == 1 && !stopped && v >= 0) {
+  while (core::Sound().MediaPlaying && !stopped && v >= 0) {
     v -= step;
     ApplyVolume(std::max(v, 0.0));
     platform::Sleep(100);
     platform::ProcessPendingEvents();
-    if (f.ShowStopped == 1 || f.ShowScreenClosed == 1) LeaveRunNow();
+    if (f.ShowStopped || f.ShowScreenClosed) LeaveRunNow();
   }
   sound::StopShowMedia();
-  core::Sound().SoundFadedOut = 1;
+  core::Sound().SoundFadedOut = true;
   engine::RequestFadeOutRestart();
   ConsumeLine();
 }

@@ -41,7 +41,7 @@ void ExecPlayWavCommand();
 void StopWavCommand();
 void SoundEndCommand();
 void SoundSetCommand();
-void SetSoundMode(short mode);
+void SetSoundMode(short number);
 void VolumeCommand();
 void FadeOutCommand();
 void ShellCommand();

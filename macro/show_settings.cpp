@@ -184,14 +184,14 @@ void CtrlBoxCommand() {
   core::MainWindow& mainWin = core::mainWindow();
   if (v == 0) {
     Choose(mainWin.controlBoxMenu, 1);
-    if (f.FullScreenShowActive == 1) {
+    if (f.FullScreenShowActive) {
       const QRect covered = ControlBoxRectOnShowSurface();
       if (engine::ControlBox* box = engine::ControlBoxIfLoaded()) box->Hide();
       KeepControlBoxPlaceInCopies(covered);
     }
   } else if (v == 1) {
     Choose(mainWin.controlBoxMenu, 0);
-    if (f.FullScreenShowActive == 1) {
+    if (f.FullScreenShowActive) {
       engine::controlBox().Show();
       while (platform::ShowCursor(true) < 0) {
       }
@@ -236,7 +236,7 @@ void OverlapCommand() {
   if (n >= 0 && n <= 4) {
     core::MainWindow& mainWin = core::mainWindow();
     for (int i = 0; i < mainWin.overlayMenu.Count(); ++i) mainWin.overlayMenu[i].SetChecked(false);
-    core::SetOverlayMode(n);
+    core::SetOverlayMode(core::OverlayModeOfNumber(n));
     mainWin.overlayMenu[n].SetChecked(true);
     engine::NoteOverlayChangedByMacro();
   }
@@ -245,7 +245,7 @@ void OverlapCommand() {
 
 void WinStateCommand() {
   const double v = LineValue();
-  if (core::Flags().FullScreenShowActive == 0 && (v == 0 || v == 2))
+  if (!core::Flags().FullScreenShowActive && (v == 0 || v == 2))
     core::mainWindow().SetWindowState(static_cast<int>(v));
   ConsumeLine();
 }

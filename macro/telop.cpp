@@ -99,7 +99,7 @@ void Tick(const Side& side) {
   MoveLabel(side.label, left, top);
   if (left >= -side.label.width()) return;
 
-  if (f.TelopOnceRunning == 1) {
+  if (f.TelopOnceRunning) {
     if (engine::ShowWindow* screen = engine::ShowWindowIfLoaded())
       screen->tickerLabel.SetCaption(QString());
     core::mainWindow().tickerLabel.SetCaption(QString());
@@ -154,7 +154,7 @@ void StartOn(const Side& side, const QString& text, int interval, void (*tick)()
       label.adjustSize();
     });
   }
-  if (core::Flags().TelopOnceRunning == 1) {
+  if (core::Flags().TelopOnceRunning) {
     label.SetCaption(label.Caption() + text);
   } else {
     if (label.Caption().isEmpty()) label.SetCaption(text);
@@ -241,7 +241,7 @@ void ExecTelopCommand() {
     StopTickers();
     return;
   }
-  if (f.FullScreenShowActive == 1) {
+  if (f.FullScreenShowActive) {
     StartOn(ShowScreenSide(engine::showWindow()), text, interval, ShowWindowTick);
   } else {
     StartOn(MainWindowSide(), text, interval, MoveMainWindowTicker);

@@ -78,9 +78,9 @@ void DrawMacroTextLine() {
     do {
       platform::ProcessPendingEvents();
       platform::Sleep(20);
-    } while (f.LineDelayWaiting == 1 && f.ShowScreenClosed == 0 && f.ShowStopped == 0);
-    if (f.ShowScreenClosed == 1) ForgetChoice();
-    if (f.JumpRequested == 1) {
+    } while (f.LineDelayWaiting && !f.ShowScreenClosed && !f.ShowStopped);
+    if (f.ShowScreenClosed) ForgetChoice();
+    if (f.JumpRequested) {
       mainWin.lineDelayTimer.SetEnabled(false);
       EnterExitPath();
     }

@@ -115,9 +115,9 @@ void FontNameCommand() {
 
 void ClsCommand() {
   PreviewBox().Cls();
-  if (core::Flags().FullScreenShowActive == 1) {
+  if (core::Flags().FullScreenShowActive) {
     engine::ShowWindow& screen = engine::showWindow();
-    if (core::Settings().OverlayMode == 0 && core::Settings().TextOriginScreen == 1)
+    if (!core::Overlays(core::Settings().OverlayMode) && core::Settings().TextOriginScreen == 1)
       screen.showSurface.Cls();
     const QImage clean = screen.cleanCopy.Image();
     const double w = screen.showSurface.ScaleWidth(), h = screen.showSurface.ScaleHeight();

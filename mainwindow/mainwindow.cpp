@@ -46,7 +46,7 @@ bool OnScreen(const QWidget& w) {
 
 // The first paint is the first moment the window is really exposed.
 void MainWindowLifecycle::onPaint() {
-  if (Flags().TitlePanelDone != 1 && OnScreen(*this)) platform::TryStep([] { DrawTitlePanel(); });
+  if (!Flags().TitlePanelDone && OnScreen(*this)) platform::TryStep([] { DrawTitlePanel(); });
 }
 
 void MainWindowLifecycle::onResize() {
@@ -61,7 +61,7 @@ void MainWindowLifecycle::onResize() {
 
 void MainWindowLifecycle::onActivate() {
   const ShowSettings& s = Settings();
-  overlayBackgroundItem.SetEnabled(s.OverlayMode != 0);
+  overlayBackgroundItem.SetEnabled(core::Overlays(s.OverlayMode));
   cdTrackAction.SetEnabled(s.CdTrackOrder == 0);
   cdRepeatItem.SetEnabled(s.CdTrackOrder == 0);
   ApplyLinkedWavMenuRule();

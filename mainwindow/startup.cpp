@@ -79,10 +79,8 @@ void MainWindowLifecycle::ClearTheRunAndTheButtons() {
 
   ResetShowOptions();
   tickerLabel.SetBackStyle(0);
-  TryStep([] {
-    Surfaces().ImagingControlVersion =
-        platform::CheckedShort(SafeVal(workWindow().imaging.ImageVersionText().right(4)));
-  });
+  // The hidden work window is loaded here, before the first picture needs it.
+  TryStep([] { workWindow(); });
   slideTimer.SetEnabled(false);
   Paths().AppFolder = platform::AppFolderPath();
   TryStep([] { engine::showWindow().tickerLabel.SetCaption(QString()); });
@@ -118,17 +116,17 @@ void MainWindowLifecycle::PlaceAndDisableTheShowButtons() {
 }
 
 // The sound list first, so that a slideshow file with its own sound list replaces it;
-// the settings file before the single-copy rule, which needs SecondInstanceOff.
+// the settings file before the single-copy rule, which needs SecondInstance.
 void MainWindowLifecycle::ReadTheProgramFiles() {
   ListState& lists = Lists();
-  lists.SoundListLoading = 1;
+  lists.SoundListLoading = true;
   TryStep([] { LoadSoundListFile(); });
-  lists.SoundListLoading = 0;
+  lists.SoundListLoading = false;
   TryStep([] { LoadLinkSettingsFile(); });
   TryStep([] { LoadSettingsFile(); });
 
   const ShowSettings& s = Settings();
-  overlayBackgroundItem.SetEnabled(s.OverlayMode != 0);
+  overlayBackgroundItem.SetEnabled(core::Overlays(s.OverlayMode));
   displaySpeedAction.SetEnabled(s.EffectSpeedFixed == 0);
   eraseSpeedAction.SetEnabled(s.EffectSpeedFixed == 0);
 }
@@ -137,7 +135,7 @@ void MainWindowLifecycle::ReadTheProgramFiles() {
 bool MainWindowLifecycle::ApplyTheSingleCopyRule() {
   bool otherCopy = false;
   TryStep([&otherCopy] { otherCopy = AnotherCopyRunning(); });
-  if (otherCopy && Settings().SecondInstanceOff == 1) {
+  if (otherCopy && !Settings().SecondInstance) {
     EndProgramNow();
     return false;
   }
@@ -147,7 +145,7 @@ bool MainWindowLifecycle::ApplyTheSingleCopyRule() {
 bool MainWindowLifecycle::ReadTheCommandLineFile() {
   PathState& paths = Paths();
   const short mode = Flags().CmdLineMode;
-  paths.CmdLineFileOpening = 1;
+  paths.CmdLineFileOpening = true;
   if (mode == 1) {
     SetOpenedFileFolder(FolderOfPath(paths.CmdLineFile));
     TryStep([&paths] { LoadSlideshowFile(paths.CmdLineFile); });
@@ -155,7 +153,7 @@ bool MainWindowLifecycle::ReadTheCommandLineFile() {
     SetOpenedFileFolder(FolderOfPath(paths.CmdLineFile));
     TryStep([&paths] { LoadLinkListFile(paths.CmdLineFile); });
   }
-  paths.CmdLineFileOpening = 0;
+  paths.CmdLineFileOpening = false;
   return !ProgramEnded();  // the reader refused the command-line file
 }
 
@@ -164,7 +162,7 @@ bool MainWindowLifecycle::ReadTheCommandLineFile() {
 void MainWindowLifecycle::StartOrShow() {
   const ShowSettings& s = Settings();
   const RunFlags& flags = Flags();
-  cdMenu.SetEnabled(s.SoundMode == 2);
+  cdMenu.SetEnabled(s.SoundMode == core::ShowSound::Cd);
 
   const int slideCount = listeditor::slideListWindow().slideList.ListCount();
   if (slideCount >= 1) {
@@ -177,7 +175,7 @@ void MainWindowLifecycle::StartOrShow() {
   if (LinkTableWanted(linkCount, s.LinkAutoStart, flags.CmdLineMode))
     TryStep([] { BuildLinkTable(); });
 
-  if (AutoStartWanted(flags.CmdLineMode, slideCount, s.AutoStartOff, linkCount, s.LinkAutoStart)) {
+  if (AutoStartWanted(flags.CmdLineMode, slideCount, s.AutoStart, linkCount, s.LinkAutoStart)) {
     StartShowAutomatically(*this);
   } else {
     Show();

@@ -122,10 +122,10 @@ void LinkListEditor::onActivate() {
 
 void LinkListEditor::onPaint() {
   RefreshCount();
-  core::Flags().LinkEditorShown = 1;
+  core::Flags().LinkEditorShown = true;
 }
 
-void LinkListEditor::onLostFocus() { core::Flags().LinkEditorShown = 0; }
+void LinkListEditor::onLostFocus() { core::Flags().LinkEditorShown = false; }
 
 void LinkListEditor::hideEvent(QHideEvent* e) {
   platform::Form::hideEvent(e);
@@ -150,7 +150,7 @@ void LinkListEditor::onQueryUnload(int& cancel, int unloadMode) {
 void LinkListEditor::onUnload(int& cancel) {
   cancel = 0;
   core::RunFlags& flags = core::Flags();
-  if (flags.LinkEditorShown == 1 && linkList.ListCount() >= 1) {
+  if (flags.LinkEditorShown && linkList.ListCount() >= 1) {
     if (platform::MsgBox(QStringLiteral("ＫＶＺリンクリストを保存しますか ?"),
                          platform::kIconQuestion | platform::kButtonsYesNo,
                          QStringLiteral("ＫＶＺリンク")) == platform::kAnswerYes) {
@@ -160,9 +160,9 @@ void LinkListEditor::onUnload(int& cancel) {
     core::Paths().LinkListFileName.clear();
     core::Paths().LinkListFilePath.clear();
   }
-  flags.LinkEditorShown = 0;
+  flags.LinkEditorShown = false;
   listeditor::NoteLinkEditorClosed();
-  core::Lists().LinkSingleFileRun = 0;
+  core::Lists().LinkSingleFileRun = false;
   // At program exit the main window is the one unloading.
   core::MainWindow* main = core::MainWindowIfLoaded();
   if (main && !main->ShuttingDown()) main->Show();
@@ -198,7 +198,7 @@ void LinkListEditor::onResize() {
 void LinkListEditor::onAutoStartCheckClicked() {
   if (autoStartCheck.Value() == 1) {
     core::Settings().LinkAutoStart = 1;
-    if (core::Flags().LinkEditorShown == 1) {
+    if (core::Flags().LinkEditorShown) {
       platform::MsgBox(
           QStringLiteral("スライドショー再立ち上げ時に自動的にＫＶＺリンクをスタートします。"),
           platform::kButtonsOkOnly, QStringLiteral("ＫＶＺリンクオートスタートあり"));

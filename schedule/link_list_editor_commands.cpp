@@ -45,7 +45,7 @@ void LinkListEditor::onStartClicked() {
                        QStringLiteral("ＫＶＺリンク")) != platform::kAnswerYes) {
     return;
   }
-  lists.LinkSingleFileRun = 0;
+  lists.LinkSingleFileRun = false;
   core::SetLinkRunActive(true);
   Hide();
   listeditor::NoteLinkEditorClosed();
@@ -77,7 +77,7 @@ void LinkListEditor::onLinkListDoubleClicked() {
   // A file the reader refuses asks the show to end: it is not started then.
   core::ClearShowEndRequest();
   core::LoadSlideshowFile(p);
-  if (flags.ShowEndRequested == 1) {
+  if (flags.ShowEndRequested) {
     core::ClearShowEndRequest();
     return;
   }
@@ -89,19 +89,19 @@ void LinkListEditor::onLinkListDoubleClicked() {
   engine::ClearShowStopped();
   engine::RewindStoppedShow();
   TryStep([] {
-    if (core::Settings().OverlayMode != 0)
+    if (core::Overlays(core::Settings().OverlayMode))
       engine::ApplyScreenBackColor();
     else
       engine::showWindow().showSurface.SetBackColor(Qt::black);
   });
   engine::ShowFullScreenWindow();
   engine::SetFullScreenShowActive();
-  lists.LinkSingleFileRun = 1;
+  lists.LinkSingleFileRun = true;
   macro::StopAwaitingChoice();
 }
 
 void LinkListEditor::onCloseClicked() {
-  core::Lists().LinkSingleFileRun = 0;
+  core::Lists().LinkSingleFileRun = false;
   core::CommitLinkList(linkList);
   TryStep([] { core::mainWindow().Show(); });
   Hide();

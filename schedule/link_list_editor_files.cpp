@@ -48,7 +48,7 @@ std::optional<QString> AskLinkListSavePath(const QString& title) {
   return finalPath;
 }
 
-void SaveWithDialog(const QString& title, short distribution) {
+void SaveWithDialog(const QString& title, bool distribution) {
   const std::optional<QString> chosen = AskLinkListSavePath(title);
   if (!chosen) return;
   listeditor::SetDistributionSave(distribution);
@@ -73,7 +73,7 @@ void LinkListEditor::onOpenClicked() {
 
 void LinkListEditor::onSaveClicked() {
   if (EmptyListRefusesSave(linkList)) return;
-  SaveWithDialog(QStringLiteral("ＫＶＺリンク　ファイルの保存"), 0);
+  SaveWithDialog(QStringLiteral("ＫＶＺリンク　ファイルの保存"), false);
 }
 
 void LinkListEditor::onDistributionSaveClicked() {
@@ -91,7 +91,7 @@ void LinkListEditor::onDistributionSaveClicked() {
                        QStringLiteral("配布用ＵＳＬファイルの保存")) != platform::kAnswerYes) {
     return;
   }
-  SaveWithDialog(QStringLiteral("ＫＶＺリンク　配布用ＵＳＬファイルの保存"), 1);
+  SaveWithDialog(QStringLiteral("ＫＶＺリンク　配布用ＵＳＬファイルの保存"), true);
 }
 
 }  // namespace schedule

@@ -39,7 +39,8 @@ CORE_LOADERS = {
     "core/soundlist_file.cpp", "core/link_settings_file.cpp", "core/point_file.cpp",
 }
 CORE_RESETS = {
-    "core/state.cpp": {"ResetAllState", "ClearButtonSlots", "ClearRunForStartUp",
+    "core/state.cpp": {"ResetAllState", "ClearButtonSlot", "ClearButtonSlots",
+                       "ClearRunForStartUp",
                        "ClearRunHandovers", "ClearSlideListAndFades", "ClearForNewList",
                        "ForgetShownEditors"},
 }

@@ -21,7 +21,7 @@ platform::PictureBox& ShowCopy(int n) { return engine::showWindow().picButtons(n
 platform::PictureBox& WindowCopy(int n) { return core::mainWindow().picButtons(n); }
 
 platform::PictureBox& CopyInUse(int n) {
-  return core::Flags().FullScreenShowActive == 1 ? ShowCopy(n) : WindowCopy(n);
+  return core::Flags().FullScreenShowActive ? ShowCopy(n) : WindowCopy(n);
 }
 
 int PixelLeft(const platform::PictureBox& control) {

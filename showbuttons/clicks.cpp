@@ -130,7 +130,7 @@ void FocusShowSurface() {
 }
 
 void FocusControlBox() {
-  if (core::Settings().ControlBoxOff != 0 || core::Flags().ShowScreenClosed != 0) return;
+  if (!core::Settings().ControlBox || core::Flags().ShowScreenClosed) return;
   Step("focus to the control box", [] {
     if (engine::ControlBox* box = engine::ControlBoxIfLoaded(); box && box->isVisible())
       box->SetFocus();
@@ -158,7 +158,7 @@ void ClearShowControls() {
   // A show window that is not loaded has no buttons up.
   engine::ShowWindow* screen = engine::ShowWindowIfLoaded();
   HideYesNoAndMenus(mainWin, screen);
-  const bool full = core::Flags().FullScreenShowActive == 1;
+  const bool full = core::Flags().FullScreenShowActive;
   for (int i = 0; i <= kLastPicButtonSlot; ++i) {
     if (mainWin) {
       Step("hide window picture button", [mainWin, i] {
@@ -184,7 +184,7 @@ void ClearShowControls() {
 
 bool ChoiceButtonsUp() {
   const core::ButtonSlots& b = core::Buttons();
-  const bool full = core::Flags().FullScreenShowActive == 1;
+  const bool full = core::Flags().FullScreenShowActive;
   if (full) {
     engine::ShowWindow* screen = engine::ShowWindowIfLoaded();
     if (!screen) return false;

@@ -62,7 +62,7 @@ void RestorePictureUnder(const QRect& pixels) {
 void PlaceMenuButton(int n, const MenuArgs& args, double textLeft) {
   const core::ButtonSlots& b = core::Buttons();
   // The old image on the show screen gives way to the picture that lay under it.
-  if (b.MenuButtonsShown[n] == 1 && core::Flags().FullScreenShowActive == 1) {
+  if (b.MenuButtonsShown[n] == 1 && core::Flags().FullScreenShowActive) {
     Step("erase old menu button", [n] {
       platform::CommandButton& show = ShowMenu(n);
       show.SetVisible(false);

@@ -33,7 +33,7 @@ void PauseFor(double delay) {
     platform::Sleep(static_cast<int>(ms));
 }
 
-bool FullScreen() { return core::Flags().FullScreenShowActive == 1; }
+bool FullScreen() { return core::Flags().FullScreenShowActive; }
 
 // The scale of the "RND" forms: the picture holder's size under OVERPIC -1, otherwise the
 // surface in use.
@@ -102,7 +102,7 @@ class Movement {
       }
       if (right_ && left_ && down_ && up_) return;
       const core::RunFlags& f = core::Flags();
-      if (f.JumpRequested == 1 || f.ShowStopped == 1 || f.ShowScreenClosed == 1) return;
+      if (f.JumpRequested || f.ShowStopped || f.ShowScreenClosed) return;
       PauseFor(delay_);
     }
   }

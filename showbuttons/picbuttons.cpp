@@ -91,7 +91,7 @@ QRect CoveredArea(int n) {
 }
 
 bool ShownOnShowScreen(int n) {
-  return core::Buttons().PicButtonsShown[n] == 1 && core::Flags().FullScreenShowActive == 1 &&
+  return core::Buttons().PicButtonsShown[n] == 1 && core::Flags().FullScreenShowActive &&
          ShowCopy(n).Visible();
 }
 

@@ -16,7 +16,7 @@ namespace showbuttons {
 namespace {
 
 void FocusShowSurfaceInUse() {
-  if (core::Flags().FullScreenShowActive == 1) FocusShowSurface();
+  if (core::Flags().FullScreenShowActive) FocusShowSurface();
 }
 
 void PicPbLine() {

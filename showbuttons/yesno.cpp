@@ -46,14 +46,14 @@ void PlacePair(platform::CommandButton& yes, platform::CommandButton& no, int le
 
 bool Waiting() {
   const core::RunFlags& f = core::Flags();
-  return f.YesPressed == 0 && f.NoPressed == 0 && f.JumpRequested == 0 && f.ShowScreenClosed == 0 &&
-         f.ShowStopped == 0;
+  return f.YesPressed == core::AnswerPress::None && f.NoPressed == core::AnswerPress::None &&
+         !f.JumpRequested && !f.ShowScreenClosed && !f.ShowStopped;
 }
 
 // The answer's jump; a jump of 0 lets the macro go on.
 void Answer(double jump) {
   if (jump == 0) {
-    engine::SetYesNoPressed(0, 0);
+    engine::SetYesNoPressed(core::AnswerPress::None, core::AnswerPress::None);
     return;
   }
   // Out of the 16-bit range the index stays, as for the other buttons.
@@ -65,9 +65,9 @@ void Answer(double jump) {
 
 void ExecYesNoCommand(double textLeft) {
   const core::RunFlags& f = core::Flags();
-  const bool full = f.FullScreenShowActive == 1;
+  const bool full = f.FullScreenShowActive;
   if (full) FocusShowSurface();
-  engine::SetYesNoPressed(0, 0);
+  engine::SetYesNoPressed(core::AnswerPress::None, core::AnswerPress::None);
 
   const QString& upper = macro::State().MacroLineUpper;
   const qsizetype a = upper.indexOf(QLatin1Char('(')) + 1;
@@ -101,15 +101,15 @@ void ExecYesNoCommand(double textLeft) {
     platform::Sleep(20);
   } while (Waiting());
 
-  if (f.JumpRequested == 1) {
+  if (f.JumpRequested) {
     // Another button's jump stands.
-    engine::SetYesNoPressed(2, 2);
+    engine::SetYesNoPressed(core::AnswerPress::OverruledByJump, core::AnswerPress::OverruledByJump);
     macro::EnterExitPath();
   }
-  if (f.ShowScreenClosed == 1) macro::ForgetChoice();
+  if (f.ShowScreenClosed) macro::ForgetChoice();
   // "Yes" first when both came in one pass.
-  if (f.YesPressed == 1) Answer(yes);
-  if (f.NoPressed == 1) Answer(no);
+  if (f.YesPressed == core::AnswerPress::Pressed) Answer(yes);
+  if (f.NoPressed == core::AnswerPress::Pressed) Answer(no);
 
   for (platform::CommandButton* b :
        {&screen.yesButton, &screen.noButton, &mainWin.yesButton, &mainWin.noButton})
@@ -122,7 +122,7 @@ void ExecYesNoCommand(double textLeft) {
   macro::ConsumeLine();
 }
 
-void WindowYesClick() { engine::SetYesPressed(1); }
-void WindowNoClick() { engine::SetNoPressed(1); }
+void WindowYesClick() { engine::SetYesPressed(core::AnswerPress::Pressed); }
+void WindowNoClick() { engine::SetNoPressed(core::AnswerPress::Pressed); }
 
 }  // namespace showbuttons

@@ -7,6 +7,7 @@
 
 #include "core/main_window.h"
 #include "core/services.h"
+#include "core/sound_modes.h"
 #include "core/state.h"
 #include "platform/dialogs.h"
 #include "platform/effectsound.h"
@@ -33,7 +34,7 @@ bool CurrentSlideIsMovie() {
 }
 
 bool LinkedWavWithCd() {
-  return core::Settings().SoundMode == 2 && core::Settings().CdWithLinkedWavOff == 0;
+  return core::Settings().SoundMode == core::ShowSound::Cd && core::Settings().CdWithLinkedWav;
 }
 
 // The next entry of the sound list: from the editor's selection once per show when
@@ -42,9 +43,9 @@ bool LinkedWavWithCd() {
 QString NextSoundListEntry() {
   core::ListState& lists = core::Lists();
   SoundListEditor& editor = soundListEditor();
-  if (editor.fromSelectionCheck.Value() == 1 && lists.SoundListStartTaken == 0) {
+  if (editor.fromSelectionCheck.Value() == 1 && !lists.SoundListStartTaken) {
     lists.SoundListPosition = static_cast<short>(editor.soundList.ListIndex());
-    lists.SoundListStartTaken = 1;
+    lists.SoundListStartTaken = true;
   }
   if (lists.SoundListPosition >= editor.soundList.ListCount()) lists.SoundListPosition = 0;
   lists.SoundListPosition = static_cast<short>(lists.SoundListPosition + 1);
@@ -70,23 +71,23 @@ QString NextPresentSoundListEntry(platform::FolderNames& names) {
 // entry of the list failed one after another.
 void StartFailed(const QString& file, bool listChoice, bool report) {
   core::SoundState& snd = core::Sound();
-  const short mode = core::Settings().SoundMode;
-  snd.SoundStarted = 0;
+  const core::ShowSound mode = core::Settings().SoundMode;
+  snd.SoundStarted = false;
   const SoundErrorText text = SoundReadErrorText(mode);
   if (report && !file.isEmpty() && !text.title.isEmpty()) {
     platform::MsgBox(
         file + kCrLf + QStringLiteral("ファイルが読み込めません。") + kCrLf + text.lastLine,
         platform::kIconExclamation, text.title);
   }
-  if (mode != 6) return;
+  if (mode != core::ShowSound::SoundList) return;
   if (!listChoice) {
-    snd.SoundListRestartPending = 1;
+    snd.SoundListRestartPending = true;
     return;
   }
   snd.SoundListFailuresInRow = static_cast<short>(snd.SoundListFailuresInRow + 1);
   int entries = 0;
   TryStep([&entries] { entries = soundListEditor().soundList.ListCount(); });
-  if (snd.SoundListFailuresInRow < entries) snd.SoundListRestartPending = 1;
+  if (snd.SoundListFailuresInRow < entries) snd.SoundListRestartPending = true;
 }
 
 // The readability test: open for reading and close again, tried twice.
@@ -105,46 +106,53 @@ bool PlayerFailedAtOnce(const platform::MediaPlayer& player) {
 void Start(bool listRetry) {
   core::SoundState& snd = core::Sound();
   const core::ShowSettings& s = core::Settings();
-  const short mode = s.SoundMode;
+  const core::ShowSound mode = s.SoundMode;
   const bool movie = CurrentSlideIsMovie();
 
-  const bool modePlays = (mode >= 0 && mode <= 9 && mode != 2 && mode != 7) || LinkedWavWithCd();
-  if (!modePlays && snd.ListTestPlayActive != 1) {
-    snd.SoundPaused = 0;
+  // A number off the menu (left by a damaged file) plays nothing.
+  const int number = core::SoundModeNumber(mode);
+  const bool modePlays = (number >= 0 && number <= 9 && mode != core::ShowSound::Cd &&
+                          mode != core::ShowSound::Silent) ||
+                         LinkedWavWithCd();
+  if (!modePlays && !snd.ListTestPlayActive) {
+    snd.SoundPaused = false;
     return;
   }
-  snd.SoundListRestartPending = 0;
+  snd.SoundListRestartPending = false;
 
   // The file: a later rule that applies replaces what an earlier one chose.
   QString file;
   bool listChoice = false;
   // Dropped at the end of this start: the next one sees files that came meanwhile.
   platform::FolderNames names;
-  if (mode == 0) file = core::Paths().AppFolder + QStringLiteral("tavu.wav");
-  if ((mode == 1 && !movie) || LinkedWavWithCd()) file = snd.SlideWavFile;
-  if (mode == 3) file = s.RepeatWavFile;
-  if (mode == 4) file = s.RepeatMidiFile;
-  if (mode == 5 || mode == 9) file = snd.SlideMusicFile;
-  if (mode == 6 && !movie && snd.ListTestPlayActive == 0) {
+  if (mode == core::ShowSound::CommonSound)
+    file = core::Paths().AppFolder + QStringLiteral("tavu.wav");
+  if ((mode == core::ShowSound::LinkedWav && !movie) || LinkedWavWithCd()) file = snd.SlideWavFile;
+  if (mode == core::ShowSound::RepeatWav) file = s.RepeatWavFile;
+  if (mode == core::ShowSound::RepeatMidi) file = s.RepeatMidiFile;
+  if (mode == core::ShowSound::LinkedMidi || mode == core::ShowSound::LinkedMp3AndWav)
+    file = snd.SlideMusicFile;
+  if (mode == core::ShowSound::SoundList && !movie && !snd.ListTestPlayActive) {
     listChoice = true;
     if (!listRetry) snd.SoundListFailuresInRow = 0;
     if (!TryStep([&file, &names] { file = NextPresentSoundListEntry(names); })) file.clear();
   }
-  if (mode == 8) file = s.RepeatMp3File;
-  if (snd.ListTestPlayActive == 1) file = snd.ListTestPlayFile;
-  if (snd.RecorderTestPlayActive == 1) file = snd.RecorderTestPlayFile;
-  if (movie && (mode == 1 || mode == 6)) file = snd.SlideWavFile;
+  if (mode == core::ShowSound::RepeatMp3) file = s.RepeatMp3File;
+  if (snd.ListTestPlayActive) file = snd.ListTestPlayFile;
+  if (snd.RecorderTestPlayActive) file = snd.RecorderTestPlayFile;
+  if (movie && (mode == core::ShowSound::LinkedWav || mode == core::ShowSound::SoundList))
+    file = snd.SlideWavFile;
 
   snd.SlideWavFile.clear();
   snd.SlideMusicFile.clear();
   file = names.FindIgnoringCase(file);
 
   // A test play of a missing file stays silent: its window reports it.
-  const bool testPlay = snd.ListTestPlayActive == 1 || snd.RecorderTestPlayActive == 1;
+  const bool testPlay = snd.ListTestPlayActive || snd.RecorderTestPlayActive;
   if (listChoice && core::Lists().SoundListPosition != 0 && !FileExists(file)) {
     // No entry of the list is there: the show goes on in silence, and no later slide
     // tries the list again until the sound is started anew.
-    snd.SoundStarted = 0;
+    snd.SoundStarted = false;
     return;
   }
   if (!FileExists(file)) {
@@ -157,13 +165,13 @@ void Start(bool listRetry) {
     return;
   }
 
-  // The same picture-linked file is not started twice in a row.
-  if (mode == 1 || mode == 5 || mode == 9 || LinkedWavWithCd()) {
+  // The same picture-linked file is not started twice in a row; the common sound is.
+  if (core::SoundFollowsPicture(s) && mode != core::ShowSound::CommonSound) {
     if (file == snd.LastLinkedSoundFile) return;
     snd.LastLinkedSoundFile = file;
   }
 
-  snd.SoundStarted = 1;
+  snd.SoundStarted = true;
   platform::MediaPlayer& player = core::mainWindow().backgroundPlayer;
   player.SetAutoStart(false);
   player.SetURL(file);
@@ -174,7 +182,7 @@ void Start(bool listRetry) {
     StartFailed(file, listChoice, true);
     return;
   }
-  snd.MediaPlaying = 1;
+  snd.MediaPlaying = true;
   player.SetVolume(PlayerVolume(snd.VolumeAttenuation));
   if (listChoice) snd.SoundListFailuresInRow = 0;
 }
@@ -192,22 +200,17 @@ bool IsMovieSlidePath(const QString& path) {
          ext == QLatin1String("MOV") || ext == QLatin1String("AVI");
 }
 
-bool PerPictureSoundMode() {
-  const short mode = core::Settings().SoundMode;
-  return mode == 0 || mode == 1 || mode == 5 || mode == 9 || LinkedWavWithCd();
-}
-
-SoundErrorText SoundReadErrorText(int soundMode) {
+SoundErrorText SoundReadErrorText(core::ShowSound soundMode) {
   switch (soundMode) {
-    case 6:
+    case core::ShowSound::SoundList:
       return {QStringLiteral("WAV.MIDリストファイル読込エラー"),
               QStringLiteral("WAV.MIDリストを確認して下さい。")};
-    case 3:
+    case core::ShowSound::RepeatWav:
       return {QStringLiteral("WAVファイル読込エラー"), QStringLiteral("WAV再生を確認して下さい。")};
-    case 4:
+    case core::ShowSound::RepeatMidi:
       return {QStringLiteral("MIDIファイル読込エラー"),
               QStringLiteral("MIDI再生を確認して下さい。")};
-    case 8:
+    case core::ShowSound::RepeatMp3:
       return {QStringLiteral("MP3ファイル読込エラー"), QStringLiteral("MP3再生を確認して下さい。")};
     default:
       return {};
@@ -221,7 +224,7 @@ void RetrySoundList() { Start(true); }
 void StopShowMedia() {
   // Without a main window there is nothing to stop; its players are not made for it.
   core::MainWindow* main = core::MainWindowIfLoaded();
-  if (core::Flags().ShowRunning == 0 && core::Lists().CurrentSlideIndex == 0) {
+  if (!core::Flags().ShowRunning && core::Lists().CurrentSlideIndex == 0) {
     TryStep([main] {
       const QString& path = core::Paths().SlideshowFilePath;
       if (main)
@@ -243,23 +246,23 @@ void StopShowMedia() {
   TryStep([] { platform::PlayEffectSound(QString(), 0); });
 
   core::SoundState& snd = core::Sound();
-  if (snd.MediaPlaying != 0) {
+  if (snd.MediaPlaying) {
     TryStep([main] {
       if (!main) return;
       main->backgroundPlayer.Stop();
       main->backgroundPlayer.Close();
     });
-    if (snd.KeepSecondPlayerRunning == 0) {
+    if (!snd.KeepSecondPlayerRunning) {
       TryStep([main] {
         if (!main) return;
         main->linkedSoundPlayer.Stop();
         main->linkedSoundPlayer.Close();
       });
     }
-    snd.SoundStarted = 0;
-    snd.SoundPaused = 0;
+    snd.SoundStarted = false;
+    snd.SoundPaused = false;
     snd.LastLinkedSoundFile.clear();
-    snd.MediaPlaying = 0;
+    snd.MediaPlaying = false;
   }
 
   TryStep([] { core::Windows().CloseMovieWindow(); });

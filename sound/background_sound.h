@@ -2,11 +2,10 @@
 // The show's background sound: the file the sound mode asks for, started on the main
 // window's first player, and the stop that silences everything a show may sound.
 //
-// Sound modes (SoundMode): 0 common sound "tavu.wav", 1 picture-linked WAV, 2 CD (with
-// the picture's WAV when CdWithLinkedWavOff is 0), 3 one WAV repeated, 4 one MIDI
-// repeated, 5 picture-linked MIDI, 6 sound list, 7 none, 8 one MP3 repeated,
-// 9 picture-linked MP3 (its WAV on the second player beside it).
+// The sound modes are core::ShowSound (core/state.h).
 #include <QString>
+
+#include "core/state.h"
 
 namespace sound {
 
@@ -34,16 +33,12 @@ int PlayerVolume(int attenuation);
 // MOV or AVI.
 bool IsMovieSlidePath(const QString& path);
 
-// Whether SoundMode plays a picture-linked or common sound on a picture slide: 0, 1, 5
-// and 9, and 2 with the linked WAV.
-bool PerPictureSoundMode();
-
 // The message of a sound file that cannot be read, by mode: title and last line; empty
-// title for the modes that stay silent (0, 1, 2, 5, 7, 9).
+// title for the modes that stay silent (the common, picture-linked, CD and silent modes).
 struct SoundErrorText {
   QString title;
   QString lastLine;
 };
-SoundErrorText SoundReadErrorText(int soundMode);
+SoundErrorText SoundReadErrorText(core::ShowSound soundMode);
 
 }  // namespace sound

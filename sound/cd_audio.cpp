@@ -53,8 +53,8 @@ std::optional<int> NextProgrammeTrack(QString& pick) {
   for (int looked = 0; looked <= count; ++looked) {
     if (lists.CdProgramPosition >= count) {
       if (core::Settings().StopShowAtCdProgramEnd != 0) {
-        if (lists.LinkRunActive != 0) {
-          snd.ListEndForced = 1;
+        if (lists.LinkRunActive) {
+          snd.ListEndForced = true;
         } else {
           core::RequestShowEnd();
         }
@@ -98,7 +98,7 @@ void Play() {
   // The track to start from: the one PAUSE kept (when it is a track of the disc), else
   // the start track. Random and programme picks go into the same text.
   const std::optional<int> paused = TrackNumber(snd.CdPausedTrack);
-  const bool resuming = snd.CdPaused == 1 && paused && *paused >= 1 && *paused <= tracks;
+  const bool resuming = snd.CdPaused && paused && *paused >= 1 && *paused <= tracks;
   QString& pickText = resuming ? snd.CdPausedTrack : s.CdStartTrack;
   std::optional<int> track = TrackNumber(pickText);
 
@@ -127,11 +127,11 @@ void Play() {
     pickText = entry;
     toEnd = *track >= tracks;
   } else {
-    toEnd = s.CdTrackRepeatOff != 0 || *track == tracks;
+    toEnd = !s.CdTrackRepeat || *track == tracks;
   }
 
-  if (PlayTrack(*track, toEnd)) snd.CdPlaying = 1;
-  snd.CdPaused = 0;
+  if (PlayTrack(*track, toEnd)) snd.CdPlaying = true;
+  snd.CdPaused = false;
 }
 
 }  // namespace
@@ -154,8 +154,8 @@ QString SendCdCommand(const QString& command) {
 }
 
 void PlayCdTrack() {
-  if (core::Settings().SoundMode != 2) {
-    core::Sound().CdPaused = 0;
+  if (core::Settings().SoundMode != core::ShowSound::Cd) {
+    core::Sound().CdPaused = false;
     return;
   }
   TryStep(Play);
@@ -163,24 +163,24 @@ void PlayCdTrack() {
 
 void StopCdAudio() {
   core::SoundState& snd = core::Sound();
-  if (core::Settings().SoundMode == 2) {
-    snd.CdPaused = 0;
+  if (core::Settings().SoundMode == core::ShowSound::Cd) {
+    snd.CdPaused = false;
     TryStep([] { SendCdCommand(QStringLiteral("stop cdaudio")); });
     TryStep([] { SendCdCommand(QStringLiteral("close cdaudio")); });
     snd.LastCdPosition.clear();
   }
-  snd.CdPaused = 0;
-  snd.ListEndForced = 0;
-  snd.CdPlaying = 0;
+  snd.CdPaused = false;
+  snd.ListEndForced = false;
+  snd.CdPlaying = false;
 }
 
 void PauseCdAudio() {
-  if (core::Settings().SoundMode != 2) return;
+  if (core::Settings().SoundMode != core::ShowSound::Cd) return;
   core::SoundState& snd = core::Sound();
   TryStep([&snd] {
     snd.CdPausedTrack = SendCdCommand(QStringLiteral("status cdaudio current track"));
   });
-  snd.CdPaused = 1;
+  snd.CdPaused = true;
   TryStep([] { SendCdCommand(QStringLiteral("stop cdaudio")); });
 }
 

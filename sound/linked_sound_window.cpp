@@ -143,7 +143,7 @@ void LinkedSoundWindow::onLoad() {
         Move((platform::ScreenWidth() - Width()) / 2.0,
              (platform::ScreenHeight() - Height()) / 2.0);
       },
-      [&sound] { sound.PlaybackStopRequested = 0; },
+      [&sound] { sound.PlaybackStopRequested = false; },
       [&sound, &s] { sound.VolumeAttenuation = s.VolumeAttenuationSetting; },
       [this, &s] {
         volumeScroll.SetValue(
@@ -156,14 +156,14 @@ void LinkedSoundWindow::onLoad() {
 void LinkedSoundWindow::onActivate() {
   sourceBox.SetText(QString());
   platform::TryStep([this] { core::CentreOnMainMonitor(this); });
-  core::Sound().PlaybackStopRequested = 0;
+  core::Sound().PlaybackStopRequested = false;
   sourceBox.SetText(QString());
   RefreshLinkedSoundDialog();
 }
 
 void LinkedSoundWindow::onUnload(int& cancel) {
   cancel = 0;
-  core::Sound().PlaybackStopRequested = 1;
+  core::Sound().PlaybackStopRequested = true;
 }
 
 void LinkedSoundWindow::RefreshLinkedSoundDialog() {
@@ -188,43 +188,44 @@ void LinkedSoundWindow::RefreshLinkedSoundDialog() {
   const core::ShowSettings& s = core::Settings();
   linkedMp3WithWavOption.SetValue(false);
   soundListWithWavOption.SetValue(false);
-  if (s.SoundMode == 9) linkedMp3WithWavOption.SetValue(true);
-  if (s.SoundMode == 6 && s.SoundListWithLinkedWav == 1) soundListWithWavOption.SetValue(true);
+  if (s.SoundMode == core::ShowSound::LinkedMp3AndWav) linkedMp3WithWavOption.SetValue(true);
+  if (s.SoundMode == core::ShowSound::SoundList && s.SoundListWithLinkedWav == 1)
+    soundListWithWavOption.SetValue(true);
 }
 
-void LinkedSoundWindow::SetSoundModeWithMenus(short mode) {
+void LinkedSoundWindow::SetSoundModeWithMenus(core::ShowSound mode) {
   core::MainWindow& main = core::mainWindow();
-  core::ShowSettings& s = core::Settings();
-  if (s.SoundMode >= 0 && s.SoundMode < main.soundModeMenu.Count())
-    main.soundModeMenu[s.SoundMode].SetChecked(false);
+  const int current = core::MenuItemOf(core::Settings().SoundMode);
+  if (current >= 0 && current < main.soundModeMenu.Count())
+    main.soundModeMenu[current].SetChecked(false);
   core::SetSoundMode(mode);
   main.cdMenu.SetEnabled(false);
-  main.soundModeMenu[mode].SetChecked(true);
+  main.soundModeMenu[core::MenuItemOf(mode)].SetChecked(true);
   main.wavSyncItem.SetEnabled(true);
   main.linkedSoundPositionItem.SetEnabled(true);
 }
 
 void LinkedSoundWindow::onLinkedMp3WithWavOptionClicked() {
-  if (core::Settings().SoundMode == 9) return;
+  if (core::Settings().SoundMode == core::ShowSound::LinkedMp3AndWav) return;
   if (platform::MsgBox(
           QStringLiteral("効果音設定を連動（MP3+WAV）再生に設定しますか？\r\n"
                          "画像・動画ファイルと同一名で、拡張子が.mp3または.wavのファイルがあれば、"
                          "同時に再生されます。"),
           platform::kButtonsYesNo | platform::kIconQuestion,
           kModeQuestionTitle) == platform::kAnswerYes) {
-    SetSoundModeWithMenus(9);
+    SetSoundModeWithMenus(core::ShowSound::LinkedMp3AndWav);
   }
   RefreshLinkedSoundDialog();
 }
 
 void LinkedSoundWindow::onSoundListWithWavOptionClicked() {
   core::ShowSettings& s = core::Settings();
-  if (s.SoundMode == 6 && s.SoundListWithLinkedWav == 1) return;
+  if (s.SoundMode == core::ShowSound::SoundList && s.SoundListWithLinkedWav == 1) return;
   if (platform::MsgBox(
           QStringLiteral("効果音設定をWAV,MID,MP3リスト再生＋連動（WAV）再生に設定しますか？"),
           platform::kButtonsYesNo | platform::kIconQuestion,
           kModeQuestionTitle) == platform::kAnswerYes) {
-    SetSoundModeWithMenus(6);
+    SetSoundModeWithMenus(core::ShowSound::SoundList);
     soundListEditor().withLinkedWavCheck.SetValue(1);
     s.SoundListWithLinkedWav = 1;
   }
@@ -260,7 +261,7 @@ void LinkedSoundWindow::onCloseClicked() {
                        QStringLiteral("連動音声コピーキャンセル")) == platform::kAnswerNo) {
     return;
   }
-  core::Sound().PlaybackStopRequested = 1;
+  core::Sound().PlaybackStopRequested = true;
   copyButtons(0).SetEnabled(false);
   copyButtons(1).SetEnabled(false);
   Unload();
@@ -393,8 +394,8 @@ void LinkedSoundWindow::onPlayClicked(int i) {
     platform::ProcessPendingEvents();
     platform::Sleep(20);
     // A closed window ends its test play too (its unload asked for the stop).
-    if (snd.PlaybackStopRequested == 1 || IsClosed()) {
-      snd.PlaybackStopRequested = 0;
+    if (snd.PlaybackStopRequested || IsClosed()) {
+      snd.PlaybackStopRequested = false;
       break;
     }
   }
@@ -413,7 +414,7 @@ void LinkedSoundWindow::onPlayClicked(int i) {
   }
 }
 
-void LinkedSoundWindow::onStopClicked(int) { core::Sound().PlaybackStopRequested = 1; }
+void LinkedSoundWindow::onStopClicked(int) { core::Sound().PlaybackStopRequested = true; }
 
 namespace {
 platform::FormSlot<LinkedSoundWindow>& LinkedSoundWindowSlot() {

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+#include "core/state.h"
 #include "platform/controls.h"
 #include "platform/droptextbox.h"
 #include "platform/form.h"
@@ -70,7 +71,7 @@ class LinkedSoundWindow : public platform::Form {
  private:
   // The main window's sound-mode menu set to `mode`, the CD menu off and the linked-WAV
   // items on.
-  static void SetSoundModeWithMenus(short mode);
+  static void SetSoundModeWithMenus(core::ShowSound mode);
   static void CopyFailed();
 
   std::array<std::unique_ptr<platform::TextBox>, 2> linkedNameBoxes_;

@@ -112,7 +112,7 @@ void LinkedWavRecorder::onActivate() {
   platform::TryStep([this] {
     const int i = core::MainMonitorIndex();
     const core::TwipsRect m = core::MonitorRectTwips(i);
-    if (core::Sound().RecordFromDblClickWindow == 1)
+    if (core::Sound().RecordFromDblClickWindow)
       Move(m.Left + 300, m.Top + 300);
     else
       Move(m.Left + (m.Width - Width()) / 2.0, m.Top + (m.Height - Height()) / 2.0);
@@ -213,7 +213,7 @@ void LinkedWavRecorder::onStopClicked() {
   playingLabel.SetVisible(false);
   if (recordingLabel.Visible()) SaveRecording();
   BackToReady();
-  core::Sound().PlaybackStopRequested = 1;
+  core::Sound().PlaybackStopRequested = true;
 }
 
 void LinkedWavRecorder::BackToReady() {
@@ -224,7 +224,7 @@ void LinkedWavRecorder::BackToReady() {
 void LinkedWavRecorder::onPlayClicked() {
   const QString file = pathBox.Text().trimmed();
   core::SoundState& snd = core::Sound();
-  snd.PlaybackStopRequested = 0;
+  snd.PlaybackStopRequested = false;
   CloseRequested = 0;
   if (core::TestFileReadable(file) == 1) {
     struct Depth {
@@ -237,17 +237,17 @@ void LinkedWavRecorder::onPlayClicked() {
     playButton.SetEnabled(false);
     recordButton.SetEnabled(false);
     snd.RecorderTestPlayFile = file;
-    snd.RecorderTestPlayActive = 1;
+    snd.RecorderTestPlayActive = true;
     player_.SetAutoStart(false);
     player_.SetURL(file);
     player_.Play();
-    snd.MediaPlaying = 1;
+    snd.MediaPlaying = true;
     for (;;) {
       const int state = player_.PlayState();
       bool ended = state != platform::kPlayStatePlaying && state != platform::kPlayStatePaused;
       platform::ProcessPendingEvents();
-      if (snd.PlaybackStopRequested == 1 || IsClosed()) {
-        snd.PlaybackStopRequested = 0;
+      if (snd.PlaybackStopRequested || IsClosed()) {
+        snd.PlaybackStopRequested = false;
         ended = true;
       }
       if (ended) break;
@@ -269,21 +269,21 @@ void LinkedWavRecorder::onPlayClicked() {
 }
 
 void LinkedWavRecorder::onCloseClicked() {
-  core::Sound().PlaybackStopRequested = 1;
+  core::Sound().PlaybackStopRequested = true;
   Unload();
 }
 
 void LinkedWavRecorder::onUnload(int& cancel) {
   cancel = 0;
   core::SoundState& snd = core::Sound();
-  snd.PlaybackStopRequested = 1;
+  snd.PlaybackStopRequested = true;
   CloseRequested = 1;
   // A recording still running is discarded, not saved.
   platform::TryStep([this] { recorder_.Close(); });
   platform::TryStep([this] { player_.Stop(); });
   StopShowMedia();
   snd.RecorderTestPlayFile.clear();
-  snd.RecorderTestPlayActive = 0;
+  snd.RecorderTestPlayActive = false;
   const bool named = FileFound(pathBox.Text().trimmed());
   platform::TryStep([named] { core::TheServices().EnableLinkedSoundDelete(named); });
 }

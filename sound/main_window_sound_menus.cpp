@@ -7,6 +7,7 @@
 #include "core/common.h"
 #include "core/list_names.h"
 #include "core/main_window.h"
+#include "core/sound_modes.h"
 #include "core/state.h"
 #include "platform/cdaudio.h"
 #include "platform/dialogs.h"
@@ -39,17 +40,17 @@ void Explain(const QString& text, const QString& title) {
 }
 
 // What a mode asks or shows before it is set; false when the user declined it.
-bool StepsBeforeSoundMode(int index) {
+bool StepsBeforeSoundMode(ShowSound mode) {
   bool go = true;
-  switch (index) {
-    case 0:
+  switch (mode) {
+    case ShowSound::CommonSound:
       TryStep([] {
         Explain(
             QStringLiteral("画面切換後に、共通ＷＡＶファイル（TAVU.WAV）の効果音をならします。"),
             QStringLiteral("効果音設定"));
       });
       break;
-    case 1:
+    case ShowSound::LinkedWav:
       TryStep([&go] {
         go = AskYesNo(
             QStringLiteral(
@@ -59,15 +60,15 @@ bool StepsBeforeSoundMode(int index) {
       });
       if (go) TryStep([] { AskDefaultSoundFile(); });
       break;
-    case 3:
-      Sound().SoundPaused = 0;
+    case ShowSound::RepeatWav:
+      Sound().SoundPaused = false;
       TryStep([] { wavFileChooser().ShowModal(); });
       break;
-    case 4:
-      Sound().SoundPaused = 0;
+    case ShowSound::RepeatMidi:
+      Sound().SoundPaused = false;
       TryStep([] { midiFileChooser().ShowModal(); });
       break;
-    case 5:
+    case ShowSound::LinkedMidi:
       TryStep([&go] {
         go = AskYesNo(
             QStringLiteral(
@@ -76,14 +77,14 @@ bool StepsBeforeSoundMode(int index) {
             QStringLiteral("画像連動(MIDI)"));
       });
       break;
-    case 6:
-      Sound().SoundPaused = 0;
+    case ShowSound::SoundList:
+      Sound().SoundPaused = false;
       break;
-    case 8:
-      Sound().SoundPaused = 0;
+    case ShowSound::RepeatMp3:
+      Sound().SoundPaused = false;
       TryStep([] { mp3FileChooser().ShowModal(); });
       break;
-    case 9:
+    case ShowSound::LinkedMp3AndWav:
       TryStep([&go] {
         go = AskYesNo(QStringLiteral("画面切換後に、画像ファイルと同一名称で拡張子が.mp3または."
                                      "wavのファイルがあれば再生します。"
@@ -100,12 +101,12 @@ bool StepsBeforeSoundMode(int index) {
 
 // The linked-sound window's options follow the mode. An option is cleared before it is
 // set, so that its reaction (the question of the list with linked WAV) runs every time.
-void MirrorSoundModeInLinkedSoundWindow(int index) {
+void MirrorSoundModeInLinkedSoundWindow(ShowSound mode) {
   LinkedSoundWindow& w = linkedSoundWindow();
   w.linkedMp3WithWavOption.SetValue(false);
   w.soundListWithWavOption.SetValue(false);
-  if (index == 9) w.linkedMp3WithWavOption.SetValue(true);
-  if (index == 6) w.soundListWithWavOption.SetValue(true);
+  if (mode == ShowSound::LinkedMp3AndWav) w.linkedMp3WithWavOption.SetValue(true);
+  if (mode == ShowSound::SoundList) w.soundListWithWavOption.SetValue(true);
 }
 
 // The number the reply of a status command begins with; 0 when there is none.
@@ -119,12 +120,13 @@ int LeadingNumber(const QString& reply) {
 }  // namespace
 
 void onSoundModeMenuClicked(MainWindow& f, int index) {
-  if (!StepsBeforeSoundMode(index)) return;
-  TryStep([&f, index] {
+  const ShowSound mode = SoundModeOfNumber(index);
+  if (!StepsBeforeSoundMode(mode)) return;
+  TryStep([&f, index, mode] {
     ChooseSetting(f, f.soundModeMenu, index);
-    f.cdMenu.SetEnabled(index == 2);
+    f.cdMenu.SetEnabled(mode == ShowSound::Cd);
   });
-  TryStep([index] { MirrorSoundModeInLinkedSoundWindow(index); });
+  TryStep([mode] { MirrorSoundModeInLinkedSoundWindow(mode); });
   TryStep([&f] { f.ApplyLinkedWavMenuRule(); });
 }
 
@@ -217,8 +219,8 @@ void onCdTrackClicked(MainWindow&) {
       platform::MsgBox(QStringLiteral("設定が不適切です。"), platform::kIconExclamation, kCdTitle);
     });
   }
-  Sound().CdPaused = 0;
-  if (Flags().ShowRunning == 1) TryStep([] { PlayCdTrack(); });
+  Sound().CdPaused = false;
+  if (Flags().ShowRunning) TryStep([] { PlayCdTrack(); });
 }
 
 void onCdRepeatMenuClicked(MainWindow& f, int index) {

@@ -138,8 +138,8 @@ SoundListEditor::SoundListEditor() {
 void SoundListEditor::onLoad() {
   const core::ShowSettings& s = core::Settings();
   platform::RunStepsIgnoringErrors({
-      [this, &s] { soundEffectCheck.SetValue(s.SoundMode == 6 ? 1 : 0); },
-      [this, &s] { linkedWavSyncCheck.SetValue(s.WavSyncOff == 0 ? 1 : 0); },
+      [this, &s] { soundEffectCheck.SetValue(s.SoundMode == core::ShowSound::SoundList ? 1 : 0); },
+      [this, &s] { linkedWavSyncCheck.SetValue(s.WavSync ? 1 : 0); },
       [this, &s] { saveInSlideshowFileCheck.SetValue(s.SoundListInSlideshowFile == 1 ? 1 : 0); },
       [this, &s] { withLinkedWavCheck.SetValue(s.SoundListWithLinkedWav == 1 ? 1 : 0); },
       [this, &s] { fromSelectionCheck.SetValue(s.SoundListFromSelection == 1 ? 1 : 0); },
@@ -150,7 +150,7 @@ void SoundListEditor::onLoad() {
       [this] { fileList.SetPattern(kSoundFilePattern); },
       // A reader that is filling the list caused this load: it reads the file itself.
       [] {
-        if (core::Lists().SoundListLoading != 1) core::LoadSoundListFile();
+        if (!core::Lists().SoundListLoading) core::LoadSoundListFile();
       },
       [this] {
         for (auto* b : {&okButton, &cancelButton, &addAllButton, &clearAllButton,
@@ -169,8 +169,8 @@ void SoundListEditor::onLoad() {
 void SoundListEditor::onActivate() {
   const core::ShowSettings& s = core::Settings();
   platform::RunStepsIgnoringErrors({
-      [this, &s] { soundEffectCheck.SetValue(s.SoundMode == 6 ? 1 : 0); },
-      [this, &s] { linkedWavSyncCheck.SetValue(s.WavSyncOff == 0 ? 1 : 0); },
+      [this, &s] { soundEffectCheck.SetValue(s.SoundMode == core::ShowSound::SoundList ? 1 : 0); },
+      [this, &s] { linkedWavSyncCheck.SetValue(s.WavSync ? 1 : 0); },
       [this] { fileList.Refresh(); },
       [this] { core::CentreOnMainMonitor(this); },
   });
@@ -233,7 +233,7 @@ void SoundListEditor::LayOut() {
 void SoundListEditor::onQueryUnload(int& cancel, int unloadMode) {
   (void)cancel;
   (void)unloadMode;
-  core::Sound().PlaybackStopRequested = 1;
+  core::Sound().PlaybackStopRequested = true;
   // A search walks this window's folder and file lists: it ends with the window.
   if (SoundSearchRunning == -1) SoundSearchRunning = 0;
 }
@@ -241,9 +241,9 @@ void SoundListEditor::onQueryUnload(int& cancel, int unloadMode) {
 void SoundListEditor::onUnload(int& cancel) {
   cancel = 0;
   core::SoundState& snd = core::Sound();
-  snd.PlaybackStopRequested = 1;
+  snd.PlaybackStopRequested = true;
   StopShowMedia();
-  snd.ListTestPlayActive = 0;
+  snd.ListTestPlayActive = false;
 }
 
 // ---- helpers ------------------------------------------------------------------------------
@@ -377,7 +377,7 @@ void SoundListEditor::onSoundListDropped(const QStringList& paths) {
 
 void SoundListEditor::onOkClicked() {
   if (SearchGuard()) return;
-  core::Sound().PlaybackStopRequested = 1;
+  core::Sound().PlaybackStopRequested = true;
   core::ListState& lists = core::Lists();
   lists.SoundListEntries.Erase();
   // The committed copy has room for kSoundArrayUpper entries.
@@ -387,15 +387,15 @@ void SoundListEditor::onOkClicked() {
   lists.SoundListCount = static_cast<short>(n);
   core::SaveSoundListFile();
   Hide();
-  core::Sound().ListTestPlayActive = 0;
+  core::Sound().ListTestPlayActive = false;
 }
 
 void SoundListEditor::onCancelClicked() {
   if (SearchGuard()) return;
-  core::Sound().PlaybackStopRequested = 1;
+  core::Sound().PlaybackStopRequested = true;
   core::LoadSoundListFile();
   Hide();
-  core::Sound().ListTestPlayActive = 0;
+  core::Sound().ListTestPlayActive = false;
 }
 
 void SoundListEditor::onClearAllClicked() {
@@ -491,7 +491,7 @@ void SoundListEditor::PlayReadError(const QString& entry) {
 void SoundListEditor::onPlayClicked() {
   if (SearchGuard()) return;
   core::SoundState& snd = core::Sound();
-  snd.PlaybackStopRequested = 0;
+  snd.PlaybackStopRequested = false;
   struct Depth {
     int& d;
     explicit Depth(int& v) : d(v) { ++d; }
@@ -505,7 +505,7 @@ void SoundListEditor::onPlayClicked() {
       SetTestPlayLock(true);
       entry = soundList.List(i);
       snd.ListTestPlayFile = entry;
-      snd.ListTestPlayActive = 1;
+      snd.ListTestPlayActive = true;
       playingFileBox.SetText(QFileInfo(entry).isFile() ? core::GetFileNameOfPath(entry)
                                                        : QString());
       if (playingFileBox.Text().isEmpty()) {
@@ -529,8 +529,8 @@ void SoundListEditor::onPlayClicked() {
         platform::ProcessPendingEvents();
         platform::Sleep(20);
         // A closed window ends its test play too (its unload asked for the stop).
-        if (snd.PlaybackStopRequested == 1 || IsClosed()) {
-          snd.PlaybackStopRequested = 0;
+        if (snd.PlaybackStopRequested || IsClosed()) {
+          snd.PlaybackStopRequested = false;
           stopped = true;
           break;
         }
@@ -548,7 +548,7 @@ void SoundListEditor::onPlayClicked() {
 
 void SoundListEditor::onStopClicked() {
   if (SearchGuard()) return;
-  core::Sound().PlaybackStopRequested = 1;
+  core::Sound().PlaybackStopRequested = true;
   StopShowMedia();
 }
 
@@ -573,19 +573,19 @@ void SoundListEditor::onSoundEffectCheckClicked() {
   core::ShowSettings& s = core::Settings();
   core::MainWindow* main = core::MainWindowIfLoaded();
   platform::TryStep([&] {
-    if (main) (*main).soundModeMenu[s.SoundMode].SetChecked(false);
+    if (main) (*main).soundModeMenu[core::MenuItemOf(s.SoundMode)].SetChecked(false);
   });
   if (soundEffectCheck.Value() == 1) {
-    core::Sound().SoundPaused = 0;
-    core::SetSoundMode(6);
-  } else if (s.SoundMode == 6) {
-    core::SetSoundMode(9);
+    core::Sound().SoundPaused = false;
+    core::SetSoundMode(core::ShowSound::SoundList);
+  } else if (s.SoundMode == core::ShowSound::SoundList) {
+    core::SetSoundMode(core::ShowSound::LinkedMp3AndWav);
   }
   platform::TryStep([&] {
-    if (main) (*main).soundModeMenu[s.SoundMode].SetChecked(true);
+    if (main) (*main).soundModeMenu[core::MenuItemOf(s.SoundMode)].SetChecked(true);
   });
   platform::TryStep([&] {
-    if (main && s.SoundMode != 2) main->cdMenu.SetEnabled(false);
+    if (main && s.SoundMode != core::ShowSound::Cd) main->cdMenu.SetEnabled(false);
   });
 }
 
@@ -593,11 +593,11 @@ void SoundListEditor::onLinkedWavSyncCheckClicked() {
   core::ShowSettings& s = core::Settings();
   core::MainWindow* main = core::MainWindowIfLoaded();
   platform::TryStep([&] {
-    if (main) (*main).wavSyncMenu[s.WavSyncOff].SetChecked(false);
+    if (main) (*main).wavSyncMenu[core::YesNoNumber(s.WavSync)].SetChecked(false);
   });
-  core::SetWavSyncOff(linkedWavSyncCheck.Value() == 1 ? 0 : 1);
+  core::SetWavSync(linkedWavSyncCheck.Value() == 1);
   platform::TryStep([&] {
-    if (main) (*main).wavSyncMenu[s.WavSyncOff].SetChecked(true);
+    if (main) (*main).wavSyncMenu[core::YesNoNumber(s.WavSync)].SetChecked(true);
   });
 }
 

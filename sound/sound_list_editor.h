@@ -47,8 +47,9 @@ class SoundListEditor : public platform::Form {
       this, QStringLiteral("ＫＶＺに保存あり")};  // SoundListInSlideshowFile
   platform::CheckBox insertModeCheck{this,
                                      QStringLiteral("挿入")};  // add in front of the selection
-  platform::CheckBox soundEffectCheck{this, QStringLiteral("効果音に設定する")};   // SoundMode 6
-  platform::CheckBox linkedWavSyncCheck{this, QStringLiteral("連動WAV同期あり")};  // WavSyncOff
+  platform::CheckBox soundEffectCheck{this,
+                                      QStringLiteral("効果音に設定する")};  // the sound list mode
+  platform::CheckBox linkedWavSyncCheck{this, QStringLiteral("連動WAV同期あり")};  // WavSync
   platform::CheckBox withLinkedWavCheck{
       this, QStringLiteral("+連動WAV再生あり")};  // SoundListWithLinkedWav
   platform::CheckBox fromSelectionCheck{

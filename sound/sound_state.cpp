@@ -5,12 +5,12 @@
 
 namespace sound {
 
-void SetSoundPaused(bool paused) { core::Sound().SoundPaused = paused ? 1 : 0; }
+void SetSoundPaused(bool paused) { core::Sound().SoundPaused = paused; }
 
 void ClearPauses() {
   core::SoundState& snd = core::Sound();
-  snd.CdPaused = 0;
-  snd.SoundPaused = 0;
+  snd.CdPaused = false;
+  snd.SoundPaused = false;
 }
 
 void RewindSoundLists() {
@@ -23,18 +23,18 @@ void ApplyVolumeSetting() {
   core::Sound().VolumeAttenuation = core::Settings().VolumeAttenuationSetting;
 }
 
-void ClearListEndForced() { core::Sound().ListEndForced = 0; }
+void ClearListEndForced() { core::Sound().ListEndForced = false; }
 void SetSlideWavFile(const QString& path) { core::Sound().SlideWavFile = path; }
 void SetSlideMusicFile(const QString& path) { core::Sound().SlideMusicFile = path; }
 
-void SetSoundListRestartPending(short pending) { core::Sound().SoundListRestartPending = pending; }
+void SetSoundListRestartPending(bool pending) { core::Sound().SoundListRestartPending = pending; }
 
 void SetLastCdPosition(const QString& position) { core::Sound().LastCdPosition = position; }
 
 void NoteSoundStarted() {
   core::SoundState& snd = core::Sound();
-  snd.MediaPlaying = 1;
-  snd.SoundStarted = 1;
+  snd.MediaPlaying = true;
+  snd.SoundStarted = true;
 }
 void ClearSearchPattern() { core::Paths().SearchPattern.clear(); }
 

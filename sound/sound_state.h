@@ -17,8 +17,8 @@ void ClearListEndForced();
 // The sound files linked to the slide being shown: its WAV, its music (MIDI or MP3).
 void SetSlideWavFile(const QString& path);
 void SetSlideMusicFile(const QString& path);
-// The sound list starts again at the next chance (1), or that was done (0).
-void SetSoundListRestartPending(short pending);
+// The sound list starts again at the next chance (true), or that was done (false).
+void SetSoundListRestartPending(bool pending);
 // Where the CD stood when the show paused it.
 void SetLastCdPosition(const QString& position);
 // A sound file was started on the main window's players.

@@ -86,9 +86,9 @@ QString MakeSlide(const QTemporaryDir& dataHome, const QString& appFolder, QStri
 
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
   s.SlideIntervalSeconds = 60;
-  s.RepeatOff = 1;
-  s.TextMacroOff = 0;
-  s.AlwaysFullScreenOff = 0;
+  s.Repeat = false;
+  s.TextMacro = true;
+  s.AlwaysFullScreen = true;
   s.PictureSizeMode = 0;
   core::SaveSettingsFile();
   return test_support::SaveShowOf(dataHome.path() + QStringLiteral("/cut.kvz"), {*picturePath});

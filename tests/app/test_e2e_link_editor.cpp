@@ -178,7 +178,7 @@ QString OpenLinkEditorByItsTitle(Desktop& d, const QString& main) {
 // Settings of an earlier run in the program's folder; `links` in the link list.
 void SaveEarlierRun(const QString& appFolder, const QStringList& links) {
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
-  s.FullStartConfirmOff = 0;  // the notice before a full-screen start
+  s.FullStartConfirm = true;  // the notice before a full-screen start
   ASSERT_TRUE(core::SaveSettingsFile());
   core::Windows().LoadLinkList();
   core::LinkEditorList().Reset(links);
@@ -228,7 +228,7 @@ TEST(EndToEnd, AOneFileRunFromTheLinkEditorCoversItAndEndsWithEsc) {
     ASSERT_TRUE(picture.save(slides.last()));
   }
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
-  s.FullStartConfirmOff = 0;
+  s.FullStartConfirm = true;
   s.SlideIntervalSeconds = 60;
   const QString show =
       test_support::SaveShowOf(dataHome.path() + QStringLiteral("/one.kvz"), slides);

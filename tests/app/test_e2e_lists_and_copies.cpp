@@ -367,8 +367,8 @@ TEST(EndToEnd, AnUndecodableByteInAnAutoStartedShowsSlideIsSavedAsRead) {
   const QString appFolder = AppFolderIn(dataHome);
   ASSERT_FALSE(appFolder.isEmpty());
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
-  s.AutoStartOff = 0;
-  s.AlwaysFullScreenOff = 0;
+  s.AutoStart = true;
+  s.AlwaysFullScreen = true;
   const QString settings = appFolder + QStringLiteral("autstart.dat");
   ASSERT_NO_FATAL_FAILURE(SeedUndecodableSlide(dataHome, settings));
   const QByteArray line = UndecodableSlideLine(dataHome);
@@ -524,8 +524,8 @@ TEST(EndToEnd, APictureButtonsExeLinkThatNamesNoFileStartsNothing) {
   }
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
   s.SlideIntervalSeconds = 30;
-  s.TextMacroOff = 0;
-  s.AlwaysFullScreenOff = 0;
+  s.TextMacro = true;
+  s.AlwaysFullScreen = true;
   s.PictureSizeMode = 0;
   ASSERT_TRUE(core::SaveSettingsFile());
   test_support::ListSlides(slides);

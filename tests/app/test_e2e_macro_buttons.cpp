@@ -73,8 +73,8 @@ QString MakeShow(const QTemporaryDir& dataHome, const QString& appFolder, const 
 
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
   s.SlideIntervalSeconds = interval;
-  s.TextMacroOff = 0;
-  s.AlwaysFullScreenOff = 0;
+  s.TextMacro = true;
+  s.AlwaysFullScreen = true;
   s.PictureSizeMode = 0;
   core::SaveSettingsFile();
   return test_support::SaveShowOf(dataHome.path() + QStringLiteral("/buttons.kvz"), slides);

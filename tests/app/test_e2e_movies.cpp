@@ -90,11 +90,11 @@ TEST(EndToEnd, FailingMoviesUnderAnUnansweredBoxGiveOneBoxAndLeaveNoThreadsBehin
   test_support::WriteToneWav(listed, 2500);
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
   s.SlideIntervalSeconds = 1;
-  s.TextMacroOff = 0;
-  s.RepeatOff = 0;
-  s.AlwaysFullScreenOff = 0;
+  s.TextMacro = true;
+  s.Repeat = true;
+  s.AlwaysFullScreen = true;
   s.PictureSizeMode = 0;
-  s.SoundMode = 6;  // the sound list, with the pictures' linked WAVs
+  s.SoundMode = core::ShowSound::SoundList;  // the sound list, with the pictures' linked WAVs
   s.SoundListWithLinkedWav = 1;
   core::Lists().SoundListEntries[1] = listed;
   core::Lists().SoundListCount = 1;

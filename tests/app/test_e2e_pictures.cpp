@@ -160,10 +160,10 @@ QString MakeShow(const QTemporaryDir& dataHome, const QString& appFolder,
                  const QStringList& slides) {
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
   s.SlideIntervalSeconds = 1;
-  s.AlwaysFullScreenOff = 0;
+  s.AlwaysFullScreen = true;
   s.PictureSizeMode = 0;
   s.ErrorEntryAutoRemove = 1;
-  s.RepeatOff = 0;
+  s.Repeat = true;
   core::SaveSettingsFile();
   return test_support::SaveShowOf(dataHome.path() + QStringLiteral("/pictures.kvz"), slides);
 }

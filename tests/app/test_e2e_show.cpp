@@ -90,12 +90,12 @@ QString MakeThreeSlideShow(const QTemporaryDir& dataHome, const QString& appFold
   // The settings of an earlier run, without a slide list of their own.
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
   s.SlideIntervalSeconds = intervalSeconds;
-  s.TextMacroOff = textMacros ? 0 : 1;
+  s.TextMacro = textMacros;
   s.DisplayEffect = engine::kEffectFromTop;
   s.DisplayEffectSpeed = -30;
   s.EraseEffect = engine::kEraseEffectLinked;
   s.EraseEffectSpeed = -30;
-  s.AlwaysFullScreenOff = 0;
+  s.AlwaysFullScreen = true;
   s.PictureSizeMode = 0;
   core::SaveSettingsFile();
   const QString show =

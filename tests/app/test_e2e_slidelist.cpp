@@ -69,8 +69,8 @@ TEST(EndToEnd, SlideListWindowAddsTwoPicturesByClicksAndStartsTheShow) {
   // START plays in the main window.
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
   s.SlideIntervalSeconds = 2;
-  s.RepeatOff = 0;
-  s.AlwaysFullScreenOff = 1;
+  s.Repeat = true;
+  s.AlwaysFullScreen = false;
   ASSERT_TRUE(core::SaveSettingsFile());
   test_support::ForgetSharedState();
 

@@ -14,6 +14,7 @@
 
 #include "core/settings_file.h"
 #include "core/slideshow_file.h"
+#include "core/sound_modes.h"
 #include "core/soundlist_file.h"
 #include "core/state.h"
 #include "listeditor/slide_list_window.h"
@@ -91,7 +92,7 @@ TEST_P(ShowGoesOn, FromTheFirstSlideWithoutAMessage) {
   }
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
   s.SlideIntervalSeconds = 1;
-  s.AlwaysFullScreenOff = 0;
+  s.AlwaysFullScreen = true;
   s.PictureSizeMode = 0;
   c.setUp(dataHome.path(), slides, s);
   core::SaveSettingsFile();
@@ -131,7 +132,7 @@ GoesOnCase RepeatedSoundGone(const char* name, short mode, QString core::ShowSet
                              const char* title) {
   return {name,
           [mode, file](const QString& data, QStringList&, core::ShowSettings& s) {
-            s.SoundMode = mode;
+            s.SoundMode = core::SoundModeOfNumber(mode);
             s.*file = data + QStringLiteral("/gone.file");
           },
           title, 1};
@@ -142,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GoesOnCase{"SoundListWithAMissingFile",
                                  [](const QString& data, QStringList&, core::ShowSettings& s) {
                                    // The list mode; its first entry is gone, its second is there.
-                                   s.SoundMode = 6;
+                                   s.SoundMode = core::ShowSound::SoundList;
                                    const QString present = data + QStringLiteral("/present.wav");
                                    test_support::WriteToneWav(present, 3000);
                                    core::Lists().SoundListEntries[1] =

@@ -40,7 +40,7 @@ TEST(EndToEnd, MainWindowSecondCopyAndSignalShutdown) {
   core::ResetAllState();
   core::Paths().AppFolder = appFolder;
   core::Settings().SlideIntervalSeconds = 3;
-  core::Settings().SecondInstanceOff = 1;
+  core::Settings().SecondInstance = false;
   core::SaveSettingsFile();
   if (auto* editor = listeditor::SlideListWindowIfLoaded()) editor->Unload();
   core::ResetAllState();

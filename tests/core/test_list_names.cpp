@@ -124,7 +124,7 @@ TEST_F(ListNamesReadTest, ALinkListReadInAFolderNoListFileCanHoldStillSaves) {
 // file's own path, which the settings file would keep, is named and forgotten, so the
 // settings still save.
 TEST_F(ListNamesReadTest, ASlideshowFileNamedWithACharacterTheCodePageLacksOpensAndSettingsSave) {
-  core::Settings().SoundMode = 3;
+  core::Settings().SoundMode = core::ShowSound::RepeatWav;
   core::Settings().RepeatWavFile = Folder() + QStringLiteral("loop.wav");
   listeditor::slideListWindow().slideList.SetItems({Folder() + QStringLiteral("一.jpg")});
   listeditor::slideListWindow().scheduleList.SetItems({QString(30, u' ')});

@@ -1,4 +1,5 @@
 // The main window's activation: menu enabling by the sound, CD and overlay settings.
+#include "core/sound_modes.h"
 #include "test_startup_fixture.h"
 
 namespace {
@@ -17,8 +18,8 @@ TEST_P(LinkedWavMenus, FollowTheSoundMode) {
   core::MainWindow& f = Start();
   const LinkedWavCase& c = GetParam();
   core::ShowSettings& s = core::Settings();
-  s.SoundMode = c.soundMode;
-  s.CdWithLinkedWavOff = c.cdWithLinkedWavOff;
+  s.SoundMode = core::SoundModeOfNumber(c.soundMode);
+  s.CdWithLinkedWav = core::YesNoOfNumber(c.cdWithLinkedWavOff);
   s.MidiWithLinkedWav = c.midiWithLinkedWav;
   s.Mp3WithLinkedWav = c.mp3WithLinkedWav;
   s.SoundListWithLinkedWav = c.soundListWithLinkedWav;
@@ -52,7 +53,7 @@ TEST_F(StartupTest, ActivationEnablesTrackItemsOnlyInTrackOrderAndOverlayColourW
   } cases[] = {{0, 0, true, false}, {1, 3, false, true}, {2, 0, false, false}, {0, 4, true, true}};
   for (const auto& c : cases) {
     core::Settings().CdTrackOrder = c.cdTrackOrder;
-    core::Settings().OverlayMode = c.overlayMode;
+    core::Settings().OverlayMode = core::OverlayModeOfNumber(c.overlayMode);
     f.onActivate();
     EXPECT_EQ(f.cdTrackAction.Enabled(), c.trackItems) << c.cdTrackOrder;
     EXPECT_EQ(f.cdRepeatItem.Enabled(), c.trackItems) << c.cdTrackOrder;

@@ -12,7 +12,12 @@ using core::ShowSettings;
 using startup_test::StartupTest;
 
 using MenuMember = platform::MenuArray MainWindow::*;
-using ValueMember = short ShowSettings::*;
+// A setting as the number of the menu item that shows it.
+using ValueMember = int (*)();
+template <auto Member>
+int ItemOf() {
+  return core::MenuItemOf(core::Settings().*Member);
+}
 
 QStringList Captions(platform::MenuArray& menu) {
   QStringList captions;
@@ -84,55 +89,62 @@ struct ChoiceCase {
 };
 
 const ChoiceCase kChoices[] = {
-    {"RepeatYes", &MainWindow::repeatMenu, 0, &ShowSettings::RepeatOff, "繰り返し",
+    {"RepeatYes", &MainWindow::repeatMenu, 0, &ItemOf<&ShowSettings::Repeat>, "繰り返し",
      "スライド表示が最終になると再び最初から繰り返します。\r\n（ＫＶＺリンクは除く）"},
-    {"RepeatNo", &MainWindow::repeatMenu, 1, &ShowSettings::RepeatOff, nullptr, nullptr},
-    {"RandomYes", &MainWindow::randomOrderMenu, 0, &ShowSettings::RandomOrderOff, "ランダム実行",
+    {"RepeatNo", &MainWindow::repeatMenu, 1, &ItemOf<&ShowSettings::Repeat>, nullptr, nullptr},
+    {"RandomYes", &MainWindow::randomOrderMenu, 0, &ItemOf<&ShowSettings::RandomOrder>,
+     "ランダム実行",
      "スライドリストをランダムに実行します。\r\n（ＫＶＺリンクでは実行されません。）"},
-    {"RandomNo", &MainWindow::randomOrderMenu, 1, &ShowSettings::RandomOrderOff, nullptr, nullptr},
-    {"AlwaysFullScreen", &MainWindow::alwaysFullScreenMenu, 0, &ShowSettings::AlwaysFullScreenOff,
-     nullptr, nullptr},
-    {"LoadMode", &MainWindow::pictureLoadModeMenu, 1, &ShowSettings::PictureLoadMode, nullptr,
+    {"RandomNo", &MainWindow::randomOrderMenu, 1, &ItemOf<&ShowSettings::RandomOrder>, nullptr,
      nullptr},
-    {"Position", &MainWindow::picturePositionMenu, 1, &ShowSettings::PicturePosition, nullptr,
-     nullptr},
-    {"Size", &MainWindow::pictureSizeMenu, 6, &ShowSettings::PictureSizeMode, nullptr, nullptr},
-    {"OverlayColour", &MainWindow::overlayBackgroundMenu, 7, &ShowSettings::OverlayBackColorIndex,
+    {"AlwaysFullScreen", &MainWindow::alwaysFullScreenMenu, 0,
+     &ItemOf<&ShowSettings::AlwaysFullScreen>, nullptr, nullptr},
+    {"LoadMode", &MainWindow::pictureLoadModeMenu, 1, &ItemOf<&ShowSettings::PictureLoadMode>,
      nullptr, nullptr},
-    {"AdjustShrink", &MainWindow::sizeAdjustMenu, 0, &ShowSettings::SizeAdjustMode,
+    {"Position", &MainWindow::picturePositionMenu, 1, &ItemOf<&ShowSettings::PicturePosition>,
+     nullptr, nullptr},
+    {"Size", &MainWindow::pictureSizeMenu, 6, &ItemOf<&ShowSettings::PictureSizeMode>, nullptr,
+     nullptr},
+    {"OverlayColour", &MainWindow::overlayBackgroundMenu, 7,
+     &ItemOf<&ShowSettings::OverlayBackColorIndex>, nullptr, nullptr},
+    {"AdjustShrink", &MainWindow::sizeAdjustMenu, 0, &ItemOf<&ShowSettings::SizeAdjustMode>,
      "全画面サイズ調整",
      "画面サイズに収まるように縮小調整が行われます。\r\n"
      "（この設定はＫＶＺファイルには保存されません）"},
-    {"AdjustFit", &MainWindow::sizeAdjustMenu, 1, &ShowSettings::SizeAdjustMode, "全画面サイズ調整",
+    {"AdjustFit", &MainWindow::sizeAdjustMenu, 1, &ItemOf<&ShowSettings::SizeAdjustMode>,
+     "全画面サイズ調整",
      "画面サイズに合わせた最適な縮小調整が行われます。\r\n"
      "（この設定はＫＶＺファイルには保存されません）"},
-    {"AdjustNone", &MainWindow::sizeAdjustMenu, 2, &ShowSettings::SizeAdjustMode, nullptr, nullptr},
-    {"ErrorRemoveAuto", &MainWindow::errorEntryRemovalMenu, 1, &ShowSettings::ErrorEntryAutoRemove,
-     "リスト（エラー）削除",
+    {"AdjustNone", &MainWindow::sizeAdjustMenu, 2, &ItemOf<&ShowSettings::SizeAdjustMode>, nullptr,
+     nullptr},
+    {"ErrorRemoveAuto", &MainWindow::errorEntryRemovalMenu, 1,
+     &ItemOf<&ShowSettings::ErrorEntryAutoRemove>, "リスト（エラー）削除",
      "スライド実行中に読込みエラーが発生した場合、エラーファイルはリストより自動的に削除されます。"
      "\r\n（この設定はＫＶＺファイルには保存されません）"},
     {"ErrorRemoveManual", &MainWindow::errorEntryRemovalMenu, 0,
-     &ShowSettings::ErrorEntryAutoRemove, nullptr, nullptr},
-    {"ContinueStart", &MainWindow::startOptionMenu, 1, &ShowSettings::ContinueStart,
+     &ItemOf<&ShowSettings::ErrorEntryAutoRemove>, nullptr, nullptr},
+    {"ContinueStart", &MainWindow::startOptionMenu, 1, &ItemOf<&ShowSettings::ContinueStart>,
      "スタートオプション",
      "スライドショーを前回終了位置より継続スタートします。\r\n"
      "（この設定はＫＶＺファイルに保存されません）"},
-    {"FullStartConfirmNo", &MainWindow::fullStartConfirmMenu, 1, &ShowSettings::FullStartConfirmOff,
+    {"FullStartConfirmNo", &MainWindow::fullStartConfirmMenu, 1,
+     &ItemOf<&ShowSettings::FullStartConfirm>, nullptr, nullptr},
+    {"SecondCopyNo", &MainWindow::secondInstanceMenu, 1, &ItemOf<&ShowSettings::SecondInstance>,
      nullptr, nullptr},
-    {"SecondCopyNo", &MainWindow::secondInstanceMenu, 1, &ShowSettings::SecondInstanceOff, nullptr,
-     nullptr},
-    {"AutoStartYes", &MainWindow::autoStartMenu, 0, &ShowSettings::AutoStartOff, "オートスタート",
+    {"AutoStartYes", &MainWindow::autoStartMenu, 0, &ItemOf<&ShowSettings::AutoStart>,
+     "オートスタート",
      "スライドショー再立ち上げ時に自動的にスライド画面全体表示スタート待ちになります。\r\n"
      "（この設定はＫＶＺファイルに保存されません）"},
-    {"AutoStartNo", &MainWindow::autoStartMenu, 1, &ShowSettings::AutoStartOff, nullptr, nullptr},
-    {"ControlBoxYes", &MainWindow::controlBoxMenu, 0, &ShowSettings::ControlBoxOff,
+    {"AutoStartNo", &MainWindow::autoStartMenu, 1, &ItemOf<&ShowSettings::AutoStart>, nullptr,
+     nullptr},
+    {"ControlBoxYes", &MainWindow::controlBoxMenu, 0, &ItemOf<&ShowSettings::ControlBox>,
      "コントロールＢＯＸ",
      "画面全体表示において、ｺﾝﾄﾛｰﾙBOXが表示されます。\r\n"
      "（この設定はＫＶＺファイルには保存されません）"},
-    {"ControlBoxNo", &MainWindow::controlBoxMenu, 1, &ShowSettings::ControlBoxOff,
+    {"ControlBoxNo", &MainWindow::controlBoxMenu, 1, &ItemOf<&ShowSettings::ControlBox>,
      "コントロールＢＯＸ", "画面全体表示において、ｺﾝﾄﾛｰﾙBOXが消去されます。"},
-    {"ControlBoxBottom", &MainWindow::controlBoxPositionMenu, 1, &ShowSettings::ControlBoxAtBottom,
-     nullptr, nullptr},
+    {"ControlBoxBottom", &MainWindow::controlBoxPositionMenu, 1,
+     &ItemOf<&ShowSettings::ControlBoxAtBottom>, nullptr, nullptr},
 };
 
 class ChoiceMenu : public StartupTest, public ::testing::WithParamInterface<ChoiceCase> {};
@@ -145,7 +157,7 @@ TEST_P(ChoiceMenu, StoresTicksAndExplains) {
 
   menu[c.index].DoClick();
 
-  EXPECT_EQ(core::Settings().*(c.value), c.index);
+  EXPECT_EQ(c.value(), c.index);
   EXPECT_EQ(menu.CheckedIndex(), c.index);
   EXPECT_EQ(TickCount(menu), 1);
   const auto boxes = dialogs_.CallsOf(platform::DialogKind::kMsgBox);
@@ -166,14 +178,14 @@ INSTANTIATE_TEST_SUITE_P(Items, ChoiceMenu, ::testing::ValuesIn(kChoices),
 TEST_F(StartupTest, RepeatAndRandomOrderAreCoupled) {
   MainWindow& f = Start();
   f.randomOrderMenu[0].DoClick();  // random on: repetition on, only the random message
-  EXPECT_EQ(core::Settings().RepeatOff, 0);
+  EXPECT_TRUE(core::Settings().Repeat);
   EXPECT_EQ(f.repeatMenu.CheckedIndex(), 0);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("ランダム実行"));
 
   dialogs_.ClearCalls();
   f.repeatMenu[1].DoClick();  // no repetition: random order off, silently
-  EXPECT_EQ(core::Settings().RandomOrderOff, 1);
+  EXPECT_FALSE(core::Settings().RandomOrder);
   EXPECT_EQ(f.randomOrderMenu.CheckedIndex(), 1);
   EXPECT_EQ(TickCount(f.randomOrderMenu), 1);
   EXPECT_TRUE(dialogs_.Calls().empty());

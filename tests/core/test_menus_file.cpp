@@ -54,7 +54,7 @@ TEST_F(FileMenuTest, NewAnsweredNoThreeTimesCommitsEveryListAgain) {
   EXPECT_FALSE(schedule::linkListEditor().Visible());
   EXPECT_TRUE(f.Visible());
   EXPECT_TRUE(f.startButton.Enabled());
-  EXPECT_EQ(core::Settings().SoundMode, 7);  // the settings were not reset
+  EXPECT_EQ(core::Settings().SoundMode, core::ShowSound::Silent);  // the settings were not reset
 }
 
 TEST_F(FileMenuTest, NewAnsweredYesResetsTheListsAndEverySetting) {
@@ -64,7 +64,7 @@ TEST_F(FileMenuTest, NewAnsweredYesResetsTheListsAndEverySetting) {
   s.DisplayEffect = 3;
   f.displayEffectMenu[9].SetChecked(false);
   f.displayEffectMenu[3].SetChecked(true);
-  s.RandomOrderOff = 0;
+  s.RandomOrder = true;
   core::Paths().SlideshowFilePath = QStringLiteral("/shows/old.kvz");
   core::Paths().SlideshowFileName = QStringLiteral("old.kvz");
   f.SetCaption(QStringLiteral("ｽﾗｲﾄﾞ - /shows/old.kvz"));
@@ -84,17 +84,17 @@ TEST_F(FileMenuTest, NewAnsweredYesResetsTheListsAndEverySetting) {
   EXPECT_EQ(f.Caption(), core::ProgramTitle());
   EXPECT_TRUE(core::Paths().SlideshowFilePath.isEmpty());
   EXPECT_EQ(f.slideTimer.Interval(), 3000);
-  EXPECT_EQ(s.SoundMode, 6);
+  EXPECT_EQ(s.SoundMode, core::ShowSound::SoundList);
   EXPECT_EQ(Ticked(f.soundModeMenu), 6);
   EXPECT_EQ(s.DisplayEffect, 9);
   EXPECT_EQ(Ticked(f.displayEffectMenu), 9);
   EXPECT_EQ(TickCount(f.displayEffectMenu), 1);
   EXPECT_EQ(Ticked(f.eraseEffectMenu), 9);
-  EXPECT_EQ(s.RepeatOff, 0);
-  EXPECT_EQ(s.RandomOrderOff, 1);
+  EXPECT_TRUE(s.Repeat);
+  EXPECT_FALSE(s.RandomOrder);
   EXPECT_EQ(Ticked(f.randomOrderMenu), 1);
   EXPECT_EQ(s.DisplayMosaicCount, 20);
-  EXPECT_EQ(s.UserMacroHeaderOff, 1);
+  EXPECT_FALSE(s.UserMacroHeader);
   EXPECT_TRUE(QFile::exists(AppFile(QStringLiteral("autstart.dat"))));
   EXPECT_TRUE(QFile::exists(AppFile(QStringLiteral("wavlist.dat"))));
   EXPECT_FALSE(f.startButton.Enabled());
@@ -211,7 +211,7 @@ TEST_F(HeaderTest, CancelledOrMissingChoiceWarnsAndTicksNone) {
               QStringLiteral(
                   "ヘッダーファイルが選択されていません。正しいファイル名を選択してください。"));
     EXPECT_EQ(dialogs_.Calls()[1].title, QStringLiteral("ファイル選択エラー"));
-    EXPECT_EQ(core::Settings().UserMacroHeaderOff, 1);
+    EXPECT_FALSE(core::Settings().UserMacroHeader);
     EXPECT_EQ(Ticked(f.userMacroHeaderMenu), 1);
     EXPECT_EQ(TickCount(f.userMacroHeaderMenu), 1);
     EXPECT_EQ(ReadBytes(Target()), QByteArray("old\r\n"));
@@ -232,7 +232,7 @@ TEST_F(HeaderTest, ChosenFileIsCopiedLineByLineWithCrLf) {
     Script({Text(chosen)});
     listeditor::onUserMacroHeaderMenuClicked(f, 0);
     EXPECT_TRUE(dialogs_.CallsOf(DialogKind::kMsgBox).empty());
-    EXPECT_EQ(core::Settings().UserMacroHeaderOff, 0);
+    EXPECT_TRUE(core::Settings().UserMacroHeader);
     EXPECT_EQ(Ticked(f.userMacroHeaderMenu), 0);
     EXPECT_EQ(ReadBytes(Target()), c.out);
     EXPECT_EQ(ReadBytes(chosen), c.in);
@@ -254,14 +254,14 @@ TEST_F(HeaderTest, ChoosingTheProgramsOwnHeaderCopiesNothing) {
   Script({Text(link)});
   listeditor::onUserMacroHeaderMenuClicked(f, 0);
   EXPECT_EQ(ReadBytes(Target()), QByteArray("mine\nno crlf"));
-  EXPECT_EQ(core::Settings().UserMacroHeaderOff, 0);
+  EXPECT_TRUE(core::Settings().UserMacroHeader);
   EXPECT_TRUE(dialogs_.CallsOf(DialogKind::kMsgBox).empty());
 }
 
 TEST_F(HeaderTest, NoneOnlyTicks) {
   core::MainWindow& f = Main();
   listeditor::onUserMacroHeaderMenuClicked(f, 1);
-  EXPECT_EQ(core::Settings().UserMacroHeaderOff, 1);
+  EXPECT_FALSE(core::Settings().UserMacroHeader);
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
 
@@ -296,7 +296,7 @@ TEST_F(FileMenuTest, MenuEntriesAreConnected) {
   f.soundModeMenu[7].DoClick();
   EXPECT_EQ(Ticked(f.soundModeMenu), 7);
   f.userMacroHeaderMenu[1].DoClick();
-  EXPECT_EQ(core::Settings().UserMacroHeaderOff, 1);
+  EXPECT_FALSE(core::Settings().UserMacroHeader);
   QFile::remove(AppFile(QStringLiteral("Readme.txt")));
   f.readmeAction.DoClick();
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
@@ -402,17 +402,17 @@ TEST_F(FileMenuTest, MenuSettingsSurviveARestart) {
   EXPECT_EQ(s.EraseMosaicCount, 40);
   EXPECT_EQ(s.DisplayEffectSpeed, -200);
   EXPECT_EQ(s.EraseEffectSpeed, 4);
-  EXPECT_EQ(s.SoundMode, 1);
+  EXPECT_EQ(s.SoundMode, core::ShowSound::LinkedWav);
   EXPECT_EQ(Ticked(g.soundModeMenu), 1);
   EXPECT_EQ(s.DefaultSoundFile, wav);
-  EXPECT_EQ(s.WavSyncOff, 0);
+  EXPECT_TRUE(s.WavSync);
   EXPECT_EQ(Ticked(g.wavSyncMenu), 0);
   EXPECT_EQ(s.LinkedSoundAfterText, 0);
   EXPECT_EQ(Ticked(g.linkedSoundPositionMenu), 0);
-  EXPECT_EQ(s.TextMacroOff, 0);
+  EXPECT_TRUE(s.TextMacro);
   EXPECT_EQ(Ticked(g.textMacroMenu), 0);
-  EXPECT_EQ(s.CdTrackRepeatOff, 0);
-  EXPECT_EQ(s.CdWithLinkedWavOff, 0);
+  EXPECT_TRUE(s.CdTrackRepeat);
+  EXPECT_TRUE(s.CdWithLinkedWav);
   EXPECT_EQ(s.MidiWithLinkedWav, 1);
   EXPECT_EQ(s.RepeatMidiFile, QStringLiteral("/music/a.mid"));
   EXPECT_EQ(s.TextOriginScreen, 1);

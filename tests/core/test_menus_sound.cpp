@@ -7,6 +7,7 @@
 
 #include "core/mirrors.h"
 #include "core/slideshow_file.h"
+#include "core/sound_modes.h"
 #include "platform/cdaudio.h"
 #include "test_menus_fixture.h"
 
@@ -50,7 +51,7 @@ TEST_P(SoundModeTest, ModeTicksEnablesAndAsks) {
   const ModeCase& c = GetParam();
   core::MainWindow& f = Main();
   core::ShowSettings& s = core::Settings();
-  ASSERT_EQ(s.SoundMode, 7);
+  ASSERT_EQ(s.SoundMode, core::ShowSound::Silent);
   core::Sound().SoundPaused = 1;
   if (c.setup) c.setup();
   Script(c.replies);
@@ -66,7 +67,7 @@ TEST_P(SoundModeTest, ModeTicksEnablesAndAsks) {
   }
   sound::onSoundModeMenuClicked(f, c.index);
 
-  EXPECT_EQ(s.SoundMode, c.mode);
+  EXPECT_EQ(core::SoundModeNumber(s.SoundMode), c.mode);
   EXPECT_EQ(Ticked(f.soundModeMenu), c.mode);
   EXPECT_EQ(TickCount(f.soundModeMenu), 1);
   EXPECT_EQ(f.wavSyncItem.Enabled(), c.wavSyncEnabled);
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "cd", 2, {}, {}, InWindow::kNothing, {}, {}, 2, false, false, true, 1},
                       ModeCase{"cd_with_linked_wav",
                                2,
-                               [] { core::Settings().CdWithLinkedWavOff = 0; },
+                               [] { core::Settings().CdWithLinkedWav = true; },
                                {},
                                InWindow::kNothing,
                                {},
@@ -234,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                                0},
                       ModeCase{"none",
                                7,
-                               [] { core::Settings().SoundMode = 0; },
+                               [] { core::Settings().SoundMode = core::ShowSound::CommonSound; },
                                {},
                                InWindow::kNothing,
                                {},
@@ -450,12 +451,12 @@ TEST_F(MenusTest, LinkedSoundWindowOptionsSetTheModeWithItsMenus) {
   EXPECT_EQ(w.Caption(), QStringLiteral("連動音設定(WAV,MP3)"));
   dialogs_.Answer(platform::kAnswerNo);
   w.linkedMp3WithWavOption.SetValue(true);
-  EXPECT_EQ(core::Settings().SoundMode, 7);
+  EXPECT_EQ(core::Settings().SoundMode, core::ShowSound::Silent);
   EXPECT_FALSE(w.linkedMp3WithWavOption.Value());  // No unticks the clicked option again
 
   dialogs_.Answer(platform::kAnswerYes);
   w.linkedMp3WithWavOption.SetValue(true);
-  EXPECT_EQ(core::Settings().SoundMode, 9);
+  EXPECT_EQ(core::Settings().SoundMode, core::ShowSound::LinkedMp3AndWav);
   EXPECT_EQ(Ticked(f.soundModeMenu), 9);
   EXPECT_EQ(TickCount(f.soundModeMenu), 1);
   EXPECT_FALSE(f.cdMenu.Enabled());
@@ -485,16 +486,16 @@ TEST_F(MenusTest, WavSyncOrderAndTextMenusTick) {
   core::ShowSettings& s = core::Settings();
   dialogs_.Answer(platform::kAnswerOk);
   sound::onWavSyncMenuClicked(f, 0);
-  EXPECT_EQ(s.WavSyncOff, 0);
+  EXPECT_TRUE(s.WavSync);
   EXPECT_EQ(Ticked(f.wavSyncMenu), 0);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("画像連動効果音同期設定"));
   sound::onWavSyncMenuClicked(f, 1);
   sound::onLinkedSoundPositionMenuClicked(f, 0);
   sound::onTextMacroMenuClicked(f, 0);
-  EXPECT_EQ(s.WavSyncOff, 1);
+  EXPECT_FALSE(s.WavSync);
   EXPECT_EQ(s.LinkedSoundAfterText, 0);
-  EXPECT_EQ(s.TextMacroOff, 0);
+  EXPECT_TRUE(s.TextMacro);
   EXPECT_EQ(Ticked(f.linkedSoundPositionMenu), 0);
   EXPECT_EQ(Ticked(f.textMacroMenu), 0);
   EXPECT_EQ(TickCount(f.textMacroMenu), 1);
@@ -505,14 +506,14 @@ TEST_F(MenusTest, CdRepeatAndLinkedWavMenus) {
   core::MainWindow& f = Main();
   core::ShowSettings& s = core::Settings();
   sound::onCdRepeatMenuClicked(f, 0);
-  EXPECT_EQ(s.CdTrackRepeatOff, 0);
+  EXPECT_TRUE(s.CdTrackRepeat);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("繰り返し"));
   sound::onCdRepeatMenuClicked(f, 1);
   EXPECT_EQ(dialogs_.Calls().size(), 1u);
 
   sound::onCdWithLinkedWavMenuClicked(f, 0);
-  EXPECT_EQ(s.CdWithLinkedWavOff, 0);
+  EXPECT_TRUE(s.CdWithLinkedWav);
   EXPECT_TRUE(f.wavSyncItem.Enabled());
   EXPECT_TRUE(f.linkedSoundPositionItem.Enabled());
   sound::onCdWithLinkedWavMenuClicked(f, 1);
@@ -626,7 +627,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CdMenusTest, NewStartTrackDuringAShowStartsTheCdAtOnce) {
   core::MainWindow& f = Main();
-  core::Settings().SoundMode = 2;
+  core::Settings().SoundMode = core::ShowSound::Cd;
   for (short running : {0, 1}) {
     core::Flags().ShowRunning = running;
     Script({Text("5")});

@@ -11,6 +11,7 @@
 #include "core/monitors.h"
 #include "core/settings_file.h"
 #include "core/slideshow_file.h"
+#include "core/sound_modes.h"
 #include "core/soundlist_file.h"
 #include "core/startup.h"
 #include "core/state.h"
@@ -47,8 +48,8 @@ class SettingsFileTest : public test_support::ProgramFilesTest {
   // The start-up defaults of the values a file of an older layout does not hold.
   static void StartUpDefaults() {
     core::ShowSettings& s = Settings();
-    s.RandomOrderOff = 1;
-    s.ControlBoxOff = 1;
+    s.RandomOrder = false;
+    s.ControlBox = false;
     s.LinkedSoundAfterText = 1;
     s.SizeAdjustMode = 1;
     s.DisplayEffect = 9;
@@ -56,12 +57,12 @@ class SettingsFileTest : public test_support::ProgramFilesTest {
     s.DisplayMosaicCount = 10;
     s.EraseMosaicCount = 10;
     s.DblClickPicture = 1;
-    s.TextMacroOff = 1;
-    s.WavSyncOff = 1;
-    s.CdTrackRepeatOff = 1;
-    s.AlwaysFullScreenOff = 1;
-    s.CdWithLinkedWavOff = 1;
-    s.SoundMode = 7;
+    s.TextMacro = false;
+    s.WavSync = false;
+    s.CdTrackRepeat = false;
+    s.AlwaysFullScreen = false;
+    s.CdWithLinkedWav = false;
+    s.SoundMode = core::ShowSound::Silent;
   }
 };
 
@@ -71,16 +72,16 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   const QString show = PathOf("旅.kvz");
   WriteLines(show, {"21pic3167893"});
   core::ShowSettings& s = Settings();
-  s.RandomOrderOff = 0;
+  s.RandomOrder = true;
   s.CdTrackOrder = 2;
   Paths().LinkedFilesInFolder = 1;
   Paths().LinkedFilesFolder = "/連動/音, 文字";  // a comma in the folder's name
   s.ContinueStart = 1;
   Lists().LastShownSlideIndex = 12;
-  s.OverlayMode = 4;
+  s.OverlayMode = core::Overlay::AnyFilter;
   s.PictureSizeMode = 6;
-  s.AutoStartOff = 0;  // the mosaic delay is read only with auto start on
-  s.ControlBoxOff = 1;
+  s.AutoStart = true;  // the mosaic delay is read only with auto start on
+  s.ControlBox = false;
   s.LinkedSoundAfterText = 0;
   s.SizeAdjustMode = 2;
   s.DblClickSlideshow = 1;
@@ -93,7 +94,7 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   s.EraseSlitCount = 100;
   s.EffectSpeedCorrection = 6;
   s.RepeatWavFile = "/音/くり返し.wav";
-  s.CdTrackRepeatOff = 1;
+  s.CdTrackRepeat = false;
   s.CdStartTrack = "12";
   s.DisplayMosaicCount = 5;
   s.EraseMosaicCount = 99;
@@ -102,35 +103,35 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   s.DblClickRecord = 0;
   s.DblClickWallpaper = 1;
   s.DblClickText = 0;
-  s.TextMacroOff = 1;
+  s.TextMacro = false;
   s.RepeatMidiFile = "/音/曲.mid";
-  s.WavSyncOff = 1;
+  s.WavSync = false;
   Paths().SlideshowFilePath = show;
   s.SlideIntervalSeconds = 17;
-  s.RepeatOff = 1;
-  s.SoundMode = 8;
+  s.Repeat = false;
+  s.SoundMode = core::ShowSound::RepeatMp3;
   s.DefaultSoundFile = "/音/既定.wav";
   Lists().CdProgram[1] = "4";
   Lists().CdProgram[2] = "1";
   Lists().CdProgramCount = 2;
   s.TextOriginScreen = 1;
-  s.CdWithLinkedWavOff = 0;
+  s.CdWithLinkedWav = true;
   s.StopShowAtCdProgramEnd = 1;
-  s.FullStartConfirmOff = 0;
-  s.SecondInstanceOff = 1;
+  s.FullStartConfirm = true;
+  s.SecondInstance = false;
   s.OverlayBackColorIndex = 9;
   s.PicturePosition = 1;
   s.SoundListInSlideshowFile = 0;
   s.MidiWithLinkedWav = 1;
   s.RepeatMp3File = "/音/ループ.mp3";
-  s.AlwaysFullScreenOff = 1;
+  s.AlwaysFullScreen = false;
   s.EffectSpeedFixed = 0;  // 1 would set both effect speeds to -30
   s.PictureLoadMode = 1;
   s.Mp3WithLinkedWav = 0;
   s.SoundListWithLinkedWav = 1;
   s.ControlBoxAtBottom = 0;
   s.SoundListFromSelection = 1;
-  s.UserMacroHeaderOff = 1;
+  s.UserMacroHeader = false;
   s.VolumeAttenuationSetting = 640;
   Editor().slideList.SetItems({"/写真/一.jpg", "/写真/二.jpg"});
   Editor().scheduleList.SetItems({kRecord1, kBlankRecord});
@@ -151,16 +152,16 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   EXPECT_TRUE(dialogs_.Calls().empty());
 
   const core::ShowSettings& r = Settings();
-  EXPECT_EQ(r.RandomOrderOff, 0);
+  EXPECT_TRUE(r.RandomOrder);
   EXPECT_EQ(r.CdTrackOrder, 2);
   EXPECT_EQ(Paths().LinkedFilesInFolder, 1);
   EXPECT_EQ(Paths().LinkedFilesFolder, "/連動/音, 文字");
   EXPECT_EQ(r.ContinueStart, 1);
   EXPECT_EQ(Lists().LastShownSlideIndex, 12);
-  EXPECT_EQ(r.OverlayMode, 4);
+  EXPECT_EQ(r.OverlayMode, core::Overlay::AnyFilter);
   EXPECT_EQ(r.PictureSizeMode, 6);
-  EXPECT_EQ(r.AutoStartOff, 0);
-  EXPECT_EQ(r.ControlBoxOff, 1);
+  EXPECT_TRUE(r.AutoStart);
+  EXPECT_FALSE(r.ControlBox);
   EXPECT_EQ(r.LinkedSoundAfterText, 0);
   EXPECT_EQ(r.SizeAdjustMode, 2);
   EXPECT_EQ(r.DblClickSlideshow, 1);
@@ -173,7 +174,7 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   EXPECT_EQ(r.EraseSlitCount, 100);
   EXPECT_EQ(r.EffectSpeedCorrection, 6);
   EXPECT_EQ(r.RepeatWavFile, saved.RepeatWavFile);
-  EXPECT_EQ(r.CdTrackRepeatOff, 1);
+  EXPECT_FALSE(r.CdTrackRepeat);
   EXPECT_EQ(r.CdStartTrack, "12");
   EXPECT_EQ(r.DisplayMosaicCount, 5);
   EXPECT_EQ(r.EraseMosaicCount, 99);
@@ -182,37 +183,37 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   EXPECT_EQ(r.DblClickRecord, 0);
   EXPECT_EQ(r.DblClickWallpaper, 1);
   EXPECT_EQ(r.DblClickText, 0);
-  EXPECT_EQ(r.TextMacroOff, 1);
+  EXPECT_FALSE(r.TextMacro);
   EXPECT_EQ(r.RepeatMidiFile, saved.RepeatMidiFile);
-  EXPECT_EQ(r.WavSyncOff, 1);
+  EXPECT_FALSE(r.WavSync);
   EXPECT_EQ(Paths().SlideshowFilePath, show);
   EXPECT_EQ(core::mainWindow().Caption(), "ｽﾗｲﾄﾞ - " + show);
   EXPECT_EQ(r.SlideIntervalSeconds, 17);
   EXPECT_EQ(core::mainWindow().slideTimer.Interval(), 17000);
-  EXPECT_EQ(r.RepeatOff, 1);
-  EXPECT_EQ(r.SoundMode, 8);
+  EXPECT_FALSE(r.Repeat);
+  EXPECT_EQ(r.SoundMode, core::ShowSound::RepeatMp3);
   EXPECT_EQ(r.DefaultSoundFile, saved.DefaultSoundFile);
   EXPECT_EQ(Lists().CdProgramCount, 2);
   EXPECT_EQ(Lists().CdProgram[1], "4");
   EXPECT_EQ(Lists().CdProgram[2], "1");
   EXPECT_EQ(r.TextOriginScreen, 1);
-  EXPECT_EQ(r.CdWithLinkedWavOff, 0);
+  EXPECT_TRUE(r.CdWithLinkedWav);
   EXPECT_EQ(r.StopShowAtCdProgramEnd, 1);
-  EXPECT_EQ(r.FullStartConfirmOff, 0);
-  EXPECT_EQ(r.SecondInstanceOff, 1);
+  EXPECT_TRUE(r.FullStartConfirm);
+  EXPECT_FALSE(r.SecondInstance);
   EXPECT_EQ(r.OverlayBackColorIndex, 9);
   EXPECT_EQ(r.PicturePosition, 1);
   EXPECT_EQ(r.SoundListInSlideshowFile, 0);
   EXPECT_EQ(r.MidiWithLinkedWav, 1);
   EXPECT_EQ(r.RepeatMp3File, saved.RepeatMp3File);
-  EXPECT_EQ(r.AlwaysFullScreenOff, 1);
+  EXPECT_FALSE(r.AlwaysFullScreen);
   EXPECT_EQ(r.EffectSpeedFixed, 0);
   EXPECT_EQ(r.PictureLoadMode, 1);
   EXPECT_EQ(r.Mp3WithLinkedWav, 0);
   EXPECT_EQ(r.SoundListWithLinkedWav, 1);
   EXPECT_EQ(r.ControlBoxAtBottom, 0);
   EXPECT_EQ(r.SoundListFromSelection, 1);
-  EXPECT_EQ(r.UserMacroHeaderOff, 1);
+  EXPECT_FALSE(r.UserMacroHeader);
   EXPECT_EQ(r.VolumeAttenuationSetting, 640);
   EXPECT_EQ(core::Monitors().MonitorIndex, 0);
 
@@ -259,7 +260,7 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
 
 TEST_F(SettingsFileTest, FileLayoutLineByLine) {
   Settings().SlideIntervalSeconds = 5;
-  Settings().SoundMode = 7;
+  Settings().SoundMode = core::ShowSound::Silent;
   Editor().slideList.Clear();
   core::SaveSettingsFile();
   QStringList lines = ReadLines(File());
@@ -273,7 +274,7 @@ TEST_F(SettingsFileTest, FileLayoutLineByLine) {
   EXPECT_EQ(lines[53], " 0 ");     // T11: sound mode 7 is itself
   EXPECT_TRUE(ReadBytes(File()).endsWith(" 0 \r\n"));
 
-  Settings().SoundMode = 8;
+  Settings().SoundMode = core::ShowSound::RepeatMp3;
   Editor().slideList.SetItems({"/写真/一.jpg", "/写真/二.jpg"});
   Editor().scheduleList.SetItems({kBlankRecord, kRecord1});
   core::SaveSettingsFile();
@@ -385,12 +386,12 @@ TEST_F(SettingsFileTest, OlderLayoutsReadTheLinesTheyHold) {
     core::LoadSettingsFile();
 
     const core::ShowSettings& s = Settings();
-    EXPECT_EQ(s.AutoStartOff, 0);
-    EXPECT_EQ(s.RandomOrderOff, has("V2.1a3567893") ? 0 : 1);
+    EXPECT_TRUE(s.AutoStart);
+    EXPECT_EQ(s.RandomOrder, has("V2.1a3567893"));
     EXPECT_EQ(s.ContinueStart, has("V2.1a3567893") ? 1 : 0);
     EXPECT_EQ(Paths().LinkedFilesFolder, has("V2.1a3567893") ? "/連動" : "");
-    EXPECT_EQ(s.OverlayMode, has("V2.1a3567893") ? 2 : 0);
-    EXPECT_EQ(s.ControlBoxOff, has("V2.1a356789") ? 0 : 1);
+    EXPECT_EQ(core::OverlayModeNumber(s.OverlayMode), has("V2.1a3567893") ? 2 : 0);
+    EXPECT_EQ(s.ControlBox, has("V2.1a356789"));
     EXPECT_EQ(s.SizeAdjustMode, has("V2.1a356789") ? 2 : 1);
     EXPECT_EQ(Editor().slideshowCheck.Value(), has("V2.1a356789") ? 1 : 0);
     EXPECT_EQ(s.DisplayEffect, has("V2") ? 5 : 9);
@@ -402,13 +403,13 @@ TEST_F(SettingsFileTest, OlderLayoutsReadTheLinesTheyHold) {
     EXPECT_EQ(s.MosaicDelayAdjust, has("V2.1a") ? 7 : 0);
     EXPECT_EQ(s.DblClickRecord, has("V2.1a3") ? 1 : 0);
     EXPECT_EQ(s.DblClickWallpaper, has("V2.1a35") ? 1 : 0);
-    EXPECT_EQ(s.TextMacroOff, has("V2.1a356") ? 0 : 1);
+    EXPECT_EQ(s.TextMacro, has("V2.1a356"));
     EXPECT_EQ(s.RepeatMidiFile, has("V2.1a3567") ? "曲.mid" : "");
-    EXPECT_EQ(s.WavSyncOff, has("V2.1a3567") ? 0 : 1);
+    EXPECT_EQ(s.WavSync, has("V2.1a3567"));
     // The lines every layout holds.
     EXPECT_EQ(s.SlideIntervalSeconds, 4);
-    EXPECT_EQ(s.RepeatOff, 1);
-    EXPECT_EQ(s.SoundMode, 3);
+    EXPECT_FALSE(s.Repeat);
+    EXPECT_EQ(s.SoundMode, core::ShowSound::RepeatWav);
     EXPECT_EQ(Editor().slideList.Items(),
               QStringList({Paths().AppFolder + "写真1.jpg", "/絶対/写真2.png"}));
     EXPECT_EQ(Lists().SlidePaths[1], Paths().AppFolder + "写真1.jpg");
@@ -422,11 +423,11 @@ TEST_F(SettingsFileTest, OlderLayoutsReadTheLinesTheyHold) {
 
 TEST_F(SettingsFileTest, MosaicDelayIsTakenOnlyWithAutoStartOn) {
   QStringList lines = LayoutLines("V2.1a3567893sp6", true);
-  lines[9] = " 1 ";  // AutoStartOff
+  lines[9] = " 1 ";  // AutoStart
   Settings().MosaicDelayAdjust = 2;
   WriteLines(File(), lines);
   core::LoadSettingsFile();
-  EXPECT_EQ(Settings().AutoStartOff, 1);
+  EXPECT_FALSE(Settings().AutoStart);
   EXPECT_EQ(Settings().MosaicDelayAdjust, 2);
 }
 
@@ -436,7 +437,7 @@ TEST_F(SettingsFileTest, FileEndingAfterItsSlidesTakesTheDefaults) {
     lines[7] = QStringLiteral(" %1 ").arg(overlay);
     Lists().CdProgram[1] = "9";
     Lists().CdProgramCount = 1;
-    Settings().SecondInstanceOff = 1;
+    Settings().SecondInstance = false;
     Editor().slideList.Clear();
     Editor().scheduleList.Clear();
     WriteLines(File(), lines);
@@ -445,9 +446,9 @@ TEST_F(SettingsFileTest, FileEndingAfterItsSlidesTakesTheDefaults) {
     EXPECT_EQ(Lists().CdProgramCount, 0) << overlay;
     EXPECT_EQ(Lists().CdProgram[1], "");
     EXPECT_EQ(s.TextOriginScreen, 0);
-    EXPECT_EQ(s.CdWithLinkedWavOff, 1);
-    EXPECT_EQ(s.AlwaysFullScreenOff, 1);
-    EXPECT_EQ(s.SecondInstanceOff, 0);
+    EXPECT_FALSE(s.CdWithLinkedWav);
+    EXPECT_FALSE(s.AlwaysFullScreen);
+    EXPECT_TRUE(s.SecondInstance);
     EXPECT_EQ(s.PicturePosition, overlay != 0 ? 1 : 0) << overlay;
     EXPECT_EQ(s.SoundListFromSelection, 0);
     EXPECT_EQ(Editor().scheduleList.Items(), QStringList({"", ""}));
@@ -543,7 +544,7 @@ TEST_F(SettingsFileTest, AFaultKeepsWhatWasReadBeforeIt) {
     core::ResetAllState();
     Paths().AppFolder = app_.path() + '/';
     StartUpDefaults();
-    Settings().AutoStartOff = 1;
+    Settings().AutoStart = false;
     Settings().SlideIntervalSeconds = 3;
     core::mainWindow().slideTimer.SetInterval(3000);
     core::TickMenuItem(core::mainWindow().displayEffectMenu, 9);
@@ -555,8 +556,8 @@ TEST_F(SettingsFileTest, AFaultKeepsWhatWasReadBeforeIt) {
     EXPECT_TRUE(dialogs_.Calls().empty());
     EXPECT_EQ(Settings().DisplayEffect, e.effect);
     EXPECT_EQ(Ticked(core::mainWindow().displayEffectMenu), e.effect);
-    EXPECT_EQ(Settings().AutoStartOff, e.autoStart);
-    EXPECT_EQ(Settings().SoundMode, e.soundMode);
+    EXPECT_EQ(Settings().AutoStart, core::YesNoOfNumber(e.autoStart));
+    EXPECT_EQ(core::SoundModeNumber(Settings().SoundMode), e.soundMode);
     EXPECT_EQ(Settings().SlideIntervalSeconds, e.seconds);
     EXPECT_EQ(core::mainWindow().slideTimer.Interval(), e.seconds * 1000);
     EXPECT_EQ(Paths().LinkedFilesFolder, e.folder);
@@ -595,7 +596,7 @@ TEST_F(SettingsFileTest, TheFirstSaveKeepsADamagedFileBesideIt) {
   Paths().AppFolder = app_.path() + '/';
   core::LoadSettingsFile();
   EXPECT_EQ(Paths().LinkedFilesFolder, "/連動");
-  EXPECT_EQ(Settings().SoundMode, 3);
+  EXPECT_EQ(Settings().SoundMode, core::ShowSound::RepeatWav);
 }
 
 // When the damaged file cannot be kept beside itself, the save leaves it as it is and says
@@ -711,9 +712,9 @@ TEST_F(SettingsFileTest, LastSlideshowFileNamesTheWindow) {
 
   // A last file that is gone still leaves every other setting applied.
   QFile::remove(show);
-  Settings().SoundMode = 0;
+  Settings().SoundMode = core::ShowSound::CommonSound;
   core::LoadSettingsFile();
-  EXPECT_EQ(Settings().SoundMode, 3);
+  EXPECT_EQ(Settings().SoundMode, core::ShowSound::RepeatWav);
   EXPECT_EQ(Paths().SlideshowFilePath, show);
   EXPECT_EQ(Paths().SlideshowFileTime, "");
 }

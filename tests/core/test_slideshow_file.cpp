@@ -9,6 +9,7 @@
 #include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/slideshow_file.h"
+#include "core/sound_modes.h"
 #include "core/soundlist_file.h"
 #include "core/startup.h"
 #include "core/state.h"
@@ -49,8 +50,8 @@ class SlideshowFileTest : public test_support::ProgramFilesTest {
   static void SetEveryShowSetting() {
     core::ShowSettings& s = Settings();
     s.SlideIntervalSeconds = 7;
-    s.RepeatOff = 1;
-    s.SoundMode = 6;
+    s.Repeat = false;
+    s.SoundMode = core::ShowSound::SoundList;
     s.DefaultSoundFile = "/音/既定.wav";
     s.RepeatWavFile = "/音/くり返し.wav";
     s.DisplayEffect = 4;
@@ -59,27 +60,27 @@ class SlideshowFileTest : public test_support::ProgramFilesTest {
     s.EraseEffectSpeed = 8;
     s.DisplaySlitCount = 17;
     s.EraseSlitCount = 23;
-    s.CdTrackRepeatOff = 1;
+    s.CdTrackRepeat = false;
     s.CdStartTrack = "5";
     s.DisplayMosaicCount = 31;
     s.EraseMosaicCount = 42;
-    s.TextMacroOff = 1;
+    s.TextMacro = false;
     s.RepeatMidiFile = "/音/曲.mid";
-    s.WavSyncOff = 1;
+    s.WavSync = false;
     s.LinkedSoundAfterText = 0;
-    s.RandomOrderOff = 1;
+    s.RandomOrder = false;
     s.CdTrackOrder = 2;
-    s.OverlayMode = 3;
+    s.OverlayMode = core::Overlay::TwoLevel;
     s.PictureSizeMode = 5;
     s.TextOriginScreen = 1;
-    s.CdWithLinkedWavOff = 0;
+    s.CdWithLinkedWav = true;
     s.StopShowAtCdProgramEnd = 1;
     s.OverlayBackColorIndex = 8;
     s.PicturePosition = 1;
     s.SoundListInSlideshowFile = 1;
     s.MidiWithLinkedWav = 1;
     s.RepeatMp3File = "/音/ループ.mp3";
-    s.AlwaysFullScreenOff = 1;
+    s.AlwaysFullScreen = false;
     s.EffectSpeedFixed = 0;  // 1 would set both effect speeds to -30
     s.PictureLoadMode = 1;
     s.Mp3WithLinkedWav = 0;
@@ -132,7 +133,7 @@ TEST_F(SlideshowFileTest, SavedFileOpensAgainWithEverySettingSlideAndList) {
   const core::ShowSettings& s = Settings();
   EXPECT_EQ(s.SlideIntervalSeconds, 7);
   EXPECT_EQ(core::mainWindow().slideTimer.Interval(), 7000);
-  EXPECT_EQ(s.RepeatOff, saved.RepeatOff);
+  EXPECT_EQ(s.Repeat, saved.Repeat);
   EXPECT_EQ(s.SoundMode, saved.SoundMode);
   EXPECT_EQ(s.DefaultSoundFile, saved.DefaultSoundFile);
   EXPECT_EQ(s.RepeatWavFile, saved.RepeatWavFile);
@@ -142,26 +143,26 @@ TEST_F(SlideshowFileTest, SavedFileOpensAgainWithEverySettingSlideAndList) {
   EXPECT_EQ(s.EraseEffectSpeed, saved.EraseEffectSpeed);
   EXPECT_EQ(s.DisplaySlitCount, saved.DisplaySlitCount);
   EXPECT_EQ(s.EraseSlitCount, saved.EraseSlitCount);
-  EXPECT_EQ(s.CdTrackRepeatOff, saved.CdTrackRepeatOff);
+  EXPECT_EQ(s.CdTrackRepeat, saved.CdTrackRepeat);
   EXPECT_EQ(s.CdStartTrack, saved.CdStartTrack);
   EXPECT_EQ(s.DisplayMosaicCount, saved.DisplayMosaicCount);
   EXPECT_EQ(s.EraseMosaicCount, saved.EraseMosaicCount);
-  EXPECT_EQ(s.TextMacroOff, saved.TextMacroOff);
+  EXPECT_EQ(s.TextMacro, saved.TextMacro);
   EXPECT_EQ(s.RepeatMidiFile, saved.RepeatMidiFile);
-  EXPECT_EQ(s.WavSyncOff, saved.WavSyncOff);
+  EXPECT_EQ(s.WavSync, saved.WavSync);
   EXPECT_EQ(s.LinkedSoundAfterText, saved.LinkedSoundAfterText);
-  EXPECT_EQ(s.RandomOrderOff, saved.RandomOrderOff);
+  EXPECT_EQ(s.RandomOrder, saved.RandomOrder);
   EXPECT_EQ(s.CdTrackOrder, saved.CdTrackOrder);
   EXPECT_EQ(s.OverlayMode, saved.OverlayMode);
   EXPECT_EQ(s.PictureSizeMode, saved.PictureSizeMode);
   EXPECT_EQ(s.TextOriginScreen, saved.TextOriginScreen);
-  EXPECT_EQ(s.CdWithLinkedWavOff, saved.CdWithLinkedWavOff);
+  EXPECT_EQ(s.CdWithLinkedWav, saved.CdWithLinkedWav);
   EXPECT_EQ(s.StopShowAtCdProgramEnd, saved.StopShowAtCdProgramEnd);
   EXPECT_EQ(s.OverlayBackColorIndex, saved.OverlayBackColorIndex);
   EXPECT_EQ(s.PicturePosition, saved.PicturePosition);
   EXPECT_EQ(s.MidiWithLinkedWav, saved.MidiWithLinkedWav);
   EXPECT_EQ(s.RepeatMp3File, saved.RepeatMp3File);
-  EXPECT_EQ(s.AlwaysFullScreenOff, saved.AlwaysFullScreenOff);
+  EXPECT_EQ(s.AlwaysFullScreen, saved.AlwaysFullScreen);
   EXPECT_EQ(s.EffectSpeedFixed, saved.EffectSpeedFixed);
   EXPECT_EQ(s.PictureLoadMode, saved.PictureLoadMode);
   EXPECT_EQ(s.Mp3WithLinkedWav, saved.Mp3WithLinkedWav);
@@ -224,7 +225,7 @@ TEST_F(SlideshowFileTest, SavedFileOpensAgainWithEverySettingSlideAndList) {
 
 TEST_F(SlideshowFileTest, SoundModeEightTravelsAsSevenWithItsFlag) {
   for (short mode : {0, 7, 8, 9}) {
-    Settings().SoundMode = mode;
+    Settings().SoundMode = core::SoundModeOfNumber(mode);
     Settings().SoundListInSlideshowFile = 0;
     SetSlides({}, {});
     QString path = PathOf("mode.kvz");
@@ -234,11 +235,11 @@ TEST_F(SlideshowFileTest, SoundModeEightTravelsAsSevenWithItsFlag) {
     ASSERT_EQ(lines.size(), 26 + 4 + 6 + 8) << mode;
     EXPECT_EQ(lines[4], mode == 8 ? QStringLiteral(" 7 ") : QStringLiteral(" %1 ").arg(mode));
     EXPECT_EQ(lines[lines.size() - 6], mode == 8 ? " 1 " : " 0 ") << mode;  // T14
-    EXPECT_EQ(Settings().SoundMode, mode);
+    EXPECT_EQ(core::SoundModeNumber(Settings().SoundMode), mode);
 
-    Settings().SoundMode = 0;
+    Settings().SoundMode = core::ShowSound::CommonSound;
     core::LoadSlideshowFile(path);
-    EXPECT_EQ(Settings().SoundMode, mode);
+    EXPECT_EQ(core::SoundModeNumber(Settings().SoundMode), mode);
     EXPECT_EQ(Ticked(core::mainWindow().soundModeMenu), mode);
   }
 }
@@ -428,11 +429,11 @@ TEST_F(SlideshowFileTest, EveryAcceptedVersionTagReadsItsOwnLines) {
     before.EraseEffect = 3;
     before.DisplayMosaicCount = 44;
     before.EraseMosaicCount = 55;
-    before.TextMacroOff = 1;
+    before.TextMacro = false;
     before.RepeatMidiFile = "/前/prev.mid";
-    before.WavSyncOff = 1;
+    before.WavSync = false;
     before.LinkedSoundAfterText = 0;
-    before.RandomOrderOff = 0;
+    before.RandomOrder = true;
     before.CdTrackOrder = 1;
     before.CdStartTrack = "9";
     Paths().LinkedFilesFolder = "/前";
@@ -443,7 +444,7 @@ TEST_F(SlideshowFileTest, EveryAcceptedVersionTagReadsItsOwnLines) {
     ASSERT_TRUE(dialogs_.Calls().empty());
 
     const core::ShowSettings& s = Settings();
-    EXPECT_EQ(s.SoundMode, c.mode);
+    EXPECT_EQ(core::SoundModeNumber(s.SoundMode), c.mode);
     EXPECT_EQ(s.SlideIntervalSeconds, 4);
     EXPECT_EQ(s.DefaultSoundFile, Folder() + "既定.wav");
     EXPECT_EQ(s.DisplayEffect, has("pic3") ? 5 : 2);
@@ -451,13 +452,13 @@ TEST_F(SlideshowFileTest, EveryAcceptedVersionTagReadsItsOwnLines) {
     EXPECT_EQ(s.CdStartTrack, has("pic3") ? "4" : "1");
     EXPECT_EQ(s.RepeatWavFile, has("pic3") ? Folder() + "くり返し.wav" : "");
     EXPECT_EQ(s.DisplayMosaicCount, has("pic31") ? 20 : 44);
-    EXPECT_EQ(s.TextMacroOff, has("pic316") ? 0 : 1);
+    EXPECT_EQ(s.TextMacro, has("pic316"));
     EXPECT_EQ(s.RepeatMidiFile, has("pic3167") ? Folder() + "曲.mid" : "/前/prev.mid");
-    EXPECT_EQ(s.WavSyncOff, has("pic3167") ? 0 : 1);
+    EXPECT_EQ(s.WavSync, has("pic3167"));
     // Files before "pic31678" play in order, the linked sound after the text.
     EXPECT_EQ(s.LinkedSoundAfterText, has("pic31678") ? 0 : 1);
-    EXPECT_EQ(s.RandomOrderOff, has("pic31678") ? 0 : 1);
-    EXPECT_EQ(s.RepeatOff, has("pic31678") ? 0 : 1);  // random order forces repetition
+    EXPECT_EQ(s.RandomOrder, has("pic31678"));
+    EXPECT_EQ(s.Repeat, has("pic31678"));  // random order forces repetition
     EXPECT_EQ(s.CdTrackOrder, has("pic31678") ? 2 : 1);
     EXPECT_EQ(Paths().LinkedFilesFolder, has("pic31678") ? "/連動/a,b" : "/前");
     // Only today's layout keeps a picture size without overlay.
@@ -467,7 +468,7 @@ TEST_F(SlideshowFileTest, EveryAcceptedVersionTagReadsItsOwnLines) {
     EXPECT_EQ(Lists().CdProgram[1], "7");
     EXPECT_EQ(s.RepeatMp3File, Folder() + "loop.mp3");
     EXPECT_EQ(Ticked(core::mainWindow().soundModeMenu), c.mode);
-    EXPECT_EQ(Ticked(core::mainWindow().randomOrderMenu), s.RandomOrderOff);
+    EXPECT_EQ(Ticked(core::mainWindow().randomOrderMenu), core::YesNoNumber(s.RandomOrder));
   }
 }
 
@@ -481,7 +482,7 @@ TEST_F(SlideshowFileTest, FilesThatEndEarlyTakeTheDefaults) {
     QStringList lines = LayoutLines("21pic3167893", "pic3167893", 0, false);
     lines[8] = QStringLiteral(" %1 ").arg(sp.stored);   // display speed
     lines[10] = QStringLiteral(" %1 ").arg(sp.stored);  // erase speed
-    Settings().OverlayMode = 2;
+    Settings().OverlayMode = core::Overlay::Grayscale;
     Settings().PictureSizeMode = 4;
     Lists().CdProgram[1] = "3";
     Lists().CdProgramCount = 1;
@@ -491,11 +492,11 @@ TEST_F(SlideshowFileTest, FilesThatEndEarlyTakeTheDefaults) {
     const core::ShowSettings& s = Settings();
     EXPECT_EQ(s.DisplayEffectSpeed, sp.converted) << sp.stored;
     EXPECT_EQ(s.EraseEffectSpeed, sp.converted) << sp.stored;
-    EXPECT_EQ(s.OverlayMode, 0);
+    EXPECT_EQ(s.OverlayMode, core::Overlay::None);
     EXPECT_EQ(s.PictureSizeMode, 0);
     EXPECT_EQ(Lists().CdProgramCount, 0);
-    EXPECT_EQ(s.CdWithLinkedWavOff, 1);
-    EXPECT_EQ(s.AlwaysFullScreenOff, 1);
+    EXPECT_FALSE(s.CdWithLinkedWav);
+    EXPECT_FALSE(s.AlwaysFullScreen);
     EXPECT_EQ(s.PicturePosition, 0);
     EXPECT_EQ(s.Mp3RepeatModeFlag, 0);
     EXPECT_EQ(Editor().scheduleList.Items(), QStringList({"", ""}));
@@ -658,7 +659,7 @@ TEST_F(SlideshowFileTest, RefusedFileWarnsAndChangesNothing) {
     core::ResetAllState();
     Paths().AppFolder = app_.path() + '/';
     Settings().DisplayEffect = 7;
-    Settings().RandomOrderOff = 0;
+    Settings().RandomOrder = true;
     Paths().SlideshowFilePath = "/前の/show.kvz";
     core::mainWindow().SetCaption("ｽﾗｲﾄﾞ - /前の/show.kvz");
     core::mainWindow().slideTimer.SetInterval(3000);
@@ -679,7 +680,7 @@ TEST_F(SlideshowFileTest, RefusedFileWarnsAndChangesNothing) {
     EXPECT_EQ(core::Flags().ShowEndRequested, 1);
     EXPECT_FALSE(core::ProgramEnded());
     EXPECT_EQ(Settings().DisplayEffect, 7);
-    EXPECT_EQ(Settings().RandomOrderOff, 0);
+    EXPECT_TRUE(Settings().RandomOrder);
     EXPECT_EQ(Editor().slideList.Items(), QStringList({"/前の/a.jpg"}));
     EXPECT_EQ(Editor().scheduleList.Items(), QStringList({kRecord1}));
     EXPECT_TRUE(Editor().editTextButton.isEnabled());
@@ -757,7 +758,7 @@ TEST_F(SlideshowFileTest, HandMadeFixtureOpens) {
             QStringList({"2024/04/0108:00               ", kRecord2}));
   EXPECT_EQ(Settings().SlideIntervalSeconds, 5);
   EXPECT_EQ(Settings().DisplayEffect, 8);
-  EXPECT_EQ(Settings().SoundMode, 8);
+  EXPECT_EQ(Settings().SoundMode, core::ShowSound::RepeatMp3);
   EXPECT_EQ(Settings().RepeatMp3File, "/home/音楽/旅.mp3");
   EXPECT_EQ(Lists().CdProgramCount, 2);
   EXPECT_EQ(Lists().SlideAddDateTimes[1], "2024/04/01 08:00");

@@ -31,9 +31,9 @@ TEST(StartupDecisions, AutomaticFullScreenStart) {
       {0, 0, 1, 0, 1, false},  // link auto start with an empty link list
   };
   for (const AutoStartCase& c : cases) {
-    EXPECT_EQ(
-        core::AutoStartWanted(c.cmdLineMode, c.slides, c.autoStartOff, c.links, c.linkAutoStart),
-        c.starts)
+    EXPECT_EQ(core::AutoStartWanted(c.cmdLineMode, c.slides, core::YesNoOfNumber(c.autoStartOff),
+                                    c.links, c.linkAutoStart),
+              c.starts)
         << "mode " << c.cmdLineMode << " slides " << c.slides << " off " << c.autoStartOff
         << " links " << c.links << " link auto " << c.linkAutoStart;
   }

@@ -21,7 +21,12 @@ using startup_test::StartupTest;
 using startup_test::WaitFor;
 
 using MenuMember = platform::MenuArray core::MainWindow::*;
-using ValueMember = short core::ShowSettings::*;
+// A setting as the number of the menu item that shows it.
+using ValueMember = int (*)();
+template <auto Member>
+int ItemOf() {
+  return core::MenuItemOf(core::Settings().*Member);
+}
 
 struct TickCase {
   const char* menu;
@@ -40,47 +45,55 @@ using core::MainWindow;
 using core::ShowSettings;
 
 const TickCase kStartupTicks[] = {
-    {"pictureLoadModeMenu", &MainWindow::pictureLoadModeMenu, &ShowSettings::PictureLoadMode, 0},
-    {"effectSpeedMenu", &MainWindow::effectSpeedMenu, &ShowSettings::EffectSpeedFixed, 0},
-    {"alwaysFullScreenMenu", &MainWindow::alwaysFullScreenMenu, &ShowSettings::AlwaysFullScreenOff,
-     1},
-    {"picturePositionMenu", &MainWindow::picturePositionMenu, &ShowSettings::PicturePosition, 0},
+    {"pictureLoadModeMenu", &MainWindow::pictureLoadModeMenu,
+     &ItemOf<&ShowSettings::PictureLoadMode>, 0},
+    {"effectSpeedMenu", &MainWindow::effectSpeedMenu, &ItemOf<&ShowSettings::EffectSpeedFixed>, 0},
+    {"alwaysFullScreenMenu", &MainWindow::alwaysFullScreenMenu,
+     &ItemOf<&ShowSettings::AlwaysFullScreen>, 1},
+    {"picturePositionMenu", &MainWindow::picturePositionMenu,
+     &ItemOf<&ShowSettings::PicturePosition>, 0},
     {"overlayBackgroundMenu", &MainWindow::overlayBackgroundMenu,
-     &ShowSettings::OverlayBackColorIndex, 0},
-    {"startOptionMenu", &MainWindow::startOptionMenu, &ShowSettings::ContinueStart, 0},
-    {"secondInstanceMenu", &MainWindow::secondInstanceMenu, &ShowSettings::SecondInstanceOff, 0},
-    {"fullStartConfirmMenu", &MainWindow::fullStartConfirmMenu, &ShowSettings::FullStartConfirmOff,
+     &ItemOf<&ShowSettings::OverlayBackColorIndex>, 0},
+    {"startOptionMenu", &MainWindow::startOptionMenu, &ItemOf<&ShowSettings::ContinueStart>, 0},
+    {"secondInstanceMenu", &MainWindow::secondInstanceMenu, &ItemOf<&ShowSettings::SecondInstance>,
      0},
-    {"cdWithLinkedWavMenu", &MainWindow::cdWithLinkedWavMenu, &ShowSettings::CdWithLinkedWavOff, 1},
-    {"repeatMenu", &MainWindow::repeatMenu, &ShowSettings::RepeatOff, 0},
-    {"soundModeMenu", &MainWindow::soundModeMenu, &ShowSettings::SoundMode, 7},
-    {"autoStartMenu", &MainWindow::autoStartMenu, &ShowSettings::AutoStartOff, 1},
-    {"controlBoxMenu", &MainWindow::controlBoxMenu, &ShowSettings::ControlBoxOff, 1},
-    {"sizeAdjustMenu", &MainWindow::sizeAdjustMenu, &ShowSettings::SizeAdjustMode, 1},
-    {"displayEffectMenu", &MainWindow::displayEffectMenu, &ShowSettings::DisplayEffect, 9},
+    {"fullStartConfirmMenu", &MainWindow::fullStartConfirmMenu,
+     &ItemOf<&ShowSettings::FullStartConfirm>, 0},
+    {"cdWithLinkedWavMenu", &MainWindow::cdWithLinkedWavMenu,
+     &ItemOf<&ShowSettings::CdWithLinkedWav>, 1},
+    {"repeatMenu", &MainWindow::repeatMenu, &ItemOf<&ShowSettings::Repeat>, 0},
+    {"autoStartMenu", &MainWindow::autoStartMenu, &ItemOf<&ShowSettings::AutoStart>, 1},
+    {"controlBoxMenu", &MainWindow::controlBoxMenu, &ItemOf<&ShowSettings::ControlBox>, 1},
+    {"sizeAdjustMenu", &MainWindow::sizeAdjustMenu, &ItemOf<&ShowSettings::SizeAdjustMode>, 1},
+    {"displayEffectMenu", &MainWindow::displayEffectMenu, &ItemOf<&ShowSettings::DisplayEffect>, 9},
     {"linkedSoundPositionMenu", &MainWindow::linkedSoundPositionMenu,
-     &ShowSettings::LinkedSoundAfterText, 1},
+     &ItemOf<&ShowSettings::LinkedSoundAfterText>, 1},
     {"errorEntryRemovalMenu", &MainWindow::errorEntryRemovalMenu,
-     &ShowSettings::ErrorEntryAutoRemove, 0},
-    {"randomOrderMenu", &MainWindow::randomOrderMenu, &ShowSettings::RandomOrderOff, 1},
-    {"cdTrackOrderMenu", &MainWindow::cdTrackOrderMenu, &ShowSettings::CdTrackOrder, 0},
-    {"overlayMenu", &MainWindow::overlayMenu, &ShowSettings::OverlayMode, 0},
-    {"pictureSizeMenu", &MainWindow::pictureSizeMenu, &ShowSettings::PictureSizeMode, 0},
-    {"eraseEffectMenu", &MainWindow::eraseEffectMenu, &ShowSettings::EraseEffect, 9},
-    {"cdRepeatMenu", &MainWindow::cdRepeatMenu, &ShowSettings::CdTrackRepeatOff, 1},
-    {"textMacroMenu", &MainWindow::textMacroMenu, &ShowSettings::TextMacroOff, 1},
-    {"wavSyncMenu", &MainWindow::wavSyncMenu, &ShowSettings::WavSyncOff, 1},
+     &ItemOf<&ShowSettings::ErrorEntryAutoRemove>, 0},
+    {"randomOrderMenu", &MainWindow::randomOrderMenu, &ItemOf<&ShowSettings::RandomOrder>, 1},
+    {"cdTrackOrderMenu", &MainWindow::cdTrackOrderMenu, &ItemOf<&ShowSettings::CdTrackOrder>, 0},
+    {"pictureSizeMenu", &MainWindow::pictureSizeMenu, &ItemOf<&ShowSettings::PictureSizeMode>, 0},
+    {"eraseEffectMenu", &MainWindow::eraseEffectMenu, &ItemOf<&ShowSettings::EraseEffect>, 9},
+    {"cdRepeatMenu", &MainWindow::cdRepeatMenu, &ItemOf<&ShowSettings::CdTrackRepeat>, 1},
+    {"textMacroMenu", &MainWindow::textMacroMenu, &ItemOf<&ShowSettings::TextMacro>, 1},
+    {"wavSyncMenu", &MainWindow::wavSyncMenu, &ItemOf<&ShowSettings::WavSync>, 1},
 };
 
 TEST_F(StartupTest, WithoutSettingsFilesEveryChoiceMenuTicksItsDefault) {
   MainWindow& f = Start();
   for (const TickCase& c : kStartupTicks) {
     platform::MenuArray& menu = f.*(c.array);
-    EXPECT_EQ(core::Settings().*(c.value), c.expected) << c.menu;
+    EXPECT_EQ(c.value(), c.expected) << c.menu;
     EXPECT_EQ(menu.CheckedIndex(), c.expected) << c.menu;
     EXPECT_EQ(TickCount(menu), 1) << c.menu;
   }
   const core::ShowSettings& s = core::Settings();
+  EXPECT_EQ(s.SoundMode, core::ShowSound::Silent);
+  EXPECT_EQ(f.soundModeMenu.CheckedIndex(), 7);
+  EXPECT_EQ(TickCount(f.soundModeMenu), 1);
+  EXPECT_EQ(s.OverlayMode, core::Overlay::None);
+  EXPECT_EQ(f.overlayMenu.CheckedIndex(), 0);
+  EXPECT_EQ(TickCount(f.overlayMenu), 1);
   EXPECT_EQ(s.SlideIntervalSeconds, 3);
   EXPECT_EQ(s.DisplayEffectSpeed, -30);
   EXPECT_EQ(s.EraseEffectSpeed, -30);
@@ -125,7 +138,7 @@ TEST_F(StartupTest, TicksFollowTheSettingsFileOfTheLastRun) {
   const core::ShowSettings& s = core::Settings();
   EXPECT_EQ(s.PictureSizeMode, 3);
   EXPECT_EQ(s.PicturePosition, 1);
-  EXPECT_EQ(s.RepeatOff, 1);
+  EXPECT_FALSE(s.Repeat);
   // The reader moved each tick off its default.
   EXPECT_EQ(f.pictureSizeMenu.CheckedIndex(), 3);
   EXPECT_EQ(TickCount(f.pictureSizeMenu), 1);

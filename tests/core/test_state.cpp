@@ -2,6 +2,7 @@
 // schedule record's two moments.
 #include <gtest/gtest.h>
 
+#include "core/sound_modes.h"
 #include "core/state.h"
 
 namespace {
@@ -98,26 +99,24 @@ TEST_F(StateTest, ResetAllStateGivesZeroValuesEverywhere) {
 TEST_F(StateTest, ResetShowOptionsSetsItsValuesAndLeavesTheOthers) {
   auto& s = Settings();
   // Every value the reset touches, and a few it must leave alone, start at 7.
-  for (short* v : {&s.AutoStartOff,       &s.DisplayEffect,
-                   &s.DisplayEffectSpeed, &s.EraseEffect,
-                   &s.EraseEffectSpeed,   &s.DisplaySlitCount,
-                   &s.EraseSlitCount,     &s.EffectSpeedCorrection,
-                   &s.CdTrackRepeatOff,   &s.DisplayMosaicCount,
-                   &s.EraseMosaicCount,   &s.DblClickPicture,
-                   &s.MosaicDelayAdjust,  &s.DblClickRecord,
-                   &s.DblClickWallpaper,  &s.DblClickText,
-                   &s.TextMacroOff,       &s.WavSyncOff,
-                   &s.RepeatOff,          &s.SoundMode,
-                   &s.LinkAutoStart,      &s.LinkRepeat,
-                   &s.LinkKeepAtEnd,      &s.RandomOrderOff,
-                   &s.DblClickSlideshow,  &s.ControlBoxOff}) {
+  for (short* v : {&s.DisplayEffect, &s.DisplayEffectSpeed, &s.EraseEffect, &s.EraseEffectSpeed,
+                   &s.DisplaySlitCount, &s.EraseSlitCount, &s.EffectSpeedCorrection,
+                   &s.DisplayMosaicCount, &s.EraseMosaicCount, &s.DblClickPicture,
+                   &s.MosaicDelayAdjust, &s.DblClickRecord, &s.DblClickWallpaper, &s.DblClickText,
+                   &s.LinkAutoStart, &s.LinkRepeat, &s.LinkKeepAtEnd, &s.DblClickSlideshow}) {
     *v = 7;
   }
+  // The yes/no values start at no.
+  for (bool* v : {&s.AutoStart, &s.CdTrackRepeat, &s.TextMacro, &s.WavSync, &s.Repeat,
+                  &s.RandomOrder, &s.ControlBox}) {
+    *v = false;
+  }
+  s.SoundMode = core::SoundModeOfNumber(7);
 
   core::ResetShowOptions();
 
   const std::pair<const char*, std::pair<short, short>> expected[] = {
-      {"AutoStartOff", {s.AutoStartOff, 0}},
+      {"AutoStart", {core::YesNoNumber(s.AutoStart), 0}},
       {"DisplayEffect", {s.DisplayEffect, 0}},
       {"DisplayEffectSpeed", {s.DisplayEffectSpeed, -30}},
       {"EraseEffect", {s.EraseEffect, 0}},
@@ -125,7 +124,7 @@ TEST_F(StateTest, ResetShowOptionsSetsItsValuesAndLeavesTheOthers) {
       {"DisplaySlitCount", {s.DisplaySlitCount, 0}},
       {"EraseSlitCount", {s.EraseSlitCount, 0}},
       {"EffectSpeedCorrection", {s.EffectSpeedCorrection, 0}},
-      {"CdTrackRepeatOff", {s.CdTrackRepeatOff, 0}},
+      {"CdTrackRepeat", {core::YesNoNumber(s.CdTrackRepeat), 0}},
       {"DisplayMosaicCount", {s.DisplayMosaicCount, 0}},
       {"EraseMosaicCount", {s.EraseMosaicCount, 0}},
       {"DblClickPicture", {s.DblClickPicture, 1}},
@@ -133,17 +132,17 @@ TEST_F(StateTest, ResetShowOptionsSetsItsValuesAndLeavesTheOthers) {
       {"DblClickRecord", {s.DblClickRecord, 0}},
       {"DblClickWallpaper", {s.DblClickWallpaper, 0}},
       {"DblClickText", {s.DblClickText, 0}},
-      {"TextMacroOff", {s.TextMacroOff, 0}},
-      {"WavSyncOff", {s.WavSyncOff, 0}},
-      {"RepeatOff", {s.RepeatOff, 0}},
-      {"SoundMode", {s.SoundMode, 0}},
+      {"TextMacro", {core::YesNoNumber(s.TextMacro), 0}},
+      {"WavSync", {core::YesNoNumber(s.WavSync), 0}},
+      {"Repeat", {core::YesNoNumber(s.Repeat), 0}},
+      {"SoundMode", {core::SoundModeNumber(s.SoundMode), 0}},
       {"LinkAutoStart", {s.LinkAutoStart, 0}},
       {"LinkRepeat", {s.LinkRepeat, 0}},
       {"LinkKeepAtEnd", {s.LinkKeepAtEnd, 0}},
       // Not the reset's business.
-      {"RandomOrderOff", {s.RandomOrderOff, 7}},
+      {"RandomOrder", {core::YesNoNumber(s.RandomOrder), 1}},
       {"DblClickSlideshow", {s.DblClickSlideshow, 7}},
-      {"ControlBoxOff", {s.ControlBoxOff, 7}},
+      {"ControlBox", {core::YesNoNumber(s.ControlBox), 1}},
   };
   for (const auto& [name, values] : expected) EXPECT_EQ(values.first, values.second) << name;
 }

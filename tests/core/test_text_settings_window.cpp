@@ -16,7 +16,7 @@ TEST_F(MenusTest, TextDisplayWindowShowsTheValues) {
   };
   for (const Case& c :
        {Case{0, 0, 1, true, false}, Case{1, 1, 0, false, true}, Case{1, 0, 0, true, false}}) {
-    core::Settings().TextMacroOff = c.textMacroOff;
+    core::Settings().TextMacro = core::YesNoOfNumber(c.textMacroOff);
     core::Settings().TextOriginScreen = c.origin;
     core::TextSettingsWindow& w = core::textSettingsWindow();
     EXPECT_EQ(w.Caption(), QStringLiteral("テキスト表示設定"));
@@ -24,7 +24,7 @@ TEST_F(MenusTest, TextDisplayWindowShowsTheValues) {
     EXPECT_EQ(w.pictureOriginOption.Value(), c.pictureOrigin);
     EXPECT_EQ(w.screenOriginOption.Value(), c.screenOrigin);
     // Showing the values writes back the same values.
-    EXPECT_EQ(core::Settings().TextMacroOff, c.textMacroOff);
+    EXPECT_EQ(core::Settings().TextMacro, core::YesNoOfNumber(c.textMacroOff));
     EXPECT_EQ(core::Settings().TextOriginScreen, c.origin);
     w.closeButton.DoClick();
     EXPECT_EQ(core::TextSettingsWindowIfLoaded(), nullptr);
@@ -39,11 +39,11 @@ TEST_F(MenusTest, TextMacroBoxMovesTheMainMenuTick) {
   core::TextSettingsWindow& w = core::textSettingsWindow();
   ASSERT_EQ(w.runMacrosCheck.Value(), 1);
   w.runMacrosCheck.SetValue(0);
-  EXPECT_EQ(core::Settings().TextMacroOff, 1);
+  EXPECT_FALSE(core::Settings().TextMacro);
   EXPECT_EQ(Ticked(f.textMacroMenu), 1);
   EXPECT_EQ(TickCount(f.textMacroMenu), 1);
   w.runMacrosCheck.SetValue(1);
-  EXPECT_EQ(core::Settings().TextMacroOff, 0);
+  EXPECT_TRUE(core::Settings().TextMacro);
   EXPECT_EQ(Ticked(f.textMacroMenu), 0);
   EXPECT_EQ(TickCount(f.textMacroMenu), 1);
 }

@@ -154,7 +154,7 @@ TEST_F(ControlBoxTest, PlayPastTheLastSlideRepeatsOnTheNextTick) {
 }
 
 TEST_F(ControlBoxTest, PlayPastTheLastSlideWithoutRepeatEndsTheShow) {
-  core::Settings().RepeatOff = 1;
+  core::Settings().Repeat = false;
   SetSlides(MakePictures(3));
   RunningOn(3);
   Box().pauseButton.DoClick();

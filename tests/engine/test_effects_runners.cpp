@@ -48,7 +48,7 @@ class EffectRunner : public ::testing::Test {
     core::Flags().EffectDelayFactor = 2.0f;
     core::Flags().FullScreenShowActive = 1;
     core::Lists().CurrentSlideIndex = 2;
-    s.ControlBoxOff = 1;  // the window's activation brings no control box
+    s.ControlBox = false;  // the window's activation brings no control box
     screen = &showWindow();
     screen->Show();
     platform::ProcessPendingEvents();
@@ -329,7 +329,7 @@ class EraseRunner : public EffectRunner, public ::testing::WithParamInterface<Er
 TEST_P(EraseRunner, StepsBlackOutThePictureAndTheEndClearsTheSurface) {
   const EraseCase& c = GetParam();
   core::Settings().OverlayBackColorIndex = 7;  // 192, 255, 255
-  core::Settings().OverlayMode = 1;
+  core::Settings().OverlayMode = core::Overlay::Color;
   core::Settings().Borderless = 1;
   ApplyScreenBackColor();
   PictureUp();
@@ -513,7 +513,7 @@ TEST_P(EffectRunnerClosed, WindowIsNotDrawnOnNorLoadedAgain) {
   if (!display) PictureUp();
   core::Settings().DisplayEffect = kEffectFromTop;
   core::Settings().EraseEffect = kEffectFromTop;
-  core::Settings().OverlayMode = 1;  // a frame would be drawn at the end
+  core::Settings().OverlayMode = core::Overlay::Color;  // a frame would be drawn at the end
   QPointer<ShowWindow> closedScreen = screen;
   QImage atClose;
   int steps = 0;
@@ -585,7 +585,7 @@ TEST_F(EffectRunner, PlacingCentredRandomAndFixed) {
 TEST_F(EffectRunner, OverlaidPictureGetsItsFrameUnlessBorderless) {
   core::Settings().DisplayEffect = kEffectFromLeft;
   core::Settings().DisplayEffectSpeed = 10;
-  core::Settings().OverlayMode = 1;
+  core::Settings().OverlayMode = core::Overlay::Color;
   RunDisplayEffect();
   const int L = core::Surfaces().PictureLeft, T = core::Surfaces().PictureTop;
   const QImage& p2 = screen->showSurface.Image();

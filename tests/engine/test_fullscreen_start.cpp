@@ -226,9 +226,9 @@ TEST_F(FullScreenStartTest, TheDemoShowsFileReadsBack) {
   EXPECT_EQ(s.EraseEffect, engine::kEraseEffectLinked);
   EXPECT_EQ(s.DisplayEffectSpeed, -30);
   EXPECT_EQ(s.SlideIntervalSeconds, 4);
-  EXPECT_EQ(s.SoundMode, 7);
-  EXPECT_EQ(s.RepeatOff, 0);
-  EXPECT_EQ(s.AlwaysFullScreenOff, 0);
+  EXPECT_EQ(s.SoundMode, core::ShowSound::Silent);
+  EXPECT_TRUE(s.Repeat);
+  EXPECT_TRUE(s.AlwaysFullScreen);
 }
 
 }  // namespace

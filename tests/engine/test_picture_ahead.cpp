@@ -96,13 +96,13 @@ TEST_F(PictureAheadTest, TheNextSlidesArePreparedAheadInTheShowsOrderAndUsed) {
   EXPECT_EQ(engine::PicturesAhead(), (QStringList{slides[2], slides[3], slides[4]}));
   EXPECT_EQ(engine::PicturesDecoded(), decoded + 1);  // only slide 5
   // The end of a list that does not repeat: only the slides left.
-  core::Settings().RepeatOff = 1;
+  core::Settings().Repeat = false;
   Pass(4);
   EXPECT_EQ(PreviewSlide(), 4);
   EXPECT_EQ(engine::PicturesAhead(), QStringList{slides[4]});
   EXPECT_EQ(engine::PicturesDecoded(), decoded + 1);
   // A repeating list of two: the other slide, then this one's next turn.
-  core::Settings().RepeatOff = 0;
+  core::Settings().Repeat = true;
   SetSlides({slides[0], slides[1]});
   Pass(2);
   EXPECT_EQ(engine::PicturesAhead(), (QStringList{slides[0], slides[1]}));
@@ -125,16 +125,16 @@ TEST_F(PictureAheadTest, APictureFurtherAheadWhoseFileChangedIsReadAgain) {
 TEST_F(PictureAheadTest, NothingIsPreparedAheadInRandomOrderOrAfterTheLastSlide) {
   const QStringList slides = MakeSlides(2);
   SetSlides(slides);
-  core::Settings().RandomOrderOff = 0;
+  core::Settings().RandomOrder = true;
   platform::ScriptRandom({0.0});
   Pass(1);
   EXPECT_FALSE(engine::PictureAheadFor(slides[1]));
-  core::Settings().RandomOrderOff = 1;
-  core::Settings().RepeatOff = 1;
+  core::Settings().RandomOrder = false;
+  core::Settings().Repeat = false;
   Pass(2);
   EXPECT_FALSE(engine::PictureAheadFor(slides[0]));
   // A repeating show goes on with slide 1.
-  core::Settings().RepeatOff = 0;
+  core::Settings().Repeat = true;
   Pass(2);
   EXPECT_TRUE(engine::PictureAheadFor(slides[0]));
 }
@@ -165,14 +165,14 @@ TEST_F(PictureAheadTest, ChangedFitInputsPrepareThePictureAgain) {
   const InputChange changes[] = {
       {"size adjustment", [] { core::Settings().SizeAdjustMode = 2; }},
       {"picture size mode", [] { core::Settings().PictureSizeMode = 3; }},
-      {"overlay", [] { core::Settings().OverlayMode = 1; }},
+      {"overlay", [] { core::Settings().OverlayMode = core::Overlay::Color; }},
       {"preview box",
        [] { core::mainWindow().previewBox.SetWidth(core::mainWindow().previewBox.Width() - 900); }},
   };
   for (const InputChange& c : changes) {
     core::Settings().SizeAdjustMode = 0;
     core::Settings().PictureSizeMode = 0;
-    core::Settings().OverlayMode = 0;
+    core::Settings().OverlayMode = core::Overlay::None;
     SetSlides({first, large});
     Pass(1);
     ASSERT_TRUE(engine::PictureAheadFor(large)) << c.name;

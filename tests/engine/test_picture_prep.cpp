@@ -217,7 +217,7 @@ TEST_F(PrepareTest, GreyOverlayFilterChangesThePictureStillOnTheScreen) {
   core::Surfaces().PictureLeft = 10;
   core::Surfaces().PictureTop = 10;
   core::Flags().ShowScreenHasPicture = 1;
-  core::Settings().OverlayMode = 2;
+  core::Settings().OverlayMode = core::Overlay::Grayscale;
 
   SetSlides({Save(QStringLiteral("blue.png"), PlainPicture(100, 80, QColor(30, 30, 220)))});
   core::Lists().CurrentSlideIndex = 1;

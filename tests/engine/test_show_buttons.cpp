@@ -197,7 +197,7 @@ TEST_F(ShowButtonsTest, StartKeepsAFixedPicturePositionAndGivesBackTheRest) {
 TEST_F(ShowButtonsTest, StartPastTheEndRepeatsOrStops) {
   SetSlides(MakeSlides(2));
   for (short repeatOff : {0, 1}) {
-    core::Settings().RepeatOff = repeatOff;
+    core::Settings().Repeat = core::YesNoOfNumber(repeatOff);
     engine::onStartClicked();
     engine::onSlideTimerTick();
     engine::onPauseClicked();  // paused at the last slide
@@ -236,7 +236,7 @@ TEST_F(ShowButtonsTest, AStopDuringTheFirstSlideLeavesTheShowStopped) {
 
 TEST_F(ShowButtonsTest, AlwaysFullScreenStartsTheFullScreenShow) {
   SetSlides(MakeSlides(2));
-  core::Settings().AlwaysFullScreenOff = 0;
+  core::Settings().AlwaysFullScreen = true;
   core::Flags().SlideListEditorOpen = 1;  // the full-screen start makes its own refusal
   engine::onStartClicked();
   ASSERT_EQ(Messages().size(), 1);

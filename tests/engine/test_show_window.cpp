@@ -78,7 +78,7 @@ TEST(ShowWindowChild, DISABLED_StackedMonitors) {
   SelectPictureDC(picture);
   // A show under way: the activation starts none and brings no control box.
   core::Flags().ShowRunning = 1;
-  core::Settings().ControlBoxOff = 1;
+  core::Settings().ControlBox = false;
   screen.Show();
   RunDisplayEffect();
   EXPECT_EQ(core::Monitors().MonitorIndex, 1);

@@ -55,7 +55,7 @@ class ShowWindowShowTest : public ShowWindowTest {
 // ---- the start ----------------------------------------------------------------------------------
 
 TEST_F(ShowWindowShowTest, ActivationStartsTheShowAfterItsNotice) {
-  core::Settings().FullStartConfirmOff = 0;
+  core::Settings().FullStartConfirm = true;
   SetSlides(MakePictures(3));
   Start();
 
@@ -101,7 +101,7 @@ TEST_F(ShowWindowShowTest, StartSlideOfTheContinueAndChosenStarts) {
     SCOPED_TRACE(c.name);
     CloseShowWindows();
     core::Flags() = {};
-    core::Settings().FullStartConfirmOff = 0;
+    core::Settings().FullStartConfirm = true;
     core::Settings().ContinueStart = c.continueStart;
     core::Lists().CurrentSlideIndex = 0;
     core::Lists().LastShownSlideIndex = c.lastShown;
@@ -118,7 +118,7 @@ TEST_F(ShowWindowShowTest, StartSlideOfTheContinueAndChosenStarts) {
 }
 
 TEST_F(ShowWindowShowTest, ALinkRunBeginsWithItsFirstFile) {
-  core::Settings().FullStartConfirmOff = 0;
+  core::Settings().FullStartConfirm = true;
   const QString one = SaveShow("one.kvz", MakePictures(2, "a"));
   const QString two = SaveShow("two.kvz", MakePictures(3, "b"));
   SetSlides({});
@@ -162,7 +162,7 @@ TEST_F(ShowWindowShowTest, AnEmptyListLeavesTheWindowUpAndBlack) {
 }
 
 TEST_F(ShowWindowShowTest, LaterActivationsNeverStartTheShowAgain) {
-  core::Settings().FullStartConfirmOff = 0;
+  core::Settings().FullStartConfirm = true;
   SetSlides(MakePictures(3));
   // The notice gives the activation back to the window while the start is under way.
   dialogs_->OnNextCall([](const platform::DialogCall&) { Screen().onActivate(); });
@@ -206,7 +206,7 @@ TEST_F(ShowWindowShowTest, AWindowClosedDuringTheFirstSlideIsNotBroughtBack) {
     CloseShowWindows();
     core::Flags() = {};
     core::Lists().CurrentSlideIndex = 0;
-    core::Settings().AlwaysFullScreenOff = alwaysFullScreenOff;
+    core::Settings().AlwaysFullScreen = core::YesNoOfNumber(alwaysFullScreenOff);
     core::Settings().DisplayEffect = engine::kEffectFromTop;
     SetSlides(MakePictures(3));
     // STOP or the slide timer closes the window while the first picture comes in.
@@ -316,7 +316,7 @@ TEST_F(ShowWindowShowTest, AKeyOrClickEndsARunningEffectAtOnce) {
   core::ShowSettings& s = core::Settings();
   s.DisplayEffect = engine::kEffectFromTop;
   s.DisplayEffectSpeed = -30;
-  s.ControlBoxOff = 1;
+  s.ControlBox = false;
   // The effect's clock moves only by its pauses, so no step is ever late and each pause
   // processes events, however loaded the machine is.
   auto clock = std::chrono::steady_clock::now();
@@ -382,10 +382,10 @@ TEST_F(ShowWindowShowTest, YesAndNoAnswerTheQuestion) {
   SetSlides(MakePictures(2));
   Start();
   Screen().yesButton.DoClick();
-  EXPECT_EQ(core::Flags().YesPressed, 1);
-  EXPECT_EQ(core::Flags().NoPressed, 0);
+  EXPECT_EQ(core::Flags().YesPressed, core::AnswerPress::Pressed);
+  EXPECT_EQ(core::Flags().NoPressed, core::AnswerPress::None);
   Screen().noButton.DoClick();
-  EXPECT_EQ(core::Flags().NoPressed, 1);
+  EXPECT_EQ(core::Flags().NoPressed, core::AnswerPress::Pressed);
   EXPECT_TRUE(ScreenUp());
 }
 
@@ -402,7 +402,7 @@ TEST_F(ShowWindowShowTest, UnloadEndsTheShowOrLetsItGoOn) {
   };
   const std::vector<Case> cases = {
       {"a show of the main window, always-full-screen off", [] {}, false, "MainWindow"},
-      {"always full screen", [] { core::Settings().AlwaysFullScreenOff = 0; }, true, "MainWindow"},
+      {"always full screen", [] { core::Settings().AlwaysFullScreen = true; }, true, "MainWindow"},
       {"started from the slide list editor", [] { core::Flags().StartedFromListEditor = 1; }, true,
        "SlideListWindow"},
       {"a link run", [] { core::Lists().LinkRunActive = 1; }, true, "MainWindow"},
@@ -420,7 +420,7 @@ TEST_F(ShowWindowShowTest, UnloadEndsTheShowOrLetsItGoOn) {
     core::Lists().CurrentSlideIndex = 0;
     core::Lists().LinkRunActive = 0;
     core::Lists().LinkSingleFileRun = 0;
-    core::Settings().AlwaysFullScreenOff = 1;
+    core::Settings().AlwaysFullScreen = false;
     listeditor::slideListWindow().Hide();
     schedule::linkListEditor().Hide();
     core::mainWindow().previewBox.ClearPicture();

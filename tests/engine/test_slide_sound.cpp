@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/sound_modes.h"
 #include "engine/main_window_show.h"
 #include "engine/slide_sound.h"
 #include "platform/cdaudio.h"
@@ -54,7 +55,7 @@ class SlideSound : public SoundTest {
   void ShowStart() {
     sound::StopShowMedia();
     sound::PlayCdTrack();
-    if (core::Settings().SoundMode != 0) sound::StartBackgroundSound();
+    if (core::Settings().SoundMode != core::ShowSound::CommonSound) sound::StartBackgroundSound();
     core::Sound().SoundStartedAtShowStart = 1;
   }
   // A picture slide's sound steps, as the slide player takes them.
@@ -101,8 +102,8 @@ class WhatPlays : public SlideSound, public ::testing::WithParamInterface<ModeCa
 TEST_P(WhatPlays, AtTheShowStartAndAtAPicture) {
   const ModeCase c = GetParam();
   core::ShowSettings& s = core::Settings();
-  s.SoundMode = c.mode;
-  s.CdWithLinkedWavOff = 0;
+  s.SoundMode = core::SoundModeOfNumber(c.mode);
+  s.CdWithLinkedWav = true;
   s.MidiWithLinkedWav = 1;
   s.Mp3WithLinkedWav = 1;
   s.SoundListWithLinkedWav = 1;
@@ -142,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{9, "", "pic1.mp3", "pic1.wav"}));
 
 TEST_F(SlideSound, TheOneFileModesStartAgainAtThePictureAfterTheFileEnded) {
-  core::Settings().SoundMode = 3;
+  core::Settings().SoundMode = core::ShowSound::RepeatWav;
   core::Settings().RepeatWavFile = Wav("repeat.wav", 200);
   Slide(1, QStringLiteral("pic1.jpg"));
   ShowStart();
@@ -160,7 +161,7 @@ TEST_F(SlideSound, TheOneFileModesStartAgainAtThePictureAfterTheFileEnded) {
 }
 
 TEST_F(SlideSound, TheNextSlideWaitsForTheLinkedWavToEnd) {
-  core::Settings().SoundMode = 1;
+  core::Settings().SoundMode = core::ShowSound::LinkedWav;
   Slide(1, QStringLiteral("pic1.jpg"));
   Wav("pic1.wav", 700);
   engine::StartPictureSounds();
@@ -184,7 +185,7 @@ TEST_F(SlideSound, TheNextSlideWaitsForTheLinkedWavToEnd) {
 }
 
 TEST_F(SlideSound, NoWaitWithoutSyncOrWhileSteppingByHand) {
-  core::Settings().SoundMode = 1;
+  core::Settings().SoundMode = core::ShowSound::LinkedWav;
   Slide(1, QStringLiteral("pic1.jpg"));
   Wav("pic1.wav", 2000);
   engine::StartPictureSounds();
@@ -193,7 +194,7 @@ TEST_F(SlideSound, NoWaitWithoutSyncOrWhileSteppingByHand) {
     bool startEnabled;
   } cases[] = {{1, false}, {0, true}};
   for (const Case& c : cases) {
-    core::Settings().WavSyncOff = c.syncOff;
+    core::Settings().WavSync = core::YesNoOfNumber(c.syncOff);
     soundtest::Main().startButton.SetEnabled(c.startEnabled);
     StateLog log(Player1());
     EXPECT_FALSE(engine::WaitForLinkedSound());
@@ -203,7 +204,7 @@ TEST_F(SlideSound, NoWaitWithoutSyncOrWhileSteppingByHand) {
 }
 
 TEST_F(SlideSound, PauseDuringTheWaitGivesTheSlideUp) {
-  core::Settings().SoundMode = 1;
+  core::Settings().SoundMode = core::ShowSound::LinkedWav;
   Slide(1, QStringLiteral("pic1.jpg"));
   Wav("pic1.wav", 3000);
   engine::StartPictureSounds();
@@ -222,7 +223,7 @@ TEST_F(SlideSound, PauseDuringTheWaitGivesTheSlideUp) {
 }
 
 TEST_F(SlideSound, TheWaitWatchesTheSecondPlayerWhereTheLinkedWavPlaysThere) {
-  core::Settings().SoundMode = 9;
+  core::Settings().SoundMode = core::ShowSound::LinkedMp3AndWav;
   Slide(1, QStringLiteral("pic1.jpg"));
   Wav("pic1.wav", 600);  // no MP3: only the WAV on the second player
   engine::StartPictureSounds();
@@ -239,12 +240,12 @@ TEST_F(SlideSound, TheLinkedSoundsAreFoundWhateverTheCaseOfTheirNames) {
   Slide(1, QStringLiteral("Pic1.JPG"));
   const QString wav = Wav("pic1.WAV", 2000);
   const QString mp3 = Mp3("PIC1.mp3");
-  core::Settings().SoundMode = 9;
+  core::Settings().SoundMode = core::ShowSound::LinkedMp3AndWav;
   engine::StartPictureSounds();
   EXPECT_EQ(Player1().URL(), mp3);
   EXPECT_EQ(Player2().URL(), wav);
   sound::StopShowMedia();
-  core::Settings().SoundMode = 1;
+  core::Settings().SoundMode = core::ShowSound::LinkedWav;
   engine::StartPictureSounds();
   EXPECT_EQ(Player1().URL(), wav);
   EXPECT_TRUE(dialogs_.Calls().empty());
@@ -267,7 +268,7 @@ TEST_F(SlideSound, ThePlayersBearAThousandStartsStopsAndNewFilesAtRandomMoments)
         engine::PlayLinkedWavOnSecondPlayer();
         break;
       case 1:  // the one-file mode on the first player
-        s.SoundMode = 3;
+        s.SoundMode = core::ShowSound::RepeatWav;
         s.RepeatWavFile = repeats[pick(static_cast<int>(repeats.size()))];
         sound::StopShowMedia();
         sound::StartBackgroundSound();
@@ -304,7 +305,7 @@ TEST_F(SlideSound, ThePlayersBearAThousandStartsStopsAndNewFilesAtRandomMoments)
   sound::StopShowMedia();
   StateLog log1(Player1());
   StateLog log2(Player2());
-  s.SoundMode = 3;
+  s.SoundMode = core::ShowSound::RepeatWav;
   s.RepeatWavFile = repeats[0];
   sound::StartBackgroundSound();
   engine::PlayLinkedWavOnSecondPlayer();
@@ -322,7 +323,7 @@ TEST_F(SlideSound, ThePlayersBearAThousandStartsStopsAndNewFilesAtRandomMoments)
 }
 
 TEST_F(SlideSound, TheSoundListFadesOutBeforeAMovieAndGoesOnAtTheNextPicture) {
-  core::Settings().SoundMode = 6;
+  core::Settings().SoundMode = core::ShowSound::SoundList;
   core::Sound().VolumeAttenuation = 900;  // a short fade: volume 10 down in steps of 2
   SetList({Wav("list1.wav", 3000), Wav("list2.wav", 3000)});
   Slide(1, QStringLiteral("pic1.jpg"));
@@ -356,7 +357,7 @@ TEST_F(SlideSound, TheSoundListFadesOutBeforeAMovieAndGoesOnAtTheNextPicture) {
 }
 
 TEST_F(SlideSound, WithItsLinkedWavTheListAlsoGoesOnAfterAMovie) {
-  core::Settings().SoundMode = 6;
+  core::Settings().SoundMode = core::ShowSound::SoundList;
   core::Settings().SoundListWithLinkedWav = 1;
   core::Sound().VolumeAttenuation = 940;
   SetList({Wav("list1.wav", 3000), Wav("list2.wav", 3000)});
@@ -380,7 +381,7 @@ TEST_F(SlideSound, WithItsLinkedWavTheListAlsoGoesOnAfterAMovie) {
 }
 
 TEST_F(SlideSound, StopDuringTheFadeEndsThePass) {
-  core::Settings().SoundMode = 6;
+  core::Settings().SoundMode = core::ShowSound::SoundList;
   SetList({Wav("list1.wav", 4000)});
   ShowStart();
   ASSERT_TRUE(WaitFor([] { return Player1().PlaybackBegun(); }));
@@ -391,7 +392,7 @@ TEST_F(SlideSound, StopDuringTheFadeEndsThePass) {
 }
 
 TEST_F(SlideSound, InMode9OnlyAPictureWithItsOwnMp3FadesThePreviousOne) {
-  core::Settings().SoundMode = 9;
+  core::Settings().SoundMode = core::ShowSound::LinkedMp3AndWav;
   core::Sound().VolumeAttenuation = 940;
   Slide(1, QStringLiteral("pic1.jpg"));
   Mp3("pic1.mp3");
@@ -429,7 +430,7 @@ TEST_F(SlideSound, AMovieSlideGetsItsOwnSounds) {
   core::Settings().RepeatMp3File = Mp3("repeat.mp3");
   for (const Case& c : cases) {
     sound::StopShowMedia();
-    core::Settings().SoundMode = c.mode;
+    core::Settings().SoundMode = core::SoundModeOfNumber(c.mode);
     engine::StartMovieSounds();
     EXPECT_EQ(QFileInfo(Player1().URL()).fileName(), QString::fromLatin1(c.player1)) << c.mode;
     EXPECT_EQ(QFileInfo(Player2().URL()).fileName(), QString::fromLatin1(c.player2)) << c.mode;
@@ -439,7 +440,7 @@ TEST_F(SlideSound, AMovieSlideGetsItsOwnSounds) {
 }
 
 TEST_F(SlideSound, TheSecondPlayerAlwaysPlaysAtFullVolume) {
-  core::Settings().SoundMode = 9;
+  core::Settings().SoundMode = core::ShowSound::LinkedMp3AndWav;
   core::Sound().VolumeAttenuation = 500;
   Slide(1, QStringLiteral("pic1.jpg"));
   Wav("pic1.wav", 1000);
@@ -469,7 +470,7 @@ TEST_F(SlideSound, TheDefaultSoundReplacesAMissingPictureWavOnlyWhenItIsAFile) {
   for (const Case& c : cases) {
     for (short mode : {1, 9}) {
       sound::StopShowMedia();
-      core::Settings().SoundMode = mode;
+      core::Settings().SoundMode = core::SoundModeOfNumber(mode);
       core::Settings().DefaultSoundFile = c.setting;
       engine::StartPictureSounds();
       // Mode 1 plays it on the first player, mode 9 (no MP3 here) on the second.
@@ -480,8 +481,8 @@ TEST_F(SlideSound, TheDefaultSoundReplacesAMissingPictureWavOnlyWhenItIsAFile) {
 }
 
 TEST_F(SlideSound, TheCdIsStartedAgainWhenItHasNotMovedSinceThePreviousPicture) {
-  core::Settings().SoundMode = 2;
-  core::Settings().CdWithLinkedWavOff = 1;
+  core::Settings().SoundMode = core::ShowSound::Cd;
+  core::Settings().CdWithLinkedWav = false;
   core::Settings().CdTrackOrder = 2;
   core::Lists().CdProgram[1] = QStringLiteral("3");
   core::Lists().CdProgram[2] = QStringLiteral("5");
@@ -522,7 +523,7 @@ TEST_F(SlideSound, PauseAndStopSilenceEverything) {
     core::Flags().ShowStopped = 0;
     core::Lists().SlideEndIndex = 4;
     Slide(2, QStringLiteral("pic2.jpg"));
-    core::Settings().SoundMode = 3;
+    core::Settings().SoundMode = core::ShowSound::RepeatWav;
     core::Settings().RepeatWavFile = Wav("repeat.wav", 4000);
     sound::StartBackgroundSound();
     Wav("pic2.wav", 4000);
@@ -547,10 +548,10 @@ TEST_F(SlideSound, PauseAndStopSilenceEverything) {
 
 TEST_F(SlideSound, PauseStopsTheCdAndTheNextStartResumesItsTrack) {
   platform::SetScreenMousePointer(0);
-  core::Settings().SoundMode = 2;
-  core::Settings().CdWithLinkedWavOff = 1;
+  core::Settings().SoundMode = core::ShowSound::Cd;
+  core::Settings().CdWithLinkedWav = false;
   core::Settings().CdStartTrack = QStringLiteral("3");
-  core::Settings().CdTrackRepeatOff = 1;
+  core::Settings().CdTrackRepeat = false;
   core::Flags().ShowRunning = 1;
   core::Lists().SlideEndIndex = 4;
   Slide(2, QStringLiteral("pic2.jpg"));

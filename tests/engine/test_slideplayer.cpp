@@ -127,7 +127,7 @@ TEST(RandomSlide, EverySlideHasTheSameChance) {
 }
 
 TEST_F(SlidePlayerTest, RandomPassTestsTheScheduleOfTheSlideItTakes) {
-  core::Settings().RandomOrderOff = 0;
+  core::Settings().RandomOrder = true;
   // Slide 1 (where the caller stands) is outside its schedule, slide 3 inside; slide 2 is
   // outside too.
   SetSlides(MakeSlides(3), {Rec("2030/01/01", "00:00"), Rec("2030/01/01", "00:00"), Rec("", "")});
@@ -148,7 +148,7 @@ TEST_F(SlidePlayerTest, RandomPassTestsTheScheduleOfTheSlideItTakes) {
 }
 
 TEST_F(SlidePlayerTest, NoRandomChoiceWhileSteppingByHandOrInALinkRun) {
-  core::Settings().RandomOrderOff = 0;
+  core::Settings().RandomOrder = true;
   SetSlides(MakeSlides(4));
   platform::ScriptRandom({0.99, 0.99});
   core::mainWindow().startButton.SetEnabled(true);  // paused: START enabled
@@ -300,7 +300,7 @@ TEST_F(ReadErrorTest, AFailureOutsideThePictureDoesNotBlameIt) {
   // holds none) leaves the new picture to be shown.
   engine::SelectPictureDC(PlainPicture(20, 20, Qt::red));
   core::Flags().ShowScreenHasPicture = 1;
-  core::Settings().OverlayMode = 3;
+  core::Settings().OverlayMode = core::Overlay::TwoLevel;
   core::workWindow().imaging.ReleaseImage();
   SetSlides(good_);
   Pass(2);

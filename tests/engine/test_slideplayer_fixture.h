@@ -138,7 +138,7 @@ class MainWindowShowTest : public ::testing::Test {
     core::workWindow().holderPicture.ClearPicture();
 
     test_support::QuietShow(/*controlBoxOff=*/1, /*sizeAdjustMode=*/0);
-    core::Settings().RepeatOff = 1;
+    core::Settings().Repeat = false;
     core::Settings().PictureSizeMode = 0;
     platform::SetTestNow(QDateTime(QDate(2024, 5, 10), QTime(12, 0, 0)));
 

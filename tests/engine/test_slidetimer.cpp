@@ -67,7 +67,7 @@ TEST_F(SlideTimerTest, EachTickShowsTheNextSlideUntilTheListEnds) {
 }
 
 TEST_F(SlideTimerTest, WithRepeatTheListStartsAgainInTheSameTick) {
-  core::Settings().RepeatOff = 0;
+  core::Settings().Repeat = true;
   SetSlides(MakeSlides(2));
   Start();
   Tick();

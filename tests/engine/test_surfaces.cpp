@@ -93,7 +93,7 @@ TEST_F(Surfaces, ApplyScreenBackColourColoursTheThreeSurfaces) {
 
 TEST_F(Surfaces, ApplyScreenBackColourLoadsTheShowWindowHidden) {
   ASSERT_EQ(ShowWindowIfLoaded(), nullptr);
-  core::Settings().OverlayMode = 1;
+  core::Settings().OverlayMode = core::Overlay::Color;
   core::Settings().OverlayBackColorIndex = 3;
   ApplyScreenBackColor();
   ASSERT_NE(ShowWindowIfLoaded(), nullptr);
@@ -111,7 +111,7 @@ TEST_F(Surfaces, ShowWindowLoadsBlackWithoutOverlayAndCoversTheMonitor) {
     EXPECT_EQ(Colour(*box), qRgb(0, 0, 0));
   ResetShowWindow();
   platform::DestroyPendingNow();
-  core::Settings().OverlayMode = 2;  // with an overlay the menu's colour
+  core::Settings().OverlayMode = core::Overlay::Grayscale;  // with an overlay the menu's colour
   EXPECT_EQ(Colour(showWindow().cleanCopy), qRgb(255, 255, 192));
 }
 
@@ -157,7 +157,7 @@ TEST_F(Surfaces, PresentFullScreenCopiesThePictureOntoTheThreeSurfaces) {
   for (const Case& c : cases) {
     ShowWindow& screen = showWindow();
     core::Flags().FullScreenShowActive = 1;
-    core::Settings().OverlayMode = c.overlayMode;
+    core::Settings().OverlayMode = core::OverlayModeOfNumber(c.overlayMode);
     core::Settings().TextOriginScreen = c.textOriginScreen;
     core::Surfaces().PictureLeft = 100;
     core::Surfaces().PictureTop = 50;

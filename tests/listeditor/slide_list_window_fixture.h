@@ -51,7 +51,7 @@ class SlideListWindowTest : public ::testing::Test {
     CloseEditor();
     core::Paths().AppFolder = data_.path() + QLatin1Char('/');
     test_support::QuietShow(/*controlBoxOff=*/1, /*sizeAdjustMode=*/0);
-    core::Settings().RepeatOff = 1;
+    core::Settings().Repeat = false;
     platform::SetTestNow(QDateTime(QDate(2024, 5, 10), QTime(12, 0, 0)));
     mainWin.Show();
     dialogs_->ClearCalls();

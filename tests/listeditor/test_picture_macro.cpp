@@ -81,7 +81,7 @@ TEST_F(PictureMacroTest, NewFilesFromTheUserHeaderOrTheBuiltInOneByteForByte) {
     QFile::remove(macro);
     QFile::remove(HeaderFile());
     if (c.header) test_support::WriteBytes(HeaderFile(), QByteArray(c.header));
-    core::Settings().UserMacroHeaderOff = c.headerOff;
+    core::Settings().UserMacroHeader = core::YesNoOfNumber(c.headerOff);
     core::Paths().GeneratedMacroText = QString::fromUtf8(c.generated);
     core::Paths().NotepadTaskId = 0;
     listeditor::SlideListWindow& w = WithRows({picture});
@@ -109,7 +109,7 @@ TEST_F(PictureMacroTest, AnExistingFileOpensUnchangedAndGeneratedLinesReplaceIt)
   const QString picture = Picture(QStringLiteral("a.png"), 1);
   const QString macro = InPictures(QStringLiteral("a.txt"));
   test_support::WriteBytes(macro, "Kage=3\r\nmine\r\n");
-  core::Settings().UserMacroHeaderOff = 1;
+  core::Settings().UserMacroHeader = false;
   WithRows({picture});
   listeditor::EditPictureMacroFile();
   EXPECT_EQ(test_support::ReadBytes(macro), QByteArray("Kage=3\r\nmine\r\n"));
@@ -125,7 +125,7 @@ TEST_F(PictureMacroTest, AnExistingFileOpensUnchangedAndGeneratedLinesReplaceIt)
 
 TEST_F(PictureMacroTest, NamesFollowTheLinkedFilesFolderAndCutFourCharacters) {
   QTemporaryDir linked;
-  core::Settings().UserMacroHeaderOff = 1;
+  core::Settings().UserMacroHeader = false;
   core::Paths().LinkedFilesInFolder = 1;
   core::Paths().LinkedFilesFolder = linked.path();
   WithRows({Picture(QStringLiteral("a.jpg"), 1)});

@@ -32,13 +32,13 @@ class FileCommandsTest : public SlideListWindowTest {
 TEST_F(FileCommandsTest, NewAskedAndAnsweredResetsTheListInTheOpenWindow) {
   listeditor::SlideListWindow& w = OpenEditor();
   SetRows({QStringLiteral("/pics/a.png")});
-  core::Settings().SoundMode = 2;
+  core::Settings().SoundMode = core::ShowSound::Cd;
   core::Settings().SlideIntervalSeconds = 9;
 
   Answer(platform::kAnswerNo);
   w.newButton.DoClick();
   EXPECT_EQ(Rows().size(), 1);
-  EXPECT_EQ(core::Settings().SoundMode, 2);
+  EXPECT_EQ(core::Settings().SoundMode, core::ShowSound::Cd);
   ASSERT_EQ(Calls().size(), 1u);
   EXPECT_EQ(Calls()[0].title, QStringLiteral("新規作成"));
   EXPECT_EQ(Calls()[0].text, QStringLiteral("スライドリストとすべての設定を初期状態にしますか ?"));
@@ -57,7 +57,7 @@ TEST_F(FileCommandsTest, NewAskedAndAnsweredResetsTheListInTheOpenWindow) {
   EXPECT_TRUE(w.PreviewedPath.isEmpty());
   EXPECT_FALSE(w.editTextButton.Enabled());
   EXPECT_FALSE(w.cutoutMacroButton.Enabled());
-  EXPECT_EQ(core::Settings().SoundMode, 6);
+  EXPECT_EQ(core::Settings().SoundMode, core::ShowSound::SoundList);
   EXPECT_EQ(core::Settings().SlideIntervalSeconds, 3);
   EXPECT_EQ(core::mainWindow().soundModeMenu.CheckedIndex(), 6);
   EXPECT_EQ(core::mainWindow().Caption(), core::ProgramTitle());
@@ -74,7 +74,7 @@ TEST_F(FileCommandsTest, NewWhoseSettingsCannotBeWrittenKeepsTheOldFileAndTheNew
   core::Paths().AppFolder = disk.Path(QString()) + QLatin1Char('/');
   listeditor::SlideListWindow& w = OpenEditor();
   SetRows(ManyRows());
-  core::Settings().SoundMode = 2;
+  core::Settings().SoundMode = core::ShowSound::Cd;
   ASSERT_TRUE(core::SaveSettingsFile());
   const QByteArray before = ReadBytes(core::SettingsFilePath());
   disk.Fill();
@@ -88,7 +88,7 @@ TEST_F(FileCommandsTest, NewWhoseSettingsCannotBeWrittenKeepsTheOldFileAndTheNew
   // The old file is not read back over the new list.
   EXPECT_TRUE(Rows().isEmpty());
   EXPECT_TRUE(core::Lists().SlidePaths[1].isEmpty());
-  EXPECT_EQ(core::Settings().SoundMode, 6);
+  EXPECT_EQ(core::Settings().SoundMode, core::ShowSound::SoundList);
   EXPECT_EQ(core::mainWindow().soundModeMenu.CheckedIndex(), 6);
   EXPECT_EQ(core::mainWindow().Caption(), core::ProgramTitle());
 }

@@ -70,7 +70,7 @@ TEST_F(StartTest, StartUndoesWhatTheFirstSlideSetForTheNextOnes) {
     core::Settings().BorderColorIndex = 3;
     core::Settings().OverlayBackColorHex = QStringLiteral("FF0000");
   };
-  core::Settings().TextMacroOff = 0;
+  core::Settings().TextMacro = true;
   Editor().startButton.DoClick();
   core::ResetServices();
   EXPECT_EQ(Shown(), QStringLiteral("one.png"));

@@ -70,7 +70,7 @@ class MacroTest : public ::testing::Test {
     engine::ConnectShowHandlers(mainWin);
     macro::RegisterServices();
     ASSERT_TRUE(dir_.isValid());
-    core::Settings().TextMacroOff = 0;
+    core::Settings().TextMacro = true;
     core::Settings().TextOriginScreen = 1;
     core::Lists().SlidePaths[1] = dir_.filePath(QStringLiteral("slide.jpg"));
     core::Lists().SlidePaths[2] = dir_.filePath(QStringLiteral("second.jpg"));

@@ -41,7 +41,7 @@ class FilterTest : public MacroTest {
   void SetUp() override {
     MacroTest::SetUp();
     core::Flags().FullScreenShowActive = 1;
-    core::Settings().OverlayMode = 0;
+    core::Settings().OverlayMode = core::Overlay::None;
     core::Surfaces().PictureLeft = kLeft;
     core::Surfaces().PictureTop = kTop;
   }

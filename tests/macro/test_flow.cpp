@@ -362,7 +362,7 @@ class FlowCursorZero : public FlowTest, public ::testing::WithParamInterface<sho
 TEST_P(FlowCursorZero, HidesThePointerOnlyOnTheFullScreenShow) {
   const short full = GetParam();
   core::Flags().FullScreenShowActive = full;
-  core::Settings().ControlBoxOff = 0;
+  core::Settings().ControlBox = true;
   core::mainWindow().controlBoxMenu[0].SetChecked(true);
   core::mainWindow().controlBoxMenu[1].SetChecked(false);
   Run({"CURSOR=0"});
@@ -370,7 +370,7 @@ TEST_P(FlowCursorZero, HidesThePointerOnlyOnTheFullScreenShow) {
   EXPECT_EQ(platform::CursorDisplayCount() < 0, full == 1);
   EXPECT_EQ(core::Flags().CursorHidden, full);
   // The control box is switched off as a setting, in the main window too.
-  EXPECT_EQ(core::Settings().ControlBoxOff, 1);
+  EXPECT_FALSE(core::Settings().ControlBox);
   EXPECT_FALSE(core::mainWindow().controlBoxMenu[0].Checked());
   EXPECT_TRUE(core::mainWindow().controlBoxMenu[1].Checked());
 
@@ -378,7 +378,7 @@ TEST_P(FlowCursorZero, HidesThePointerOnlyOnTheFullScreenShow) {
   EXPECT_FALSE(BlankCursor());
   EXPECT_GE(platform::CursorDisplayCount(), 0);
   EXPECT_EQ(core::Flags().CursorHidden, 0);
-  EXPECT_EQ(core::Settings().ControlBoxOff, 1);  // not changed back
+  EXPECT_FALSE(core::Settings().ControlBox);  // not changed back
 }
 
 INSTANTIATE_TEST_SUITE_P(Flow, FlowCursorZero, ::testing::Values<short>(0, 1),

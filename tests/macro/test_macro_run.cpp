@@ -22,7 +22,10 @@ class MacroGateTest : public MacroTest, public ::testing::WithParamInterface<int
 
 TEST_P(MacroGateTest, TheGateLeavesEverythingAsItWas) {
   const int gate = GetParam();
-  (gate == 0 ? core::Settings().TextMacroOff : core::Flags().ShowEndRequested) = 1;
+  if (gate == 0)
+    core::Settings().TextMacro = false;
+  else
+    core::Flags().ShowEndRequested = true;
   ShowSurface().SetFontSize(50);
   core::Flags().JumpRequested = 1;
   core::Surfaces().TextColor = 0x0000FF;

@@ -30,7 +30,7 @@ class MediaTest : public MacroTest {
   void SetUp() override {
     MacroTest::SetUp();
     dialogs_ = std::make_unique<platform::ScriptedDialogs>();
-    core::Settings().SoundMode = 7;
+    core::Settings().SoundMode = core::ShowSound::Silent;
   }
   void TearDown() override {
     platform::PlayEffectSound(QString(), 0);
@@ -145,11 +145,11 @@ class MediaSoundEnd : public MediaTest, public ::testing::WithParamInterface<Sou
 
 TEST_P(MediaSoundEnd, SwitchesTheWaitForTheLinkedSound) {
   const SoundEndCase& c = GetParam();
-  core::Settings().WavSyncOff = c.before;
+  core::Settings().WavSync = core::YesNoOfNumber(c.before);
   core::mainWindow().wavSyncMenu[c.before].SetChecked(true);
   core::mainWindow().wavSyncMenu[1 - c.before].SetChecked(false);
   Run({c.line});
-  EXPECT_EQ(core::Settings().WavSyncOff, c.after) << c.line;
+  EXPECT_EQ(core::Settings().WavSync, core::YesNoOfNumber(c.after)) << c.line;
   EXPECT_EQ(core::mainWindow().wavSyncMenu[c.after].Checked(), true) << c.line;
   EXPECT_EQ(core::mainWindow().wavSyncMenu[1 - c.after].Checked(), false) << c.line;
 }
@@ -163,12 +163,12 @@ INSTANTIATE_TEST_SUITE_P(Media, MediaSoundEnd,
 
 TEST_F(MediaTest, SoundSetChangesTheModeAndItsMenus) {
   core::MainWindow& mainWin = core::mainWindow();
-  core::Settings().SoundMode = 7;
+  core::Settings().SoundMode = core::ShowSound::Silent;
   mainWin.soundModeMenu[7].SetChecked(true);
   core::Settings().RepeatWavFile = File("loop.wav");
   test_support::WriteToneWav(File("loop.wav"), 5000);
   Run({"SOUNDSET=3"});
-  EXPECT_EQ(core::Settings().SoundMode, 3);
+  EXPECT_EQ(core::Settings().SoundMode, core::ShowSound::RepeatWav);
   EXPECT_FALSE(mainWin.soundModeMenu[7].Checked());
   EXPECT_TRUE(mainWin.soundModeMenu[3].Checked());
   EXPECT_FALSE(mainWin.cdMenu.Enabled());
@@ -180,19 +180,19 @@ TEST_F(MediaTest, SoundSetChangesTheModeAndItsMenus) {
   // The mode in force, and a mode that does not exist, change nothing: no restart.
   Player1().SetVolume(37);
   Run({"SOUNDSET=3", "SOUNDSET=10", "SOUNDSET=-1"});
-  EXPECT_EQ(core::Settings().SoundMode, 3);
+  EXPECT_EQ(core::Settings().SoundMode, core::ShowSound::RepeatWav);
   EXPECT_EQ(Player1().Volume(), 37);
   EXPECT_EQ(core::Sound().MediaPlaying, 1);
 
   Run({"SOUNDSET=1"});
-  EXPECT_EQ(core::Settings().SoundMode, 1);
+  EXPECT_EQ(core::Settings().SoundMode, core::ShowSound::LinkedWav);
   EXPECT_TRUE(mainWin.wavSyncItem.Enabled());
   EXPECT_TRUE(mainWin.linkedSoundPositionItem.Enabled());
   Run({"SOUNDSET=5"});
   EXPECT_FALSE(mainWin.wavSyncItem.Enabled());
   EXPECT_TRUE(mainWin.linkedSoundPositionItem.Enabled());
   Run({"SOUNDSET=7.4"});
-  EXPECT_EQ(core::Settings().SoundMode, 7);
+  EXPECT_EQ(core::Settings().SoundMode, core::ShowSound::Silent);
   EXPECT_TRUE(Player1().URL().isEmpty());
 }
 
@@ -208,7 +208,7 @@ TEST_P(MediaSoundSetToCd, StartsTheDiscOrSaysItIsNotReady) {
   platform::SetCdDriveForTests(&drive);
   core::Settings().CdStartTrack = QStringLiteral("1");
   Run({"SOUNDSET=2"});
-  EXPECT_EQ(core::Settings().SoundMode, 2);
+  EXPECT_EQ(core::Settings().SoundMode, core::ShowSound::Cd);
   EXPECT_TRUE(core::mainWindow().cdMenu.Enabled());
   EXPECT_EQ(drive.Plays().empty(), !ready);
   EXPECT_EQ(dialogs_->Calls().size(), ready ? 0u : 1u);
@@ -225,14 +225,14 @@ TEST_F(MediaTest, AModeChosenRightAfterAFadeStaysSilentUntilTheNextSlide) {
   core::Settings().RepeatWavFile = File("loop.wav");
   test_support::WriteToneWav(File("loop.wav"), 2000);
   Run({"SOUNDSET=3"});
-  EXPECT_EQ(core::Settings().SoundMode, 3);
+  EXPECT_EQ(core::Settings().SoundMode, core::ShowSound::RepeatWav);
   EXPECT_EQ(core::Sound().SoundFadedOut, 0);
   EXPECT_EQ(core::Sound().MediaPlaying, 0);
 }
 
 TEST_F(MediaTest, ASoundModeOutsideTheIntegerRangeEndsTheRun) {
   Run({"SOUNDSET=99999", "KAGE=2"});
-  EXPECT_EQ(core::Settings().SoundMode, 7);
+  EXPECT_EQ(core::Settings().SoundMode, core::ShowSound::Silent);
   EXPECT_EQ(M().KageMode, 0);
 }
 
@@ -246,7 +246,7 @@ class MediaVolume : public MediaTest, public ::testing::WithParamInterface<Volum
 
 TEST_P(MediaVolume, CommandsSetStepAndApplyTheAttenuation) {
   const VolumeCase& c = GetParam();
-  core::Settings().SoundMode = 3;
+  core::Settings().SoundMode = core::ShowSound::RepeatWav;
   core::Sound().VolumeAttenuation = c.before;
   Run({c.line});
   EXPECT_EQ(core::Sound().VolumeAttenuation, c.after) << c.line;
@@ -265,12 +265,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MediaTest, TheVolumeGoesWhereTheSoundModePlays) {
   platform::FakeCdDrive drive;
   platform::SetCdDriveForTests(&drive);
-  core::Settings().SoundMode = 2;
+  core::Settings().SoundMode = core::ShowSound::Cd;
   Player1().SetVolume(55);
   Run({"MP3VOL=70"});
   EXPECT_EQ(drive.Volume(), 700);
   EXPECT_EQ(Player1().Volume(), 55);
-  core::Settings().SoundMode = 7;
+  core::Settings().SoundMode = core::ShowSound::Silent;
   Run({"MP3UP"});
   EXPECT_EQ(core::Sound().VolumeAttenuation, 200);
   EXPECT_EQ(drive.Volume(), 700);
@@ -279,7 +279,7 @@ TEST_F(MediaTest, TheVolumeGoesWhereTheSoundModePlays) {
 
 // The background sound of mode 3 playing on the main window's player.
 void StartRepeatedWav(const QString& path) {
-  core::Settings().SoundMode = 3;
+  core::Settings().SoundMode = core::ShowSound::RepeatWav;
   core::Settings().RepeatWavFile = path;
   test_support::WriteToneWav(path, 10000);
   sound::StartBackgroundSound();

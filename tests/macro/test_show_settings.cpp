@@ -169,7 +169,7 @@ TEST_P(OutOfIntegerRangeTest, AValueOutsideTheIntegerRangeIsAnError) {
   Run({line, "KAGE=2"});
   EXPECT_EQ(M().KageMode, 0) << line;
   EXPECT_EQ(Settings().Borderless, 0) << line;
-  EXPECT_EQ(Settings().OverlayMode, 0) << line;
+  EXPECT_EQ(Settings().OverlayMode, core::Overlay::None) << line;
 }
 INSTANTIATE_TEST_SUITE_P(Macro, OutOfIntegerRangeTest,
                          ::testing::Values("BORDERLESS=99999", "OVERLAP=99999"), kByText);
@@ -281,10 +281,10 @@ class CtrlBoxTest : public MacroTest, public ::testing::WithParamInterface<CtrlB
 TEST_P(CtrlBoxTest, ChangesTheSettingAndItsMenu) {
   const CtrlBoxCase& c = GetParam();
   core::MainWindow& mainWin = core::mainWindow();
-  Settings().ControlBoxOff = c.before;
+  Settings().ControlBox = core::YesNoOfNumber(c.before);
   core::TickMenuItem(mainWin.controlBoxMenu, c.before);
   Run({c.line});
-  EXPECT_EQ(Settings().ControlBoxOff, c.after) << c.line;
+  EXPECT_EQ(Settings().ControlBox, core::YesNoOfNumber(c.after)) << c.line;
   EXPECT_TRUE(mainWin.controlBoxMenu[c.after].Checked()) << c.line;
   EXPECT_FALSE(mainWin.controlBoxMenu[1 - c.after].Checked()) << c.line;
 }
@@ -384,11 +384,11 @@ class OverlapTest : public MacroTest, public ::testing::WithParamInterface<Overl
 TEST_P(OverlapTest, ChoosesTheOverlayModeAndMarksTheChange) {
   const OverlapCase& c = GetParam();
   core::MainWindow& mainWin = core::mainWindow();
-  Settings().OverlayMode = 1;
+  Settings().OverlayMode = core::Overlay::Color;
   for (int i = 0; i < 5; ++i) mainWin.overlayMenu[i].SetChecked(true);  // a muddle is tidied
   if (c.changed == 0) core::TickMenuItem(mainWin.overlayMenu, 1);
   Run({c.line});
-  EXPECT_EQ(Settings().OverlayMode, c.mode) << c.line;
+  EXPECT_EQ(core::OverlayModeNumber(Settings().OverlayMode), c.mode) << c.line;
   EXPECT_EQ(core::Flags().OverlayChangedByMacro, c.changed) << c.line;
   for (int i = 0; i < 5; ++i) EXPECT_EQ(mainWin.overlayMenu[i].Checked(), i == c.mode) << c.line;
 }

@@ -26,7 +26,7 @@ class TickerInAShow : public MainWindowShowTest {
   void SetUp() override {
     MainWindowShowTest::SetUp();
     macro::RegisterServices();
-    core::Settings().TextMacroOff = 0;
+    core::Settings().TextMacro = true;
     macro::StopTickers();
   }
   void TearDown() override {
@@ -131,7 +131,7 @@ TEST_F(TickerInAShow, TheSurfaceUnderTheLabelIsRepaintedOnlyWhereItMoved) {
   core::RunFlags& flags = core::Flags();
   flags.FullScreenShowActive = 1;
   core::Lists().CurrentSlideIndex = 1;
-  core::Settings().ControlBoxOff = 1;  // the activation brings no control box
+  core::Settings().ControlBox = false;  // the activation brings no control box
   engine::ShowWindow& screen = engine::showWindow();
   screen.Show();
   platform::ProcessPendingEvents();

@@ -146,8 +146,8 @@ TEST_F(LinkRunTest, OneFilePlaysAloneAndTheEditorComesBack) {
 // closes, as a window manager gives it back: the show then takes the front and the
 // keyboard again, so that Esc reaches it. Both ways of a one-file run.
 TEST_F(LinkRunTest, AOneFileRunTakesTheKeyboardBackFromTheEditorAfterItsNotice) {
-  core::Settings().FullStartConfirmOff = 0;  // the files carry the notice
-  core::Settings().ControlBoxOff = 1;
+  core::Settings().FullStartConfirm = true;  // the files carry the notice
+  core::Settings().ControlBox = false;
   ThreeShows();
   core::mainWindow().Hide();
   for (const bool button : {true, false}) {

@@ -305,7 +305,7 @@ TEST_F(ScheduleFilesTest, TheSavedShowShowsASlideOnlyInsideItsTimeWindow) {
   ASSERT_TRUE(core::LoadSlideshowFile(file));
 
   test_support::QuietShow(/*controlBoxOff=*/1, /*sizeAdjustMode=*/0);
-  core::Settings().RepeatOff = 1;
+  core::Settings().Repeat = false;
   struct Moment {
     QTime time;
     bool shown;

@@ -105,8 +105,8 @@ TEST_F(YesNoTest, APictureButtonsJumpEndsTheQuestion) {
   });
   Run({R"(PICPB02(-2,"b.png"))", "CURRENTY=100", "YESNOPB(1,1)", "KAGE=1"});
   EXPECT_EQ(NextSlide(), 3);
-  EXPECT_EQ(core::Flags().YesPressed, 2);
-  EXPECT_EQ(core::Flags().NoPressed, 2);
+  EXPECT_EQ(core::Flags().YesPressed, core::AnswerPress::OverruledByJump);
+  EXPECT_EQ(core::Flags().NoPressed, core::AnswerPress::OverruledByJump);
   EXPECT_FALSE(wentOn_);
   EXPECT_TRUE(Near(At(ShowSurface(), 0, 100), kYellow));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/main_window.h"
+#include "core/sound_modes.h"
 #include "engine/show_window.h"
 #include "platform/effectsound.h"
 #include "platform/filelookup.h"
@@ -55,8 +56,8 @@ TEST_P(ModeTable, StartsTheModesFileOnTheFirstPlayerAtTheAttenuatedVolume) {
   const ModeCase c = GetParam();
   core::ShowSettings& s = core::Settings();
   core::SoundState& snd = core::Sound();
-  s.SoundMode = c.mode;
-  s.CdWithLinkedWavOff = c.cdWithLinkedWavOff;
+  s.SoundMode = core::SoundModeOfNumber(c.mode);
+  s.CdWithLinkedWav = core::YesNoOfNumber(c.cdWithLinkedWavOff);
   snd.SoundPaused = 1;
   snd.VolumeAttenuation = 250;
 
@@ -137,7 +138,7 @@ class SoundList : public SoundTest {
  protected:
   void SetUp() override {
     SoundTest::SetUp();
-    core::Settings().SoundMode = 6;
+    core::Settings().SoundMode = core::ShowSound::SoundList;
   }
   // Puts the entries into the sound list and its editor, as the editor's OK does.
   void SetList(const QStringList& paths) {
@@ -288,7 +289,7 @@ TEST_F(SoundList, ATestPlayPlaysItsFileInAnyModeAndLeavesThePosition) {
   core::Sound().ListTestPlayActive = 1;
   core::Sound().ListTestPlayFile = Wav("try.wav");
   for (short mode : {6, 7, 2}) {
-    core::Settings().SoundMode = mode;
+    core::Settings().SoundMode = core::SoundModeOfNumber(mode);
     EXPECT_EQ(Next(), File("try.wav")) << mode;
     EXPECT_EQ(core::Lists().SoundListPosition, 1) << mode;
   }
@@ -309,7 +310,7 @@ class MissingFile : public SoundTest, public ::testing::WithParamInterface<Missi
 // message: the show goes on in silence.
 TEST_P(MissingFile, StartsNothingWithoutAMessage) {
   const MissingCase c = GetParam();
-  core::Settings().SoundMode = c.mode;
+  core::Settings().SoundMode = core::SoundModeOfNumber(c.mode);
   const QString gone = File(c.fifo ? "fifo.wav" : "gone.file");
   if (c.fifo) ASSERT_EQ(::mkfifo(QFile::encodeName(gone).constData(), 0600), 0);
   core::Settings().RepeatWavFile = gone;
@@ -336,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, MissingFile,
                                            MissingCase{4, true}, MissingCase{8, true}));
 
 TEST_F(SoundTest, TheSameLinkedFileIsNotStartedTwiceInARow) {
-  core::Settings().SoundMode = 1;
+  core::Settings().SoundMode = core::ShowSound::LinkedWav;
   const QString wav = Wav("pic.wav");
   core::Sound().SlideWavFile = wav;
   sound::StartBackgroundSound();

@@ -20,7 +20,7 @@ class CdAudioTest : public ::testing::Test {
   void SetUp() override {
     core::ResetAllState();
     platform::SetCdDriveForTests(&drive_);
-    core::Settings().SoundMode = 2;
+    core::Settings().SoundMode = core::ShowSound::Cd;
     core::Settings().CdStartTrack = QStringLiteral("1");
   }
   void TearDown() override {
@@ -64,7 +64,7 @@ class TrackOrder : public CdAudioTest, public ::testing::WithParamInterface<Trac
 TEST_P(TrackOrder, PlaysTheStartTrackAloneOrToTheEndEveryTime) {
   const TrackOrderCase c = GetParam();
   core::Settings().CdStartTrack = QString::fromLatin1(c.start);
-  core::Settings().CdTrackRepeatOff = c.repeatOff;
+  core::Settings().CdTrackRepeat = core::YesNoOfNumber(c.repeatOff);
   EXPECT_EQ(PlayTimes(2), (std::vector<CdPlay>{c.play, c.play}));
   EXPECT_EQ(core::Settings().CdStartTrack, QString::fromLatin1(c.start));
   EXPECT_EQ(core::Sound().CdPlaying, 1);
@@ -226,7 +226,7 @@ TEST_F(CdAudioTest, PauseKeepsTheTrackAndTheNextPlayResumesItByTheOrder) {
     platform::FakeCdDrive drive{12};
     platform::SetCdDriveForTests(&drive);
     core::Settings().CdTrackOrder = c.order;
-    core::Settings().CdTrackRepeatOff = c.repeatOff;
+    core::Settings().CdTrackRepeat = core::YesNoOfNumber(c.repeatOff);
     core::Settings().CdStartTrack = QStringLiteral("1");
     drive.PlayFrom(8);
     sound::PauseCdAudio();
@@ -244,7 +244,7 @@ TEST_F(CdAudioTest, PauseKeepsTheTrackAndTheNextPlayResumesItByTheOrder) {
 }
 
 TEST_F(CdAudioTest, OutsideTheCdModeNothingIsSent) {
-  core::Settings().SoundMode = 0;
+  core::Settings().SoundMode = core::ShowSound::CommonSound;
   core::Sound().CdPaused = 1;
   core::Sound().ListEndForced = 1;
   core::Sound().LastCdPosition = QStringLiteral("03:01:02");

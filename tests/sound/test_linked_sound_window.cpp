@@ -35,7 +35,7 @@ class LinkedSoundWindowTest : public SoundTest {
     list.slideList.Clear();
     list.slideList.AddItem(picture_);
     list.slideList.SetListIndex(0);
-    core::Settings().SoundMode = 7;
+    core::Settings().SoundMode = core::ShowSound::Silent;
     w_ = &sound::linkedSoundWindow();
     w_->Show();
     soundtest::WaitFor([this] { return w_->Caption().endsWith(picture_); }, 2000);

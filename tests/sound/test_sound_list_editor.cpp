@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "core/sound_modes.h"
 #include "core/soundlist_file.h"
 #include "platform/listname.h"
 #include "tests/sound/sound_test_support.h"
@@ -318,13 +319,13 @@ TEST_F(SoundListEditorTest, SoundEffectBoxSetsTheModeWithItsMenu) {
   core::MainWindow& main = soundtest::Main();
   for (const ModeBoxCase& c : cases) {
     w_->soundEffectCheck.SetValue(c.tick == 1 ? 0 : 1);
-    core::Settings().SoundMode = c.mode;
+    core::Settings().SoundMode = core::SoundModeOfNumber(c.mode);
     for (int i = 0; i < main.soundModeMenu.Count(); ++i)
       main.soundModeMenu[i].SetChecked(i == c.mode);
     main.cdMenu.SetEnabled(true);
     core::Sound().SoundPaused = 1;
     w_->soundEffectCheck.SetValue(c.tick);
-    EXPECT_EQ(core::Settings().SoundMode, c.expected) << c.mode;
+    EXPECT_EQ(core::SoundModeNumber(core::Settings().SoundMode), c.expected) << c.mode;
     EXPECT_EQ(main.soundModeMenu.CheckedIndex(), c.expected) << c.mode;
     EXPECT_FALSE(main.cdMenu.Enabled()) << c.mode;
     EXPECT_EQ(core::Sound().SoundPaused, c.tick == 1 ? 0 : 1) << c.mode;
@@ -343,14 +344,14 @@ TEST_F(SoundListEditorTest, SlideshowFileBoxExplainsOnlyWhenItWasOff) {
   // The WAV-sync box keeps the menu in step.
   w_->linkedWavSyncCheck.SetValue(1);
   w_->linkedWavSyncCheck.SetValue(0);
-  EXPECT_EQ(core::Settings().WavSyncOff, 1);
+  EXPECT_FALSE(core::Settings().WavSync);
   EXPECT_EQ(soundtest::Main().wavSyncMenu.CheckedIndex(), 1);
 }
 
 TEST_F(SoundListEditorTest, LoadInSoundListModeTicksTheBoxAndClearsThePause) {
   w_->Unload();
   platform::DestroyPendingNow();
-  core::Settings().SoundMode = 6;
+  core::Settings().SoundMode = core::ShowSound::SoundList;
   core::Sound().SoundPaused = 1;
   sound::SoundListEditor& fresh = sound::soundListEditor();
   EXPECT_EQ(fresh.soundEffectCheck.Value(), 1);
@@ -394,7 +395,7 @@ class TestPlay : public SoundListEditorTest {
 };
 
 TEST_F(TestPlay, PlaysTheSelectedEntriesFromTheTopAndSkipsTheEmptyWav) {
-  core::Settings().SoundMode = 7;
+  core::Settings().SoundMode = core::ShowSound::Silent;
   QFile empty(File(QStringLiteral("empty.wav")));
   ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
   empty.write(QByteArray(44, 'R'));

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "core/mirrors.h"
+#include "core/sound_modes.h"
 #include "core/state.h"
 
 namespace test_support {
@@ -22,25 +23,15 @@ inline void SetEveryFileSettingOtherThan(const core::ShowSettings& saved) {
   s.SlideIntervalSeconds = saved.SlideIntervalSeconds == 1 ? 2 : 1;
   s.SlideIntervalMs = s.SlideIntervalSeconds * 1000;
   for (short core::ShowSettings::*f : {
-           &core::ShowSettings::RepeatOff,
-           &core::ShowSettings::RandomOrderOff,
-           &core::ShowSettings::AlwaysFullScreenOff,
            &core::ShowSettings::PictureLoadMode,
            &core::ShowSettings::PicturePosition,
            &core::ShowSettings::PictureSizeMode,
            &core::ShowSettings::SizeAdjustMode,
-           &core::ShowSettings::OverlayMode,
            &core::ShowSettings::OverlayBackColorIndex,
-           &core::ShowSettings::TextMacroOff,
            &core::ShowSettings::TextOriginScreen,
            &core::ShowSettings::ErrorEntryAutoRemove,
            &core::ShowSettings::ContinueStart,
-           &core::ShowSettings::FullStartConfirmOff,
-           &core::ShowSettings::SecondInstanceOff,
-           &core::ShowSettings::AutoStartOff,
-           &core::ShowSettings::ControlBoxOff,
            &core::ShowSettings::ControlBoxAtBottom,
-           &core::ShowSettings::UserMacroHeaderOff,
            &core::ShowSettings::DisplayEffect,
            &core::ShowSettings::EraseEffect,
            &core::ShowSettings::DisplayEffectSpeed,
@@ -52,14 +43,10 @@ inline void SetEveryFileSettingOtherThan(const core::ShowSettings& saved) {
            &core::ShowSettings::EffectSpeedFixed,
            &core::ShowSettings::EffectSpeedCorrection,
            &core::ShowSettings::MosaicDelayAdjust,
-           &core::ShowSettings::SoundMode,
-           &core::ShowSettings::WavSyncOff,
            &core::ShowSettings::LinkedSoundAfterText,
            &core::ShowSettings::MidiWithLinkedWav,
            &core::ShowSettings::Mp3WithLinkedWav,
            &core::ShowSettings::CdTrackOrder,
-           &core::ShowSettings::CdTrackRepeatOff,
-           &core::ShowSettings::CdWithLinkedWavOff,
            &core::ShowSettings::StopShowAtCdProgramEnd,
            &core::ShowSettings::VolumeAttenuationSetting,
            &core::ShowSettings::SoundListInSlideshowFile,
@@ -74,6 +61,27 @@ inline void SetEveryFileSettingOtherThan(const core::ShowSettings& saved) {
     s.*f = OtherThan(saved.*f);
     core::RefreshMirror(&(s.*f));
   }
+  for (bool core::ShowSettings::*f : {
+           &core::ShowSettings::Repeat,
+           &core::ShowSettings::RandomOrder,
+           &core::ShowSettings::AlwaysFullScreen,
+           &core::ShowSettings::TextMacro,
+           &core::ShowSettings::FullStartConfirm,
+           &core::ShowSettings::SecondInstance,
+           &core::ShowSettings::AutoStart,
+           &core::ShowSettings::ControlBox,
+           &core::ShowSettings::UserMacroHeader,
+           &core::ShowSettings::WavSync,
+           &core::ShowSettings::CdTrackRepeat,
+           &core::ShowSettings::CdWithLinkedWav,
+       }) {
+    s.*f = !(saved.*f);
+    core::RefreshMirror(&(s.*f));
+  }
+  s.SoundMode = core::SoundModeOfNumber(OtherThan(core::SoundModeNumber(saved.SoundMode)));
+  core::RefreshMirror(&s.SoundMode);
+  s.OverlayMode = core::OverlayModeOfNumber(OtherThan(core::OverlayModeNumber(saved.OverlayMode)));
+  core::RefreshMirror(&s.OverlayMode);
   for (QString core::ShowSettings::*f :
        {&core::ShowSettings::DefaultSoundFile, &core::ShowSettings::RepeatWavFile,
         &core::ShowSettings::RepeatMidiFile, &core::ShowSettings::RepeatMp3File,

@@ -32,16 +32,16 @@ inline core::MainWindow& MainWindowForShows() {
 inline void QuietShow(short controlBoxOff, short sizeAdjustMode) {
   core::ShowSettings& s = core::Settings();
   s.SlideIntervalSeconds = 3;
-  s.RandomOrderOff = 1;
-  s.SoundMode = 7;
-  s.TextMacroOff = 1;
-  s.WavSyncOff = 1;
+  s.RandomOrder = false;
+  s.SoundMode = core::ShowSound::Silent;
+  s.TextMacro = false;
+  s.WavSync = false;
   s.DisplayEffect = engine::kDisplayEffectNone;
   s.EraseEffect = engine::kEraseEffectNone;
-  s.ControlBoxOff = controlBoxOff;
-  s.FullStartConfirmOff = 1;
-  s.AlwaysFullScreenOff = 1;
-  s.CdWithLinkedWavOff = 1;
+  s.ControlBox = core::YesNoOfNumber(controlBoxOff);
+  s.FullStartConfirm = false;
+  s.AlwaysFullScreen = false;
+  s.CdWithLinkedWav = false;
   s.SizeAdjustMode = sizeAdjustMode;
   engine::SetEffectPacing(engine::EffectPacing::NoWaits());
   platform::SetScreenMousePointer(0);
