@@ -300,7 +300,7 @@ struct RunFlags {
 struct SoundState {
   // Owner: sound/.
   QString CdReply = QString(255, QChar(0));  // reply buffer of the CD commands
-  short VolumeAttenuation = 0;                 // in effect; volume = 1000 - value
+  short VolumeAttenuation = 0;               // in effect; volume = 1000 - value
   bool SoundPaused = false;
   bool CdPaused = false;
   QString CdPausedTrack;
