@@ -101,7 +101,6 @@ void onSaveForDistributionClicked(MainWindow&) {
 // ---- user macro header ------------------------------------------------------------------------
 
 void onUserMacroHeaderMenuClicked(MainWindow& f, int index) {
-  ShowSettings& s = Settings();
   ChooseSetting(f, f.userMacroHeaderMenu, index);
   if (index != 0) return;
 

@@ -147,8 +147,6 @@ void Start(bool listRetry) {
   snd.SlideMusicFile.clear();
   file = names.FindIgnoringCase(file);
 
-  // A test play of a missing file stays silent: its window reports it.
-  const bool testPlay = snd.ListTestPlayActive || snd.RecorderTestPlayActive;
   if (listChoice && core::Lists().SoundListPosition != 0 && !FileExists(file)) {
     // No entry of the list is there: the show goes on in silence, and no later slide
     // tries the list again until the sound is started anew.

@@ -25,6 +25,7 @@
 #include "tests/support/desktop_hand.h"
 #include "tests/support/earlier_run.h"
 #include "tests/support/files.h"
+#include "tests/support/program_desktop.h"
 #include "tests/support/slide_list_steps.h"
 #include "tests/support/virtual_display.h"
 
@@ -48,91 +49,7 @@ const QRgb kSlide = qRgb(30, 200, 60);
 // The editor's title, with or without a link-list file.
 const QString kEditorTitle = QStringLiteral("^ＫＶＺリンク");
 
-// The program on a virtual display with a window manager.
-class Desktop {
- public:
-  explicit Desktop(const QTemporaryDir& dataHome) : dataHome_(dataHome) {}
-
-  bool Start() {
-    if (!x_.Start()) return Failed("the virtual X server");
-    if (!x_.StartWindowManager()) {
-      ADD_FAILURE() << "the window manager did not start: " << qUtf8Printable(x_.Why());
-      return false;
-    }
-    env_ = ProgramEnvironment(x_.Display(), dataHome_.path());
-    return StartAgain();
-  }
-  // The program started (again) on the same desktop.
-  bool StartAgain() {
-    if (!StartProgram(program_, QStringLiteral(SLIDESHOW_BIN), env_, {}))
-      return Failed("the program");
-    return true;
-  }
-  // The main window, once its title panel has come and gone.
-  QString MainWindow() {
-    const QString main = FindWindow(env_, QStringLiteral("スライドショー Ver"), Ended());
-    if (main.isEmpty() || !test_support::WaitForTitlePanelToPass(x_, ShotPath(), program_, kHangMs))
-      return {};
-    return main;
-  }
-  std::function<bool()> Ended() {
-    return [this] { return program_.state() != QProcess::Running || program_.waitForFinished(0); };
-  }
-  QImage Screen() const { return x_.Screenshot(ShotPath()); }
-  // The name of the window that has the keyboard.
-  QString Focused() const {
-    QByteArray out;
-    if (!XDo(env_, {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")}, &out))
-      return {};
-    return QString::fromUtf8(out).trimmed();
-  }
-  bool Terminate() {
-    program_.terminate();
-    return program_.waitForFinished(kHangMs) && program_.exitCode() == 0;
-  }
-  // A message box of this title: found, then answered with Return. False when none came.
-  bool Answer(const QString& title) {
-    const QString box = FindWindow(env_, QLatin1Char('^') + title + QLatin1Char('$'), Ended());
-    return !box.isEmpty() && KeysIn(env_, box, {QStringLiteral("Return")});
-  }
-  // The refusal's message box ("登録できないファイル"): found, answered and gone. False
-  // when none came.
-  bool Refused() {
-    const QString box = FindWindow(env_, QStringLiteral("^登録できないファイル$"), Ended());
-    return !box.isEmpty() && KeysIn(env_, box, {QStringLiteral("Return")}) &&
-           test_support::WaitGone(env_, box, Ended());
-  }
-  // The browser steps of the editor `window` (its folder and file lists where the
-  // slide list window has them, the file list 1680 twips high).
-  test_support::SlideListSteps Steps(const QString& window) {
-    test_support::SlideListSteps steps{x_, env_, ShotPath(), Ended()};
-    steps.editor = window;
-    steps.editorArea = ScreenArea(env_, window);
-    steps.folders = test_support::OnScreen(steps.editorArea, 120, 120, 2415, 2130);
-    steps.files = test_support::OnScreen(steps.editorArea, 120, 2640, 2415 - 300, 1680);
-    return steps;
-  }
-  const QProcessEnvironment& Env() const { return env_; }
-  // A drag of `files` from another program, which stays as long as the desktop: the
-  // window that takes the drop fetches the names from it afterwards.
-  test_support::FileDrag& Drag(const QStringList& files) {
-    drag_ = std::make_unique<test_support::FileDrag>(env_, files);
-    return *drag_;
-  }
-
- private:
-  static bool Failed(const char* what) {
-    ADD_FAILURE() << what << " did not start";
-    return false;
-  }
-  QString ShotPath() const { return dataHome_.path() + QStringLiteral("/screen.png"); }
-
-  const QTemporaryDir& dataHome_;
-  VirtualDisplay x_;
-  QProcessEnvironment env_;
-  QProcess program_;
-  std::unique_ptr<test_support::FileDrag> drag_;
-};
+using Desktop = test_support::ProgramDesktop;
 
 // The centre of every menu title on the main window's menu bar, left to right: runs of
 // columns holding text, split where the gap between them is wider than a title's own.

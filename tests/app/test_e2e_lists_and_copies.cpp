@@ -27,6 +27,7 @@
 #include "tests/support/desktop_hand.h"
 #include "tests/support/earlier_run.h"
 #include "tests/support/files.h"
+#include "tests/support/program_desktop.h"
 #include "tests/support/slide_list_steps.h"
 #include "tests/support/virtual_display.h"
 
@@ -67,89 +68,7 @@ int DarkCount(const QImage& image) {
 // The lines of a list file as bytes.
 QList<QByteArray> LinesOf(const QString& path) { return ReadBytes(path).split('\n'); }
 
-// The program on a virtual display with a window manager, its main window up.
-class Desktop {
- public:
-  explicit Desktop(const QTemporaryDir& dataHome) : dataHome_(dataHome) {}
-
-  // False, with what failed, when the desktop or the program did not start.
-  bool Start(const QStringList& args = {}) {
-    if (!x_.Start()) return Failed("the virtual X server");
-    if (!x_.StartWindowManager()) {
-      ADD_FAILURE() << "the window manager did not start: " << qUtf8Printable(x_.Why());
-      return false;
-    }
-    env_ = ProgramEnvironment(x_.Display(), dataHome_.path());
-    return StartAgain(args);
-  }
-  // The program started (again) on the same desktop.
-  bool StartAgain(const QStringList& args = {}) {
-    if (!StartProgram(program_, QStringLiteral(SLIDESHOW_BIN), env_, args))
-      return Failed("the program");
-    return true;
-  }
-  // The main window, once its title panel has come and gone: it takes input from then on.
-  // Its title names the program, or the slideshow file of the settings (`title`).
-  QString MainWindow(const QString& title = QStringLiteral("スライドショー Ver")) {
-    const QString main = FindWindow(env_, title, Ended());
-    if (main.isEmpty()) return main;
-    if (!test_support::WaitForTitlePanelToPass(x_, dataHome_.path() + QStringLiteral("/screen.png"),
-                                               program_, kHangMs)) {
-      ADD_FAILURE() << "the title panel did not come and go";
-      return {};
-    }
-    return main;
-  }
-  // The slide list window's steps on this desktop, giving up once the program has ended.
-  test_support::SlideListSteps Steps() {
-    return {x_, env_, dataHome_.path() + QStringLiteral("/screen.png"), Ended()};
-  }
-  // Gives up a wait once the program has ended (without an event loop, only a wait on the
-  // process sees that it ended).
-  std::function<bool()> Ended() {
-    return [this] { return program_.state() != QProcess::Running || program_.waitForFinished(0); };
-  }
-  // A message box of this title: found, then answered with Return. False when none came.
-  bool Answer(const QString& title) {
-    const QString box = FindWindow(env_, QLatin1Char('^') + title + QLatin1Char('$'), Ended());
-    return !box.isEmpty() && KeysIn(env_, box, {QStringLiteral("Return")});
-  }
-  // The refusal's message box ("登録できないファイル"): found, answered and gone. False
-  // when none came.
-  bool Refused() {
-    const QString box = FindWindow(env_, QStringLiteral("^登録できないファイル$"), Ended());
-    return !box.isEmpty() && KeysIn(env_, box, {QStringLiteral("Return")}) &&
-           test_support::WaitGone(env_, box, Ended());
-  }
-  // SIGTERM, as at a log-off; true when the program then ends by itself with status 0.
-  bool Terminate() {
-    program_.terminate();
-    return program_.waitForFinished(kHangMs) && program_.exitStatus() == QProcess::NormalExit &&
-           program_.exitCode() == 0;
-  }
-  // After SIGTERM: a box of this title held the exit up; it is answered.
-  bool TerminateAnswering(const QString& title) {
-    program_.terminate();
-    const bool answered = Answer(title);
-    return answered && program_.waitForFinished(kHangMs) && program_.exitCode() == 0;
-  }
-
-  const QProcessEnvironment& Env() const { return env_; }
-  QString ShotPath() const { return dataHome_.path() + QStringLiteral("/screen.png"); }
-  QProcess& Program() { return program_; }
-  const VirtualDisplay& Display() const { return x_; }
-
- private:
-  static bool Failed(const char* what) {
-    ADD_FAILURE() << what << " did not start";
-    return false;
-  }
-
-  const QTemporaryDir& dataHome_;
-  VirtualDisplay x_;
-  QProcessEnvironment env_;
-  QProcess program_;
-};
+using Desktop = test_support::ProgramDesktop;
 
 bool MakeFileNamed(const QByteArray& path) {
   const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
