@@ -158,7 +158,7 @@ void ScheduleEditor::onLoad() {
   platform::TryStep([this] {
     Move((platform::ScreenWidth() - Width()) / 2.0, (platform::ScreenHeight() - Height()) / 2.0);
   });
-  ScheduleChanged = 0;
+  ScheduleChanged = false;
   platform::Grid& g = scheduleGrid;
   g.SetCols(kGridCols);
   g.SetRows(2);
@@ -239,10 +239,10 @@ void ScheduleEditor::onResize() {
 }
 
 void ScheduleEditor::onQueryUnload(int& cancel, int /*unloadMode*/) {
-  if (ScheduleChanged != -1) return;
+  if (!ScheduleChanged) return;
   if (platform::MsgBox(kCloseQuestion, platform::kButtonsYesNo | platform::kIconQuestion,
                        kCloseTitle) == platform::kAnswerYes) {
-    ScheduleChanged = 0;
+    ScheduleChanged = false;
   } else {
     cancel = 1;
   }
@@ -333,7 +333,7 @@ void ScheduleEditor::onScheduleGridDropped(bool hasFiles, const QStringList& pat
   NumberRows();
   if (g.Rows() > 1) ShowSchedulePreview(g.TextMatrix(g.Row(), kColPath));
   ShowRowOnCalendars();
-  ScheduleChanged = -1;
+  ScheduleChanged = true;
   PreviewedPath.clear();
 }
 

@@ -92,7 +92,7 @@ void ScheduleEditor::CalendarClicked(platform::Calendar& calendar) {
     if (!IsDateCol(c) || top < 1) continue;
     calendar.SetValueIsNull(false);
     for (int r = top; r <= bottom; ++r) g.SetTextMatrix(r, c, day);
-    ScheduleChanged = -1;
+    ScheduleChanged = true;
   }
   if (g.isVisible() && g.isEnabled()) g.SetFocus();
   CalendarsReset = 0;
@@ -107,7 +107,7 @@ void ScheduleEditor::onCalendarNewMonth() { CalendarsReset = 0; }
 void ScheduleEditor::ShowDateDialog() {
   QPointer<ScheduleEditor> self(this);
   dateDialog().ShowModal();
-  if (self) ScheduleChanged = -1;
+  if (self) ScheduleChanged = true;
 }
 
 bool ScheduleEditor::EnterTime(const std::vector<int>& cols, int top, int bottom) {
@@ -133,7 +133,7 @@ void ScheduleEditor::onScheduleGridDoubleClicked() {
     ShowDateDialog();
   } else if (IsTimeCol(g.Col())) {
     const auto [top, bottom] = SelectedRows();
-    if (EnterTime({g.Col()}, top, bottom)) ScheduleChanged = -1;
+    if (EnterTime({g.Col()}, top, bottom)) ScheduleChanged = true;
   }
 }
 
@@ -147,7 +147,7 @@ void ScheduleEditor::onScheduleGridKeyDown(int& keyCode, int /*shift*/) {
   if (keyCode == kKeyDelete) {
     for (int r = top; r <= bottom; ++r)
       for (int c = firstCol; c <= lastCol; ++c) g.SetTextMatrix(r, c, QString());
-    ScheduleChanged = -1;
+    ScheduleChanged = true;
     return;
   }
   if (IsDateCol(g.Col())) {
@@ -159,7 +159,7 @@ void ScheduleEditor::onScheduleGridKeyDown(int& keyCode, int /*shift*/) {
     for (int c = firstCol; c <= lastCol; ++c)
       if (IsTimeCol(c)) cols.push_back(c);
     if (!EnterTime(cols, top, bottom)) return;
-    ScheduleChanged = -1;
+    ScheduleChanged = true;
     if (top == bottom && g.Row() < g.Rows() - 1) g.SetRow(g.Row() + 1);
   }
 }

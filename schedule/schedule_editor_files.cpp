@@ -59,7 +59,7 @@ void ScheduleEditor::SaveThroughEditor(bool distribution) {
     return;
   }
   CommitEditorLists();
-  ScheduleChanged = 0;
+  ScheduleChanged = false;
 }
 
 void ScheduleEditor::onSaveClicked() { SaveThroughEditor(false); }
@@ -68,7 +68,7 @@ void ScheduleEditor::onDistributionSaveClicked() { SaveThroughEditor(true); }
 
 void ScheduleEditor::onOpenClicked() {
   // Opening replaces the grid: edits not saved yet are given up only when the user says so.
-  if (ScheduleChanged == -1 &&
+  if (ScheduleChanged &&
       platform::MsgBox(QStringLiteral("スライド・スケジュールは保存されていません。\r\n"
                                       "保存せずにファイルを開きますか ?"),
                        platform::kButtonsYesNo | platform::kIconQuestion,
@@ -112,7 +112,7 @@ void ScheduleEditor::onOpenClicked() {
   }
   engine::NoteSlideListEditorClosed();
   // The grid now holds the file as it is: nothing is left to save.
-  ScheduleChanged = 0;
+  ScheduleChanged = false;
   platform::Grid& g = scheduleGrid;
   if (g.Rows() > 1) {
     platform::RunStepsIgnoringErrors({
@@ -125,12 +125,12 @@ void ScheduleEditor::onOpenClicked() {
 }
 
 void ScheduleEditor::onCloseClicked() {
-  if (ScheduleChanged == -1) {
+  if (ScheduleChanged) {
     if (platform::MsgBox(QStringLiteral("スライド・スケジュールを保存せずに終了しますか ?"),
                          platform::kButtonsYesNo | platform::kIconQuestion,
                          QStringLiteral("終了確認")) != platform::kAnswerYes)
       return;
-    ScheduleChanged = 0;
+    ScheduleChanged = false;
   }
   Unload();
 }

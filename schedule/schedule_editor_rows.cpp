@@ -47,7 +47,7 @@ void ScheduleEditor::onUpClicked() {
   if (g.Row() <= 1) return;
   SwapRowContents(g.Row(), g.Row() - 1);
   g.SetRow(g.Row() - 1);
-  ScheduleChanged = -1;
+  ScheduleChanged = true;
 }
 
 void ScheduleEditor::onDownClicked() {
@@ -55,7 +55,7 @@ void ScheduleEditor::onDownClicked() {
   if (g.Row() <= 0 || g.Row() >= g.Rows() - 1) return;
   SwapRowContents(g.Row(), g.Row() + 1);
   g.SetRow(g.Row() + 1);
-  ScheduleChanged = -1;
+  ScheduleChanged = true;
 }
 
 // Preview, calendars and the mark of an edit, after a command changed the rows.
@@ -67,7 +67,7 @@ void ScheduleEditor::CommonEnding() {
       },
       [this] { ShowRowOnCalendars(); },
   });
-  ScheduleChanged = -1;
+  ScheduleChanged = true;
 }
 
 // Removes the selected rows, whichever way the selection was drawn; one row always stays.
@@ -81,7 +81,7 @@ void ScheduleEditor::onRemoveSelectedClicked() {
         g.SetRow(top);
         for (int n = bottom - top + 1; n > 0; --n)
           if (g.Rows() - 1 > 1) g.RemoveItem(top);
-        ScheduleChanged = -1;
+        ScheduleChanged = true;
       },
       [this] { NumberRows(); },
       [&g] { g.SetRowSel(g.Row()); },

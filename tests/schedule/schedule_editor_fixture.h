@@ -53,7 +53,7 @@ class ScheduleEditorTest : public ::testing::Test {
 
   void TearDown() override {
     if (auto* w = schedule::ScheduleEditorIfLoaded()) {
-      w->ScheduleChanged = 0;
+      w->ScheduleChanged = false;
       w->Unload();
     }
     if (auto* w = schedule::DateDialogIfLoaded()) w->Unload();

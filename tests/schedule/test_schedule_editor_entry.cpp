@@ -62,7 +62,7 @@ TEST_F(ScheduleEntryTest, EnterWritesTheTimeIntoEveryTimeColumnOfTheSelection) {
   }
   EXPECT_EQ(Cell(5, 3), QStringLiteral("     "));
   EXPECT_EQ(E().scheduleGrid.Row(), 2) << "a range keeps its row";
-  EXPECT_EQ(E().ScheduleChanged, -1);
+  EXPECT_TRUE(E().ScheduleChanged);
 }
 
 TEST_F(ScheduleEntryTest, EnterOnOneRowMovesDownAndAnUnreadableTimeChangesNothing) {
@@ -74,12 +74,12 @@ TEST_F(ScheduleEntryTest, EnterOnOneRowMovesDownAndAnUnreadableTimeChangesNothin
   EXPECT_EQ(Cell(1, 5), QStringLiteral("18:00"));
   EXPECT_EQ(E().scheduleGrid.Row(), 2);
 
-  E().ScheduleChanged = 0;
+  E().ScheduleChanged = false;
   dialogs->AnswerText(QStringLiteral("2400"));
   Key(13);
   EXPECT_EQ(Cell(2, 5), QStringLiteral("     "));
   EXPECT_EQ(E().scheduleGrid.Row(), 2);
-  EXPECT_EQ(E().ScheduleChanged, 0);
+  EXPECT_FALSE(E().ScheduleChanged);
   EXPECT_EQ(dialogs->CallsOf(platform::DialogKind::kMsgBox).size(), 0u) << "no message";
 
   // On the last row the row stays.
@@ -95,7 +95,7 @@ TEST_F(ScheduleEntryTest, CancelOrAnEmptyAnswerRemovesTheTime) {
   dialogs->AnswerCancel();
   Key(13);
   EXPECT_EQ(Cell(1, 3), QString());
-  EXPECT_EQ(E().ScheduleChanged, -1);
+  EXPECT_TRUE(E().ScheduleChanged);
 }
 
 TEST_F(ScheduleEntryTest, DoubleClickOnATimeWritesOnlyTheCurrentColumnAlsoUpwards) {
@@ -115,11 +115,11 @@ TEST_F(ScheduleEntryTest, DeleteEmptiesDatesAndTimesButNeverThePath) {
   EXPECT_EQ(Rows()[0], p[0] + "||||");
 
   // Inside columns 0 and 1 nothing is emptied, but the grid counts as edited.
-  E().ScheduleChanged = 0;
+  E().ScheduleChanged = false;
   Select(2, 0, 3, 1);
   Key(46);
   EXPECT_EQ(Rows()[1], p[1] + "|          |     |          |     ");
-  EXPECT_EQ(E().ScheduleChanged, -1);
+  EXPECT_TRUE(E().ScheduleChanged);
 }
 
 TEST_F(ScheduleEntryTest, ShiftDoesNothingAndOtherKeysInADateColumnOpenTheDialog) {
@@ -127,7 +127,7 @@ TEST_F(ScheduleEntryTest, ShiftDoesNothingAndOtherKeysInADateColumnOpenTheDialog
   Key(16);
   EXPECT_EQ(schedule::DateDialogIfLoaded(), nullptr);
   for (int code : {13, 40, 65}) {
-    E().ScheduleChanged = 0;
+    E().ScheduleChanged = false;
     bool shown = false;
     WhenShown([&shown] {
       shown = schedule::dateDialog().Visible();
@@ -135,7 +135,7 @@ TEST_F(ScheduleEntryTest, ShiftDoesNothingAndOtherKeysInADateColumnOpenTheDialog
     });
     Key(code);
     EXPECT_TRUE(shown) << code;
-    EXPECT_EQ(E().ScheduleChanged, -1) << "whichever button closed it";
+    EXPECT_TRUE(E().ScheduleChanged) << "whichever button closed it";
   }
   EXPECT_EQ(Cell(1, 2), QStringLiteral("2024/05/01")) << "キャンセル writes nothing";
 }
@@ -181,16 +181,16 @@ TEST_F(ScheduleEntryTest, ACalendarDayGoesIntoTheDateColumnsOfTheSelection) {
     EXPECT_EQ(Cell(r, 3), QStringLiteral("     ")) << r;
   }
   EXPECT_FALSE(E().nextMonthCalendar.ValueIsNull());
-  EXPECT_EQ(E().ScheduleChanged, -1);
+  EXPECT_TRUE(E().ScheduleChanged);
   EXPECT_EQ(E().CalendarsReset, 0);
 
   // Only time columns selected: nothing written, nothing marked.
-  E().ScheduleChanged = 0;
+  E().ScheduleChanged = false;
   Select(2, 3, 2, 3);
   E().thisMonthCalendar.SetValue(QDate(2024, 5, 20));
   E().onThisMonthCalendarClicked();
   EXPECT_EQ(Cell(2, 2), QStringLiteral("          "));
-  EXPECT_EQ(E().ScheduleChanged, 0);
+  EXPECT_FALSE(E().ScheduleChanged);
 }
 
 struct CalCase {

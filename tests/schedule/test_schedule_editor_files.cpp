@@ -50,7 +50,7 @@ TEST_F(ScheduleFilesTest, SaveWritesTheGridAndOpenBringsItBackByteForByte) {
   g.SetTextMatrix(2, 4, "2024/06/30");
   g.SetTextMatrix(2, 5, "12:345");  // too long: cut to its width
   g.SetTextMatrix(3, 3, "");        // a cleared cell is stored as blanks
-  E().ScheduleChanged = -1;
+  E().ScheduleChanged = true;
   core::mainWindow().startButton.SetEnabled(false);
 
   const QString file = dir.filePath("show.kvz");
@@ -63,7 +63,7 @@ TEST_F(ScheduleFilesTest, SaveWritesTheGridAndOpenBringsItBackByteForByte) {
   listeditor::SlideListWindow& editor = listeditor::slideListWindow();
   EXPECT_EQ(editor.slideList.Items(), (QStringList{a, b, c}));
   EXPECT_EQ(editor.countLabel.Caption(), "3");
-  EXPECT_EQ(E().ScheduleChanged, 0);
+  EXPECT_FALSE(E().ScheduleChanged);
   EXPECT_EQ(Committed(1), a + "|2024/05/01 09:30|                ");
   EXPECT_EQ(Committed(2), b + "|                |2024/06/30 12:34");
   EXPECT_EQ(core::Lists().SlideEndIndex, 4);
@@ -99,7 +99,7 @@ TEST_F(ScheduleFilesTest, ACancelledSaveChangesNothing) {
   EXPECT_EQ(editor.slideList.Items(), (QStringList{a, b}));
   EXPECT_EQ(editor.scheduleList.Items()[0], Rec("2024/01/01"));
   EXPECT_EQ(Committed(1), a + "|2024/01/01      |                ");
-  EXPECT_EQ(E().ScheduleChanged, -1) << "the edits are still unsaved";
+  EXPECT_TRUE(E().ScheduleChanged) << "the edits are still unsaved";
   dialogs->Answer(platform::kAnswerNo);
   E().closeButton.DoClick();
   EXPECT_EQ(Messages().last(), QStringLiteral("スライド・スケジュールを保存せずに終了しますか ?"));
@@ -109,14 +109,14 @@ TEST_F(ScheduleFilesTest, AFailedSaveChangesNothing) {
   SetSlides({a}, {Rec("2024/01/01")});
   Open();
   E().scheduleGrid.SetTextMatrix(1, 2, "2030/01/01");
-  E().ScheduleChanged = -1;
+  E().ScheduleChanged = true;
   // A folder that is not there: the save cannot be done.
   dialogs->AnswerText(dir.filePath("missing/x.kvz"));
   E().saveButton.DoClick();
   EXPECT_TRUE(Messages().last().contains(QStringLiteral("このファイル名は適合しません。")));
   EXPECT_EQ(listeditor::slideListWindow().scheduleList.Items(), QStringList{Rec("2024/01/01")});
   EXPECT_EQ(Committed(1), a + "|2024/01/01      |                ");
-  EXPECT_EQ(E().ScheduleChanged, -1);
+  EXPECT_TRUE(E().ScheduleChanged);
 }
 
 TEST_F(ScheduleFilesTest, AnEmptyGridSavedEmptiesTheListAndTurnsTheShowButtonsOff) {
@@ -128,7 +128,7 @@ TEST_F(ScheduleFilesTest, AnEmptyGridSavedEmptiesTheListAndTurnsTheShowButtonsOf
     Open();
     platform::CommandButton* save = distribution ? &E().distributionSaveButton : &E().saveButton;
     E().scheduleGrid.SetRows(1);
-    E().ScheduleChanged = -1;
+    E().ScheduleChanged = true;
     core::MainWindow& main = core::mainWindow();
     for (platform::CommandButton* button :
          {&main.startButton, &main.pauseButton, &main.stopButton, &main.fullScreenButton})
@@ -147,7 +147,7 @@ TEST_F(ScheduleFilesTest, AnEmptyGridSavedEmptiesTheListAndTurnsTheShowButtonsOf
     EXPECT_FALSE(main.pauseButton.Enabled()) << "PAUSE";
     EXPECT_FALSE(main.stopButton.Enabled()) << "STOP";
     EXPECT_FALSE(main.fullScreenButton.Enabled()) << "画面全体";
-    EXPECT_EQ(E().ScheduleChanged, 0);
+    EXPECT_FALSE(E().ScheduleChanged);
     E().Unload();
   }
 }
@@ -167,7 +167,7 @@ TEST_F(ScheduleFilesTest, DistributionSaveAsksAndWritesBareNames) {
   EXPECT_TRUE(lines.contains("a.jpg"));
   EXPECT_TRUE(lines.contains("b.png"));
   EXPECT_EQ(core::Lists().SlidePaths[1], a) << "the show keeps the full paths";
-  EXPECT_EQ(E().ScheduleChanged, 0);
+  EXPECT_FALSE(E().ScheduleChanged);
 }
 
 TEST_F(ScheduleFilesTest, OpenAsksBeforeItReplacesEditsAndACancelChangesNothing) {
@@ -175,7 +175,7 @@ TEST_F(ScheduleFilesTest, OpenAsksBeforeItReplacesEditsAndACancelChangesNothing)
   Open();
   core::Paths().OpenedFileFolder = "/before/";
   E().scheduleGrid.SetTextMatrix(1, 2, "2024/09/09");
-  E().ScheduleChanged = -1;
+  E().ScheduleChanged = true;
 
   dialogs->Answer(platform::kAnswerNo);
   E().openButton.DoClick();
@@ -190,7 +190,7 @@ TEST_F(ScheduleFilesTest, OpenAsksBeforeItReplacesEditsAndACancelChangesNothing)
             QStringLiteral("スライドショー　ファイルを開く"));
   EXPECT_EQ(core::Paths().OpenedFileFolder, "/before/");
   EXPECT_EQ(E().scheduleGrid.TextMatrix(1, 2), "2024/09/09");
-  EXPECT_EQ(E().ScheduleChanged, -1);
+  EXPECT_TRUE(E().ScheduleChanged);
 }
 
 TEST_F(ScheduleFilesTest, AFileThatCannotBeReadLeavesTheGridAsItWas) {
@@ -230,7 +230,7 @@ TEST_F(ScheduleFilesTest, OpenShowsTheFileAndCommitsIt) {
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 0);
   EXPECT_EQ(core::Flags().ShowRunning, 0);
   EXPECT_EQ(core::Flags().SlideListEditorOpen, 0);
-  EXPECT_EQ(E().ScheduleChanged, 0);
+  EXPECT_FALSE(E().ScheduleChanged);
 }
 
 // AVI entries of an opened file stay in the show with their schedules and stay out of the

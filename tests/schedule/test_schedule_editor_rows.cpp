@@ -42,7 +42,7 @@ TEST_F(ScheduleRowsTest, UpAndDownMoveTheCurrentRowWithItsSchedule) {
   EXPECT_EQ(Paths(), P({1, 3, 2, 4, 5}));
   EXPECT_EQ(Rows()[1], p[2] + "|2024/03/03|     |          |     ");
   EXPECT_EQ(E().scheduleGrid.Row(), 2);
-  EXPECT_EQ(E().ScheduleChanged, -1);
+  EXPECT_TRUE(E().ScheduleChanged);
   E().onDownClicked();
   E().onDownClicked();
   EXPECT_EQ(Paths(), P({1, 2, 4, 3, 5}));
@@ -56,7 +56,7 @@ TEST_F(ScheduleRowsTest, UpOnTheFirstRowAndDownOnTheLastDoNothing) {
   Select(5, 1, 5, 1);
   E().onDownClicked();
   EXPECT_EQ(Paths(), P({1, 2, 3, 4, 5}));
-  EXPECT_EQ(E().ScheduleChanged, 0);
+  EXPECT_FALSE(E().ScheduleChanged);
 }
 
 struct RemoveCase {
@@ -82,9 +82,9 @@ TEST_F(ScheduleRowsTest, RemoveTakesTheSelectedRowsAndKeepsOne) {
     EXPECT_EQ(Paths(), left) << c.name;
     EXPECT_EQ(E().scheduleGrid.Row(), c.current) << c.name;
     EXPECT_EQ(E().scheduleGrid.RowSel(), c.current) << c.name << ": collapsed";
-    EXPECT_EQ(E().ScheduleChanged, -1) << c.name;
+    EXPECT_TRUE(E().ScheduleChanged) << c.name;
     EXPECT_EQ(E().PreviewedPath, left[c.current - 1]) << c.name;
-    E().ScheduleChanged = 0;
+    E().ScheduleChanged = false;
     E().Unload();
     platform::DestroyPendingNow();
   }
@@ -97,7 +97,7 @@ TEST_F(ScheduleRowsTest, RemoveOnASingleRowKeepsItButMarksTheEdit) {
   Open();
   E().onRemoveSelectedClicked();
   EXPECT_EQ(Paths(), QStringList{only});
-  EXPECT_EQ(E().ScheduleChanged, -1);
+  EXPECT_TRUE(E().ScheduleChanged);
 }
 
 TEST_F(ScheduleRowsTest, TidyDropsGoneFilesAndPassedRowsButKeepsWhatItCannotLookAt) {
@@ -127,7 +127,7 @@ TEST_F(ScheduleRowsTest, TidyDropsGoneFilesAndPassedRowsButKeepsWhatItCannotLook
                      "(削除日時が過ぎたファイル及び読込不可のファイルをリストから消去します。)"));
   EXPECT_EQ(Paths(), (QStringList{there, unmounted, other, there, also}));
   EXPECT_EQ(E().scheduleGrid.RowSel(), E().scheduleGrid.Row());
-  EXPECT_EQ(E().ScheduleChanged, -1);
+  EXPECT_TRUE(E().ScheduleChanged);
   EXPECT_EQ(platform::ScreenMousePointer(), 0);
 }
 
@@ -147,7 +147,7 @@ TEST_F(ScheduleRowsTest, TidyAnsweredNoOnlyCollapsesTheSelection) {
   E().onTidyClicked();
   EXPECT_EQ(Paths().size(), 2);
   EXPECT_EQ(E().scheduleGrid.RowSel(), 1);
-  EXPECT_EQ(E().ScheduleChanged, 0);
+  EXPECT_FALSE(E().ScheduleChanged);
 }
 
 TEST_F(ScheduleRowsTest, SortOrdersByFullPathKeepingEachSchedule) {
@@ -175,7 +175,7 @@ TEST_F(ScheduleRowsTest, SortOrdersByFullPathKeepingEachSchedule) {
                         path[1] + "|          |     |          |     ",
                         path[0] + "|2024/01/01|09:05|          |     ",
                     }));
-  EXPECT_EQ(E().ScheduleChanged, -1);
+  EXPECT_TRUE(E().ScheduleChanged);
 }
 
 TEST_F(ScheduleRowsTest, SortAnsweredNoChangesNothing) {
@@ -184,7 +184,7 @@ TEST_F(ScheduleRowsTest, SortAnsweredNoChangesNothing) {
   dialogs->Answer(platform::kAnswerNo);
   E().onSortClicked();
   EXPECT_EQ(Paths(), P({1, 2, 3, 4, 5}));
-  EXPECT_EQ(E().ScheduleChanged, 0);
+  EXPECT_FALSE(E().ScheduleChanged);
 }
 
 }  // namespace

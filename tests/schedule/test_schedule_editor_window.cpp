@@ -46,7 +46,7 @@ TEST_F(ScheduleEditorTest, GridColumnsCaptionsAndRowsFromTheLists) {
   EXPECT_EQ(Rows(), (QStringList{p[0] + "|          |08:15|          |     ",
                                  p[1] + "|2024/05/01|09:05|          |     ",
                                  p[2] + "|          |     |          |     "}));
-  EXPECT_EQ(e.ScheduleChanged, 0);
+  EXPECT_FALSE(e.ScheduleChanged);
   EXPECT_TRUE(e.previewCheck.Value() == 1);
 }
 
@@ -94,7 +94,7 @@ TEST_F(ScheduleEditorTest, CloseAsksOnlyAfterAnEditAndNoKeepsEveryEdit) {
   EXPECT_EQ(dialogs->Calls()[0].icon, platform::kIconQuestion);
   EXPECT_EQ(dialogs->Calls()[0].buttons, platform::kButtonsYesNo);
   ASSERT_NE(schedule::ScheduleEditorIfLoaded(), nullptr);
-  EXPECT_EQ(e.ScheduleChanged, -1);
+  EXPECT_TRUE(e.ScheduleChanged);
   EXPECT_EQ(Rows()[0], p[1] + "|          |     |          |     ");
 
   // The close box asks the same question.
@@ -128,7 +128,7 @@ TEST_F(ScheduleDropTest, AppendTakesOnlyPicturesAndMoviesOfTheNamedKinds) {
   Drop({a, File("d/b.txt"), Picture("d/c.jpeg"), movie});
   EXPECT_EQ(Rows(), (QStringList{first + "|          |     |          |     ", a + "||||",
                                  movie + "||||"}));
-  EXPECT_EQ(e.ScheduleChanged, -1);
+  EXPECT_TRUE(e.ScheduleChanged);
   EXPECT_EQ(e.PreviewedPath, QString()) << "the next preview draws again";
 }
 
@@ -153,7 +153,7 @@ TEST_F(ScheduleDropTest, AnEmptyGridTakesTheFilesAsItsFirstRowsInEitherMode) {
     e.insertModeCheck.SetValue(insert);
     Drop(d);
     EXPECT_EQ(Rows(), (QStringList{d[0] + "||||", d[1] + "||||", d[2] + "||||"})) << insert;
-    e.ScheduleChanged = 0;
+    e.ScheduleChanged = false;
     e.Unload();
     platform::DestroyPendingNow();
   }

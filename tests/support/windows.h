@@ -58,7 +58,7 @@ inline void CloseAllWindows() {
   if (auto* w = sound::LinkedWavRecorderIfLoaded()) w->Unload();
   if (auto* w = core::TextSettingsWindowIfLoaded()) w->Unload();
   if (auto* w = schedule::ScheduleEditorIfLoaded()) {
-    w->ScheduleChanged = 0;  // no close question
+    w->ScheduleChanged = false;  // no close question
     w->Unload();
   }
   if (auto* w = schedule::DateDialogIfLoaded()) w->Unload();
