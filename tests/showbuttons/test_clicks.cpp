@@ -69,7 +69,9 @@ class PictureClickLink : public PictureClickTest,
                          public ::testing::WithParamInterface<std::tuple<int, LinkCase>> {};
 
 TEST_P(PictureClickLink, CarriesOutTheLinkThenJumps) {
-  const auto& [full, c] = GetParam();
+  // Named copies, not bindings: a lambda below captures `full`.
+  const int full = std::get<0>(GetParam());
+  const auto& c = std::get<1>(GetParam());
   core::Flags().FullScreenShowActive = static_cast<short>(full);
   const std::string what = std::string(c.name) + (full ? " (show screen)" : " (main window)");
   auto button = [full](int n) -> QWidget* {
@@ -181,7 +183,9 @@ class PictureClickNoChoice : public PictureClickTest,
                              public ::testing::WithParamInterface<std::tuple<int, NoChoiceCase>> {};
 
 TEST_P(PictureClickNoChoice, TheChoiceWaitHoldsTheSlide) {
-  const auto& [full, c] = GetParam();
+  // Named copies, not bindings: a lambda below captures `full`.
+  const int full = std::get<0>(GetParam());
+  const auto& c = std::get<1>(GetParam());
   const QStringList& lines = c.lines;
   core::Flags().OperationLocked = 0;
   core::Flags().FullScreenShowActive = static_cast<short>(full);

@@ -164,7 +164,9 @@ class MenuJump : public MenuTest,
                  public ::testing::WithParamInterface<std::tuple<int, MenuJumpCase>> {};
 
 TEST_P(MenuJump, AClickJumpsByTheButtonsJump) {
-  const auto& [full, c] = GetParam();
+  // Named copies, not bindings: a lambda below captures `full`.
+  const int full = std::get<0>(GetParam());
+  const auto& c = std::get<1>(GetParam());
   core::Flags().FullScreenShowActive = static_cast<short>(full);
   core::Lists().CurrentSlideIndex = static_cast<short>(c.from);
   ClickWhenUp([this, full]() -> QWidget* { return full ? &ShowMenu(4) : &WindowMenu(4); });
