@@ -48,7 +48,9 @@ class YesNoAnswer : public YesNoTest,
                     public ::testing::WithParamInterface<std::tuple<int, AnswerCase>> {};
 
 TEST_P(YesNoAnswer, JumpsByItsNumberOrTheMacroGoesOn) {
-  const auto& [full, c] = GetParam();
+  // Named copies, not bindings: a lambda below captures `full`.
+  const int full = std::get<0>(GetParam());
+  const auto& c = std::get<1>(GetParam());
   core::Flags().FullScreenShowActive = static_cast<short>(full);
   core::Lists().CurrentSlideIndex = static_cast<short>(c.from);
   ClickWhenUp([this, full, yes = c.yes] { return Answer(full, yes); });
