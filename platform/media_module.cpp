@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QList>
-#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -57,23 +56,30 @@ class ClockPcmOutput : public PcmOutput {
   ClockOutput clock_;
 };
 
-// The warm-up's threads, waited for when the run ends first: their libraries are not
-// torn down under them.
-QList<QPointer<QThread>>& WarmUpThreads() {
-  static QList<QPointer<QThread>> threads;
+// The warm-up's threads while they run, waited for when the run ends first: their
+// libraries are not torn down under them. Held by plain pointers, which also keeps them
+// known to a leak check while they run.
+QList<QThread*>& WarmUpThreads() {
+  static QList<QThread*> threads;
   return threads;
 }
 
 void RunAside(const std::function<void()>& work, const std::function<void()>& then) {
-  QThread* thread = QThread::create(work);
-  if (WarmUpThreads().isEmpty()) {
+  static bool waitAtEnd = false;
+  if (!waitAtEnd) {
+    waitAtEnd = true;
     qAddPostRoutine([] {
-      for (const QPointer<QThread>& t : WarmUpThreads())
-        if (t) t->wait();
+      for (QThread* t : WarmUpThreads()) {
+        t->wait();
+        delete t;
+      }
+      WarmUpThreads().clear();
     });
   }
+  QThread* thread = QThread::create(work);
   WarmUpThreads().append(thread);
   QObject::connect(thread, &QThread::finished, QCoreApplication::instance(), [thread, then] {
+    WarmUpThreads().removeOne(thread);
     if (then) then();
     thread->deleteLater();
   });
