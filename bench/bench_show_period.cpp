@@ -259,7 +259,7 @@ QString MakeShow(const QString& appFolder, const QString& dataHome, const QStrin
   s.SlideIntervalSeconds = intervalSeconds;
   s.AlwaysFullScreen = true;
   s.PictureSizeMode = 0;
-  s.SizeAdjustMode = 0;
+  s.SizeAdjustMode = core::SizeAdjust::ShrinkToFit;
   s.Repeat = true;
   core::SaveSettingsFile();
   for (const QString& path : slides) {

@@ -37,7 +37,7 @@ inline void QuietShowSettings(int intervalSeconds) {
   s.TextMacro = false;
   s.WavSync = false;
   s.ControlBox = false;
-  s.SizeAdjustMode = 0;
+  s.SizeAdjustMode = core::SizeAdjust::ShrinkToFit;
   s.PictureSizeMode = 0;
   s.DisplayEffect = engine::kDisplayEffectNone;
   s.EraseEffect = engine::kEraseEffectNone;

@@ -112,7 +112,7 @@ void ReadSettingsContents(const QString& path, const QString& appFolder, Setting
     if (has("V2.1a356789")) {
       s.ControlBox = YesNoOfNumber(MenuValue(file.InputInteger(), 2));
       s.LinkedSoundAfterText = MenuValue(file.InputInteger(), 2);
-      s.SizeAdjustMode = MenuValue(file.InputInteger(), 3);
+      s.SizeAdjustMode = SizeAdjustModeOfNumber(MenuValue(file.InputInteger(), 3));
       s.DblClickSlideshow = file.InputInteger();
       s.ErrorEntryAutoRemove = MenuValue(file.InputInteger(), 2);
     }
@@ -336,7 +336,7 @@ void WriteSettingsLines(platform::TextFile& file) {
   file.PrintNumber(YesNoNumber(s.AutoStart));
   file.PrintNumber(YesNoNumber(s.ControlBox));
   file.PrintNumber(s.LinkedSoundAfterText);
-  file.PrintNumber(s.SizeAdjustMode);
+  file.PrintNumber(SizeAdjustModeNumber(s.SizeAdjustMode));
   file.PrintNumber(s.DblClickSlideshow);
   file.PrintNumber(s.ErrorEntryAutoRemove);
   WriteEffectsAndSlits(file, s);

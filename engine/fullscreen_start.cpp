@@ -79,7 +79,7 @@ void RefitHeldPicture(double monitorWidth, double monitorHeight) {
   const bool hasTarget = TargetSize(s.PictureSizeMode, monitorWidth, monitorHeight, tw, th);
   const double w = surfaces.LoadedPictureWidth;
   const double h = surfaces.LoadedPictureHeight;
-  if (s.SizeAdjustMode < 2 && hasTarget && (w > tw || h > th)) {
+  if (core::AdjustsSize(s.SizeAdjustMode) && hasTarget && (w > tw || h > th)) {
     TryStep([&] { work.imaging.CopyImageFrom(work.unscaledImaging); });
     TryStep([&] {
       const double scale = w / h > tw / th ? tw / w : th / h;
@@ -91,7 +91,7 @@ void RefitHeldPicture(double monitorWidth, double monitorHeight) {
       work.holderPicture.ClearPicture();
       work.holderPicture.SetPicture(work.imaging.ImagePicture());
     });
-  } else if (s.SizeAdjustMode == 0 || s.SizeAdjustMode == 1 || core::Overlays(s.OverlayMode)) {
+  } else if (core::AdjustsSize(s.SizeAdjustMode) || core::Overlays(s.OverlayMode)) {
     // At its loaded size: larger than the decode the main window's show needed.
     TryStep([] { HoldPictureWhole(); });
     TryStep([&] { work.imaging.CopyImageFrom(work.unscaledImaging); });
@@ -100,7 +100,7 @@ void RefitHeldPicture(double monitorWidth, double monitorHeight) {
       work.holderPicture.SetPicture(work.imaging.ImagePicture());
     });
   }
-  // SizeAdjustMode 2 without overlay: the holder keeps what the slide player left.
+  // No size adjustment and no overlay: the holder keeps what the slide player left.
 }
 
 }  // namespace

@@ -522,21 +522,23 @@ std::optional<QSize> FittedPictureSize(const FitRequest& q) {
   bool fit;
   if (q.fullScreen) {
     // A picture that already fits its target box is never enlarged.
-    fit = q.sizeAdjustMode < 2 && q.pictureSizeMode >= 0 && q.pictureSizeMode < 6 &&
+    fit = core::AdjustsSize(q.sizeAdjustMode) && q.pictureSizeMode >= 0 && q.pictureSizeMode < 6 &&
           (picW > tW || picH > tH);
     bW = tW;
     bH = tH;
   } else {
     bW = q.boxWidth;
     bH = q.boxHeight;
-    fit = q.sizeAdjustMode == 0 ? (bW < picW || bH < picH) : q.sizeAdjustMode == 1;
+    fit = q.sizeAdjustMode == core::SizeAdjust::ShrinkToFit
+              ? (bW < picW || bH < picH)
+              : q.sizeAdjustMode == core::SizeAdjust::Cover;
   }
   if (!fit) return std::nullopt;
 
   double s;
-  if (q.sizeAdjustMode == 1 || picW / picH > bW / bH) {
-    if (q.sizeAdjustMode == 1) {
-      // 調整２ covers the box; a portrait picture is one eighth taller than the box.
+  if (q.sizeAdjustMode == core::SizeAdjust::Cover || picW / picH > bW / bH) {
+    if (q.sizeAdjustMode == core::SizeAdjust::Cover) {
+      // Covering the box, a portrait picture is one eighth taller than the box.
       s = picH > picW ? 1.125 * bH / picH : std::max(bW / picW, bH / picH);
     } else {
       s = bW / picW;
@@ -630,7 +632,7 @@ void PrepareSlidePicture(const QStringList& nextInOrder) {
 
   if (workWin.imaging.ImageBitsPerPixel() != 24) workWin.imaging.SetColorResolution(24, 4, 0, 0);
   const core::ShowSettings& s = core::Settings();
-  if (s.SizeAdjustMode == 0 || s.SizeAdjustMode == 1 || core::Overlays(s.OverlayMode)) {
+  if (core::AdjustsSize(s.SizeAdjustMode) || core::Overlays(s.OverlayMode)) {
     workWin.unscaledImaging.CopyImageFrom(workWin.imaging);
     HeldPicturePath() = path;
   }

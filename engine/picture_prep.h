@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/state.h"
+
 namespace platform {
 class PictureBox;
 }
@@ -35,7 +37,7 @@ void HoldPictureWhole();
 // Everything the fit of one picture depends on. Sizes in twips.
 struct FitRequest {
   bool fullScreen = false;
-  short sizeAdjustMode = 0;   // 0 調整１, 1 調整２, 2 なし
+  core::SizeAdjust sizeAdjustMode = core::SizeAdjust::ShrinkToFit;
   short pictureSizeMode = 0;  // 0..6
   double pictureScale = 0;    // PICRESIZE factor; 0 = none
   double factor = 1;          // PictureSizeFactor of the mode

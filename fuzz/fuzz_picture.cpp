@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lists.SlidePaths[1] = path;
   lists.CurrentSlideIndex = 1;
   lists.SlideEndIndex = 2;
-  core::Settings().SizeAdjustMode = data[0] / std::size(kSuffixes) % 3;
+  core::Settings().SizeAdjustMode =
+      core::SizeAdjustModeOfNumber(data[0] / std::size(kSuffixes) % 3);
   try {
     engine::PrepareSlidePicture();
     engine::FitSlidePicture();

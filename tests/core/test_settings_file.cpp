@@ -51,7 +51,7 @@ class SettingsFileTest : public test_support::ProgramFilesTest {
     s.RandomOrder = false;
     s.ControlBox = false;
     s.LinkedSoundAfterText = 1;
-    s.SizeAdjustMode = 1;
+    s.SizeAdjustMode = core::SizeAdjust::Cover;
     s.DisplayEffect = 9;
     s.EraseEffect = 9;
     s.DisplayMosaicCount = 10;
@@ -83,7 +83,7 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   s.AutoStart = true;  // the mosaic delay is read only with auto start on
   s.ControlBox = false;
   s.LinkedSoundAfterText = 0;
-  s.SizeAdjustMode = 2;
+  s.SizeAdjustMode = core::SizeAdjust::None;
   s.DblClickSlideshow = 1;
   s.ErrorEntryAutoRemove = 0;
   s.DisplayEffect = 11;
@@ -163,7 +163,7 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   EXPECT_TRUE(r.AutoStart);
   EXPECT_FALSE(r.ControlBox);
   EXPECT_EQ(r.LinkedSoundAfterText, 0);
-  EXPECT_EQ(r.SizeAdjustMode, 2);
+  EXPECT_EQ(r.SizeAdjustMode, core::SizeAdjust::None);
   EXPECT_EQ(r.DblClickSlideshow, 1);
   EXPECT_EQ(r.ErrorEntryAutoRemove, 0);
   EXPECT_EQ(r.DisplayEffect, 11);
@@ -392,7 +392,8 @@ TEST_F(SettingsFileTest, OlderLayoutsReadTheLinesTheyHold) {
     EXPECT_EQ(Paths().LinkedFilesFolder, has("V2.1a3567893") ? "/連動" : "");
     EXPECT_EQ(core::OverlayModeNumber(s.OverlayMode), has("V2.1a3567893") ? 2 : 0);
     EXPECT_EQ(s.ControlBox, has("V2.1a356789"));
-    EXPECT_EQ(s.SizeAdjustMode, has("V2.1a356789") ? 2 : 1);
+    EXPECT_EQ(s.SizeAdjustMode,
+              has("V2.1a356789") ? core::SizeAdjust::None : core::SizeAdjust::Cover);
     EXPECT_EQ(Editor().slideshowCheck.Value(), has("V2.1a356789") ? 1 : 0);
     EXPECT_EQ(s.DisplayEffect, has("V2") ? 5 : 9);
     EXPECT_EQ(s.EraseEffectSpeed, has("V2") ? -4 : 0);

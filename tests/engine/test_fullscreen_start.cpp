@@ -148,7 +148,7 @@ TEST_F(FullScreenStartTest, SizeRulesOfTheCarriedPicture) {
     SCOPED_TRACE(c.name);
     CloseShowWindows();
     core::Settings().PictureSizeMode = c.sizeMode;
-    core::Settings().SizeAdjustMode = c.adjust;
+    core::Settings().SizeAdjustMode = core::SizeAdjustModeOfNumber(c.adjust);
     const QSize loaded(screen.width() * c.picture.width() / 4,
                        screen.height() * c.picture.height() / 4);
     ShowUnderWay(loaded.width(), loaded.height(), Qt::blue, false);
@@ -175,7 +175,7 @@ TEST_F(FullScreenStartTest, APictureDecodedReducedComesOverAtItsLoadedSize) {
   ASSERT_TRUE(large.save(path, "JPEG", 90));
   SetSlides({path, path});
   core::Settings().PictureSizeMode = 6;
-  core::Settings().SizeAdjustMode = 1;
+  core::Settings().SizeAdjustMode = core::SizeAdjust::Cover;
   core::Flags().FullScreenShowActive = 0;
   core::Lists().CurrentSlideIndex = 1;
   engine::PreparePicture();

@@ -19,7 +19,7 @@ constexpr int kT = 15;  // twips per pixel
 FitRequest FullScreen(int picW, int picH, short sizeAdjust, short sizeMode = 0, double factor = 1) {
   FitRequest r;
   r.fullScreen = true;
-  r.sizeAdjustMode = sizeAdjust;
+  r.sizeAdjustMode = core::SizeAdjustModeOfNumber(sizeAdjust);
   r.pictureSizeMode = sizeMode;
   r.factor = factor;
   r.monitorWidth = 1920 * kT;

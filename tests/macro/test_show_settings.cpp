@@ -430,10 +430,10 @@ TEST_P(SizeCtrlTest, StoresItsModeAndKeepsThePictureForTheOtherSurface) {
   picture.fill(kRed);
   core::workWindow().imaging.SetImagePicture(picture);
   core::workWindow().unscaledImaging.ReleaseImage();
-  Settings().SizeAdjustMode = 1;
+  Settings().SizeAdjustMode = core::SizeAdjust::Cover;
   core::TickMenuItem(mainWin.sizeAdjustMenu, 1);
   Run({c.line});
-  EXPECT_EQ(Settings().SizeAdjustMode, c.stored) << c.line;
+  EXPECT_EQ(core::SizeAdjustModeNumber(Settings().SizeAdjustMode), c.stored) << c.line;
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(mainWin.sizeAdjustMenu[i].Checked(), i == c.stored) << c.line;
   EXPECT_EQ(core::workWindow().unscaledImaging.HasImage(), c.copies) << c.line;

@@ -26,7 +26,6 @@ inline void SetEveryFileSettingOtherThan(const core::ShowSettings& saved) {
            &core::ShowSettings::PictureLoadMode,
            &core::ShowSettings::PicturePosition,
            &core::ShowSettings::PictureSizeMode,
-           &core::ShowSettings::SizeAdjustMode,
            &core::ShowSettings::OverlayBackColorIndex,
            &core::ShowSettings::TextOriginScreen,
            &core::ShowSettings::ErrorEntryAutoRemove,
@@ -82,6 +81,9 @@ inline void SetEveryFileSettingOtherThan(const core::ShowSettings& saved) {
   core::RefreshMirror(&s.SoundMode);
   s.OverlayMode = core::OverlayModeOfNumber(OtherThan(core::OverlayModeNumber(saved.OverlayMode)));
   core::RefreshMirror(&s.OverlayMode);
+  s.SizeAdjustMode =
+      core::SizeAdjustModeOfNumber(OtherThan(core::SizeAdjustModeNumber(saved.SizeAdjustMode)));
+  core::RefreshMirror(&s.SizeAdjustMode);
   for (QString core::ShowSettings::*f :
        {&core::ShowSettings::DefaultSoundFile, &core::ShowSettings::RepeatWavFile,
         &core::ShowSettings::RepeatMidiFile, &core::ShowSettings::RepeatMp3File,
