@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
   core::MainWindow& mainWin = bench::MainWindowForShow();
   core::ShowSettings& s = core::Settings();
   s.SizeAdjustMode = core::SizeAdjust::ShrinkToFit;
-  s.PictureSizeMode = 0;
+  s.PictureSizeMode = core::PictureSize::WholeScreen;
   s.DisplayEffect = engine::kDisplayEffectNone;
   core::Flags().FullScreenShowActive = true;
   engine::SetEffectPacing(engine::EffectPacing::NoWaits());

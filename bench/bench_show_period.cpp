@@ -258,7 +258,7 @@ QString MakeShow(const QString& appFolder, const QString& dataHome, const QStrin
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
   s.SlideIntervalSeconds = intervalSeconds;
   s.AlwaysFullScreen = true;
-  s.PictureSizeMode = 0;
+  s.PictureSizeMode = core::PictureSize::WholeScreen;
   s.SizeAdjustMode = core::SizeAdjust::ShrinkToFit;
   s.Repeat = true;
   core::SaveSettingsFile();

@@ -38,7 +38,7 @@ inline void QuietShowSettings(int intervalSeconds) {
   s.WavSync = false;
   s.ControlBox = false;
   s.SizeAdjustMode = core::SizeAdjust::ShrinkToFit;
-  s.PictureSizeMode = 0;
+  s.PictureSizeMode = core::PictureSize::WholeScreen;
   s.DisplayEffect = engine::kDisplayEffectNone;
   s.EraseEffect = engine::kEraseEffectNone;
   engine::SetEffectPacing(engine::EffectPacing::NoWaits());

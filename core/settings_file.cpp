@@ -105,7 +105,7 @@ void ReadSettingsContents(const QString& path, const QString& appFolder, Setting
       s.ContinueStart = MenuValue(file.InputInteger(), 2);
       c.lastShownSlideIndex = file.InputInteger();
       s.OverlayMode = OverlayModeOfNumber(MenuValue(file.InputInteger(), 5));
-      s.PictureSizeMode = MenuValue(file.InputInteger(), 7);
+      s.PictureSizeMode = PictureSizeModeOfNumber(MenuValue(file.InputInteger(), 7));
     }
     autoStartNumber = file.InputInteger();
     TakeYesNoInRange(s.AutoStart, autoStartNumber);
@@ -332,7 +332,7 @@ void WriteSettingsLines(platform::TextFile& file) {
   file.PrintNumber(s.ContinueStart);
   file.PrintNumber(lists.LastShownSlideIndex);
   file.PrintNumber(OverlayModeNumber(s.OverlayMode));
-  file.PrintNumber(s.PictureSizeMode);
+  file.PrintNumber(PictureSizeModeNumber(s.PictureSizeMode));
   file.PrintNumber(YesNoNumber(s.AutoStart));
   file.PrintNumber(YesNoNumber(s.ControlBox));
   file.PrintNumber(s.LinkedSoundAfterText);

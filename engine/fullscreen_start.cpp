@@ -34,31 +34,31 @@ constexpr int kPointerBusy = 13;  // arrow with hourglass
 
 // Target size (twips) of the carried-over picture for PictureSizeMode on a monitor of
 // w x h twips; false for 調整なし (no target).
-bool TargetSize(short sizeMode, double w, double h, double& tw, double& th) {
+bool TargetSize(core::PictureSize sizeMode, double w, double h, double& tw, double& th) {
   double factor = 0;
   switch (sizeMode) {
-    case 0:
+    case core::PictureSize::WholeScreen:
       factor = 1.0;
       break;
-    case 1:
+    case core::PictureSize::Screen80:
       factor = 0.8;
       break;
-    case 2:
+    case core::PictureSize::Screen60:
       factor = 0.6;
       break;
-    case 3:
+    case core::PictureSize::Screen40:
       factor = 0.4;
       break;
-    case 4:
+    case core::PictureSize::Screen20:
       factor = 0.2;
       break;
-    case 5:
+    case core::PictureSize::RandomShare:
       factor = 0.5 * platform::Rnd() + 0.2;
       break;
     default:
       return false;
   }
-  if (sizeMode == 0) {
+  if (sizeMode == core::PictureSize::WholeScreen) {
     tw = w;
     th = h;
   } else {

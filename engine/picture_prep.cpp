@@ -68,8 +68,9 @@ FitRequest CurrentFitRequest(const QSize& picture, bool largestFactor) {
   r.sizeAdjustMode = s.SizeAdjustMode;
   r.pictureSizeMode = s.PictureSizeMode;
   r.pictureScale = s.PictureScale;
-  if (s.PictureSizeMode == 5) {
-    r.factor = largestFactor ? kLargestRandomFactor : PictureSizeFactor(5, platform::Rnd());
+  if (s.PictureSizeMode == core::PictureSize::RandomShare) {
+    r.factor = largestFactor ? kLargestRandomFactor
+                             : PictureSizeFactor(core::PictureSize::RandomShare, platform::Rnd());
   } else {
     r.factor = PictureSizeFactor(s.PictureSizeMode, 0);
   }
@@ -381,7 +382,7 @@ void DiscardAhead() {
 // The fit the slide will have, when nothing decided at the slide's own time changes it
 // (mode 5 draws its factor then).
 std::optional<FitRequest> FitKnownNow() {
-  if (core::Settings().PictureSizeMode == 5) return std::nullopt;
+  if (core::Settings().PictureSizeMode == core::PictureSize::RandomShare) return std::nullopt;
   return CurrentFitRequest(QSize(), false);
 }
 
@@ -480,19 +481,19 @@ void PutIntoHolder(core::WorkWindow& workWin) {
 
 }  // namespace
 
-double PictureSizeFactor(short pictureSizeMode, double r) {
+double PictureSizeFactor(core::PictureSize pictureSizeMode, double r) {
   switch (pictureSizeMode) {
-    case 0:
+    case core::PictureSize::WholeScreen:
       return 1;
-    case 1:
+    case core::PictureSize::Screen80:
       return 0.8;
-    case 2:
+    case core::PictureSize::Screen60:
       return 0.6;
-    case 3:
+    case core::PictureSize::Screen40:
       return 0.4;
-    case 4:
+    case core::PictureSize::Screen20:
       return 0.2;
-    case 5:
+    case core::PictureSize::RandomShare:
       return 0.2 + 0.5 * r;
     default:
       return 0;
@@ -503,10 +504,10 @@ std::optional<QSize> FittedPictureSize(const FitRequest& q) {
   const double monW = q.monitorWidth;
   const double monH = q.monitorHeight;
   double tW = 0, tH = 0;
-  if (q.pictureSizeMode == 0) {
+  if (q.pictureSizeMode == core::PictureSize::WholeScreen) {
     tW = monW;
     tH = monH;
-  } else if (q.pictureSizeMode >= 1 && q.pictureSizeMode <= 5) {
+  } else if (q.pictureSizeMode != core::PictureSize::NoTarget) {
     tW = std::floor(q.factor * monW);
     tH = std::floor(q.factor * monH);
   }
@@ -522,7 +523,7 @@ std::optional<QSize> FittedPictureSize(const FitRequest& q) {
   bool fit;
   if (q.fullScreen) {
     // A picture that already fits its target box is never enlarged.
-    fit = core::AdjustsSize(q.sizeAdjustMode) && q.pictureSizeMode >= 0 && q.pictureSizeMode < 6 &&
+    fit = core::AdjustsSize(q.sizeAdjustMode) && q.pictureSizeMode != core::PictureSize::NoTarget &&
           (picW > tW || picH > tH);
     bW = tW;
     bH = tH;

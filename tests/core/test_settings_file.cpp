@@ -79,7 +79,7 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   s.ContinueStart = 1;
   Lists().LastShownSlideIndex = 12;
   s.OverlayMode = core::Overlay::AnyFilter;
-  s.PictureSizeMode = 6;
+  s.PictureSizeMode = core::PictureSize::NoTarget;
   s.AutoStart = true;  // the mosaic delay is read only with auto start on
   s.ControlBox = false;
   s.LinkedSoundAfterText = 0;
@@ -159,7 +159,7 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   EXPECT_EQ(r.ContinueStart, 1);
   EXPECT_EQ(Lists().LastShownSlideIndex, 12);
   EXPECT_EQ(r.OverlayMode, core::Overlay::AnyFilter);
-  EXPECT_EQ(r.PictureSizeMode, 6);
+  EXPECT_EQ(r.PictureSizeMode, core::PictureSize::NoTarget);
   EXPECT_TRUE(r.AutoStart);
   EXPECT_FALSE(r.ControlBox);
   EXPECT_EQ(r.LinkedSoundAfterText, 0);

@@ -164,14 +164,14 @@ TEST_F(PictureAheadTest, ChangedFitInputsPrepareThePictureAgain) {
       Save(QStringLiteral("large.png"), PlainPicture(big.width(), big.height(), SlideColour(5)));
   const InputChange changes[] = {
       {"size adjustment", [] { core::Settings().SizeAdjustMode = core::SizeAdjust::None; }},
-      {"picture size mode", [] { core::Settings().PictureSizeMode = 3; }},
+      {"picture size mode", [] { core::Settings().PictureSizeMode = core::PictureSize::Screen40; }},
       {"overlay", [] { core::Settings().OverlayMode = core::Overlay::Color; }},
       {"preview box",
        [] { core::mainWindow().previewBox.SetWidth(core::mainWindow().previewBox.Width() - 900); }},
   };
   for (const InputChange& c : changes) {
     core::Settings().SizeAdjustMode = core::SizeAdjust::ShrinkToFit;
-    core::Settings().PictureSizeMode = 0;
+    core::Settings().PictureSizeMode = core::PictureSize::WholeScreen;
     core::Settings().OverlayMode = core::Overlay::None;
     SetSlides({first, large});
     Pass(1);

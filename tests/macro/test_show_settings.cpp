@@ -93,7 +93,7 @@ struct StoreCase {
 };
 
 double& Scale() { return Settings().PictureScale; }
-short& SizeMode() { return Settings().PictureSizeMode; }
+core::PictureSize& SizeMode() { return Settings().PictureSizeMode; }
 short& DisplaySpeed() { return Settings().DisplayEffectSpeed; }
 short& EraseSpeed() { return Settings().EraseEffectSpeed; }
 short& Borderless() { return Settings().Borderless; }
@@ -114,6 +114,17 @@ void AddStores(std::vector<StoreCase>& cases, Value& (*setting)(),
                      [setting](double v) { setting() = static_cast<Value>(v); },
                      [setting] { return static_cast<double>(setting()); },
                      [](double v) { return static_cast<double>(static_cast<Value>(v)); }});
+}
+// A mode the macros set by its number.
+template <>
+void AddStores(std::vector<StoreCase>& cases, core::PictureSize& (*setting)(),
+               std::initializer_list<StoreRow> rows) {
+  for (const StoreRow& r : rows)
+    cases.push_back(
+        {r.line, r.before, r.after,
+         [setting](double v) { setting() = core::PictureSizeModeOfNumber(static_cast<short>(v)); },
+         [setting] { return static_cast<double>(core::PictureSizeModeNumber(setting())); },
+         [](double v) { return static_cast<double>(static_cast<short>(v)); }});
 }
 
 std::vector<StoreCase> StoreCases() {

@@ -25,7 +25,6 @@ inline void SetEveryFileSettingOtherThan(const core::ShowSettings& saved) {
   for (short core::ShowSettings::*f : {
            &core::ShowSettings::PictureLoadMode,
            &core::ShowSettings::PicturePosition,
-           &core::ShowSettings::PictureSizeMode,
            &core::ShowSettings::OverlayBackColorIndex,
            &core::ShowSettings::TextOriginScreen,
            &core::ShowSettings::ErrorEntryAutoRemove,
@@ -84,6 +83,9 @@ inline void SetEveryFileSettingOtherThan(const core::ShowSettings& saved) {
   s.SizeAdjustMode =
       core::SizeAdjustModeOfNumber(OtherThan(core::SizeAdjustModeNumber(saved.SizeAdjustMode)));
   core::RefreshMirror(&s.SizeAdjustMode);
+  s.PictureSizeMode =
+      core::PictureSizeModeOfNumber(OtherThan(core::PictureSizeModeNumber(saved.PictureSizeMode)));
+  core::RefreshMirror(&s.PictureSizeMode);
   for (QString core::ShowSettings::*f :
        {&core::ShowSettings::DefaultSoundFile, &core::ShowSettings::RepeatWavFile,
         &core::ShowSettings::RepeatMidiFile, &core::ShowSettings::RepeatMp3File,
