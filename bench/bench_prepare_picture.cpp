@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
   // The main window and the show window as a full-screen show has them.
   core::MainWindow& mainWin = bench::MainWindowForShow();
   core::ShowSettings& s = core::Settings();
-  s.SizeAdjustMode = 0;
-  s.PictureSizeMode = 0;
+  s.SizeAdjustMode = core::SizeAdjust::ShrinkToFit;
+  s.PictureSizeMode = core::PictureSize::WholeScreen;
   s.DisplayEffect = engine::kDisplayEffectNone;
   core::Flags().FullScreenShowActive = true;
   engine::SetEffectPacing(engine::EffectPacing::NoWaits());

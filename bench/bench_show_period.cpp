@@ -258,8 +258,8 @@ QString MakeShow(const QString& appFolder, const QString& dataHome, const QStrin
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
   s.SlideIntervalSeconds = intervalSeconds;
   s.AlwaysFullScreen = true;
-  s.PictureSizeMode = 0;
-  s.SizeAdjustMode = 0;
+  s.PictureSizeMode = core::PictureSize::WholeScreen;
+  s.SizeAdjustMode = core::SizeAdjust::ShrinkToFit;
   s.Repeat = true;
   core::SaveSettingsFile();
   for (const QString& path : slides) {

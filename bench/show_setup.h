@@ -37,8 +37,8 @@ inline void QuietShowSettings(int intervalSeconds) {
   s.TextMacro = false;
   s.WavSync = false;
   s.ControlBox = false;
-  s.SizeAdjustMode = 0;
-  s.PictureSizeMode = 0;
+  s.SizeAdjustMode = core::SizeAdjust::ShrinkToFit;
+  s.PictureSizeMode = core::PictureSize::WholeScreen;
   s.DisplayEffect = engine::kDisplayEffectNone;
   s.EraseEffect = engine::kEraseEffectNone;
   engine::SetEffectPacing(engine::EffectPacing::NoWaits());

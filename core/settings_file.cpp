@@ -105,14 +105,14 @@ void ReadSettingsContents(const QString& path, const QString& appFolder, Setting
       s.ContinueStart = MenuValue(file.InputInteger(), 2);
       c.lastShownSlideIndex = file.InputInteger();
       s.OverlayMode = OverlayModeOfNumber(MenuValue(file.InputInteger(), 5));
-      s.PictureSizeMode = MenuValue(file.InputInteger(), 7);
+      s.PictureSizeMode = PictureSizeModeOfNumber(MenuValue(file.InputInteger(), 7));
     }
     autoStartNumber = file.InputInteger();
     TakeYesNoInRange(s.AutoStart, autoStartNumber);
     if (has("V2.1a356789")) {
       s.ControlBox = YesNoOfNumber(MenuValue(file.InputInteger(), 2));
       s.LinkedSoundAfterText = MenuValue(file.InputInteger(), 2);
-      s.SizeAdjustMode = MenuValue(file.InputInteger(), 3);
+      s.SizeAdjustMode = SizeAdjustModeOfNumber(MenuValue(file.InputInteger(), 3));
       s.DblClickSlideshow = file.InputInteger();
       s.ErrorEntryAutoRemove = MenuValue(file.InputInteger(), 2);
     }
@@ -332,11 +332,11 @@ void WriteSettingsLines(platform::TextFile& file) {
   file.PrintNumber(s.ContinueStart);
   file.PrintNumber(lists.LastShownSlideIndex);
   file.PrintNumber(OverlayModeNumber(s.OverlayMode));
-  file.PrintNumber(s.PictureSizeMode);
+  file.PrintNumber(PictureSizeModeNumber(s.PictureSizeMode));
   file.PrintNumber(YesNoNumber(s.AutoStart));
   file.PrintNumber(YesNoNumber(s.ControlBox));
   file.PrintNumber(s.LinkedSoundAfterText);
-  file.PrintNumber(s.SizeAdjustMode);
+  file.PrintNumber(SizeAdjustModeNumber(s.SizeAdjustMode));
   file.PrintNumber(s.DblClickSlideshow);
   file.PrintNumber(s.ErrorEntryAutoRemove);
   WriteEffectsAndSlits(file, s);

@@ -163,15 +163,16 @@ SlideshowContents ReadSlideshowContents(const QString& path, const QString& fold
     s.DisplayEffectSpeed = OldEffectSpeed(s.DisplayEffectSpeed);
     s.EraseEffectSpeed = OldEffectSpeed(s.EraseEffectSpeed);
     s.OverlayMode = Overlay::None;
-    s.PictureSizeMode = 0;
+    s.PictureSizeMode = PictureSize::WholeScreen;
   } else {
     file.LineInput();  // "480", not used
     s.OverlayMode = OverlayModeOfNumber(file.InputInteger());
-    s.PictureSizeMode = file.InputInteger();
+    s.PictureSizeMode = PictureSizeModeOfNumber(file.InputInteger());
   }
-  if (c.key != QLatin1String("pic3167893") && !Overlays(s.OverlayMode)) s.PictureSizeMode = 0;
+  if (c.key != QLatin1String("pic3167893") && !Overlays(s.OverlayMode))
+    s.PictureSizeMode = PictureSize::WholeScreen;
   MenuValue(OverlayModeNumber(s.OverlayMode), 5);
-  MenuValue(s.PictureSizeMode, 7);
+  MenuValue(PictureSizeModeNumber(s.PictureSizeMode), 7);
 
   c.cdProgram = ReadCdProgram(file);
   s.TextOriginScreen = file.Eof() ? 0 : file.InputInteger();
@@ -344,7 +345,7 @@ void WriteSlideshowLines(platform::TextFile& file, const QString& path) {
 
   file.PrintLine(QStringLiteral("480"));
   file.PrintNumber(OverlayModeNumber(s.OverlayMode));
-  file.PrintNumber(s.PictureSizeMode);
+  file.PrintNumber(PictureSizeModeNumber(s.PictureSizeMode));
   WriteCdProgram(file, ListCount(lists.CdProgramCount, kCdProgramUpper));
   file.PrintNumber(s.TextOriginScreen);
   file.PrintNumber(YesNoNumber(s.CdWithLinkedWav));

@@ -92,7 +92,8 @@ const DefaultRow kDefaultRows[] = {
                        SoundModeNumber(ShowSound::SoundList)),
     Row<&S::AutoStart>(0, 1, 1),
     Row<&S::ControlBox>(kLeave, 1, 0),  // a new list shows the control box
-    Row<&S::SizeAdjustMode>(kLeave, 1, 0),
+    Row<&S::SizeAdjustMode>(kLeave, SizeAdjustModeNumber(SizeAdjust::Cover),
+                            SizeAdjustModeNumber(SizeAdjust::ShrinkToFit)),
     Row<&S::DisplayEffect>(0, 9, 9),
     Row<&S::LinkedSoundAfterText>(kLeave, 1, 0),
     Row<&S::ErrorEntryAutoRemove>(kLeave, 0, 0),

@@ -148,6 +148,36 @@ inline Overlay OverlayModeOfNumber(int number) { return static_cast<Overlay>(num
 // The picture is laid over the one before it.
 inline bool Overlays(Overlay mode) { return mode != Overlay::None; }
 
+// How the show fits a picture into its target box (the size-adjust menu's items in their
+// order): a larger picture shrunk into the box, a larger picture scaled to cover the box
+// (the preview box enlarges smaller ones too), or no fitting.
+enum class SizeAdjust : std::int16_t { ShrinkToFit, Cover, None };
+
+// The size adjustment's number in the settings file and its menu, and back; the reader
+// checks the range 0..2 as the menu has its items.
+inline short SizeAdjustModeNumber(SizeAdjust mode) { return static_cast<short>(mode); }
+inline SizeAdjust SizeAdjustModeOfNumber(int number) { return static_cast<SizeAdjust>(number); }
+// The picture is fitted into its box (shrunk or scaled to cover).
+inline bool AdjustsSize(SizeAdjust mode) { return mode != SizeAdjust::None; }
+
+// The box the full-screen show fits a picture into (the picture-size menu's items in their
+// order): the whole monitor, 80, 60, 40 or 20 % of it, a random share for each slide, or
+// no box.
+enum class PictureSize : std::int16_t {
+  WholeScreen,
+  Screen80,
+  Screen60,
+  Screen40,
+  Screen20,
+  RandomShare,
+  NoTarget,
+};
+
+// The picture size's number in the files, the macros and its menu, and back; the readers
+// check the range 0..6 as the menu has its items.
+inline short PictureSizeModeNumber(PictureSize mode) { return static_cast<short>(mode); }
+inline PictureSize PictureSizeModeOfNumber(int number) { return static_cast<PictureSize>(number); }
+
 // A yes/no setting's number in the files, the macros and its menu (0 yes, 1 no), and back.
 inline short YesNoNumber(bool yes) { return yes ? 0 : 1; }
 inline bool YesNoOfNumber(int number) { return number == 0; }
@@ -162,8 +192,8 @@ struct ShowSettings {
   bool AlwaysFullScreen = true;
   short PictureLoadMode = 0;
   short PicturePosition = 0;  // 0 centred, 1 random
-  short PictureSizeMode = 0;  // 0..6
-  short SizeAdjustMode = 0;   // 0..2
+  PictureSize PictureSizeMode = PictureSize::WholeScreen;
+  SizeAdjust SizeAdjustMode = SizeAdjust::ShrinkToFit;
   Overlay OverlayMode = Overlay::None;
   short OverlayBackColorIndex = 0;
   bool TextMacro = true;

@@ -34,31 +34,31 @@ constexpr int kPointerBusy = 13;  // arrow with hourglass
 
 // Target size (twips) of the carried-over picture for PictureSizeMode on a monitor of
 // w x h twips; false for 調整なし (no target).
-bool TargetSize(short sizeMode, double w, double h, double& tw, double& th) {
+bool TargetSize(core::PictureSize sizeMode, double w, double h, double& tw, double& th) {
   double factor = 0;
   switch (sizeMode) {
-    case 0:
+    case core::PictureSize::WholeScreen:
       factor = 1.0;
       break;
-    case 1:
+    case core::PictureSize::Screen80:
       factor = 0.8;
       break;
-    case 2:
+    case core::PictureSize::Screen60:
       factor = 0.6;
       break;
-    case 3:
+    case core::PictureSize::Screen40:
       factor = 0.4;
       break;
-    case 4:
+    case core::PictureSize::Screen20:
       factor = 0.2;
       break;
-    case 5:
+    case core::PictureSize::RandomShare:
       factor = 0.5 * platform::Rnd() + 0.2;
       break;
     default:
       return false;
   }
-  if (sizeMode == 0) {
+  if (sizeMode == core::PictureSize::WholeScreen) {
     tw = w;
     th = h;
   } else {
@@ -79,7 +79,7 @@ void RefitHeldPicture(double monitorWidth, double monitorHeight) {
   const bool hasTarget = TargetSize(s.PictureSizeMode, monitorWidth, monitorHeight, tw, th);
   const double w = surfaces.LoadedPictureWidth;
   const double h = surfaces.LoadedPictureHeight;
-  if (s.SizeAdjustMode < 2 && hasTarget && (w > tw || h > th)) {
+  if (core::AdjustsSize(s.SizeAdjustMode) && hasTarget && (w > tw || h > th)) {
     TryStep([&] { work.imaging.CopyImageFrom(work.unscaledImaging); });
     TryStep([&] {
       const double scale = w / h > tw / th ? tw / w : th / h;
@@ -91,7 +91,7 @@ void RefitHeldPicture(double monitorWidth, double monitorHeight) {
       work.holderPicture.ClearPicture();
       work.holderPicture.SetPicture(work.imaging.ImagePicture());
     });
-  } else if (s.SizeAdjustMode == 0 || s.SizeAdjustMode == 1 || core::Overlays(s.OverlayMode)) {
+  } else if (core::AdjustsSize(s.SizeAdjustMode) || core::Overlays(s.OverlayMode)) {
     // At its loaded size: larger than the decode the main window's show needed.
     TryStep([] { HoldPictureWhole(); });
     TryStep([&] { work.imaging.CopyImageFrom(work.unscaledImaging); });
@@ -100,7 +100,7 @@ void RefitHeldPicture(double monitorWidth, double monitorHeight) {
       work.holderPicture.SetPicture(work.imaging.ImagePicture());
     });
   }
-  // SizeAdjustMode 2 without overlay: the holder keeps what the slide player left.
+  // No size adjustment and no overlay: the holder keeps what the slide player left.
 }
 
 }  // namespace

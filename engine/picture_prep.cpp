@@ -68,8 +68,9 @@ FitRequest CurrentFitRequest(const QSize& picture, bool largestFactor) {
   r.sizeAdjustMode = s.SizeAdjustMode;
   r.pictureSizeMode = s.PictureSizeMode;
   r.pictureScale = s.PictureScale;
-  if (s.PictureSizeMode == 5) {
-    r.factor = largestFactor ? kLargestRandomFactor : PictureSizeFactor(5, platform::Rnd());
+  if (s.PictureSizeMode == core::PictureSize::RandomShare) {
+    r.factor = largestFactor ? kLargestRandomFactor
+                             : PictureSizeFactor(core::PictureSize::RandomShare, platform::Rnd());
   } else {
     r.factor = PictureSizeFactor(s.PictureSizeMode, 0);
   }
@@ -381,7 +382,7 @@ void DiscardAhead() {
 // The fit the slide will have, when nothing decided at the slide's own time changes it
 // (mode 5 draws its factor then).
 std::optional<FitRequest> FitKnownNow() {
-  if (core::Settings().PictureSizeMode == 5) return std::nullopt;
+  if (core::Settings().PictureSizeMode == core::PictureSize::RandomShare) return std::nullopt;
   return CurrentFitRequest(QSize(), false);
 }
 
@@ -480,19 +481,19 @@ void PutIntoHolder(core::WorkWindow& workWin) {
 
 }  // namespace
 
-double PictureSizeFactor(short pictureSizeMode, double r) {
+double PictureSizeFactor(core::PictureSize pictureSizeMode, double r) {
   switch (pictureSizeMode) {
-    case 0:
+    case core::PictureSize::WholeScreen:
       return 1;
-    case 1:
+    case core::PictureSize::Screen80:
       return 0.8;
-    case 2:
+    case core::PictureSize::Screen60:
       return 0.6;
-    case 3:
+    case core::PictureSize::Screen40:
       return 0.4;
-    case 4:
+    case core::PictureSize::Screen20:
       return 0.2;
-    case 5:
+    case core::PictureSize::RandomShare:
       return 0.2 + 0.5 * r;
     default:
       return 0;
@@ -503,10 +504,10 @@ std::optional<QSize> FittedPictureSize(const FitRequest& q) {
   const double monW = q.monitorWidth;
   const double monH = q.monitorHeight;
   double tW = 0, tH = 0;
-  if (q.pictureSizeMode == 0) {
+  if (q.pictureSizeMode == core::PictureSize::WholeScreen) {
     tW = monW;
     tH = monH;
-  } else if (q.pictureSizeMode >= 1 && q.pictureSizeMode <= 5) {
+  } else if (q.pictureSizeMode != core::PictureSize::NoTarget) {
     tW = std::floor(q.factor * monW);
     tH = std::floor(q.factor * monH);
   }
@@ -522,21 +523,23 @@ std::optional<QSize> FittedPictureSize(const FitRequest& q) {
   bool fit;
   if (q.fullScreen) {
     // A picture that already fits its target box is never enlarged.
-    fit = q.sizeAdjustMode < 2 && q.pictureSizeMode >= 0 && q.pictureSizeMode < 6 &&
+    fit = core::AdjustsSize(q.sizeAdjustMode) && q.pictureSizeMode != core::PictureSize::NoTarget &&
           (picW > tW || picH > tH);
     bW = tW;
     bH = tH;
   } else {
     bW = q.boxWidth;
     bH = q.boxHeight;
-    fit = q.sizeAdjustMode == 0 ? (bW < picW || bH < picH) : q.sizeAdjustMode == 1;
+    fit = q.sizeAdjustMode == core::SizeAdjust::ShrinkToFit
+              ? (bW < picW || bH < picH)
+              : q.sizeAdjustMode == core::SizeAdjust::Cover;
   }
   if (!fit) return std::nullopt;
 
   double s;
-  if (q.sizeAdjustMode == 1 || picW / picH > bW / bH) {
-    if (q.sizeAdjustMode == 1) {
-      // 調整２ covers the box; a portrait picture is one eighth taller than the box.
+  if (q.sizeAdjustMode == core::SizeAdjust::Cover || picW / picH > bW / bH) {
+    if (q.sizeAdjustMode == core::SizeAdjust::Cover) {
+      // Covering the box, a portrait picture is one eighth taller than the box.
       s = picH > picW ? 1.125 * bH / picH : std::max(bW / picW, bH / picH);
     } else {
       s = bW / picW;
@@ -630,7 +633,7 @@ void PrepareSlidePicture(const QStringList& nextInOrder) {
 
   if (workWin.imaging.ImageBitsPerPixel() != 24) workWin.imaging.SetColorResolution(24, 4, 0, 0);
   const core::ShowSettings& s = core::Settings();
-  if (s.SizeAdjustMode == 0 || s.SizeAdjustMode == 1 || core::Overlays(s.OverlayMode)) {
+  if (core::AdjustsSize(s.SizeAdjustMode) || core::Overlays(s.OverlayMode)) {
     workWin.unscaledImaging.CopyImageFrom(workWin.imaging);
     HeldPicturePath() = path;
   }

@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/state.h"
+
 namespace platform {
 class PictureBox;
 }
@@ -25,7 +27,7 @@ namespace engine {
 // The share of the monitor a picture may fill in the full-screen show, by PictureSizeMode:
 // 1, 0.8, 0.6, 0.4, 0.2, 0.2 + 0.5 r (mode 5, one r for both sides); 0 for mode 6 (no
 // target) and any other mode.
-double PictureSizeFactor(short pictureSizeMode, double r);
+double PictureSizeFactor(core::PictureSize pictureSizeMode, double r);
 
 // Makes WorkWindow::unscaledImaging hold the current picture at its loaded size (LoadedPictureWidth
 // x LoadedPictureHeight) when the slide player kept a reduced decode of it; throws when the file
@@ -35,10 +37,10 @@ void HoldPictureWhole();
 // Everything the fit of one picture depends on. Sizes in twips.
 struct FitRequest {
   bool fullScreen = false;
-  short sizeAdjustMode = 0;   // 0 調整１, 1 調整２, 2 なし
-  short pictureSizeMode = 0;  // 0..6
-  double pictureScale = 0;    // PICRESIZE factor; 0 = none
-  double factor = 1;          // PictureSizeFactor of the mode
+  core::SizeAdjust sizeAdjustMode = core::SizeAdjust::ShrinkToFit;
+  core::PictureSize pictureSizeMode = core::PictureSize::WholeScreen;
+  double pictureScale = 0;  // PICRESIZE factor; 0 = none
+  double factor = 1;        // PictureSizeFactor of the mode
   int monitorWidth = 0;
   int monitorHeight = 0;
   int boxWidth = 0;  // the preview box (main window)

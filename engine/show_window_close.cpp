@@ -122,8 +122,9 @@ void RefitPreviewPicture() {
   const double ph = mainWin.previewBox.Height();
   const double w = surfaces.LoadedPictureWidth;
   const double h = surfaces.LoadedPictureHeight;
-  const bool refit =
-      !entry.isEmpty() && (s.SizeAdjustMode == 1 || (s.SizeAdjustMode == 0 && (pw < w || ph < h)));
+  const bool refit = !entry.isEmpty() &&
+                     (s.SizeAdjustMode == core::SizeAdjust::Cover ||
+                      (s.SizeAdjustMode == core::SizeAdjust::ShrinkToFit && (pw < w || ph < h)));
   if (!refit || core::Flags().ShowEndRequested) return;
   if (h == 0 || ph == 0 || w == 0) return;
   const double scale = w / h > pw / ph ? pw / w : ph / h;

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lists.SlidePaths[1] = path;
   lists.CurrentSlideIndex = 1;
   lists.SlideEndIndex = 2;
-  core::Settings().SizeAdjustMode = data[0] / std::size(kSuffixes) % 3;
+  core::Settings().SizeAdjustMode =
+      core::SizeAdjustModeOfNumber(data[0] / std::size(kSuffixes) % 3);
   try {
     engine::PrepareSlidePicture();
     engine::FitSlidePicture();
@@ -50,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::FitRequest r;
     r.fullScreen = true;
     r.sizeAdjustMode = core::Settings().SizeAdjustMode;
-    r.pictureSizeMode = mode;
-    r.factor = engine::PictureSizeFactor(mode, 0.5);
+    r.pictureSizeMode = core::PictureSizeModeOfNumber(mode);
+    r.factor = engine::PictureSizeFactor(r.pictureSizeMode, 0.5);
     r.monitorWidth = 1920 * platform::TwipsPerPixelX;
     r.monitorHeight = 1080 * platform::TwipsPerPixelY;
     r.pictureWidth = static_cast<int>(core::Surfaces().LoadedPictureWidth);

@@ -57,7 +57,7 @@ QImage FittedPicture(const QString& path, const core::TwipsRect& monitor) {
   const double ph = platform::PixelsToTwipsY(work.imaging.ImageHeight());
   const double sw = monitor.Width;
   const double sh = monitor.Height;
-  if (core::Settings().SizeAdjustMode <= 1 && (pw > sw || ph > sh)) {
+  if (core::AdjustsSize(core::Settings().SizeAdjustMode) && (pw > sw || ph > sh)) {
     const double s = pw / ph > sw / sh ? sw / pw : sh / ph;
     const int w = platform::CheckedShort(s * pw / platform::TwipsPerPixelX);
     const int h = platform::CheckedShort(s * ph / platform::TwipsPerPixelY);

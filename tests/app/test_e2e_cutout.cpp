@@ -89,7 +89,7 @@ QString MakeSlide(const QTemporaryDir& dataHome, const QString& appFolder, QStri
   s.Repeat = false;
   s.TextMacro = true;
   s.AlwaysFullScreen = true;
-  s.PictureSizeMode = 0;
+  s.PictureSizeMode = core::PictureSize::WholeScreen;
   core::SaveSettingsFile();
   return test_support::SaveShowOf(dataHome.path() + QStringLiteral("/cut.kvz"), {*picturePath});
 }

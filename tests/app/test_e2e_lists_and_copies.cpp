@@ -445,7 +445,7 @@ TEST(EndToEnd, APictureButtonsExeLinkThatNamesNoFileStartsNothing) {
   s.SlideIntervalSeconds = 30;
   s.TextMacro = true;
   s.AlwaysFullScreen = true;
-  s.PictureSizeMode = 0;
+  s.PictureSizeMode = core::PictureSize::WholeScreen;
   ASSERT_TRUE(core::SaveSettingsFile());
   test_support::ListSlides(slides);
   QString show = folder + QStringLiteral("/button.kvz");

@@ -75,7 +75,7 @@ QString MakeShow(const QTemporaryDir& dataHome, const QString& appFolder, const 
   s.SlideIntervalSeconds = interval;
   s.TextMacro = true;
   s.AlwaysFullScreen = true;
-  s.PictureSizeMode = 0;
+  s.PictureSizeMode = core::PictureSize::WholeScreen;
   core::SaveSettingsFile();
   return test_support::SaveShowOf(dataHome.path() + QStringLiteral("/buttons.kvz"), slides);
 }

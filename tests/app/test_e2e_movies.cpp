@@ -93,7 +93,7 @@ TEST(EndToEnd, FailingMoviesUnderAnUnansweredBoxGiveOneBoxAndLeaveNoThreadsBehin
   s.TextMacro = true;
   s.Repeat = true;
   s.AlwaysFullScreen = true;
-  s.PictureSizeMode = 0;
+  s.PictureSizeMode = core::PictureSize::WholeScreen;
   s.SoundMode = core::ShowSound::SoundList;  // the sound list, with the pictures' linked WAVs
   s.SoundListWithLinkedWav = 1;
   core::Lists().SoundListEntries[1] = listed;

@@ -161,7 +161,7 @@ QString MakeShow(const QTemporaryDir& dataHome, const QString& appFolder,
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
   s.SlideIntervalSeconds = 1;
   s.AlwaysFullScreen = true;
-  s.PictureSizeMode = 0;
+  s.PictureSizeMode = core::PictureSize::WholeScreen;
   s.ErrorEntryAutoRemove = 1;
   s.Repeat = true;
   core::SaveSettingsFile();

@@ -96,7 +96,7 @@ QString MakeThreeSlideShow(const QTemporaryDir& dataHome, const QString& appFold
   s.EraseEffect = engine::kEraseEffectLinked;
   s.EraseEffectSpeed = -30;
   s.AlwaysFullScreen = true;
-  s.PictureSizeMode = 0;
+  s.PictureSizeMode = core::PictureSize::WholeScreen;
   core::SaveSettingsFile();
   const QString show =
       test_support::SaveShowOf(dataHome.path() + QStringLiteral("/three.kvz"), slides);

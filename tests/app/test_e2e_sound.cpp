@@ -93,7 +93,7 @@ TEST_P(ShowGoesOn, FromTheFirstSlideWithoutAMessage) {
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
   s.SlideIntervalSeconds = 1;
   s.AlwaysFullScreen = true;
-  s.PictureSizeMode = 0;
+  s.PictureSizeMode = core::PictureSize::WholeScreen;
   c.setUp(dataHome.path(), slides, s);
   core::SaveSettingsFile();
   core::SaveSoundListFile();

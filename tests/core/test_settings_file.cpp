@@ -51,7 +51,7 @@ class SettingsFileTest : public test_support::ProgramFilesTest {
     s.RandomOrder = false;
     s.ControlBox = false;
     s.LinkedSoundAfterText = 1;
-    s.SizeAdjustMode = 1;
+    s.SizeAdjustMode = core::SizeAdjust::Cover;
     s.DisplayEffect = 9;
     s.EraseEffect = 9;
     s.DisplayMosaicCount = 10;
@@ -79,11 +79,11 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   s.ContinueStart = 1;
   Lists().LastShownSlideIndex = 12;
   s.OverlayMode = core::Overlay::AnyFilter;
-  s.PictureSizeMode = 6;
+  s.PictureSizeMode = core::PictureSize::NoTarget;
   s.AutoStart = true;  // the mosaic delay is read only with auto start on
   s.ControlBox = false;
   s.LinkedSoundAfterText = 0;
-  s.SizeAdjustMode = 2;
+  s.SizeAdjustMode = core::SizeAdjust::None;
   s.DblClickSlideshow = 1;
   s.ErrorEntryAutoRemove = 0;
   s.DisplayEffect = 11;
@@ -159,11 +159,11 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   EXPECT_EQ(r.ContinueStart, 1);
   EXPECT_EQ(Lists().LastShownSlideIndex, 12);
   EXPECT_EQ(r.OverlayMode, core::Overlay::AnyFilter);
-  EXPECT_EQ(r.PictureSizeMode, 6);
+  EXPECT_EQ(r.PictureSizeMode, core::PictureSize::NoTarget);
   EXPECT_TRUE(r.AutoStart);
   EXPECT_FALSE(r.ControlBox);
   EXPECT_EQ(r.LinkedSoundAfterText, 0);
-  EXPECT_EQ(r.SizeAdjustMode, 2);
+  EXPECT_EQ(r.SizeAdjustMode, core::SizeAdjust::None);
   EXPECT_EQ(r.DblClickSlideshow, 1);
   EXPECT_EQ(r.ErrorEntryAutoRemove, 0);
   EXPECT_EQ(r.DisplayEffect, 11);
@@ -392,7 +392,8 @@ TEST_F(SettingsFileTest, OlderLayoutsReadTheLinesTheyHold) {
     EXPECT_EQ(Paths().LinkedFilesFolder, has("V2.1a3567893") ? "/連動" : "");
     EXPECT_EQ(core::OverlayModeNumber(s.OverlayMode), has("V2.1a3567893") ? 2 : 0);
     EXPECT_EQ(s.ControlBox, has("V2.1a356789"));
-    EXPECT_EQ(s.SizeAdjustMode, has("V2.1a356789") ? 2 : 1);
+    EXPECT_EQ(s.SizeAdjustMode,
+              has("V2.1a356789") ? core::SizeAdjust::None : core::SizeAdjust::Cover);
     EXPECT_EQ(Editor().slideshowCheck.Value(), has("V2.1a356789") ? 1 : 0);
     EXPECT_EQ(s.DisplayEffect, has("V2") ? 5 : 9);
     EXPECT_EQ(s.EraseEffectSpeed, has("V2") ? -4 : 0);

@@ -71,7 +71,7 @@ class SlideshowFileTest : public test_support::ProgramFilesTest {
     s.RandomOrder = false;
     s.CdTrackOrder = 2;
     s.OverlayMode = core::Overlay::TwoLevel;
-    s.PictureSizeMode = 5;
+    s.PictureSizeMode = core::PictureSize::RandomShare;
     s.TextOriginScreen = 1;
     s.CdWithLinkedWav = true;
     s.StopShowAtCdProgramEnd = 1;
@@ -462,7 +462,8 @@ TEST_F(SlideshowFileTest, EveryAcceptedVersionTagReadsItsOwnLines) {
     EXPECT_EQ(s.CdTrackOrder, has("pic31678") ? 2 : 1);
     EXPECT_EQ(Paths().LinkedFilesFolder, has("pic31678") ? "/連動/a,b" : "/前");
     // Only today's layout keeps a picture size without overlay.
-    EXPECT_EQ(s.PictureSizeMode, key == "pic3167893" ? 3 : 0);
+    EXPECT_EQ(s.PictureSizeMode,
+              key == "pic3167893" ? core::PictureSize::Screen40 : core::PictureSize::WholeScreen);
     EXPECT_EQ(Editor().slideList.Items(), QStringList({Folder() + "写真1.jpg", "/絶対/写真2.png"}));
     EXPECT_EQ(Editor().scheduleList.Items(), QStringList({kRecord1, kRecord2}));
     EXPECT_EQ(Lists().CdProgram[1], "7");
@@ -483,7 +484,7 @@ TEST_F(SlideshowFileTest, FilesThatEndEarlyTakeTheDefaults) {
     lines[8] = QStringLiteral(" %1 ").arg(sp.stored);   // display speed
     lines[10] = QStringLiteral(" %1 ").arg(sp.stored);  // erase speed
     Settings().OverlayMode = core::Overlay::Grayscale;
-    Settings().PictureSizeMode = 4;
+    Settings().PictureSizeMode = core::PictureSize::Screen20;
     Lists().CdProgram[1] = "3";
     Lists().CdProgramCount = 1;
     WriteLines(PathOf("old.kvz"), lines);
@@ -493,7 +494,7 @@ TEST_F(SlideshowFileTest, FilesThatEndEarlyTakeTheDefaults) {
     EXPECT_EQ(s.DisplayEffectSpeed, sp.converted) << sp.stored;
     EXPECT_EQ(s.EraseEffectSpeed, sp.converted) << sp.stored;
     EXPECT_EQ(s.OverlayMode, core::Overlay::None);
-    EXPECT_EQ(s.PictureSizeMode, 0);
+    EXPECT_EQ(s.PictureSizeMode, core::PictureSize::WholeScreen);
     EXPECT_EQ(Lists().CdProgramCount, 0);
     EXPECT_FALSE(s.CdWithLinkedWav);
     EXPECT_FALSE(s.AlwaysFullScreen);

@@ -136,7 +136,7 @@ TEST_F(StartupTest, TicksFollowTheSettingsFileOfTheLastRun) {
 
   MainWindow& f = Start();
   const core::ShowSettings& s = core::Settings();
-  EXPECT_EQ(s.PictureSizeMode, 3);
+  EXPECT_EQ(s.PictureSizeMode, core::PictureSize::Screen40);
   EXPECT_EQ(s.PicturePosition, 1);
   EXPECT_FALSE(s.Repeat);
   // The reader moved each tick off its default.

@@ -147,8 +147,8 @@ TEST_F(FullScreenStartTest, SizeRulesOfTheCarriedPicture) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CloseShowWindows();
-    core::Settings().PictureSizeMode = c.sizeMode;
-    core::Settings().SizeAdjustMode = c.adjust;
+    core::Settings().PictureSizeMode = core::PictureSizeModeOfNumber(c.sizeMode);
+    core::Settings().SizeAdjustMode = core::SizeAdjustModeOfNumber(c.adjust);
     const QSize loaded(screen.width() * c.picture.width() / 4,
                        screen.height() * c.picture.height() / 4);
     ShowUnderWay(loaded.width(), loaded.height(), Qt::blue, false);
@@ -174,8 +174,8 @@ TEST_F(FullScreenStartTest, APictureDecodedReducedComesOverAtItsLoadedSize) {
   large.fill(QColor(30, 90, 200));
   ASSERT_TRUE(large.save(path, "JPEG", 90));
   SetSlides({path, path});
-  core::Settings().PictureSizeMode = 6;
-  core::Settings().SizeAdjustMode = 1;
+  core::Settings().PictureSizeMode = core::PictureSize::NoTarget;
+  core::Settings().SizeAdjustMode = core::SizeAdjust::Cover;
   core::Flags().FullScreenShowActive = 0;
   core::Lists().CurrentSlideIndex = 1;
   engine::PreparePicture();

@@ -54,7 +54,7 @@ TEST(FullScreenStartChild, DISABLED_CommandLineShowOnMonitorB) {
   s.AlwaysFullScreen = true;
   s.AutoStart = false;
   s.ControlBox = false;
-  s.SizeAdjustMode = 1;
+  s.SizeAdjustMode = core::SizeAdjust::Cover;
   core::SaveSettingsFile();
   QStringList slides;
   for (int i = 1; i <= 2; ++i) {

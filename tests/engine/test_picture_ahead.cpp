@@ -163,15 +163,15 @@ TEST_F(PictureAheadTest, ChangedFitInputsPrepareThePictureAgain) {
   const QString large =
       Save(QStringLiteral("large.png"), PlainPicture(big.width(), big.height(), SlideColour(5)));
   const InputChange changes[] = {
-      {"size adjustment", [] { core::Settings().SizeAdjustMode = 2; }},
-      {"picture size mode", [] { core::Settings().PictureSizeMode = 3; }},
+      {"size adjustment", [] { core::Settings().SizeAdjustMode = core::SizeAdjust::None; }},
+      {"picture size mode", [] { core::Settings().PictureSizeMode = core::PictureSize::Screen40; }},
       {"overlay", [] { core::Settings().OverlayMode = core::Overlay::Color; }},
       {"preview box",
        [] { core::mainWindow().previewBox.SetWidth(core::mainWindow().previewBox.Width() - 900); }},
   };
   for (const InputChange& c : changes) {
-    core::Settings().SizeAdjustMode = 0;
-    core::Settings().PictureSizeMode = 0;
+    core::Settings().SizeAdjustMode = core::SizeAdjust::ShrinkToFit;
+    core::Settings().PictureSizeMode = core::PictureSize::WholeScreen;
     core::Settings().OverlayMode = core::Overlay::None;
     SetSlides({first, large});
     Pass(1);
@@ -183,11 +183,11 @@ TEST_F(PictureAheadTest, ChangedFitInputsPrepareThePictureAgain) {
     EXPECT_EQ(PreviewSlide(), 5) << c.name;
   }
   // Without a fit the whole picture is shown, not the reduced one prepared ahead.
-  core::Settings().SizeAdjustMode = 0;
+  core::Settings().SizeAdjustMode = core::SizeAdjust::ShrinkToFit;
   SetSlides({first, large});
   Pass(1);
   ASSERT_TRUE(engine::PictureAheadFor(large));
-  core::Settings().SizeAdjustMode = 2;
+  core::Settings().SizeAdjustMode = core::SizeAdjust::None;
   Pass(2);
   EXPECT_EQ(PreviewPicture().size(), big);
   EXPECT_EQ(core::Surfaces().LoadedPictureWidth, big.width() * platform::TwipsPerPixelX);

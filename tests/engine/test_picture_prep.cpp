@@ -19,8 +19,8 @@ constexpr int kT = 15;  // twips per pixel
 FitRequest FullScreen(int picW, int picH, short sizeAdjust, short sizeMode = 0, double factor = 1) {
   FitRequest r;
   r.fullScreen = true;
-  r.sizeAdjustMode = sizeAdjust;
-  r.pictureSizeMode = sizeMode;
+  r.sizeAdjustMode = core::SizeAdjustModeOfNumber(sizeAdjust);
+  r.pictureSizeMode = core::PictureSizeModeOfNumber(sizeMode);
   r.factor = factor;
   r.monitorWidth = 1920 * kT;
   r.monitorHeight = 1080 * kT;
@@ -88,10 +88,10 @@ TEST(FitRule, ASideBeyond32767PixelsIsAnOverflow) {
 }
 
 TEST(FitRule, RandomFactorOfMode5StaysBetween20And70Percent) {
-  EXPECT_DOUBLE_EQ(engine::PictureSizeFactor(5, 0.0), 0.2);
-  EXPECT_NEAR(engine::PictureSizeFactor(5, 0.9999), 0.7, 1e-3);
-  EXPECT_DOUBLE_EQ(engine::PictureSizeFactor(3, 0.5), 0.4);
-  EXPECT_DOUBLE_EQ(engine::PictureSizeFactor(6, 0.5), 0.0);
+  EXPECT_DOUBLE_EQ(engine::PictureSizeFactor(core::PictureSize::RandomShare, 0.0), 0.2);
+  EXPECT_NEAR(engine::PictureSizeFactor(core::PictureSize::RandomShare, 0.9999), 0.7, 1e-3);
+  EXPECT_DOUBLE_EQ(engine::PictureSizeFactor(core::PictureSize::Screen40, 0.5), 0.4);
+  EXPECT_DOUBLE_EQ(engine::PictureSizeFactor(core::PictureSize::NoTarget, 0.5), 0.0);
 }
 
 // ---- pictures of every kind --------------------------------------------------------------

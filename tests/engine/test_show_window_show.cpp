@@ -482,7 +482,7 @@ TEST_F(ShowWindowShowTest, UnloadEndsTheShowOrLetsItGoOn) {
 }
 
 TEST_F(ShowWindowShowTest, NoRefitWithoutSizeAdjustment) {
-  core::Settings().SizeAdjustMode = 2;
+  core::Settings().SizeAdjustMode = core::SizeAdjust::None;
   SetSlides(MakePictures(3));
   Start();
   core::mainWindow().previewBox.ClearPicture();

@@ -139,7 +139,7 @@ class MainWindowShowTest : public ::testing::Test {
 
     test_support::QuietShow(/*controlBoxOff=*/1, /*sizeAdjustMode=*/0);
     core::Settings().Repeat = false;
-    core::Settings().PictureSizeMode = 0;
+    core::Settings().PictureSizeMode = core::PictureSize::WholeScreen;
     platform::SetTestNow(QDateTime(QDate(2024, 5, 10), QTime(12, 0, 0)));
 
     listeditor::SlideListWindow& editor = listeditor::slideListWindow();

@@ -234,7 +234,7 @@ TEST_F(DblClickTest, APictureIsFittedToTheMainWindowsMonitorAndCentred) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FreshWindow();
-    core::Settings().SizeAdjustMode = c.sizeAdjust;
+    core::Settings().SizeAdjustMode = core::SizeAdjustModeOfNumber(c.sizeAdjust);
     WithRows({c.path}).onSlideListDoubleClicked();
     ASSERT_TRUE(WindowShown());
     DoubleClickWindow& f = *listeditor::DoubleClickWindowIfLoaded();

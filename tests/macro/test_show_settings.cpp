@@ -93,7 +93,7 @@ struct StoreCase {
 };
 
 double& Scale() { return Settings().PictureScale; }
-short& SizeMode() { return Settings().PictureSizeMode; }
+core::PictureSize& SizeMode() { return Settings().PictureSizeMode; }
 short& DisplaySpeed() { return Settings().DisplayEffectSpeed; }
 short& EraseSpeed() { return Settings().EraseEffectSpeed; }
 short& Borderless() { return Settings().Borderless; }
@@ -114,6 +114,17 @@ void AddStores(std::vector<StoreCase>& cases, Value& (*setting)(),
                      [setting](double v) { setting() = static_cast<Value>(v); },
                      [setting] { return static_cast<double>(setting()); },
                      [](double v) { return static_cast<double>(static_cast<Value>(v)); }});
+}
+// A mode the macros set by its number.
+template <>
+void AddStores(std::vector<StoreCase>& cases, core::PictureSize& (*setting)(),
+               std::initializer_list<StoreRow> rows) {
+  for (const StoreRow& r : rows)
+    cases.push_back(
+        {r.line, r.before, r.after,
+         [setting](double v) { setting() = core::PictureSizeModeOfNumber(static_cast<short>(v)); },
+         [setting] { return static_cast<double>(core::PictureSizeModeNumber(setting())); },
+         [](double v) { return static_cast<double>(static_cast<short>(v)); }});
 }
 
 std::vector<StoreCase> StoreCases() {
@@ -430,10 +441,10 @@ TEST_P(SizeCtrlTest, StoresItsModeAndKeepsThePictureForTheOtherSurface) {
   picture.fill(kRed);
   core::workWindow().imaging.SetImagePicture(picture);
   core::workWindow().unscaledImaging.ReleaseImage();
-  Settings().SizeAdjustMode = 1;
+  Settings().SizeAdjustMode = core::SizeAdjust::Cover;
   core::TickMenuItem(mainWin.sizeAdjustMenu, 1);
   Run({c.line});
-  EXPECT_EQ(Settings().SizeAdjustMode, c.stored) << c.line;
+  EXPECT_EQ(core::SizeAdjustModeNumber(Settings().SizeAdjustMode), c.stored) << c.line;
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(mainWin.sizeAdjustMenu[i].Checked(), i == c.stored) << c.line;
   EXPECT_EQ(core::workWindow().unscaledImaging.HasImage(), c.copies) << c.line;

@@ -33,7 +33,7 @@ inline core::ShowSettings& EarlierRunSettings(const QString& appFolder) {
   s.FullStartConfirm = false;
   s.ControlBox = false;
   s.AutoStart = false;
-  s.SizeAdjustMode = 1;
+  s.SizeAdjustMode = core::SizeAdjust::Cover;
   listeditor::slideListWindow().slideList.Clear();
   listeditor::slideListWindow().scheduleList.Clear();
   return s;

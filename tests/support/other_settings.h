@@ -25,8 +25,6 @@ inline void SetEveryFileSettingOtherThan(const core::ShowSettings& saved) {
   for (short core::ShowSettings::*f : {
            &core::ShowSettings::PictureLoadMode,
            &core::ShowSettings::PicturePosition,
-           &core::ShowSettings::PictureSizeMode,
-           &core::ShowSettings::SizeAdjustMode,
            &core::ShowSettings::OverlayBackColorIndex,
            &core::ShowSettings::TextOriginScreen,
            &core::ShowSettings::ErrorEntryAutoRemove,
@@ -82,6 +80,12 @@ inline void SetEveryFileSettingOtherThan(const core::ShowSettings& saved) {
   core::RefreshMirror(&s.SoundMode);
   s.OverlayMode = core::OverlayModeOfNumber(OtherThan(core::OverlayModeNumber(saved.OverlayMode)));
   core::RefreshMirror(&s.OverlayMode);
+  s.SizeAdjustMode =
+      core::SizeAdjustModeOfNumber(OtherThan(core::SizeAdjustModeNumber(saved.SizeAdjustMode)));
+  core::RefreshMirror(&s.SizeAdjustMode);
+  s.PictureSizeMode =
+      core::PictureSizeModeOfNumber(OtherThan(core::PictureSizeModeNumber(saved.PictureSizeMode)));
+  core::RefreshMirror(&s.PictureSizeMode);
   for (QString core::ShowSettings::*f :
        {&core::ShowSettings::DefaultSoundFile, &core::ShowSettings::RepeatWavFile,
         &core::ShowSettings::RepeatMidiFile, &core::ShowSettings::RepeatMp3File,

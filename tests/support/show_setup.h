@@ -42,7 +42,7 @@ inline void QuietShow(short controlBoxOff, short sizeAdjustMode) {
   s.FullStartConfirm = false;
   s.AlwaysFullScreen = false;
   s.CdWithLinkedWav = false;
-  s.SizeAdjustMode = sizeAdjustMode;
+  s.SizeAdjustMode = core::SizeAdjustModeOfNumber(sizeAdjustMode);
   engine::SetEffectPacing(engine::EffectPacing::NoWaits());
   platform::SetScreenMousePointer(0);
 }
