@@ -64,23 +64,24 @@ QList<QThread*>& WarmUpThreads() {
   return threads;
 }
 
+// True once the run is ending: a warm-up step that finishes then starts no other.
+bool warmUpEnding = false;
+
 void RunAside(const std::function<void()>& work, const std::function<void()>& then) {
   static bool waitAtEnd = false;
   if (!waitAtEnd) {
     waitAtEnd = true;
+    // Only waited for, not deleted: a step's end may still be delivered after this.
     qAddPostRoutine([] {
-      for (QThread* t : WarmUpThreads()) {
-        t->wait();
-        delete t;
-      }
-      WarmUpThreads().clear();
+      warmUpEnding = true;
+      for (QThread* t : WarmUpThreads()) t->wait();
     });
   }
   QThread* thread = QThread::create(work);
   WarmUpThreads().append(thread);
   QObject::connect(thread, &QThread::finished, QCoreApplication::instance(), [thread, then] {
     WarmUpThreads().removeOne(thread);
-    if (then) then();
+    if (then && !warmUpEnding) then();
     thread->deleteLater();
   });
   thread->start(QThread::LowPriority);
