@@ -75,8 +75,7 @@ std::vector<int> MenuTitleCentres(const QImage& bar) {
 // 設定, 画面効果, KVZリンク, CD再生, 説明); the editor it opens, "" when none opened.
 QString OpenLinkEditorByItsTitle(Desktop& d, const QString& main) {
   const QRect area = ScreenArea(d.Env(), main);
-  // The menu bar takes what the window has above its designed inner height of 7524 twips.
-  const int menuBar = area.height() - (7524 * 2 + 15) / 30;
+  const int menuBar = test_support::MenuBarHeight(area);
   if (area.isEmpty() || menuBar < 10 || menuBar > 60) {
     ADD_FAILURE() << "no menu bar on the main window";
     return {};

@@ -183,7 +183,7 @@ TEST_P(SoundListEditorWays, RefuseANameNoListFileCanHoldAndTheListSaves) {
   const QString main = d.MainWindow();
   ASSERT_FALSE(main.isEmpty()) << "no main window";
   // "BGM" (7440, 0, 780 x 495) lies right below the menu bar, as "ｽﾗｲﾄﾞﾘｽﾄ" does.
-  const int menuBar = test_support::ScreenArea(d.Env(), main).height() - (7524 * 2 + 15) / 30;
+  const int menuBar = test_support::MenuBarHeight(test_support::ScreenArea(d.Env(), main));
   ASSERT_TRUE(ClickIn(d.Env(), main, Px(7440) + Px(780) / 2, menuBar + Px(495) / 2));
   const QString editor = FindWindow(d.Env(), QStringLiteral("^BGMリスト"), d.Ended());
   ASSERT_FALSE(editor.isEmpty()) << "the sound list editor did not open";
@@ -647,7 +647,7 @@ TEST(EndToEnd, TheScheduleGridRefusesADroppedNameNoListFileCanHoldAndSavesTheRes
   const QString main = d.MainWindow();
   ASSERT_FALSE(main.isEmpty()) << "no main window";
   // "ｽｹｼﾞｭｰﾙ" (8280, 0, 975 x 495) lies right below the menu bar.
-  const int menuBar = test_support::ScreenArea(d.Env(), main).height() - (7524 * 2 + 15) / 30;
+  const int menuBar = test_support::MenuBarHeight(test_support::ScreenArea(d.Env(), main));
   ASSERT_TRUE(ClickIn(d.Env(), main, Px(8280) + Px(975) / 2, menuBar + Px(495) / 2));
   const QString editor = FindWindow(d.Env(), QStringLiteral("^スライド・スケジュール$"), d.Ended());
   ASSERT_FALSE(editor.isEmpty()) << "the schedule editor did not open";

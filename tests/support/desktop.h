@@ -85,6 +85,10 @@ inline QRect ScreenArea(const QProcessEnvironment& env, const QString& window) {
                value(out, "Width:"), value(out, "Height:"));
 }
 
+// The height of a window's menu bar: what its inner `area` has above the main window's
+// designed inner height of 7524 twips.
+inline int MenuBarHeight(const QRect& area) { return area.height() - (7524 * 2 + 15) / 30; }
+
 // A left click at a point of the window's inner area (pixels), with keys held ("shift").
 inline bool ClickIn(const QProcessEnvironment& env, const QString& window, int x, int y,
                     const QString& held = {}) {

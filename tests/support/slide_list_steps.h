@@ -86,7 +86,7 @@ struct SlideListSteps {
   // what the window has above its designed inner height of 7524 twips.
   ::testing::AssertionResult Open(const QString& main) {
     const QRect mainArea = ScreenArea(env, main);
-    const int menuBar = mainArea.height() - (7524 * 2 + 15) / 30;
+    const int menuBar = MenuBarHeight(mainArea);
     if (menuBar < 10 || menuBar > 60)
       return ::testing::AssertionFailure() << "menu bar of " << menuBar << " pixels";
     if (!ClickIn(env, main, Px(6240) + Px(1115) / 2, menuBar + Px(495) / 2))
