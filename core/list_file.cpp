@@ -198,7 +198,7 @@ void ReadSharedTail(platform::TextFile& file, ShowSettings& s,
     s.DisplayEffectSpeed = -30;
     s.EraseEffectSpeed = -30;
   }
-  s.PictureLoadMode = MenuValue(file.Eof() ? 0 : file.InputInteger(), 2);
+  s.PictureLoadMode = PictureLoadModeOfNumber(MenuValue(file.Eof() ? 0 : file.InputInteger(), 2));
 }
 
 void WriteSharedTail(platform::TextFile& file, const ShowSettings& s, const QString& mp3Item) {
@@ -207,7 +207,7 @@ void WriteSharedTail(platform::TextFile& file, const ShowSettings& s, const QStr
   file.PrintNumber(s.Mp3RepeatModeFlag);
   file.PrintNumber(YesNoNumber(s.AlwaysFullScreen));
   file.PrintNumber(s.EffectSpeedFixed);
-  file.PrintNumber(s.PictureLoadMode);
+  file.PrintNumber(PictureLoadModeNumber(s.PictureLoadMode));
 }
 
 // ---- applying what was read ----------------------------------------------------------------

@@ -23,6 +23,7 @@ enum class ShowSound : std::int16_t;
 enum class Overlay : std::int16_t;
 enum class SizeAdjust : std::int16_t;
 enum class PictureSize : std::int16_t;
+enum class PictureLoad : std::int16_t;
 
 constexpr int kPicButtonCount = 63;  // picture-button slots 0..62
 
@@ -266,12 +267,14 @@ int MenuItemOf(ShowSound mode);
 int MenuItemOf(Overlay mode);
 int MenuItemOf(SizeAdjust mode);
 int MenuItemOf(PictureSize mode);
+int MenuItemOf(PictureLoad mode);
 int MenuItemOf(bool yes);  // a yes/no menu: yes first
 void SetToMenuItem(short& value, int item);
 void SetToMenuItem(ShowSound& mode, int item);
 void SetToMenuItem(Overlay& mode, int item);
 void SetToMenuItem(SizeAdjust& mode, int item);
 void SetToMenuItem(PictureSize& mode, int item);
+void SetToMenuItem(PictureLoad& mode, int item);
 void SetToMenuItem(bool& yes, int item);
 // Shows a value read from a file: every item loses its tick, then item `value` (when it
 // exists) is ticked.

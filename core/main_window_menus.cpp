@@ -15,12 +15,14 @@ int MenuItemOf(ShowSound mode) { return SoundModeNumber(mode); }
 int MenuItemOf(Overlay mode) { return OverlayModeNumber(mode); }
 int MenuItemOf(SizeAdjust mode) { return SizeAdjustModeNumber(mode); }
 int MenuItemOf(PictureSize mode) { return PictureSizeModeNumber(mode); }
+int MenuItemOf(PictureLoad mode) { return PictureLoadModeNumber(mode); }
 int MenuItemOf(bool yes) { return YesNoNumber(yes); }
 void SetToMenuItem(short& value, int item) { value = static_cast<short>(item); }
 void SetToMenuItem(ShowSound& mode, int item) { mode = SoundModeOfNumber(item); }
 void SetToMenuItem(Overlay& mode, int item) { mode = OverlayModeOfNumber(item); }
 void SetToMenuItem(SizeAdjust& mode, int item) { mode = SizeAdjustModeOfNumber(item); }
 void SetToMenuItem(PictureSize& mode, int item) { mode = PictureSizeModeOfNumber(item); }
+void SetToMenuItem(PictureLoad& mode, int item) { mode = PictureLoadModeOfNumber(item); }
 void SetToMenuItem(bool& yes, int item) { yes = YesNoOfNumber(item); }
 
 namespace {

@@ -78,7 +78,8 @@ using S = ShowSettings;
 // A new list brings the mosaic counts to 20 where start-up gives 10.
 const DefaultRow kDefaultRows[] = {
     // setting, then its value at the load's reset, at start-up, for a new list
-    Row<&S::PictureLoadMode>(kLeave, 0, 0),
+    Row<&S::PictureLoadMode>(kLeave, PictureLoadModeNumber(PictureLoad::Compatible),
+                             PictureLoadModeNumber(PictureLoad::Compatible)),
     Row<&S::EffectSpeedFixed>(kLeave, 0, 0),
     Row<&S::AlwaysFullScreen>(kLeave, 1, 1),
     Row<&S::PicturePosition>(kLeave, 0, 0),

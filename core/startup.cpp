@@ -53,9 +53,9 @@ CommandLineFile ReadCommandLine(const QString& commandLine) {
   result.path = path;
   const QString tag = WithoutLeadingBlanks(path).right(3).toUpper();
   if (tag == QLatin1String("KVZ")) {
-    result.mode = 1;
+    result.mode = CmdLineFileKind::SlideshowFile;
   } else if (tag == QLatin1String("USL")) {
-    result.mode = 2;
+    result.mode = CmdLineFileKind::LinkList;
   }
   return result;
 }
@@ -74,8 +74,9 @@ void Main(const QStringList& arguments) {
 
 // ---- start-up decisions -----------------------------------------------------------------------
 
-bool LinkTableWanted(int linkEntryCount, short linkAutoStart, short cmdLineMode) {
-  return (linkEntryCount >= 1 && linkAutoStart == 1 && cmdLineMode == 0) || cmdLineMode == 2;
+bool LinkTableWanted(int linkEntryCount, short linkAutoStart, CmdLineFileKind cmdLineMode) {
+  return (linkEntryCount >= 1 && linkAutoStart == 1 && cmdLineMode == CmdLineFileKind::None) ||
+         cmdLineMode == CmdLineFileKind::LinkList;
 }
 
 void BuildLinkTable() {
@@ -92,9 +93,9 @@ void BuildLinkTable() {
   if (!lists.LinkListEntries[1].isEmpty()) lists.LinkRunActive = true;
 }
 
-bool AutoStartWanted(short cmdLineMode, int slideCount, bool autoStart, int linkEntryCount,
-                     short linkAutoStart) {
-  return cmdLineMode > 0 || (slideCount >= 1 && autoStart) ||
+bool AutoStartWanted(CmdLineFileKind cmdLineMode, int slideCount, bool autoStart,
+                     int linkEntryCount, short linkAutoStart) {
+  return cmdLineMode != CmdLineFileKind::None || (slideCount >= 1 && autoStart) ||
          (linkEntryCount >= 1 && linkAutoStart == 1);
 }
 

@@ -5,13 +5,15 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/state.h"
+
 namespace core {
 
 // ---- command line ---------------------------------------------------------------------------
 
 struct CommandLineFile {
-  QString path;    // CmdLineFile
-  short mode = 0;  // CmdLineMode: 1 slideshow file (".kvz"), 2 link list (".usl"), 0 none
+  QString path;                                  // CmdLineFile
+  CmdLineFileKind mode = CmdLineFileKind::None;  // CmdLineMode
 };
 
 // Reads the command line: leading blanks removed, a leading double quote dropped and the
@@ -30,13 +32,13 @@ void Main(const QStringList& arguments);
 
 // The link table is built when the saved link list starts by itself (and no file was
 // named on the command line) or a link list was named on the command line.
-bool LinkTableWanted(int linkEntryCount, short linkAutoStart, short cmdLineMode);
+bool LinkTableWanted(int linkEntryCount, short linkAutoStart, CmdLineFileKind cmdLineMode);
 // Fills LinkListEntries and LinkEndIndex from the link-list editor's list.
 void BuildLinkTable();
 // The show starts by itself, full screen, when a file was named on the command line, or
 // a slide list is there and AutoStart is on, or the saved link list starts by itself.
-bool AutoStartWanted(short cmdLineMode, int slideCount, bool autoStart, int linkEntryCount,
-                     short linkAutoStart);
+bool AutoStartWanted(CmdLineFileKind cmdLineMode, int slideCount, bool autoStart,
+                     int linkEntryCount, short linkAutoStart);
 
 // ---- single copy ------------------------------------------------------------------------------
 

@@ -178,9 +178,21 @@ enum class PictureSize : std::int16_t {
 inline short PictureSizeModeNumber(PictureSize mode) { return static_cast<short>(mode); }
 inline PictureSize PictureSizeModeOfNumber(int number) { return static_cast<PictureSize>(number); }
 
+// How pictures are read (the load-mode menu's items in their order): kept and ticked only,
+// nothing the show does depends on it.
+enum class PictureLoad : std::int16_t { Compatible, ReadingFirst };
+
+// The load mode's number in the files and its menu, and back; the readers check the range
+// 0..1 as the menu has its items.
+inline short PictureLoadModeNumber(PictureLoad mode) { return static_cast<short>(mode); }
+inline PictureLoad PictureLoadModeOfNumber(int number) { return static_cast<PictureLoad>(number); }
+
 // A yes/no setting's number in the files, the macros and its menu (0 yes, 1 no), and back.
 inline short YesNoNumber(bool yes) { return yes ? 0 : 1; }
 inline bool YesNoOfNumber(int number) { return number == 0; }
+
+// The file named on the command line: none, a slideshow file (".kvz") or a link list (".usl").
+enum class CmdLineFileKind : std::int16_t { None, SlideshowFile, LinkList };
 
 // Settings that the menus, the settings and slideshow files and the macros set.
 // A yes/no value is a bool; the files, the macros and its menu hold 0 for yes and 1 for no.
@@ -190,7 +202,7 @@ struct ShowSettings {
   bool Repeat = true;
   bool RandomOrder = true;
   bool AlwaysFullScreen = true;
-  short PictureLoadMode = 0;
+  PictureLoad PictureLoadMode = PictureLoad::Compatible;
   short PicturePosition = 0;  // 0 centred, 1 random
   PictureSize PictureSizeMode = PictureSize::WholeScreen;
   SizeAdjust SizeAdjustMode = SizeAdjust::ShrinkToFit;
@@ -283,7 +295,7 @@ struct RunFlags {
   bool TelopOnceRunning = false;  // a one-pass ticker is scrolling on the main window
   bool FourUpViewOpen = false;
   bool TitlePanelDone = false;
-  short CmdLineMode = 0;  // 1 slideshow file, 2 link list, 0 none
+  CmdLineFileKind CmdLineMode = CmdLineFileKind::None;
 
   // Owner: engine/.
   bool FullScreenShowActive = false;

@@ -51,7 +51,7 @@ void SlideListWindow::ConnectArrangeHandlers() {
   connect(&downButton, &CommandButton::Click, this, &SlideListWindow::onDownClicked);
   connect(&slideList, &platform::ListBox::KeyDown, this, &SlideListWindow::onSlideListKeyDown);
   connect(&slideList, &platform::ListBox::FilesDropped, this, &SlideListWindow::onSlideListDropped);
-  slideList.SetFileDropMode(1);
+  slideList.SetAcceptsFileDrops(true);
 }
 
 bool SlideListWindow::IsTargetFile(const QString& path) const {

@@ -242,7 +242,7 @@ void StartRun() {
   core::SurfaceState& surf = core::Surfaces();
   m.InText = false;
   m.TextLeft = 0;
-  m.KageMode = 0;
+  m.KageMode = TextDecoration::None;
   m.ZureX = 5;
   m.ZureY = 3;
   m.LineDelayMs = 0;
@@ -305,7 +305,7 @@ void ReadAndRun() {
       complete = true;
     } else if (length == 1 && first == '\n') {
       complete = true;
-    } else if (length == 1 && first == '\t' && (m.TabWidth > 0 || m.KageMode > 1)) {
+    } else if (length == 1 && first == '\t' && (m.TabWidth > 0 || IsOutline(m.KageMode))) {
       if (m.TabWidth == 0) m.TabWidth = 6;
       // The stops fall on whole widths.
       const auto width = static_cast<qsizetype>(std::max(1.0, platform::RoundHalfEven(m.TabWidth)));

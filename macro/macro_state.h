@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <span>
 
@@ -17,6 +18,22 @@ Q_DECLARE_LOGGING_CATEGORY(lcMacro)
 
 namespace macro {
 
+// The decoration "KAGE" gives the text lines: none, a shadow, a dark or a light outline.
+enum class TextDecoration : std::int16_t { None, Shadow, DarkOutline, LightOutline };
+
+// The decoration's number in a macro line ("KAGE=2"), and back: a value other than
+// exactly 0..3 gives none.
+inline int KageModeNumber(TextDecoration decoration) { return static_cast<int>(decoration); }
+inline TextDecoration KageModeOfValue(double v) {
+  return v == 1   ? TextDecoration::Shadow
+         : v == 2 ? TextDecoration::DarkOutline
+         : v == 3 ? TextDecoration::LightOutline
+                  : TextDecoration::None;
+}
+inline bool IsOutline(TextDecoration decoration) {
+  return decoration == TextDecoration::DarkOutline || decoration == TextDecoration::LightOutline;
+}
+
 struct MacroState {
   // ---- the line being carried out -------------------------------------------------------
   QString MacroLine;       // as read, in its own case: texts are taken from it
@@ -26,8 +43,8 @@ struct MacroState {
   // ---- one run (reset at its start) -----------------------------------------------------
   bool InText = false;  // after the text marker: the lines are text
   double TextLeft = 0;  // text left edge, pixels from the text origin
-  double KageMode = 0;  // 0 none, 1 shadow, 2 dark outline, 3 light outline
-  double ZureX = 5;     // shadow offset or outline width
+  TextDecoration KageMode = TextDecoration::None;
+  double ZureX = 5;  // shadow offset or outline width
   double ZureY = 3;
   double LineDelayMs = 0;
   int LoopCount = 0;

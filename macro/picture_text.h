@@ -5,6 +5,8 @@
 #include <QString>
 #include <span>
 
+#include "macro/macro_state.h"
+
 class QFont;
 class QPaintDevice;
 
@@ -17,7 +19,7 @@ void GradLine();
 
 // Draws GRAD(r1,g1,b1,r2,g2,b2,text) on both surfaces with the shadow or outline of
 // `kageMode`; an outline clamps zureX and zureY to 0..10 for the rest of the run.
-void ExecGradCommand(double kageMode, double& zureX, double& zureY);
+void ExecGradCommand(TextDecoration kageMode, double& zureX, double& zureY);
 
 // ---- rotated text ----------------------------------------------------------------------
 // The "TEXTOUT" row of the keyword chain: positions, shadow or outline and the text;

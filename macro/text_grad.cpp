@@ -82,7 +82,7 @@ void GradLine() {
   ExecGradCommand(m.KageMode, m.ZureX, m.ZureY);
 }
 
-void ExecGradCommand(double kageMode, double& zureX, double& zureY) {
+void ExecGradCommand(TextDecoration kageMode, double& zureX, double& zureY) {
   MacroState& m = State();
   if (!m.MacroLineUpper.startsWith(QStringLiteral("GRAD"))) return;
   const GradLineArgs a = ParseGradLine(m.MacroLine, m.MacroLineUpper);
@@ -98,7 +98,7 @@ void ExecGradCommand(double kageMode, double& zureX, double& zureY) {
   platform::PictureBox& p1 = PreviewBox();
   for (const QChar ch : text) {
     const QString one(ch);
-    if (kageMode == 1) {
+    if (kageMode == TextDecoration::Shadow) {
       const double x2 = p2.CurrentX(), y2 = p2.CurrentY();
       const double x1 = p1.CurrentX(), y1 = p1.CurrentY();
       const QPoint shadow(static_cast<int>(zureX), static_cast<int>(zureY));
@@ -111,7 +111,7 @@ void ExecGradCommand(double kageMode, double& zureX, double& zureY) {
       p1.SetCurrentX(x1);
       p1.SetCurrentY(y1);
     }
-    if (kageMode == 2 || kageMode == 3) {
+    if (IsOutline(kageMode)) {
       zureX = std::min(std::abs(zureX), 10.0);
       zureY = std::min(std::abs(zureY), 10.0);
       const double x2 = p2.CurrentX(), y2 = p2.CurrentY();

@@ -25,7 +25,7 @@ void DrawMacroTextLine() {
   // does: buttons placed on successive lines stand a row apart.
   const QString line = m.MacroLine == QLatin1String("\n") ? QStringLiteral("\r") : m.MacroLine;
 
-  if (m.KageMode == 1) {
+  if (m.KageMode == TextDecoration::Shadow) {
     const QPoint shadow(static_cast<int>(m.ZureX), static_cast<int>(m.ZureY));
     p2.SetForeColor(platform::QBColor(0));
     DrawTextAtOffsets(p2, line, platform::QBColor(0), std::span<const QPoint>(&shadow, 1));
@@ -42,7 +42,7 @@ void DrawMacroTextLine() {
     p1.SetCurrentY(y1);
     p1.SetForeColor(textColour);
   }
-  if (m.KageMode == 2 || m.KageMode == 3) {
+  if (IsOutline(m.KageMode)) {
     m.ZureX = std::min(std::abs(m.ZureX), 10.0);
     m.ZureY = std::min(std::abs(m.ZureY), 10.0);
     const QColor outline = OutlineColour(m.KageMode);

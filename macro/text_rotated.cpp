@@ -215,7 +215,7 @@ void TextOutLine() {
     p1.SetForeColor(text);
   };
 
-  if (m.KageMode == 1) {
+  if (m.KageMode == TextDecoration::Shadow) {
     surf.TextColor = static_cast<int>(platform::ToBgr(p1.ForeColor()));
     p2.SetForeColor(platform::QBColor(0));
     p2.SetCurrentX(x2 + m.ZureX);
@@ -226,7 +226,7 @@ void TextOutLine() {
     ExecTextOutCommand(std::span<const QPoint>(&here, 1));
     backToBase();
   }
-  if (m.KageMode == 2 || m.KageMode == 3) {
+  if (IsOutline(m.KageMode)) {
     m.ZureX = std::abs(m.ZureX);
     m.ZureY = std::abs(m.ZureY);
     m.ZureY = std::min(m.ZureY, 10.0);

@@ -184,7 +184,7 @@ void CurrentYCommand() {
 
 void KageCommand() {
   const double v = LineValue();
-  State().KageMode = v == 0 || v == 1 || v == 2 || v == 3 ? v : 0;
+  State().KageMode = KageModeOfValue(v);
   ConsumeLine();
 }
 

@@ -144,12 +144,12 @@ bool MainWindowLifecycle::ApplyTheSingleCopyRule() {
 
 bool MainWindowLifecycle::ReadTheCommandLineFile() {
   PathState& paths = Paths();
-  const short mode = Flags().CmdLineMode;
+  const CmdLineFileKind mode = Flags().CmdLineMode;
   paths.CmdLineFileOpening = true;
-  if (mode == 1) {
+  if (mode == CmdLineFileKind::SlideshowFile) {
     SetOpenedFileFolder(FolderOfPath(paths.CmdLineFile));
     TryStep([&paths] { LoadSlideshowFile(paths.CmdLineFile); });
-  } else if (mode == 2) {
+  } else if (mode == CmdLineFileKind::LinkList) {
     SetOpenedFileFolder(FolderOfPath(paths.CmdLineFile));
     TryStep([&paths] { LoadLinkListFile(paths.CmdLineFile); });
   }

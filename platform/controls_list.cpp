@@ -258,10 +258,10 @@ void ListBox::updateGeometries() {
   ApplyTopIndex(isVisible());
 }
 
-void ListBox::SetFileDropMode(int mode) {
-  dropMode_ = mode;
-  setAcceptDrops(mode != 0);
-  viewport()->setAcceptDrops(mode != 0);
+void ListBox::SetAcceptsFileDrops(bool accepts) {
+  acceptsFileDrops_ = accepts;
+  setAcceptDrops(accepts);
+  viewport()->setAcceptDrops(accepts);
 }
 
 void ListBox::keyPressEvent(QKeyEvent* e) {
@@ -286,21 +286,21 @@ void ListBox::focusOutEvent(QFocusEvent* e) {
 }
 
 void ListBox::dragEnterEvent(QDragEnterEvent* e) {
-  if (dropMode_ != 0 && e->mimeData()->hasUrls())
+  if (acceptsFileDrops_ && e->mimeData()->hasUrls())
     e->acceptProposedAction();
   else
     e->ignore();
 }
 
 void ListBox::dragMoveEvent(QDragMoveEvent* e) {
-  if (dropMode_ != 0 && e->mimeData()->hasUrls())
+  if (acceptsFileDrops_ && e->mimeData()->hasUrls())
     e->acceptProposedAction();
   else
     e->ignore();
 }
 
 void ListBox::dropEvent(QDropEvent* e) {
-  if (dropMode_ == 0 || !e->mimeData()->hasUrls()) {
+  if (!acceptsFileDrops_ || !e->mimeData()->hasUrls()) {
     e->ignore();
     return;
   }

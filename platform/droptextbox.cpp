@@ -22,27 +22,27 @@ DropTextBox::DropTextBox(QWidget* parent, const QString& text) : TextBox(parent,
   setAcceptDrops(false);
 }
 
-void DropTextBox::SetFileDropMode(int mode) {
-  dropMode_ = mode;
-  setAcceptDrops(mode != 0);
+void DropTextBox::SetAcceptsFileDrops(bool accepts) {
+  acceptsFileDrops_ = accepts;
+  setAcceptDrops(accepts);
 }
 
 void DropTextBox::dragEnterEvent(QDragEnterEvent* e) {
-  if (dropMode_ != 0 && CarriesFiles(e->mimeData()))
+  if (acceptsFileDrops_ && CarriesFiles(e->mimeData()))
     e->acceptProposedAction();
   else
     e->ignore();
 }
 
 void DropTextBox::dragMoveEvent(QDragMoveEvent* e) {
-  if (dropMode_ != 0 && CarriesFiles(e->mimeData()))
+  if (acceptsFileDrops_ && CarriesFiles(e->mimeData()))
     e->acceptProposedAction();
   else
     e->ignore();
 }
 
 void DropTextBox::dropEvent(QDropEvent* e) {
-  if (dropMode_ == 0 || !CarriesFiles(e->mimeData())) {
+  if (!acceptsFileDrops_ || !CarriesFiles(e->mimeData())) {
     e->ignore();
     return;
   }

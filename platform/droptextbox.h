@@ -12,9 +12,9 @@ class DropTextBox : public TextBox {
 
  public:
   explicit DropTextBox(QWidget* parent, const QString& text = {});
-  // 1: dropped files raise FilesDropped; 0: the box takes no drops.
-  void SetFileDropMode(int mode);
-  int FileDropMode() const { return dropMode_; }
+  // Dropped files raise FilesDropped; without it, the box takes no drops.
+  void SetAcceptsFileDrops(bool accepts);
+  bool AcceptsFileDrops() const { return acceptsFileDrops_; }
 
  signals:
   // The local files of the drop, in drop order. A drop without files raises nothing.
@@ -26,7 +26,7 @@ class DropTextBox : public TextBox {
   void dropEvent(QDropEvent* e) override;
 
  private:
-  int dropMode_ = 0;
+  bool acceptsFileDrops_ = false;
 };
 
 }  // namespace platform

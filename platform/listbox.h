@@ -89,8 +89,8 @@ class ListBox : public ControlBase<QListView> {
   int TopIndex() const;
   // Outside 0..ListCount-1 raises error 380.
   void SetTopIndex(int index);
-  // 1: files dropped on the list raise FilesDropped with their paths; 0: no drops.
-  void SetFileDropMode(int mode);
+  // Files dropped on the list raise FilesDropped with their paths; without it, no drops.
+  void SetAcceptsFileDrops(bool accepts);
   // All entries at once, for bulk copies; SetItems replaces them (no current entry).
   const QStringList& Items() const { return model_->Items(); }
   void SetItems(const QStringList& items);
@@ -135,7 +135,7 @@ class ListBox : public ControlBase<QListView> {
   // Above 0 while the box itself moves the view's scroll bar: not the user's scrolling.
   int applyingTop_ = 0;
   int multiSelect_ = 0;
-  int dropMode_ = 0;
+  bool acceptsFileDrops_ = false;
   // Above 0 while the model changes or the current entry is set from here: the view's
   // own current-entry moves are not the user's then.
   int syncing_ = 0;

@@ -56,7 +56,7 @@ LinkListEditor::LinkListEditor() {
   upButton.Move(5520, 4440, 375, 495);
   downButton.Move(6000, 4440, 375, 495);
   runSelectedButton.Move(6480, 4440, 1335, 495);
-  linkList.SetFileDropMode(1);
+  linkList.SetAcceptsFileDrops(true);
 
   connect(&fileList, &platform::FileListBox::Click, this, &LinkListEditor::onFileListClicked);
   connect(&addAllButton, &platform::CommandButton::Click, this, &LinkListEditor::onAddAllClicked);

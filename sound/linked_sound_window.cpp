@@ -138,7 +138,7 @@ void LinkedSoundWindow::onLoad() {
   core::SoundState& sound = core::Sound();
   const core::ShowSettings& s = core::Settings();
   platform::RunStepsIgnoringErrors({
-      [this] { sourceBox.SetFileDropMode(1); },
+      [this] { sourceBox.SetAcceptsFileDrops(true); },
       [this] {
         Move((platform::ScreenWidth() - Width()) / 2.0,
              (platform::ScreenHeight() - Height()) / 2.0);

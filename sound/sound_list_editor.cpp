@@ -94,7 +94,7 @@ SoundListEditor::SoundListEditor() {
   }
   playingFileBox.SetLocked(true);
   playingFileBox.SetVisible(false);
-  soundList.SetFileDropMode(1);
+  soundList.SetAcceptsFileDrops(true);
 
   connect(&okButton, &platform::CommandButton::Click, this, &SoundListEditor::onOkClicked);
   connect(&cancelButton, &platform::CommandButton::Click, this, &SoundListEditor::onCancelClicked);

@@ -126,7 +126,7 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   s.RepeatMp3File = "/音/ループ.mp3";
   s.AlwaysFullScreen = false;
   s.EffectSpeedFixed = 0;  // 1 would set both effect speeds to -30
-  s.PictureLoadMode = 1;
+  s.PictureLoadMode = core::PictureLoad::ReadingFirst;
   s.Mp3WithLinkedWav = 0;
   s.SoundListWithLinkedWav = 1;
   s.ControlBoxAtBottom = 0;
@@ -208,7 +208,7 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   EXPECT_EQ(r.RepeatMp3File, saved.RepeatMp3File);
   EXPECT_FALSE(r.AlwaysFullScreen);
   EXPECT_EQ(r.EffectSpeedFixed, 0);
-  EXPECT_EQ(r.PictureLoadMode, 1);
+  EXPECT_EQ(r.PictureLoadMode, core::PictureLoad::ReadingFirst);
   EXPECT_EQ(r.Mp3WithLinkedWav, 0);
   EXPECT_EQ(r.SoundListWithLinkedWav, 1);
   EXPECT_EQ(r.ControlBoxAtBottom, 0);
@@ -471,7 +471,7 @@ TEST_F(SettingsFileTest, ScheduleLinesRightAfterT14AreReadOnce) {
   EXPECT_EQ(Lists().SlideAddDateTimes[1], "2024/01/02 09:30");
   EXPECT_EQ(Settings().Mp3WithLinkedWav, 1);  // kept
   EXPECT_EQ(Settings().SoundListWithLinkedWav, 0);
-  EXPECT_EQ(Settings().PictureLoadMode, 1);
+  EXPECT_EQ(Settings().PictureLoadMode, core::PictureLoad::ReadingFirst);
 }
 
 TEST_F(SettingsFileTest, StoredValuesAreBroughtIntoRange) {

@@ -82,7 +82,7 @@ class SlideshowFileTest : public test_support::ProgramFilesTest {
     s.RepeatMp3File = "/音/ループ.mp3";
     s.AlwaysFullScreen = false;
     s.EffectSpeedFixed = 0;  // 1 would set both effect speeds to -30
-    s.PictureLoadMode = 1;
+    s.PictureLoadMode = core::PictureLoad::ReadingFirst;
     s.Mp3WithLinkedWav = 0;
     s.SoundListWithLinkedWav = 1;
     Paths().LinkedFilesInFolder = 1;
@@ -513,7 +513,7 @@ TEST_F(SlideshowFileTest, FilesThatEndEarlyTakeTheDefaults) {
   core::LoadSlideshowFile(PathOf("t17.kvz"));
   EXPECT_EQ(Settings().Mp3WithLinkedWav, 0);
   EXPECT_EQ(Settings().SoundListWithLinkedWav, 0);
-  EXPECT_EQ(Settings().PictureLoadMode, 1);
+  EXPECT_EQ(Settings().PictureLoadMode, core::PictureLoad::ReadingFirst);
   EXPECT_EQ(Editor().scheduleList.Items(), QStringList({"", ""}));
 
   // Without T18 and T19 the first schedule line follows T17 directly.

@@ -7,11 +7,15 @@
 
 namespace {
 
+constexpr auto kNone = core::CmdLineFileKind::None;
+constexpr auto kSlideshow = core::CmdLineFileKind::SlideshowFile;
+constexpr auto kLinkList = core::CmdLineFileKind::LinkList;
+
 struct CommandLineCase {
   const char* name;
   QString commandLine;
   QString path;  // "<cwd>/" stands for the current folder
-  short mode;
+  core::CmdLineFileKind mode;
   QString folder;
 };
 
@@ -33,20 +37,22 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineTest,
     ::testing::Values(
         CommandLineCase{"QuotedFullPath", "\"/home/u/My Show/trip.kvz\"",
-                        "/home/u/My Show/trip.kvz", 1, "/home/u/My Show/"},
-        CommandLineCase{"LeadingBlanksBeforeQuote", "   \"/data/links.usl\"", "/data/links.usl", 2,
-                        "/data/"},
-        CommandLineCase{"BareNameMadeAbsolute", "links.usl", "<cwd>/links.usl", 2, "<cwd>/"},
-        CommandLineCase{"MixedCaseTag", "/a/b.KvZ", "/a/b.KvZ", 1, "/a/"},
-        CommandLineCase{"TrailingBlankGivesNoMode", "/a/b.kvz ", "/a/b.kvz ", 0, "/a/"},
-        CommandLineCase{"Empty", "", "", 0, ""}, CommandLineCase{"OnlyBlanks", "   ", "", 0, ""},
-        CommandLineCase{"ColonIsOrdinary", "/mnt/c:/show 1/x.kvz", "/mnt/c:/show 1/x.kvz", 1,
-                        "/mnt/c:/show 1/"},
-        CommandLineCase{"TextAfterClosingQuoteDropped", "\"/a/b.usl\" --extra", "/a/b.usl", 2,
-                        "/a/"},
-        CommandLineCase{"UnclosedQuote", "\"/a/b.kvz", "/a/b.kvz", 1, "/a/"},
-        CommandLineCase{"OtherExtension", "/a/picture.jpg", "/a/picture.jpg", 0, "/a/"},
-        CommandLineCase{"ShorterThanATag", "/z", "/z", 0, "/"}),
+                        "/home/u/My Show/trip.kvz", kSlideshow, "/home/u/My Show/"},
+        CommandLineCase{"LeadingBlanksBeforeQuote", "   \"/data/links.usl\"", "/data/links.usl",
+                        kLinkList, "/data/"},
+        CommandLineCase{"BareNameMadeAbsolute", "links.usl", "<cwd>/links.usl", kLinkList,
+                        "<cwd>/"},
+        CommandLineCase{"MixedCaseTag", "/a/b.KvZ", "/a/b.KvZ", kSlideshow, "/a/"},
+        CommandLineCase{"TrailingBlankGivesNoMode", "/a/b.kvz ", "/a/b.kvz ", kNone, "/a/"},
+        CommandLineCase{"Empty", "", "", kNone, ""},
+        CommandLineCase{"OnlyBlanks", "   ", "", kNone, ""},
+        CommandLineCase{"ColonIsOrdinary", "/mnt/c:/show 1/x.kvz", "/mnt/c:/show 1/x.kvz",
+                        kSlideshow, "/mnt/c:/show 1/"},
+        CommandLineCase{"TextAfterClosingQuoteDropped", "\"/a/b.usl\" --extra", "/a/b.usl",
+                        kLinkList, "/a/"},
+        CommandLineCase{"UnclosedQuote", "\"/a/b.kvz", "/a/b.kvz", kSlideshow, "/a/"},
+        CommandLineCase{"OtherExtension", "/a/picture.jpg", "/a/picture.jpg", kNone, "/a/"},
+        CommandLineCase{"ShorterThanATag", "/z", "/z", kNone, "/"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

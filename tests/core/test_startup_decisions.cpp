@@ -9,8 +9,10 @@
 
 namespace {
 
+using Kind = core::CmdLineFileKind;
+
 struct AutoStartCase {
-  short cmdLineMode;
+  Kind cmdLineMode;
   int slides;
   short autoStartOff;
   int links;
@@ -20,44 +22,45 @@ struct AutoStartCase {
 
 TEST(StartupDecisions, AutomaticFullScreenStart) {
   const AutoStartCase cases[] = {
-      {0, 0, 1, 0, 0, false},  // nothing to show: the main window
-      {0, 0, 0, 0, 0, false},  // auto start on, but no slides
-      {0, 3, 1, 0, 0, false},  // slides, auto start off
-      {0, 3, 0, 0, 0, true},   // slides and auto start
-      {1, 0, 1, 0, 0, true},   // a slideshow file named, whatever its reader left
-      {2, 0, 1, 0, 0, true},   // a link list named
-      {0, 0, 1, 2, 1, true},   // saved link list that starts by itself
-      {0, 0, 1, 2, 0, false},  // saved link list without auto start
-      {0, 0, 1, 0, 1, false},  // link auto start with an empty link list
+      {Kind::None, 0, 1, 0, 0, false},          // nothing to show: the main window
+      {Kind::None, 0, 0, 0, 0, false},          // auto start on, but no slides
+      {Kind::None, 3, 1, 0, 0, false},          // slides, auto start off
+      {Kind::None, 3, 0, 0, 0, true},           // slides and auto start
+      {Kind::SlideshowFile, 0, 1, 0, 0, true},  // a slideshow file named, whatever its reader left
+      {Kind::LinkList, 0, 1, 0, 0, true},       // a link list named
+      {Kind::None, 0, 1, 2, 1, true},           // saved link list that starts by itself
+      {Kind::None, 0, 1, 2, 0, false},          // saved link list without auto start
+      {Kind::None, 0, 1, 0, 1, false},          // link auto start with an empty link list
   };
   for (const AutoStartCase& c : cases) {
     EXPECT_EQ(core::AutoStartWanted(c.cmdLineMode, c.slides, core::YesNoOfNumber(c.autoStartOff),
                                     c.links, c.linkAutoStart),
               c.starts)
-        << "mode " << c.cmdLineMode << " slides " << c.slides << " off " << c.autoStartOff
-        << " links " << c.links << " link auto " << c.linkAutoStart;
+        << "mode " << static_cast<int>(c.cmdLineMode) << " slides " << c.slides << " off "
+        << c.autoStartOff << " links " << c.links << " link auto " << c.linkAutoStart;
   }
 }
 
 struct LinkTableCase {
   int links;
   short linkAutoStart;
-  short cmdLineMode;
+  Kind cmdLineMode;
   bool built;
 };
 
 TEST(StartupDecisions, LinkTableIsBuilt) {
   const LinkTableCase cases[] = {
-      {2, 1, 0, true},   // the saved list starts by itself
-      {2, 1, 1, false},  // a slideshow file on the command line takes precedence
-      {2, 0, 0, false},  // no auto start
-      {0, 1, 0, false},  // nothing saved
-      {0, 0, 2, true},   // a link list on the command line, even an empty one
-      {3, 0, 2, true},
+      {2, 1, Kind::None, true},            // the saved list starts by itself
+      {2, 1, Kind::SlideshowFile, false},  // a slideshow file on the command line takes precedence
+      {2, 0, Kind::None, false},           // no auto start
+      {0, 1, Kind::None, false},           // nothing saved
+      {0, 0, Kind::LinkList, true},        // a link list on the command line, even an empty one
+      {3, 0, Kind::LinkList, true},
   };
   for (const LinkTableCase& c : cases) {
     EXPECT_EQ(core::LinkTableWanted(c.links, c.linkAutoStart, c.cmdLineMode), c.built)
-        << "links " << c.links << " auto " << c.linkAutoStart << " mode " << c.cmdLineMode;
+        << "links " << c.links << " auto " << c.linkAutoStart << " mode "
+        << static_cast<int>(c.cmdLineMode);
   }
 }
 

@@ -209,7 +209,7 @@ TEST_F(StartupTest, CommandLineLinkListBuildsTheLinkTableAndStartsByItself) {
 
   Start({path});
   EXPECT_TRUE(ends_.empty());
-  EXPECT_EQ(core::Flags().CmdLineMode, 2);
+  EXPECT_EQ(core::Flags().CmdLineMode, core::CmdLineFileKind::LinkList);
   EXPECT_EQ(core::Paths().OpenedFileFolder, platform::AppFolderPath());
   EXPECT_EQ(core::Lists().LinkListEntries[1], QStringLiteral("/shows/one.kvz"));
   EXPECT_EQ(core::Lists().LinkEndIndex, 3);

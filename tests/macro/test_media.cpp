@@ -233,7 +233,7 @@ TEST_F(MediaTest, AModeChosenRightAfterAFadeStaysSilentUntilTheNextSlide) {
 TEST_F(MediaTest, ASoundModeOutsideTheIntegerRangeEndsTheRun) {
   Run({"SOUNDSET=99999", "KAGE=2"});
   EXPECT_EQ(core::Settings().SoundMode, core::ShowSound::Silent);
-  EXPECT_EQ(M().KageMode, 0);
+  EXPECT_EQ(macro::KageModeNumber(M().KageMode), 0);
 }
 
 struct VolumeCase {
@@ -317,7 +317,7 @@ TEST_F(MediaTest, FadeOutWithNothingPlayingStopsAtOnce) {
   EXPECT_FALSE(platform::EffectSoundPlaying());
   EXPECT_EQ(core::Sound().SoundFadedOut, 1);
   EXPECT_EQ(core::Sound().FadeOutRestartPending, 1);
-  EXPECT_EQ(M().KageMode, 2);
+  EXPECT_EQ(macro::KageModeNumber(M().KageMode), 2);
 }
 
 TEST_F(MediaTest, AStopDuringTheFadeEndsTheRunThere) {
@@ -330,7 +330,7 @@ TEST_F(MediaTest, AStopDuringTheFadeEndsTheRunThere) {
   probe.start(0);
   Run({"FADEOUT=50", "KAGE=2"});
   probe.stop();
-  EXPECT_EQ(M().KageMode, 0);
+  EXPECT_EQ(macro::KageModeNumber(M().KageMode), 0);
   EXPECT_EQ(core::Sound().SoundFadedOut, 0);
   EXPECT_EQ(core::Sound().MediaPlaying, 1);
 }
@@ -413,7 +413,7 @@ TEST_F(MediaTest, ShellStartsTheProgramWithItsArgumentsAndNoShell) {
   ASSERT_TRUE(test_support::WaitFor([&] { return ReadLines(args).size() == 4; }, kHangMs));
   EXPECT_EQ(ReadLines(args), QStringList({"Alpha", "beta", "$HOME;touch", "Made"}));
   EXPECT_FALSE(QFile::exists(File("Made")));
-  EXPECT_EQ(M().KageMode, 2);
+  EXPECT_EQ(macro::KageModeNumber(M().KageMode), 2);
   EXPECT_EQ(M().ErrorsIgnored, 0);
 }
 
@@ -435,7 +435,7 @@ class MediaShellRefused : public MediaTest, public ::testing::WithParamInterface
 TEST_P(MediaShellRefused, WithoutACommandOrAProgramDoesNothing) {
   const char* line = GetParam().line;
   Run({line, "KAGE=2"});
-  EXPECT_EQ(M().KageMode, 2) << line;
+  EXPECT_EQ(macro::KageModeNumber(M().KageMode), 2) << line;
   EXPECT_EQ(M().ErrorsIgnored, 0) << line;
 }
 

@@ -29,7 +29,7 @@ void ExpectColour(MacroTest&, const QColor& c) {
   EXPECT_EQ(core::mainWindow().previewBox.ForeColor(), c);
 }
 
-void ExpectKage(double v) { EXPECT_EQ(macro::State().KageMode, v); }
+void ExpectKage(double v) { EXPECT_EQ(macro::KageModeNumber(macro::State().KageMode), v); }
 
 void ExpectBoth(const std::function<void(platform::PictureBox&)>& check) {
   check(engine::showWindow().showSurface);
@@ -227,7 +227,8 @@ TEST_P(TooLongNumberTest, IsClampedAndTheMacroGoesOn) {
     EXPECT_EQ(TextColour(), c.colour);
   else
     EXPECT_FALSE(Bounds(ShowSurface(), c.colour, 2).isEmpty()) << "the gradient text is not drawn";
-  EXPECT_EQ(M().KageMode, 2) << "the macro stopped at " << c.line.left(4).toStdString();
+  EXPECT_EQ(macro::KageModeNumber(M().KageMode), 2)
+      << "the macro stopped at " << c.line.left(4).toStdString();
 }
 
 const QString kNines(400, QLatin1Char('9'));

@@ -141,7 +141,7 @@ TEST(DropTextBoxTest, DroppedFilesRaiseTheirPathsOnlyInDropMode) {
                  QUrl::fromLocalFile(QStringLiteral("/m/b.wav"))});
   drop(files);
   EXPECT_EQ(drops, 0);  // not in drop mode
-  box.SetFileDropMode(1);
+  box.SetAcceptsFileDrops(true);
   drop(files);
   EXPECT_EQ(got, QStringList({"/m/a.mp3", "/m/b.wav"}));
   QMimeData text;

@@ -23,7 +23,6 @@ inline void SetEveryFileSettingOtherThan(const core::ShowSettings& saved) {
   s.SlideIntervalSeconds = saved.SlideIntervalSeconds == 1 ? 2 : 1;
   s.SlideIntervalMs = s.SlideIntervalSeconds * 1000;
   for (short core::ShowSettings::*f : {
-           &core::ShowSettings::PictureLoadMode,
            &core::ShowSettings::PicturePosition,
            &core::ShowSettings::OverlayBackColorIndex,
            &core::ShowSettings::TextOriginScreen,
@@ -83,6 +82,9 @@ inline void SetEveryFileSettingOtherThan(const core::ShowSettings& saved) {
   s.SizeAdjustMode =
       core::SizeAdjustModeOfNumber(OtherThan(core::SizeAdjustModeNumber(saved.SizeAdjustMode)));
   core::RefreshMirror(&s.SizeAdjustMode);
+  s.PictureLoadMode =
+      core::PictureLoadModeOfNumber(OtherThan(core::PictureLoadModeNumber(saved.PictureLoadMode)));
+  core::RefreshMirror(&s.PictureLoadMode);
   s.PictureSizeMode =
       core::PictureSizeModeOfNumber(OtherThan(core::PictureSizeModeNumber(saved.PictureSizeMode)));
   core::RefreshMirror(&s.PictureSizeMode);
