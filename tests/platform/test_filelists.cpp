@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <algorithm>
 
 #include "platform/filelists.h"
 #include "tests/support/input.h"
@@ -221,6 +223,30 @@ TEST(DriveList, ListsTheRootFirstAndFindsTheDriveOfAPath) {
   EXPECT_EQ(changes.count, last == QLatin1String("/") ? 0 : 1);
   drives.SetDrive(last);
   EXPECT_EQ(changes.count, last == QLatin1String("/") ? 0 : 1);
+}
+
+// Every mounted folder is listed once, under its own name as the system gives it.
+TEST(DriveList, ShowsEveryMountedFolderWithItsName) {
+  QStringList expected{QStringLiteral("/")};
+  for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+    if (volume.isValid() && volume.isReady() && QFileInfo(volume.rootPath()).isDir() &&
+        !expected.contains(volume.rootPath()))
+      expected << volume.rootPath();
+  QWidget host;
+  DriveListBox drives(&host);
+  QStringList listed;
+  for (int i = 0; i < drives.ListCount(); ++i) {
+    const QString root = drives.List(i);
+    listed << root;
+    const QString name = QStorageInfo(root).name();
+    EXPECT_EQ(drives.itemText(i), name.isEmpty() || name == root
+                                      ? root
+                                      : root + QStringLiteral(" [") + name + QLatin1Char(']'));
+  }
+  std::sort(expected.begin(), expected.end());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, expected);
+  EXPECT_EQ(platform::MountedDrives().size(), drives.ListCount());
 }
 
 }  // namespace
