@@ -264,8 +264,16 @@ void DirListBox::Rebuild() {
   listIndex_ = -1;
   const QModelIndex current = model_->index(Ancestors() - 1);
   selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
-  scrollTo(current);
+  scrollOnShow_ = !isVisible();
+  if (!scrollOnShow_) scrollTo(current);
   syncing_ = false;
+}
+
+void DirListBox::showEvent(QShowEvent* e) {
+  ControlBase::showEvent(e);
+  if (!scrollOnShow_) return;
+  scrollOnShow_ = false;
+  scrollTo(currentIndex());
 }
 
 namespace {
