@@ -23,6 +23,9 @@
 int main(int argc, char** argv) {
   platform::InitMediaBackend();
   platform::Application app(argc, argv);
+  // Beside the main window's making: the image plugins its first icon would load, and
+  // the font database (InstallFontSubstitutions).
+  platform::StartLoadingImagePlugins();
   // The program ends through the main window's unload, never because a window hid.
   app.setQuitOnLastWindowClosed(false);
   platform::InstallFontSubstitutions();
@@ -41,9 +44,9 @@ int main(int argc, char** argv) {
   arguments.removeFirst();
   core::Main(arguments);
   // After the main window is loaded and shown, while its first paint waits for the window
-  // system: the decoders' plugins no longer load beside the program's start-up, and the
-  // first slide (shown from the event loop) still finds them ready. The shipped files are
-  // used only after the window is up.
+  // system: the decoders are not warmed beside the program's start-up, and the first slide
+  // (shown from the event loop) still finds them ready. The shipped files are used only
+  // after the window is up.
   platform::WarmUpImageDecoders();
   QTimer::singleShot(0, [] { platform::InstallShippedFiles(); });
   const int rc = app.exec();

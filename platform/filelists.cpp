@@ -52,7 +52,17 @@ QString NormalFolderPath(const QString& path) {
   return p;
 }
 
-QStringList MountedDrives() {
+namespace {
+
+struct Mount {
+  QString root;
+  QString name;  // the volume's label; may be empty
+};
+
+// The mount points, the root first, from one reading of the system's mount table (each
+// QStorageInfo made from a path reads it again).
+QList<Mount> Mounts() {
+  QList<Mount> mounts;
   QStringList roots;
   for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
     if (!volume.isValid() || !volume.isReady()) continue;
@@ -60,12 +70,22 @@ QStringList MountedDrives() {
     // Files bound over files (containers mount some) are no drives.
     if (!QFileInfo(root).isDir() || roots.contains(root)) continue;
     roots << root;
+    mounts.append({root, volume.name()});
   }
-  if (!roots.contains(QStringLiteral("/"))) roots << QStringLiteral("/");
-  std::sort(roots.begin(), roots.end(), [](const QString& a, const QString& b) {
-    if (a == QLatin1String("/") || b == QLatin1String("/")) return a == QLatin1String("/");
-    return a < b;
+  if (!roots.contains(QStringLiteral("/"))) mounts.append({QStringLiteral("/"), QString()});
+  std::sort(mounts.begin(), mounts.end(), [](const Mount& a, const Mount& b) {
+    if (a.root == QLatin1String("/") || b.root == QLatin1String("/"))
+      return a.root == QLatin1String("/");
+    return a.root < b.root;
   });
+  return mounts;
+}
+
+}  // namespace
+
+QStringList MountedDrives() {
+  QStringList roots;
+  for (const Mount& mount : Mounts()) roots << mount.root;
   return roots;
 }
 
@@ -94,10 +114,9 @@ void DriveListBox::Fill() {
   const QString chosen = Drive();
   settingFromCode_ = true;
   clear();
-  drives_ = MountedDrives();
-  for (const QString& root : drives_) {
-    const QStorageInfo volume(root);
-    const QString name = volume.name();
+  drives_.clear();
+  for (const auto& [root, name] : Mounts()) {
+    drives_ << root;
     addItem(name.isEmpty() || name == root ? root
                                            : root + QStringLiteral(" [") + name + QLatin1Char(']'));
   }
@@ -245,8 +264,16 @@ void DirListBox::Rebuild() {
   listIndex_ = -1;
   const QModelIndex current = model_->index(Ancestors() - 1);
   selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
-  scrollTo(current);
+  scrollOnShow_ = !isVisible();
+  if (!scrollOnShow_) scrollTo(current);
   syncing_ = false;
+}
+
+void DirListBox::showEvent(QShowEvent* e) {
+  ControlBase::showEvent(e);
+  if (!scrollOnShow_) return;
+  scrollOnShow_ = false;
+  scrollTo(currentIndex());
 }
 
 namespace {

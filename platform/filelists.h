@@ -102,6 +102,7 @@ class DirListBox : public ControlBase<QListView> {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   friend class DirListModel;
@@ -115,6 +116,9 @@ class DirListBox : public ControlBase<QListView> {
   QStringList subfolders_;  // full paths
   int listIndex_ = -1;
   bool syncing_ = false;
+  // The current folder's row is brought into view when the list is next shown: a hidden
+  // list would lay out (and fetch the icon of) every row for nothing.
+  bool scrollOnShow_ = false;
 };
 
 // ---- file list --------------------------------------------------------------------------

@@ -4,7 +4,9 @@ namespace platform {
 
 // Maps the font names the program's windows and files use ("ＭＳ ゴシック", "ＭＳ 明朝",
 // their proportional forms, "System") to installed fonts (IPA fonts, the default
-// sans font). Call once after the application object exists.
+// sans font). Call once after the application object exists. It also has Qt's font
+// database (fontconfig's configuration and the installed fonts) filled on a thread of its
+// own while the first window is made; the first text measured waits for it.
 void InstallFontSubstitutions();
 
 }  // namespace platform

@@ -29,6 +29,12 @@ struct ImageFileInfo {
 // the first slide of a show does not wait for them. Returns at once.
 void WarmUpImageDecoders();
 
+// Loads Qt's image format plugins on a pool thread. Qt's reader asks every plugin
+// whether it reads a file before it uses its own PNG decoder, so the first icon a window
+// makes (the menu bar's, the folder list's) would load them all in front of the first
+// paint. Call right after the application object exists; returns at once.
+void StartLoadingImagePlugins();
+
 class ImagingControl {
  public:
   ImagingControl() = default;

@@ -30,7 +30,7 @@ PictureBox::PictureBox(QWidget* parent) : ControlBase(parent) {
   backColor_ = palette().color(QPalette::Window);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  SetBorderStyle(1);  // which makes the canvas, of the background colour
+  SetBorderStyle(1);
 }
 
 int PictureBox::ScaleWidth() const {
@@ -51,7 +51,8 @@ void PictureBox::SetBorderStyle(int style) {
     setFrameStyle(QFrame::NoFrame);
     setLineWidth(0);
   }
-  ResizeCanvas();
+  // A drawing is kept at the new size; a clear box only needs its canvas when next used.
+  if (!backgroundPending_) ResizeCanvas();
 }
 
 void PictureBox::SetAutoSize(bool on) {
@@ -201,7 +202,7 @@ void PictureBox::paintEvent(QPaintEvent* e) {
 
 void PictureBox::resizeEvent(QResizeEvent* e) {
   QFrame::resizeEvent(e);
-  ResizeCanvas();
+  if (!backgroundPending_) ResizeCanvas();
   update();
   Raise(this, "Resize", [this] { emit Resize(); });
 }

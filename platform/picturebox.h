@@ -141,7 +141,8 @@ class PictureBox : public ControlBase<QFrame>, public ControlContainer {
   void EmitMouse(QMouseEvent* e, Signal signal, const char* event);
 
   mutable QImage canvas_;
-  mutable bool backgroundPending_ = false;
+  // A new box is clear: its canvas is made, at the size it has then, when first needed.
+  mutable bool backgroundPending_ = true;
   // While the background is pending: the drawing holds exactly it already (a caller filled
   // it so), and laying it would only write the same pixels again.
   mutable bool backgroundLaid_ = false;

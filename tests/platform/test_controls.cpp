@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QTimer>
 #include <algorithm>
@@ -276,10 +277,21 @@ TEST(Timer, IntervalRangeAndRestart) {
 
 // ---- fonts ---------------------------------------------------------------------------
 
+// The database is filled on a thread of its own: every name still resolves to its font,
+// a second call included.
 TEST(Fonts, WindowsNamesMapToInstalledFonts) {
   InstallFontSubstitutions();
-  EXPECT_EQ(QFontInfo(QFont(QStringLiteral("ＭＳ ゴシック"))).family(), "IPAGothic");
-  EXPECT_EQ(QFontInfo(QFont(QStringLiteral("ＭＳ 明朝"))).family(), "IPAMincho");
+  InstallFontSubstitutions();
+  const std::pair<const char*, QString> cases[] = {
+      {"ＭＳ ゴシック", QStringLiteral("IPAGothic")},
+      {"ＭＳ 明朝", QStringLiteral("IPAMincho")},
+      {"MS Gothic", QStringLiteral("IPAGothic")},
+      {"MS Mincho", QStringLiteral("IPAMincho")},
+      {"System", QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family()},
+  };
+  for (const auto& [name, family] : cases)
+    EXPECT_EQ(QFontInfo(QFont(QString::fromUtf8(name))).family(), family) << name;
+  EXPECT_TRUE(QFontDatabase::families().contains(QStringLiteral("IPAGothic")));
 }
 
 }  // namespace

@@ -77,6 +77,46 @@ TEST_F(PictureBoxTest, DrawingPersistsWhileHiddenAndAcrossResize) {
   EXPECT_EQ(box.Image().size(), QSize(300, 150));
 }
 
+// A clear box makes its canvas when first used, at the size it has then; a drawing is
+// cut to each size a shown box passes through.
+TEST(PictureBoxCanvas, FollowsTheSizeAClearBoxHasWhenUsedAndCutsADrawingAtEachResize) {
+  struct Case {
+    const char* name;
+    bool draw;        // a red point at (150, 80), then a shrink to 100 x 50 and back
+    int borderStyle;  // set after the first resize
+  };
+  const Case cases[] = {
+      {"clear, no border", false, 0},
+      {"clear, border", false, 1},
+      {"drawn, no border", true, 0},
+      {"drawn, border", true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Form form;
+    PictureBox box(&form);
+    form.resize(400, 300);
+    form.show();  // a hidden widget's resizes reach it only when it is shown
+    box.SetScaleMode(ScaleMode::kPixels);
+    const long back = ToBgr(box.BackColor());
+    box.resize(220, 120);
+    box.SetBorderStyle(c.borderStyle);
+    EXPECT_EQ(box.Image().size(), box.contentsRect().size());
+    if (c.draw) {
+      box.PSet(150, 80, ColorFromBgr(kRed));
+      EXPECT_EQ(box.Point(150, 80), kRed);
+    }
+    box.resize(100, 50);
+    box.resize(220, 120);
+    EXPECT_EQ(box.Image().size(), box.contentsRect().size());
+    EXPECT_EQ(box.Point(150, 80), back) << "the cut part does not come back";
+    EXPECT_EQ(box.Point(10, 10), back);
+    const QSize inner = box.contentsRect().size();
+    EXPECT_EQ(box.Point(inner.width() - 1, inner.height() - 1), back);
+    EXPECT_EQ(box.Point(inner.width(), 0), -1);
+  }
+}
+
 TEST_F(PictureBoxTest, PrintDrawsGlyphsAndMovesTheDrawingPosition) {
   box.SetForeColor(ColorFromBgr(kBlack));
   box.SetFontName("IPAGothic");

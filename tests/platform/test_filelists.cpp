@@ -2,10 +2,15 @@
 // tree, their numbering, their events and their errors.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <algorithm>
+#include <vector>
 
 #include "platform/filelists.h"
 #include "tests/support/input.h"
@@ -221,6 +226,61 @@ TEST(DriveList, ListsTheRootFirstAndFindsTheDriveOfAPath) {
   EXPECT_EQ(changes.count, last == QLatin1String("/") ? 0 : 1);
   drives.SetDrive(last);
   EXPECT_EQ(changes.count, last == QLatin1String("/") ? 0 : 1);
+}
+
+// The folder's own row is in view once the list is on the screen, scrolled alike whether
+// its folder was set before the list was shown or after.
+TEST(FolderList, TheCurrentFolderIsInViewWhenShown) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QString deep = dir.path();
+  for (int i = 0; i < 40; ++i) deep += QStringLiteral("/level%1").arg(i);
+  ASSERT_TRUE(QDir().mkpath(deep + QStringLiteral("/below")));
+  std::vector<int> scrolled;
+  for (const bool setWhileHidden : {true, false}) {
+    SCOPED_TRACE(setWhileHidden ? "set while hidden" : "set while shown");
+    QWidget host;
+    host.resize(200, 120);
+    DirListBox folders(&host);
+    folders.resize(200, 120);
+    if (setWhileHidden) folders.SetPath(deep);
+    host.show();
+    QCoreApplication::processEvents();
+    if (!setWhileHidden) folders.SetPath(deep);
+    QCoreApplication::processEvents();
+    const QRect row = folders.visualRect(folders.currentIndex());
+    EXPECT_TRUE(folders.viewport()->rect().intersects(row)) << row.y();
+    EXPECT_GE(row.top(), 0);
+    EXPECT_GT(folders.verticalScrollBar()->value(), 0);
+    scrolled.push_back(folders.verticalScrollBar()->value());
+    EXPECT_EQ(folders.Path(), deep);
+    EXPECT_EQ(folders.List(0), deep + QStringLiteral("/below"));
+  }
+  EXPECT_EQ(scrolled.front(), scrolled.back());
+}
+
+// Every mounted folder is listed once, under its own name as the system gives it.
+TEST(DriveList, ShowsEveryMountedFolderWithItsName) {
+  QStringList expected{QStringLiteral("/")};
+  for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+    if (volume.isValid() && volume.isReady() && QFileInfo(volume.rootPath()).isDir() &&
+        !expected.contains(volume.rootPath()))
+      expected << volume.rootPath();
+  QWidget host;
+  DriveListBox drives(&host);
+  QStringList listed;
+  for (int i = 0; i < drives.ListCount(); ++i) {
+    const QString root = drives.List(i);
+    listed << root;
+    const QString name = QStorageInfo(root).name();
+    EXPECT_EQ(drives.itemText(i), name.isEmpty() || name == root
+                                      ? root
+                                      : root + QStringLiteral(" [") + name + QLatin1Char(']'));
+  }
+  std::sort(expected.begin(), expected.end());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, expected);
+  EXPECT_EQ(platform::MountedDrives().size(), drives.ListCount());
 }
 
 }  // namespace
