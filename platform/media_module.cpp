@@ -121,7 +121,14 @@ class FirstPaintWatch : public QObject {
 
 }  // namespace
 
+namespace {
+int warmUpRequests = 0;
+}  // namespace
+
+int MediaWarmUpRequests() { return warmUpRequests; }
+
 void WarmUpMediaAfterFirstPaint() {
+  ++warmUpRequests;
   static bool asked = false;
   if (asked || !QCoreApplication::instance()) return;
   asked = true;

@@ -146,7 +146,6 @@ void MediaPlayer::SettleLeftBehind() {
 
 MediaPlayer::MediaPlayer(QObject* parent) : QObject(parent) {
   InitMediaBackend();
-  WarmUpMediaAfterFirstPaint();
   static bool settleAtEnd = false;
   if (!settleAtEnd && QCoreApplication::instance()) {
     settleAtEnd = true;

@@ -44,8 +44,11 @@ void InitMediaBackend();
 // The players are in the media module (media_module.h), loaded with the first file
 // played. Once a window of the program has first painted, this loads it and starts its
 // libraries in the background, so that the first movie starts as fast as the later
-// ones; silently. The players ask for it themselves.
+// ones; silently. Core asks for it when a movie enters the slide list (the libraries take
+// memory a show of pictures does not need).
 void WarmUpMediaAfterFirstPaint();
+// How often the warm-up was asked for (tests).
+int MediaWarmUpRequests();
 
 class MediaPlayer : public QObject {
   Q_OBJECT
