@@ -268,12 +268,15 @@ int UsableCores() {
   return std::max(1, QThread::idealThreadCount());
 }
 
-// Pictures (megabytes each) come from the system and go back to it when freed: glibc's
-// threshold would rise to the largest picture freed and keep the next ones in its heaps,
-// where freed space still counts against the process. A sanitizer's allocator is its own.
+// Full-size pictures (tens of megabytes each) come from the system and go back to it when
+// freed: glibc's threshold would rise to the largest picture freed and keep the next ones
+// in its heaps, where freed space still counts against the process. Blocks of a few
+// megabytes (a reduced picture, a decoder's rows, a screen-sized surface) stay in the heap
+// and are reused: from the system, each picture's would fault in its pages afresh. A
+// sanitizer's allocator is its own.
 void TakePicturesFromTheSystem() {
 #ifndef SLIDESHOW_SANITIZED
-  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+  mallopt(M_MMAP_THRESHOLD, 16 << 20);
 #endif
 }
 
