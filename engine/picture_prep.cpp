@@ -276,7 +276,7 @@ int UsableCores() {
 // sanitizer's allocator is its own.
 void TakePicturesFromTheSystem() {
 #ifndef SLIDESHOW_SANITIZED
-  mallopt(M_MMAP_THRESHOLD, 16 << 20);
+  mallopt(M_MMAP_THRESHOLD, 8 << 20);
 #endif
 }
 
