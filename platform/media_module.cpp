@@ -87,8 +87,9 @@ void RunAside(const std::function<void()>& work, const std::function<void()>& th
   thread->start(QThread::LowPriority);
 }
 
-// The module is loaded aside; then GStreamer's plugins load aside while Qt's backend is set
-// up on this thread.
+// The module is loaded aside; then GStreamer's plugins load aside. Nothing of it runs on
+// this thread: setting up Qt's media backend here would hold up what the user is doing
+// (a search that brought the movie, the first slides).
 void StartWarmUp() {
   static bool started = false;
   if (started || !QCoreApplication::instance()) return;
@@ -98,7 +99,6 @@ void StartWarmUp() {
              const media_detail::MediaModule* module = media_detail::LoadMediaModule();
              if (!module) return;
              RunAside([module] { module->warmUpLibraries(); }, nullptr);
-             module->warmUpBackend();
            });
 }
 

@@ -61,7 +61,7 @@ class Session : public QObject {
 };
 
 // Changes with any change of the structures here.
-constexpr int kMediaModuleAbi = 1;
+constexpr int kMediaModuleAbi = 2;
 
 struct MediaModule {
   int abi;
@@ -69,11 +69,10 @@ struct MediaModule {
   Session* (*makeSoundSession)();  // a playbin of GStreamer's, sound only
   std::unique_ptr<PcmOutput> (*makePcmOutput)();
   std::unique_ptr<WaveInput> (*makeWaveInput)();
-  // The one-time start of the media libraries, so that the first file starts as fast as
-  // the later ones: GStreamer and its plugins (any thread), Qt's media backend (the main
-  // thread). Neither makes a sound nor shows anything.
+  // The one-time start of the media libraries, so that the first file starts nearly as
+  // fast as the later ones: GStreamer and its plugins, on any thread. It makes no sound and
+  // shows nothing.
   void (*warmUpLibraries)();
-  void (*warmUpBackend)();
 };
 
 // The module; nullptr when it cannot be loaded, with the reason in *error.

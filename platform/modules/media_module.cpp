@@ -389,18 +389,8 @@ void WarmUpLibraries() {
   }
 }
 
-// Qt's media backend and its audio device list, set up by a player that never gets a file.
-void WarmUpBackend() {
-  QMediaPlayer player;
-  QAudioOutput audio;
-  QVideoSink sink;
-  player.setAudioOutput(&audio);
-  player.setVideoSink(&sink);
-}
-
 const MediaModule kModule = {kMediaModuleAbi,      &MakeMovieSession,    &MakeSoundSession,
-                             &MakeSystemPcmOutput, &MakeDeviceWaveInput, &WarmUpLibraries,
-                             &WarmUpBackend};
+                             &MakeSystemPcmOutput, &MakeDeviceWaveInput, &WarmUpLibraries};
 
 }  // namespace
 }  // namespace platform::media_detail

@@ -30,6 +30,11 @@ TEST_P(MediaWarmUp, IsAskedForOnlyWhenAMovieEntersTheSlideList) {
   EXPECT_EQ(platform::MediaWarmUpRequests(), before) << "not the slide list";
   GetParam().put(slides, {"/p/d.jpg", "/m/trip.MP4"});
   EXPECT_EQ(platform::MediaWarmUpRequests(), before + 1) << "a movie among the slides";
+  int asked = before + 1;
+  for (const char* movie : {"/m/a.wmv", "/m/b.Mov", "/m/c.avi"}) {
+    GetParam().put(slides, {movie});
+    EXPECT_EQ(platform::MediaWarmUpRequests(), ++asked) << movie;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
