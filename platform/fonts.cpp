@@ -3,28 +3,33 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <cstdlib>
 #include <thread>
 
 namespace platform {
 
 namespace {
 
-std::thread& FillingThread() {
-  static std::thread filling;
+// On the heap and never destroyed: a process that ends without destroying its application
+// object (exit() from a test driver) must not meet a joinable thread's destructor.
+std::thread*& FillingThread() {
+  static std::thread* filling = nullptr;
   return filling;
 }
 
-// Before the application object goes: the database belongs to it.
+// Before the application object goes, or at the process's exit, whichever comes first: the
+// database belongs to the application.
 void WaitForFilling() {
-  if (FillingThread().joinable()) FillingThread().join();
+  if (FillingThread() && FillingThread()->joinable()) FillingThread()->join();
 }
 
 // Qt fills its font database once, under its own lock: a window that measures text
 // meanwhile waits for it, as it would have filled it itself.
 void StartFillingFontDatabase() {
-  if (FillingThread().joinable()) return;
-  FillingThread() = std::thread([] { QFontDatabase::families(); });
+  if (FillingThread()) return;
+  FillingThread() = new std::thread([] { QFontDatabase::families(); });
   qAddPostRoutine(WaitForFilling);
+  std::atexit(WaitForFilling);
 }
 
 }  // namespace
