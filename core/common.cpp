@@ -151,8 +151,12 @@ short DigitValue(const QString& ch) {
 QString GetFileNameOfPath(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
 
 bool IsMovieName(const QString& path) {
-  const QString ext = path.right(3).toUpper();
-  return ext == u"MP4" || ext == u"WMV" || ext == u"MOV" || ext == u"AVI";
+  // Called for every row a list file brings, so it makes no copy of the name.
+  const QStringView ext = QStringView(path).right(3);
+  for (const char16_t* movie : {u"MP4", u"WMV", u"MOV", u"AVI"}) {
+    if (ext.compare(QStringView(movie), Qt::CaseInsensitive) == 0) return true;
+  }
+  return false;
 }
 
 short TestFileReadable(const QString& path) {

@@ -20,20 +20,12 @@ platform::ListBoxModel& Kept(platform::ListBoxModel*& model, bool gated = true) 
   return *model;
 }
 
-// A movie's extension ends in one of these; most names do not, and are passed over
-// without the full test (a list file may bring tens of thousands).
-bool MayBeMovieName(const QString& path) {
-  if (path.isEmpty()) return false;
-  const char16_t last = path.back().toUpper().unicode();
-  return last == u'4' || last == u'V' || last == u'I';
-}
-
 // The media libraries are started ahead (after the first paint) only for a list that holds
 // a movie: they take some 50 MB, which a show of pictures never needs.
 void WarmUpMediaForMovies(const platform::ListBoxModel& list, int first, int last) {
   const QStringList& items = list.Items();
   for (int row = std::max(first, 0); row <= last && row < items.size(); ++row) {
-    if (MayBeMovieName(items.at(row)) && IsMovieName(items.at(row))) {
+    if (IsMovieName(items.at(row))) {
       platform::WarmUpMediaAfterFirstPaint();
       return;
     }
