@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMutex>
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
@@ -13,6 +14,10 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <utility>
+
+#include <fcntl.h>
+#include <poll.h>
 
 #include "platform/folderwalk.h"
 #include "platform/listbox.h"
@@ -26,11 +31,17 @@ constexpr int kIndentPixels = 12;
 
 // The entries of `folder` of one kind, visible ones only, sorted by name without regard to
 // case. A folder that cannot be read raises error 75.
-QStringList ReadFolder(const QString& folder, QDir::Filters kind, const QStringList& patterns) {
-  QDir dir(folder);
-  if (!dir.exists()) throw ProgramError(kErrPathNotFound, QStringLiteral("Path not found"));
-  if (!QFileInfo(folder).isReadable())
+// Error 76 for what is no folder, 75 for a folder that cannot be read.
+void CheckFolderReadable(const QString& folder) {
+  const QFileInfo info(folder);
+  if (!info.isDir()) throw ProgramError(kErrPathNotFound, QStringLiteral("Path not found"));
+  if (!info.isReadable())
     throw ProgramError(kErrPathFileAccess, QStringLiteral("Path/File access error"));
+}
+
+QStringList ReadFolder(const QString& folder, QDir::Filters kind, const QStringList& patterns) {
+  CheckFolderReadable(folder);
+  QDir dir(folder);
   dir.setFilter(kind | QDir::NoDotAndDotDot);
   if (!patterns.isEmpty()) dir.setNameFilters(patterns);
   QStringList names = dir.entryList();
@@ -61,7 +72,7 @@ struct Mount {
 
 // The mount points, the root first, from one reading of the system's mount table (each
 // QStorageInfo made from a path reads it again).
-QList<Mount> Mounts() {
+QList<Mount> ReadMounts() {
   QList<Mount> mounts;
   QStringList roots;
   for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
@@ -78,6 +89,27 @@ QList<Mount> Mounts() {
       return a.root == QLatin1String("/");
     return a.root < b.root;
   });
+  return mounts;
+}
+
+// True when something was mounted or unmounted since the last call: the kernel marks the
+// mount table's file then. The first call, and a system without the file, say true.
+bool MountTableChanged() {
+  static const int fd = ::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC);
+  static bool first = true;
+  if (fd < 0 || std::exchange(first, false)) return true;
+  pollfd watch{fd, POLLPRI, 0};
+  return ::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLPRI | POLLERR)) != 0;
+}
+
+// Every folder list, drive list and path's drive asks for the mounts; the table is read
+// again only when it changed (a window's making asked for it a dozen times, each reading
+// every volume's label).
+QList<Mount> Mounts() {
+  static QMutex guard;
+  static QList<Mount> mounts;
+  const QMutexLocker lock(&guard);
+  if (MountTableChanged()) mounts = ReadMounts();
   return mounts;
 }
 
@@ -365,13 +397,26 @@ FileListBox::FileListBox(QWidget* parent) : ControlBase(parent), model_(new List
   });
   connect(this, &QListView::doubleClicked, this,
           [this](const QModelIndex&) { Raise(this, "DblClick", [this] { emit DblClick(); }); });
-  path_ = NormalFolderPath(QDir::currentPath());
-  TryStep([this] { Reread(); });
+  path_ = NormalFolderPath(QDir::currentPath());  // read when first shown or asked
 }
 
 FileListBox::~FileListBox() = default;
 
 void FileListBox::Reread() {
+  syncing_ = true;
+  files_.clear();
+  static_cast<ListBoxModel*>(model_)->Clear();
+  listIndex_ = -1;
+  selectionModel()->clearSelection();
+  selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  syncing_ = false;
+  stale_ = true;
+  if (isVisible()) ReadIfStale();
+}
+
+void FileListBox::ReadIfStale() const {
+  if (!stale_) return;
+  stale_ = false;
   QStringList patterns;
   for (const QString& item : pattern_.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
     const QString p = item.trimmed();
@@ -379,27 +424,26 @@ void FileListBox::Reread() {
     if (!p.isEmpty()) patterns << (p == QLatin1String("*.*") ? QStringLiteral("*") : p);
   }
   if (patterns.isEmpty()) patterns << QStringLiteral("*");
-  const QStringList files = ReadFolder(path_, QDir::Files, patterns);
+  // The folder was found readable when it was chosen; one that went away since lists nothing.
+  QStringList files;
+  TryStep([&] { files = ReadFolder(path_, QDir::Files, patterns); });
   syncing_ = true;
   files_ = files;
   static_cast<ListBoxModel*>(model_)->Reset(files_);
-  listIndex_ = -1;
-  selectionModel()->clearSelection();
-  selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
   syncing_ = false;
+}
+
+void FileListBox::showEvent(QShowEvent* e) {
+  ReadIfStale();
+  ControlBase::showEvent(e);
 }
 
 void FileListBox::SetPath(const QString& path) {
   const QString p = NormalFolderPath(path);
-  if (!QFileInfo(p).isDir()) throw ProgramError(kErrPathNotFound, QStringLiteral("Path not found"));
+  CheckFolderReadable(p);
   const QString before = path_;
   path_ = p;
-  try {
-    Reread();
-  } catch (...) {
-    path_ = before;
-    throw;
-  }
+  Reread();
   if (p != before) Raise(this, "PathChange", [this] { emit PathChange(); });
 }
 
@@ -411,6 +455,7 @@ void FileListBox::SetFileName(const QString& text) {
     SetPattern(text.mid(slash + 1));
     return;
   }
+  ReadIfStale();
   const int at = static_cast<int>(files_.indexOf(text.mid(slash + 1)));
   if (at >= 0) SetListIndex(at);
 }
@@ -424,6 +469,7 @@ void FileListBox::SetPattern(const QString& pattern) {
 
 QString FileListBox::List(int index) const {
   if (index < -1) throw ProgramError(kErrInvalidPropertyIndex, QStringLiteral("List"));
+  ReadIfStale();
   return index >= 0 && index < files_.size() ? files_.at(index) : QString();
 }
 
@@ -450,6 +496,7 @@ void FileListBox::SelectRow(int row) {
 }
 
 int FileListBox::TopIndex() const {
+  ReadIfStale();
   const QModelIndex i = indexAt(QPoint(1, 1));
   return i.isValid() ? i.row() : (ListCount() > 0 ? 0 : -1);
 }

@@ -138,7 +138,10 @@ class FileListBox : public ControlBase<QListView> {
   // PatternChange when it differs.
   QString Pattern() const { return pattern_; }
   void SetPattern(const QString& pattern);
-  int ListCount() const { return static_cast<int>(files_.size()); }
+  int ListCount() const {
+    ReadIfStale();
+    return static_cast<int>(files_.size());
+  }
   // File name of entry `index`; "" for -1 or past the end; below -1 raises error 381.
   QString List(int index) const;
   // The selected entry, -1 for none.
@@ -163,18 +166,24 @@ class FileListBox : public ControlBase<QListView> {
 
  protected:
   void mousePressEvent(QMouseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
+  // Forgets the list and the selection; a shown list reads its folder at once, a hidden one
+  // when it is next shown or asked for its entries (a folder of thousands of photos would
+  // otherwise be read at the program's start for a window not yet open).
   void Reread();
+  void ReadIfStale() const;
   void SelectRow(int row);
 
   QAbstractListModel* model_;
   QString path_;
   QString pattern_ = QStringLiteral("*.*");
-  QStringList files_;
+  mutable QStringList files_;
+  mutable bool stale_ = true;
   int listIndex_ = -1;
   int chosenAtPress_ = -1;  // the entry chosen when the mouse button went down
-  bool syncing_ = false;
+  mutable bool syncing_ = false;
 };
 
 }  // namespace platform

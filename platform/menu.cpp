@@ -19,7 +19,9 @@ MenuItem::MenuItem(Form* form, const QString& caption) : form_(form) {
   connect(action_, &QAction::triggered, this, [this] {
     if (!menu_) Raise(this, "Click", [this] { emit Click(); });
   });
-  form->LayoutClient();
+  // A hidden form lays out its menu bar when shown: measuring every title again for each
+  // one added costs the start-up more than the rest of the menus' making.
+  if (form->isVisible()) form->LayoutClient();
 }
 
 MenuItem::MenuItem(MenuItem* parent, const QString& caption) {
@@ -82,7 +84,7 @@ bool MenuItem::Visible() const { return action_ && action_->isVisible(); }
 void MenuItem::SetVisible(bool on) {
   if (!action_) return;
   action_->setVisible(on);
-  if (form_) form_->LayoutClient();
+  if (form_ && form_->isVisible()) form_->LayoutClient();
 }
 
 void MenuItem::DoClick() {

@@ -184,8 +184,16 @@ QPoint PictureBox::ToPixels(double x, double y) const {
 }
 
 void PictureBox::paintEvent(QPaintEvent* e) {
-  ResizeCanvas();
   QPainter p(this);
+  if (backgroundPending_ && picture_.isNull()) {
+    // A clear box shows its colour alone: no canvas is made or filled until one is drawn on.
+    const QColor opaque = QColor::fromRgb(backColor_.rgb());
+    for (const QRect& r : e->region()) p.fillRect(r, opaque);
+    p.end();
+    if (frameStyle() != QFrame::NoFrame) QFrame::paintEvent(e);
+    return;
+  }
+  ResizeCanvas();
   const QRect inner = contentsRect();
   const QRect canvasArea(inner.topLeft(), canvas_.size());
   // The background only where the drawing does not lie: filled under it as well, every

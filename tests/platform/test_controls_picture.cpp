@@ -117,6 +117,24 @@ TEST(PictureBoxCanvas, FollowsTheSizeAClearBoxHasWhenUsedAndCutsADrawingAtEachRe
   }
 }
 
+// A clear box is painted from its colour without a canvas; it must look as one with a canvas.
+TEST(PictureBoxCanvas, AClearBoxLooksTheSameWithOrWithoutItsCanvas) {
+  for (const int border : {0, 1}) {
+    SCOPED_TRACE(border);
+    Form form;
+    PictureBox bare(&form), made(&form);
+    for (PictureBox* box : {&bare, &made}) {
+      box->resize(120, 80);
+      box->SetBorderStyle(border);
+      box->SetBackColor(ColorFromBgr(kBlue));
+    }
+    (void)made.Image();  // makes and fills the canvas
+    const QImage shown = bare.grab().toImage();
+    EXPECT_EQ(shown, made.grab().toImage());
+    EXPECT_EQ(shown.pixelColor(60, 40), QColor(0, 0, 255));
+  }
+}
+
 TEST_F(PictureBoxTest, PrintDrawsGlyphsAndMovesTheDrawingPosition) {
   box.SetForeColor(ColorFromBgr(kBlack));
   box.SetFontName("IPAGothic");
