@@ -1,5 +1,8 @@
 #include "platform/filelists.h"
 
+#include <fcntl.h>
+#include <poll.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -15,9 +18,6 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <utility>
-
-#include <fcntl.h>
-#include <poll.h>
 
 #include "platform/folderwalk.h"
 #include "platform/listbox.h"

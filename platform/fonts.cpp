@@ -1,10 +1,10 @@
 #include "platform/fonts.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
-#include <fontconfig/fontconfig.h>
-
 #include <cstdlib>
 #include <mutex>
 #include <thread>

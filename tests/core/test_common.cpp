@@ -114,8 +114,8 @@ TEST(GetFileNameOfPath, CutsAtTheLastSlash) {
 
 TEST(IsMovieName, LooksAtTheLastThreeCharactersInAnyCase) {
   const std::pair<const char*, bool> cases[] = {
-      {"/a/clip.mp4", true}, {"/a/CLIP.WMV", true}, {"x.MoV", true}, {"avi", true},
-      {"/a/clip.mp3", false}, {"/a/photo.jpg", false}, {"/a/v4", false}, {"", false},
+      {"/a/clip.mp4", true},      {"/a/CLIP.WMV", true},   {"x.MoV", true},  {"avi", true},
+      {"/a/clip.mp3", false},     {"/a/photo.jpg", false}, {"/a/v4", false}, {"", false},
       {"/a/clip.mp4 ", false},  // only the very end counts
       {"/a/archive.mpeg4", false}};
   for (const auto& [path, movie] : cases) EXPECT_EQ(core::IsMovieName(path), movie) << path;
