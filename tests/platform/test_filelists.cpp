@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "platform/filelists.h"
@@ -230,6 +231,38 @@ TEST(DriveList, ListsTheRootFirstAndFindsTheDriveOfAPath) {
 
 // The folder's own row is in view once the list is on the screen, scrolled alike whether
 // its folder was set before the list was shown or after.
+// A hidden list reads its folder when it is shown or asked for its entries: a window opened
+// later lists the folder as it is then, however it is asked.
+TEST_F(FileListsTest, AHiddenFileListListsTheFolderAsItIsWhenShownOrAsked) {
+  // Each way tells whether it sees "late.png", made after the folder was chosen; in name
+  // order it comes fourth of six (a.jpg, b.PNG, C.Jpg, late.png, notes.txt, README).
+  using Sees = std::function<bool(FileListBox&)>;
+  const std::pair<const char*, Sees> ways[] = {
+      {"shown",
+       [](FileListBox& f) {
+         ShowFor(*f.window());
+         return f.model()->rowCount() == 6 &&
+                f.model()->index(3, 0).data().toString() == QStringLiteral("late.png");
+       }},
+      {"ListCount", [](FileListBox& f) { return f.ListCount() == 6; }},
+      {"List", [](FileListBox& f) { return f.List(3) == QStringLiteral("late.png"); }},
+      {"FileName",
+       [](FileListBox& f) {
+         f.SetFileName(QStringLiteral("late.png"));
+         return f.ListIndex() == 3;
+       }},
+  };
+  for (const auto& [way, sees] : ways) {
+    SCOPED_TRACE(way);
+    FileListBox files(&host_);
+    files.SetPattern(QStringLiteral("*.*"));
+    files.SetPath(root_);
+    Touch(Sub("late.png"));
+    EXPECT_TRUE(sees(files));
+    ASSERT_TRUE(QFile::remove(Sub("late.png")));
+  }
+}
+
 TEST(FolderList, TheCurrentFolderIsInViewWhenShown) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

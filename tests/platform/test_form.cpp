@@ -212,6 +212,29 @@ INSTANTIATE_TEST_SUITE_P(Twips, FormTwipsTest,
                                            TwipsCase{22.5, 2, 30},  // 1.5 px: even
                                            TwipsCase{7524, 502, 7530}));
 
+// A hidden form lays out its menu bar when shown; titles added or hidden before that count.
+TEST(FormGeometry, ClientAreaOfAFormShownAfterItsMenusLiesBelowTheMenuBar) {
+  struct WithMenus : Form {
+    MenuItem fileMenu{this, "ファイル(&F)"};
+    MenuItem helpMenu{this, "ヘルプ(&H)"};
+  };
+  for (const bool allHidden : {false, true}) {
+    SCOPED_TRACE(allHidden);
+    WithMenus f;
+    f.resize(400, 300);
+    if (allHidden) {
+      f.fileMenu.SetVisible(false);
+      f.helpMenu.SetVisible(false);
+    }
+    f.show();
+    QCoreApplication::processEvents();
+    const int bar = allHidden ? 0 : f.MenuBar()->height();
+    EXPECT_EQ(f.MenuBar()->isVisible(), !allHidden);
+    if (!allHidden) EXPECT_GT(bar, 0);
+    EXPECT_EQ(f.Client()->geometry(), QRect(0, bar, f.width(), f.height() - bar));
+  }
+}
+
 TEST(FormGeometry, ClientAreaLiesBelowTheMenuBar) {
   struct WithMenu : Form {
     MenuItem fileMenu{this, "ファイル(&F)"};
