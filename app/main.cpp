@@ -21,7 +21,6 @@
 #include "showbuttons/showbuttons.h"
 
 int main(int argc, char** argv) {
-  platform::StartReadingFontConfiguration();
   platform::InitMediaBackend();
   platform::Application app(argc, argv);
   // Beside the main window's making: the image plugins its first icon would load, and

@@ -1,12 +1,9 @@
 #include "platform/fonts.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <cstdlib>
-#include <mutex>
 #include <thread>
 
 namespace platform {
@@ -20,47 +17,22 @@ std::thread*& FillingThread() {
   return filling;
 }
 
-std::thread*& ConfigurationThread() {
-  static std::thread* reading = nullptr;
-  return reading;
-}
-
-// Joined once, by whichever comes first: the database's filling or the process's exit.
-void WaitForConfiguration() {
-  static std::once_flag joined;
-  std::call_once(joined, [] {
-    if (ConfigurationThread()) ConfigurationThread()->join();
-  });
-}
-
 // Before the application object goes, or at the process's exit, whichever comes first: the
 // database belongs to the application.
 void WaitForFilling() {
   if (FillingThread() && FillingThread()->joinable()) FillingThread()->join();
-  WaitForConfiguration();
 }
 
 // Qt fills its font database once, under its own lock: a window that measures text
 // meanwhile waits for it, as it would have filled it itself.
 void StartFillingFontDatabase() {
   if (FillingThread()) return;
-  FillingThread() = new std::thread([] {
-    // Qt's database starts from fontconfig's configuration: two readings of it would each
-    // take the whole time.
-    WaitForConfiguration();
-    QFontDatabase::families();
-  });
+  FillingThread() = new std::thread([] { QFontDatabase::families(); });
   qAddPostRoutine(WaitForFilling);
   std::atexit(WaitForFilling);
 }
 
 }  // namespace
-
-void StartReadingFontConfiguration() {
-  if (ConfigurationThread()) return;
-  ConfigurationThread() = new std::thread([] { FcInit(); });
-  std::atexit(WaitForConfiguration);
-}
 
 void InstallFontSubstitutions() {
   StartFillingFontDatabase();
