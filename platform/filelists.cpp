@@ -205,7 +205,8 @@ class DirListModel : public QAbstractListModel {
  public:
   explicit DirListModel(DirListBox* owner) : QAbstractListModel(owner), owner_(owner) {}
   int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : owner_->Ancestors() + owner_->ListCount();
+    return parent.isValid() ? 0
+                            : owner_->Ancestors() + static_cast<int>(owner_->subfolders_.size());
   }
   QVariant data(const QModelIndex& index, int role) const override {
     const int row = index.row();
@@ -276,14 +277,16 @@ DirListBox::DirListBox(QWidget* parent) : ControlBase(parent), model_(new DirLis
 DirListBox::~DirListBox() = default;
 
 QString DirListBox::List(int index) const {
-  if (index >= 0) return index < subfolders_.size() ? subfolders_.at(index) : QString();
+  if (index >= 0) {
+    ReadSubfolders();
+    return index < subfolders_.size() ? subfolders_.at(index) : QString();
+  }
   const int row = Ancestors() + index;
   return row >= 0 ? ancestors_.at(row) : QString();
 }
 
 void DirListBox::Rebuild() {
-  QStringList subfolders;
-  for (const QString& name : ReadFolder(path_, QDir::Dirs, {})) subfolders << JoinPath(path_, name);
+  CheckFolderReadable(path_);
   QStringList ancestors;
   for (QString p = path_;; p = QFileInfo(p).path()) {
     ancestors.prepend(p);
@@ -291,17 +294,40 @@ void DirListBox::Rebuild() {
   }
   syncing_ = true;
   ancestors_ = ancestors;
-  subfolders_ = subfolders;
+  subfolders_.clear();
+  subfoldersRead_ = false;
   model_->Reset();
   listIndex_ = -1;
   const QModelIndex current = model_->index(Ancestors() - 1);
   selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
   scrollOnShow_ = !isVisible();
-  if (!scrollOnShow_) scrollTo(current);
+  syncing_ = false;
+  if (scrollOnShow_) return;
+  ReadSubfolders();
+  scrollTo(currentIndex());
+}
+
+void DirListBox::ReadSubfolders() const {
+  if (subfoldersRead_) return;
+  subfoldersRead_ = true;
+  // The folder was found readable when it was opened; one that went away since has none.
+  QStringList subfolders;
+  TryStep([&] {
+    for (const QString& name : ReadFolder(path_, QDir::Dirs, {}))
+      subfolders << JoinPath(path_, name);
+  });
+  if (subfolders.isEmpty()) return;
+  syncing_ = true;
+  subfolders_ = subfolders;
+  model_->Reset();
+  // The reset forgot the highlight: the current folder, as before.
+  selectionModel()->setCurrentIndex(model_->index(Ancestors() - 1),
+                                    QItemSelectionModel::ClearAndSelect);
   syncing_ = false;
 }
 
 void DirListBox::showEvent(QShowEvent* e) {
+  ReadSubfolders();
   ControlBase::showEvent(e);
   if (!scrollOnShow_) return;
   scrollOnShow_ = false;

@@ -85,7 +85,10 @@ class DirListBox : public ControlBase<QListView> {
   // error 76; a folder that cannot be read raises error 75 and the list stays as it was.
   void SetPath(const QString& path);
   // Subfolders of the current folder.
-  int ListCount() const { return static_cast<int>(subfolders_.size()); }
+  int ListCount() const {
+    ReadSubfolders();
+    return static_cast<int>(subfolders_.size());
+  }
   // Full path of an entry: 0 .. ListCount - 1 the subfolders in name order, -1 the current
   // folder, -2 its parent and so on up to the root; "" beyond.
   QString List(int index) const;
@@ -107,15 +110,19 @@ class DirListBox : public ControlBase<QListView> {
  private:
   friend class DirListModel;
   int Ancestors() const { return static_cast<int>(ancestors_.size()); }
+  // Lists the current folder's ancestors; its subfolders are read at once when the list is
+  // shown, else when it is next shown or asked for them (as the file list does).
   void Rebuild();
+  void ReadSubfolders() const;
   void OpenRow(int row);
 
   DirListModel* model_;
   QString path_;
-  QStringList ancestors_;   // root first, the current folder last
-  QStringList subfolders_;  // full paths
+  QStringList ancestors_;           // root first, the current folder last
+  mutable QStringList subfolders_;  // full paths
+  mutable bool subfoldersRead_ = false;
   int listIndex_ = -1;
-  bool syncing_ = false;
+  mutable bool syncing_ = false;
   // The current folder's row is brought into view when the list is next shown: a hidden
   // list would lay out (and fetch the icon of) every row for nothing.
   bool scrollOnShow_ = false;

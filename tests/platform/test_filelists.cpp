@@ -263,6 +263,38 @@ TEST_F(FileListsTest, AHiddenFileListListsTheFolderAsItIsWhenShownOrAsked) {
   }
 }
 
+// The same for a folder list: "Zeta", made after the folder was opened, comes last of four.
+TEST_F(FileListsTest, AHiddenFolderListListsTheSubfoldersAsTheyAreWhenShownOrAsked) {
+  using Sees = std::function<bool(DirListBox&)>;
+  const std::pair<const char*, Sees> ways[] = {
+      {"shown",
+       [](DirListBox& d) {
+         ShowFor(*d.window());
+         int ancestors = 0;  // the current folder and those above it: -1, -2, ...
+         while (!d.List(-(ancestors + 1)).isEmpty()) ++ancestors;
+         const QAbstractItemModel& rows = *d.model();
+         return rows.rowCount() == ancestors + 4 &&
+                rows.index(rows.rowCount() - 1, 0).data().toString() == QStringLiteral("Zeta") &&
+                d.currentIndex().row() == ancestors - 1;
+       }},
+      {"ListCount", [](DirListBox& d) { return d.ListCount() == 4; }},
+      {"List", [this](DirListBox& d) { return d.List(3) == Sub("Zeta"); }},
+      {"ListIndex",
+       [](DirListBox& d) {
+         d.SetListIndex(3);
+         return d.ListIndex() == 3;
+       }},
+  };
+  for (const auto& [way, sees] : ways) {
+    SCOPED_TRACE(way);
+    DirListBox folders(&host_);
+    folders.SetPath(root_);
+    ASSERT_TRUE(QDir(root_).mkdir(QStringLiteral("Zeta")));
+    EXPECT_TRUE(sees(folders));
+    ASSERT_TRUE(QDir(root_).rmdir(QStringLiteral("Zeta")));
+  }
+}
+
 TEST(FolderList, TheCurrentFolderIsInViewWhenShown) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
