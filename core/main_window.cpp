@@ -67,9 +67,6 @@ MainWindow::~MainWindow() = default;
 void MainWindow::ConnectMacroButtons() {
   // The clicks of the picture, menu, Yes and No buttons belong
   // to the show-screen buttons.
-  for (int i = 0; i < kPicButtonCount; ++i)
-    connect(&picButtons(i), &platform::PictureBox::Click, this,
-            [i] { ClickShowButton(ShowButton::WindowPicture, i); });
   for (int n = 1; n <= 5; ++n)
     connect(&menuButtons[n - 1], &platform::CommandButton::Click, this,
             [n] { ClickShowButton(ShowButton::WindowMenu, n); });
@@ -94,14 +91,6 @@ void MainWindow::BuildLayout() {
   previewBox.SetFontName(QStringLiteral("ＭＳ ゴシック"));
   previewBox.SetFontSize(12);
 
-  // Picture buttons are borderless children of the preview box, placed in its pixels.
-  for (int i = 0; i < kPicButtonCount; ++i) {
-    picButtons_[i] = std::make_unique<platform::PictureBox>(&previewBox);
-    picButtons_[i]->SetScaleMode(platform::ScaleMode::kPixels);
-    picButtons_[i]->SetBorderStyle(0);
-    picButtons_[i]->SetAutoSize(true);
-    picButtons_[i]->SetVisible(false);
-  }
   cornerPicture.SetVisible(false);
 
   for (int i = 0; i < 5; ++i) {
@@ -127,11 +116,11 @@ void MainWindow::BuildLayout() {
   SetClientSize(kDesignWidth, kDesignHeight);
 }
 
-platform::PictureBox& MainWindow::picButtons(int index) {
-  if (index < 0 || index >= kPicButtonCount)
-    throw platform::ProgramError(platform::kErrNoArrayElement,
-                                 "Control array element doesn't exist");
-  return *picButtons_[index];
+// As the start-up leaves every slot: hidden, clear, in the buttons' colour.
+void MainWindow::SetUpPicButton(platform::PictureBox& button, int index) {
+  button.SetBackColor(QGuiApplication::palette().color(QPalette::Button));
+  connect(&button, &platform::PictureBox::Click, this,
+          [index] { ClickShowButton(ShowButton::WindowPicture, index); });
 }
 
 int MainWindow::FrameTwips() const {

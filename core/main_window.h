@@ -50,8 +50,11 @@ class MainWindow : public platform::Form {
 
   // Preview box: slides shown inside the window, and the title panel.
   platform::PictureBox previewBox{this};
-  // Picture buttons that macros place, slots 0..62 (a missing slot raises error 340).
-  platform::PictureBox& picButtons(int index);
+  // Picture buttons that macros place, slots 0..62 (a missing slot raises error 340), each
+  // made when first used.
+  platform::PictureBox& picButtons(int index) { return picButtons_.At(index); }
+  // The slot's button if it was ever made (one never made is hidden and clear).
+  platform::PictureBox* picButtonIfMade(int index) const { return picButtons_.IfMade(index); }
   platform::PictureBox cornerPicture{this};
 
   // Menu buttons, yes/no answers and ticker of the macros (hidden at design), placed in
@@ -226,11 +229,15 @@ class MainWindow : public platform::Form {
   static QStringList EffectCaptions(bool erase);
   void BuildLayout();
   void ConnectMacroButtons();
+  void SetUpPicButton(platform::PictureBox& button, int index);
   // The menu ticks follow their settings (SettingMenus).
   void JoinSettingMirrors();
   int FrameTwips() const;
 
-  std::array<std::unique_ptr<platform::PictureBox>, kPicButtonCount> picButtons_;
+  // Borderless children of the preview box, placed in its pixels, over its other controls.
+  platform::PictureBoxArray picButtons_{
+      &previewBox, kPicButtonCount,
+      [this](platform::PictureBox& button, int index) { SetUpPicButton(button, index); }};
   bool shuttingDown_ = false;
   int frameAtLoad_ = 0;  // frame height (twips) counted in FrameExtraHeight
 };

@@ -62,7 +62,8 @@ void HideShowWindowButtons(ShowWindow& screen) {
   screen.yesButton.SetVisible(false);
   screen.noButton.SetVisible(false);
   for (platform::CommandButton& menu : screen.menuButtons) menu.SetVisible(false);
-  for (int i = 0; i < kShowPicButtonCount; ++i) screen.picButtons(i).SetVisible(false);
+  for (int i = 0; i < kShowPicButtonCount; ++i)
+    if (platform::PictureBox* button = screen.picButtonIfMade(i)) button->SetVisible(false);
 }
 
 void SetIdleCaption() {
@@ -244,7 +245,7 @@ void onStopClicked() {
   TryStep([] { HideShowWindowButtons(showWindow()); });
   core::ClearButtonSlots();
   for (int slot = 0; slot <= 62; ++slot)
-    TryStep([&f, slot] { f.picButtons(slot).SetVisible(false); });
+    if (platform::PictureBox* button = f.picButtonIfMade(slot)) button->SetVisible(false);
 
   MarkShowStopped();
 

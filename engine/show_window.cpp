@@ -40,15 +40,8 @@ ShowWindow::ShowWindow() {
   cleanCopy.SetVisible(false);
   showSurface.raise();
 
-  // The show-screen controls lie over showSurface, hidden until a macro places them. Picture
-  // buttons are borderless children of showSurface, placed in its pixels.
-  for (int i = 0; i < kShowPicButtonCount; ++i) {
-    picButtons_[i] = std::make_unique<platform::PictureBox>(&showSurface);
-    picButtons_[i]->SetScaleMode(platform::ScaleMode::kPixels);
-    picButtons_[i]->SetBorderStyle(0);
-    picButtons_[i]->SetAutoSize(true);
-    picButtons_[i]->SetVisible(false);
-  }
+  // The show-screen controls lie over showSurface, hidden until a macro places them (the
+  // picture buttons, made when first used, under the others).
   std::vector<QWidget*> buttons = {&cornerPicture, &yesButton, &noButton};
   for (platform::CommandButton& menu : menuButtons) buttons.push_back(&menu);
   for (QWidget* w : buttons) {
@@ -64,10 +57,7 @@ ShowWindow::ShowWindow() {
           &ShowWindow::onCornerPictureKeyDown);
   connect(&yesButton, &platform::CommandButton::Click, this, &ShowWindow::onYesClicked);
   connect(&noButton, &platform::CommandButton::Click, this, &ShowWindow::onNoClicked);
-  // The picture buttons' and menu buttons' clicks belong to the show-screen buttons.
-  for (int i = 0; i < kShowPicButtonCount; ++i)
-    connect(picButtons_[i].get(), &platform::PictureBox::Click, this,
-            [i] { core::ClickShowButton(core::ShowButton::ShowPicture, i); });
+  // The menu buttons' clicks belong to the show-screen buttons (the picture buttons' too).
   for (int n = 1; n <= 5; ++n)
     connect(&menuButtons[n - 1], &platform::CommandButton::Click, this,
             [n] { core::ClickShowButton(core::ShowButton::ShowMenu, n); });
@@ -75,21 +65,22 @@ ShowWindow::ShowWindow() {
 
 ShowWindow::~ShowWindow() = default;
 
-platform::PictureBox& ShowWindow::picButtons(int index) {
-  if (index < 0 || index >= kShowPicButtonCount)
-    throw platform::ProgramError(platform::kErrNoArrayElement,
-                                 "Control array element doesn't exist");
-  return *picButtons_[index];
+// As the window's loading leaves every slot: hidden, clear, in the buttons' colour.
+void ShowWindow::SetUpPicButton(platform::PictureBox& button, int index) {
+  button.SetBackColor(QGuiApplication::palette().color(QPalette::Button));
+  connect(&button, &platform::PictureBox::Click, this,
+          [index] { core::ClickShowButton(core::ShowButton::ShowPicture, index); });
 }
 
 void ShowWindow::onLoad() {
   core::ClearButtonSlots();
   const QColor buttonFace = QGuiApplication::palette().color(QPalette::Button);
   for (int i = 0; i <= 62; ++i) {
-    platform::PictureBox& button = picButtons(i);
-    button.ClearPicture();
-    button.SetVisible(false);
-    button.SetBackColor(buttonFace);
+    platform::PictureBox* button = picButtonIfMade(i);
+    if (!button) continue;
+    button->ClearPicture();
+    button->SetVisible(false);
+    button->SetBackColor(buttonFace);
   }
 
   // The surfaces start empty, with no picture.

@@ -27,8 +27,11 @@ class ShowWindow : public platform::Form {
   platform::PictureBox cleanCopy{this};  // clean copy of the picture without macro text
 
   // ---- show-screen controls that picture macros place (hidden while not in use) -------
-  // Picture buttons, slots 0..62 (a missing slot raises error 340).
-  platform::PictureBox& picButtons(int index);
+  // Picture buttons, slots 0..62 (a missing slot raises error 340), each made when first
+  // used.
+  platform::PictureBox& picButtons(int index) { return picButtons_.At(index); }
+  // The slot's button if it was ever made (one never made is hidden and clear).
+  platform::PictureBox* picButtonIfMade(int index) const { return picButtons_.IfMade(index); }
   platform::PictureBox cornerPicture{this};  // small box that PAUSE, STOP and the slide player hide
   platform::CommandButton yesButton{&showSurface,
                                     QStringLiteral("Yes")};  // answers a macro's question
@@ -78,11 +81,17 @@ class ShowWindow : public platform::Form {
  private:
   // Steps of the activation that start a show; false when the start ended the show.
   bool StartShow();
+  void SetUpPicButton(platform::PictureBox& button, int index);
   void ClickRule();
   void KeyRule(int keyCode);
   void ShowControlBoxIfAllowed();
 
-  std::array<std::unique_ptr<platform::PictureBox>, kShowPicButtonCount> picButtons_;
+  // Borderless children of showSurface, placed in its pixels, under the Yes, No and menu
+  // buttons.
+  platform::PictureBoxArray picButtons_{
+      &showSurface, kShowPicButtonCount,
+      [this](platform::PictureBox& button, int index) { SetUpPicButton(button, index); },
+      &yesButton};
   bool starting_ = false;  // a start is under way (its own message box may re-activate)
 };
 

@@ -48,8 +48,9 @@ void ClearShowScreenControls(ShowWindow& screen, core::MainWindow* mainWin) {
   for (platform::CommandButton& menu : screen.menuButtons) menu.setVisible(false);
   core::ClearButtonSlots();
   for (int i = 0; i <= 62; ++i) {
-    if (mainWin) mainWin->picButtons(i).SetVisible(false);
-    screen.picButtons(i).SetVisible(false);
+    if (platform::PictureBox* button = mainWin ? mainWin->picButtonIfMade(i) : nullptr)
+      button->SetVisible(false);
+    if (platform::PictureBox* button = screen.picButtonIfMade(i)) button->SetVisible(false);
   }
 }
 

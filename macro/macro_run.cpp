@@ -458,18 +458,24 @@ void EnterExitPath() {
   platform::ProcessPendingEvents();
 
   for (int i = 0; i <= 62; ++i) {
-    mainWin.picButtons(i).SetVisible(false);
-    mainWin.picButtons(i).ClearPicture();
+    // A button never made is hidden and clear already.
+    if (platform::PictureBox* button = mainWin.picButtonIfMade(i)) {
+      button->SetVisible(false);
+      button->ClearPicture();
+    }
     platform::ProcessPendingEvents();
     if (b.MenuButtonsShown[i] == 1 && full && i >= 1 && i <= 5)
       RepaintFromBackground(screen, screen.menuButtons[i - 1], false);
-    if (b.PicButtonsShown[i] == 1 && full && screen.picButtons(i).Visible()) {
-      screen.picButtons(i).SetVisible(false);
+    platform::PictureBox* shown = screen.picButtonIfMade(i);
+    if (shown && b.PicButtonsShown[i] == 1 && full && shown->Visible()) {
+      shown->SetVisible(false);
       platform::ProcessPendingEvents();
-      RepaintFromBackground(screen, screen.picButtons(i), true);
+      RepaintFromBackground(screen, *shown, true);
     }
-    screen.picButtons(i).SetVisible(false);
-    screen.picButtons(i).ClearPicture();
+    if (shown) {
+      shown->SetVisible(false);
+      shown->ClearPicture();
+    }
     core::ClearButtonSlot(i);
     platform::ProcessPendingEvents();
   }

@@ -71,10 +71,11 @@ void MainWindowLifecycle::ClearTheRunAndTheButtons() {
   ClearRunForStartUp();
   ClearButtonSlots();
   for (int i = 0; i <= 62; ++i) {
-    platform::PictureBox& button = picButtons(i);
-    button.ClearPicture();
-    button.SetVisible(false);
-    button.SetBackColor(QGuiApplication::palette().color(QPalette::Button));
+    platform::PictureBox* button = picButtonIfMade(i);
+    if (!button) continue;
+    button->ClearPicture();
+    button->SetVisible(false);
+    button->SetBackColor(QGuiApplication::palette().color(QPalette::Button));
   }
 
   ResetShowOptions();

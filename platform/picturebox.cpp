@@ -9,6 +9,8 @@
 #include <QThreadPool>
 #include <utility>
 
+#include "platform/menu.h"
+
 namespace platform {
 
 namespace {
@@ -417,6 +419,38 @@ void PictureBox::keyPressEvent(QKeyEvent* e) {
     Raise(this, "KeyPress", [&] { emit KeyPress(ascii); });
   }
   QFrame::keyPressEvent(e);
+}
+
+// ---- control array ----------------------------------------------------------------------
+
+PictureBoxArray::PictureBoxArray(QWidget* parent, int count, Setup setup, QWidget* below)
+    : parent_(parent), setup_(std::move(setup)), below_(below), boxes_(count) {}
+
+PictureBox& PictureBoxArray::At(int index) {
+  if (index < 0 || index >= Count())
+    throw ProgramError(kErrNoArrayElement, "Control array element doesn't exist");
+  std::unique_ptr<PictureBox>& box = boxes_[index];
+  if (box) return *box;
+  box = std::make_unique<PictureBox>(parent_);
+  box->SetScaleMode(ScaleMode::kPixels);
+  box->SetBorderStyle(0);
+  box->SetAutoSize(true);
+  box->SetVisible(false);
+  // Under the next higher element made, else under `below`, else on top as the newest child.
+  QWidget* over = below_;
+  for (int higher = index + 1; higher < Count(); ++higher) {
+    if (boxes_[higher]) {
+      over = boxes_[higher].get();
+      break;
+    }
+  }
+  if (over) box->stackUnder(over);
+  setup_(*box, index);
+  return *box;
+}
+
+PictureBox* PictureBoxArray::IfMade(int index) const {
+  return index >= 0 && index < Count() ? boxes_[index].get() : nullptr;
 }
 
 }  // namespace platform

@@ -10,7 +10,10 @@
 // events and child controls are in the box's scale units, from the inner corner.
 #include <QFrame>
 #include <QImage>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/controls_base.h"
 
@@ -157,6 +160,28 @@ class PictureBox : public ControlBase<QFrame>, public ControlContainer {
   bool fontTransparent_ = true;
   double currentX_ = 0;
   double currentY_ = 0;
+};
+
+// A control array of borderless picture boxes in one parent, each made when first asked for:
+// a window holds 63 button slots, most shows use few of them, and each made box costs the
+// window's making. Boxes keep the stacking of their indices (a higher one lies over a lower
+// one) under `below`, when given, whenever they are made.
+class PictureBoxArray {
+ public:
+  using Setup = std::function<void(PictureBox& box, int index)>;
+  PictureBoxArray(QWidget* parent, int count, Setup setup, QWidget* below = nullptr);
+  // Element `index`; outside 0..count-1 raises error 340.
+  PictureBox& At(int index);
+  // The element if it was made, else nullptr: what clears or hides every element passes
+  // over those never made (hidden and clear already).
+  PictureBox* IfMade(int index) const;
+  int Count() const { return static_cast<int>(boxes_.size()); }
+
+ private:
+  QWidget* parent_;
+  Setup setup_;
+  QWidget* below_;
+  std::vector<std::unique_ptr<PictureBox>> boxes_;
 };
 
 }  // namespace platform

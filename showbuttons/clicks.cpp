@@ -160,14 +160,15 @@ void ClearShowControls() {
   HideYesNoAndMenus(mainWin, screen);
   const bool full = core::Flags().FullScreenShowActive;
   for (int i = 0; i <= kLastPicButtonSlot; ++i) {
-    if (mainWin) {
-      Step("hide window picture button", [mainWin, i] {
-        mainWin->picButtons(i).SetVisible(false);
-        mainWin->picButtons(i).ClearPicture();
+    // A button never made is hidden and clear already.
+    if (platform::PictureBox* button = mainWin ? mainWin->picButtonIfMade(i) : nullptr) {
+      Step("hide window picture button", [button] {
+        button->SetVisible(false);
+        button->ClearPicture();
       });
     }
-    if (!screen) continue;
-    platform::PictureBox& show = screen->picButtons(i);
+    if (!screen || !screen->picButtonIfMade(i)) continue;
+    platform::PictureBox& show = *screen->picButtonIfMade(i);
     Step("clear show picture button", [&show] { show.ClearPicture(); });
     if (core::Buttons().PicButtonsShown[i] == 1 && full && show.Visible()) {
       Step("repair under picture button", [&show] {

@@ -1,7 +1,10 @@
 // Picture box: what is drawn stays in its image and can be read back.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/form.h"
+#include "platform/menu.h"
 #include "platform/picturebox.h"
 
 using namespace platform;
@@ -132,6 +135,47 @@ TEST(PictureBoxCanvas, AClearBoxLooksTheSameWithOrWithoutItsCanvas) {
     const QImage shown = bare.grab().toImage();
     EXPECT_EQ(shown, made.grab().toImage());
     EXPECT_EQ(shown.pixelColor(60, 40), QColor(0, 0, 255));
+  }
+}
+
+// Elements are made when first asked for, in whatever order, and lie as if all had been made
+// at once in index order: a higher one over a lower one, all under `below` when given.
+TEST(PictureBoxArray, ElementsMadeInAnyOrderStackByTheirIndex) {
+  for (const bool withBelow : {false, true}) {
+    SCOPED_TRACE(withBelow);
+    QWidget parent;
+    PictureBox before(&parent);
+    QWidget over(&parent);  // made before the array's elements, as the Yes button is
+    std::vector<int> setUp;
+    PictureBoxArray array(
+        &parent, 10, [&](PictureBox&, int index) { setUp.push_back(index); },
+        withBelow ? &over : nullptr);
+    EXPECT_EQ(array.IfMade(5), nullptr);
+    for (const int index : {5, 2, 9, 7, 5}) array.At(index);
+    EXPECT_EQ(setUp, (std::vector<int>{5, 2, 9, 7})) << "each is set up once";
+    EXPECT_EQ(array.IfMade(5), &array.At(5));
+    EXPECT_EQ(array.IfMade(3), nullptr);
+    EXPECT_EQ(array.IfMade(10), nullptr);
+    EXPECT_FALSE(array.At(2).isVisibleTo(&parent));
+    EXPECT_EQ(array.At(2).BorderStyle(), 0);
+
+    std::vector<QWidget*> expected = {&before};  // bottom first
+    if (!withBelow) expected.push_back(&over);
+    for (const int index : {2, 5, 7, 9}) expected.push_back(&array.At(index));
+    if (withBelow) expected.push_back(&over);
+    std::vector<QWidget*> stacked;
+    for (QObject* child : parent.children())
+      if (auto* w = qobject_cast<QWidget*>(child)) stacked.push_back(w);
+    EXPECT_EQ(stacked, expected);
+
+    for (const int outside : {-1, 10}) {
+      try {
+        array.At(outside);
+        ADD_FAILURE() << outside;
+      } catch (const ProgramError& e) {
+        EXPECT_EQ(e.Number(), kErrNoArrayElement);
+      }
+    }
   }
 }
 
