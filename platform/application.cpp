@@ -2,7 +2,10 @@
 
 #include <QAbstractButton>
 #include <QGroupBox>
+#include <QIconEngine>
 #include <QLabel>
+#include <QPointer>
+#include <QProxyStyle>
 #include <utility>
 
 #include "platform/form.h"
@@ -79,7 +82,60 @@ void Report(const QString& where, const std::exception* error) {
 }
 }  // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+namespace {
+
+// An icon its style makes only when it is first drawn or measured.
+class DeferredIconEngine : public QIconEngine {
+ public:
+  explicit DeferredIconEngine(std::function<QIcon()> make) : make_(std::move(make)) {}
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    Made().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Made().pixmap(size, mode, state);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                       qreal scale) override {
+    return Made().pixmap(size, scale, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Made().actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return Made().availableSizes(mode, state);
+  }
+  bool isNull() override { return Made().isNull(); }
+  QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+
+ private:
+  const QIcon& Made() {
+    if (make_) icon_ = std::exchange(make_, nullptr)();
+    return icon_;
+  }
+  std::function<QIcon()> make_;
+  QIcon icon_;
+};
+
+// The default style, but every menu bar's overflow button reads its picture only when it
+// is shown (in a window too narrow for its titles): each menu bar read it at its making,
+// and the program's start makes several.
+class ProgramStyle : public QProxyStyle {
+ public:
+  QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                     const QWidget* widget) const override {
+    if (icon != SP_ToolBarHorizontalExtensionButton || option)
+      return QProxyStyle::standardIcon(icon, option, widget);
+    const QPointer<QStyle> base = baseStyle();
+    return QIcon(new DeferredIconEngine(
+        [base, icon] { return base ? base->standardIcon(icon, nullptr, nullptr) : QIcon(); }));
+  }
+};
+
+}  // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  setStyle(new ProgramStyle);
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
   try {

@@ -8,7 +8,11 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyleFactory>
 #include <QTimer>
+#include <QToolButton>
+#include <memory>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/events.h"
@@ -211,6 +215,27 @@ INSTANTIATE_TEST_SUITE_P(Twips, FormTwipsTest,
                                            TwipsCase{37.5, 2, 30},  // 2.5 px: even
                                            TwipsCase{22.5, 2, 30},  // 1.5 px: even
                                            TwipsCase{7524, 502, 7530}));
+
+// The menu bar's overflow button, shown when the titles do not fit, has the style's own
+// picture (it is read only when the button first needs it).
+TEST(FormMenuBar, TheOverflowButtonOfANarrowWindowShowsTheStylesPicture) {
+  struct ManyTitles : Form {
+    std::vector<std::unique_ptr<MenuItem>> titles;
+  } f;
+  for (int i = 0; i < 12; ++i)
+    f.titles.push_back(std::make_unique<MenuItem>(&f, QStringLiteral("表示の設定%1").arg(i)));
+  f.resize(160, 120);
+  f.show();
+  QCoreApplication::processEvents();
+  auto* overflow = f.MenuBar()->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+  ASSERT_NE(overflow, nullptr);
+  EXPECT_TRUE(overflow->isVisible());
+  std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  const QIcon expected = fusion->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+  EXPECT_FALSE(overflow->icon().isNull());
+  EXPECT_EQ(overflow->icon().pixmap(16, 16).toImage(), expected.pixmap(16, 16).toImage());
+  EXPECT_EQ(overflow->icon().actualSize(QSize(64, 64)), expected.actualSize(QSize(64, 64)));
+}
 
 // A hidden form lays out its menu bar when shown; titles added or hidden before that count.
 TEST(FormGeometry, ClientAreaOfAFormShownAfterItsMenusLiesBelowTheMenuBar) {
