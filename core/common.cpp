@@ -151,10 +151,14 @@ short DigitValue(const QString& ch) {
 QString GetFileNameOfPath(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
 
 bool IsMovieName(const QString& path) {
-  // Called for every row a list file brings, so it makes no copy of the name.
+  // Called for every row a list file brings: no copy of the name, and compared from the
+  // last character, where most names already differ.
+  if (path.size() < 3) return false;
   const QStringView ext = QStringView(path).right(3);
   for (const char16_t* movie : {u"MP4", u"WMV", u"MOV", u"AVI"}) {
-    if (ext.compare(QStringView(movie), Qt::CaseInsensitive) == 0) return true;
+    int i = 2;
+    while (i >= 0 && QChar::toUpper(ext[i].unicode()) == movie[i]) --i;
+    if (i < 0) return true;
   }
   return false;
 }

@@ -242,6 +242,8 @@ void ApplySlideshowContents(const QString& path, SlideshowContents& c) {
   CommitSlides(c.slides, c.records);
   lists.SlideEndIndex = static_cast<short>(n + 1);
   QStringList editorSlides, editorRecords;
+  editorSlides.reserve(n);
+  editorRecords.reserve(n);
   for (int i = 0; i < n; ++i) {
     if (!c.inEditor[static_cast<size_t>(i)]) continue;
     editorSlides.append(c.slides[i]);
