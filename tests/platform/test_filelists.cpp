@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -325,6 +326,30 @@ TEST(FolderList, TheCurrentFolderIsInViewWhenShown) {
 }
 
 // Every mounted folder is listed once, under its own name as the system gives it.
+// The mounts are read again when something is mounted or unmounted while the program runs
+// (a camera's card put in): the drive list and a path's drive follow. Needs the right to
+// mount, which a test run may not have.
+TEST(DriveList, FollowsAMountMadeWhileTheProgramRuns) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString point = QDir(dir.path()).canonicalPath();
+  const QString inside = point + QStringLiteral("/photos");
+  EXPECT_FALSE(platform::MountedDrives().contains(point));  // the mounts are read now
+  const auto run = [](const QString& command) { return std::system(qPrintable(command)) == 0; };
+  if (!run(QStringLiteral("mount -t tmpfs -o size=1m none '%1' 2>/dev/null").arg(point)))
+    GTEST_SKIP() << "mounting is not allowed here";
+  EXPECT_TRUE(platform::MountedDrives().contains(point));
+  EXPECT_EQ(platform::DriveOfPath(inside), point);
+  QWidget host;
+  DriveListBox drives(&host);
+  bool listed = false;
+  for (int i = 0; i < drives.ListCount(); ++i) listed = listed || drives.List(i) == point;
+  EXPECT_TRUE(listed);
+  ASSERT_TRUE(run(QStringLiteral("umount '%1'").arg(point)));
+  EXPECT_FALSE(platform::MountedDrives().contains(point));
+  EXPECT_NE(platform::DriveOfPath(inside), point);
+}
+
 TEST(DriveList, ShowsEveryMountedFolderWithItsName) {
   QStringList expected{QStringLiteral("/")};
   for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
