@@ -116,13 +116,6 @@ void MainWindow::BuildLayout() {
   SetClientSize(kDesignWidth, kDesignHeight);
 }
 
-// As the start-up leaves every slot: hidden, clear, in the buttons' colour.
-void MainWindow::SetUpPicButton(platform::PictureBox& button, int index) {
-  button.SetBackColor(QGuiApplication::palette().color(QPalette::Button));
-  connect(&button, &platform::PictureBox::Click, this,
-          [index] { ClickShowButton(ShowButton::WindowPicture, index); });
-}
-
 int MainWindow::FrameTwips() const {
   return platform::PixelsToTwipsY(frameGeometry().height() - height());
 }

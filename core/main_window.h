@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/services.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/mediaplayer.h"
@@ -229,15 +230,15 @@ class MainWindow : public platform::Form {
   static QStringList EffectCaptions(bool erase);
   void BuildLayout();
   void ConnectMacroButtons();
-  void SetUpPicButton(platform::PictureBox& button, int index);
   // The menu ticks follow their settings (SettingMenus).
   void JoinSettingMirrors();
   int FrameTwips() const;
 
   // Borderless children of the preview box, placed in its pixels, over its other controls.
   platform::PictureBoxArray picButtons_{
-      &previewBox, kPicButtonCount,
-      [this](platform::PictureBox& button, int index) { SetUpPicButton(button, index); }};
+      &previewBox, kPicButtonCount, [this](platform::PictureBox& button, int index) {
+        SetUpPicButton(this, button, ShowButton::WindowPicture, index);
+      }};
   bool shuttingDown_ = false;
   int frameAtLoad_ = 0;  // frame height (twips) counted in FrameExtraHeight
 };

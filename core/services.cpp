@@ -1,7 +1,11 @@
 #include "core/services.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 #include "core/main_window.h"
 #include "core/state.h"
+#include "platform/picturebox.h"
 #include "platform/program_error.h"
 
 namespace core {
@@ -80,12 +84,23 @@ WindowCalls& Windows() {
 }
 
 void ClickShowButton(ShowButton button, int index) {
-  // Read at the click: the owner may register after the window was built.
   // Read at the click: the owner may register after the window was built. No error of a
   // click handler may reach the event loop.
   platform::TryStep([button, index] {
     if (TheServices().ShowButtonClick) TheServices().ShowButtonClick(button, index);
   });
+}
+
+void ResetPicButton(platform::PictureBox& button) {
+  button.ClearPicture();
+  button.SetVisible(false);
+  button.SetBackColor(QGuiApplication::palette().color(QPalette::Button));
+}
+
+void SetUpPicButton(QObject* owner, platform::PictureBox& box, ShowButton button, int index) {
+  ResetPicButton(box);
+  QObject::connect(&box, &platform::PictureBox::Click, owner,
+                   [button, index] { ClickShowButton(button, index); });
 }
 
 }  // namespace core

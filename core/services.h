@@ -4,6 +4,11 @@
 #include <QString>
 #include <functional>
 
+class QObject;
+namespace platform {
+class PictureBox;
+}
+
 namespace core {
 
 class MainWindow;
@@ -120,6 +125,13 @@ void ResetServices();
 
 // Hands a macro button's click to the show-screen buttons.
 void ClickShowButton(ShowButton button, int index);
+
+// A picture-button slot as a window's loading leaves it: no picture, hidden, in the buttons'
+// colour.
+void ResetPicButton(platform::PictureBox& button);
+// A slot's button of the main or show window when it is made: reset, and its clicks handed
+// to the show-screen buttons as `button` `index` while `owner` lives.
+void SetUpPicButton(QObject* owner, platform::PictureBox& box, ShowButton button, int index);
 
 // The stand-ins of entries nobody filled, and of operations whose owner is still to come:
 // each does the least its operation may do.

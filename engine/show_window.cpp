@@ -3,9 +3,6 @@
 // show_window_close.cpp.
 #include "engine/show_window.h"
 
-#include <QGuiApplication>
-#include <QPalette>
-
 #include "core/monitors.h"
 #include "core/services.h"
 #include "core/state.h"
@@ -65,23 +62,10 @@ ShowWindow::ShowWindow() {
 
 ShowWindow::~ShowWindow() = default;
 
-// As the window's loading leaves every slot: hidden, clear, in the buttons' colour.
-void ShowWindow::SetUpPicButton(platform::PictureBox& button, int index) {
-  button.SetBackColor(QGuiApplication::palette().color(QPalette::Button));
-  connect(&button, &platform::PictureBox::Click, this,
-          [index] { core::ClickShowButton(core::ShowButton::ShowPicture, index); });
-}
-
 void ShowWindow::onLoad() {
   core::ClearButtonSlots();
-  const QColor buttonFace = QGuiApplication::palette().color(QPalette::Button);
-  for (int i = 0; i <= 62; ++i) {
-    platform::PictureBox* button = picButtonIfMade(i);
-    if (!button) continue;
-    button->ClearPicture();
-    button->SetVisible(false);
-    button->SetBackColor(buttonFace);
-  }
+  for (int i = 0; i <= 62; ++i)
+    if (platform::PictureBox* button = picButtonIfMade(i)) core::ResetPicButton(*button);
 
   // The surfaces start empty, with no picture.
   for (platform::PictureBox* box : {&showSurface, &backgroundCopy, &cleanCopy}) {

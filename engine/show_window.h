@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+#include "core/services.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 
@@ -81,17 +82,18 @@ class ShowWindow : public platform::Form {
  private:
   // Steps of the activation that start a show; false when the start ended the show.
   bool StartShow();
-  void SetUpPicButton(platform::PictureBox& button, int index);
   void ClickRule();
   void KeyRule(int keyCode);
   void ShowControlBoxIfAllowed();
 
   // Borderless children of showSurface, placed in its pixels, under the Yes, No and menu
   // buttons.
-  platform::PictureBoxArray picButtons_{
-      &showSurface, kShowPicButtonCount,
-      [this](platform::PictureBox& button, int index) { SetUpPicButton(button, index); },
-      &yesButton};
+  platform::PictureBoxArray picButtons_{&showSurface, kShowPicButtonCount,
+                                        [this](platform::PictureBox& button, int index) {
+                                          core::SetUpPicButton(
+                                              this, button, core::ShowButton::ShowPicture, index);
+                                        },
+                                        &yesButton};
   bool starting_ = false;  // a start is under way (its own message box may re-activate)
 };
 

@@ -1,14 +1,12 @@
 // The main window's load: the program's start-up, in its steps.
 #include "core/startup.h"
 
-#include <QGuiApplication>
-#include <QPalette>
-
 #include "core/common.h"
 #include "core/link_settings_file.h"
 #include "core/linklist_file.h"
 #include "core/monitors.h"
 #include "core/orientation.h"
+#include "core/services.h"
 #include "core/settings_file.h"
 #include "core/slideshow_file.h"
 #include "core/soundlist_file.h"
@@ -70,13 +68,8 @@ void MainWindowLifecycle::TakeTheScreens() {
 void MainWindowLifecycle::ClearTheRunAndTheButtons() {
   ClearRunForStartUp();
   ClearButtonSlots();
-  for (int i = 0; i <= 62; ++i) {
-    platform::PictureBox* button = picButtonIfMade(i);
-    if (!button) continue;
-    button->ClearPicture();
-    button->SetVisible(false);
-    button->SetBackColor(QGuiApplication::palette().color(QPalette::Button));
-  }
+  for (int i = 0; i <= 62; ++i)
+    if (platform::PictureBox* button = picButtonIfMade(i)) ResetPicButton(*button);
 
   ResetShowOptions();
   tickerLabel.SetBackStyle(0);

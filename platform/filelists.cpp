@@ -29,8 +29,6 @@ namespace {
 constexpr int kDepthRole = Qt::UserRole + 1;
 constexpr int kIndentPixels = 12;
 
-// The entries of `folder` of one kind, visible ones only, sorted by name without regard to
-// case. A folder that cannot be read raises error 75.
 // Error 76 for what is no folder, 75 for a folder that cannot be read.
 void CheckFolderReadable(const QString& folder) {
   const QFileInfo info(folder);
@@ -39,6 +37,8 @@ void CheckFolderReadable(const QString& folder) {
     throw ProgramError(kErrPathFileAccess, QStringLiteral("Path/File access error"));
 }
 
+// The entries of `folder` of one kind, visible ones only, sorted by name without regard to
+// case. What is no folder raises error 76, a folder that cannot be read error 75.
 QStringList ReadFolder(const QString& folder, QDir::Filters kind, const QStringList& patterns) {
   CheckFolderReadable(folder);
   QDir dir(folder);

@@ -167,8 +167,9 @@ void ClearShowControls() {
         button->ClearPicture();
       });
     }
-    if (!screen || !screen->picButtonIfMade(i)) continue;
-    platform::PictureBox& show = *screen->picButtonIfMade(i);
+    platform::PictureBox* made = screen ? screen->picButtonIfMade(i) : nullptr;
+    if (!made) continue;
+    platform::PictureBox& show = *made;
     Step("clear show picture button", [&show] { show.ClearPicture(); });
     if (core::Buttons().PicButtonsShown[i] == 1 && full && show.Visible()) {
       Step("repair under picture button", [&show] {
