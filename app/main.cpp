@@ -23,6 +23,7 @@
 int main(int argc, char** argv) {
   platform::InitMediaBackend();
   platform::Application app(argc, argv);
+  platform::ConnectSessionBus();
   // Beside the main window's making: the image plugins its first icon would load, and
   // the font database (InstallFontSubstitutions).
   platform::StartLoadingImagePlugins();

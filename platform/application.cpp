@@ -1,6 +1,7 @@
 #include "platform/application.h"
 
 #include <QAbstractButton>
+#include <QDBusConnection>
 #include <QGroupBox>
 #include <QIconEngine>
 #include <QLabel>
@@ -146,6 +147,11 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     HandleEscapedError("event handler", nullptr);
   }
   return true;
+}
+
+void ConnectSessionBus() {
+  // The connection is Qt's own, made once: whoever asks next finds it made (or failed).
+  QDBusConnection::sessionBus();
 }
 
 std::function<void(const QString& what)> SetEscapedErrorRule(

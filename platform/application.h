@@ -25,4 +25,10 @@ class Application : public QApplication {
 std::function<void(const QString& what)> SetEscapedErrorRule(
     std::function<void(const QString& what)> rule);
 
+// Connects to the session bus, which the first widget's accessibility asks for. Where no
+// bus runs, the attempt to launch one forks the process: done right after the application
+// object, while the process is small, it costs the start-up less than in the middle of the
+// main window's making (on a thread the fork's copy-on-write slows the making instead).
+void ConnectSessionBus();
+
 }  // namespace platform

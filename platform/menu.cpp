@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <vector>
 
 #include "platform/form.h"
 #include "platform/program_error.h"
@@ -24,30 +25,43 @@ MenuItem::MenuItem(Form* form, const QString& caption) : form_(form) {
   if (form->isVisible()) form->LayoutClient();
 }
 
-MenuItem::MenuItem(MenuItem* parent, const QString& caption) {
-  QMenu* host = parent->SubMenu();
+MenuItem::MenuItem(MenuItem* parent, const QString& caption) : parent_(parent) {
+  // Parented to the item above, so that a chain of actions leads to the menu bar.
   if (caption == QLatin1String("-")) {
-    action_ = host->addSeparator();
-    return;
+    action_ = new QAction(parent->action_);
+    action_->setSeparator(true);
+  } else {
+    action_ = new QAction(caption, parent->action_);
+    connect(action_, &QAction::triggered, this, &MenuItem::Triggered);
   }
-  action_ = new QAction(caption, host);
-  host->addAction(action_);
-  connect(action_, &QAction::triggered, this, &MenuItem::Triggered);
+  parent->entries_.push_back(this);
+  // A title's entries go straight into its drop-down; deeper ones wait until the drop-down
+  // above them opens. A window's many nested choice lists are made when first seen.
+  if (parent->form_ || parent->menu_) parent->SubMenu()->addAction(action_);
 }
 
 MenuItem::~MenuItem() {
+  if (parent_) std::erase(parent_->entries_, this);
   delete menu_.data();
   delete action_.data();
 }
 
 QMenu* MenuItem::SubMenu() {
   if (!menu_) {
-    menu_ = new QMenu(action_->text(), qobject_cast<QWidget*>(action_->parent()));
+    QWidget* host = parent_ ? static_cast<QWidget*>(parent_->SubMenu())
+                            : qobject_cast<QWidget*>(action_->parent());
+    menu_ = new QMenu(action_->text(), host);
+    for (MenuItem* entry : entries_) menu_->addAction(entry->action_);
     action_->setMenu(menu_.data());
     // A title with entries acts as its drop-down opens.
     if (form_)
       connect(menu_, &QMenu::aboutToShow, this,
               [this] { Raise(this, "Click", [this] { emit Click(); }); });
+    // The entries that hold entries of their own show them from here on.
+    connect(menu_, &QMenu::aboutToShow, this, [this] {
+      for (MenuItem* entry : entries_)
+        if (!entry->entries_.empty()) entry->SubMenu();
+    });
   }
   return menu_;
 }
@@ -89,7 +103,7 @@ void MenuItem::SetVisible(bool on) {
 
 void MenuItem::DoClick() {
   if (!action_ || !action_->isEnabled() || !action_->isVisible()) return;
-  if (form_ || menu_)
+  if (form_ || !entries_.empty())
     Raise(this, "Click", [this] { emit Click(); });
   else
     action_->trigger();

@@ -46,7 +46,8 @@ class MenuItem : public QObject {
   // Chooses the item as the user would (nothing when it is disabled or hidden).
   void DoClick();
   QAction* Action() const { return action_.data(); }
-  // The drop-down of this item, made when its first entry is added.
+  // The drop-down of this item: a title's is made with its first entry, a deeper item's
+  // when the drop-down above it opens (or when asked here).
   QMenu* SubMenu();
 
  signals:
@@ -57,7 +58,9 @@ class MenuItem : public QObject {
 
   QPointer<QAction> action_;
   QPointer<QMenu> menu_;
-  Form* form_ = nullptr;  // set for the menu bar's own menus
+  Form* form_ = nullptr;       // set for the menu bar's own menus
+  QPointer<MenuItem> parent_;  // set for the entries of a drop-down
+  std::vector<MenuItem*> entries_;
   bool checked_ = false;
 };
 

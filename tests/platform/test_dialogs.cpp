@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -279,7 +280,12 @@ TEST(RealDialogs, FileChooserListsReadJapanese) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   ASSERT_EQ(file.write(QByteArray(5000, 'x')), 5000);
   file.close();
-  const QRegularExpression date(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}$"));
+  // A morning time: the hour has one digit in the Japanese short format.
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2024, 1, 5), QTime(3, 7)),
+                               QFileDevice::FileModificationTime));
+  file.close();
+  const QRegularExpression date(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}$"));
   struct {
     const char* name;
     std::function<std::optional<QString>()> open;
@@ -321,6 +327,7 @@ TEST(RealDialogs, FileChooserListsReadJapanese) {
           EXPECT_EQ(name, QStringLiteral("a.kvz"));
           EXPECT_EQ(cell(1).toStdString(), "4.88 KB");
           EXPECT_EQ(cell(2).toStdString(), "KVZ ファイル");
+          EXPECT_EQ(cell(3).toStdString(), "2024/01/05 3:07");
         }
         EXPECT_TRUE(date.match(cell(3)).hasMatch()) << cell(3).toStdString();
       }

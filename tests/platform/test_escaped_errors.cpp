@@ -65,6 +65,8 @@ class MenuWindow : public Form {
  public:
   MenuItem fileMenu{this, QStringLiteral("ファイル(&F)")};
   MenuItem openAction{&fileMenu, QStringLiteral("開く(&O)")};
+  MenuItem sizeItem{&fileMenu, QStringLiteral("サイズ(&S)")};
+  MenuItem largeAction{&sizeItem, QStringLiteral("大(&L)")};
 };
 
 TEST_F(EscapedErrorTest, AFailedClickOfAButtonIsReportedOnceAndTheNextClickRuns) {
@@ -114,6 +116,14 @@ TEST_F(EscapedErrorTest, AFailedMenuChoiceIsReportedOnceAndTheNextChoiceRuns) {
   window.openAction.Action()->trigger();
   EXPECT_EQ(runs_, 2);
   EXPECT_EQ(reported_.size(), 1);
+
+  // An entry of a list whose drop-down never opened still names its window.
+  runs_ = 0;
+  QObject::connect(&window.largeAction, &MenuItem::Click, FailingOnce());
+  window.largeAction.Action()->trigger();
+  ASSERT_EQ(reported_.size(), 2);
+  EXPECT_EQ(reported_[1],
+            QStringLiteral("Form / MenuItem \"大(L)\" Click: error 53 File not found"));
 }
 
 TEST_F(EscapedErrorTest, AFailedClickInAListIsReportedOnceAndTheNextClickRuns) {

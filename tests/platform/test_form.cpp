@@ -342,6 +342,44 @@ TEST(Menus, ATitleWithoutEntriesActsOnItsClickAndOpensNoDropDown) {
   EXPECT_EQ(linkClicks, 1);
 }
 
+// A list inside a drop-down, however deep, shows its entries (separators included) when
+// the drop-down above it opens, and an entry added later shows there too.
+TEST(Menus, ANestedListShowsItsEntriesWhenTheDropDownAboveOpens) {
+  struct NestedForm : Form {
+    MenuItem settingsMenu{this, "設定(&S)"};
+    MenuItem showItem{&settingsMenu, "表示(&H)"};
+    MenuItem effectItem{&showItem, "効果(&E)"};
+    MenuArray effectMenu{&effectItem, {"なし", "-", "ワイプ"}};
+    MenuItem speedItem{&showItem, "速さ(&P)"};
+  } f;
+  f.Show();
+  auto captions = [](QMenu* menu) {
+    std::vector<std::string> out;
+    for (QAction* a : menu->actions())
+      out.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+    return out;
+  };
+
+  ClickTitle(f.MenuBar(), f.settingsMenu.Action());
+  auto* settings = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(settings, nullptr);
+  ASSERT_EQ(captions(settings), std::vector<std::string>{"表示(&H)"});
+  QMenu* show = settings->actions()[0]->menu();
+  ASSERT_NE(show, nullptr) << "the entry opens a list of its own";
+  EXPECT_EQ(captions(show), (std::vector<std::string>{"効果(&E)", "速さ(&P)"}));
+
+  show->popup(settings->geometry().topRight());
+  QMenu* effects = show->actions()[0]->menu();
+  ASSERT_NE(effects, nullptr);
+  EXPECT_EQ(captions(effects), (std::vector<std::string>{"なし", "-", "ワイプ"}));
+  EXPECT_EQ(show->actions()[1]->menu(), nullptr) << "an entry without entries acts by itself";
+
+  f.effectMenu.Add("モザイク");
+  EXPECT_EQ(captions(effects), (std::vector<std::string>{"なし", "-", "ワイプ", "モザイク"}));
+  show->close();
+  settings->close();
+}
+
 TEST(Menus, ArrayClickCarriesTheIndexAndNeverTicksByItself) {
   MenuForm f;
   std::vector<int> clicked;
