@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
   }
 
   // The main window and the show window as a full-screen show has them.
-  core::MainWindow& mainWin = bench::MainWindowForShow();
+  bench::MainWindowForShow();
   core::ShowSettings& s = core::Settings();
   s.SizeAdjustMode = core::SizeAdjust::ShrinkToFit;
   s.PictureSizeMode = core::PictureSize::WholeScreen;

@@ -8,8 +8,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QLockFile>
-#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <algorithm>
 #include <csignal>
@@ -115,15 +115,26 @@ QString CopyLockPath(int slot) {
                    : folder + QStringLiteral("slideshow.%1.lock").arg(slot);
 }
 
-// The slots whose lock files exist now, 0 always included.
+// The slot a lock file's name gives: N of "slideshow.N.lock" (one to four digits, above
+// 0); 0 for any other name.
+int LockSlotOf(QStringView file) {
+  const QLatin1StringView head("slideshow."), tail(".lock");
+  if (!file.startsWith(head) || !file.endsWith(tail)) return 0;
+  const QStringView digits = file.sliced(head.size(), file.size() - head.size() - tail.size());
+  if (digits.isEmpty() || digits.size() > 4) return 0;
+  for (const QChar c : digits)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return 0;
+  return digits.toInt();
+}
+
+// The slots whose lock files exist now, 0 always included. The names are matched by hand:
+// a name filter would build a pattern matcher at every start.
 QList<int> ExistingLockSlots() {
   QList<int> found{0};
-  static const QRegularExpression name(QStringLiteral("^slideshow\\.(\\d{1,4})\\.lock$"));
-  const QStringList files =
-      QDir(platform::AppFolderPath()).entryList({QStringLiteral("slideshow.*.lock")}, QDir::Files);
-  for (const QString& file : files) {
-    const QRegularExpressionMatch m = name.match(file);
-    if (m.hasMatch() && m.captured(1).toInt() > 0) found.append(m.captured(1).toInt());
+  QDirIterator files(platform::AppFolderPath(), QDir::Files);
+  while (files.hasNext()) {
+    files.next();
+    if (const int slot = LockSlotOf(files.fileName())) found.append(slot);
   }
   std::sort(found.begin(), found.end());
   return found;

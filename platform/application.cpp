@@ -1,5 +1,8 @@
 #include "platform/application.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QDBusConnection>
 #include <QGroupBox>
@@ -17,6 +20,7 @@
 namespace platform {
 
 Q_LOGGING_CATEGORY(lcEscaped, "slideshow.escaped", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcBus, "slideshow.bus", QtWarningMsg)
 
 namespace {
 std::function<void(const QString&)>& Rule() {
@@ -149,9 +153,37 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   return true;
 }
 
+namespace {
+bool IsExecutable(const QByteArray& path) { return ::access(path.constData(), X_OK) == 0; }
+}  // namespace
+
+bool SessionBusReachable() {
+  if (!qgetenv("DBUS_SESSION_BUS_ADDRESS").isEmpty()) return true;
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  struct stat info {};
+  if (!runtime.isEmpty() && ::stat((runtime + "/bus").constData(), &info) == 0 &&
+      S_ISSOCK(info.st_mode))
+    return true;
+  if (IsExecutable("/usr/bin/dbus-launch")) return true;
+  for (const QByteArray& folder : qgetenv("PATH").split(':'))
+    if (IsExecutable((folder.isEmpty() ? QByteArray(".") : folder) + "/dbus-launch")) return true;
+  return false;
+}
+
 void ConnectSessionBus() {
   // The connection is Qt's own, made once: whoever asks next finds it made (or failed).
-  QDBusConnection::sessionBus();
+  if (SessionBusReachable()) {
+    QDBusConnection::sessionBus();
+    return;
+  }
+  // Without a bus to reach, D-Bus would fork the whole process to run a launcher that is
+  // not there: an address no transport takes makes the attempt fail at once instead.
+  // Programs started later see the environment as it was.
+  qputenv("DBUS_SESSION_BUS_ADDRESS", "none:");
+  if (!QDBusConnection::sessionBus().isConnected())
+    qCInfo(lcBus,
+           "no session bus (no address, no bus socket, no dbus-launch): accessibility is off");
+  qunsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 std::function<void(const QString& what)> SetEscapedErrorRule(

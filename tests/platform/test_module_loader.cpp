@@ -1,6 +1,6 @@
-// The parts loaded on first use (ImageMagick's readers, the media players): the program's
-// own modules load; a missing one is an error naming where it was looked for, never a
-// crash, and is not looked for again.
+// The parts loaded on first use (ImageMagick's readers, the media players, the CD drive's
+// reading): the program's own modules load; a missing one is an error naming where it was
+// looked for, never a crash, and is not looked for again.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -10,7 +10,7 @@
 namespace {
 
 TEST(ModuleLoaderTest, TheProgramsModulesLoad) {
-  for (const char* name : {"magick", "media"}) {
+  for (const char* name : {"magick", "media", "cdio"}) {
     QString error;
     EXPECT_NE(platform::LoadModule(name, &error), nullptr) << name << ": " << error.toStdString();
     EXPECT_TRUE(error.isEmpty()) << name;

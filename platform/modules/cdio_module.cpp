@@ -1,18 +1,19 @@
-// The system CD drive through libcdio: the table of contents from libcdio, the
-// music read with cdparanoia's error correction. The drive's own analogue play is
-// not used: most drives today have no audio connection to the sound card.
+// The module of the system CD drive through libcdio, loaded when the CD is first used:
+// the table of contents from libcdio, the music read with cdparanoia's error correction.
+// The drive's own analogue play is not used: most drives today have no audio connection
+// to the sound card.
 // clang-format off
 #include <cdio/cdio.h>  // first: the other headers rely on its types
 #include <cdio/paranoia/cdda.h>
 #include <cdio/paranoia/paranoia.h>
-// clang-format on
 #include <cdio/logging.h>
+// clang-format on
+
+#include "platform/cdio_module.h"
 
 #include <cstring>
 
-#include "platform/cdaudio_digital.h"
-
-namespace platform {
+namespace platform::cdio_detail {
 
 namespace {
 
@@ -130,17 +131,15 @@ class ParanoiaSource : public CdSectorSource {
   int end_ = 0;
 };
 
-}  // namespace
-
-std::unique_ptr<CdSectorSource> MakeParanoiaSource(const QString& device) {
+std::unique_ptr<CdSectorSource> MakeSource(const QString& device) {
   return std::make_unique<ParanoiaSource>(device);
 }
 
-std::unique_ptr<CdAudio> MakeDigitalCdAudio(const QString& device) {
-  return std::make_unique<DigitalCdAudio>(
-      std::make_unique<ReadAheadSource>(MakeParanoiaSource(device)), MakeSystemPcmOutput());
+const CdioModule kModule{kCdioModuleAbi, MakeSource};
+
+}  // namespace
+}  // namespace platform::cdio_detail
+
+extern "C" __attribute__((visibility("default"))) const void* slideshow_module_entry() {
+  return &platform::cdio_detail::kModule;
 }
-
-std::unique_ptr<CdAudio> MakeSystemCdAudio() { return MakeDigitalCdAudio(QString()); }
-
-}  // namespace platform
