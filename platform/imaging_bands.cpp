@@ -3,7 +3,6 @@
 // fraction of its size. An interlaced PNG's passes are averaged into the reduced picture
 // as they come.
 #include <png.h>
-#include <tiffio.h>
 
 #include <QFile>
 #include <algorithm>
@@ -15,6 +14,7 @@
 
 #include "platform/imaging_codecs.h"
 #include "platform/readguard.h"
+#include "platform/tiff_module.h"
 
 namespace platform::imaging_detail {
 
@@ -422,57 +422,36 @@ QImage ReduceRows(int width, int height, int minWidth, int minHeight,
 }
 
 QImage DecodeTiffReduced(const QString& path, int minWidth, int minHeight) {
-  if (!IsRegularFile(path)) return {};
+  using tiff_detail::TiffFile;
+  const tiff_detail::TiffModule* tiff = TiffLibrary();
+  if (!tiff || !IsRegularFile(path)) return {};
   ResetTiffHandlers();
-  TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "rm");
-  if (!tif) return {};
-  const std::unique_ptr<TIFF, void (*)(TIFF*)> closer(tif, TIFFClose);
-  uint32_t width = 0, height = 0;
-  TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
-  TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+  TiffFile* file = tiff->open(QFile::encodeName(path).constData());
+  if (!file) return {};
+  const std::unique_ptr<TiffFile, void (*)(TiffFile*)> closer(file, tiff->close);
+  uint32_t width = 0, height = 0, band = 0;
+  tiff->layout(file, &width, &height, &band);
   if (!WithinPixelBound(width, height, kMaxReducedPixels)) return {};
   const int k =
       ReductionFor(static_cast<int>(width), static_cast<int>(height), minWidth, minHeight);
   if (k < 2) return {};
 
   // A band is a whole number of the file's strips or tiles, so that each is decoded once.
-  uint32_t band = 0;
-  if (TIFFIsTiled(tif)) {
-    TIFFGetField(tif, TIFFTAG_TILELENGTH, &band);
-  } else if (!TIFFGetField(tif, TIFFTAG_ROWSPERSTRIP, &band)) {
-    band = height;
-  }
   band = std::clamp<uint32_t>(band, 1, height);
   if (band < 64) band = std::min<uint32_t>(height, (64 / band + 1) * band);
   // One strip as large as the whole picture gains nothing over a whole decode.
   if (static_cast<unsigned long long>(band) * width * 4 > (64ull << 20)) return {};
 
-  char message[1024] = {};
-  if (!TIFFRGBAImageOK(tif, message)) return {};
-  TIFFRGBAImage image;
-  if (!TIFFRGBAImageBegin(&image, tif, 0, message)) return {};
-  image.req_orientation = ORIENTATION_TOPLEFT;
+  if (!tiff->beginRgba(file)) return {};
   BlockReducer reducer(static_cast<int>(width), static_cast<int>(height), k);
-  std::vector<uint32_t> raster(static_cast<size_t>(band) * width);
-  std::vector<uchar> row(static_cast<size_t>(width) * 4);
+  std::vector<uchar> rows(static_cast<size_t>(band) * width * 4);
   bool ok = reducer.Valid();
   for (uint32_t y = 0; ok && y < height; y += band) {
-    const uint32_t rows = std::min(band, height - y);
-    image.row_offset = static_cast<int>(y);
-    image.col_offset = 0;
-    ok = TIFFRGBAImageGet(&image, raster.data(), width, rows) != 0;
-    for (uint32_t r = 0; ok && r < rows; ++r) {
-      const uint32_t* px = &raster[static_cast<size_t>(r) * width];
-      for (uint32_t x = 0; x < width; ++x) {
-        row[x * 4] = static_cast<uchar>(TIFFGetR(px[x]));
-        row[x * 4 + 1] = static_cast<uchar>(TIFFGetG(px[x]));
-        row[x * 4 + 2] = static_cast<uchar>(TIFFGetB(px[x]));
-        row[x * 4 + 3] = static_cast<uchar>(TIFFGetA(px[x]));
-      }
-      reducer.AddRow(row.data(), true);
-    }
+    const uint32_t n = std::min(band, height - y);
+    ok = tiff->readRgba(file, y, n, rows.data());
+    for (uint32_t r = 0; ok && r < n; ++r)
+      reducer.AddRow(&rows[static_cast<size_t>(r) * width * 4], true);
   }
-  TIFFRGBAImageEnd(&image);
   return ok ? reducer.Take() : QImage();
 }
 

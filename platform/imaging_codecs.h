@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/imaging.h"
+#include "platform/tiff_module.h"
 
 namespace platform::imaging_detail {
 
@@ -63,6 +64,9 @@ inline long long PixelArea(long long width, long long height) {
 
 // Puts libtiff's process-wide handlers back into a state safe for Qt's TIFF reader.
 void ResetTiffHandlers();
+// The TIFF module, loaded on the first call; nullptr (and a warning in the log) when it
+// cannot be loaded: the pictures only it measures or reads in bands are then unreadable.
+const tiff_detail::TiffModule* TiffLibrary();
 
 // True for file name suffixes (lower case) that ImageMagick reads better than Qt.
 bool IsMagickSuffix(const QString& suffix);

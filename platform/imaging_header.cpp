@@ -4,7 +4,6 @@
 // is measured too, since Qt's reader unpacks all of it while it reads the header. Every
 // walk goes through the file once and ends with it; a chunk, segment or block that claims
 // more bytes than the file has left makes the file unsized, which the callers refuse.
-#include <tiffio.h>
 #include <zlib.h>
 
 #include <QFile>
@@ -357,31 +356,16 @@ DeclaredPicture PsdSize(Reader& r) {
 // be far larger than the page, and samples many and wide), bounded by 8 bytes a pixel of
 // the page; and the strips or tiles themselves, each within the file.
 DeclaredPicture TiffSize(const QString& path, int page) {
+  using tiff_detail::TiffFile;
+  const tiff_detail::TiffModule* tiff = TiffLibrary();
+  if (!tiff) return {};
   const qint64 fileSize = QFileInfo(path).size();
   ResetTiffHandlers();
-  TIFF* tif = IsRegularFile(path) ? TIFFOpen(QFile::encodeName(path).constData(), "rm") : nullptr;
-  if (!tif) return {};
-  const std::unique_ptr<TIFF, void (*)(TIFF*)> closer(tif, TIFFClose);
-  if (page > 0 && !TIFFSetDirectory(tif, static_cast<tdir_t>(page))) return {};
+  TiffFile* file = IsRegularFile(path) ? tiff->open(QFile::encodeName(path).constData()) : nullptr;
+  if (!file) return {};
+  const std::unique_ptr<TiffFile, void (*)(TiffFile*)> closer(file, tiff->close);
   uint32_t width = 0, height = 0;
-  if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) ||
-      !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height))
-    return {};
-  const bool tiled = TIFFIsTiled(tif);
-  const uint64_t buffer = tiled ? TIFFTileSize64(tif) : TIFFStripSize64(tif);
-  const long long area = PixelArea(width, height);
-  const unsigned long long most =
-      std::max<unsigned long long>(16ull << 20, area > LLONG_MAX / 8 ? ULLONG_MAX : 8ull * area);
-  if (buffer == 0 || buffer > most) return {};
-  const uint32_t pieces = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
-  if (pieces == 0 || pieces > static_cast<uint64_t>(fileSize)) return {};
-  for (uint32_t i = 0; i < pieces; ++i) {
-    int err = 0;
-    const uint64_t at = TIFFGetStrileOffsetWithErr(tif, i, &err);
-    const uint64_t bytes = err ? 0 : TIFFGetStrileByteCountWithErr(tif, i, &err);
-    if (err || at > static_cast<uint64_t>(fileSize) || bytes > static_cast<uint64_t>(fileSize) - at)
-      return {};
-  }
+  if (!tiff->checkedSize(file, page, fileSize, &width, &height)) return {};
   return Sized(width, height);
 }
 

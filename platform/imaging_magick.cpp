@@ -1,8 +1,6 @@
 // ImageMagick side of the imaging control: the older formats Qt has no reader for, and
 // palette reduction. ImageMagick itself is in a module of its own (magick_module.h),
 // loaded with the first picture that needs it.
-#include <tiffio.h>
-
 #include <QFile>
 #include <QHash>
 #include <QLoggingCategory>
@@ -111,14 +109,6 @@ QString ResolveFormat(const QByteArray& data, const QString& suffix) {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcTiff, "slideshow.imaging.tiff")
-
-void LogTiffMessage(const char* module, const char* format, va_list args) {
-  char text[512];
-  std::vsnprintf(text, sizeof text, format, args);
-  qCDebug(lcTiff) << (module ? module : "") << text;
-}
-
 // The module, loaded on the first call; nullptr (and a warning in the log) when it cannot
 // be loaded: the pictures only it reads are then unreadable.
 const MagickModule* Module() {
@@ -144,18 +134,6 @@ bool MagickFormatOf(const QString& path, const QString& suffix, QString* format,
 }
 
 }  // namespace
-
-// ImageMagick's TIFF coder (loaded for CALS and others) installs libtiff handlers and a
-// tag extender for the whole process that abort when a TIFF is opened outside its own
-// calls, as Qt's TIFF reader does. They are replaced after each ImageMagick call and
-// before each of Qt's reads.
-void ResetTiffHandlers() {
-  TIFFSetErrorHandler(LogTiffMessage);
-  TIFFSetWarningHandler(LogTiffMessage);
-  TIFFSetErrorHandlerExt(nullptr);
-  TIFFSetWarningHandlerExt(nullptr);
-  TIFFSetTagExtender(nullptr);
-}
 
 bool IsMagickSuffix(const QString& suffix) { return MagickFormats().contains(suffix); }
 

@@ -10,7 +10,7 @@
 namespace {
 
 TEST(ModuleLoaderTest, TheProgramsModulesLoad) {
-  for (const char* name : {"magick", "media", "cdio"}) {
+  for (const char* name : {"magick", "media", "cdio", "tiff"}) {
     QString error;
     EXPECT_NE(platform::LoadModule(name, &error), nullptr) << name << ": " << error.toStdString();
     EXPECT_TRUE(error.isEmpty()) << name;

@@ -1,0 +1,37 @@
+// libtiff's side of the imaging control: the TIFF module, and libtiff's handlers kept safe
+// for every reader of TIFF in the process.
+#include <QLoggingCategory>
+#include <cstdarg>
+#include <cstdio>
+
+#include "platform/imaging_codecs.h"
+#include "platform/module_loader.h"
+
+namespace platform::imaging_detail {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcTiff, "slideshow.imaging.tiff")
+
+void LogTiffMessage(const char* module, const char* format, va_list args) {
+  char text[512];
+  std::vsnprintf(text, sizeof text, format, args);
+  qCDebug(lcTiff) << (module ? module : "") << text;
+}
+
+}  // namespace
+
+const tiff_detail::TiffModule* TiffLibrary() {
+  const auto* module = static_cast<const tiff_detail::TiffModule*>(LoadModule("tiff"));
+  return module && module->abi == tiff_detail::kTiffModuleAbi ? module : nullptr;
+}
+
+// ImageMagick's TIFF coder (loaded for CALS and others) installs libtiff handlers and a
+// tag extender for the whole process that abort when a TIFF is opened outside its own
+// calls, as Qt's TIFF reader does. They are replaced after each ImageMagick call and
+// before each of Qt's reads.
+void ResetTiffHandlers() {
+  if (const tiff_detail::TiffModule* tiff = TiffLibrary()) tiff->resetHandlers(LogTiffMessage);
+}
+
+}  // namespace platform::imaging_detail
