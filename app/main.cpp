@@ -23,13 +23,13 @@
 int main(int argc, char** argv) {
   platform::InitMediaBackend();
   platform::Application app(argc, argv);
+  // Beside the main window's making: the font database (InstallFontSubstitutions), which
+  // its first text waits for, and the image plugins its first icon would load.
+  platform::InstallFontSubstitutions();
   platform::ConnectSessionBus();
-  // Beside the main window's making: the image plugins its first icon would load, and
-  // the font database (InstallFontSubstitutions).
   platform::StartLoadingImagePlugins();
   // The program ends through the main window's unload, never because a window hid.
   app.setQuitOnLastWindowClosed(false);
-  platform::InstallFontSubstitutions();
   mainwindow::Register();
   macro::RegisterServices();
   showbuttons::RegisterServices();

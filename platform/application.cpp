@@ -140,6 +140,9 @@ class ProgramStyle : public QProxyStyle {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setStyle(new ProgramStyle);
+  // Every menu bar is the window's own (never a desktop's global menu): Qt need not ask
+  // the session bus for a global menu at each menu bar's making.
+  setAttribute(Qt::AA_DontUseNativeMenuBar);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
