@@ -24,9 +24,13 @@ int main(int argc, char** argv) {
   platform::InitMediaBackend();
   platform::Application app(argc, argv);
   // Beside the main window's making: the font database (InstallFontSubstitutions), which
-  // its first text waits for, and the image plugins its first icon would load.
+  // its first text waits for, and the image plugins its first icon would load. Where no
+  // session bus can be reached, refusing it changes the environment for a moment: that is
+  // done before the font database's thread starts, as fontconfig reads the environment.
+  const bool busReachable = platform::SessionBusReachable();
+  if (!busReachable) platform::ConnectSessionBus();
   platform::InstallFontSubstitutions();
-  platform::ConnectSessionBus();
+  if (busReachable) platform::ConnectSessionBus();
   platform::StartLoadingImagePlugins();
   // The program ends through the main window's unload, never because a window hid.
   app.setQuitOnLastWindowClosed(false);
