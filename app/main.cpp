@@ -28,9 +28,9 @@ int main(int argc, char** argv) {
   // session bus can be reached, refusing it changes the environment for a moment: that is
   // done before the font database's thread starts, as fontconfig reads the environment.
   const bool busReachable = platform::SessionBusReachable();
-  if (!busReachable) platform::ConnectSessionBus();
+  if (!busReachable) platform::ConnectSessionBus(busReachable);
   platform::InstallFontSubstitutions();
-  if (busReachable) platform::ConnectSessionBus();
+  if (busReachable) platform::ConnectSessionBus(busReachable);
   platform::StartLoadingImagePlugins();
   // The program ends through the main window's unload, never because a window hid.
   app.setQuitOnLastWindowClosed(false);

@@ -173,9 +173,9 @@ bool SessionBusReachable() {
   return false;
 }
 
-void ConnectSessionBus() {
+void ConnectSessionBus(bool reachable) {
   // The connection is Qt's own, made once: whoever asks next finds it made (or failed).
-  if (SessionBusReachable()) {
+  if (reachable) {
     QDBusConnection::sessionBus();
     return;
   }

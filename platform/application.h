@@ -25,17 +25,17 @@ class Application : public QApplication {
 std::function<void(const QString& what)> SetEscapedErrorRule(
     std::function<void(const QString& what)> rule);
 
+// D-Bus finds the session bus by its address, else by the socket "bus" in the runtime
+// folder, else by running "dbus-launch" (from its own folder or the PATH) to start one;
+// false when none of them is there.
+bool SessionBusReachable();
 // Connects to the session bus, which the first widget's accessibility asks for. Where no
 // bus runs but one could be launched, the attempt forks the process: done right after the
 // application object, while the process is small, it costs the start-up less than in the
 // middle of the main window's making (on a thread the fork's copy-on-write slows the making
 // instead). Where none can be reached at all, the attempt fails without a fork; it sets
 // the environment for that moment, so it is called before any other thread that reads the
-// environment is started.
-void ConnectSessionBus();
-// D-Bus finds the session bus by its address, else by the socket "bus" in the runtime
-// folder, else by running "dbus-launch" (from its own folder or the PATH) to start one;
-// false when none of them is there.
-bool SessionBusReachable();
+// environment is started. `reachable`: SessionBusReachable(), when already known.
+void ConnectSessionBus(bool reachable = SessionBusReachable());
 
 }  // namespace platform

@@ -23,9 +23,9 @@ class NoDriveSource : public CdSectorSource {
 }  // namespace
 
 std::unique_ptr<CdSectorSource> MakeParanoiaSource(const QString& device) {
-  const auto* module = static_cast<const cdio_detail::CdioModule*>(LoadModule("cdio"));
-  if (module && module->abi == cdio_detail::kCdioModuleAbi) return module->makeSource(device);
-  if (module) qWarning("CD audio: the CD drive module is of another build");
+  using cdio_detail::CdioModule;
+  if (const auto* module = LoadModuleInterface<CdioModule>("cdio", cdio_detail::kCdioModuleAbi))
+    return module->makeSource(device);
   return std::make_unique<NoDriveSource>();
 }
 

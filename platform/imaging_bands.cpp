@@ -422,13 +422,10 @@ QImage ReduceRows(int width, int height, int minWidth, int minHeight,
 }
 
 QImage DecodeTiffReduced(const QString& path, int minWidth, int minHeight) {
-  using tiff_detail::TiffFile;
+  const TiffFilePtr opened = OpenTiff(path);
+  if (!opened) return {};
   const tiff_detail::TiffModule* tiff = TiffLibrary();
-  if (!tiff || !IsRegularFile(path)) return {};
-  ResetTiffHandlers();
-  TiffFile* file = tiff->open(QFile::encodeName(path).constData());
-  if (!file) return {};
-  const std::unique_ptr<TiffFile, void (*)(TiffFile*)> closer(file, tiff->close);
+  tiff_detail::TiffFile* file = opened.get();
   uint32_t width = 0, height = 0, band = 0;
   tiff->layout(file, &width, &height, &band);
   if (!WithinPixelBound(width, height, kMaxReducedPixels)) return {};

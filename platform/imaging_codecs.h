@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 #include "platform/imaging.h"
 #include "platform/tiff_module.h"
@@ -67,6 +68,10 @@ void ResetTiffHandlers();
 // The TIFF module, loaded on the first call; nullptr (and a warning in the log) when it
 // cannot be loaded: the pictures only it measures or reads in bands are then unreadable.
 const tiff_detail::TiffModule* TiffLibrary();
+// The TIFF file at `path` open through the module, libtiff's handlers reset first; empty
+// when the module is missing, the path is no regular file or libtiff cannot open it.
+using TiffFilePtr = std::unique_ptr<tiff_detail::TiffFile, void (*)(tiff_detail::TiffFile*)>;
+TiffFilePtr OpenTiff(const QString& path);
 
 // True for file name suffixes (lower case) that ImageMagick reads better than Qt.
 bool IsMagickSuffix(const QString& suffix);

@@ -356,16 +356,11 @@ DeclaredPicture PsdSize(Reader& r) {
 // be far larger than the page, and samples many and wide), bounded by 8 bytes a pixel of
 // the page; and the strips or tiles themselves, each within the file.
 DeclaredPicture TiffSize(const QString& path, int page) {
-  using tiff_detail::TiffFile;
-  const tiff_detail::TiffModule* tiff = TiffLibrary();
-  if (!tiff) return {};
-  const qint64 fileSize = QFileInfo(path).size();
-  ResetTiffHandlers();
-  TiffFile* file = IsRegularFile(path) ? tiff->open(QFile::encodeName(path).constData()) : nullptr;
+  const TiffFilePtr file = OpenTiff(path);
   if (!file) return {};
-  const std::unique_ptr<TiffFile, void (*)(TiffFile*)> closer(file, tiff->close);
   uint32_t width = 0, height = 0;
-  if (!tiff->checkedSize(file, page, fileSize, &width, &height)) return {};
+  if (!TiffLibrary()->checkedSize(file.get(), page, QFileInfo(path).size(), &width, &height))
+    return {};
   return Sized(width, height);
 }
 

@@ -112,8 +112,7 @@ namespace {
 // The module, loaded on the first call; nullptr (and a warning in the log) when it cannot
 // be loaded: the pictures only it reads are then unreadable.
 const MagickModule* Module() {
-  const auto* module = static_cast<const MagickModule*>(LoadModule("magick"));
-  return module && module->abi == kMagickModuleAbi ? module : nullptr;
+  return LoadModuleInterface<MagickModule>("magick", kMagickModuleAbi);
 }
 
 const MagickHost& Host() {

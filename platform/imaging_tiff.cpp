@@ -1,11 +1,13 @@
 // libtiff's side of the imaging control: the TIFF module, and libtiff's handlers kept safe
 // for every reader of TIFF in the process.
+#include <QFile>
 #include <QLoggingCategory>
 #include <cstdarg>
 #include <cstdio>
 
 #include "platform/imaging_codecs.h"
 #include "platform/module_loader.h"
+#include "platform/readguard.h"
 
 namespace platform::imaging_detail {
 
@@ -22,8 +24,14 @@ void LogTiffMessage(const char* module, const char* format, va_list args) {
 }  // namespace
 
 const tiff_detail::TiffModule* TiffLibrary() {
-  const auto* module = static_cast<const tiff_detail::TiffModule*>(LoadModule("tiff"));
-  return module && module->abi == tiff_detail::kTiffModuleAbi ? module : nullptr;
+  return LoadModuleInterface<tiff_detail::TiffModule>("tiff", tiff_detail::kTiffModuleAbi);
+}
+
+TiffFilePtr OpenTiff(const QString& path) {
+  const tiff_detail::TiffModule* tiff = TiffLibrary();
+  if (!tiff || !IsRegularFile(path)) return {nullptr, nullptr};
+  ResetTiffHandlers();
+  return {tiff->open(QFile::encodeName(path).constData()), tiff->close};
 }
 
 // ImageMagick's TIFF coder (loaded for CALS and others) installs libtiff handlers and a

@@ -19,12 +19,7 @@ namespace media_detail {
 
 const MediaModule* LoadMediaModule(QString* error) {
   InitMediaBackend();
-  const auto* module = static_cast<const MediaModule*>(LoadModule("media", error));
-  if (module && module->abi != kMediaModuleAbi) {
-    if (error) *error = QStringLiteral("the media module is of another build");
-    return nullptr;
-  }
-  return module;
+  return LoadModuleInterface<MediaModule>("media", kMediaModuleAbi, error);
 }
 
 }  // namespace media_detail

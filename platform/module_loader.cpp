@@ -67,4 +67,11 @@ const void* LoadModule(const char* name, QString* error) {
   return it->second.entry;
 }
 
+void NoteModuleOfAnotherBuild(const char* name, QString* error) {
+  const QString reason =
+      QStringLiteral("the %1 module is of another build").arg(QLatin1String(name));
+  qCWarning(lcModule).noquote() << reason;
+  if (error) *error = reason;
+}
+
 }  // namespace platform
