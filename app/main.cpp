@@ -1,6 +1,5 @@
 // The program's entry: creates the application object and calls Main.
 #include <QApplication>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -53,7 +52,7 @@ int main(int argc, char** argv) {
   // (shown from the event loop) still finds them ready. The shipped files are used only
   // after the window is up.
   platform::WarmUpImageDecoders();
-  QTimer::singleShot(0, [] { platform::InstallShippedFiles(); });
+  platform::InstallShippedFilesAfterFirstFrame();
   const int rc = app.exec();
   std::fflush(stdout);
   std::fflush(stderr);

@@ -3,8 +3,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QEvent>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTimer>
+#include <stdexcept>
+
+#include "platform/program_error.h"
 
 namespace platform {
 
@@ -16,15 +21,52 @@ QString AppFolderPath() {
   return path;
 }
 
-void InstallShippedFiles() {
-  const QString from = QCoreApplication::applicationDirPath() + "/resources";
+void InstallShippedFiles(const QString& from) {
+  const QString source =
+      from.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/resources") : from;
   const QString to = AppFolderPath();
-  QDirIterator it(from, QDir::Files);
+  QDirIterator it(source, QDir::Files);
   while (it.hasNext()) {
     it.next();
     const QString dest = to + it.fileName();
-    if (!QFile::exists(dest)) QFile::copy(it.filePath(), dest);
+    if (QFile::exists(dest)) continue;
+    QFile file(it.filePath());
+    if (!file.copy(dest))
+      LogSwallowed(SwallowLabel{"shipped"}, "shipped file",
+                   std::runtime_error(QStringLiteral("%1 -> %2: %3")
+                                          .arg(it.filePath(), dest, file.errorString())
+                                          .toStdString()));
   }
+}
+
+namespace {
+
+// Waits for the first paint of any widget. The copies are posted from inside it, so they
+// run once that paint and its flush to the window system are done.
+class FirstFrameWatch : public QObject {
+ public:
+  FirstFrameWatch(QObject* parent, QString from) : QObject(parent), from_(std::move(from)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !posted_) {
+      posted_ = true;
+      QCoreApplication::instance()->removeEventFilter(this);
+      QTimer::singleShot(0, QCoreApplication::instance(),
+                         [from = from_] { InstallShippedFiles(from); });
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QString from_;
+  bool posted_ = false;
+};
+
+}  // namespace
+
+void InstallShippedFilesAfterFirstFrame(const QString& from) {
+  QCoreApplication* app = QCoreApplication::instance();
+  app->installEventFilter(new FirstFrameWatch(app, from));
 }
 
 }  // namespace platform

@@ -7,8 +7,13 @@ namespace platform {
 // Created on first use; the program's shipped files are copied in when missing.
 QString AppFolderPath();
 
-// Copies the shipped files (help texts, header, sounds, pictures) from the folder
-// beside the binary into AppFolderPath() when they are missing there.
-void InstallShippedFiles();
+// Copies the shipped files (help texts, header, sounds, pictures) from `from` (by default
+// the folder "resources" beside the binary) into AppFolderPath() when they are missing
+// there. A file that cannot be copied is logged and left out; the others still come.
+void InstallShippedFiles(const QString& from = {});
+
+// InstallShippedFiles once the program's first frame has gone out: the copies (each one
+// written through to the disk) never hold up the first window.
+void InstallShippedFilesAfterFirstFrame(const QString& from = {});
 
 }  // namespace platform

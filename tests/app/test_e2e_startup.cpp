@@ -64,6 +64,11 @@ TEST(EndToEnd, MainWindowSecondCopyAndSignalShutdown) {
         x, dataHome.path() + QStringLiteral("/screen.png"), first, test_support::kHangMs))
         << "the title panel did not come and go";
   ASSERT_EQ(first.state(), QProcess::Running);
+  // The files the program ships come into the data folder once its window is up.
+  for (const char* name : {"Readme.txt", "PB.wav", "mp4.bmp"})
+    EXPECT_TRUE(PollUntil([&] { return QFile::exists(appFolder + QString::fromLatin1(name)); },
+                          test_support::kHangMs))
+        << name;
 
   if (canShoot) {
     const QImage image = x.Screenshot(dataHome.path() + QStringLiteral("/screen.png"));
