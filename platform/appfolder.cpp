@@ -5,7 +5,6 @@
 #include <QDirIterator>
 #include <QEvent>
 #include <QFile>
-#include <QStandardPaths>
 #include <QTimer>
 #include <stdexcept>
 
@@ -47,8 +46,8 @@ class FirstFrameWatch : public QObject {
  public:
   FirstFrameWatch(QObject* parent, QString from) : QObject(parent), from_(std::move(from)) {}
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !posted_) {
-      posted_ = true;
+    if (event->type() == QEvent::Paint) {
+      // Removed at once: no later event reaches this filter.
       QCoreApplication::instance()->removeEventFilter(this);
       QTimer::singleShot(0, QCoreApplication::instance(),
                          [from = from_] { InstallShippedFiles(from); });
@@ -59,7 +58,6 @@ class FirstFrameWatch : public QObject {
 
  private:
   QString from_;
-  bool posted_ = false;
 };
 
 }  // namespace
