@@ -13,6 +13,7 @@
 #include "platform/appfolder.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/first_paint.h"
 #include "platform/fonts.h"
 #include "platform/imaging.h"
 #include "platform/mediaplayer.h"
@@ -23,14 +24,13 @@ int main(int argc, char** argv) {
   platform::InitMediaBackend();
   platform::Application app(argc, argv);
   // Beside the main window's making: the font database (InstallFontSubstitutions), which
-  // its first text waits for, and the image plugins its first icon would load. Where no
-  // session bus can be reached, refusing it changes the environment for a moment: that is
-  // done before the font database's thread starts, as fontconfig reads the environment.
+  // its first text waits for. Where no session bus can be reached, refusing it changes the
+  // environment for a moment: that is done before the font database's thread starts, as
+  // fontconfig reads the environment.
   const bool busReachable = platform::SessionBusReachable();
   if (!busReachable) platform::ConnectSessionBus(busReachable);
   platform::InstallFontSubstitutions();
   if (busReachable) platform::ConnectSessionBus(busReachable);
-  platform::StartLoadingImagePlugins();
   // The program ends through the main window's unload, never because a window hid.
   app.setQuitOnLastWindowClosed(false);
   mainwindow::Register();
@@ -47,12 +47,13 @@ int main(int argc, char** argv) {
   QStringList arguments = app.arguments();
   arguments.removeFirst();
   core::Main(arguments);
-  // After the main window is loaded and shown, while its first paint waits for the window
-  // system: the decoders are not warmed beside the program's start-up, and the first slide
-  // (shown from the event loop) still finds them ready. The shipped files are used only
-  // after the window is up.
-  platform::WarmUpImageDecoders();
-  platform::InstallShippedFilesAfterFirstFrame();
+  // Once the first window is on the screen: loading the decoders' plugins beside the first
+  // paint slowed it, and the shipped files (each copy written through to the disk) are
+  // used only after the window is up.
+  platform::RunAfterFirstPaint([] {
+    platform::WarmUpImageDecoders();
+    platform::InstallShippedFiles();
+  });
   const int rc = app.exec();
   std::fflush(stdout);
   std::fflush(stderr);

@@ -3,9 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QEvent>
 #include <QFile>
-#include <QTimer>
 #include <stdexcept>
 
 #include "platform/program_error.h"
@@ -36,35 +34,6 @@ void InstallShippedFiles(const QString& from) {
                                           .arg(it.filePath(), dest, file.errorString())
                                           .toStdString()));
   }
-}
-
-namespace {
-
-// Waits for the first paint of any widget. The copies are posted from inside it, so they
-// run once that paint and its flush to the window system are done.
-class FirstFrameWatch : public QObject {
- public:
-  FirstFrameWatch(QObject* parent, QString from) : QObject(parent), from_(std::move(from)) {}
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) {
-      // Removed at once: no later event reaches this filter.
-      QCoreApplication::instance()->removeEventFilter(this);
-      QTimer::singleShot(0, QCoreApplication::instance(),
-                         [from = from_] { InstallShippedFiles(from); });
-      deleteLater();
-    }
-    return false;
-  }
-
- private:
-  QString from_;
-};
-
-}  // namespace
-
-void InstallShippedFilesAfterFirstFrame(const QString& from) {
-  QCoreApplication* app = QCoreApplication::instance();
-  app->installEventFilter(new FirstFrameWatch(app, from));
 }
 
 }  // namespace platform

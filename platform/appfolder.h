@@ -12,8 +12,4 @@ QString AppFolderPath();
 // there. A file that cannot be copied is logged and left out; the others still come.
 void InstallShippedFiles(const QString& from = {});
 
-// InstallShippedFiles once the program's first frame has gone out: the copies (each one
-// written through to the disk) never hold up the first window.
-void InstallShippedFilesAfterFirstFrame(const QString& from = {});
-
 }  // namespace platform

@@ -278,16 +278,6 @@ void WarmUpImageDecoders() {
   });
 }
 
-void StartLoadingImagePlugins() {
-  QThreadPool::globalInstance()->start([] {
-    // The question an icon's file meets: which plugin reads "png"; each is loaded to answer.
-    QByteArray none;
-    QBuffer buffer(&none);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader(&buffer, "png").canRead();
-  });
-}
-
 QString ImagingControl::ImageVersionText() { return QStringLiteral("ImagingControl 2024"); }
 
 void ImagingControl::RequireImage() const {

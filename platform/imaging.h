@@ -25,15 +25,10 @@ struct ImageFileInfo {
   QString format;        // lower-case short name: "jpeg", "png", "pcx", ...
 };
 
-// Loads Qt's image format plugins and the JPEG decoders on a thread of their own, so that
-// the first slide of a show does not wait for them. Returns at once.
+// Loads Qt's image format plugins and the JPEG decoders on a pool thread, so that the first
+// slide of a show or the first icon of a window does not wait for them (Qt's reader asks
+// every plugin before it uses its own PNG decoder). Returns at once.
 void WarmUpImageDecoders();
-
-// Loads Qt's image format plugins on a pool thread. Qt's reader asks every plugin
-// whether it reads a file before it uses its own PNG decoder, so the first icon a window
-// makes (the menu bar's, the folder list's) would load them all in front of the first
-// paint. Call right after the application object exists; returns at once.
-void StartLoadingImagePlugins();
 
 class ImagingControl {
  public:

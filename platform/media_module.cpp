@@ -3,14 +3,12 @@
 #include "platform/media_module.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QList>
 #include <QThread>
-#include <QTimer>
-#include <QWidget>
 #include <functional>
 
 #include "platform/cdaudio_clock.h"
+#include "platform/first_paint.h"
 #include "platform/module_loader.h"
 
 namespace platform {
@@ -97,23 +95,6 @@ void StartWarmUp() {
            });
 }
 
-// Waits for the first paint of a window, then starts the warm-up from the event loop.
-class FirstPaintWatch : public QObject {
- public:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    // Any widget shown on the screen (a window covered by its children gets no paint event
-    // of its own; a hidden one painted into a picture is not on the screen).
-    if (event->type() == QEvent::Paint && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->isVisible()) {
-      QCoreApplication::instance()->removeEventFilter(this);
-      deleteLater();
-      // Once the window system has had the painted window.
-      QTimer::singleShot(kWarmUpDelayMs, QCoreApplication::instance(), &StartWarmUp);
-    }
-    return false;
-  }
-};
-
 }  // namespace
 
 namespace {
@@ -127,7 +108,8 @@ void WarmUpMediaAfterFirstPaint() {
   static bool asked = false;
   if (asked || !QCoreApplication::instance()) return;
   asked = true;
-  QCoreApplication::instance()->installEventFilter(new FirstPaintWatch);
+  // Once the window system has had the painted window.
+  RunAfterFirstPaint(&StartWarmUp, kWarmUpDelayMs);
 }
 
 std::unique_ptr<PcmOutput> MakeSystemPcmOutput() {

@@ -1,16 +1,13 @@
-// The data folder's shipped files: copied in where missing, after the first frame, and a
-// file that cannot be copied is logged while the others still come.
+// The data folder's shipped files: copied in where missing, and a file that cannot be
+// copied is logged while the others still come.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QLoggingCategory>
-#include <QPaintEvent>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QWidget>
 
 #include "platform/appfolder.h"
-#include "tests/support/wait.h"
 
 namespace {
 
@@ -45,32 +42,9 @@ class AppFolderTest : public ::testing::Test {
   QString folder_;
 };
 
-// Records whether the shipped file was already in the data folder at each paint.
-class PaintWitness : public QWidget {
- public:
-  explicit PaintWitness(QString watched) : watched_(std::move(watched)) { resize(80, 60); }
-  QList<bool> seenAtPaint;
-
- protected:
-  void paintEvent(QPaintEvent*) override { seenAtPaint.append(QFile::exists(watched_)); }
-
- private:
-  QString watched_;
-};
-
-TEST_F(AppFolderTest, ShippedFilesComeAfterTheFirstFrameAndOnlyWhereMissing) {
+TEST_F(AppFolderTest, ShippedFilesComeOnlyWhereMissing) {
   ASSERT_TRUE(Write(folder_ + QStringLiteral("PB.wav"), "the user's own"));
-  platform::InstallShippedFilesAfterFirstFrame(shipped_);
-  // Nothing is copied before a window has painted.
-  platform::ProcessPendingEvents();
-  EXPECT_FALSE(QFile::exists(folder_ + QStringLiteral("Readme.txt")));
-
-  PaintWitness window(folder_ + QStringLiteral("Readme.txt"));
-  window.show();
-  ASSERT_TRUE(test_support::WaitFor([&] { return !window.seenAtPaint.isEmpty(); }));
-  EXPECT_FALSE(window.seenAtPaint.first()) << "the copies came before the first frame";
-  ASSERT_TRUE(
-      test_support::WaitFor([&] { return QFile::exists(folder_ + QStringLiteral("Readme.txt")); }));
+  platform::InstallShippedFiles(shipped_);
   EXPECT_EQ(Read(folder_ + QStringLiteral("Readme.txt")), "help\r\n");
   EXPECT_EQ(Read(folder_ + QStringLiteral("PB.wav")), "the user's own");
 }
