@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QLockFile>
 #include <QSocketNotifier>
 #include <algorithm>
 #include <csignal>
@@ -24,6 +23,7 @@
 #include "core/state.h"
 #include "platform/appfolder.h"
 #include "platform/form.h"
+#include "platform/processlock.h"
 #include "platform/raise.h"
 
 namespace core {
@@ -106,7 +106,7 @@ bool AutoStartWanted(CmdLineFileKind cmdLineMode, int slideCount, bool autoStart
 // whose holder is alive is another copy running; a dead holder's lock is stale and goes.
 // Copies starting together race for the same lowest file, so one of them sees the other.
 namespace {
-QLockFile* g_lock = nullptr;
+platform::ProcessLock* g_lock = nullptr;
 bool g_haveLock = false;
 
 QString CopyLockPath(int slot) {
@@ -139,25 +139,13 @@ QList<int> ExistingLockSlots() {
   std::sort(found.begin(), found.end());
   return found;
 }
-
-// True when the lock at `path` is held by a live copy (this one's own lock excepted).
-bool HeldByAnotherCopy(const QString& path) {
-  QLockFile probe(path);
-  probe.setStaleLockTime(0);  // only a live holder counts, however old its lock
-  if (probe.tryLock(0)) {
-    probe.unlock();
-    return false;
-  }
-  return probe.error() == QLockFile::LockFailedError;
-}
 }  // namespace
 
 bool AnotherCopyRunning() {
   if (!g_haveLock) {
     for (int slot = 0; slot < 10000 && !g_haveLock; ++slot) {
-      auto* lock = new QLockFile(CopyLockPath(slot));
-      lock->setStaleLockTime(0);
-      if (lock->tryLock(0)) {
+      auto* lock = new platform::ProcessLock(CopyLockPath(slot));
+      if (lock->TryLock()) {
         g_lock = lock;
         g_haveLock = true;
       } else {
@@ -168,14 +156,14 @@ bool AnotherCopyRunning() {
   bool other = false;
   for (int slot : ExistingLockSlots()) {
     const QString path = CopyLockPath(slot);
-    if (g_lock && path == g_lock->fileName()) continue;
-    if (HeldByAnotherCopy(path)) other = true;
+    if (g_lock && path == g_lock->FileName()) continue;
+    if (platform::LockFileHeld(path)) other = true;
   }
   return other;
 }
 
 void ReleaseSingleCopyLock() {
-  if (g_lock && g_haveLock) g_lock->unlock();
+  if (g_lock && g_haveLock) g_lock->Unlock();
   g_haveLock = false;
   delete g_lock;
   g_lock = nullptr;
