@@ -22,13 +22,19 @@
 
 int main(int argc, char** argv) {
   platform::InitMediaBackend();
+  // fontconfig's configuration, which the main window's first text waits for, is read beside
+  // the application object's making.
+  platform::StartReadingFontConfiguration();
   platform::Application app(argc, argv);
   // Beside the main window's making: the font database (InstallFontSubstitutions), which
   // its first text waits for. Where no session bus can be reached, refusing it changes the
-  // environment for a moment: that is done before the font database's thread starts, as
-  // fontconfig reads the environment.
+  // environment for a moment: that is done once fontconfig has read its configuration and
+  // before the font database's thread starts, as fontconfig reads the environment.
   const bool busReachable = platform::SessionBusReachable();
-  if (!busReachable) platform::ConnectSessionBus(busReachable);
+  if (!busReachable) {
+    platform::WaitForFontConfiguration();
+    platform::ConnectSessionBus(busReachable);
+  }
   platform::InstallFontSubstitutions();
   if (busReachable) platform::ConnectSessionBus(busReachable);
   // The program ends through the main window's unload, never because a window hid.

@@ -1,5 +1,7 @@
 #include "platform/fonts.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -15,6 +17,13 @@ namespace {
 std::thread*& FillingThread() {
   static std::thread* filling = nullptr;
   return filling;
+}
+
+// fontconfig's configuration and caches, read on a thread of their own while the
+// application object is made: Qt's font database, filled later, finds them read.
+std::thread*& ReadingThread() {
+  static std::thread* reading = nullptr;
+  return reading;
 }
 
 // Before the application object goes, or at the process's exit, whichever comes first: the
@@ -34,7 +43,20 @@ void StartFillingFontDatabase() {
 
 }  // namespace
 
+void StartReadingFontConfiguration() {
+  // Qt's window-system connection takes the launcher's startup id out of the environment
+  // while the application object is made: fontconfig must not read the environment then.
+  if (ReadingThread() || qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID")) return;
+  ReadingThread() = new std::thread([] { FcInit(); });
+  std::atexit(WaitForFontConfiguration);
+}
+
+void WaitForFontConfiguration() {
+  if (ReadingThread() && ReadingThread()->joinable()) ReadingThread()->join();
+}
+
 void InstallFontSubstitutions() {
+  WaitForFontConfiguration();
   StartFillingFontDatabase();
   QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
   QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"));

@@ -11,6 +11,7 @@ RUN=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev
   libmagick++-6.q16-dev libturbojpeg0-dev libjpeg62-turbo-dev libtiff-dev libpng-dev
+  libfontconfig-dev
   libgstreamer1.0-dev libcdio-dev libcdio-paranoia-dev
   # loaded at run time: Qt's image formats (WebP, icons, Targa) and its Japanese dialog
   # texts; GStreamer's players, decoders and sinks (MIDI through fluidsynth with its sound
