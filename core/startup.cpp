@@ -106,8 +106,7 @@ bool AutoStartWanted(CmdLineFileKind cmdLineMode, int slideCount, bool autoStart
 // whose holder is alive is another copy running; a dead holder's lock is stale and goes.
 // Copies starting together race for the same lowest file, so one of them sees the other.
 namespace {
-platform::ProcessLock* g_lock = nullptr;
-bool g_haveLock = false;
+platform::ProcessLock* g_lock = nullptr;  // this copy's lock, once taken
 
 QString CopyLockPath(int slot) {
   const QString folder = platform::AppFolderPath();
@@ -142,16 +141,12 @@ QList<int> ExistingLockSlots() {
 }  // namespace
 
 bool AnotherCopyRunning() {
-  if (!g_haveLock) {
-    for (int slot = 0; slot < 10000 && !g_haveLock; ++slot) {
-      auto* lock = new platform::ProcessLock(CopyLockPath(slot));
-      if (lock->TryLock()) {
-        g_lock = lock;
-        g_haveLock = true;
-      } else {
-        delete lock;
-      }
-    }
+  for (int slot = 0; slot < 10000 && !g_lock; ++slot) {
+    auto* lock = new platform::ProcessLock(CopyLockPath(slot));
+    if (lock->TryLock())
+      g_lock = lock;
+    else
+      delete lock;
   }
   bool other = false;
   for (int slot : ExistingLockSlots()) {
@@ -163,9 +158,7 @@ bool AnotherCopyRunning() {
 }
 
 void ReleaseSingleCopyLock() {
-  if (g_lock && g_haveLock) g_lock->Unlock();
-  g_haveLock = false;
-  delete g_lock;
+  delete g_lock;  // lets go of the lock and removes its file
   g_lock = nullptr;
 }
 

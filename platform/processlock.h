@@ -19,7 +19,6 @@ class ProcessLock {
   bool TryLock();
   // Removes the file and lets go; nothing when not held.
   void Unlock();
-  bool IsLocked() const { return fd_ >= 0; }
   const QString& FileName() const { return path_; }
 
  private:

@@ -13,6 +13,7 @@
 
 #include "core/linklist_file.h"
 #include "test_startup_fixture.h"
+#include "tests/support/lock_holder.h"
 
 namespace {
 
@@ -261,17 +262,9 @@ TEST(SingleCopyHelper, DISABLED_HoldLock) {
 
 // Starts a process that holds the lock file `name` of the program's folder until killed.
 void HoldLockInAnotherProcess(QProcess& other, const QString& name) {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("SLIDESHOW_TEST_LOCK"), platform::AppFolderPath() + name);
-  other.setProcessEnvironment(env);
-  other.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=SingleCopyHelper.DISABLED_HoldLock"),
-               QStringLiteral("--gtest_also_run_disabled_tests")});
-  ASSERT_TRUE(other.waitForStarted());
-  ASSERT_TRUE(WaitFor([&other] {
-    other.waitForReadyRead(10);
-    return other.peek(4096).contains("locked");
-  }));
+  test_support::HoldLockInAnotherProcess(other,
+                                         QStringLiteral("SingleCopyHelper.DISABLED_HoldLock"),
+                                         platform::AppFolderPath() + name);
 }
 
 TEST_F(StartupTest, SecondCopyWithSecondInstanceOffEndsAtOnceAndWritesNothing) {

@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "platform/processlock.h"
-#include "tests/support/wait.h"
+#include "tests/support/lock_holder.h"
 
 namespace {
 
@@ -52,17 +52,8 @@ TEST(ProcessLockTest, ADeadHoldersFileIsStaleAndGoes) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("copy.lock"));
   QProcess holder;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("SLIDESHOW_TEST_LOCK"), path);
-  holder.setProcessEnvironment(env);
-  holder.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=ProcessLockHelper.DISABLED_HoldLock"),
-                QStringLiteral("--gtest_also_run_disabled_tests")});
-  ASSERT_TRUE(holder.waitForStarted());
-  ASSERT_TRUE(test_support::WaitFor([&] {
-    holder.waitForReadyRead(10);
-    return holder.peek(4096).contains("locked");
-  }));
+  test_support::HoldLockInAnotherProcess(
+      holder, QStringLiteral("ProcessLockHelper.DISABLED_HoldLock"), path);
   EXPECT_TRUE(platform::LockFileHeld(path));
   platform::ProcessLock mine(path);
   EXPECT_FALSE(mine.TryLock());
