@@ -20,7 +20,9 @@ QList<qsizetype> AdmittedRows(const QStringList& paths) {
 }
 
 QStringList AdmitListPaths(const QStringList& paths) {
-  return PickRows(paths, AdmittedRows(paths));
+  const QList<qsizetype> rows = AdmittedRows(paths);
+  // All admitted, as nearly always: the list itself, shared rather than copied entry by entry.
+  return rows.size() == paths.size() ? paths : PickRows(paths, rows);
 }
 
 bool AdmitListPath(const QString& path) { return !AdmitListPaths({path}).isEmpty(); }

@@ -20,6 +20,7 @@ QList<qsizetype> AdmittedRows(const QStringList& paths);
 template <class List>
 List PickRows(const List& list, const QList<qsizetype>& rows) {
   List picked;
+  picked.reserve(rows.size());
   for (qsizetype row : rows)
     if (row < static_cast<qsizetype>(list.size())) picked.push_back(list[row]);
   return picked;

@@ -241,16 +241,14 @@ void ApplySlideshowContents(const QString& path, SlideshowContents& c) {
   if (c.noScheduleLines) c.records = QStringList(n, QString());
   CommitSlides(c.slides, c.records);
   lists.SlideEndIndex = static_cast<short>(n + 1);
-  QStringList editorSlides, editorRecords;
-  editorSlides.reserve(n);
-  editorRecords.reserve(n);
-  for (int i = 0; i < n; ++i) {
-    if (!c.inEditor[static_cast<size_t>(i)]) continue;
-    editorSlides.append(c.slides[i]);
-    editorRecords.append(c.records[i]);
-  }
-  SlideListPaths().Reset(editorSlides);
-  SlideListSchedules().Reset(editorRecords);
+  QList<qsizetype> editorRows;
+  editorRows.reserve(n);
+  for (int i = 0; i < n; ++i)
+    if (c.inEditor[static_cast<size_t>(i)]) editorRows.append(i);
+  // Without movies, as nearly always, the editor shares the lists rather than copies them.
+  const bool whole = editorRows.size() == n;
+  SlideListPaths().Reset(whole ? c.slides : PickRows(c.slides, editorRows));
+  SlideListSchedules().Reset(whole ? c.records : PickRows(c.records, editorRows));
 
   CommitCdProgram(c.cdProgram);
   lists.CdProgramPosition = 0;

@@ -203,9 +203,24 @@ QString FromCp932(QByteArrayView bytes) {
 }
 
 bool CanEncodeCp932(const QString& text) {
-  bool ok = false;
-  ToCp932(text, &ok);
-  return ok;
+  // Checked without writing the bytes: every list path is checked as a file is read.
+  const Tables* tables = nullptr;
+  const QChar* chars = text.constData();
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = chars[i].unicode();
+    if (c < 0x80) continue;
+    if (IsEscapedByte(chars, i)) {
+      // Only a carried lead byte can make the text read back otherwise: the whole
+      // conversion decides.
+      if (!IsCp932LeadByte(static_cast<unsigned char>(c - kEscapeBase))) continue;
+      bool ok = false;
+      ToCp932(text, &ok);
+      return ok;
+    }
+    if (!tables) tables = &Cp932Tables();
+    if (!tables->valid || tables->code[c] == kNotHeld) return false;
+  }
+  return true;
 }
 
 qsizetype Cp932CharCount(const QByteArray& bytes) {

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
-#include <bitset>
 #include <cmath>
 #include <cstring>
 
@@ -40,8 +39,6 @@ void CheckWritableTarget(const QString& path) {
 bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool IsLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
-// How FromCp932 carries a byte that forms no character.
-bool IsCarriedByte(QChar c) { return c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF; }
 
 // Trims the ASCII white space a number item may hold (a quoted item keeps its blanks);
 // a full-width blank is a character of the item.
@@ -178,30 +175,10 @@ void TextFile::WriteBytes(const QByteArray& bytes) {
 
 // Characters seen to go into code page 932 and back unchanged. The list files repeat the
 // same few hundred characters line after line; a character is converted once to learn it.
-bool TextFile::Cp932Holds(const QString& text) {
-  thread_local std::bitset<0x10000> known;
-  QString unknown;
-  bool carried = false;
-  for (QChar c : text) {
-    if (c.unicode() < 0x80 || known[c.unicode()]) continue;
-    carried = carried || IsCarriedByte(c);
-    unknown += c;
-  }
-  if (unknown.isEmpty()) return true;
-  // A byte carried from the file pairs with the bytes beside it, so it is checked where it
-  // stands, and every time. The code page has no shift states, so the other characters
-  // convert alone as within the text. A half of a surrogate pair never converts:
-  // characters beyond it are not in the page.
-  if (!CanEncodeCp932(carried ? text : unknown)) return false;
-  for (QChar c : unknown)
-    if (!IsCarriedByte(c)) known[c.unicode()] = true;
-  return true;
-}
-
 void TextFile::Print(const QString& text) {
   Require(FileMode::Output, FileMode::Append);
   if (writeFailed_) Throw(kErrDeviceIo, "Device I/O error: an earlier write failed", path_);
-  if (!Cp932Holds(text)) {
+  if (!CanEncodeCp932(text)) {
     // Writing a substitute would save a different path or text than the user's.
     writeFailed_ = true;
     Throw(kErrInvalidCall, "Text holds a character that code page 932 cannot hold", path_);

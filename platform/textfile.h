@@ -140,7 +140,6 @@ class TextFile {
   void Require(FileMode a, FileMode b) const;
   void Require(FileMode a) const { Require(a, a); }
   void WriteBytes(const QByteArray& bytes);
-  static bool Cp932Holds(const QString& text);
   void FlushPending();
 
   // Input: whole lines decoded a slice at a time. Converting each line alone would

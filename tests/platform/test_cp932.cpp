@@ -80,12 +80,14 @@ TEST(Cp932, BadBytesRoundTripUnchanged) {
     bool ok = false;
     EXPECT_EQ(ToCp932(text, &ok), bytes);
     EXPECT_TRUE(ok);
+    EXPECT_TRUE(CanEncodeCp932(text));
     EXPECT_EQ(Cp932ByteLength(text), bytes.size());
   }
   // A real surrogate pair is a character the code page cannot hold, not carried bytes.
   bool ok = true;
   EXPECT_TRUE(ToCp932(QString::fromUtf8("😀"), &ok).isEmpty());
   EXPECT_FALSE(ok);
+  EXPECT_FALSE(CanEncodeCp932(QString::fromUtf8("😀")));
 }
 
 // An IBM extension character read in its second code (0xFA54 for U+FFE2) is written in
@@ -98,6 +100,7 @@ TEST(Cp932, CarriedLeadByteBeforeARecodedCharacterIsRefusedNotCorrupted) {
   bool ok = true;
   EXPECT_TRUE(ToCp932(text, &ok).isEmpty());
   EXPECT_FALSE(ok);
+  EXPECT_FALSE(CanEncodeCp932(text));
   // Without the carried byte the character is held, in its first code.
   EXPECT_EQ(ToCp932(QString(QChar(0xFFE2)), &ok), QByteArray("\x81\xCA"));
   EXPECT_TRUE(ok);
