@@ -7,7 +7,7 @@
 // first run (from a fresh state) and steady state. One without pauses is designed to last
 // its own drawing with the window's repaints off plus the one repaint of the whole surface
 // that follows it, each timed until the window system has it, alternating with the shown
-// runs (medians of 9 pairs, from a fresh state and steady). BENCH_EFFECTS_ONLY="erase from
+// runs (medians of 21 pairs, from a fresh state and steady). BENCH_EFFECTS_ONLY="erase from
 // outside" times only the cases whose side and name start so. Exits 1 when a figure misses
 // its target. Under QT_QPA_PLATFORM=xcb (scripts/bench-show-period.sh runs it so under Xvfb)
 // the window is a real X window.
@@ -308,8 +308,8 @@ int main(int argc, char** argv) {
     bench::Settle();
     return std::chrono::duration<double, std::milli>(t1 - t0).count();
   };
-  constexpr int kFreshRounds = 9;
-  constexpr int kSteadyRounds = 9;
+  constexpr int kFreshRounds = 21;
+  constexpr int kSteadyRounds = 21;
   int misses = 0;
   const QByteArray only = qgetenv("BENCH_EFFECTS_ONLY");
   for (const TimingCase& c : cases) {

@@ -267,8 +267,8 @@ class EffectCanvas {
   bool coverFill_ = false;
   QRgb coverColour_ = 0;
   QRect coverBounds_;
-  std::vector<QRect> cover_;  // united only when asked
-  std::chrono::steady_clock::time_point lastEvents_{};
+  std::vector<QRect> cover_;                                         // united only when asked
+  std::optional<std::chrono::steady_clock::time_point> lastEvents_;  // none yet
   std::chrono::steady_clock::duration lastEventsCost_{};
 
   // Pacing by deadlines: when the pauses so far are due to end, from the first pause on.

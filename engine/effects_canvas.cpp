@@ -274,12 +274,15 @@ void EffectCanvas::ProcessNow() {
   }
   if (drawingStamp && drawingStamp() != stamp) ForgetCover();
   lastEvents_ = Now();
-  lastEventsCost_ = lastEvents_ - start;
+  lastEventsCost_ = *lastEvents_ - start;
 }
 
 void EffectCanvas::StepEvents() {
   const auto interval = Pacing().stepEventInterval;
   if (interval.count() > 0) {
+    // The count starts at the first step: events were processed just before the effect,
+    // and a repaint of its first steps alone would come sooner than a screen can show it.
+    if (!lastEvents_) lastEvents_ = Now();
     // Steps that run late ask for events at most so often that their repaints (a whole
     // screen pushed to the window system, when blocks lie all over it) take no more than
     // an eighth of the time: otherwise the repaints, not the pauses, set the length.
@@ -288,7 +291,7 @@ void EffectCanvas::StepEvents() {
     using Duration = std::chrono::steady_clock::duration;
     const Duration longest = std::max<Duration>(interval, kLongestEventGap);
     const Duration gap = std::clamp<Duration>(kRepaintShare * lastEventsCost_, interval, longest);
-    if (Now() - lastEvents_ < gap) return;
+    if (Now() - *lastEvents_ < gap) return;
   }
   ProcessNow();
 }

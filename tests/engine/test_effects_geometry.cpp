@@ -626,6 +626,30 @@ TEST(EffectPacingTest, EveryDesignedPauseWaitsOnOrOffTheScreen) {
   SetEffectPacing(EffectPacing::Default());
 }
 
+// Steps with no time to wait (the fastest speeds) repaint at most every step-event interval,
+// counted from the effect's start: a repaint of the first steps alone, sooner than a
+// screen can show it, would only make a short effect longer.
+TEST(EffectPacingTest, LateStepsRepaintNoSoonerThanTheIntervalFromTheStart) {
+  using namespace std::chrono;
+  FakeClock clock;
+  clock.t += seconds(1);
+  EffectPacing pacing = clock.Pacing(nanoseconds(0));
+  pacing.stepEventInterval = milliseconds(4);
+  SetEffectPacing(pacing);
+  Bench b(30, 20, EffectSide::Display, -30);
+  b.onStepNumber = [&](int) { clock.t += microseconds(500); };  // each step's drawing
+  std::vector<nanoseconds> eventsAt;
+  const auto start = clock.t;
+  b.onEvents = [&](int) { eventsAt.push_back(clock.t - start); };
+  RunEffectCode(b.canvas, kEffectFromTop, 4, 5, 0);
+  ASSERT_FALSE(eventsAt.empty());
+  EXPECT_GE(eventsAt.front(), milliseconds(4));
+  for (size_t i = 1; i < eventsAt.size(); ++i)
+    EXPECT_GE(eventsAt[i] - eventsAt[i - 1], milliseconds(4));
+  EXPECT_TRUE(b.Complete());
+  SetEffectPacing(EffectPacing::Default());
+}
+
 TEST(EffectPacingTest, DefaultTopWipeOfAFullScreenLastsAboutTwoSeconds) {
   // 1081 strips x 740 rounds x the default slot.
   const double rounds = StripPauseRounds(-30, 2.0f, false);
