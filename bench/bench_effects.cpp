@@ -7,10 +7,13 @@
 // first run (from a fresh state) and steady state. One without pauses is designed to last
 // its own drawing with the window's repaints off plus the one repaint of the whole surface
 // that follows it, each timed until the window system has it, alternating with the shown
-// runs (medians of 21 pairs, from a fresh state and steady). BENCH_EFFECTS_ONLY="erase from
-// outside" times only the cases whose side and name start so. Exits 1 when a figure misses
-// its target. Under QT_QPA_PLATFORM=xcb (scripts/bench-show-period.sh runs it so under Xvfb)
-// the window is a real X window.
+// runs: the median of 21 pairs' ratios, from a fresh state and steady, each shown run
+// against the unshown run and repaint taken right after it, so that both share the state
+// the machine is in at that moment (on a virtual machine a 2-ms run's length comes and goes
+// by a fifth from one moment to the next).
+// BENCH_EFFECTS_ONLY="erase from outside" times only the cases whose side and name start
+// so. Exits 1 when a figure misses its target. Under QT_QPA_PLATFORM=xcb
+// (scripts/bench-show-period.sh runs it so under Xvfb) the window is a real X window.
 #include <QApplication>
 #include <QFile>
 #include <QPainter>
@@ -343,11 +346,20 @@ int main(int argc, char** argv) {
         shown.push_back(runOnce(c, true, false));
         hidden.push_back(runOnce(c, false, false, &repaint.emplace_back()));
       }
+      // Each shown run against the unshown run and repaint right after it.
+      const auto pairRatio = [](const std::vector<double>& shownRuns,
+                                const std::vector<double>& hiddenRuns,
+                                const std::vector<double>& repaints) {
+        std::vector<double> ratios;
+        for (size_t i = 0; i < shownRuns.size(); ++i)
+          ratios.push_back(shownRuns[i] / (hiddenRuns[i] + repaints[i]));
+        return test_support::Median(ratios);
+      };
       using test_support::Median;
       realMs = Median(shown);
       designMs = Median(hidden) + Median(repaint);
-      first = Median(freshShown) / (Median(freshHidden) + Median(freshRepaint));
-      steady = realMs / designMs;
+      first = pairRatio(freshShown, freshHidden, freshRepaint);
+      steady = pairRatio(shown, hidden, repaint);
       std::snprintf(note, sizeof note, "  no pauses: drawing unshown %.2f + one repaint %.2f ms",
                     Median(hidden), Median(repaint));
     } else {
