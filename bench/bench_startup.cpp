@@ -4,10 +4,12 @@
 // in the same run (bench/startup_reference/minimal_window.cpp, linked to Qt Widgets
 // alone). A probe in this process reads the screen's middle row and column about every
 // quarter millisecond (XGetImage): the first paint is the first change from the empty
-// screen. The two programs take turns; the first start of each (the program's with no
-// settings files yet) and the median of the others. Target: at most 1.5 x the minimal
-// window's, first run and steady. Exits 1 when a figure misses it, 2 when a program is
-// missing or never reached the screen.
+// screen. The two programs take turns. First starts: each in a data folder of its own with
+// no settings files yet, 5 of each program, the median (one such start alone came 1.1 to
+// 1.6 times the other's from run to run); steady: the median of the starts after the
+// first in one data folder. Target: at most 1.5 x the minimal window's, first start and
+// steady. Exits 1 when a figure misses it, 2 when a program is missing or never reached
+// the screen.
 //
 //   build/bench/bench_startup [starts]      (default 9; pin it with taskset)
 #include <QCoreApplication>
@@ -120,53 +122,67 @@ int main(int argc, char** argv) {
     std::printf("the screen %s could not be read\n", qPrintable(x.Display()));
     return 2;
   }
-  QTemporaryDir dataHome;
-  if (test_support::AppFolderIn(dataHome).isEmpty()) {
-    std::printf("no data folder\n");
-    return 2;
-  }
-  const QProcessEnvironment env = test_support::ProgramEnvironment(x.Display(), dataHome.path());
-
   std::printf("first paint after the start, on a %d x %d virtual X screen; load average %.2f\n",
               DisplayWidth(probe, 0), DisplayHeight(probe, 0), LoadAverage());
   std::fflush(stdout);
-  std::vector<double> program, minimal;
-  bool reached = true;
-  for (int i = 0; i < starts && reached; ++i) {
-    // Turn about, the reference first in even rounds.
-    for (int k = 0; k < 2; ++k) {
-      const bool reference = (i + k) % 2 == 0;
-      const double ms = TimeFirstPaint(probe, empty, reference ? minimalBin : programBin, env);
-      if (ms < 0) {
-        std::printf("%s never reached the screen\n",
-                    reference ? "the minimal window" : "the program");
-        reached = false;
-        break;
+  // `rounds` starts of each program by turns, the reference first in even rounds, each
+  // start in `dataHome`, or in a fresh data folder of its own when `dataHome` is null.
+  auto takeTurns = [&](int rounds, const QTemporaryDir* dataHome, std::vector<double>& program,
+                       std::vector<double>& minimal) {
+    for (int i = 0; i < rounds; ++i) {
+      for (int k = 0; k < 2; ++k) {
+        const bool reference = (i + k) % 2 == 0;
+        QTemporaryDir fresh;
+        const QTemporaryDir& home = dataHome ? *dataHome : fresh;
+        if (test_support::AppFolderIn(home).isEmpty()) {
+          std::printf("no data folder\n");
+          return false;
+        }
+        const double ms =
+            TimeFirstPaint(probe, empty, reference ? minimalBin : programBin,
+                           test_support::ProgramEnvironment(x.Display(), home.path()));
+        if (ms < 0) {
+          std::printf("%s never reached the screen\n",
+                      reference ? "the minimal window" : "the program");
+          return false;
+        }
+        (reference ? minimal : program).push_back(ms);
       }
-      (reference ? minimal : program).push_back(ms);
     }
-  }
+    return true;
+  };
+  constexpr int kFirstStarts = 5;
+  std::vector<double> programFirst, minimalFirst, program, minimal;
+  QTemporaryDir dataHome;
+  const bool reached = takeTurns(kFirstStarts, nullptr, programFirst, minimalFirst) &&
+                       takeTurns(starts, &dataHome, program, minimal);
   XCloseDisplay(probe);
   if (!reached) return 2;
 
   using test_support::Median;
-  const double firstRatio = program.front() / minimal.front();
+  const double firstRatio = Median(programFirst) / Median(minimalFirst);
+  // The first start in the shared folder wrote its settings files: not a steady one.
   const std::vector<double> programSteady(program.begin() + 1, program.end());
   const std::vector<double> minimalSteady(minimal.begin() + 1, minimal.end());
   const double steadyRatio = Median(programSteady) / Median(minimalSteady);
   std::printf("%-36s %10s %10s\n", "ms to the first paint", "first", "steady");
-  std::printf("%-36s %10.1f %10.1f\n", "the program", program.front(), Median(programSteady));
-  std::printf("%-36s %10.1f %10.1f\n", "a minimal Qt 6 window", minimal.front(),
+  std::printf("%-36s %10.1f %10.1f\n", "the program", Median(programFirst), Median(programSteady));
+  std::printf("%-36s %10.1f %10.1f\n", "a minimal Qt 6 window", Median(minimalFirst),
               Median(minimalSteady));
   std::printf("%-36s %10.2f %10.2f   (%.2f x and %.2f x target %.1f)\n", "ratio", firstRatio,
               steadyRatio, firstRatio / kTarget, steadyRatio / kTarget, kTarget);
-  for (const auto& [name, v] : {std::pair{"program", &program}, std::pair{"minimal", &minimal}}) {
-    std::printf("  %s, every start (ms):", name);
+  for (const auto& [name, v] :
+       {std::pair{"program, first starts", &programFirst},
+        std::pair{"minimal, first starts", &minimalFirst},
+        std::pair{"program, one folder", &program}, std::pair{"minimal, one folder", &minimal}}) {
+    std::printf("  %s (ms):", name);
     for (double ms : *v) std::printf(" %.0f", ms);
     std::printf("\n");
   }
-  std::printf("steady: %zu starts each, median; load average at the end %.2f\n",
-              programSteady.size(), LoadAverage());
+  std::printf(
+      "first: %d starts each in folders of their own, median; steady: %zu starts each, "
+      "median; load average at the end %.2f\n",
+      kFirstStarts, programSteady.size(), LoadAverage());
   const bool ok = firstRatio <= kTarget && steadyRatio <= kTarget;
   std::printf("%s\n", ok ? "target met" : "TARGET MISSED");
   return ok ? 0 : 1;
