@@ -20,6 +20,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -132,8 +133,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < rounds; ++i) {
       for (int k = 0; k < 2; ++k) {
         const bool reference = (i + k) % 2 == 0;
-        QTemporaryDir fresh;
-        const QTemporaryDir& home = dataHome ? *dataHome : fresh;
+        std::optional<QTemporaryDir> fresh;
+        if (!dataHome) fresh.emplace();
+        const QTemporaryDir& home = dataHome ? *dataHome : *fresh;
         if (test_support::AppFolderIn(home).isEmpty()) {
           std::printf("no data folder\n");
           return false;

@@ -173,8 +173,6 @@ void TextFile::WriteBytes(const QByteArray& bytes) {
   }
 }
 
-// Characters seen to go into code page 932 and back unchanged. The list files repeat the
-// same few hundred characters line after line; a character is converted once to learn it.
 void TextFile::Print(const QString& text) {
   Require(FileMode::Output, FileMode::Append);
   if (writeFailed_) Throw(kErrDeviceIo, "Device I/O error: an earlier write failed", path_);
