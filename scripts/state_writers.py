@@ -7,16 +7,20 @@ is written by a folder when one of its files
   append, Erase, ...);
 - takes its address or a pointer to the member (the mirrors and the file choosers write
   through those), binds a reference that is not const to it (`QString& b = Sound().X;`,
-  `for (auto& e : Lists().X)`), or hands it to a parameter that is a reference that is not
-  const of any routine of that name in the tree (`Choose(short& value)`), to std::swap or
-  std::exchange;
+  `auto&& b{...}`, `short& b(...)`, a lambda's capture `[&b = Sound().X]`,
+  `for (auto& e : Lists().X)`), returns it from a routine or lambda that returns a reference
+  that is not const, or hands it to a parameter that is a reference that is not const of any
+  routine of that name in the tree (`Choose(short& value)`), or to std::swap,
+  std::ranges::swap, std::exchange, std::tie, std::ref or std::addressof;
 - const_casts it, or a struct holding it;
 - assigns or swaps the whole struct (`Settings() = {}`), takes its address other than for a
-  local pointer (followed as a local reference is), or hands it to a reference parameter that
-  is not const: that writes every field.
+  local pointer (followed as a local reference is), binds its fields by a structured binding,
+  returns it as a reference that is not const, or hands it to a reference parameter that is
+  not const: that writes every field.
 The struct is found through its accessor (core::Flags().X), a local reference or pointer bound
-to the accessor (auto& f = core::Flags(); f.X = 1; a const one too, for a const_cast) or a
-parameter of the struct's type.
+to the accessor in any of the forms above (auto& f = core::Flags(); f.X = 1; a const one too,
+for a const_cast) or a parameter of the struct's type. What a pattern cannot follow is listed
+in docs/design.md.
 
 Core's routines that put the whole state back (ResetAllState, ClearButtonSlots, the start-up
 and new-list resets, the default table in core/start_values, the files' readers) write
@@ -51,14 +55,33 @@ STRUCT_START = re.compile(r"^struct (\w+) \{")
 OWNER_LINE = re.compile(r"^\s*// Owner: (\w+)/\.")
 FIELD = re.compile(r"^\s*(?:[\w:<>, *]+?)\s*[\s*](\w+)(?:\s*=[^;]*)?;")
 ASSIGN = re.compile(r"\s*(?:\[[^\]]*\])?\s*(?:=(?!=)|\+=|-=|\*=|/=|%=|\|=|&=|\^=|\+\+|--)")
-# A reference that is not const bound to what follows, or a range-for through one.
-REF_BINDING = re.compile(r"(?:auto|[\w:]+(?:<[^;=]*>)?)\s*&&?\s*\w+\s*(?:=|\{|:)\s*$")
+# A reference that is not const bound to what follows (`short& r =`, `auto&& r{`,
+# `short& r(`), a range-for through one, or a lambda's capture by reference (`[&r =`).
+BOUND_BY = re.compile(r"(?:=|\{|\(|:)\s*$")
+# The `&` is written against the type (`short& r`, as formatted), which tells a declaration
+# from a logical and (`ok && Exists(`).
+REF_DECLARATION = re.compile(r"^\s*(?:(?:static|thread_local)\s+)*(?:(?:auto|[\w:]+(?:<[^;=]*>)?)"
+                             r"&&?\s*\w+|&\s*\w+)\s*$")
 
 
 def binds_reference(before: str) -> bool:
     """Whether the text before a value declares a reference that is not const to it."""
-    declaration = re.split(r"[;{}(,]", before)[-1]
-    return bool(REF_BINDING.search(declaration)) and not re.search(r"\bconst\b", declaration)
+    bound = BOUND_BY.search(before)
+    if not bound:
+        return False
+    declaration = re.split(r"[;{}(,\[]", before[:bound.start()])[-1]
+    return bool(REF_DECLARATION.search(declaration)) and not re.search(r"\bconst\b",
+                                                                         declaration)
+
+
+# Calls that hand out a way to write what they are given: (name, index of such an argument
+# or None for every one).
+HANDING_CALLS = re.compile(r"\bstd::(?:ranges::)?(swap|iter_swap|exchange|tie|forward_as_tuple|"
+                           r"ref|addressof)\s*\(")
+HANDED = {"exchange": {0}}
+# A routine or lambda that returns a reference that is not const: `short& F(`, `-> short&`.
+RETURNS_REFERENCE = re.compile(r"^(?!.*\bconst\b)[\w:<>, ]*[\w>]\s*&\s*(?:[\w:]+::)?\w+\s*\(|"
+                               r"->\s*(?!const\b)[\w:<>]+\s*&(?!&)")
 MUTATOR = re.compile(r"\s*(?:\[[^\]]*\])?\s*\.(?:Erase|clear|append|prepend|push_back|insert|"
                      r"remove\w*|resize|fill|replace|truncate|chop|swap|takeFirst|takeLast|"
                      r"takeAt|squeeze)\(")
@@ -159,23 +182,48 @@ def writes_in(path: pathlib.Path, owners, ref_params=None):
     names = {}
     for struct, accessor in STRUCTS.items():
         names[rf"(?:core::)?\b{accessor}\(\)"] = struct
-        for m in re.finditer(rf"(?:auto|(?:core::)?{struct})\s*&\s*(\w+)\s*=\s*"
-                             rf"(?:core::)?{accessor}\(\)", text):
+        for m in re.finditer(rf"(?:(?:auto|(?:core::)?{struct})\s*&&?|[\[,]\s*&)\s*(\w+)\s*"
+                             rf"(?:=|\{{|\()\s*(?:core::)?{accessor}\(\)", text):
             names[rf"\b{m.group(1)}\b"] = struct
         for m in re.finditer(rf"(?:auto|(?:core::)?{struct})\s*\*\s*(\w+)\s*=\s*"
                              rf"&\s*(?:core::)?{accessor}\(\)", text):
             names[rf"\b{m.group(1)}\b"] = struct
-        for m in re.finditer(rf"(?:core::)?\b{struct}\s*&\s*(\w+)\s*[,)]", text):
+        for m in re.finditer(rf"(?:core::)?\b{struct}\s*&&?\s*(\w+)\s*[,)]", text):
             names[rf"\b{m.group(1)}\b"] = struct
     found = []
     lines = text.splitlines()
     routines = []  # the routine each line is in
-    routine = ""
+    returns_ref = []  # whether that routine returns a reference that is not const
+    routine, by_ref = "", False
     for line in lines:
         d = DEFINITION.match(line)
         if d:
-            routine = d.group(1)
+            routine, by_ref = d.group(1), bool(RETURNS_REFERENCE.search(line))
         routines.append(routine)
+        returns_ref.append(by_ref)
+
+    def handed_out(number, before, after):
+        """Whether the value between `before` and `after` is returned as a reference that is
+        not const, by the routine around it or a lambda on its line."""
+        if not re.search(r"\breturn\s*$", before) or not re.match(r"\s*(?:\[[^\]]*\])?\s*;",
+                                                                   after):
+            return False
+        return returns_ref[number - 1] or bool(RETURNS_REFERENCE.search(before))
+
+    # A value handed to one of std's routines that give a way to write it.
+    for m in HANDING_CALLS.finditer(text):
+        args = call_arguments(text, m.end() - 1) or []
+        number = text.count("\n", 0, m.start()) + 1
+        for i, arg in enumerate(args):
+            if i not in HANDED.get(m.group(1), {i}):
+                continue
+            arg = " ".join(arg.split())
+            for name, struct in names.items():
+                a = re.match(rf"&?\s*{name}\s*(?:\.|->)\s*(\w+)\s*(?:\[[^\]]*\])?$", arg)
+                if a and a.group(1) in owners[struct]:
+                    found.append((number, struct, a.group(1), routines[number - 1]))
+                elif re.fullmatch(rf"&?\s*{name}", arg):
+                    found.append((number, struct, "*", routines[number - 1]))
     # A value handed to a parameter that is a reference that is not const (the call may
     # span lines).
     for m in re.finditer(r"\b(\w+)\s*\(", text):
@@ -205,7 +253,7 @@ def writes_in(path: pathlib.Path, owners, ref_params=None):
                 if (ASSIGN.match(after) or MUTATOR.match(after) or
                         re.search(r"(?:\+\+|--|(?<!&)&)\s*$", before) or
                         re.search(r"std::(?:swap|exchange)\(\s*$", before) or
-                        binds_reference(before) or
+                        binds_reference(before) or handed_out(number, before, after) or
                         re.search(r"const_cast\s*<[^>]*>\s*\(\s*$", before)):
                     found.append((number, struct, field, routine))
             # The whole struct: assigned, swapped, cleared or const_cast. A local name is
@@ -221,6 +269,8 @@ def writes_in(path: pathlib.Path, owners, ref_params=None):
                         re.search(r"(?:std::(?:swap|exchange)|memset|memcpy|memmove)\(\s*&?\s*$",
                                   before) or
                         re.search(r"const_cast\s*<[^>]*>\s*\(\s*$", before) or
+                        handed_out(number, before, after) or
+                        re.search(r"\bauto\s*&&?\s*\[[^\]]*\]\s*(?:=|\{|\()\s*$", before) or
                         (re.search(r"(?:^|[=(,{;?:]|\breturn)\s*&\s*$", before) and
                          not re.search(r"\[[^\]]*&\s*$", before) and  # a lambda's capture
                          not re.search(r"\*\s*\w+\s*=\s*&\s*$", before) and

@@ -62,6 +62,38 @@ OWNERS = [
      {"macro/w.cpp": W.replace("sound", "macro") + "  core::Choose(0, core::Settings()"
       ".DisplayEffectSpeed, 1);\n}\n}\n"}),
 ]
+# Writes through a way the assignment does not show: each is also a planted fault.
+E = "}\n}\n"
+OWNERS += [("layers", name, {"sound/w.cpp": W + body + E}) for name, body in [
+    ("helper returning a reference to the value",
+     "}\nshort& Repeat() {\n  return core::Settings().RepeatOff;\n}\nvoid G() {\n"
+     "  Repeat() = 1;\n"),
+    ("helper returning a reference to the struct",
+     "}\ncore::ShowSettings& Show() {\n  return core::Settings();\n}\nvoid G() {\n"
+     "  Show().RepeatOff = 1;\n"),
+    ("lambda returning a reference",
+     "  auto r = []() -> short& { return core::Settings().RepeatOff; };\n  r() = 1;\n"),
+    ("lambda capture by reference",
+     "  auto l = [&r = core::Settings().RepeatOff] { r = 1; };\n  l();\n"),
+    ("lambda capture of the struct by reference",
+     "  auto l = [v = 0, &s = core::Settings()] { s.RepeatOff = v; };\n  l();\n"),
+    ("std::ref", "  auto w = std::ref(core::Settings().RepeatOff);\n  w.get() = 1;\n"),
+    ("std::ref of the struct",
+     "  auto w = std::ref(core::Settings());\n  w.get().RepeatOff = 1;\n"),
+    ("std::addressof", "  short* p = std::addressof(core::Settings().RepeatOff);\n  *p = 1;\n"),
+    ("auto&& to the value", "  auto&& r = core::Settings().RepeatOff;\n  r = 1;\n"),
+    ("auto&& to the struct", "  auto&& s = core::Settings();\n  s.RepeatOff = 1;\n"),
+    ("brace-initialised reference", "  short& r{core::Settings().RepeatOff};\n  r = 1;\n"),
+    ("brace-initialised reference to the struct",
+     "  core::ShowSettings& s{core::Settings()};\n  s.RepeatOff = 1;\n"),
+    ("paren-initialised reference", "  short& r(core::Settings().RepeatOff);\n  r = 1;\n"),
+    ("paren-initialised reference to the struct",
+     "  auto& s(core::Settings());\n  s.RepeatOff = 1;\n"),
+    ("std::tie", "  std::tie(core::Settings().RepeatOff, v) = std::make_tuple(1, 2);\n"),
+    ("std::ranges::swap", "  std::ranges::swap(core::Settings().RepeatOff, v);\n"),
+    ("std::swap, second argument", "  std::swap(v, core::Settings().RepeatOff);\n"),
+    ("structured binding", "  auto& [a, b] = core::Settings();\n  a = 1;\n"),
+]]
 NAMES = [("names", name, {"core/n.cpp": f"int {name} = 0;\n"}) for name in
          ["Form3", "Image1", "Drive1", "Dir1", "File1", "HScroll1", "Calendar1", "Lead1",
           "f1", "f4", "KeepPlayer" "2Running", "PlayLinkedWavOnPlayer" "2", "check1_",
