@@ -2,7 +2,9 @@
 // parts (a GIF of 5 million one-byte sub-blocks, a PNG of 100,000 empty chunks and 20
 // compressed texts, a JPEG of 500,000 comments), each refused at its size query, against the
 // same file read whole and its parts stepped over in memory (the PNG's texts unpacked as
-// far as the walk unpacks them, 16 MB).
+// far as the walk unpacks them, 16 MB). Then a slide's refusal of a PNG of 254 bytes that
+// declares 20000 x 1000 and holds three rows (its size query, its load for the screen and
+// the plain second load), against Qt's reader refusing the same file once.
 //
 //   build/bench/bench_header_walk [rounds]
 
@@ -11,6 +13,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <algorithm>
@@ -94,6 +98,37 @@ double QueryMs(const QString& path) {
   return -1;
 }
 
+// A slide's refusal of a cut picture: its size query, its load for a 1920 x 1080 screen,
+// and the plain second load; -1 when a step did not refuse it.
+double SlideRefusalMs(const QString& path) {
+  QElapsedTimer t;
+  t.start();
+  platform::ImagingControl lead;
+  try {
+    lead.QueryImageFile(path);
+    lead.LoadImageFileScaled(path, 1920, 1080);
+    return -1;
+  } catch (const std::exception&) {
+  }
+  try {
+    lead.LoadImageFile(path);
+    return -1;
+  } catch (const std::exception&) {
+  }
+  return t.nsecsElapsed() / 1e6;
+}
+
+// The reference: Qt's reader refusing the same file once.
+double QtRefusalMs(const QString& path) {
+  QElapsedTimer t;
+  t.start();
+  QImageReader reader(path);
+  reader.setAllocationLimit(512);
+  QImage image;
+  if (reader.read(&image)) return -1;
+  return t.nsecsElapsed() / 1e6;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,10 +139,13 @@ int main(int argc, char** argv) {
   const struct {
     const char* name;
     QByteArray bytes;
+    double (*ours)(const QString&);
+    double (*reference)(const QString&);
   } files[] = {
-      {"blocks.gif", test_support::GifAfterManyBlocks(5000000, 12000)},
-      {"chunks.png", test_support::PngTextAfterManyChunks()},
-      {"comments.jpg", test_support::JpegAfterComments(20000, 20001, 500000)},
+      {"blocks.gif", test_support::GifAfterManyBlocks(5000000, 12000), QueryMs, ReferenceMs},
+      {"chunks.png", test_support::PngTextAfterManyChunks(), QueryMs, ReferenceMs},
+      {"comments.jpg", test_support::JpegAfterComments(20000, 20001, 500000), QueryMs, ReferenceMs},
+      {"cut.png", test_support::PngWithFewRows(20000, 1000, 3), SlideRefusalMs, QtRefusalMs},
   };
   bool ok = true;
   std::printf(
@@ -124,8 +162,8 @@ int main(int argc, char** argv) {
     out.close();
     std::vector<double> ours, reference;
     for (int r = 0; r < rounds; ++r) {
-      ours.push_back(QueryMs(path));
-      reference.push_back(ReferenceMs(path));
+      ours.push_back(f.ours(path));
+      reference.push_back(f.reference(path));
     }
     if (*std::min_element(ours.begin(), ours.end()) < 0 ||
         *std::min_element(reference.begin(), reference.end()) < 0) {

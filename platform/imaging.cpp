@@ -12,6 +12,7 @@
 #include <QThreadPool>
 #include <QTransform>
 #include <QtEndian>
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <cmath>
@@ -19,6 +20,7 @@
 
 #include "platform/imaging_codecs.h"
 #include "platform/program_error.h"
+#include "platform/readguard.h"
 #include "platform/textfile.h"
 
 namespace platform {
@@ -29,6 +31,13 @@ using namespace imaging_detail;
 // Qt refuses pictures above 128 MB by default; photographs of 40+ megapixels exceed it.
 // The pixel bound below keeps decodes under this.
 constexpr int kAllocationLimitMb = 512;
+
+std::atomic<int>& DecodesBegun() {
+  static std::atomic<int> count{0};
+  return count;
+}
+
+ImageFileInfo QueryFile(const QString& path, int page);
 
 [[noreturn]] void ThrowUnreadable(const QString& path) {
   throw ProgramError(kErrImageFormat, QStringLiteral("Cannot read the picture file: %1").arg(path),
@@ -88,9 +97,7 @@ int BitsOfFormat(QImage::Format format, int colorCount) {
   }
 }
 
-QImage ReadWithQt(const QString& path, int page) {
-  ResetTiffHandlers();
-  QImageReader reader(path);
+QImage ReadWithReader(QImageReader& reader, int page) {
   reader.setAutoTransform(false);  // the callers turn by the EXIF tag themselves
   reader.setAllocationLimit(kAllocationLimitMb);
   if (page > 0 && !reader.jumpToImage(page)) return {};
@@ -111,19 +118,55 @@ QImage ReadWithQt(const QString& path, int page) {
     image = QImage(size, format);
     if (!image.isNull()) image.fill(0);
   }
+  if (page > 0 || reader.canRead()) CountPictureDecode();
   if (!reader.read(&image)) return {};
   return image;
 }
 
-// Targa files of 15 or 16 bits a pixel (or a palette of such colours): Qt's reader leaves
-// their 5-bit levels unscaled and reads the alpha bit the wrong way round.
-bool IsShortColourTarga(const QByteArray& head, const QString& suffix) {
+QImage ReadWithQt(const QString& path, int page) {
+  ResetTiffHandlers();
+  QImageReader reader(path);
+  return ReadWithReader(reader, page);
+}
+
+// A bitmap of the first OS/2 version (12-byte header) whose palette has fewer entries than
+// its depth allows: Qt's reader takes a whole palette and reads the rows from its end,
+// shifted sideways. Its header, its palette padded with black to the whole size, and its
+// rows, for Qt's reader; empty for any other file.
+QByteArray Os2BitmapWithWholePalette(const QString& path, const QByteArray& head) {
+  if (head.size() < 26 || !IsBmpData(head)) return {};
+  const auto le16 = [&head](int at) { return qFromLittleEndian<quint16>(head.constData() + at); };
+  const auto le32 = [&head](int at) { return qFromLittleEndian<quint32>(head.constData() + at); };
+  const int bits = le16(24);
+  const qint64 rowsAt = le32(10);
+  if (le32(14) != 12 || (bits != 1 && bits != 4 && bits != 8) || rowsAt < 26) return {};
+  const qint64 entries = (rowsAt - 26) / 3;
+  if (entries >= (1 << bits)) return {};
+  QFile file(path);
+  if (!OpenForReading(file)) return {};
+  QByteArray fixed = file.read(26 + entries * 3);
+  if (fixed.size() != 26 + entries * 3 || !file.seek(rowsAt)) return {};
+  const qint64 stride = (qint64{le16(18)} * bits + 31) / 32 * 4;
+  // As many rows as the picture has; a cut file gives fewer, which Qt's reader fills.
+  const QByteArray rows = file.read(stride * le16(20));
+  fixed += QByteArray(static_cast<int>(((1 << bits) - entries) * 3), '\0');
+  qToLittleEndian<quint32>(static_cast<quint32>(fixed.size()), fixed.data() + 10);
+  fixed += rows;
+  qToLittleEndian<quint32>(static_cast<quint32>(fixed.size()), fixed.data() + 2);
+  return fixed;
+}
+
+// Targa files Qt's reader shows wrongly: of 15 or 16 bits a pixel (or a palette of such
+// colours), whose 5-bit levels it leaves unscaled and whose alpha bit it reads the wrong
+// way round; and those whose origin is on the right, which it does not mirror.
+bool QtMisreadsTarga(const QByteArray& head, const QString& suffix) {
   static const QSet<QString> kTarga = {"tga", "vda", "icb", "vst"};
   if (!kTarga.contains(suffix) || head.size() < 18) return false;
   const int type = static_cast<uchar>(head[2]) & ~8;  // run-length types as the plain ones
   const int depth = static_cast<uchar>(head[16]);
   const int mapDepth = static_cast<uchar>(head[7]);
-  return (type == 2 && (depth == 15 || depth == 16)) ||
+  const bool rightOrigin = (static_cast<uchar>(head[17]) & 0x10) != 0;
+  return rightOrigin || (type == 2 && (depth == 15 || depth == 16)) ||
          (type == 1 && head[1] == 1 && (mapDepth == 15 || mapDepth == 16));
 }
 
@@ -158,6 +201,7 @@ QImage ReadPicture(const QString& path, int page) {
     bool handled = false;
     image = DecodeJpegFileReduced(path, INT_MAX, INT_MAX, &handled);
     if (handled) {
+      CountPictureDecode();
       if (image.isNull()) ThrowUnreadable(path);
       return image;
     }
@@ -173,6 +217,17 @@ QImage ReadPicture(const QString& path, int page) {
     image = DecodeGemImg(path, kMaxWholeOnlyPixels);
     if (!image.isNull()) return image;
   }
+  if (page == 0) {
+    QByteArray os2 = Os2BitmapWithWholePalette(path, head);
+    if (!os2.isEmpty()) {
+      QBuffer buffer(&os2);
+      buffer.open(QIODevice::ReadOnly);
+      QImageReader reader(&buffer, "bmp");
+      image = ReadWithReader(reader, 0);
+      if (image.isNull()) ThrowUnreadable(path);
+      return image;
+    }
+  }
   if (page == 0 && IsPngData(head)) {
     bool handled = false;
     image = DecodeDeepPngWithTransparentColour(path, kMaxDecodedPixels, &handled);
@@ -182,7 +237,7 @@ QImage ReadPicture(const QString& path, int page) {
     }
   }
   // Layouts Qt's readers show wrongly without failing go to ImageMagick first.
-  const bool qtMisreads = IsShortColourTarga(head, suffix) || IsWideFieldBmp(head);
+  const bool qtMisreads = QtMisreadsTarga(head, suffix) || IsWideFieldBmp(head);
   if (IsMagickSuffix(suffix) || qtMisreads) {
     image = ReadWithMagick(path, suffix, page, 0, 0,
                            qtMisreads ? kMaxWholeOnlyPixels : kMaxDecodedPixels);
@@ -287,8 +342,27 @@ void ImagingControl::RequireImage() const {
   }
 }
 
+void imaging_detail::CountPictureDecode() { ++DecodesBegun(); }
+
+int PictureDecodesBegun() { return DecodesBegun().load(); }
+
+template <class Read>
+auto ImagingControl::Remembered(const QString& path, int page, Read read) const {
+  const auto stamp = [&] {
+    const QFileInfo info(path);
+    return Refusal{path, page, info.size(), info.lastModified().toMSecsSinceEpoch()};
+  };
+  if (!refused_.path.isEmpty() && refused_ == stamp()) ThrowUnreadable(path);
+  try {
+    return read();
+  } catch (const ProgramError& e) {
+    if (e.Number() == kErrImageFormat) refused_ = stamp();
+    throw;
+  }
+}
+
 void ImagingControl::LoadImageFile(const QString& path, int bitsPerPixel, int page) {
-  QImage image = ReadPicture(path, page);
+  QImage image = Remembered(path, page, [&] { return ReadPicture(path, page); });
   image_ = image;
   sourceWidth_ = image.width();
   sourceHeight_ = image.height();
@@ -300,6 +374,10 @@ void ImagingControl::LoadImageFileScaled(const QString& path, int maxWidth, int 
     throw ProgramError(kErrInvalidCall, QStringLiteral("Invalid size"),
                        QStringLiteral("ImagingControl"));
   }
+  Remembered(path, 0, [&] { LoadScaled(path, maxWidth, maxHeight); });
+}
+
+void ImagingControl::LoadScaled(const QString& path, int maxWidth, int maxHeight) {
   RequireFile(path);
   if (!HeaderAllows(path, 0, kMaxReducedPixels)) ThrowUnreadable(path);
   QImage image;
@@ -318,6 +396,7 @@ void ImagingControl::LoadImageFileScaled(const QString& path, int maxWidth, int 
       if (fit != size) {
         bool handled = false;
         image = DecodeJpegFileReduced(path, fit.width(), fit.height(), &handled);
+        if (handled) CountPictureDecode();
         // Refused for its scans or its coefficients: a whole decode would cost more.
         if (handled && image.isNull()) ThrowUnreadable(path);
       }
@@ -336,9 +415,12 @@ void ImagingControl::LoadImageFileScaled(const QString& path, int maxWidth, int 
       srcH = size.height();
       const QSize fit = FitWithin(srcW, srcH, maxWidth, maxHeight);
       if (fit != size) {
-        image = png   ? DecodePngReduced(path, fit.width(), fit.height())
+        bool refused = false;
+        image = png   ? DecodePngReduced(path, fit.width(), fit.height(), &refused)
                 : bmp ? DecodeBmpReduced(path, fit.width(), fit.height())
-                      : DecodeTiffReduced(path, fit.width(), fit.height());
+                      : DecodeTiffReduced(path, fit.width(), fit.height(), &refused);
+        // Found cut short or damaged: a whole decode would only find it again.
+        if (refused) ThrowUnreadable(path);
       }
     }
   } else if (IsMagickSuffix(QFileInfo(path).suffix().toLower())) {
@@ -383,6 +465,12 @@ void ImagingControl::LoadImageFileScaled(const QString& path, int maxWidth, int 
 }
 
 ImageFileInfo ImagingControl::QueryImageFile(const QString& path, int page) const {
+  return Remembered(path, page, [&] { return QueryFile(path, page); });
+}
+
+namespace {
+
+ImageFileInfo QueryFile(const QString& path, int page) {
   RequireFile(path);
   // Before any reader sees the file: Qt's unpacks a PNG's side data with its header.
   if (!HeaderAllows(path, page, kMaxReducedPixels)) ThrowUnreadable(path);
@@ -414,6 +502,8 @@ ImageFileInfo ImagingControl::QueryImageFile(const QString& path, int page) cons
   }
   return info;
 }
+
+}  // namespace
 
 void ImagingControl::ReleaseImage() {
   image_ = QImage();

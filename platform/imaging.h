@@ -120,10 +120,29 @@ class ImagingControl {
 
  private:
   void RequireImage() const;
+  void LoadScaled(const QString& path, int maxWidth, int maxHeight);
+  // Runs `read` of the file; a file it finds unreadable is remembered, and a later read of
+  // the same file, unchanged, is refused at once instead of decoded again.
+  template <class Read>
+  auto Remembered(const QString& path, int page, Read read) const;
+
+  // The file last found unreadable: its path, page, size and time stamp.
+  struct Refusal {
+    QString path;
+    int page = 0;
+    qint64 size = -1;
+    qint64 modified = 0;
+    bool operator==(const Refusal&) const = default;
+  };
 
   QImage image_;
   int sourceWidth_ = 0;
   int sourceHeight_ = 0;
+  mutable Refusal refused_;
 };
+
+// For tests and benchmarks: how many decodes of a picture's pixels any reader of the
+// imaging control has begun in this process (headers read alone do not count).
+int PictureDecodesBegun();
 
 }  // namespace platform

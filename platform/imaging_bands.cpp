@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -202,7 +203,7 @@ void ReadPngPasses(png_structp png, png_uint_32 width, png_uint_32 height, std::
 class WholePicture {
  public:
   WholePicture(int width, int height) : out_(width, height, QImage::Format_ARGB32) {
-    out_.fill(0);  // rows a cut file does not give stay transparent
+    out_.fill(0);  // every pixel set, whatever a pass gives
   }
   bool Valid() const { return !out_.isNull(); }
   void AddPixels(int y, int x0, int dx, const uchar* rgba, int count) {
@@ -244,41 +245,51 @@ PngFile OpenPastPngSignature(const QString& path) {
   return file;
 }
 
-}  // namespace
+enum class PngRead { NotPng, Failed, Done };
 
-QImage DecodePngReduced(const QString& path, int minWidth, int minHeight) {
+// The PNG file at `path` through libpng, its header read; then `read(png, info)`. libpng's
+// errors come back here through longjmp, past `read`, which therefore keeps everything
+// with a destructor in its caller's frame. Failed: libpng found the file cut short or
+// damaged (or had no memory).
+PngRead ReadPngFile(const QString& path, const std::function<void(png_structp, png_infop)>& read) {
   const PngFile opened = OpenPastPngSignature(path);
-  if (!opened) return {};
-  std::FILE* file = opened.get();
-
+  if (!opened) return PngRead::NotPng;
   PngFailure failure;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, PngError, PngWarning);
-  if (!png) return {};
+  if (!png) return PngRead::Failed;
   png_infop info = png_create_info_struct(png);
-  // Everything with a destructor lives before the jump point: libpng's errors come back
-  // through longjmp.
+  if (setjmp(failure.jump) != 0) {
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    return PngRead::Failed;
+  }
+  if (!info) png_error(png, "no memory");
+  png_init_io(png, opened.get());
+  png_set_sig_bytes(png, 8);
+  png_read_info(png, info);
+  read(png, info);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return PngRead::Done;
+}
+
+}  // namespace
+
+QImage DecodePngReduced(const QString& path, int minWidth, int minHeight, bool* refused) {
   std::vector<uchar> raw, row;
   std::optional<BlockReducer> reducer;
   std::optional<ScatteredBlockReducer<uint16_t>> scattered16;
   std::optional<ScatteredBlockReducer<uint32_t>> scattered32;
   QImage result;
-  if (setjmp(failure.jump) != 0) {
-    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-    return {};
-  }
-  if (!info) png_error(png, "no memory");
-  png_init_io(png, file);
-  png_set_sig_bytes(png, 8);
-  png_read_info(png, info);
-  const png_uint_32 width = png_get_image_width(png, info);
-  const png_uint_32 height = png_get_image_height(png, info);
-  const int k =
-      ReductionFor(static_cast<int>(width), static_cast<int>(height), minWidth, minHeight);
-  // Small reductions gain little.
-  const bool reduced = k >= 2 && WithinPixelBound(width, height, kMaxReducedPixels);
-  const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
-  bool deep = false;
-  if (reduced && ExpandToRgba(png, info, &deep)) {
+  const PngRead outcome = ReadPngFile(path, [&](png_structp png, png_infop info) {
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    const int k =
+        ReductionFor(static_cast<int>(width), static_cast<int>(height), minWidth, minHeight);
+    // Small reductions gain little.
+    const bool reduced = k >= 2 && WithinPixelBound(width, height, kMaxReducedPixels);
+    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    bool deep = false;
+    if (!reduced || !ExpandToRgba(png, info, &deep)) return;
+    CountPictureDecode();
     raw.resize(static_cast<size_t>(width) * (deep ? 8 : 4));
     row.resize(static_cast<size_t>(width) * 4);
     const int w = static_cast<int>(width), h = static_cast<int>(height);
@@ -304,57 +315,44 @@ QImage DecodePngReduced(const QString& path, int minWidth, int minHeight) {
         result = scattered32->Take();
       }
     }
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  return result;
+  });
+  if (refused) *refused = outcome == PngRead::Failed;
+  return outcome == PngRead::Done ? result : QImage();
 }
 
 QImage DecodeDeepPngWithTransparentColour(const QString& path, long long maxPixels, bool* handled) {
   *handled = false;
-  const PngFile opened = OpenPastPngSignature(path);
-  if (!opened) return {};
-  std::FILE* file = opened.get();
-  PngFailure failure;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, PngError, PngWarning);
-  if (!png) return {};
-  png_infop info = png_create_info_struct(png);
   std::vector<uchar> raw, row;
   std::optional<WholePicture> picture;
   QImage result;
-  if (setjmp(failure.jump) != 0) {
-    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-    // A cut or damaged file shows the rows it gave.
-    return picture && *handled ? picture->Take() : QImage();
-  }
-  if (!info) png_error(png, "no memory");
-  png_init_io(png, file);
-  png_set_sig_bytes(png, 8);
-  png_read_info(png, info);
-  const png_uint_32 width = png_get_image_width(png, info);
-  const png_uint_32 height = png_get_image_height(png, info);
-  const int type = png_get_color_type(png, info);
-  *handled = png_get_bit_depth(png, info) == 16 && png_get_valid(png, info, PNG_INFO_tRNS) &&
-             (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_RGB);
-  bool deep = false;
-  if (*handled && WithinPixelBound(width, height, maxPixels) && ExpandToRgba(png, info, &deep)) {
+  const PngRead outcome = ReadPngFile(path, [&](png_structp png, png_infop info) {
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    const int type = png_get_color_type(png, info);
+    *handled = png_get_bit_depth(png, info) == 16 && png_get_valid(png, info, PNG_INFO_tRNS) &&
+               (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_RGB);
+    bool deep = false;
+    if (!*handled || !WithinPixelBound(width, height, maxPixels) || !ExpandToRgba(png, info, &deep))
+      return;
+    CountPictureDecode();
     raw.resize(static_cast<size_t>(width) * (deep ? 8 : 4));
     row.resize(static_cast<size_t>(width) * 4);
     picture.emplace(static_cast<int>(width), static_cast<int>(height));
-    if (picture->Valid()) {
-      if (png_get_interlace_type(png, info) == PNG_INTERLACE_NONE) {
-        for (png_uint_32 y = 0; y < height; ++y) {
-          png_read_row(png, raw.data(), nullptr);
-          picture->AddPixels(static_cast<int>(y), 0, 1, NarrowRow(raw, row, deep, width),
-                             static_cast<int>(width));
-        }
-      } else {
-        ReadPngPasses(png, width, height, raw, row, deep, *picture);
+    if (!picture->Valid()) return;
+    if (png_get_interlace_type(png, info) == PNG_INTERLACE_NONE) {
+      for (png_uint_32 y = 0; y < height; ++y) {
+        png_read_row(png, raw.data(), nullptr);
+        picture->AddPixels(static_cast<int>(y), 0, 1, NarrowRow(raw, row, deep, width),
+                           static_cast<int>(width));
       }
-      result = picture->Take();
+    } else {
+      ReadPngPasses(png, width, height, raw, row, deep, *picture);
     }
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  return result;
+    result = picture->Take();
+  });
+  // A file libpng cannot read is refused here; Qt's reader would fail on it again.
+  if (outcome == PngRead::Failed) *handled = true;
+  return outcome == PngRead::Done ? result : QImage();
 }
 
 QImage DecodeBmpReduced(const QString& path, int minWidth, int minHeight) {
@@ -382,6 +380,7 @@ QImage DecodeBmpReduced(const QString& path, int minWidth, int minHeight) {
   if (dataOffset < 54 || dataOffset + stride * height > file.size()) return {};
   BlockReducer reducer(static_cast<int>(width), static_cast<int>(height), k);
   if (!reducer.Valid()) return {};
+  CountPictureDecode();
   std::vector<uchar> stored(static_cast<size_t>(stride));
   std::vector<uchar> row(static_cast<size_t>(width) * 4);
   const int step = static_cast<int>(bits / 8);
@@ -421,7 +420,8 @@ QImage ReduceRows(int width, int height, int minWidth, int minHeight,
   return reducer.Take();
 }
 
-QImage DecodeTiffReduced(const QString& path, int minWidth, int minHeight) {
+QImage DecodeTiffReduced(const QString& path, int minWidth, int minHeight, bool* refused) {
+  if (refused) *refused = false;
   const TiffFilePtr opened = OpenTiff(path);
   if (!opened) return {};
   const tiff_detail::TiffModule* tiff = TiffLibrary();
@@ -441,15 +441,20 @@ QImage DecodeTiffReduced(const QString& path, int minWidth, int minHeight) {
 
   if (!tiff->beginRgba(file)) return {};
   BlockReducer reducer(static_cast<int>(width), static_cast<int>(height), k);
+  if (!reducer.Valid()) return {};
+  CountPictureDecode();
   std::vector<uchar> rows(static_cast<size_t>(band) * width * 4);
-  bool ok = reducer.Valid();
-  for (uint32_t y = 0; ok && y < height; y += band) {
+  for (uint32_t y = 0; y < height; y += band) {
     const uint32_t n = std::min(band, height - y);
-    ok = tiff->readRgba(file, y, n, rows.data());
-    for (uint32_t r = 0; ok && r < n; ++r)
+    if (!tiff->readRgba(file, y, n, rows.data())) {
+      // libtiff met a strip or tile it cannot decode: so would every other reader.
+      if (refused) *refused = true;
+      return {};
+    }
+    for (uint32_t r = 0; r < n; ++r)
       reducer.AddRow(&rows[static_cast<size_t>(r) * width * 4], true);
   }
-  return ok ? reducer.Take() : QImage();
+  return reducer.Take();
 }
 
 }  // namespace platform::imaging_detail

@@ -65,6 +65,8 @@ inline long long PixelArea(long long width, long long height) {
 
 // Puts libtiff's process-wide handlers back into a state safe for Qt's TIFF reader.
 void ResetTiffHandlers();
+// How many errors libtiff has reported on the calling thread so far.
+int TiffErrorsOnThisThread();
 // The TIFF module, loaded on the first call; nullptr (and a warning in the log) when it
 // cannot be loaded: the pictures only it measures or reads in bands are then unreadable.
 const tiff_detail::TiffModule* TiffLibrary();
@@ -130,20 +132,27 @@ constexpr std::size_t kMaxJpegCoefficientBytes = std::size_t{128} << 20;
 // BMP a band of rows at a time, averaging blocks of k x k pixels with the largest whole k
 // whose result still covers minWidth x minHeight; transparent parts are laid over white.
 // Null when the file is not of that format, when no reduction of at least 2 covers the
-// size, or on any fault: the caller then decodes the picture whole.
-QImage DecodePngReduced(const QString& path, int minWidth, int minHeight);
-QImage DecodeTiffReduced(const QString& path, int minWidth, int minHeight);
+// size, or on a fault: the caller then decodes the picture whole, unless *refused (when
+// given) says that the decoder found the file cut short or damaged, which a second reader
+// would only find again.
+QImage DecodePngReduced(const QString& path, int minWidth, int minHeight, bool* refused = nullptr);
+QImage DecodeTiffReduced(const QString& path, int minWidth, int minHeight, bool* refused = nullptr);
 QImage DecodeBmpReduced(const QString& path, int minWidth, int minHeight);
 
 // A 16-bit grey or RGB PNG with a transparent colour, decoded whole with the colour matched
 // at 16 bits (Qt's reader matches it against narrowed samples and leaves pixels unset).
-// *handled is false for any other PNG; null for one larger than maxPixels or unreadable.
+// *handled is false for any other PNG; true with a null picture for one larger than
+// maxPixels, cut short or damaged (libpng's verdict, which Qt's reader would repeat).
 QImage DecodeDeepPngWithTransparentColour(const QString& path, long long maxPixels, bool* handled);
+
+// Counts one decode of a picture's pixels begun by any reader (PictureDecodesBegun).
+void CountPictureDecode();
 
 // Microsoft Paint ("DanM" plain rows, "LinS" run-length rows): one bit a pixel, 1 white.
 bool IsMspData(const QByteArray& head);
-// A two-colour picture (Format_Mono); rows the file does not give are white. Null when the
-// file is not such a picture, it is cut within its header, or larger than maxPixels.
+// A two-colour picture (Format_Mono); the part of a row its runs do not give is white. Null
+// when the file is not such a picture, it ends before its last row, or it is larger than
+// maxPixels.
 QImage DecodeMsp(const QString& path, long long maxPixels);
 
 // GEM raster: a header of 8 or more big-endian words (version, header words, planes, pattern
@@ -151,8 +160,8 @@ QImage DecodeMsp(const QString& path, long long maxPixels);
 // signature: the header's values must be plausible.
 bool IsGemImgData(const QByteArray& head);
 // One plane: black on white; more: the extended header's palette, else the 16 standard
-// colours (grey levels beyond them). Rows the file does not give are palette colour 0.
-// Null when the file is not such a picture or larger than maxPixels.
+// colours (grey levels beyond them). Null when the file is not such a picture, it ends
+// before its last line, or it is larger than maxPixels.
 QImage DecodeGemImg(const QString& path, long long maxPixels);
 
 }  // namespace platform::imaging_detail

@@ -364,11 +364,24 @@ DeclaredPicture TiffSize(const QString& path, int page) {
   return Sized(width, height);
 }
 
-// Microsoft Paint: 16-bit sides after the signature.
+// Microsoft Paint: 16-bit sides after the signature, a header of 32 bytes; then the plain
+// rows, or (the second version) a table of every row's coded length and the rows, all of
+// which the file must hold.
 DeclaredPicture MspSize(Reader& r) {
-  const QByteArray h = r.At(0, 8);
+  const QByteArray h = r.At(0, 32);
   if (h.isEmpty()) return {};
-  DeclaredPicture d = Sized(Le16(h, 4), Le16(h, 6));
+  const long long width = Le16(h, 4), height = Le16(h, 6);
+  long long bytes = 32;
+  if (h.startsWith("DanM")) {
+    bytes += (width + 7) / 8 * height;
+  } else {
+    const QByteArray table = r.At(32, 2 * height);
+    if (table.isEmpty() && height > 0) return {};
+    bytes += table.size();
+    for (int y = 0; y < height; ++y) bytes += Le16(table, 2 * y);
+  }
+  if (bytes > r.Size()) return {};
+  DeclaredPicture d = Sized(width, height);
   d.wholeOnly = true;
   return d;
 }

@@ -143,7 +143,14 @@ QImage ReadWithMagick(const QString& path, const QString& suffix, int page, int 
   if (!MagickFormatOf(path, suffix, &format, &opaqueBmp)) return {};
   const MagickModule* module = Module();
   if (!module) return {};
-  return module->read(Host(), path, format, opaqueBmp, page, minWidth, minHeight, maxPixels);
+  CountPictureDecode();
+  // libtiff's errors reach the program's handler, not ImageMagick, which goes on with a
+  // picture of what it could not read: the read fails as libtiff's error says.
+  const int tiffErrors = TiffErrorsOnThisThread();
+  QImage image =
+      module->read(Host(), path, format, opaqueBmp, page, minWidth, minHeight, maxPixels);
+  if (TiffErrorsOnThisThread() != tiffErrors) return {};
+  return image;
 }
 
 bool PingWithMagick(const QString& path, const QString& suffix, int page, ImageFileInfo* info) {

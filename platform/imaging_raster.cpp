@@ -195,25 +195,27 @@ QImage DecodeMsp(const QString& path, long long maxPixels) {
   if (!WithinPixelBound(width, height, maxPixels)) return {};
   QImage image(width, height, QImage::Format_Mono);
   if (image.isNull()) return {};
+  CountPictureDecode();
   image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-  image.fill(1);  // white where the file ends early
+  image.fill(1);  // white where a row's runs fall short of it
   const int rowBytes = (width + 7) / 8;
+  // A file that ends before its last row is refused, not shown in part.
   if (!packed) {
     for (int y = 0; y < height; ++y)
-      if (!in.Read(image.scanLine(y), rowBytes)) break;
+      if (!in.Read(image.scanLine(y), rowBytes)) return {};
     return image;
   }
   // The second version: the coded length of every row, then the rows.
   std::vector<quint32> lengths(static_cast<size_t>(height), 0);
   for (int y = 0; y < height; ++y) {
     uchar b[2];
-    if (!in.Read(b, 2)) return image;
+    if (!in.Read(b, 2)) return {};
     lengths[static_cast<size_t>(y)] = Le16At(b);
   }
   std::vector<uchar> coded;
   for (int y = 0; y < height; ++y) {
     coded.resize(lengths[static_cast<size_t>(y)]);
-    if (!in.Read(coded.data(), static_cast<qsizetype>(coded.size()))) break;
+    if (!in.Read(coded.data(), static_cast<qsizetype>(coded.size()))) return {};
     ExpandMspRow(coded, image.scanLine(y), rowBytes);
   }
   return image;
@@ -237,12 +239,13 @@ QImage DecodeGemImg(const QString& path, long long maxPixels) {
   const int rowBytes = (h.width + 7) / 8;
   QImage image(h.width, h.height, h.planes == 1 ? QImage::Format_Mono : QImage::Format_Indexed8);
   if (image.isNull()) return {};
+  CountPictureDecode();
   image.setColorTable(palette);
-  image.fill(0);  // palette colour 0 (white) where the file ends early
   std::vector<uchar> line(static_cast<size_t>(rowBytes) * h.planes);
   for (int y = 0; y < h.height;) {
     int repeat = 1;
-    if (!ReadGemLine(in, h, line, &repeat)) break;
+    // A file that ends before its last line is refused, not shown in part.
+    if (!ReadGemLine(in, h, line, &repeat)) return {};
     for (int r = 0; r < repeat && y < h.height; ++r, ++y) {
       uchar* out = image.scanLine(y);
       if (h.planes == 1) {

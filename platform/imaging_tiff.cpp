@@ -15,13 +15,27 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcTiff, "slideshow.imaging.tiff")
 
+int& TiffErrorsHere() {
+  thread_local int errors = 0;
+  return errors;
+}
+
 void LogTiffMessage(const char* module, const char* format, va_list args) {
   char text[512];
   std::vsnprintf(text, sizeof text, format, args);
   qCDebug(lcTiff) << (module ? module : "") << text;
 }
 
+// Counted, so that a reader that goes on after libtiff's error (ImageMagick's TIFF coder,
+// whose own handler is replaced here) is still known to have failed.
+void LogTiffError(const char* module, const char* format, va_list args) {
+  ++TiffErrorsHere();
+  LogTiffMessage(module, format, args);
+}
+
 }  // namespace
+
+int TiffErrorsOnThisThread() { return TiffErrorsHere(); }
 
 const tiff_detail::TiffModule* TiffLibrary() {
   return LoadModuleInterface<tiff_detail::TiffModule>("tiff", tiff_detail::kTiffModuleAbi);
@@ -39,7 +53,8 @@ TiffFilePtr OpenTiff(const QString& path) {
 // calls, as Qt's TIFF reader does. They are replaced after each ImageMagick call and
 // before each of Qt's reads.
 void ResetTiffHandlers() {
-  if (const tiff_detail::TiffModule* tiff = TiffLibrary()) tiff->resetHandlers(LogTiffMessage);
+  if (const tiff_detail::TiffModule* tiff = TiffLibrary())
+    tiff->resetHandlers(LogTiffError, LogTiffMessage);
 }
 
 }  // namespace platform::imaging_detail

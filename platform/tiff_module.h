@@ -8,7 +8,7 @@
 namespace platform::tiff_detail {
 
 // Changes with any change of the structures here.
-constexpr int kTiffModuleAbi = 1;
+constexpr int kTiffModuleAbi = 2;
 
 // A TIFF file open for reading, the module's own.
 struct TiffFile;
@@ -18,9 +18,9 @@ using TiffLog = void (*)(const char* module, const char* format, va_list args);
 
 struct TiffModule {
   int abi;
-  // libtiff's process-wide error and warning handlers set to `log`, and the others that a
-  // library may have installed (ImageMagick's TIFF coder) removed.
-  void (*resetHandlers)(TiffLog log);
+  // libtiff's process-wide error and warning handlers set to `error` and `warning`, and the
+  // others that a library may have installed (ImageMagick's TIFF coder) removed.
+  void (*resetHandlers)(TiffLog error, TiffLog warning);
   // nullptr when libtiff cannot open the file.
   TiffFile* (*open)(const char* path);
   void (*close)(TiffFile* file);

@@ -17,9 +17,9 @@ struct TiffFile {
 
 namespace {
 
-void ResetHandlers(TiffLog log) {
-  TIFFSetErrorHandler(log);
-  TIFFSetWarningHandler(log);
+void ResetHandlers(TiffLog error, TiffLog warning) {
+  TIFFSetErrorHandler(error);
+  TIFFSetWarningHandler(warning);
   TIFFSetErrorHandlerExt(nullptr);
   TIFFSetWarningHandlerExt(nullptr);
   TIFFSetTagExtender(nullptr);

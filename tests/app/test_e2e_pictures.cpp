@@ -220,9 +220,13 @@ TEST(EndToEndPictures, HostileFilesAreUnreadablePicturesAndCostLittleMemory) {
     const char* name;
     QByteArray bytes;
   } hostile[] = {
-      {"tall.bmp", TallBitmap()},        {"text.png", TextBombPng()},
-      {"frame.gif", WideFrameGif()},     {"first-scan.jpg", HugeFirstScanJpeg()},
-      {"scans.jpg", EndlessScansJpeg()}, {"screen.gif", test_support::LargeScreenGif(9999, 9999)},
+      {"tall.bmp", TallBitmap()},
+      {"text.png", TextBombPng()},
+      {"frame.gif", WideFrameGif()},
+      {"first-scan.jpg", HugeFirstScanJpeg()},
+      {"scans.jpg", EndlessScansJpeg()},
+      {"screen.gif", test_support::LargeScreenGif(9999, 9999)},
+      {"three-rows.png", test_support::PngWithFewRows(20000, 1000, 3)},
   };
   QStringList slides;
   for (const auto& h : hostile) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/picture_prep.h"
+#include "platform/imaging.h"
 #include "platform/program_error.h"
 #include "test_slideplayer_fixture.h"
+#include "tests/support/unsized_pictures.h"
 
 namespace {
 
@@ -208,6 +210,22 @@ TEST_F(PrepareTest, UnreadablePictureThrows) {
   EXPECT_THROW(engine::PrepareSlidePicture(), std::exception);
   SetSlides({dir_.filePath(QStringLiteral("missing.png"))});
   EXPECT_THROW(engine::PrepareSlidePicture(), std::exception);
+}
+
+// A picture cut short after a few rows is refused at its slide by one decode: neither a
+// second reader nor the slide's plain second load decodes it again.
+TEST_F(PrepareTest, ACutPictureIsRefusedAfterOneDecode) {
+  for (const int fullScreen : {0, 1}) {
+    SCOPED_TRACE(fullScreen);
+    core::Flags().FullScreenShowActive = static_cast<short>(fullScreen);
+    const QString cut = Write(QStringLiteral("cut%1.png").arg(fullScreen),
+                              test_support::PngWithFewRows(20000, 1000, 3));
+    SetSlides({cut});
+    core::Lists().CurrentSlideIndex = 1;
+    const int decodes = platform::PictureDecodesBegun();
+    EXPECT_THROW(engine::PrepareSlidePicture(), std::exception);
+    EXPECT_EQ(platform::PictureDecodesBegun(), decodes + 1);
+  }
 }
 
 TEST_F(PrepareTest, GreyOverlayFilterChangesThePictureStillOnTheScreen) {

@@ -197,6 +197,8 @@ TEST_F(ImagingTest, LayoutsQtGetsWrongShowTheirOwnPixelsEveryTime) {
       {"runs.msp", Bytes(MspVersion2()), MspShows(), 0},
       {"mono.img", Bytes(GemMonochrome()), GemMonochromeShows(), 0},
       {"colours.img", Bytes(GemFourColours()), GemFourColoursShows(), 0},
+      {"os2-short-palette.bmp", Bytes(Os2BitmapShortPalette()), Os2BitmapShortPaletteShows(), 0},
+      {"os2-whole-palette.bmp", Bytes(Os2BitmapShortPalette(256)), Os2BitmapShortPaletteShows(), 0},
   };
   for (const OddCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -220,6 +222,44 @@ TEST_F(ImagingTest, LayoutsQtGetsWrongShowTheirOwnPixelsEveryTime) {
     white.fill(Qt::white);
     QPainter(&white).drawImage(0, 0, c.shows);
     EXPECT_TRUE(test_support::SamePixels(lead.ImagePicture(), white, c.tolerance));
+  }
+}
+
+// Every layout of Targa, whichever reader takes it, shows the picture it holds: turned
+// upright by the origin the file gives, mirrored back from a right-hand origin.
+TEST_F(ImagingTest, TargasOfEveryLayoutShowThePictureTheyHold) {
+  using test_support::TargaLayout;
+  using test_support::TargaOrigin;
+  const struct {
+    const char* name;
+    int type, bits;
+  } kinds[] = {{"grey", 3, 8},     {"palette", 1, 8},  {"15 bits", 2, 15},
+               {"16 bits", 2, 16}, {"24 bits", 2, 24}, {"32 bits", 2, 32}};
+  const struct {
+    const char* name;
+    TargaOrigin origin;
+  } origins[] = {{"bottom left", TargaOrigin::BottomLeft},
+                 {"bottom right", TargaOrigin::BottomRight},
+                 {"top left", TargaOrigin::TopLeft},
+                 {"top right", TargaOrigin::TopRight}};
+  for (const auto& kind : kinds) {
+    for (const auto& origin : origins) {
+      for (const bool runLength : {false, true}) {
+        for (const bool footer : {false, true}) {
+          const TargaLayout layout{kind.type, kind.bits, runLength, origin.origin, footer};
+          SCOPED_TRACE(std::string(kind.name) + ", " + origin.name +
+                       (runLength ? ", run-length" : ", raw") + (footer ? ", footer" : ""));
+          const QImage holds = test_support::TargaPicture(layout);
+          ASSERT_TRUE(WriteBytes(Path("a.tga"), test_support::TargaFile(holds, layout)));
+          lead.LoadImageFile(Path("a.tga"));
+          QString where;
+          EXPECT_TRUE(test_support::SamePixels(lead.ImagePicture(), holds, 1, &where))
+              << where.toStdString();
+          const platform::ImageFileInfo info = lead.QueryImageFile(Path("a.tga"));
+          EXPECT_EQ(QSize(info.width, info.height), holds.size());
+        }
+      }
+    }
   }
 }
 
@@ -288,6 +328,78 @@ TEST_F(ImagingTest, OldRasterHeadersDeclaringHugePicturesAreRefused) {
               platform::kErrImageFormat);
     EXPECT_EQ(ErrorNumberOf([&] { lead.QueryImageFile(Path(c.name)); }), platform::kErrImageFormat);
     EXPECT_EQ(lead.ImageWidth(), 8);  // the held picture stays
+  }
+}
+
+// Paint and GEM raster files that end before their last row (the row table of Paint's
+// second version claiming more than the file holds) are refused at every way in, as a
+// cut part of any other format is.
+TEST_F(ImagingTest, OldRasterFilesEndingBeforeTheirLastRowAreRefused) {
+  using namespace test_support;
+  const QByteArray runs = MspVersion2();
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"plain.msp", MspVersion1().chopped(1)},
+      {"runs.msp", runs.chopped(1)},
+      {"table.msp", runs.left(34)},
+      {"claims.msp", runs.left(32) + Le16(3) + Le16(200) + runs.mid(36)},
+      {"mono.img", GemMonochrome().chopped(1)},
+      {"colours.img", GemFourColours().chopped(2)},
+  };
+  ASSERT_TRUE(Quadrants(8, 8).save(Path("good.png")));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WriteBytes(Path(c.name), c.bytes));
+    lead.LoadImageFile(Path("good.png"));
+    EXPECT_EQ(ErrorNumberOf([&] { lead.LoadImageFile(Path(c.name)); }), platform::kErrImageFormat);
+    EXPECT_EQ(ErrorNumberOf([&] { lead.LoadImageFileScaled(Path(c.name), 1920, 1080); }),
+              platform::kErrImageFormat);
+    EXPECT_EQ(ErrorNumberOf([&] { lead.QueryImageFile(Path(c.name)); }), platform::kErrImageFormat);
+    EXPECT_EQ(lead.ImageWidth(), 8);
+  }
+}
+
+// A PNG whose data ends after three of its rows is refused by the one reader that found it
+// cut, band decode or whole; the same control's second load of the unchanged file decodes
+// nothing again, a changed file is read afresh.
+TEST_F(ImagingTest, APictureFoundCutIsRefusedAfterOneDecode) {
+  const QByteArray cut = test_support::PngWithFewRows(20000, 1000, 3);
+  ASSERT_EQ(cut.size(), 254);
+  ASSERT_TRUE(WriteBytes(Path("cut.png"), cut));
+  const QSize boxes[] = {QSize(1920, 1080), QSize(1000, 100)};  // whole, in bands
+  for (const QSize& box : boxes) {
+    SCOPED_TRACE(box.width());
+    ImagingControl control;
+    const int before = platform::PictureDecodesBegun();
+    EXPECT_EQ(control.QueryImageFile(Path("cut.png")).width, 20000);
+    EXPECT_EQ(ErrorNumberOf(
+                  [&] { control.LoadImageFileScaled(Path("cut.png"), box.width(), box.height()); }),
+              platform::kErrImageFormat);
+    EXPECT_EQ(ErrorNumberOf([&] { control.LoadImageFile(Path("cut.png")); }),
+              platform::kErrImageFormat);
+    EXPECT_EQ(platform::PictureDecodesBegun(), before + 1);
+  }
+  ImagingControl control;
+  EXPECT_EQ(ErrorNumberOf([&] { control.LoadImageFile(Path("cut.png")); }),
+            platform::kErrImageFormat);
+  ASSERT_TRUE(Quadrants(16, 8).save(Path("cut.png")));
+  control.LoadImageFile(Path("cut.png"));
+  EXPECT_EQ(control.ImageWidth(), 16);
+}
+
+// An error of the decoder fails the read, whichever library reports it: libtiff's errors
+// under ImageMagick's TIFF coder, which would go on with a black picture; a strip that
+// runs past the end of the file.
+TEST_F(ImagingTest, ADecodersErrorFailsTheRead) {
+  ASSERT_TRUE(test_support::WriteDamagedGrey12Tiff(Path("damaged.tif")));
+  ASSERT_TRUE(WriteBytes(Path("strips.tif"), test_support::TiffStripsPastTheEnd()));
+  for (const char* name : {"damaged.tif", "strips.tif"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ErrorNumberOf([&] { lead.LoadImageFile(Path(name)); }), platform::kErrImageFormat);
+    EXPECT_EQ(ErrorNumberOf([&] { lead.LoadImageFileScaled(Path(name), 20, 20); }),
+              platform::kErrImageFormat);
   }
 }
 

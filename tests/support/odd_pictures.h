@@ -204,6 +204,128 @@ inline QImage Targa16BitsRunLengthShows() {
   return Argb(3, {a, a, a, a, qRgba(0, 255, 82, 0), qRgb(255, 255, 255)});
 }
 
+// ---- Targa of every layout ----------------------------------------------------------------
+
+// Where a Targa's first stored pixel lies.
+enum class TargaOrigin { BottomLeft, BottomRight, TopLeft, TopRight };
+
+struct TargaLayout {
+  int type;  // 1 palette (a 24-bit colour map), 2 true colour, 3 grey
+  int bits;  // of a pixel: 8 for palette and grey; 15, 16, 24 or 32 for true colour
+  bool runLength;
+  TargaOrigin origin;
+  bool footer;  // the closing record of a version 2 file
+};
+
+// Four columns, three rows: every pixel of another colour, the first two of each row the
+// same (so that a run-length file has runs). True colour of 15 and 16 bits holds 5-bit
+// levels, grey holds grey levels, 32 bits one half-transparent and one clear pixel.
+inline QImage TargaPicture(const TargaLayout& layout) {
+  QList<QRgb> px;
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      const int i = y * 4 + std::max(x, 1);
+      int r = (i * 53) % 32, g = (i * 29 + 7) % 32, b = (31 - i * 2) % 32;
+      if (layout.type == 3) g = b = r;
+      const auto level = [&layout](int v) {
+        return layout.bits == 15 || layout.bits == 16 ? (v * 255 + 15) / 31 : v * 8;
+      };
+      const bool clear = layout.bits == 16 && y == 2 && x == 3;
+      const int alpha = layout.bits == 32 && y == 1 && x == 2   ? 0x80
+                        : layout.bits == 32 && y == 2 && x == 3 ? 0
+                        : clear                                 ? 0
+                                                                : 255;
+      px << qRgba(level(r), level(g), level(b), alpha);
+    }
+  }
+  return Argb(4, px);
+}
+
+// `picture` (from TargaPicture) stored in `layout`.
+inline QByteArray TargaFile(const QImage& picture, const TargaLayout& layout) {
+  const int w = picture.width(), h = picture.height();
+  QList<QRgb> palette;
+  QList<QByteArray> pixels;  // in file order
+  const bool bottom =
+      layout.origin == TargaOrigin::BottomLeft || layout.origin == TargaOrigin::BottomRight;
+  const bool right =
+      layout.origin == TargaOrigin::BottomRight || layout.origin == TargaOrigin::TopRight;
+  for (int r = 0; r < h; ++r) {
+    for (int c = 0; c < w; ++c) {
+      const QRgb p = picture.pixel(right ? w - 1 - c : c, bottom ? h - 1 - r : r);
+      QByteArray bytes;
+      if (layout.type == 1) {
+        if (!palette.contains(p)) palette << p;
+        bytes = QByteArray(1, char(palette.indexOf(p)));
+      } else if (layout.type == 3) {
+        bytes = QByteArray(1, char(qRed(p)));
+      } else if (layout.bits == 15 || layout.bits == 16) {
+        const auto five = [](int v) { return (v * 31 + 127) / 255; };
+        bytes = Tga16(five(qRed(p)), five(qGreen(p)), five(qBlue(p)),
+                      layout.bits == 15 || qAlpha(p) != 0);
+      } else {
+        bytes = QByteArray(1, char(qBlue(p))) + char(qGreen(p)) + char(qRed(p));
+        if (layout.bits == 32) bytes += char(qAlpha(p));
+      }
+      pixels << bytes;
+    }
+  }
+  QByteArray data;
+  for (int row = 0; row < h; ++row) {
+    const QList<QByteArray> line = pixels.mid(row * w, w);
+    if (!layout.runLength) {
+      for (const QByteArray& p : line) data += p;
+      continue;
+    }
+    // Runs of equal pixels, plain packets between them; none crosses a row.
+    for (int i = 0; i < w;) {
+      int run = 1;
+      while (i + run < w && line[i + run] == line[i]) ++run;
+      if (run > 1) {
+        data += char(0x80 | (run - 1)) + line[i];
+        i += run;
+        continue;
+      }
+      int plain = 1;
+      while (i + plain < w && (i + plain + 1 >= w || line[i + plain] != line[i + plain + 1]))
+        ++plain;
+      data += char(plain - 1);
+      for (int k = 0; k < plain; ++k) data += line[i + k];
+      i += plain;
+    }
+  }
+  QByteArray map;
+  for (QRgb c : palette) map += QByteArray(1, char(qBlue(c))) + char(qGreen(c)) + char(qRed(c));
+  const int alphaBits = layout.bits == 32 ? 8 : layout.bits == 16 ? 1 : 0;
+  const int descriptor = alphaBits | (right ? 0x10 : 0) | (bottom ? 0 : 0x20);
+  const QByteArray head = QByteArray(1, '\0') + char(layout.type == 1 ? 1 : 0) +
+                          char(layout.type + (layout.runLength ? 8 : 0)) + Le16(0) +
+                          Le16(static_cast<int>(palette.size())) + char(layout.type == 1 ? 24 : 0) +
+                          Le16(0) + Le16(0) + Le16(w) + Le16(h) + char(layout.bits) +
+                          char(descriptor);
+  return head + map + data + (layout.footer ? TgaFooter() : QByteArray());
+}
+
+// ---- OS/2 bitmap of the first version with a short palette --------------------------------
+
+// 8 bits a pixel, 5 x 2, a palette of three colours (3 bytes each) right before the rows:
+// the rows begin where the file header says, not after 256 colours.
+inline QByteArray Os2BitmapShortPalette(int entries = 3) {
+  QByteArray palette =
+      QByteArray("\x00\x00\xc0", 3) + QByteArray("\x00\xc0\x00", 3) + QByteArray("\xc0\x00\x00", 3);
+  palette += QByteArray((entries - 3) * 3, '\0');
+  // Bottom row first, each padded to 4 bytes.
+  const QByteArray rows =
+      QByteArray("\x02\x02\x01\x00\x01\0\0\0", 8) + QByteArray("\x00\x01\x02\x02\x00\0\0\0", 8);
+  const int offset = 14 + 12 + static_cast<int>(palette.size());
+  return "BM" + Le32(quint32(offset + rows.size())) + Le32(0) + Le32(quint32(offset)) + Le32(12) +
+         Le16(5) + Le16(2) + Le16(1) + Le16(8) + palette + rows;
+}
+inline QImage Os2BitmapShortPaletteShows() {
+  const QRgb red = qRgb(0xc0, 0, 0), green = qRgb(0, 0xc0, 0), blue = qRgb(0, 0, 0xc0);
+  return Argb(5, {red, green, blue, blue, red, blue, blue, green, red, green});
+}
+
 // ---- TIFF that Qt's reader refuses --------------------------------------------------------
 
 // Writes a TIFF of width x height through libtiff: `tags` sets the fields, rows are
@@ -272,6 +394,65 @@ inline bool WriteEndlessStripTiff(const QString& path) {
 }
 inline QImage EndlessStripTiffShows() {
   return Argb(2, {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)});
+}
+
+// 12-bit grey (which Qt's reader refuses), 64 x 64 in one compressed strip whose data is
+// damaged after its first bytes: the strip lies within the file, libtiff cannot decode it.
+inline bool WriteDamagedGrey12Tiff(const QString& path) {
+  QByteArray data;
+  for (int i = 0; i < 64 * 96; ++i) data += char((i * 7919) >> 3);
+  if (!WriteTiff(
+          path, 64, 64,
+          [](TIFF* tif) {
+            TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 12);
+            TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+            TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+            TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+            TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 64);
+          },
+          data))
+    return false;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadWrite)) return false;
+  QByteArray bytes = file.readAll();
+  // libtiff writes the strip right after the file header, the directory after it.
+  for (int i = 8 + 16; i < 8 + 48; ++i) bytes[i] = char(bytes[i] ^ 0x5A);
+  return file.seek(0) && file.write(bytes) == bytes.size();
+}
+
+// 278 x 374 grey of 8 bits, uncompressed, in strips of 10 rows whose rows-per-strip field
+// says 2^31 + 1; the file ends 2,502 bytes before its last strip does.
+inline QByteArray TiffStripsPastTheEnd() {
+  const int w = 278, h = 374, rows = 10, strips = (h + rows - 1) / rows;
+  struct Entry {
+    quint16 tag, type;
+    quint32 count, value;
+  };
+  const quint16 kShort = 3, kLong = 4;
+  const quint32 tables = 8 + 2 + 10 * 12 + 4;
+  const quint32 data = tables + 8 * strips;
+  const Entry entries[] = {{256, kLong, 1, w},
+                           {257, kLong, 1, h},
+                           {258, kShort, 1, 8},
+                           {259, kShort, 1, 1},
+                           {262, kShort, 1, 1},
+                           {273, kLong, quint32(strips), tables},
+                           {277, kShort, 1, 1},
+                           {278, kLong, 1, 0x80000001u},
+                           {279, kLong, quint32(strips), tables + 4 * strips},
+                           {284, kShort, 1, 1}};
+  QByteArray tiff = QByteArrayLiteral("II*\0") + Le32(8) + Le16(10);
+  for (const Entry& e : entries) {
+    tiff += Le16(e.tag) + Le16(e.type) + Le32(e.count);
+    tiff += e.type == kShort ? Le16(int(e.value)) + Le16(0) : Le32(e.value);
+  }
+  tiff += Le32(0);
+  for (int i = 0; i < strips; ++i) tiff += Le32(data + quint32(i * rows * w));
+  for (int i = 0; i < strips; ++i) tiff += Le32(quint32(std::min(rows, h - i * rows) * w));
+  QByteArray pixels;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) pixels += char((x + y) & 0xFF);
+  return tiff + pixels.left(pixels.size() - 2502);
 }
 
 // ---- Microsoft Paint and GEM raster -----------------------------------------------------

@@ -46,6 +46,14 @@ inline QByteArray PngTextAfterManyChunks() {
   return png + PngChunk("IDAT", qCompress(pixels).mid(4)) + PngChunk("IEND", {});
 }
 
+// An RGB PNG declaring width x height whose compressed data ends after `rows`
+// rows of zeros: 254 bytes for 20000 x 1000 and three rows.
+inline QByteArray PngWithFewRows(quint32 width, quint32 height, int rows) {
+  const QByteArray data = QByteArray(1 + 3 * qsizetype(width), '\0').repeated(rows);
+  return PngSignatureAndHeader(width, height) + PngChunk("IDAT", qCompress(data, 9).mid(4)) +
+         PngChunk("IEND", {});
+}
+
 // An icon directory of two entries whose first points into the directory itself, where a
 // 7800 x 7800 grey PNG starts (its first bytes are the second entry): some 60 KB.
 inline QByteArray IconEntryInsideItsDirectory() {
