@@ -64,6 +64,9 @@ void WriteWithMagick(const QImage& picture, const QString& path, const char* for
   }
   const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
   Magick::Image image(rgb.width(), rgb.height(), "BGRP", Magick::CharPixel, rgb.constBits());
+  // The rows given are the top row first: without saying so, ImageMagick's Targa writer
+  // stores them so but declares the bottom-left origin, a file upside down.
+  image.orientation(MagickCore::TopLeftOrientation);
   if (bilevel) image.type(MagickCore::BilevelType);
   image.magick(format);
   image.write(path.toStdString());
