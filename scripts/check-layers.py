@@ -16,19 +16,23 @@ import state_writers
 LAYERS = ["platform", "core", "sound", "engine", "macro", "showbuttons", "listeditor",
           "schedule", "cutout", "mainwindow", "app"]
 RANK = {name: i for i, name in enumerate(LAYERS)}
-# Quoted or angled, from the top ("engine/x.h", <engine/x.h>) or relative ("../engine/x.h").
-INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
+# Quoted or angled, from the top ("engine/x.h", <engine/x.h>) or relative ("../engine/x.h"),
+# by any of the directives that include (#import, #include_next), after a comment too.
+DIRECTIVE = re.compile(r'^\s*(?:/\*.*?\*/\s*)*#\s*(?:include|include_next|import)\b\s*(.*)')
+NAMED = re.compile(r'[<"]([^>"]+)[>"]')
 
 
-def included_layer(layer_dir: str, target: str):
-    """The folder an include names: relative paths are resolved from the including file's
-    folder, others from the top."""
-    if target.startswith(("./", "../")):
-        target = posixpath.normpath(posixpath.join(layer_dir, target))
-    else:
-        target = posixpath.normpath(target)
-    top = target.split("/", 1)[0]
-    return top if "/" in target and top in RANK else None
+def included_layers(layer_dir: str, target: str):
+    """The folders an include may name: a relative path is found from the including file's
+    folder and from the include root (the tree's top), others from the top."""
+    found = set()
+    tops = [layer_dir, ""] if target.startswith(("./", "../")) else [""]
+    for top_dir in tops:
+        path = posixpath.normpath(posixpath.join(top_dir, target))
+        top = path.split("/", 1)[0]
+        if "/" in path and top in RANK:
+            found.add(top)
+    return found
 
 
 def sources(root: pathlib.Path):
@@ -52,11 +56,21 @@ def main() -> int:
         lines = path.read_text(encoding="utf-8", errors="replace").splitlines()
         folder = str(path.parent.relative_to(root))
         for number, line in enumerate(lines, 1):
-            m = INCLUDE.match(line)
-            included = m and included_layer(folder, m.group(1))
-            if included and RANK[included] > RANK[layer]:
+            m = DIRECTIVE.match(line)
+            if not m:
+                continue
+            named = NAMED.match(m.group(1))
+            if not named:
+                # A macro's file is known only to the compiler, which finds no folder above.
+                print(f"{path.relative_to(root)}:{number}: {layer}/ includes a file named "
+                      f"by a macro: {line.strip()}")
+                found += 1
+                continue
+            above = sorted(included for included in included_layers(folder, named.group(1))
+                           if RANK[included] > RANK[layer])
+            if above:
                 print(f"{path.relative_to(root)}:{number}: {layer}/ includes "
-                      f"{included}/, a layer above it: {line.strip()}")
+                      f"{above[0]}/, a layer above it: {line.strip()}")
                 found += 1
     if found:
         print(f"{found} include(s) of a higher layer; calls upward go through "

@@ -3,6 +3,8 @@
 naming it, and passes on the same tree without it. Run by scripts/test.sh before the build.
 Usage: test-checks.py [SCRIPTS_DIR] (default: this script's folder); --count prints, for each
 check, how many planted faults it finds, and exits 0."""
+import importlib.util
+import os
 import pathlib
 import shutil
 import subprocess
@@ -136,13 +138,18 @@ COMMANDS = {
 }
 
 
+def plant(root, files):
+    """Writes the clean tree with `files` laid over it."""
+    for path, text in {**CLEAN, **files}.items():
+        (root / path).parent.mkdir(parents=True, exist_ok=True)
+        (root / path).write_text(text, encoding="utf-8")
+
+
 def run(check, files):
     """The check's exit code and output on the clean tree with `files` laid over it."""
     with tempfile.TemporaryDirectory() as d:
         root = pathlib.Path(d)
-        for path, text in {**CLEAN, **files}.items():
-            (root / path).parent.mkdir(parents=True, exist_ok=True)
-            (root / path).write_text(text, encoding="utf-8")
+        plant(root, files)
         (root / "scripts").mkdir(exist_ok=True)
         for script in ("check-layers.py", "state_writers.py", "check-names.py",
                        "check-swallowed.py"):
@@ -154,6 +161,55 @@ def run(check, files):
             return 0, "(no such check)"
         r = subprocess.run(COMMANDS[check], cwd=root, capture_output=True, text=True)
         return r.returncode, r.stdout + r.stderr
+
+
+# The forms of an upward include that a compiler given the whole tree as include root
+# accepts: the quick check names each, and the layer's own include root
+# (cmake/layer_roots.cmake) makes each a compile error. The same file in the layer it names
+# compiles.
+UPWARD = [
+    ("from the folder", '#include "./engine/b.h"\n'),
+    ("through a macro", '#define B "engine/b.h"\n#include B\n'),
+    ("after a comment", '/**/ #include "engine/b.h"\n'),
+    ("by #import", '#import "engine/b.h"\n'),
+]
+
+
+def compiles(root, layer, path):
+    """The compiler's exit code and output for `path`, built as the layer's library is: against
+    the layer's include root, made by the build's own script."""
+    spec = importlib.util.spec_from_file_location("check_layers", here / "check-layers.py")
+    layers = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(layers)
+    roots = root / "layers"
+    subprocess.run(["cmake", f"-DSOURCE={root}", f"-DOUT={roots}",
+                    f"-DLAYERS={';'.join(layers.LAYERS)}", "-P",
+                    str(here.parent / "cmake" / "layer_roots.cmake")], check=True)
+    r = subprocess.run([os.environ.get("CXX", "c++"), "-std=c++20", "-fsyntax-only",
+                        f"-I{roots / layer}", path], cwd=root, capture_output=True, text=True)
+    return r.returncode, r.stdout + r.stderr
+
+
+def include_roots():
+    """(faults found, faults planted, failures) of the upward includes: each must fail both
+    the quick check and the compiler."""
+    found, failures = 0, []
+    for name, text in UPWARD:
+        code, out = run("layers", {"sound/a.cpp": text})
+        with tempfile.TemporaryDirectory() as d:
+            root = pathlib.Path(d)
+            plant(root, {"sound/a.cpp": text, "engine/a.cpp": text})
+            built, built_out = compiles(root, "sound", "sound/a.cpp")
+            own, own_out = compiles(root, "engine", "engine/a.cpp")
+        if own != 0:
+            failures.append(f"include root: engine/ does not compile its own include "
+                            f"{name}:\n{own_out}")
+        if code != 0 and "sound/a.cpp" in out and built != 0 and "engine/b.h" in built_out:
+            found += 1
+        else:
+            failures.append(f"include root: an upward include {name} passes:\n{out}"
+                            f"{built_out}")
+    return found, len(UPWARD), failures
 
 
 def main() -> int:
@@ -173,6 +229,9 @@ def main() -> int:
             counts[group][0] += 1
         elif not counting:
             failures.append(f"{check}: passes a planted fault: {name}\n{out}")
+    found, planted, more = include_roots()
+    counts["include root"] = [found, planted]
+    failures += more
     if counting:
         for group, (found, planted) in counts.items():
             print(f"{group}: {found} of {planted} planted faults found")
