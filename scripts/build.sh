@@ -16,13 +16,18 @@ fi
 # GStreamer builds its plugin registry at its first use; doing it here keeps that
 # cost out of the first player the tests or the program open.
 gst-inspect-1.0 >/dev/null
-# Without the tests the build needs neither GoogleTest nor Xlib's headers.
-if [ ! -f build/build.ninja ]; then
-  tests=OFF
-  [ $all = 1 ] && tests=ON
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSLIDESHOW_TESTS=$tests >/dev/null
-elif [ $all = 1 ] && grep -q '^SLIDESHOW_TESTS:BOOL=OFF' build/CMakeCache.txt; then
-  cmake -S . -B build -DSLIDESHOW_TESTS=ON >/dev/null
+if [ $all = 1 ]; then
+  # The tests' build: line tables for the stacks a dying test prints, one object per file.
+  # A build folder made for running alone is turned into this one (and rebuilt).
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSLIDESHOW_TESTS=ON \
+    -DCMAKE_UNITY_BUILD=OFF >/dev/null
+elif [ ! -f build/build.ninja ]; then
+  # Running alone needs neither the tests (nor GoogleTest and Xlib's headers) nor debug
+  # information; each library's files are compiled a batch at a time, which parses the
+  # common headers once per batch rather than once per file. The optimisation is the
+  # tests' build's. A build folder that holds the tests' build is used as it is.
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+    -DSLIDESHOW_TESTS=OFF -DCMAKE_UNITY_BUILD=ON >/dev/null
 fi
 if [ $all = 1 ]; then
   cmake --build build -j "$(nproc)"
