@@ -310,9 +310,12 @@ TEST_F(ImagingTest, ReducedDeepPngMatchesItsTransparentColourAtSixteenBits) {
 }
 
 // The old raster formats' headers are read before anything is decoded too: a few bytes
-// declaring 65535 x 65535 are refused.
-TEST_F(ImagingTest, OldRasterHeadersDeclaringHugePicturesAreRefused) {
+// declaring 65535 x 65535 are refused. So are Paint and GEM raster files that end before
+// their last row (the row table of Paint's second version claiming more than the file
+// holds), as a cut part of any other format is.
+TEST_F(ImagingTest, OldRasterFilesDeclaringHugePicturesOrCutShortAreRefused) {
   using namespace test_support;
+  const QByteArray runs = MspVersion2();
   const struct {
     const char* name;
     QByteArray bytes;
@@ -320,30 +323,6 @@ TEST_F(ImagingTest, OldRasterHeadersDeclaringHugePicturesAreRefused) {
       {"huge.msp", MspHead(false, 65535, 65535) + QByteArray(64, '\0')},
       {"huge-runs.msp", MspHead(true, 65535, 65535) + QByteArray(64, '\0')},
       {"huge.img", GemHead(8, 1, 1, 65535, 65535) + QByteArray("\x00\x00\xff\xff\x7f", 5)},
-  };
-  ASSERT_TRUE(Quadrants(8, 8).save(Path("good.png")));
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ASSERT_TRUE(WriteBytes(Path(c.name), c.bytes));
-    lead.LoadImageFile(Path("good.png"));
-    EXPECT_EQ(ErrorNumberOf([&] { lead.LoadImageFile(Path(c.name)); }), platform::kErrImageFormat);
-    EXPECT_EQ(ErrorNumberOf([&] { lead.LoadImageFileScaled(Path(c.name), 1920, 1080); }),
-              platform::kErrImageFormat);
-    EXPECT_EQ(ErrorNumberOf([&] { lead.QueryImageFile(Path(c.name)); }), platform::kErrImageFormat);
-    EXPECT_EQ(lead.ImageWidth(), 8);  // the held picture stays
-  }
-}
-
-// Paint and GEM raster files that end before their last row (the row table of Paint's
-// second version claiming more than the file holds) are refused at every way in, as a
-// cut part of any other format is.
-TEST_F(ImagingTest, OldRasterFilesEndingBeforeTheirLastRowAreRefused) {
-  using namespace test_support;
-  const QByteArray runs = MspVersion2();
-  const struct {
-    const char* name;
-    QByteArray bytes;
-  } cases[] = {
       {"plain.msp", MspVersion1().chopped(1)},
       {"runs.msp", runs.chopped(1)},
       {"table.msp", runs.left(34)},
@@ -360,7 +339,7 @@ TEST_F(ImagingTest, OldRasterFilesEndingBeforeTheirLastRowAreRefused) {
     EXPECT_EQ(ErrorNumberOf([&] { lead.LoadImageFileScaled(Path(c.name), 1920, 1080); }),
               platform::kErrImageFormat);
     EXPECT_EQ(ErrorNumberOf([&] { lead.QueryImageFile(Path(c.name)); }), platform::kErrImageFormat);
-    EXPECT_EQ(lead.ImageWidth(), 8);
+    EXPECT_EQ(lead.ImageWidth(), 8);  // the held picture stays
   }
 }
 
