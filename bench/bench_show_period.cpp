@@ -129,12 +129,12 @@ QImage MakeSlide(const PictureSet& set, int i) {
   QImage img(w, h, QImage::Format_RGB32);
   if (img.isNull()) return img;
   std::vector<float> tx(w), ty(h);
-  const double mainWin = 0.013 + 0.0011 * i, f2 = 0.21 + 0.017 * i, f3 = 0.7 + 0.03 * i;
+  const double lowFreq = 0.013 + 0.0011 * i, midFreq = 0.21 + 0.017 * i, highFreq = 0.7 + 0.03 * i;
   for (int x = 0; x < w; ++x)
-    tx[x] = float(18 * std::sin(x * mainWin) + 9 * std::sin(x * f2 + i) + 5 * std::sin(x * f3));
+    tx[x] = float(18 * std::sin(x * lowFreq) + 9 * std::sin(x * midFreq + i) + 5 * std::sin(x * highFreq));
   for (int y = 0; y < h; ++y)
-    ty[y] = float(18 * std::sin(y * mainWin * 1.3 + i) + 9 * std::sin(y * f2 * 0.8) +
-                  5 * std::sin(y * f3 * 1.1 + 2 * i));
+    ty[y] = float(18 * std::sin(y * lowFreq * 1.3 + i) + 9 * std::sin(y * midFreq * 0.8) +
+                  5 * std::sin(y * highFreq * 1.1 + 2 * i));
   Grain grain{0x9E3779B97F4A7C15ull * std::uint64_t(i + 1) + std::uint64_t(set.megapixels)};
   const int shift = 29 * i;
   for (int y = 0; y < h; ++y) {

@@ -74,9 +74,9 @@ void Main(const QStringList& arguments) {
 
 // ---- start-up decisions -----------------------------------------------------------------------
 
-bool LinkTableWanted(int linkEntryCount, short linkAutoStart, CmdLineFileKind cmdLineMode) {
-  return (linkEntryCount >= 1 && linkAutoStart == 1 && cmdLineMode == CmdLineFileKind::None) ||
-         cmdLineMode == CmdLineFileKind::LinkList;
+bool LinkTableWanted(int linkEntryCount, short linkAutoStart, CmdLineFileKind commandLineMode) {
+  return (linkEntryCount >= 1 && linkAutoStart == 1 && commandLineMode == CmdLineFileKind::None) ||
+         commandLineMode == CmdLineFileKind::LinkList;
 }
 
 void BuildLinkTable() {
@@ -93,9 +93,9 @@ void BuildLinkTable() {
   if (!lists.LinkListEntries[1].isEmpty()) lists.LinkRunActive = true;
 }
 
-bool AutoStartWanted(CmdLineFileKind cmdLineMode, int slideCount, bool autoStart,
+bool AutoStartWanted(CmdLineFileKind commandLineMode, int slideCount, bool autoStart,
                      int linkEntryCount, short linkAutoStart) {
-  return cmdLineMode != CmdLineFileKind::None || (slideCount >= 1 && autoStart) ||
+  return commandLineMode != CmdLineFileKind::None || (slideCount >= 1 && autoStart) ||
          (linkEntryCount >= 1 && linkAutoStart == 1);
 }
 

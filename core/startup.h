@@ -32,12 +32,12 @@ void Main(const QStringList& arguments);
 
 // The link table is built when the saved link list starts by itself (and no file was
 // named on the command line) or a link list was named on the command line.
-bool LinkTableWanted(int linkEntryCount, short linkAutoStart, CmdLineFileKind cmdLineMode);
+bool LinkTableWanted(int linkEntryCount, short linkAutoStart, CmdLineFileKind commandLineMode);
 // Fills LinkListEntries and LinkEndIndex from the link-list editor's list.
 void BuildLinkTable();
 // The show starts by itself, full screen, when a file was named on the command line, or
 // a slide list is there and AutoStart is on, or the saved link list starts by itself.
-bool AutoStartWanted(CmdLineFileKind cmdLineMode, int slideCount, bool autoStart,
+bool AutoStartWanted(CmdLineFileKind commandLineMode, int slideCount, bool autoStart,
                      int linkEntryCount, short linkAutoStart);
 
 // ---- single copy ------------------------------------------------------------------------------

@@ -55,7 +55,7 @@ QString CurrentSlideStem() {
 
 bool LinkedSoundMode() { return core::PictureSoundPlays(core::Settings()); }
 
-bool LinkedWavOnPlayer2Mode() { return core::LinkedWavOnSecondPlayer(core::Settings()); }
+bool LinkedWavOnSecondPlayerMode() { return core::LinkedWavOnSecondPlayer(core::Settings()); }
 
 bool DefaultSoundMayReplace() {
   const QString& file = core::Settings().DefaultSoundFile;
@@ -76,7 +76,7 @@ bool WaitForLinkedSound() {
   for (;;) {
     core::MainWindow& main = core::mainWindow();
     platform::MediaPlayer& watched =
-        LinkedWavOnPlayer2Mode() ? main.linkedSoundPlayer : main.backgroundPlayer;
+        LinkedWavOnSecondPlayerMode() ? main.linkedSoundPlayer : main.backgroundPlayer;
     const bool last = watched.PlayState() != platform::kPlayStatePlaying;
     platform::ProcessPendingEvents();
     platform::Sleep(10);
@@ -126,7 +126,7 @@ void StartMovieSounds() {
       sound::StartBackgroundSound();
     }
   }
-  if (LinkedWavOnPlayer2Mode() || (s.SoundMode == core::ShowSound::Cd && s.CdWithLinkedWav)) {
+  if (LinkedWavOnSecondPlayerMode() || (s.SoundMode == core::ShowSound::Cd && s.CdWithLinkedWav)) {
     PlayLinkedWavOnSecondPlayer();
     if (s.SoundMode == core::ShowSound::LinkedMp3AndWav) {
       sound::SetSlideMusicFile(LinkedFile(stem, "mp3"));
@@ -198,7 +198,7 @@ void RestartLoopingSound() {
 }
 
 void StartPictureSounds() {
-  if (LinkedWavOnPlayer2Mode()) PlayLinkedWavOnSecondPlayer();
+  if (LinkedWavOnSecondPlayerMode()) PlayLinkedWavOnSecondPlayer();
   StartLinkedOrCommonSound();
   core::Sound().KeepSecondPlayerRunning = false;
 }

@@ -20,7 +20,7 @@ QString CurrentSlideStem();
 bool LinkedSoundMode();
 // The picture's WAV goes to the second player: modes 4, 6 and 8 with their linked WAV,
 // and mode 9.
-bool LinkedWavOnPlayer2Mode();
+bool LinkedWavOnSecondPlayerMode();
 
 // WAV sync: waits, processing events, until the linked or common sound of the previous
 // slide has ended. True when it gave up because START was enabled again (PAUSE, STOP):

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Fails on a form-designer name in the code: a numbered window or control (Form3, Command7,
-List1, Text2, Label4, Check5, Option1, Picture2, Timer1, Combo1, Frame1, Image1, Drive1, ...),
-a form event (Form_Load), a menu member in the designer's style (mnuKASANE), one of the
-designer's names listed below as a whole identifier, or a file named after one; and on a
-name taken from another runtime's routines (an event pump, an imaging library's start-up,
-a media command's reply, drag-and-drop events, window handles, argument passing, the
-play-sound flags).
+"""Fails on a form-designer name in the code: a numbered window or control of any designer
+type (Form3, Command7, List1, Shape1, Line1, CommonDialog1, Player2Volume, ...), a control
+named with a designer prefix (cmdOK, txtName, lstFiles, frmMain), a numbered form local
+(f2, frm1), a form event (Form_Load), a menu member in the designer's style (mnuKASANE), one
+of the designer's names listed below as a whole identifier, or a file named after one; and
+on a name taken from another runtime: its conversions (CInt, CLng, CStr, ...), its handles
+(hWnd, hDC, HWND, ...) and routines (an event pump, an imaging library's start-up, a media
+command's reply, drag-and-drop events, argument passing, the play-sound calls and flags).
 Windows, controls and handlers are named by role. Texts in quotes are the program's own and
 are not looked at (a macro's keyword "menu1" is one).
 Usage: check-names.py [--root DIR] (default: the repository holding this script)."""
@@ -15,9 +16,19 @@ import re
 import subprocess
 import sys
 
+# The designer's control types: one followed by a digit is a control's designer name; a
+# player's number also inside a longer name (KeepPlayer2Running).
+CONTROLS = ("Form|Command|Text|List|Label|Check|Option|Picture|Timer|Combo|Frame|Image|Shape|"
+            "Line|CommonDialog|Dir|Drive|File|HScroll|VScroll|Calendar|Lead|MSFlexGrid|Grid|"
+            "WindowsMediaPlayer|MediaPlayer|Player|Slider|ProgressBar|StatusBar|Toolbar|"
+            "TabStrip|ListView|TreeView|ImageList|RichTextBox|UpDown|MMControl|Winsock|Data|"
+            "OLE|Animation|MSComm|Inet")
+# The designer's prefixes of a control's or form's name (cmdOK, txtName, lstFiles, frmMain);
+# "pic" is left out, as the role name picButtons keeps it.
+PREFIXES = "cmd|txt|lst|lbl|chk|opt|cbo|cmb|tmr|fra|frm|shp|hsb|vsb|drv|cdl"
 DESIGNER = re.compile(
-    r"\b(?:(?:Form|Command|Text|List|Label|Check|Option|Picture|Timer|Combo|Frame)\d+\w*"
-    r"|form\d+\w*|Form_[A-Z]\w*|mnu\w+|nmu\w+)")
+    r"\b(?:(?:" + CONTROLS + r")\d+\w*|\w*[Pp]layer\d\w*|(?:form|frm)\d+\w*|Form_[A-Z]\w*"
+    r"|(?:" + PREFIXES + r")[A-Z0-9]\w*|frm|mnu\w+|nmu\w+)\b")
 # Every designer name the code has replaced, each matched as a whole identifier.
 NAMES = """
     BMP_Click Calendar1 Calendar1_Click Calendar2 Calendar2_Click Calendar_NewMonth Check1
@@ -81,11 +92,20 @@ NAMES = """
 # is no window), the local names of the main and the work window; written so that a rename
 # of the names themselves leaves these patterns be.
 NAMES_BY_PATTERN = [r"KeepPlayer[2]Running", r"PlayLinkedWavOnPlayer[2]"]
-# Another runtime's names: anywhere in an identifier, or (the short ones) as a whole one.
+# Another runtime's names: anywhere in an identifier, or (the short ones) as a whole one or
+# its first word: its conversions (CInt, CLng, CStr, ...), its handles (hWnd, hDC, HWND, ...)
+# and its calls. Each is written so that this file does not name it whole.
 RUNTIME = re.compile(
-    r"\b(?:\w*(?:Do[E]vents|Gdi[p]lus|[Mm]ci[A-Z]|OLE[D]rag|OLE[D]rop|By[V]al|By[R]ef|H[w]nd|h[W]nd)\w*"
-    r"|CopyFile[A]|SearchWindows[D]ir|v[b]|v[b][A-Z]\w*|h[w]nd|kSn[d][A-Z]\w*)\b")
-CPP_NAMES_BY_PATTERN = [r"f[1]", r"f[4]"]
+    r"\b(?:\w*(?:Do[E]vents|Gdi[p]lus|[Mm]ci[A-Z]|OLE[D]rag|OLE[D]rop|By[V]al|By[R]ef|H[w]nd|h[W]nd"
+    r"|[Pp]lay[S]ound|Shell[E]xecute|[S]endMessage|[P]ostMessage|SetWindow[P]os"
+    r"|Bit[B]lt|Stretch[B]lt|Get[T]ickCount|Private[P]rofile|Windows[D]irectory)\w*"
+    r"|CopyFile[A]|SearchWindows[D]ir|v[b]|v[b][A-Z]\w*|h[w]nd|kSn[d][A-Z]\w*"
+    r"|C(?:In[t]|Ln[g]|St[r]|Db[l]|Sn[g]|Boo[l]|Byt[e]|Dat[e]|Va[r]|Cu[r]|De[c])(?:[A-Z_]\w*)?"
+    r"|h(?:D[C]|Bitma[p]|Bm[p]|Ico[n]|Men[u]|Fon[t]|Pa[l]|Instanc[e]|Modul[e]|Brus[h]|Rg[n])"
+    r"(?:[A-Z_]\w*)?|hd[c]|H(?:WN[D]|D[C]|BITMA[P]|ICO[N]|MEN[U]|FON[T]|PALETT[E]|INSTANC[E]"
+    r"|MODUL[E]|BRUS[H]|RG[N]|ANDL[E])|LP(?:CSTR|STR|VOID))\b")
+# A form's local by number (f1, f4) is a C++ name only: a shell's "cut -f1" is none.
+CPP_NAMES_BY_PATTERN = [r"f[0-9]+"]
 
 
 def whole(names):

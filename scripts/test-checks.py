@@ -102,7 +102,12 @@ NAMES = [("names", name, {"core/n.cpp": f"int {name} = 0;\n"}) for name in
           "set_cal", "Command7_Click", "Do" "Events", "Start" "Gdiplus", "Mci" "Return",
           "kMci" "ReturnLength", "OLE" "DragDrop", "SetOLE" "DropMode", "CopyFile" "A",
           "Search" "WindowsDir", "v" "b", "v" "bDefaultButton2", "Main" "Hwnd", "h" "wnd",
-          "By" "Val", "kSnd" "Loop"]]
+          "By" "Val", "kSnd" "Loop",
+          # The families: designer types and prefixes, form locals, the other runtime's
+          # conversions, handles and calls, a player's number.
+          "CI" "nt", "CL" "ng", "CS" "tr", "f" "2", "f" "3", "fr" "m1", "Sha" "pe1", "Li" "ne1",
+          "CommonDia" "log1", "cm" "dOK", "tx" "tName", "ls" "tFiles", "h" "DC", "HW" "ND",
+          "snd" "PlaySound", "Pla" "yer2Volume", "fr" "mMain"]]
 L = '#include "platform/program_error.h"\nvoid F() {\n'
 SWALLOWED = [
     ("swallowed", "label given twice",
@@ -126,7 +131,8 @@ CLEAN = {
                    "  const core::ShowSettings& s = core::Settings();\n"
                    "  auto l = [&s] { return s.RepeatOff; };\n"
                    "  short v = core::Settings().RepeatOff;\n}\n}\n",
-    "core/q.cpp": 'const char* k = "menu1";  // a macro keyword\nint myImage1 = 0;\n',
+    "core/q.cpp": 'const char* k = "menu1";  // a macro keyword\nint myImage1 = 0;\n'
+                  "std::optional<int> picButtons, commandLineMode, f2a;\n",
     "scripts/x.sh": "cut -d' ' -f1-3 /proc/loadavg\n",
     "core/s.cpp": L + '  TryStep(SwallowLabel{"read"}, [] {});\n  TryStep([] {});\n}\n',
     "tests/swallowed_expected.txt": "# list\nA.B core/s.cpp#read 5\n",

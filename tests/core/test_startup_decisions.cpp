@@ -12,7 +12,7 @@ namespace {
 using Kind = core::CmdLineFileKind;
 
 struct AutoStartCase {
-  Kind cmdLineMode;
+  Kind commandLineMode;
   int slides;
   short autoStartOff;
   int links;
@@ -33,10 +33,10 @@ TEST(StartupDecisions, AutomaticFullScreenStart) {
       {Kind::None, 0, 1, 0, 1, false},          // link auto start with an empty link list
   };
   for (const AutoStartCase& c : cases) {
-    EXPECT_EQ(core::AutoStartWanted(c.cmdLineMode, c.slides, core::YesNoOfNumber(c.autoStartOff),
+    EXPECT_EQ(core::AutoStartWanted(c.commandLineMode, c.slides, core::YesNoOfNumber(c.autoStartOff),
                                     c.links, c.linkAutoStart),
               c.starts)
-        << "mode " << static_cast<int>(c.cmdLineMode) << " slides " << c.slides << " off "
+        << "mode " << static_cast<int>(c.commandLineMode) << " slides " << c.slides << " off "
         << c.autoStartOff << " links " << c.links << " link auto " << c.linkAutoStart;
   }
 }
@@ -44,7 +44,7 @@ TEST(StartupDecisions, AutomaticFullScreenStart) {
 struct LinkTableCase {
   int links;
   short linkAutoStart;
-  Kind cmdLineMode;
+  Kind commandLineMode;
   bool built;
 };
 
@@ -58,9 +58,9 @@ TEST(StartupDecisions, LinkTableIsBuilt) {
       {3, 0, Kind::LinkList, true},
   };
   for (const LinkTableCase& c : cases) {
-    EXPECT_EQ(core::LinkTableWanted(c.links, c.linkAutoStart, c.cmdLineMode), c.built)
+    EXPECT_EQ(core::LinkTableWanted(c.links, c.linkAutoStart, c.commandLineMode), c.built)
         << "links " << c.links << " auto " << c.linkAutoStart << " mode "
-        << static_cast<int>(c.cmdLineMode);
+        << static_cast<int>(c.commandLineMode);
   }
 }
 

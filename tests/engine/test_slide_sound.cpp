@@ -23,8 +23,8 @@
 
 namespace {
 
-using soundtest::Player1;
-using soundtest::Player2;
+using soundtest::BackgroundPlayer;
+using soundtest::LinkedSoundPlayer;
 using soundtest::SoundTest;
 using soundtest::WaitFor;
 
@@ -122,11 +122,11 @@ TEST_P(WhatPlays, AtTheShowStartAndAtAPicture) {
     return p.URL().isEmpty() ? QString() : QFileInfo(p.URL()).fileName();
   };
   ShowStart();
-  EXPECT_EQ(name(Player1()), QString::fromLatin1(c.start));
+  EXPECT_EQ(name(BackgroundPlayer()), QString::fromLatin1(c.start));
   PictureSlide();
-  EXPECT_EQ(name(Player1()), QString::fromLatin1(c.picture1));
-  EXPECT_EQ(name(Player2()), QString::fromLatin1(c.picture2));
-  if (!QString::fromLatin1(c.picture2).isEmpty()) EXPECT_EQ(Player2().Volume(), 100);
+  EXPECT_EQ(name(BackgroundPlayer()), QString::fromLatin1(c.picture1));
+  EXPECT_EQ(name(LinkedSoundPlayer()), QString::fromLatin1(c.picture2));
+  if (!QString::fromLatin1(c.picture2).isEmpty()) EXPECT_EQ(LinkedSoundPlayer().Volume(), 100);
   // The CD plays only in its own mode.
   EXPECT_EQ(drive_.Plays().size(), c.mode == 2 ? 1u : 0u);
   EXPECT_TRUE(dialogs_.Calls().empty());
@@ -147,17 +147,17 @@ TEST_F(SlideSound, TheOneFileModesStartAgainAtThePictureAfterTheFileEnded) {
   core::Settings().RepeatWavFile = Wav("repeat.wav", 200);
   Slide(1, QStringLiteral("pic1.jpg"));
   ShowStart();
-  ASSERT_TRUE(WaitFor([] { return Player1().PlayState() == platform::kPlayStateStopped; }));
+  ASSERT_TRUE(WaitFor([] { return BackgroundPlayer().PlayState() == platform::kPlayStateStopped; }));
 
   // Paused: nothing starts.
   core::Sound().SoundPaused = 1;
   engine::RestartLoopingSound();
-  EXPECT_EQ(Player1().PlayState(), platform::kPlayStateStopped);
+  EXPECT_EQ(BackgroundPlayer().PlayState(), platform::kPlayStateStopped);
 
   core::Sound().SoundPaused = 0;
   engine::RestartLoopingSound();
-  EXPECT_EQ(Player1().PlayState(), platform::kPlayStatePlaying);
-  EXPECT_EQ(Player1().URL(), File("repeat.wav"));
+  EXPECT_EQ(BackgroundPlayer().PlayState(), platform::kPlayStatePlaying);
+  EXPECT_EQ(BackgroundPlayer().URL(), File("repeat.wav"));
 }
 
 TEST_F(SlideSound, TheNextSlideWaitsForTheLinkedWavToEnd) {
@@ -165,23 +165,23 @@ TEST_F(SlideSound, TheNextSlideWaitsForTheLinkedWavToEnd) {
   Slide(1, QStringLiteral("pic1.jpg"));
   Wav("pic1.wav", 700);
   engine::StartPictureSounds();
-  ASSERT_EQ(Player1().URL(), File("pic1.wav"));
+  ASSERT_EQ(BackgroundPlayer().URL(), File("pic1.wav"));
 
   // The first slide after a show start does not wait: back with the WAV still playing.
   core::Sound().SoundStartedAtShowStart = 1;
   {
-    StateLog log(Player1());
+    StateLog log(BackgroundPlayer());
     EXPECT_FALSE(engine::WaitForLinkedSound());
     EXPECT_TRUE(log.Empty());
-    EXPECT_EQ(Player1().PlayState(), platform::kPlayStatePlaying);
+    EXPECT_EQ(BackgroundPlayer().PlayState(), platform::kPlayStatePlaying);
   }
 
   // Otherwise the wait ends once the WAV has ended.
   core::Sound().SoundStartedAtShowStart = 0;
-  StateLog log(Player1());
+  StateLog log(BackgroundPlayer());
   EXPECT_FALSE(engine::WaitForLinkedSound());
   EXPECT_TRUE(log.Saw(platform::kPlayStateMediaEnded));
-  EXPECT_NE(Player1().PlayState(), platform::kPlayStatePlaying);
+  EXPECT_NE(BackgroundPlayer().PlayState(), platform::kPlayStatePlaying);
 }
 
 TEST_F(SlideSound, NoWaitWithoutSyncOrWhileSteppingByHand) {
@@ -196,10 +196,10 @@ TEST_F(SlideSound, NoWaitWithoutSyncOrWhileSteppingByHand) {
   for (const Case& c : cases) {
     core::Settings().WavSync = core::YesNoOfNumber(c.syncOff);
     soundtest::Main().startButton.SetEnabled(c.startEnabled);
-    StateLog log(Player1());
+    StateLog log(BackgroundPlayer());
     EXPECT_FALSE(engine::WaitForLinkedSound());
     EXPECT_TRUE(log.Empty()) << c.syncOff;
-    EXPECT_EQ(Player1().PlayState(), platform::kPlayStatePlaying) << c.syncOff;
+    EXPECT_EQ(BackgroundPlayer().PlayState(), platform::kPlayStatePlaying) << c.syncOff;
   }
 }
 
@@ -211,14 +211,14 @@ TEST_F(SlideSound, PauseDuringTheWaitGivesTheSlideUp) {
   // PAUSE once the WAV sounds, while the slide waits for it.
   QTimer pause;
   QObject::connect(&pause, &QTimer::timeout, [&] {
-    if (!Player1().PlaybackBegun()) return;
+    if (!BackgroundPlayer().PlaybackBegun()) return;
     soundtest::Main().startButton.SetEnabled(true);
     pause.stop();
   });
   pause.start(10);
-  StateLog log(Player1());
+  StateLog log(BackgroundPlayer());
   EXPECT_TRUE(engine::WaitForLinkedSound());
-  EXPECT_TRUE(Player1().PlaybackBegun());
+  EXPECT_TRUE(BackgroundPlayer().PlaybackBegun());
   EXPECT_FALSE(log.Saw(platform::kPlayStateMediaEnded)) << "given up before the WAV ended";
 }
 
@@ -227,9 +227,9 @@ TEST_F(SlideSound, TheWaitWatchesTheSecondPlayerWhereTheLinkedWavPlaysThere) {
   Slide(1, QStringLiteral("pic1.jpg"));
   Wav("pic1.wav", 600);  // no MP3: only the WAV on the second player
   engine::StartPictureSounds();
-  ASSERT_EQ(Player2().URL(), File("pic1.wav"));
-  ASSERT_TRUE(Player1().URL().isEmpty());
-  StateLog log(Player2());
+  ASSERT_EQ(LinkedSoundPlayer().URL(), File("pic1.wav"));
+  ASSERT_TRUE(BackgroundPlayer().URL().isEmpty());
+  StateLog log(LinkedSoundPlayer());
   EXPECT_FALSE(engine::WaitForLinkedSound());
   EXPECT_TRUE(log.Saw(platform::kPlayStateMediaEnded));
 }
@@ -242,12 +242,12 @@ TEST_F(SlideSound, TheLinkedSoundsAreFoundWhateverTheCaseOfTheirNames) {
   const QString mp3 = Mp3("PIC1.mp3");
   core::Settings().SoundMode = core::ShowSound::LinkedMp3AndWav;
   engine::StartPictureSounds();
-  EXPECT_EQ(Player1().URL(), mp3);
-  EXPECT_EQ(Player2().URL(), wav);
+  EXPECT_EQ(BackgroundPlayer().URL(), mp3);
+  EXPECT_EQ(LinkedSoundPlayer().URL(), wav);
   sound::StopShowMedia();
   core::Settings().SoundMode = core::ShowSound::LinkedWav;
   engine::StartPictureSounds();
-  EXPECT_EQ(Player1().URL(), wav);
+  EXPECT_EQ(BackgroundPlayer().URL(), wav);
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
 
@@ -277,16 +277,16 @@ TEST_F(SlideSound, ThePlayersBearAThousandStartsStopsAndNewFilesAtRandomMoments)
         sound::StopShowMedia();
         break;
       case 3:
-        (pick(2) ? Player1() : Player2()).Stop();
+        (pick(2) ? BackgroundPlayer() : LinkedSoundPlayer()).Stop();
         break;
       case 4: {  // a new file straight onto a player
-        platform::MediaPlayer& p = pick(2) ? Player1() : Player2();
+        platform::MediaPlayer& p = pick(2) ? BackgroundPlayer() : LinkedSoundPlayer();
         p.SetAutoStart(pick(2) == 0);
         p.SetURL(repeats[pick(static_cast<int>(repeats.size()))]);
         break;
       }
       default:
-        (pick(2) ? Player1() : Player2()).Play();
+        (pick(2) ? BackgroundPlayer() : LinkedSoundPlayer()).Play();
         break;
     }
     snd.MediaPlaying = 1;
@@ -303,8 +303,8 @@ TEST_F(SlideSound, ThePlayersBearAThousandStartsStopsAndNewFilesAtRandomMoments)
 
   // Both players still play a file to its end.
   sound::StopShowMedia();
-  StateLog log1(Player1());
-  StateLog log2(Player2());
+  StateLog log1(BackgroundPlayer());
+  StateLog log2(LinkedSoundPlayer());
   s.SoundMode = core::ShowSound::RepeatWav;
   s.RepeatWavFile = repeats[0];
   sound::StartBackgroundSound();
@@ -314,8 +314,8 @@ TEST_F(SlideSound, ThePlayersBearAThousandStartsStopsAndNewFilesAtRandomMoments)
         return log1.Saw(platform::kPlayStateMediaEnded) && log2.Saw(platform::kPlayStateMediaEnded);
       },
       test_support::kHangMs));
-  EXPECT_TRUE(Player1().Error().isEmpty()) << Player1().Error().toStdString();
-  EXPECT_TRUE(Player2().Error().isEmpty()) << Player2().Error().toStdString();
+  EXPECT_TRUE(BackgroundPlayer().Error().isEmpty()) << BackgroundPlayer().Error().toStdString();
+  EXPECT_TRUE(LinkedSoundPlayer().Error().isEmpty()) << LinkedSoundPlayer().Error().toStdString();
   // What was left behind loading has been let go.
   EXPECT_TRUE(WaitFor([] { return platform::MediaPlayer::LoadingLeftBehind() == 0; },
                       test_support::kHangMs));
@@ -328,12 +328,12 @@ TEST_F(SlideSound, TheSoundListFadesOutBeforeAMovieAndGoesOnAtTheNextPicture) {
   SetList({Wav("list1.wav", 3000), Wav("list2.wav", 3000)});
   Slide(1, QStringLiteral("pic1.jpg"));
   ShowStart();
-  ASSERT_EQ(Player1().URL(), File("list1.wav"));
-  ASSERT_TRUE(WaitFor([] { return Player1().PlaybackBegun(); }));
+  ASSERT_EQ(BackgroundPlayer().URL(), File("list1.wav"));
+  ASSERT_TRUE(WaitFor([] { return BackgroundPlayer().PlaybackBegun(); }));
 
   std::vector<int> volumes;
   QTimer probe;
-  QObject::connect(&probe, &QTimer::timeout, [&] { volumes.push_back(Player1().Volume()); });
+  QObject::connect(&probe, &QTimer::timeout, [&] { volumes.push_back(BackgroundPlayer().Volume()); });
   probe.start(30);
   Slide(2, QStringLiteral("clip.mp4"));
   EXPECT_FALSE(engine::FadeOutBeforeSlide(true));
@@ -344,14 +344,14 @@ TEST_F(SlideSound, TheSoundListFadesOutBeforeAMovieAndGoesOnAtTheNextPicture) {
   EXPECT_GE(std::set<int>(volumes.begin(), volumes.end()).size(), 3u);
   EXPECT_LE(volumes.back(), 2);
   EXPECT_EQ(core::Sound().MediaPlaying, 0);
-  EXPECT_EQ(Player1().PlayState(), platform::kPlayStateUndefined);
+  EXPECT_EQ(BackgroundPlayer().PlayState(), platform::kPlayStateUndefined);
 
   engine::StartMovieSounds();
   EXPECT_EQ(core::Sound().MovieSoundRestartPending, 1);
 
   Slide(3, QStringLiteral("pic3.jpg"));
   PictureSlide();
-  EXPECT_EQ(Player1().URL(), File("list2.wav"));
+  EXPECT_EQ(BackgroundPlayer().URL(), File("list2.wav"));
   EXPECT_EQ(core::Sound().MovieSoundRestartPending, 0);
   EXPECT_EQ(core::Sound().SoundListRestartPending, 0);
 }
@@ -363,20 +363,20 @@ TEST_F(SlideSound, WithItsLinkedWavTheListAlsoGoesOnAfterAMovie) {
   SetList({Wav("list1.wav", 3000), Wav("list2.wav", 3000)});
   Slide(1, QStringLiteral("pic1.jpg"));
   ShowStart();
-  ASSERT_TRUE(WaitFor([] { return Player1().PlaybackBegun(); }));
+  ASSERT_TRUE(WaitFor([] { return BackgroundPlayer().PlaybackBegun(); }));
 
   Slide(2, QStringLiteral("clip.mp4"));
   Wav("clip.wav", 3000);
   EXPECT_FALSE(engine::FadeOutBeforeSlide(true));
   engine::StartMovieSounds();
-  EXPECT_EQ(Player2().URL(), File("clip.wav"));
-  EXPECT_TRUE(Player1().URL().isEmpty());
+  EXPECT_EQ(LinkedSoundPlayer().URL(), File("clip.wav"));
+  EXPECT_TRUE(BackgroundPlayer().URL().isEmpty());
 
   Slide(3, QStringLiteral("pic3.jpg"));
   Wav("pic3.wav", 3000);
   PictureSlide();
-  EXPECT_EQ(Player1().URL(), File("list2.wav"));
-  EXPECT_EQ(Player2().URL(), File("pic3.wav"));
+  EXPECT_EQ(BackgroundPlayer().URL(), File("list2.wav"));
+  EXPECT_EQ(LinkedSoundPlayer().URL(), File("pic3.wav"));
   EXPECT_EQ(core::Sound().SoundListRestartPending, 0);
 }
 
@@ -384,7 +384,7 @@ TEST_F(SlideSound, StopDuringTheFadeEndsThePass) {
   core::Settings().SoundMode = core::ShowSound::SoundList;
   SetList({Wav("list1.wav", 4000)});
   ShowStart();
-  ASSERT_TRUE(WaitFor([] { return Player1().PlaybackBegun(); }));
+  ASSERT_TRUE(WaitFor([] { return BackgroundPlayer().PlaybackBegun(); }));
   QTimer::singleShot(250, [] { core::Flags().ShowStopped = 1; });
   EXPECT_TRUE(engine::FadeOutBeforeSlide(true));
   EXPECT_EQ(core::Sound().MediaPlaying, 1);  // the stopping operation stops it
@@ -397,8 +397,8 @@ TEST_F(SlideSound, InMode9OnlyAPictureWithItsOwnMp3FadesThePreviousOne) {
   Slide(1, QStringLiteral("pic1.jpg"));
   Mp3("pic1.mp3");
   engine::StartPictureSounds();
-  ASSERT_EQ(Player1().URL(), File("pic1.mp3"));
-  ASSERT_TRUE(WaitFor([] { return Player1().PlayState() == platform::kPlayStatePlaying; }));
+  ASSERT_EQ(BackgroundPlayer().URL(), File("pic1.mp3"));
+  ASSERT_TRUE(WaitFor([] { return BackgroundPlayer().PlayState() == platform::kPlayStatePlaying; }));
 
   // The next picture has no MP3 of its own: the previous one plays on.
   Slide(2, QStringLiteral("pic2.jpg"));
@@ -406,7 +406,7 @@ TEST_F(SlideSound, InMode9OnlyAPictureWithItsOwnMp3FadesThePreviousOne) {
   EXPECT_FALSE(engine::FadeOutBeforeSlide(false));
   EXPECT_EQ(core::Sound().MediaPlaying, 1);
   engine::StartPictureSounds();
-  EXPECT_EQ(Player1().URL(), File("pic1.mp3"));
+  EXPECT_EQ(BackgroundPlayer().URL(), File("pic1.mp3"));
 
   // One with its own MP3 fades the previous one out first.
   Slide(3, QStringLiteral("pic3.jpg"));
@@ -415,14 +415,14 @@ TEST_F(SlideSound, InMode9OnlyAPictureWithItsOwnMp3FadesThePreviousOne) {
   EXPECT_FALSE(engine::FadeOutBeforeSlide(false));
   EXPECT_EQ(core::Sound().MediaPlaying, 0);
   engine::StartPictureSounds();
-  EXPECT_EQ(Player1().URL(), File("pic3.mp3"));
+  EXPECT_EQ(BackgroundPlayer().URL(), File("pic3.mp3"));
 }
 
 TEST_F(SlideSound, AMovieSlideGetsItsOwnSounds) {
   struct Case {
     short mode;
-    const char* player1;
-    const char* player2;
+    const char* backgroundPlayer;
+    const char* linkedSoundPlayer;
   } cases[] = {{1, "clip.wav", ""}, {9, "clip.mp3", "clip.wav"}, {8, "repeat.mp3", ""}};
   Slide(1, QStringLiteral("clip.mp4"));
   Wav("clip.wav", 2000);
@@ -432,9 +432,9 @@ TEST_F(SlideSound, AMovieSlideGetsItsOwnSounds) {
     sound::StopShowMedia();
     core::Settings().SoundMode = core::SoundModeOfNumber(c.mode);
     engine::StartMovieSounds();
-    EXPECT_EQ(QFileInfo(Player1().URL()).fileName(), QString::fromLatin1(c.player1)) << c.mode;
-    EXPECT_EQ(QFileInfo(Player2().URL()).fileName(), QString::fromLatin1(c.player2)) << c.mode;
-    if (*c.player2) EXPECT_EQ(Player2().PlayState(), platform::kPlayStatePlaying) << c.mode;
+    EXPECT_EQ(QFileInfo(BackgroundPlayer().URL()).fileName(), QString::fromLatin1(c.backgroundPlayer)) << c.mode;
+    EXPECT_EQ(QFileInfo(LinkedSoundPlayer().URL()).fileName(), QString::fromLatin1(c.linkedSoundPlayer)) << c.mode;
+    if (*c.linkedSoundPlayer) EXPECT_EQ(LinkedSoundPlayer().PlayState(), platform::kPlayStatePlaying) << c.mode;
     EXPECT_EQ(core::Sound().KeepSecondPlayerRunning, 0);
   }
 }
@@ -446,10 +446,10 @@ TEST_F(SlideSound, TheSecondPlayerAlwaysPlaysAtFullVolume) {
   Wav("pic1.wav", 1000);
   Mp3("pic1.mp3");
   engine::StartPictureSounds();
-  EXPECT_EQ(Player1().Volume(), 50);
-  EXPECT_EQ(Player2().Volume(), 100);
+  EXPECT_EQ(BackgroundPlayer().Volume(), 50);
+  EXPECT_EQ(LinkedSoundPlayer().Volume(), 100);
   // Starting the MP3 left the WAV beside it playing.
-  EXPECT_EQ(Player2().PlayState(), platform::kPlayStatePlaying);
+  EXPECT_EQ(LinkedSoundPlayer().PlayState(), platform::kPlayStatePlaying);
 }
 
 TEST_F(SlideSound, TheDefaultSoundReplacesAMissingPictureWavOnlyWhenItIsAFile) {
@@ -474,7 +474,7 @@ TEST_F(SlideSound, TheDefaultSoundReplacesAMissingPictureWavOnlyWhenItIsAFile) {
       core::Settings().DefaultSoundFile = c.setting;
       engine::StartPictureSounds();
       // Mode 1 plays it on the first player, mode 9 (no MP3 here) on the second.
-      const platform::MediaPlayer& player = mode == 1 ? Player1() : Player2();
+      const platform::MediaPlayer& player = mode == 1 ? BackgroundPlayer() : LinkedSoundPlayer();
       EXPECT_EQ(player.URL(), c.played) << c.setting.toStdString() << " mode " << mode;
     }
   }
@@ -530,19 +530,19 @@ TEST_F(SlideSound, PauseAndStopSilenceEverything) {
     engine::PlayLinkedWavOnSecondPlayer();
     platform::PlayEffectSound(Wav("fx.wav", 4000), platform::kEffectReturnAtOnce);
     engine::movieWindow();
-    ASSERT_EQ(Player1().PlayState(), platform::kPlayStatePlaying);
-    ASSERT_EQ(Player2().PlayState(), platform::kPlayStatePlaying);
+    ASSERT_EQ(BackgroundPlayer().PlayState(), platform::kPlayStatePlaying);
+    ASSERT_EQ(LinkedSoundPlayer().PlayState(), platform::kPlayStatePlaying);
 
     c.press();
 
-    EXPECT_NE(Player1().PlayState(), platform::kPlayStatePlaying) << c.what;
-    EXPECT_NE(Player2().PlayState(), platform::kPlayStatePlaying) << c.what;
+    EXPECT_NE(BackgroundPlayer().PlayState(), platform::kPlayStatePlaying) << c.what;
+    EXPECT_NE(LinkedSoundPlayer().PlayState(), platform::kPlayStatePlaying) << c.what;
     EXPECT_FALSE(platform::EffectSoundPlaying()) << c.what;
     EXPECT_EQ(engine::MovieWindowIfLoaded(), nullptr) << c.what;
     EXPECT_EQ(core::Sound().MediaPlaying, 0) << c.what;
     // Nothing starts again at a picture until the show is started again.
     engine::RestartLoopingSound();
-    EXPECT_NE(Player1().PlayState(), platform::kPlayStatePlaying) << c.what;
+    EXPECT_NE(BackgroundPlayer().PlayState(), platform::kPlayStatePlaying) << c.what;
   }
 }
 

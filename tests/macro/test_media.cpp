@@ -42,7 +42,7 @@ class MediaTest : public MacroTest {
     MacroTest::TearDown();
   }
   QString File(const QString& name) const { return dir_.filePath(name); }
-  platform::MediaPlayer& Player1() { return core::mainWindow().backgroundPlayer; }
+  platform::MediaPlayer& BackgroundPlayer() { return core::mainWindow().backgroundPlayer; }
 
   std::unique_ptr<platform::ScriptedDialogs> dialogs_;
 };
@@ -175,13 +175,13 @@ TEST_F(MediaTest, SoundSetChangesTheModeAndItsMenus) {
   EXPECT_FALSE(mainWin.wavSyncItem.Enabled());
   // The new mode's sound starts at once.
   EXPECT_EQ(core::Sound().MediaPlaying, 1);
-  EXPECT_EQ(QFileInfo(Player1().URL()).fileName(), QStringLiteral("loop.wav"));
+  EXPECT_EQ(QFileInfo(BackgroundPlayer().URL()).fileName(), QStringLiteral("loop.wav"));
 
   // The mode in force, and a mode that does not exist, change nothing: no restart.
-  Player1().SetVolume(37);
+  BackgroundPlayer().SetVolume(37);
   Run({"SOUNDSET=3", "SOUNDSET=10", "SOUNDSET=-1"});
   EXPECT_EQ(core::Settings().SoundMode, core::ShowSound::RepeatWav);
-  EXPECT_EQ(Player1().Volume(), 37);
+  EXPECT_EQ(BackgroundPlayer().Volume(), 37);
   EXPECT_EQ(core::Sound().MediaPlaying, 1);
 
   Run({"SOUNDSET=1"});
@@ -193,7 +193,7 @@ TEST_F(MediaTest, SoundSetChangesTheModeAndItsMenus) {
   EXPECT_TRUE(mainWin.linkedSoundPositionItem.Enabled());
   Run({"SOUNDSET=7.4"});
   EXPECT_EQ(core::Settings().SoundMode, core::ShowSound::Silent);
-  EXPECT_TRUE(Player1().URL().isEmpty());
+  EXPECT_TRUE(BackgroundPlayer().URL().isEmpty());
 }
 
 // Whether the disc is ready.
@@ -250,7 +250,7 @@ TEST_P(MediaVolume, CommandsSetStepAndApplyTheAttenuation) {
   core::Sound().VolumeAttenuation = c.before;
   Run({c.line});
   EXPECT_EQ(core::Sound().VolumeAttenuation, c.after) << c.line;
-  EXPECT_EQ(Player1().Volume(), (1000 - c.after) / 10) << c.line;
+  EXPECT_EQ(BackgroundPlayer().Volume(), (1000 - c.after) / 10) << c.line;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -266,15 +266,15 @@ TEST_F(MediaTest, TheVolumeGoesWhereTheSoundModePlays) {
   platform::FakeCdDrive drive;
   platform::SetCdDriveForTests(&drive);
   core::Settings().SoundMode = core::ShowSound::Cd;
-  Player1().SetVolume(55);
+  BackgroundPlayer().SetVolume(55);
   Run({"MP3VOL=70"});
   EXPECT_EQ(drive.Volume(), 700);
-  EXPECT_EQ(Player1().Volume(), 55);
+  EXPECT_EQ(BackgroundPlayer().Volume(), 55);
   core::Settings().SoundMode = core::ShowSound::Silent;
   Run({"MP3UP"});
   EXPECT_EQ(core::Sound().VolumeAttenuation, 200);
   EXPECT_EQ(drive.Volume(), 700);
-  EXPECT_EQ(Player1().Volume(), 55);
+  EXPECT_EQ(BackgroundPlayer().Volume(), 55);
 }
 
 // The background sound of mode 3 playing on the main window's player.
@@ -292,7 +292,7 @@ TEST_F(MediaTest, FadeOutLowersTheVolumeInStepsThenStopsTheShowsMedia) {
   std::vector<int> volumes;
   QTimer probe;
   QObject::connect(&probe, &QTimer::timeout, [&] {
-    const int v = Player1().Volume();
+    const int v = BackgroundPlayer().Volume();
     if (volumes.empty() || volumes.back() != v) volumes.push_back(v);
   });
   probe.start(0);

@@ -35,8 +35,8 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 8000) {
 }
 
 inline core::MainWindow& Main() { return core::mainWindow(); }
-inline platform::MediaPlayer& Player1() { return core::mainWindow().backgroundPlayer; }
-inline platform::MediaPlayer& Player2() { return core::mainWindow().linkedSoundPlayer; }
+inline platform::MediaPlayer& BackgroundPlayer() { return core::mainWindow().backgroundPlayer; }
+inline platform::MediaPlayer& LinkedSoundPlayer() { return core::mainWindow().linkedSoundPlayer; }
 
 // The main window loaded once per process (its load is the program's start-up); every
 // test starts from fresh show state, silent players and no movie window.
@@ -69,8 +69,8 @@ class SoundTest : public ::testing::Test {
 
   static void Silence() {
     if (engine::MovieWindow* movie = engine::MovieWindowIfLoaded()) movie->Unload();
-    Player1().Close();
-    Player2().Close();
+    BackgroundPlayer().Close();
+    LinkedSoundPlayer().Close();
     platform::DestroyPendingNow();
     // No file still loading on a player left behind outlasts the case.
     platform::MediaPlayer::SettleLeftBehind();

@@ -17,8 +17,8 @@
 
 namespace {
 
-using soundtest::Player1;
-using soundtest::Player2;
+using soundtest::BackgroundPlayer;
+using soundtest::LinkedSoundPlayer;
 using soundtest::SoundTest;
 using soundtest::WaitFor;
 
@@ -95,8 +95,8 @@ TEST_P(ModeTable, StartsTheModesFileOnTheFirstPlayerAtTheAttenuatedVolume) {
         return {};
     }
   }();
-  EXPECT_EQ(Player1().URL(), expected);
-  EXPECT_TRUE(Player2().URL().isEmpty());
+  EXPECT_EQ(BackgroundPlayer().URL(), expected);
+  EXPECT_TRUE(LinkedSoundPlayer().URL().isEmpty());
   // The picture's files are used up whatever was chosen, except by a mode that plays nothing.
   if (c.chosen == Chosen::kNothing) {
     EXPECT_EQ(snd.SoundPaused, 0);
@@ -107,8 +107,8 @@ TEST_P(ModeTable, StartsTheModesFileOnTheFirstPlayerAtTheAttenuatedVolume) {
     EXPECT_TRUE(snd.SlideMusicFile.isEmpty());
     EXPECT_EQ(snd.SoundStarted, 1);
     EXPECT_EQ(snd.MediaPlaying, 1);
-    EXPECT_EQ(Player1().Volume(), 75);
-    EXPECT_EQ(Player1().PlayState(), platform::kPlayStatePlaying);
+    EXPECT_EQ(BackgroundPlayer().Volume(), 75);
+    EXPECT_EQ(BackgroundPlayer().PlayState(), platform::kPlayStatePlaying);
   }
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
@@ -155,7 +155,7 @@ class SoundList : public SoundTest {
   QString Next() {
     sound::StopShowMedia();
     sound::StartBackgroundSound();
-    return Player1().URL();
+    return BackgroundPlayer().URL();
   }
 };
 
@@ -187,7 +187,7 @@ TEST_F(SoundList, NothingSelectedStartsAtTheFirstEntryOneSlideLater) {
   ASSERT_EQ(core::Sound().SoundListRestartPending, 1);
   sound::StopShowMedia();
   sound::RetrySoundList();
-  EXPECT_EQ(Player1().URL(), list[0]);
+  EXPECT_EQ(BackgroundPlayer().URL(), list[0]);
 }
 
 TEST_F(SoundList, AMovieSlideTakesNoEntry) {
@@ -218,7 +218,7 @@ TEST_F(SoundList, AMissingEntryIsPassedOverWithoutAWord) {
 TEST_F(SoundList, AListOfMissingFilesStaysSilent) {
   SetList({File("gone1.mp3"), File("gone2.mid"), File("gone3.wav")});
   sound::StartBackgroundSound();
-  EXPECT_TRUE(Player1().URL().isEmpty());
+  EXPECT_TRUE(BackgroundPlayer().URL().isEmpty());
   EXPECT_TRUE(dialogs_.Calls().empty());
   EXPECT_EQ(core::Sound().SoundStarted, 0);
   EXPECT_EQ(core::Sound().SoundListRestartPending, 0);
@@ -278,7 +278,7 @@ TEST_F(SoundList, APassOverManyMissingEntriesListsTheirFolderOnce) {
 TEST_F(SoundList, AnEmptyListStaysSilent) {
   SetList({});
   sound::StartBackgroundSound();
-  EXPECT_TRUE(Player1().URL().isEmpty());
+  EXPECT_TRUE(BackgroundPlayer().URL().isEmpty());
   EXPECT_EQ(core::Sound().SoundListRestartPending, 0);
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
@@ -324,7 +324,7 @@ TEST_P(MissingFile, StartsNothingWithoutAMessage) {
 
   sound::StartBackgroundSound();
 
-  EXPECT_TRUE(Player1().URL().isEmpty());
+  EXPECT_TRUE(BackgroundPlayer().URL().isEmpty());
   EXPECT_EQ(core::Sound().SoundStarted, 0);
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
@@ -341,17 +341,17 @@ TEST_F(SoundTest, TheSameLinkedFileIsNotStartedTwiceInARow) {
   const QString wav = Wav("pic.wav");
   core::Sound().SlideWavFile = wav;
   sound::StartBackgroundSound();
-  ASSERT_EQ(Player1().URL(), wav);
-  Player1().Close();  // not through StopShowMedia, which forgets the last file
+  ASSERT_EQ(BackgroundPlayer().URL(), wav);
+  BackgroundPlayer().Close();  // not through StopShowMedia, which forgets the last file
   core::Sound().SlideWavFile = wav;
   sound::StartBackgroundSound();
-  EXPECT_TRUE(Player1().URL().isEmpty());
+  EXPECT_TRUE(BackgroundPlayer().URL().isEmpty());
 
   // After a stop the same file starts again.
   sound::StopShowMedia();
   core::Sound().SlideWavFile = wav;
   sound::StartBackgroundSound();
-  EXPECT_EQ(Player1().URL(), wav);
+  EXPECT_EQ(BackgroundPlayer().URL(), wav);
 }
 
 TEST_F(SoundTest, StopDuringAShowSilencesBothPlayersAndTheMovieButKeepsTheTicker) {
@@ -361,8 +361,8 @@ TEST_F(SoundTest, StopDuringAShowSilencesBothPlayersAndTheMovieButKeepsTheTicker
   core::mainWindow().tickerLabel.SetCaption(QStringLiteral("ticker"));
   core::mainWindow().tickerTimer.SetEnabled(true);
   core::Flags().TelopOnceRunning = 1;
-  PlayOn(Player1(), Wav("a.wav", 2000));
-  PlayOn(Player2(), Wav("b.wav", 2000));
+  PlayOn(BackgroundPlayer(), Wav("a.wav", 2000));
+  PlayOn(LinkedSoundPlayer(), Wav("b.wav", 2000));
   platform::PlayEffectSound(Wav("fx.wav", 2000), platform::kEffectReturnAtOnce);
   engine::movieWindow().Show();
   core::Sound().MediaPlaying = 1;
@@ -372,8 +372,8 @@ TEST_F(SoundTest, StopDuringAShowSilencesBothPlayersAndTheMovieButKeepsTheTicker
 
   sound::StopShowMedia();
 
-  EXPECT_EQ(Player1().PlayState(), platform::kPlayStateUndefined);
-  EXPECT_EQ(Player2().PlayState(), platform::kPlayStateUndefined);
+  EXPECT_EQ(BackgroundPlayer().PlayState(), platform::kPlayStateUndefined);
+  EXPECT_EQ(LinkedSoundPlayer().PlayState(), platform::kPlayStateUndefined);
   EXPECT_FALSE(platform::EffectSoundPlaying());
   EXPECT_EQ(engine::MovieWindowIfLoaded(), nullptr);
   const core::SoundState& snd = core::Sound();
@@ -389,23 +389,23 @@ TEST_F(SoundTest, StopDuringAShowSilencesBothPlayersAndTheMovieButKeepsTheTicker
 }
 
 TEST_F(SoundTest, StopKeepsTheSecondPlayerWhenAsked) {
-  PlayOn(Player1(), Wav("a.wav", 2000));
-  PlayOn(Player2(), Wav("b.wav", 2000));
+  PlayOn(BackgroundPlayer(), Wav("a.wav", 2000));
+  PlayOn(LinkedSoundPlayer(), Wav("b.wav", 2000));
   core::Sound().MediaPlaying = 1;
   core::Sound().KeepSecondPlayerRunning = 1;
   sound::StopShowMedia();
-  EXPECT_EQ(Player1().PlayState(), platform::kPlayStateUndefined);
-  EXPECT_EQ(Player2().PlayState(), platform::kPlayStatePlaying);
+  EXPECT_EQ(BackgroundPlayer().PlayState(), platform::kPlayStateUndefined);
+  EXPECT_EQ(LinkedSoundPlayer().PlayState(), platform::kPlayStatePlaying);
 }
 
 TEST_F(SoundTest, StopWithNothingStartedLeavesThePlayersAndFlagsButClosesTheRest) {
-  PlayOn(Player1(), Wav("a.wav", 2000));
+  PlayOn(BackgroundPlayer(), Wav("a.wav", 2000));
   core::Sound().SoundStarted = 1;
   core::Sound().SoundPaused = 1;
   platform::PlayEffectSound(Wav("fx.wav", 2000), platform::kEffectReturnAtOnce);
   engine::movieWindow();
   sound::StopShowMedia();
-  EXPECT_EQ(Player1().PlayState(), platform::kPlayStatePlaying);
+  EXPECT_EQ(BackgroundPlayer().PlayState(), platform::kPlayStatePlaying);
   EXPECT_EQ(core::Sound().SoundStarted, 1);
   EXPECT_EQ(core::Sound().SoundPaused, 1);
   EXPECT_FALSE(platform::EffectSoundPlaying());

@@ -14,7 +14,7 @@
 
 namespace {
 
-using soundtest::Player1;
+using soundtest::BackgroundPlayer;
 using soundtest::SoundTest;
 
 QByteArray ReadAll(const QString& path) {
@@ -210,7 +210,7 @@ TEST_F(LinkedSoundWindowTest, TestPlayLocksTheDialogUntilStopped) {
   bool locked = false;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (Player1().PlayState() != platform::kPlayStatePlaying) return;
+    if (BackgroundPlayer().PlayState() != platform::kPlayStatePlaying) return;
     poll.stop();
     locked = !w_->sourceBox.isEnabled() && !w_->linkedMp3WithWavOption.isEnabled() &&
              !w_->playButtons(0).Enabled() && !w_->deleteButtons(1).Enabled() &&
@@ -221,8 +221,8 @@ TEST_F(LinkedSoundWindowTest, TestPlayLocksTheDialogUntilStopped) {
   poll.start(10);
   w_->playButtons(0).DoClick();
   EXPECT_TRUE(locked);
-  EXPECT_EQ(Player1().URL(), QString());  // stopped and closed
-  EXPECT_EQ(Player1().Volume(), 100);
+  EXPECT_EQ(BackgroundPlayer().URL(), QString());  // stopped and closed
+  EXPECT_EQ(BackgroundPlayer().Volume(), 100);
   EXPECT_TRUE(w_->playButtons(0).Enabled());
   EXPECT_FALSE(w_->stopButtons(0).Enabled());
   EXPECT_TRUE(w_->volumeScroll.isEnabled());
@@ -240,7 +240,7 @@ TEST_F(LinkedSoundWindowTest, TestPlayWithoutALinkedFileWarnsAndClosingDuringPla
   QPointer<sound::LinkedSoundWindow> window = w_;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (Player1().PlayState() != platform::kPlayStatePlaying) return;
+    if (BackgroundPlayer().PlayState() != platform::kPlayStatePlaying) return;
     poll.stop();
     window->closeButton.DoClick();  // "閉じる": no dropped file, so no question
   });
@@ -249,7 +249,7 @@ TEST_F(LinkedSoundWindowTest, TestPlayWithoutALinkedFileWarnsAndClosingDuringPla
   EXPECT_FALSE(window.isNull());
   EXPECT_TRUE(window->IsClosed());
   EXPECT_FALSE(window->isVisible());
-  EXPECT_EQ(Player1().URL(), QString());
+  EXPECT_EQ(BackgroundPlayer().URL(), QString());
   EXPECT_EQ(Titles(), QStringList({"再生エラー"}));
   w_ = nullptr;
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-using soundtest::Player1;
+using soundtest::BackgroundPlayer;
 using soundtest::SoundTest;
 
 // The table's actions reach the window and the helpers: all public.
@@ -382,12 +382,12 @@ class TestPlay : public SoundListEditorTest {
  protected:
   void SetUp() override {
     SoundListEditorTest::SetUp();
-    QObject::connect(&Player1(), &platform::MediaPlayer::PlayStateChanged, &watch_, [this](int s) {
-      if (s == platform::kPlayStatePlaying) started_ << QFileInfo(Player1().URL()).fileName();
+    QObject::connect(&BackgroundPlayer(), &platform::MediaPlayer::PlayStateChanged, &watch_, [this](int s) {
+      if (s == platform::kPlayStatePlaying) started_ << QFileInfo(BackgroundPlayer().URL()).fileName();
     });
   }
   void TearDown() override {
-    QObject::disconnect(&Player1(), nullptr, &watch_, nullptr);
+    QObject::disconnect(&BackgroundPlayer(), nullptr, &watch_, nullptr);
     SoundListEditorTest::TearDown();
   }
   QObject watch_;
@@ -436,7 +436,7 @@ TEST_F(TestPlay, StopEndsItWhileTheEntryPlays) {
   bool lockedWhilePlaying = false;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (Player1().PlayState() != platform::kPlayStatePlaying || !w_->stopButton.Enabled()) return;
+    if (BackgroundPlayer().PlayState() != platform::kPlayStatePlaying || !w_->stopButton.Enabled()) return;
     lockedWhilePlaying = !w_->okButton.Enabled() && !w_->playButton.Enabled() &&
                          !w_->soundList.isEnabled() && w_->playingLabel.Visible() &&
                          w_->playingFileBox.Text() == QStringLiteral("long.wav");
@@ -447,7 +447,7 @@ TEST_F(TestPlay, StopEndsItWhileTheEntryPlays) {
   w_->playButton.DoClick();
   EXPECT_TRUE(lockedWhilePlaying);
   EXPECT_EQ(started_, QStringList({"long.wav"}));
-  EXPECT_NE(Player1().PlayState(), platform::kPlayStatePlaying);
+  EXPECT_NE(BackgroundPlayer().PlayState(), platform::kPlayStatePlaying);
   EXPECT_EQ(core::Sound().PlaybackStopRequested, 0);
   EXPECT_FALSE(w_->stopButton.Enabled());
 }
@@ -460,7 +460,7 @@ TEST_F(TestPlay, ClosingTheWindowEndsItAndTheWindowGoesOnlyAfterTheLoop) {
   bool aliveAfterLoop = false;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (Player1().PlayState() != platform::kPlayStatePlaying) return;
+    if (BackgroundPlayer().PlayState() != platform::kPlayStatePlaying) return;
     poll.stop();
     window->close();  // the close box
   });
@@ -472,7 +472,7 @@ TEST_F(TestPlay, ClosingTheWindowEndsItAndTheWindowGoesOnlyAfterTheLoop) {
   EXPECT_TRUE(window->IsClosed());
   EXPECT_EQ(started_, QStringList({"long.wav"}));
   EXPECT_EQ(core::Sound().ListTestPlayActive, 0);
-  EXPECT_NE(Player1().PlayState(), platform::kPlayStatePlaying);
+  EXPECT_NE(BackgroundPlayer().PlayState(), platform::kPlayStatePlaying);
   EXPECT_EQ(sound::SoundListEditorIfLoaded(), nullptr);
   soundtest::WaitFor(
       [&] {

@@ -507,7 +507,7 @@ inline QByteArray GemHead(int headerWords, int planes, int patternLength, int wi
 // One plane, 16 x 3: a pattern run, a solid run, plain bytes and a repeated line.
 inline QByteArray GemMonochrome() {
   QByteArray data;
-  data += QByteArray("\x00\x02\xf0", 3);      // line 0: pattern f0 twice
+  data += QByteArray("\x00\x02\xf0", 3);      // line 0: pattern 0xf0 twice
   data += QByteArray("\x00\x00\xff\x02", 4);  // the next line twice:
   data += QByteArray("\x81\x80\x01\x0f", 4);  // solid 1 byte of ones, plain 0f
   return GemHead(8, 1, 1, 16, 3) + data;
