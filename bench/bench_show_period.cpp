@@ -131,7 +131,8 @@ QImage MakeSlide(const PictureSet& set, int i) {
   std::vector<float> tx(w), ty(h);
   const double lowFreq = 0.013 + 0.0011 * i, midFreq = 0.21 + 0.017 * i, highFreq = 0.7 + 0.03 * i;
   for (int x = 0; x < w; ++x)
-    tx[x] = float(18 * std::sin(x * lowFreq) + 9 * std::sin(x * midFreq + i) + 5 * std::sin(x * highFreq));
+    tx[x] = float(18 * std::sin(x * lowFreq) + 9 * std::sin(x * midFreq + i) +
+                  5 * std::sin(x * highFreq));
   for (int y = 0; y < h; ++y)
     ty[y] = float(18 * std::sin(y * lowFreq * 1.3 + i) + 9 * std::sin(y * midFreq * 0.8) +
                   5 * std::sin(y * highFreq * 1.1 + 2 * i));

@@ -33,8 +33,8 @@ TEST(StartupDecisions, AutomaticFullScreenStart) {
       {Kind::None, 0, 1, 0, 1, false},          // link auto start with an empty link list
   };
   for (const AutoStartCase& c : cases) {
-    EXPECT_EQ(core::AutoStartWanted(c.commandLineMode, c.slides, core::YesNoOfNumber(c.autoStartOff),
-                                    c.links, c.linkAutoStart),
+    EXPECT_EQ(core::AutoStartWanted(c.commandLineMode, c.slides,
+                                    core::YesNoOfNumber(c.autoStartOff), c.links, c.linkAutoStart),
               c.starts)
         << "mode " << static_cast<int>(c.commandLineMode) << " slides " << c.slides << " off "
         << c.autoStartOff << " links " << c.links << " link auto " << c.linkAutoStart;

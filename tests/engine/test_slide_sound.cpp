@@ -147,7 +147,8 @@ TEST_F(SlideSound, TheOneFileModesStartAgainAtThePictureAfterTheFileEnded) {
   core::Settings().RepeatWavFile = Wav("repeat.wav", 200);
   Slide(1, QStringLiteral("pic1.jpg"));
   ShowStart();
-  ASSERT_TRUE(WaitFor([] { return BackgroundPlayer().PlayState() == platform::kPlayStateStopped; }));
+  ASSERT_TRUE(
+      WaitFor([] { return BackgroundPlayer().PlayState() == platform::kPlayStateStopped; }));
 
   // Paused: nothing starts.
   core::Sound().SoundPaused = 1;
@@ -333,7 +334,8 @@ TEST_F(SlideSound, TheSoundListFadesOutBeforeAMovieAndGoesOnAtTheNextPicture) {
 
   std::vector<int> volumes;
   QTimer probe;
-  QObject::connect(&probe, &QTimer::timeout, [&] { volumes.push_back(BackgroundPlayer().Volume()); });
+  QObject::connect(&probe, &QTimer::timeout,
+                   [&] { volumes.push_back(BackgroundPlayer().Volume()); });
   probe.start(30);
   Slide(2, QStringLiteral("clip.mp4"));
   EXPECT_FALSE(engine::FadeOutBeforeSlide(true));
@@ -398,7 +400,8 @@ TEST_F(SlideSound, InMode9OnlyAPictureWithItsOwnMp3FadesThePreviousOne) {
   Mp3("pic1.mp3");
   engine::StartPictureSounds();
   ASSERT_EQ(BackgroundPlayer().URL(), File("pic1.mp3"));
-  ASSERT_TRUE(WaitFor([] { return BackgroundPlayer().PlayState() == platform::kPlayStatePlaying; }));
+  ASSERT_TRUE(
+      WaitFor([] { return BackgroundPlayer().PlayState() == platform::kPlayStatePlaying; }));
 
   // The next picture has no MP3 of its own: the previous one plays on.
   Slide(2, QStringLiteral("pic2.jpg"));
@@ -432,9 +435,14 @@ TEST_F(SlideSound, AMovieSlideGetsItsOwnSounds) {
     sound::StopShowMedia();
     core::Settings().SoundMode = core::SoundModeOfNumber(c.mode);
     engine::StartMovieSounds();
-    EXPECT_EQ(QFileInfo(BackgroundPlayer().URL()).fileName(), QString::fromLatin1(c.backgroundPlayer)) << c.mode;
-    EXPECT_EQ(QFileInfo(LinkedSoundPlayer().URL()).fileName(), QString::fromLatin1(c.linkedSoundPlayer)) << c.mode;
-    if (*c.linkedSoundPlayer) EXPECT_EQ(LinkedSoundPlayer().PlayState(), platform::kPlayStatePlaying) << c.mode;
+    EXPECT_EQ(QFileInfo(BackgroundPlayer().URL()).fileName(),
+              QString::fromLatin1(c.backgroundPlayer))
+        << c.mode;
+    EXPECT_EQ(QFileInfo(LinkedSoundPlayer().URL()).fileName(),
+              QString::fromLatin1(c.linkedSoundPlayer))
+        << c.mode;
+    if (*c.linkedSoundPlayer)
+      EXPECT_EQ(LinkedSoundPlayer().PlayState(), platform::kPlayStatePlaying) << c.mode;
     EXPECT_EQ(core::Sound().KeepSecondPlayerRunning, 0);
   }
 }

@@ -382,9 +382,11 @@ class TestPlay : public SoundListEditorTest {
  protected:
   void SetUp() override {
     SoundListEditorTest::SetUp();
-    QObject::connect(&BackgroundPlayer(), &platform::MediaPlayer::PlayStateChanged, &watch_, [this](int s) {
-      if (s == platform::kPlayStatePlaying) started_ << QFileInfo(BackgroundPlayer().URL()).fileName();
-    });
+    QObject::connect(&BackgroundPlayer(), &platform::MediaPlayer::PlayStateChanged, &watch_,
+                     [this](int s) {
+                       if (s == platform::kPlayStatePlaying)
+                         started_ << QFileInfo(BackgroundPlayer().URL()).fileName();
+                     });
   }
   void TearDown() override {
     QObject::disconnect(&BackgroundPlayer(), nullptr, &watch_, nullptr);
@@ -436,7 +438,8 @@ TEST_F(TestPlay, StopEndsItWhileTheEntryPlays) {
   bool lockedWhilePlaying = false;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (BackgroundPlayer().PlayState() != platform::kPlayStatePlaying || !w_->stopButton.Enabled()) return;
+    if (BackgroundPlayer().PlayState() != platform::kPlayStatePlaying || !w_->stopButton.Enabled())
+      return;
     lockedWhilePlaying = !w_->okButton.Enabled() && !w_->playButton.Enabled() &&
                          !w_->soundList.isEnabled() && w_->playingLabel.Visible() &&
                          w_->playingFileBox.Text() == QStringLiteral("long.wav");
