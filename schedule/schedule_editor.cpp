@@ -171,6 +171,10 @@ void ScheduleEditor::onLoad() {
   g.SetTextMatrix(0, kColDelTime, QStringLiteral("削除時間"));
   FillGridFromEditorLists();
   PreviewedPath.clear();
+  ResetCalendars();
+}
+
+void ScheduleEditor::ResetCalendars() {
   const QDate today = platform::Date();
   thisMonthCalendar.SetValue(today);
   nextMonthCalendar.SetValue(today);

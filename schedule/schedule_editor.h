@@ -101,6 +101,8 @@ class ScheduleEditor : public platform::Form {
   void FillGridFromEditorLists();
 
  private:
+  // Both calendars on this month and the next, with no date chosen.
+  void ResetCalendars();
   void CalendarClicked(platform::Calendar& calendar);
   void ShowDateDialog();
   // Asks for a time and writes it into `cols` of rows top..bottom; false when the answer

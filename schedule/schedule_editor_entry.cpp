@@ -49,12 +49,7 @@ void ScheduleEditor::ShowRowOnCalendars() {
     }
     CalendarsReset = 0;
   } else if (CalendarsReset == 0) {
-    const QDate today = platform::Date();
-    thisMonthCalendar.SetValue(today);
-    nextMonthCalendar.SetValue(today);
-    nextMonthCalendar.NextMonth();
-    thisMonthCalendar.SetValueIsNull(true);
-    nextMonthCalendar.SetValueIsNull(true);
+    ResetCalendars();
     CalendarsReset = 1;
   }
   // The grid takes the keys again; a hidden window has nothing to focus.

@@ -1,5 +1,5 @@
-// The program's side of the media module: loading it, and warming it up in the background
-// once the first window has painted.
+// The program's side of the media module (the module itself is platform/modules/): loading
+// it, and warming it up in the background once the first window has painted.
 #include "platform/media_module.h"
 
 #include <QCoreApplication>
