@@ -1,7 +1,5 @@
 // The program's side of the media module (the module itself is platform/modules/): loading
 // it, and warming it up in the background once the first window has painted.
-#include "platform/media_module.h"
-
 #include <QCoreApplication>
 #include <QList>
 #include <QThread>
@@ -9,6 +7,7 @@
 
 #include "platform/cdaudio_clock.h"
 #include "platform/first_paint.h"
+#include "platform/media_module.h"
 #include "platform/module_loader.h"
 
 namespace platform {
