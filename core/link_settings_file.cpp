@@ -63,7 +63,7 @@ void LoadLinkSettingsFile() {
     if (count > kLinkArrayUpper)
       throw ProgramError(platform::kErrSubscript, QStringLiteral("Subscript out of range"));
     for (int i = 0; i < count; ++i)
-      read.entries.append(ResolveStoredPath(file.LineInput(), appFolder));
+      read.entries.append(ResolveStoredPath(file.EntryLineInput(), appFolder));
   } catch (const std::exception& e) {
     if (opened) {
       platform::LogSwallowed(platform::SwallowLabel{"read"}, "link settings file read", e);

@@ -64,7 +64,7 @@ void ReadLinkEntries(const QString& path, const QString& folder, LinkRead& read)
   for (int i = 1; i <= count; ++i) {
     if (i > kLinkArrayUpper)
       throw ProgramError(platform::kErrSubscript, QStringLiteral("Subscript out of range"));
-    read.entries.append(ResolveStoredPath(file.LineInput(), folder));
+    read.entries.append(ResolveStoredPath(file.EntryLineInput(), folder));
   }
 }
 

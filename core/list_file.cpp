@@ -189,7 +189,7 @@ void WriteCdProgram(platform::TextFile& file, int count) {
 void ReadSharedTail(platform::TextFile& file, ShowSettings& s,
                     const std::function<QString(const QString&)>& mp3Path) {
   s.MidiWithLinkedWav = file.Eof() ? 0 : file.InputInteger();
-  s.RepeatMp3File = file.Eof() ? QString() : mp3Path(file.LineInput());
+  s.RepeatMp3File = file.Eof() ? QString() : mp3Path(file.EntryLineInput());
   s.Mp3RepeatModeFlag = file.Eof() ? 0 : file.InputInteger();
   if (s.Mp3RepeatModeFlag == 1) s.SoundMode = ShowSound::RepeatMp3;
   s.AlwaysFullScreen = YesNoOfNumber(MenuValue(file.Eof() ? 1 : file.InputInteger(), 2));

@@ -123,7 +123,7 @@ void ReadSettingsContents(const QString& path, const QString& appFolder, Setting
     s.DisplaySlitCount = ClampSlitCount(file.InputInteger());
     s.EraseSlitCount = ClampSlitCount(file.InputInteger());
     s.EffectSpeedCorrection = file.InputInteger();
-    s.RepeatWavFile = file.LineInput();
+    s.RepeatWavFile = file.EntryLineInput();
     cdTrackRepeatNumber = file.InputInteger();
     TakeYesNoInRange(s.CdTrackRepeat, cdTrackRepeatNumber);
     s.CdStartTrack = file.LineInput();
@@ -155,7 +155,7 @@ void ReadSettingsContents(const QString& path, const QString& appFolder, Setting
                        QStringLiteral("Control array element does not exist"));
   }
   if (has("V2.1a3567")) {
-    s.RepeatMidiFile = file.LineInput();
+    s.RepeatMidiFile = file.EntryLineInput();
     file.LineInput();  // written empty
     s.WavSync = YesNoOfNumber(MenuValue(file.InputInteger(), 2));
   }
@@ -165,11 +165,11 @@ void ReadSettingsContents(const QString& path, const QString& appFolder, Setting
   c.intervalRead = true;
   s.Repeat = YesNoOfNumber(MenuValue(file.InputInteger(), 2));
   s.SoundMode = SoundModeOfNumber(MenuValue(file.InputInteger(), 10));
-  s.DefaultSoundFile = file.LineInput();
+  s.DefaultSoundFile = file.EntryLineInput();
 
   const int n = ListCount(platform::CheckedShort(file.InputNumberStrict()), kSlideArrayUpper);
   c.slidesReached = true;
-  for (int i = 0; i < n; ++i) c.slides.append(ResolveStoredPath(file.LineInput(), appFolder));
+  for (int i = 0; i < n; ++i) c.slides.append(ResolveStoredPath(file.EntryLineInput(), appFolder));
 
   c.cdProgramReached = true;
   c.cdProgram = ReadCdProgram(file);
@@ -252,6 +252,13 @@ void ApplySettingsContents(SettingsContents& c) {
   if (c.slidesReached) {
     // Slides whose schedule lines were not reached get empty records, so the two stay paired.
     while (c.records.size() < c.slides.size()) c.records.append(QString());
+    // A path that could not be saved again stays out with its record (named in a message),
+    // of the show as of the editor's lists.
+    const QList<qsizetype> rows = AdmittedRows(c.slides);
+    if (rows.size() < c.slides.size()) {
+      c.slides = PickRows(c.slides, rows);
+      c.records = PickRows(c.records, rows);
+    }
     CommitSlides(c.slides, c.records);
   }
   if (c.cdProgramReached) CommitCdProgram(c.cdProgram);
@@ -291,10 +298,8 @@ void ApplySettingsContents(SettingsContents& c) {
   WindowCalls& editors = Windows();
   editors.LoadSlideList();
   if (c.slidesReached) {
-    // A path that could not be saved again stays out with its record (named in a message).
-    const QList<qsizetype> rows = AdmittedRows(c.slides);
-    SlideListPaths().Reset(PickRows(c.slides, rows));
-    SlideListSchedules().Reset(PickRows(c.records, rows));
+    SlideListPaths().Reset(c.slides);
+    SlideListSchedules().Reset(c.records);
   }
   ShowSettings& now = Settings();
   if (has("V2.1a356789")) RefreshMirror(&now.DblClickSlideshow);

@@ -99,7 +99,7 @@ SlideshowContents ReadSlideshowContents(const QString& path, const QString& fold
   const short repeatNumber = file.InputInteger();
   s.Repeat = YesNoOfNumber(repeatNumber);
   s.SoundMode = SoundModeOfNumber(file.InputInteger());
-  s.DefaultSoundFile = file.LineInput();
+  s.DefaultSoundFile = file.EntryLineInput();
   if (s.DefaultSoundFile != kNoDefaultSound)
     s.DefaultSoundFile = resolved(s.DefaultSoundFile, false);
   if (c.key == QLatin1String("pic2")) s.SoundMode = ShowSound::Silent;
@@ -109,7 +109,7 @@ SlideshowContents ReadSlideshowContents(const QString& path, const QString& fold
   MenuValue(SoundModeNumber(s.SoundMode), 10);
 
   if (has("pic3")) {
-    s.RepeatWavFile = resolved(file.LineInput(), true);
+    s.RepeatWavFile = resolved(file.EntryLineInput(), true);
     s.DisplayEffect = MenuValue(file.InputInteger(), 12);
     s.DisplayEffectSpeed = file.InputInteger();
     s.EraseEffect = MenuValue(file.InputInteger(), 13);
@@ -125,7 +125,7 @@ SlideshowContents ReadSlideshowContents(const QString& path, const QString& fold
   }
   if (has("pic316")) s.TextMacro = YesNoOfNumber(MenuValue(file.InputInteger(), 2));
   if (has("pic3167")) {
-    const QString midi = file.LineInput();
+    const QString midi = file.EntryLineInput();
     s.RepeatMidiFile = resolved(midi, true);
     c.midiFileResolved = !midi.isEmpty() && !midi.contains(QLatin1Char('/'));
     s.WavSync = YesNoOfNumber(MenuValue(file.InputInteger(), 2));
@@ -153,7 +153,7 @@ SlideshowContents ReadSlideshowContents(const QString& path, const QString& fold
   c.inEditor.reserve(storedSlides);
   c.slides.reserve(storedSlides);
   for (int i = 0; i < storedSlides; ++i) {
-    const QString stored = file.LineInput();
+    const QString stored = file.EntryLineInput();
     c.inEditor.push_back(!IsAviEntry(stored));
     c.slides.append(c.inEditor.back() ? resolved(stored, false) : stored);
   }
@@ -185,7 +185,7 @@ SlideshowContents ReadSlideshowContents(const QString& path, const QString& fold
   c.carriesSoundList = !file.Eof() && file.InputInteger() == 1;
   if (c.carriesSoundList) {
     const int k = ListCount(file.InputInteger(), kSoundArrayUpper);
-    for (int i = 0; i < k; ++i) c.soundList.append(resolved(file.LineInput(), false));
+    for (int i = 0; i < k; ++i) c.soundList.append(resolved(file.EntryLineInput(), false));
   }
   ReadSharedTail(file, s, [&resolved](const QString& mp3) { return resolved(mp3, true); });
 

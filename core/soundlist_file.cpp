@@ -30,7 +30,7 @@ void LoadSoundListFile() {
     // promises more lines than there are, do not count.
     const int stored = std::min<int>(file.InputInteger(), kSoundArrayUpper);
     for (int i = 0; i < stored && !file.Eof(); ++i)
-      entries.append(ResolveStoredPath(file.LineInput(), appFolder));
+      entries.append(ResolveStoredPath(file.EntryLineInput(), appFolder));
   } catch (const std::exception& e) {
     if (opened) {
       platform::LogSwallowed(platform::SwallowLabel{"read"}, "sound list read", e);

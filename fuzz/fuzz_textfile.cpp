@@ -49,10 +49,18 @@ bool HasCarriedBytes(const QString& text) {
   return false;
 }
 
+// The rows that read as lines; a row holding a CR or LF that is no line end of the file is
+// refused (and consumed), the rows after it read on.
 QStringList ReadLines(const QString& path) {
   QStringList lines;
   platform::TextFile file(path, platform::FileMode::Input);
-  while (!file.Eof()) lines.append(file.LineInput());
+  while (!file.Eof()) {
+    try {
+      lines.append(file.LineInput());
+    } catch (const platform::ProgramError& e) {
+      if (e.Number() != platform::kErrTypeMismatch) throw;
+    }
+  }
   return lines;
 }
 

@@ -34,7 +34,8 @@ void WriteMacroFile(const QString& name, const QString& picture) {
   const QString header = paths.AppFolder + QStringLiteral("header.txt");
   platform::TextFile out(name, platform::FileMode::Output);
   if (QFileInfo(header).isFile() && userHeader) {
-    platform::TextFile in(header, platform::FileMode::Input);
+    // A text the user edits: any line end ends a line.
+    platform::TextFile in(header, platform::FileMode::Input, platform::LineEnds::kAny);
     while (!in.Eof()) out.PrintLine(in.LineInput());
     in.Close();
   } else {

@@ -82,14 +82,15 @@ bool SaveFileAtomically(const QString& path, const QByteArray& bytes) {
 
 TextFile::TextFile() = default;
 
-TextFile::TextFile(const QString& path, FileMode mode) { Open(path, mode); }
+TextFile::TextFile(const QString& path, FileMode mode, LineEnds ends) { Open(path, mode, ends); }
 
 TextFile::~TextFile() { Discard(); }
 
-void TextFile::Open(const QString& path, FileMode mode) {
+void TextFile::Open(const QString& path, FileMode mode, LineEnds ends) {
   if (IsOpen()) Throw(kErrFileAlreadyOpen, "File already open", path_);
   path_ = path;
   mode_ = mode;
+  ends_ = ends;
   writeFailed_ = false;
   pending_.clear();
   ResetInput();
@@ -156,6 +157,7 @@ void TextFile::ResetInput() {
   rawEnded_ = false;
   text_.clear();
   pos_ = 0;
+  fileEnds_ = ends_ == LineEnds::kAny ? Ends::kAny : Ends::kUnknown;
 }
 
 void TextFile::Require(FileMode a, FileMode b) const {
@@ -223,16 +225,62 @@ void TextFile::WriteItems(std::initializer_list<WriteItem> items) {
 
 // ---------------------------------------------------------------- reading
 
-// Whole lines, cut after a line feed: no byte of a two-byte character is a line end,
-// blank, comma or quote, so the lines decode alone as they do within the file, and the
+// The file's line end is that of its first line. The bytes of a two-byte character are
+// never a CR or LF, so the bytes show it before they are decoded.
+void TextFile::DetectLineEnds() {
+  if (fileEnds_ != Ends::kUnknown) return;
+  const char* bytes = raw_.constData();
+  for (qsizetype i = rawPos_; i < raw_.size(); ++i) {
+    if (bytes[i] == '\n') {
+      fileEnds_ = Ends::kLf;
+      return;
+    }
+    if (bytes[i] != '\r') continue;
+    if (i + 1 < raw_.size())
+      fileEnds_ = bytes[i + 1] == '\n' ? Ends::kCrLf : Ends::kCr;
+    else if (rawEnded_)
+      fileEnds_ = Ends::kCr;
+    return;  // unknown while the byte after the CR is still to be read
+  }
+}
+
+// The end of the first whole line of the undecoded bytes that ends at or after `from`: just
+// after its line end; -1 when the bytes read so far hold none. A CR LF is never cut apart.
+qsizetype TextFile::SliceEnd(qsizetype from) const {
+  const char* bytes = raw_.constData();
+  const qsizetype size = raw_.size();
+  switch (fileEnds_) {
+    case Ends::kUnknown:
+      return -1;
+    case Ends::kLf:
+    case Ends::kAny: {
+      const qsizetype lf = raw_.indexOf('\n', from);
+      return lf < 0 ? -1 : lf + 1;
+    }
+    case Ends::kCrLf:
+      for (qsizetype lf = raw_.indexOf('\n', from); lf >= 0; lf = raw_.indexOf('\n', lf + 1))
+        if (bytes[lf - 1] == '\r') return lf + 1;
+      return -1;
+    case Ends::kCr: {
+      // The byte after a CR tells whether it ends the line alone.
+      const qsizetype cr = raw_.indexOf('\r', from);
+      if (cr < 0 || cr + 1 >= size) return -1;
+      return bytes[cr + 1] == '\n' ? cr + 2 : cr + 1;
+    }
+  }
+  return -1;
+}
+
+// Whole lines, cut after a line end of the file: no byte of a two-byte character is a line
+// end, blank, comma or quote, so the lines decode alone as they do within the file, and the
 // item rules can work on the decoded characters.
 bool TextFile::DecodeMore() {
   for (;;) {
-    const qsizetype lineFeed = raw_.size() - rawPos_ > kDecodeSlice
-                                   ? raw_.indexOf('\n', rawPos_ + kDecodeSlice)
-                                   : qsizetype(-1);
-    if (lineFeed >= 0 || rawEnded_) {
-      const qsizetype end = lineFeed >= 0 ? lineFeed + 1 : raw_.size();
+    DetectLineEnds();
+    const qsizetype cut =
+        raw_.size() - rawPos_ > kDecodeSlice ? SliceEnd(rawPos_ + kDecodeSlice) : qsizetype(-1);
+    if (cut >= 0 || rawEnded_) {
+      const qsizetype end = cut >= 0 ? cut : raw_.size();
       if (end == rawPos_) return false;
       text_ = FromCp932(QByteArrayView(raw_).sliced(rawPos_, end - rawPos_));
       rawPos_ = end;
@@ -265,12 +313,52 @@ bool TextFile::Eof() {
   return !AtText();
 }
 
-// A line ends at CR LF, a lone LF or a lone CR. A slice ends after a line feed, so a
-// CR LF pair is never split between two slices.
-void TextFile::SkipLineEnd() {
+// The length of the line end at `at` in text_ (a CR or LF there), 0 when that character is
+// none of the file's. A slice ends after a line end, so a CR LF pair is never split between
+// two slices; a CR that ends the file ends its last line, whatever the file's line end.
+qsizetype TextFile::LineEndAt(qsizetype at) const {
   const QChar* text = text_.constData();
-  if (pos_ < text_.size() && text[pos_] == u'\r') ++pos_;
-  if (pos_ < text_.size() && text[pos_] == u'\n') ++pos_;
+  const qsizetype size = text_.size();
+  if (text[at] == u'\n') return fileEnds_ == Ends::kCrLf || fileEnds_ == Ends::kCr ? 0 : 1;
+  if (at + 1 < size && text[at + 1] == u'\n') return 2;
+  if (fileEnds_ == Ends::kCr || fileEnds_ == Ends::kAny) return 1;
+  return at + 1 == size && rawEnded_ && rawPos_ == raw_.size() ? 1 : 0;
+}
+
+void TextFile::SkipLineEnd() {
+  if (pos_ < text_.size() && IsLineEnd(text_[pos_])) pos_ += LineEndAt(pos_);
+}
+
+// Consumes the rest of the row, its stray CR or LF included, and fails the read.
+void TextFile::ThrowStrayLineEnd() {
+  TakeLine(true);
+  Throw(kErrTypeMismatch, "A row holds a CR or LF that is no line end of the file", path_);
+}
+
+// An item that stops at a CR or LF which does not end the line holds a stray line end.
+void TextFile::RefuseStrayLineEnd() {
+  if (pos_ < text_.size() && IsLineEnd(text_[pos_]) && LineEndAt(pos_) == 0) ThrowStrayLineEnd();
+}
+
+QString TextFile::TakeLine(bool keepStray) {
+  const qsizetype start = pos_;
+  const QChar* text = text_.constData();
+  const qsizetype size = text_.size();
+  for (;;) {
+    while (pos_ < size && !IsLineEnd(text[pos_])) ++pos_;
+    if (pos_ == size) return QString(text + start, pos_ - start);
+    const qsizetype end = LineEndAt(pos_);
+    if (end > 0) {
+      QString line(text + start, pos_ - start);
+      pos_ += end;
+      return line;
+    }
+    if (!keepStray) {
+      pos_ = start;
+      ThrowStrayLineEnd();
+    }
+    ++pos_;
+  }
 }
 
 void TextFile::SkipBlanks() {
@@ -281,12 +369,13 @@ void TextFile::SkipBlanks() {
 QString TextFile::LineInput() {
   Require(FileMode::Input);
   RequireText();
-  const qsizetype start = pos_;
-  const QChar* text = text_.constData();
-  while (pos_ < text_.size() && !IsLineEnd(text[pos_])) ++pos_;
-  QString line(text + start, pos_ - start);
-  SkipLineEnd();
-  return line;
+  return TakeLine(false);
+}
+
+QString TextFile::EntryLineInput() {
+  Require(FileMode::Input);
+  RequireText();
+  return TakeLine(true);
 }
 
 QStringView TextFile::TakeItem(bool number) {
@@ -298,8 +387,10 @@ QStringView TextFile::TakeItem(bool number) {
   if (pos_ < text.size() && text[pos_] == u'"') {
     const qsizetype start = ++pos_;
     while (pos_ < text.size() && text[pos_] != u'"' && !IsLineEnd(text[pos_])) ++pos_;
+    RefuseStrayLineEnd();
     item = text.sliced(start, pos_ - start);
     while (pos_ < text.size() && text[pos_] != u',' && !IsLineEnd(text[pos_])) ++pos_;
+    RefuseStrayLineEnd();
   } else {
     const qsizetype start = pos_;
     while (pos_ < text.size() && text[pos_] != u',' && !IsLineEnd(text[pos_]) &&
@@ -307,6 +398,7 @@ QStringView TextFile::TakeItem(bool number) {
       ++pos_;
     item = text.sliced(start, pos_ - start);
     if (number) SkipBlanks();
+    RefuseStrayLineEnd();
   }
   if (pos_ < text.size() && text[pos_] == u',')
     ++pos_;

@@ -58,25 +58,35 @@ bool SaveFileAtomically(const QString& path, const QByteArray& bytes);
 // Flushes, checks every error and commits; a failure discards the new file and keeps the old.
 bool CommitSaveFile(QSaveFile& file);
 
+// Which line ends a read takes.
+enum class LineEnds {
+  // The file's own: those of its first line, CR LF (as the program writes its files), LF
+  // alone or CR alone; a CR LF ends a line in each. A CR or LF of another kind is a
+  // character of its row, so a row never splits and the rows after it keep their places.
+  kOfTheFile,
+  // Any of CR LF, a lone LF and a lone CR (a free text, such as a macro header).
+  kAny,
+};
+
 // An open file, in one of the modes Input, Output, Append or Binary.
 //
 // Errors are ProgramError: 53 missing file, 75 path or file access, 76 folder missing,
 // 54 a statement of the wrong mode, 52 the file is not open, 55 it is open already,
-// 62 input past the end, 13 a strict number read of a non-number, 6 overflow in
-// InputInteger/InputLong, 5 a character code page 932 cannot hold, 57 a write or the final replace
-// failed.
+// 62 input past the end, 13 a strict number read of a non-number or a row read holding a
+// CR or LF that is no line end of the file, 6 overflow in InputInteger/InputLong, 5 a character
+// code page 932 cannot hold, 57 a write or the final replace failed.
 //
 // A writer's error handler must call Discard() (or let the object go), never
 // Close(): Close() is what makes the new contents the file.
 class TextFile {
  public:
   TextFile();
-  TextFile(const QString& path, FileMode mode);
+  TextFile(const QString& path, FileMode mode, LineEnds ends = LineEnds::kOfTheFile);
   ~TextFile();  // an Output or Append file not yet closed is discarded
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
 
-  void Open(const QString& path, FileMode mode);
+  void Open(const QString& path, FileMode mode, LineEnds ends = LineEnds::kOfTheFile);
   // Ends the file. Output/Append: puts the new contents in place of the old file;
   // throws (and discards) when that fails or an earlier write failed. A file that is
   // not open is left alone, as closing a free file number does nothing.
@@ -103,10 +113,15 @@ class TextFile {
   // --- Input ---
   // True when nothing is left to read.
   bool Eof();
-  // Line input: the rest of the line, blanks and commas kept, without its line end
-  // (CR LF, a lone LF or a lone CR).
+  // Line input: the rest of the line, blanks and commas kept, without its line end. A row
+  // holding a CR or LF that is no line end of the file is error 13 (the row is consumed):
+  // the field it holds cannot be read safely.
   QString LineInput();
-  // Typed input of a text item. Leading blanks and tabs are skipped. An item that
+  // Line input of one entry of a list: a CR or LF in it that is no line end of the file
+  // stays in the text, where the name gate refuses it; the entries after it stay whole.
+  QString EntryLineInput();
+  // Typed input of a text item (an item holding a CR or LF that is no line end of the file
+  // is error 13, as in LineInput). Leading blanks and tabs are skipped. An item that
   // begins with a double quote ends at the next one (the quotes removed; the rest
   // of the line up to a comma or the line end is skipped); an unquoted item ends at
   // a comma or the line end and keeps its trailing blanks, so a "-" schedule record
@@ -148,13 +163,24 @@ class TextFile {
   bool DecodeMore();
   bool AtText();       // a character is left in text_ (after decoding more when needed)
   void RequireText();  // as AtText, but error 62 at the end of the file
+  void DetectLineEnds();
+  qsizetype SliceEnd(qsizetype from) const;
+  qsizetype LineEndAt(qsizetype at) const;
   void SkipLineEnd();
+  [[noreturn]] void ThrowStrayLineEnd();
+  void RefuseStrayLineEnd();
+  QString TakeLine(bool keepStray);
   void SkipBlanks();
   QStringView TakeItem(bool number);
   double ParseNumber(QStringView item, bool strict) const;
 
+  // The line end of the file being read, known from its first line end on.
+  enum class Ends { kUnknown, kCrLf, kLf, kCr, kAny };
+
   QString path_;
   FileMode mode_ = FileMode::Input;
+  LineEnds ends_ = LineEnds::kOfTheFile;
+  Ends fileEnds_ = Ends::kUnknown;
   std::unique_ptr<QFile> in_;
   std::unique_ptr<QSaveFile> out_;
   bool writeFailed_ = false;

@@ -300,6 +300,57 @@ TEST(EndToEnd, AnUndecodableByteInAnAutoStartedShowsSlideIsSavedAsRead) {
   ExpectSavedAsRead(d, settings, line);
 }
 
+// The sound list, the link list and the slide list of an earlier run, each with a row holding
+// a lone LF and one holding a lone CR among good rows (as another program may write them):
+// each file names those two rows in its own message, and the exit writes every good row, the
+// last ones too, and no half of a row; the settings after the slides keep their places.
+TEST(EndToEnd, ARowHoldingALoneLineEndIsNamedAndTheRowsAfterItAreKept) {
+  SKIP_WITHOUT_DESKTOP();
+  QTemporaryDir dataHome;
+  const QString appFolder = AppFolderIn(dataHome);
+  ASSERT_FALSE(appFolder.isEmpty());
+  core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
+  s.RepeatMp3File = QStringLiteral("/s/after.mp3");
+  SaveEarlierRun(appFolder,
+                 {"/s/one.png", "/s/l#f.png", "/s/two.png", "/s/c#r.png", "/s/bell2.png"});
+  const QString settings = appFolder + QStringLiteral("autstart.dat");
+  const QString sounds = appFolder + QStringLiteral("wavlist.dat");
+  const QString links = appFolder + QStringLiteral("uautst.dat");
+  test_support::WriteBytes(sounds,
+                           "WAV3.4\r\n 5 \r\n/s/one.wav\r\n/s/l#f.wav\r\n/s/two.wav\r\n"
+                           "/s/c#r.wav\r\n/s/bell2.wav\r\n");
+  test_support::WriteBytes(links,
+                           "KVZV3\r\n 0 \r\n 0 \r\n 0 \r\n\r\n 5 \r\n/s/one.kvz\r\n"
+                           "/s/l#f.kvz\r\n/s/two.kvz\r\n/s/c#r.kvz\r\n/s/bell2.kvz\r\n");
+  for (const QString& file : {settings, sounds, links})
+    test_support::WriteBytes(file, ReadBytes(file).replace("l#f", "l\nf").replace("c#r", "c\rr"));
+
+  Desktop d(dataHome);
+  ASSERT_TRUE(d.Start());
+  for (const char* file : {"wavlist.dat", "uautst.dat", "autstart.dat"})
+    EXPECT_TRUE(d.Refused()) << "no message named the rows of " << file;
+  ASSERT_FALSE(d.MainWindow().isEmpty()) << "no main window";
+  ASSERT_TRUE(d.Terminate()) << "the exit did not save the lists";
+
+  const struct {
+    QString file;
+    const char* extension;
+  } cases[] = {{settings, ".png"}, {sounds, ".wav"}, {links, ".kvz"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    const QList<QByteArray> lines = LinesOf(c.file);
+    const qsizetype at = lines.indexOf("/s/one" + QByteArray(c.extension) + "\r");
+    ASSERT_GE(at, 1) << "the first row is not in the saved file";
+    EXPECT_EQ(lines[at - 1], QByteArray(" 3 \r"));  // the count
+    EXPECT_EQ(lines.mid(at, 3), QList<QByteArray>({"/s/one" + QByteArray(c.extension) + "\r",
+                                                   "/s/two" + QByteArray(c.extension) + "\r",
+                                                   "/s/bell2" + QByteArray(c.extension) + "\r"}));
+    for (const QByteArray& line : lines) EXPECT_EQ(line.count('\r'), line.isEmpty() ? 0 : 1);
+  }
+  EXPECT_TRUE(LinesOf(settings).contains("/s/after.mp3\r"));
+  EXPECT_FALSE(QFile::exists(settings + QStringLiteral(".damaged")));
+}
+
 // A settings file that fails to read, whose copy "<name>.damaged" cannot be made: the exit
 // says so in the save's box and leaves the file byte for byte.
 TEST(EndToEnd, ADamagedSettingsFileThatCannotBeKeptAsideIsLeftAlone) {

@@ -173,12 +173,13 @@ TEST_F(TextFileTest, SplitsItemsAtCommasAndQuotes) {
   EXPECT_TRUE(f.Eof());
 }
 
-TEST_F(TextFileTest, ReadsCrLfLoneLfAndLoneCrLineEnds) {
+// A free text ends a line at CR LF, a lone LF and a lone CR alike.
+TEST_F(TextFileTest, AFreeTextReadsCrLfLoneLfAndLoneCrLineEnds) {
   const QString path =
       WriteRaw("le.dat", ToCp932(QString::fromUtf8("first\r\n 7 \nソ表\rlast, item\r\n\r\n"
                                                    " -2 \n"
                                                    "no end")));
-  TextFile f(path, FileMode::Input);
+  TextFile f(path, FileMode::Input, LineEnds::kAny);
   EXPECT_EQ(f.LineInput(), "first");
   EXPECT_EQ(f.InputNumber(), 7);
   EXPECT_EQ(f.InputString(), QString::fromUtf8("ソ表"));
@@ -188,6 +189,42 @@ TEST_F(TextFileTest, ReadsCrLfLoneLfAndLoneCrLineEnds) {
   EXPECT_FALSE(f.Eof());
   EXPECT_EQ(f.LineInput(), "no end");
   EXPECT_TRUE(f.Eof());
+}
+
+// A program file's lines end as its first line does, and a CR LF ends one in each. A lone CR
+// or LF of another kind is a character of its row, which never splits: an entry read keeps
+// it, a field read fails (error 13) and consumes the row, and the rows after it keep their
+// places.
+TEST_F(TextFileTest, AFileEndsItsLinesAsItsFirstLineDoes) {
+  const struct {
+    const char* name;
+    QString end;
+    QString stray;
+  } cases[] = {
+      {"CR LF file, lone LF", "\r\n", "\n"},
+      {"CR LF file, lone CR", "\r\n", "\r"},
+      {"LF file, lone CR", "\n", "\r"},
+      {"CR file, lone LF", "\r", "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString& e = c.end;
+    const QString& x = c.stray;
+    const QString text = "WAV3.4" + e + QString::fromUtf8("/音/l") + x + "f.wav" + e + " 7 " + e +
+                         "one" + x + "field" + e + " 1" + x + "2 " + e + "-rec" + x + "ord" + e +
+                         " -2 " + e + "CR LF ends it too\r\n" + "end\r";
+    TextFile f(WriteRaw("rows.dat", ToCp932(text)), FileMode::Input);
+    EXPECT_EQ(f.LineInput(), "WAV3.4");
+    EXPECT_EQ(f.EntryLineInput(), QString::fromUtf8("/音/l") + x + "f.wav");
+    EXPECT_EQ(f.InputInteger(), 7);
+    EXPECT_EQ(ErrorOf([&] { f.LineInput(); }), kErrTypeMismatch);
+    EXPECT_EQ(ErrorOf([&] { f.InputInteger(); }), kErrTypeMismatch);
+    EXPECT_EQ(ErrorOf([&] { f.InputString(); }), kErrTypeMismatch);
+    EXPECT_EQ(f.InputInteger(), -2);
+    EXPECT_EQ(f.LineInput(), "CR LF ends it too");
+    EXPECT_EQ(f.LineInput(), "end");  // a CR that ends the file ends its last line
+    EXPECT_TRUE(f.Eof());
+  }
 }
 
 TEST_F(TextFileTest, ReadingPastTheEndIsError62) {
@@ -533,18 +570,26 @@ TEST_F(TextFileTest, LongFileIsReadAcrossBufferRefills) {
 // the line ends.
 TEST_F(TextFileTest, LongFilesReadBackWholeWhateverTheLineEnds) {
   const QString path = PathOf("long.txt");
-  QStringList lines;
-  for (int i = 0; i < 3000; ++i)
-    lines << QStringLiteral("/写真/フォルダ%1/画像 %2.jpg").arg(i % 7).arg(i)
-          << QStringLiteral(" %1 ").arg(i) << QString(i % 40, QLatin1Char(' '));
-  for (const char* end : {"\r\n", "\n", "\r"}) {
-    SCOPED_TRACE(QByteArray(end).toHex().constData());
-    WriteRaw("long.txt", ToCp932(lines.join(QString::fromLatin1(end)) + QString::fromLatin1(end)));
+  // Each with an entry that holds a lone line end of the other kind.
+  const struct {
+    const char* end;
+    const char* stray;
+  } cases[] = {{"\r\n", "\n"}, {"\r\n", "\r"}, {"\n", "\r"}, {"\r", "\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QByteArray(c.end).toHex().constData());
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i)
+      lines << QStringLiteral("/写真/フォルダ%1/画像 %2.jpg").arg(i % 7).arg(i)
+            << QStringLiteral(" %1 ").arg(i) << QString(i % 40, QLatin1Char(' '))
+            << QStringLiteral("/写真/二行%1%2.jpg").arg(QLatin1String(c.stray)).arg(i);
+    const QString end = QString::fromLatin1(c.end);
+    WriteRaw("long.txt", ToCp932(lines.join(end) + end));
     TextFile reader(path, FileMode::Input);
     for (int i = 0; i < 3000 && !HasFailure(); ++i) {
-      EXPECT_EQ(reader.LineInput(), lines[3 * i]);
+      EXPECT_EQ(reader.LineInput(), lines[4 * i]);
       EXPECT_EQ(reader.InputInteger(), i);
-      EXPECT_EQ(reader.LineInput(), lines[3 * i + 2]);
+      EXPECT_EQ(reader.LineInput(), lines[4 * i + 2]);
+      EXPECT_EQ(reader.EntryLineInput(), lines[4 * i + 3]);
     }
     EXPECT_TRUE(reader.Eof());
     EXPECT_THROW(reader.LineInput(), ProgramError);
