@@ -31,8 +31,7 @@ const QString kRefusedTitle = QStringLiteral("登録できないファイル");
 const QString kLineEndWhy = QStringLiteral("（ファイル名に改行が含まれています）");
 
 // The entries a case saves; "l#f" and "c#r" become rows holding a lone LF and a lone CR.
-const QStringList kSaved = {"/s/one.wav", "/s/l#f.wav", "/s/two.wav", "/s/c#r.wav",
-                            "/s/bell2.wav"};
+const QStringList kSaved = {"/s/one.wav", "/s/l#f.wav", "/s/two.wav", "/s/c#r.wav", "/s/bell2.wav"};
 const QStringList kGood = {"/s/one.wav", "/s/two.wav", "/s/bell2.wav"};
 
 QStringList SoundListEntries() {
@@ -74,7 +73,12 @@ void PrintTo(const ListWay& w, std::ostream* os) { *os << w.name; }
 const ListWay kWays[] = {
     {"SoundListFile", [](const QString&) { return core::SoundListFilePath(); }, PutSoundList,
      [](const QString&) { core::SaveSoundListFile(); },
-     [](const QString&) { core::LoadSoundListFile(); }, SoundListEntries},
+     [](const QString&) {
+       Lists().SoundListLoading = 1;  // as start-up reads it
+       core::LoadSoundListFile();
+       Lists().SoundListLoading = 0;
+     },
+     SoundListEntries},
     {"LinkSettingsFile", [](const QString&) { return core::LinkSettingsFilePath(); },
      [](const QStringList& l) { core::LinkEditorList().Reset(l); },
      [](const QString&) { core::SaveLinkSettingsFile(); },
@@ -82,8 +86,8 @@ const ListWay kWays[] = {
      [] { return core::LinkEditorList().Items(); }},
     {"SettingsFileSlides", [](const QString&) { return core::SettingsFilePath(); },
      [](const QStringList& l) {
-       core::SlideListPaths().Reset(l);
-       core::SlideListSchedules().Reset(RecordsOf(l));
+       listeditor::slideListWindow().slideList.SetItems(l);
+       listeditor::slideListWindow().scheduleList.SetItems(RecordsOf(l));
      },
      [](const QString&) { core::SaveSettingsFile(); },
      [](const QString&) { core::LoadSettingsFile(); },
@@ -99,8 +103,8 @@ const ListWay kWays[] = {
     {"SlideshowFileSlides",
      [](const QString& folder) { return folder + QStringLiteral("show.kvz"); },
      [](const QStringList& l) {
-       core::SlideListPaths().Reset(l);
-       core::SlideListSchedules().Reset(RecordsOf(l));
+       listeditor::slideListWindow().slideList.SetItems(l);
+       listeditor::slideListWindow().scheduleList.SetItems(RecordsOf(l));
      },
      [](const QString& path) {
        QString p = path;
@@ -207,13 +211,17 @@ TEST_P(ListRows, GoodFilesRoundTripAndLfFilesReadAsBefore) {
   EXPECT_EQ(w.entries(), entries);
   EXPECT_TRUE(dialogs_.Calls().empty());
   w.save(File());
-  EXPECT_EQ(ReadBytes(File()), good);
+  const QByteArray again = ReadBytes(File());
+  // A list file holds all it is read into; the others are saved from settings they do not hold.
+  if (!w.mp3AfterTheList) EXPECT_EQ(again, good);
 
   QByteArray lf = good;
   Read(lf.replace("\r\n", "\n"));
   EXPECT_EQ(w.entries(), entries);
   if (w.mp3AfterTheList) EXPECT_EQ(Settings().RepeatMp3File, "/s/after.mp3");
   EXPECT_TRUE(dialogs_.Calls().empty());
+  w.save(File());
+  EXPECT_EQ(ReadBytes(File()), again);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ListRows, ::testing::ValuesIn(kWays),
@@ -225,13 +233,12 @@ class LayoutRows : public test_support::ProgramFilesTest {};
 // A file the program keeps is kept as "<name>.damaged" at the next save; a slideshow or
 // link-list file is refused whole, the lists as they were.
 TEST_F(LayoutRows, AFieldHoldingALoneLineEndMakesTheFileUnreadable) {
-  core::SlideListPaths().Reset({"/s/a.jpg"});
-  core::SlideListSchedules().Reset({QString(30, u' ')});
+  listeditor::slideListWindow().slideList.SetItems({"/s/a.jpg"});
+  listeditor::slideListWindow().scheduleList.SetItems({QString(30, u' ')});
   core::LinkEditorList().Reset({"/s/a.kvz"});
   PutSoundList({"/s/a.wav"});
   Settings().CdStartTrack = QStringLiteral("3");
   Paths().LinkedFilesFolder = QStringLiteral("/連動");
-  Paths().LinkListFilePath = QStringLiteral("/s/list.usl");
   const QString show = PathOf("show.kvz"), links = PathOf("links.usl");
   QString path = show;
   ASSERT_TRUE(core::SaveSlideshowFile(path));
@@ -249,8 +256,8 @@ TEST_F(LayoutRows, AFieldHoldingALoneLineEndMakesTheFileUnreadable) {
   } cases[] = {
       {"settings file, linked-files folder", core::SettingsFilePath(), "/\x98\x41\x93\xae\r\n",
        "/\x98\x41\n\x93\xae\r\n", core::LoadSettingsFile, [] { core::SaveSettingsFile(); }},
-      {"link settings file, link-list path", core::LinkSettingsFilePath(), "/s/list.usl",
-       "/s/li\rst.usl", core::LoadLinkSettingsFile, core::SaveLinkSettingsFile},
+      {"link settings file, count", core::LinkSettingsFilePath(), " 1 \r\n/s/a.kvz",
+       " 1\r \r\n/s/a.kvz", core::LoadLinkSettingsFile, core::SaveLinkSettingsFile},
       {"sound list file, count", core::SoundListFilePath(), " 1 \r\n", " 1\n \r\n",
        core::LoadSoundListFile, core::SaveSoundListFile},
       {"slideshow file, CD start track", show, "\r\n3\r\n", "\r\n3\r\r\n",
@@ -275,7 +282,8 @@ TEST_F(LayoutRows, AFieldHoldingALoneLineEndMakesTheFileUnreadable) {
       EXPECT_FALSE(ReadBytes(c.file).contains(c.broken));
     } else {
       ASSERT_EQ(dialogs_.Calls().size(), 1u);
-      EXPECT_EQ(dialogs_.Calls()[0].text, c.file + QStringLiteral("\r\nこのファイル名は適合しません。"));
+      EXPECT_EQ(dialogs_.Calls()[0].text,
+                c.file + QStringLiteral("\r\nこのファイル名は適合しません。"));
     }
   }
 }
@@ -285,8 +293,8 @@ TEST_F(LayoutRows, AFieldHoldingALoneLineEndMakesTheFileUnreadable) {
 TEST_F(LayoutRows, ASoundFileSettingHoldingALoneLineEndIsNamedAndTheRestRead) {
   Settings().RepeatWavFile = QStringLiteral("/s/w#v.wav");
   Settings().AlwaysFullScreen = false;
-  core::SlideListPaths().Reset({"/s/a.jpg"});
-  core::SlideListSchedules().Reset({QString(30, u' ')});
+  listeditor::slideListWindow().slideList.SetItems({"/s/a.jpg"});
+  listeditor::slideListWindow().scheduleList.SetItems({QString(30, u' ')});
   const QString show = PathOf("show.kvz");
   QString path = show;
   ASSERT_TRUE(core::SaveSlideshowFile(path));
@@ -302,7 +310,7 @@ TEST_F(LayoutRows, ASoundFileSettingHoldingALoneLineEndIsNamedAndTheRestRead) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WriteBytes(c.file, ReadBytes(c.file).replace("w#v", "w\nv"));
-    core::SlideListPaths().Reset({});
+    listeditor::slideListWindow().slideList.SetItems({});
     Settings().RepeatWavFile = QStringLiteral("/s/kept.wav");
     Settings().AlwaysFullScreen = true;
     dialogs_.ClearCalls();
