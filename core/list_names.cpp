@@ -28,7 +28,14 @@ QStringList AdmitListPaths(const QStringList& paths) {
 bool AdmitListPath(const QString& path) { return !AdmitListPaths({path}).isEmpty(); }
 
 bool SetSavedPath(QString& setting, const QString& path) {
-  if (!AdmitListPath(path)) return false;
+  const platform::ListNameFault fault = platform::ListPathFault(path);
+  if (fault != platform::ListNameFault::kNone) {
+    // A setting, not a list: the message says so.
+    const auto into = platform::RefusedInto::kSetting;
+    platform::ShowRefusedFiles(
+        {platform::RefusedFileLine(platform::PathForMessage(path), fault, into)}, into);
+    return false;
+  }
   setting = path;
   return true;
 }

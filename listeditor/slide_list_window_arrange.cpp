@@ -102,13 +102,7 @@ void SlideListWindow::AddFolderFiles(const QString& folder, const QStringList& n
     SearchRunning = false;
     return;
   }
-  const int n = static_cast<int>(names.size());
-  platform::TryStep([&] {
-    if (slideList.ListCount() == 0) return;
-    const int top = slideList.TopIndex();
-    const int next = top > 0 ? top + n : top + n - 1;
-    slideList.SetTopIndex(std::clamp(next, 0, slideList.ListCount() - 1));
-  });
+  platform::TryStep([&] { slideList.ScrollAfterAdding(static_cast<int>(names.size())); });
   countLabel.SetCaption(QString::number(slideList.ListCount()));
 }
 
@@ -137,13 +131,7 @@ void SlideListWindow::onSlideListDropped(const QStringList& paths) {
     }
   }
   platform::ShowRefusedFiles(refused);
-  const int n = static_cast<int>(paths.size());
-  platform::TryStep([&] {
-    if (slideList.ListCount() == 0) return;
-    const int top = slideList.TopIndex();
-    const int next = top > 0 ? top + n : top + n - 1;
-    slideList.SetTopIndex(std::clamp(next, 0, slideList.ListCount() - 1));
-  });
+  platform::TryStep([&] { slideList.ScrollAfterAdding(static_cast<int>(paths.size())); });
   countLabel.SetCaption(QString::number(slideList.ListCount()));
 }
 
@@ -175,22 +163,10 @@ void SlideListWindow::onClearAllClicked() {
 
 void SlideListWindow::onRemoveSelectedClicked() {
   if (StopSearchInstead()) return;
-  const QModelIndexList selected = slideList.selectionModel()->selectedRows();
-  if (!selected.isEmpty()) {
-    std::vector<char> drop(static_cast<size_t>(slideList.ListCount()), 0);
-    for (const QModelIndex& i : selected) drop[static_cast<size_t>(i.row())] = 1;
-    const QStringList& paths = slideList.Items();
-    const QStringList& records = scheduleList.Items();
-    QStringList keptPaths, keptRecords;
-    for (int i = 0; i < slideList.ListCount(); ++i) {
-      if (drop[static_cast<size_t>(i)]) continue;
-      keptPaths << paths.at(i);
-      keptRecords << (i < records.size() ? records.at(i) : QString());
-    }
-    // One rebuild for any number of rows: removing them one by one from a long list
-    // would take the view minutes.
-    slideList.SetItems(keptPaths);
-    scheduleList.SetItems(keptRecords);
+  const std::vector<int> selected = slideList.SelectedRows();
+  if (!selected.empty()) {
+    slideList.RemoveItems(selected);
+    scheduleList.RemoveItems(selected);
     engine::ForgetLastShownSlide();
   }
   countLabel.SetCaption(QString::number(slideList.ListCount()));

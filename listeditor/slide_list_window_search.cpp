@@ -31,10 +31,7 @@ void SlideListWindow::FlushSearchFinds() {
   const QStringList paths = searchFinds_.Take(&n);
   platform::TryStep([&] { AddSlidePaths(paths); });
   platform::TryStep([&] {
-    if (slideList.ListCount() == 0 || ListIsFull()) return;
-    const int top = slideList.TopIndex();
-    const int next = top > 0 ? top + n : top + n - 1;
-    slideList.SetTopIndex(std::clamp(next, 0, slideList.ListCount() - 1));
+    if (!ListIsFull()) slideList.ScrollAfterAdding(n);
   });
   countLabel.SetCaption(QString::number(slideList.ListCount()));
 }

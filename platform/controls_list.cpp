@@ -50,6 +50,25 @@ void ListBoxModel::Set(int row, const QString& text) {
   emit dataChanged(i, i, {Qt::DisplayRole});
 }
 
+void ListBoxModel::RemoveRows(const std::vector<int>& rows) {
+  if (rows.empty()) return;
+  emit RowsAboutToBeDropped(rows);
+  QStringList kept;
+  kept.reserve(items_.size() - static_cast<qsizetype>(rows.size()));
+  auto next = rows.begin();
+  for (int i = 0; i < items_.size(); ++i) {
+    if (next != rows.end() && *next == i) {
+      ++next;
+      continue;
+    }
+    kept << items_.at(i);
+  }
+  // One reset: thousands of removals one by one would take the view minutes.
+  beginResetModel();
+  items_ = std::move(kept);
+  endResetModel();
+}
+
 void ListBoxModel::Reset(const QStringList& items) {
   const QStringList admitted = Admitted(items);
   beginResetModel();
@@ -81,6 +100,7 @@ void ListBox::Setup() {
   connect(model_, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] { ++syncing_; });
   connect(model_, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { ++syncing_; });
   connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { ++syncing_; });
+  connect(model_, &ListBoxModel::RowsAboutToBeDropped, this, &ListBox::FollowDrop);
   setModel(model_);
   WatchModel();
   setUniformItemSizes(true);
@@ -137,11 +157,28 @@ void ListBox::FollowRemove(int row) {
   SyncCurrent();
 }
 
+void ListBox::FollowDrop(const std::vector<int>& rows) {
+  dropping_ = true;
+  const auto before = std::lower_bound(rows.begin(), rows.end(), listIndex_);
+  if (listIndex_ < 0 || (before != rows.end() && *before == listIndex_))
+    listIndexAfterDrop_ = -1;
+  else
+    listIndexAfterDrop_ = listIndex_ - static_cast<int>(before - rows.begin());
+}
+
 void ListBox::FollowReset() {
   --syncing_;
+  newIndex_ = -1;
+  if (dropping_) {
+    // Rows removed, not a new list: the view stays where the user had it.
+    dropping_ = false;
+    topIndex_ = std::clamp(topIndex_, 0, std::max(0, ListCount() - 1));
+    listIndex_ = listIndexAfterDrop_;
+    SyncCurrent();
+    return;
+  }
   topIndex_ = 0;
   listIndex_ = -1;
-  newIndex_ = -1;
 }
 
 void ListBox::CheckIndex(int index, int error) const {
@@ -176,6 +213,22 @@ void ListBox::AddItems(const QStringList& texts, int index) {
 void ListBox::RemoveItem(int index) {
   CheckIndex(index, kErrInvalidCall);
   model_->Remove(index);
+}
+
+void ListBox::RemoveItems(std::vector<int> rows) {
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  if (rows.empty()) return;
+  CheckIndex(rows.front(), kErrInvalidCall);
+  CheckIndex(rows.back(), kErrInvalidCall);
+  model_->RemoveRows(rows);
+}
+
+std::vector<int> ListBox::SelectedRows() const {
+  std::vector<int> rows;
+  for (const QModelIndex& i : selectionModel()->selectedRows()) rows.push_back(i.row());
+  std::sort(rows.begin(), rows.end());
+  return rows;
 }
 
 void ListBox::Clear() { model_->Clear(); }
@@ -241,6 +294,12 @@ void ListBox::SetTopIndex(int index) {
   // Rows added just before are laid out first, so that the limit counts them.
   if (isVisible()) executeDelayedItemsLayout();
   ApplyTopIndex(isVisible());
+}
+
+void ListBox::ScrollAfterAdding(int added) {
+  if (ListCount() == 0) return;
+  const int top = TopIndex();
+  SetTopIndex(std::clamp(top > 0 ? top + added : top + added - 1, 0, ListCount() - 1));
 }
 
 void ListBox::ApplyTopIndex(bool clamp) {

@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGridLayout>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QLibraryInfo>
@@ -13,6 +15,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTranslator>
+#include <QTreeView>
 #include <stdexcept>
 
 #include "platform/events.h"
@@ -68,12 +71,58 @@ QWidget* DialogParent() {
   return MainWindow();
 }
 
-// Dialogs sit in the middle of the main window's monitor.
-void CentreOnMainMonitor(QWidget* dialog) {
+// The width a window needs for its whole title: the window manager cuts a title wider
+// than the window, beside the frame's icon and its three buttons.
+int TitleWidth(const QWidget* window) {
+  constexpr int kFrameControls = 120;
+  QFont font = QApplication::font();
+  font.setBold(true);
+  return QFontMetrics(font).horizontalAdvance(window->windowTitle()) + kFrameControls;
+}
+
+void MakeRoomForTitle(QDialog* dialog) {
+  const int need = TitleWidth(dialog);
+  if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+    // A message box fixes its size as it shows, from its layout's least width.
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    if (!grid || box->property("slideshowTitleRoom").toBool()) return;
+    box->setProperty("slideshowTitleRoom", true);
+    grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+    return;
+  }
+  if (dialog->minimumWidth() < need) dialog->setMinimumWidth(need);
+  if (dialog->width() < need) dialog->resize(need, dialog->height());
+}
+
+// Every dialog as it shows, Qt's own questions inside a file chooser too ("… already
+// exists").
+class TitleRoom : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow())
+        MakeRoomForTitle(dialog);
+    return false;
+  }
+};
+
+// Dialogs sit in the middle of the main window's monitor, wide enough for their titles and
+// at least `width` wide where the monitor has room.
+void CentreOnMainMonitor(QDialog* dialog, int width = 0) {
+  static TitleRoom* titleRoom = [] {
+    auto* filter = new TitleRoom(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
+    return filter;
+  }();
+  (void)titleRoom;
+  MakeRoomForTitle(dialog);
   QScreen* screen = MainWindow() ? MainWindow()->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   dialog->adjustSize();
   const QRect area = screen->availableGeometry();
+  if (dialog->width() < width) dialog->resize(std::min(width, area.width()), dialog->height());
   dialog->move(area.center() - QPoint(dialog->width() / 2, dialog->height() / 2));
 }
 
@@ -106,6 +155,31 @@ class JapaneseFileListModel : public QIdentityProxyModel {
     return FileListText(info, index.column());
   }
 };
+
+// The chooser's size, type and date columns as wide as their texts, the names taking the
+// rest. The width the chooser needs to show all four.
+int FitListColumns(QFileDialog& dlg) {
+  auto* view = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (!view) return 0;
+  QHeaderView* header = view->header();
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  const QFontMetrics fm = view->fontMetrics();
+  // The widest texts the columns are made of, for the first size.
+  const QString widest[] = {QStringLiteral("MMMMMMMMMMMMMMMMMMMMMMMM.jpg"),
+                            QStringLiteral("1023.99 KB"), QStringLiteral("JPEG ファイル"),
+                            QStringLiteral("2026/12/31 23:59")};
+  int total = 0;
+  for (int col = 0; col < header->count(); ++col) {
+    const int text = fm.horizontalAdvance(widest[std::min(col, 3)]) + 2 * fm.averageCharWidth();
+    if (col > 0) header->setSectionResizeMode(col, QHeaderView::ResizeToContents);
+    total += std::max(text, header->sectionSizeHint(col));
+  }
+  int besideList = 0;
+  if (auto* side = dlg.findChild<QWidget*>(QStringLiteral("sidebar")))
+    besideList = side->sizeHint().width();
+  return total + besideList + 8 * fm.averageCharWidth();
+}
 
 std::optional<QString> RunFileDialog(DialogKind kind, const QString& title, const QString& filter,
                                      const QString& initialFile, const QString& initialDir,
@@ -144,7 +218,7 @@ std::optional<QString> RunFileDialog(DialogKind kind, const QString& title, cons
       dlg.setDirectory(info.path());
     if (!initialFile.isEmpty()) dlg.selectFile(info.fileName());
   }
-  CentreOnMainMonitor(&dlg);
+  CentreOnMainMonitor(&dlg, FitListColumns(dlg));
   LoopScope scope;
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
   return dlg.selectedFiles().first();

@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "platform/controls_base.h"
 
@@ -26,8 +27,13 @@ class ListBoxModel : public QAbstractListModel {
   void InsertMany(int row, const QStringList& texts);
   void Remove(int row);
   void Set(int row, const QString& text);
+  // Replaces every text: the boxes start again from the top with no current entry.
   void Reset(const QStringList& items);
   void Clear() { Reset({}); }
+  // Removes the rows `rows` (ascending, each once) in one change for the views, however
+  // many and wherever they are; the boxes keep their view and their current entry as a
+  // removal one by one would.
+  void RemoveRows(const std::vector<int>& rows);
   int Count() const { return static_cast<int>(items_.size()); }
 
   // What may enter: given the texts about to go in, the ones admitted (the gate itself
@@ -39,6 +45,11 @@ class ListBoxModel : public QAbstractListModel {
  private:
   QStringList Admitted(const QStringList& texts) const { return gate_ ? gate_(texts) : texts; }
 
+ signals:
+  // Before RemoveRows changes anything: the rows about to go.
+  void RowsAboutToBeDropped(const std::vector<int>& rows);
+
+ private:
   QStringList items_;
   Gate gate_;
 };
@@ -63,6 +74,11 @@ class ListBox : public ControlBase<QListView> {
   // Removes entry `index`; outside 0..ListCount-1 raises error 5. The current
   // entry is forgotten when it is the one removed (ListIndex -1).
   void RemoveItem(int index);
+  // Removes the entries `rows` (any order) at once; the view and the current entry stay as
+  // RemoveItem of each would leave them. An index outside 0..ListCount-1 raises error 5.
+  void RemoveItems(std::vector<int> rows);
+  // The selected entries' indexes, in list order.
+  std::vector<int> SelectedRows() const;
   void Clear();
   int ListCount() const { return model_->rowCount(); }
   // The entry's text; "" for -1 or past the end; below -1 raises error 381.
@@ -89,6 +105,9 @@ class ListBox : public ControlBase<QListView> {
   int TopIndex() const;
   // Outside 0..ListCount-1 raises error 380.
   void SetTopIndex(int index);
+  // After `added` entries went in at once (n files of a folder or a drop): the top index
+  // moves down by n, or by n - 1 from the first row, so that the new entries come into view.
+  void ScrollAfterAdding(int added);
   // Files dropped on the list raise FilesDropped with their paths; without it, no drops.
   void SetAcceptsFileDrops(bool accepts);
   // All entries at once, for bulk copies; SetItems replaces them (no current entry).
@@ -121,6 +140,7 @@ class ListBox : public ControlBase<QListView> {
   void FollowInsert(int first, int last);
   void FollowRemove(int row);
   void FollowReset();
+  void FollowDrop(const std::vector<int>& rows);
   // Shows listIndex_ as the view's current entry without raising events.
   void SyncCurrent();
   // Scrolls the view to topIndex_; `clamp` takes the view's limit back (only a view that
@@ -139,6 +159,9 @@ class ListBox : public ControlBase<QListView> {
   // Above 0 while the model changes or the current entry is set from here: the view's
   // own current-entry moves are not the user's then.
   int syncing_ = 0;
+  // Set between a RemoveRows and its reset: the current entry the box keeps then.
+  bool dropping_ = false;
+  int listIndexAfterDrop_ = -1;
 };
 
 }  // namespace platform

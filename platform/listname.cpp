@@ -103,7 +103,7 @@ QString PathForMessage(const QString& path) {
   return shown;
 }
 
-QString RefusedFileLine(const QString& shownPath, ListNameFault fault) {
+QString RefusedFileLine(const QString& shownPath, ListNameFault fault, RefusedInto into) {
   QString why;
   switch (fault) {
     case ListNameFault::kLineEnd:
@@ -113,7 +113,9 @@ QString RefusedFileLine(const QString& shownPath, ListNameFault fault) {
       why = QStringLiteral("ファイル名が UTF-8 ではありません");
       break;
     case ListNameFault::kCodePage:
-      why = QStringLiteral("リストファイルに保存できない文字が含まれています");
+      why = into == RefusedInto::kList
+                ? QStringLiteral("リストファイルに保存できない文字が含まれています")
+                : QStringLiteral("設定ファイルに保存できない文字が含まれています");
       break;
     case ListNameFault::kNone:
       break;
@@ -121,14 +123,17 @@ QString RefusedFileLine(const QString& shownPath, ListNameFault fault) {
   return shownPath + QStringLiteral("（") + why + QStringLiteral("）");
 }
 
-void ShowRefusedFiles(const QStringList& lines) {
+void ShowRefusedFiles(const QStringList& lines, RefusedInto into) {
   if (lines.isEmpty()) return;
-  QString text = QStringLiteral("次のファイルはリストに登録できません。\r\n");
+  const bool list = into == RefusedInto::kList;
+  QString text = list ? QStringLiteral("次のファイルはリストに登録できません。\r\n")
+                      : QStringLiteral("次のファイルは設定できません。\r\n");
   for (qsizetype i = 0; i < lines.size() && i < kLinesShown; ++i)
     text += QStringLiteral("\r\n") + lines[i];
   if (lines.size() > kLinesShown)
     text += QStringLiteral("\r\nほか %1 件").arg(lines.size() - kLinesShown);
-  MsgBox(text, kButtonsOkOnly | kIconExclamation, QStringLiteral("登録できないファイル"));
+  MsgBox(text, kButtonsOkOnly | kIconExclamation,
+         list ? QStringLiteral("登録できないファイル") : QStringLiteral("設定できないファイル"));
 }
 
 }  // namespace platform

@@ -31,10 +31,15 @@ QString EscapedNameBytes(const QByteArray& bytes);
 // as \xNN; a name that did not decode with the bytes its folder holds under that name.
 QString PathForMessage(const QString& path);
 
+// What a refused name was to enter: a list the program saves, or one setting (a file the
+// settings file names).
+enum class RefusedInto { kList, kSetting };
+
 // One line of the refusal message: the path as shown, then why.
-QString RefusedFileLine(const QString& shownPath, ListNameFault fault);
+QString RefusedFileLine(const QString& shownPath, ListNameFault fault,
+                        RefusedInto into = RefusedInto::kList);
 
 // The refusal message for these lines (see RefusedFileLine); nothing when there are none.
-void ShowRefusedFiles(const QStringList& lines);
+void ShowRefusedFiles(const QStringList& lines, RefusedInto into = RefusedInto::kList);
 
 }  // namespace platform

@@ -83,7 +83,9 @@ void MenuItem::SetCaption(const QString& caption) {
 void MenuItem::SetChecked(bool on) {
   checked_ = on;
   if (!action_ || form_) return;
-  if (on) action_->setCheckable(true);
+  // Only a ticked item is checkable: an unticked one then looks like the items never
+  // ticked, which styles draw without an empty box.
+  action_->setCheckable(on);
   action_->setChecked(on);
 }
 

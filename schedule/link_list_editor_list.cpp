@@ -82,7 +82,6 @@ void LinkListEditor::onAddAllClicked() {
   }
   const QString folder = WithSeparator(folderList.Path());
   const int names = fileList.ListCount();
-  const int topBefore = linkList.TopIndex();
   QStringList paths;
   for (int i = 0; i < names; ++i) paths << folder + fileList.List(i);
   // One message names every refused file; the others go in.
@@ -93,7 +92,7 @@ void LinkListEditor::onAddAllClicked() {
       return;
     }
   }
-  if (linkList.ListCount() > 0) ScrollListBy(topBefore <= 0 ? names - 1 : names);
+  TryStep([this, names] { linkList.ScrollAfterAdding(names); });
   RefreshCount();
 }
 
@@ -103,7 +102,6 @@ void LinkListEditor::onLinkListDropped(const QStringList& paths) {
     SayListFull(title);
     return;
   }
-  const int topBefore = linkList.TopIndex();
   QStringList slideshows;
   for (const QString& path : paths)
     if (path.right(3).toUpper() == QLatin1String("KVZ")) slideshows << path;
@@ -116,7 +114,7 @@ void LinkListEditor::onLinkListDropped(const QStringList& paths) {
     }
   }
   const int dropped = static_cast<int>(paths.size());
-  if (linkList.ListCount() > 0) ScrollListBy(topBefore <= 0 ? dropped - 1 : dropped);
+  TryStep([this, dropped] { linkList.ScrollAfterAdding(dropped); });
   RefreshCount();
 }
 
@@ -166,8 +164,7 @@ void LinkListEditor::onDownClicked() {
 }
 
 void LinkListEditor::onRemoveSelectedClicked() {
-  for (int i = linkList.ListCount() - 1; i >= 0; --i)
-    if (linkList.Selected(i)) linkList.RemoveItem(i);
+  linkList.RemoveItems(linkList.SelectedRows());
   RefreshCount();
 }
 

@@ -42,13 +42,6 @@ bool IsSoundFileName(const QString& path) {
   return ext == QLatin1String("WAV") || ext == QLatin1String("MID") || ext == QLatin1String("MP3");
 }
 
-std::vector<int> SelectedRows(const platform::ListBox& list) {
-  std::vector<int> rows;
-  for (const QModelIndex& i : list.selectionModel()->selectedRows()) rows.push_back(i.row());
-  std::sort(rows.begin(), rows.end());
-  return rows;
-}
-
 }  // namespace
 
 SoundListEditor::SoundListEditor() {
@@ -263,19 +256,14 @@ void SoundListEditor::ShowCount() { countLabel.SetCaption(QString::number(soundL
 void SoundListEditor::AddEntry(const QString& path) {
   if (insertModeCheck.Value() == 1 && soundList.SelCount() == 1) {
     // In front of the selected entry, which moves one down and stays selected.
-    soundList.AddItem(path, SelectedRows(soundList).front());
+    soundList.AddItem(path, soundList.SelectedRows().front());
   } else {
     soundList.AddItem(path);
   }
 }
 
 void SoundListEditor::ScrollAfterAdding(int added) {
-  if (soundList.ListCount() == 0) return;
-  platform::TryStep([this, added] {
-    const int top = soundList.TopIndex();
-    const int next = top > 0 ? top + added : top + added - 1;
-    soundList.SetTopIndex(std::clamp(next, 0, soundList.ListCount() - 1));
-  });
+  platform::TryStep([this, added] { soundList.ScrollAfterAdding(added); });
 }
 
 // ---- browsing and adding --------------------------------------------------------------------
@@ -335,7 +323,7 @@ void SoundListEditor::AddFolderFiles(const QString& folder, const QStringList& n
   // All at once: a folder of thousands of files is one insertion for the list.
   platform::TryStep([&] {
     if (insertModeCheck.Value() == 1 && soundList.SelCount() == 1)
-      soundList.AddItems(paths, SelectedRows(soundList).front());
+      soundList.AddItems(paths, soundList.SelectedRows().front());
     else
       soundList.AddItems(paths);
   });
@@ -414,10 +402,9 @@ void SoundListEditor::onClearAllClicked() {
 
 void SoundListEditor::onRemoveSelectedClicked() {
   if (SearchGuard()) return;
-  const std::vector<int> rows = SelectedRows(soundList);
-  // From the bottom up: the same entries go as when each pass takes the first from the top.
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-    soundList.RemoveItem(*it);
+  const std::vector<int> rows = soundList.SelectedRows();
+  if (!rows.empty()) {
+    soundList.RemoveItems(rows);
     playButton.SetEnabled(false);
     stopButton.SetEnabled(false);
   }
@@ -440,7 +427,7 @@ void SoundListEditor::MoveSelected(int step, const QString& title) {
                      platform::kIconExclamation, title);
     return;
   }
-  const int from = SelectedRows(soundList).front();
+  const int from = soundList.SelectedRows().front();
   const int to = from + step;
   if (to < 0 || to >= soundList.ListCount()) return;
   platform::TryStep([&] {

@@ -2,6 +2,9 @@
 // multiple selection and a list of 30000 entries.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <functional>
+
 #include "platform/form.h"
 #include "platform/listbox.h"
 
@@ -117,6 +120,65 @@ TEST_F(ListBoxTest, MultiSelectRemovingSelectedEntriesEnds) {
   }
   EXPECT_EQ(removed, 3);
   EXPECT_EQ(l.Items(), (QStringList{"item0", "item2", "item5"}));
+}
+
+// A list scrolled down keeps its place whatever its rows go through: the row at the top of
+// the view stays there after removals (one or many at once, above the view or in it),
+// insertions and replaced texts, and the current entry follows its row.
+TEST_F(ListBoxTest, TheViewKeepsItsTopRowThroughRemovalsInsertionsAndReplacements) {
+  struct Case {
+    const char* what;
+    std::function<void(ListBox&)> act;
+    int current;        // the current entry afterwards
+    const char* row23;  // the text of row 23 afterwards
+  };
+  const Case cases[] = {
+      {"the current row removed", [](ListBox& l) { l.RemoveItem(23); }, -1, "item24"},
+      {"the current row removed with others at once",
+       [](ListBox& l) {
+         l.RemoveItems({40, 23, 5});
+       },
+       -1, "item25"},
+      {"rows below and above the current row removed at once",
+       [](ListBox& l) {
+         l.RemoveItems({30, 5});
+       },
+       22, "item24"},
+      {"a row inserted in front of the current row", [](ListBox& l) { l.AddItem("new", 23); }, 24,
+       "new"},
+      {"two rows swapped and the current entry moved",
+       [](ListBox& l) {
+         l.SetList(22, "item23");
+         l.SetList(23, "item22");
+         l.SetListIndex(22);
+       },
+       22, "item22"},
+  };
+  Form shown;
+  ListBox l(&shown, 2);
+  l.Move(0, 0, 3000, 3000);
+  shown.Show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    l.Clear();
+    Fill(l, 60);
+    l.SetTopIndex(20);
+    l.SetListIndex(23);
+    l.SetSelected(23, true);
+    QApplication::processEvents();
+    ASSERT_EQ(l.indexAt(QPoint(2, 2)).row(), 20);
+    c.act(l);
+    QApplication::processEvents();
+    EXPECT_EQ(l.TopIndex(), 20);
+    EXPECT_EQ(l.indexAt(QPoint(2, 2)).row(), 20) << "the row shown at the top";
+    EXPECT_EQ(l.ListIndex(), c.current);
+    EXPECT_EQ(l.List(23), c.row23);
+  }
+  // A new list starts at the top.
+  l.SetItems({"a", "b", "c"});
+  QApplication::processEvents();
+  EXPECT_EQ(l.TopIndex(), 0);
+  EXPECT_EQ(l.ListIndex(), -1);
 }
 
 TEST_F(ListBoxTest, ThirtyThousandEntriesKeepTheirPlaces) {

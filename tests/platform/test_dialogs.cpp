@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -271,6 +272,20 @@ TEST(RealDialogs, FileChoosersReadJapanese) {
   }
 }
 
+// The list of a chooser once it holds `rows` rows: the folder is read in the background,
+// and its rows come after the dialog shows.
+QTreeView* ListOfChooser(QWidget* dialog, int rows) {
+  auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (!view) return nullptr;
+  QElapsedTimer hang;
+  hang.start();
+  while (view->model()->rowCount(view->rootIndex()) < rows &&
+         hang.elapsed() < test_support::kHangMs)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  QApplication::processEvents();
+  return view;
+}
+
 // The list of a chooser reads Japanese: its type, size and date columns as well as Qt's
 // translated headers, for a folder and a file, in the file chooser and the folder chooser.
 TEST(RealDialogs, FileChooserListsReadJapanese) {
@@ -301,14 +316,8 @@ TEST(RealDialogs, FileChooserListsReadJapanese) {
   };
   for (const auto& c : cases) {
     RealDialogs real([&](QWidget* dialog) {
-      auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      QTreeView* view = ListOfChooser(dialog, c.rows);
       ASSERT_NE(view, nullptr);
-      // The folder is read in the background: its rows come after the dialog shows.
-      QElapsedTimer hang;
-      hang.start();
-      while (view->model()->rowCount(view->rootIndex()) < c.rows &&
-             hang.elapsed() < test_support::kHangMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
       const QAbstractItemModel* m = view->model();
       const QModelIndex root = view->rootIndex();
       ASSERT_EQ(m->rowCount(root), c.rows) << c.name;
@@ -341,6 +350,111 @@ TEST(RealDialogs, FileChooserListsReadJapanese) {
     EXPECT_FALSE(c.open().has_value()) << c.name;
     EXPECT_EQ(real.Seen(), 1) << c.name;
   }
+}
+
+// Every column of a chooser's list reads whole at the chooser's first size: each as wide as
+// its widest text and its heading, all four side by side in the list.
+TEST(RealDialogs, ChooserColumnsShowTheirWholeTextsAtTheFirstSize) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("フォルダー一")));
+  QFile file(dir.filePath(QStringLiteral("商品_21.jpeg")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_EQ(file.write(QByteArray(1048000, 'x')), 1048000);
+  ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 13), QTime(15, 22)),
+                               QFileDevice::FileModificationTime));
+  file.close();
+  struct {
+    const char* name;
+    std::function<std::optional<QString>()> open;
+    int rows;
+  } cases[] = {
+      {"open",
+       [&] { return OpenFileDialog("ファイルを開く", "すべてのﾌｧｲﾙ(*.*)|*.*", {}, dir.path()); },
+       2},
+      {"save",
+       [&] {
+         return SaveFileDialog("スライドショー　ファイルの保存", "すべてのﾌｧｲﾙ(*.*)|*.*", {},
+                               dir.path());
+       },
+       2},
+      {"folder", [&] { return FolderDialog("フォルダの選択", dir.path()); }, 1},
+  };
+  for (const auto& c : cases) {
+    RealDialogs real([&](QWidget* dialog) {
+      QTreeView* view = ListOfChooser(dialog, c.rows);
+      ASSERT_NE(view, nullptr);
+      const QAbstractItemModel* m = view->model();
+      const QModelIndex root = view->rootIndex();
+      ASSERT_EQ(m->rowCount(root), c.rows) << c.name;
+      const QHeaderView* header = view->header();
+      const QFontMetrics cells = view->fontMetrics();
+      const QFontMetrics headings = header->fontMetrics();
+      for (int col = 0; col < 4; ++col) {
+        SCOPED_TRACE(std::string(c.name) + " column " + std::to_string(col));
+        const int width = header->sectionSize(col);
+        EXPECT_LT(headings.horizontalAdvance(m->headerData(col, Qt::Horizontal).toString()), width);
+        for (int row = 0; row < m->rowCount(root); ++row) {
+          const QString text = m->index(row, col, root).data().toString();
+          // The name column's cells begin with an icon.
+          const int room = col == 0 ? width - view->iconSize().width() : width;
+          EXPECT_LT(cells.horizontalAdvance(text), room) << text.toStdString();
+        }
+        EXPECT_LE(header->sectionViewportPosition(col) + width, view->viewport()->width())
+            << "the column lies inside the list";
+      }
+    });
+    EXPECT_FALSE(c.open().has_value()) << c.name;
+    EXPECT_EQ(real.Seen(), 1) << c.name;
+  }
+}
+
+// The window manager cuts a title wider than its window: a box is as wide as its title and
+// the frame's icon and buttons beside it, the chooser's own question before overwriting a
+// file too.
+TEST(RealDialogs, BoxesAreWideEnoughForTheirTitles) {
+  const QString title = QStringLiteral("スライドショー　ファイルの保存");
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  const int titleWidth = QFontMetrics(bold).horizontalAdvance(title) + 100;
+
+  {
+    RealDialogs real([&](QWidget* dialog) {
+      EXPECT_GE(dialog->width(), titleWidth);
+      ASSERT_NE(qobject_cast<QMessageBox*>(dialog), nullptr);
+      static_cast<QMessageBox*>(dialog)->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(MsgBox("上書き?", kButtonsYesNo, title), kAnswerNo);
+    EXPECT_EQ(real.Seen(), 1);
+  }
+
+  QTemporaryDir dir;
+  QFile file(dir.filePath(QStringLiteral("a.kvz")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  int questions = 0;
+  RealDialogs real([&](QWidget* dialog) {
+    auto* chooser = qobject_cast<QFileDialog*>(dialog);
+    ASSERT_NE(chooser, nullptr);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      poll.stop();
+      ++questions;
+      EXPECT_EQ(box->windowTitle(), title);
+      EXPECT_GE(box->width(), titleWidth);
+      box->reject();
+      if (box->isVisible()) box->button(QMessageBox::No)->click();
+    });
+    poll.start(10);
+    chooser->selectFile(QStringLiteral("a.kvz"));
+    static_cast<QDialog*>(chooser)->accept();  // the chooser's own accept, public on QDialog
+    poll.stop();
+    chooser->reject();
+  });
+  EXPECT_FALSE(SaveFileDialog(title, "KVZ|*.kvz", {}, dir.path()).has_value());
+  EXPECT_EQ(real.Seen(), 1);
+  EXPECT_EQ(questions, 1) << "the chooser asked before overwriting";
 }
 
 TEST(FileListText, ReadsJapanese) {

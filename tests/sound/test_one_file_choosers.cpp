@@ -50,7 +50,11 @@ TEST_P(ChooserRefuses, ANameNoListFileCanHoldIsNamedAndTheSettingsStillSave) {
     const QString refused = File(name);
     w.pathBox.SetText(refused);
     w.okButton.DoClick();
-    ASSERT_EQ(Titles(), QStringList({"登録できないファイル"})) << name.toStdString();
+    // The choice is a setting, not a list: the message says so.
+    ASSERT_EQ(Titles(), QStringList({"設定できないファイル"})) << name.toStdString();
+    EXPECT_TRUE(
+        dialogs_.Calls()[0].text.startsWith(QStringLiteral("次のファイルは設定できません。")));
+    EXPECT_FALSE(dialogs_.Calls()[0].text.contains(QStringLiteral("リスト")));
     EXPECT_TRUE(dialogs_.Calls()[0].text.contains(platform::PathForMessage(refused)));
     EXPECT_EQ(core::Settings().*c.setting, kept);
     EXPECT_TRUE(w.Visible()) << "the chooser stays for another name";
