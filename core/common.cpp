@@ -1,7 +1,6 @@
 #include "core/common.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <cmath>
 #include <limits>
 #include <locale>
@@ -10,6 +9,7 @@
 #include "core/services.h"
 #include "core/state.h"
 #include "platform/program_error.h"
+#include "platform/readguard.h"
 
 namespace core {
 namespace {
@@ -164,10 +164,11 @@ bool IsMovieName(const QString& path) {
 }
 
 short TestFileReadable(const QString& path) {
-  const QFileInfo info(path);
-  if (path.isEmpty() || !info.exists() || info.isDir()) return 0;
+  // A FIFO, a device or a folder is a file that is not there: a FIFO would hold the show
+  // in its open for good.
+  if (!platform::IsRegularFile(path)) return 0;
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return 2;
+  if (!platform::OpenForReading(file)) return 2;
   const QByteArray head = file.read(90);  // 45 characters take at most 90 bytes
   file.close();
   qsizetype pos = 0;
@@ -180,11 +181,9 @@ short TestFileReadable(const QString& path) {
 }
 
 bool IsJpegFile(const QString& path) {
-  const QFileInfo info(path);
-  if (path.isEmpty() || !info.exists() || info.isDir()) return false;
   // A file that cannot be read is no picture to its callers: they ask about it and go on.
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (!platform::OpenForReading(file)) return false;
   const QByteArray head = file.read(2);
   return head.size() == 2 && static_cast<uchar>(head[0]) == 0xFF &&
          static_cast<uchar>(head[1]) == 0xD8;

@@ -32,7 +32,8 @@ QString GetFileNameOfPath(const QString& path);
 // A movie slide, by the last three letters of its name (MP4, WMV, MOV, AVI).
 bool IsMovieName(const QString& path);
 
-// 0 when no file of that name exists (a folder is no file), 1 when its first 45
+// 0 when no regular file of that name exists (a folder, a FIFO or a device is none; a
+// FIFO is never opened, its open would wait for a writer), 1 when its first 45
 // characters (code page 932, a double-byte character counting once) can be read,
 // 2 when opening or reading fails, a file too short among others.
 short TestFileReadable(const QString& path);

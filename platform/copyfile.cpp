@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "platform/readguard.h"
 #include "platform/textfile.h"
 
 namespace platform {
@@ -12,7 +13,7 @@ bool CopyFileSafely(const QString& source, const QString& target, bool failIfExi
   if (source.isEmpty() || target.isEmpty()) return false;
   if (failIfExists && QFileInfo::exists(target)) return false;
   QFile in(source);
-  if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly)) return false;
+  if (!OpenForReading(in)) return false;
   QSaveFile out(target);
   if (!out.open(QIODevice::WriteOnly)) return false;
   QByteArray chunk;

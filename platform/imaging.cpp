@@ -45,8 +45,7 @@ ImageFileInfo QueryFile(const QString& path, int page);
 }
 
 void RequireFile(const QString& path) {
-  const QFileInfo info(path);
-  if (path.isEmpty() || !info.exists() || !info.isFile()) {
+  if (!IsRegularFile(path)) {
     throw ProgramError(kErrFileNotFound, QStringLiteral("File not found: %1").arg(path),
                        QStringLiteral("ImagingControl"));
   }
@@ -55,7 +54,7 @@ void RequireFile(const QString& path) {
 // The first bytes of a file, enough to tell its format by its signature.
 QByteArray ReadHead(const QString& path, int bytes) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
+  if (!OpenForReading(file)) return {};
   return file.read(bytes);
 }
 

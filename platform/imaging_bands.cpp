@@ -236,8 +236,7 @@ using PngFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 // The file open just past its PNG signature; empty when it is no regular file, cannot be
 // opened or is no PNG.
 PngFile OpenPastPngSignature(const QString& path) {
-  if (!IsRegularFile(path)) return PngFile(nullptr, std::fclose);
-  PngFile file(std::fopen(QFile::encodeName(path).constData(), "rb"), std::fclose);
+  PngFile file(OpenStreamForReading(path), std::fclose);
   if (!file) return file;
   png_byte signature[8];
   if (std::fread(signature, 1, 8, file.get()) != 8 || png_sig_cmp(signature, 0, 8) != 0)

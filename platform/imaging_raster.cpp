@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/imaging_codecs.h"
+#include "platform/readguard.h"
 
 namespace platform::imaging_detail {
 
@@ -15,7 +16,7 @@ namespace {
 // The file's bytes in order; past its end, Next() gives false.
 class ByteSource {
  public:
-  explicit ByteSource(const QString& path) : file_(path) { ok_ = file_.open(QIODevice::ReadOnly); }
+  explicit ByteSource(const QString& path) : file_(path) { ok_ = OpenForReading(file_); }
   bool Ok() const { return ok_; }
   bool Next(uchar* byte) {
     if (at_ == buffer_.size()) {

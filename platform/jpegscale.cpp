@@ -540,7 +540,7 @@ JpegResult DecodeJpegSplit(const QString& path, std::FILE* file, int minWidth, i
   if (!split) return JpegResult::kDecodeWhole;
   auto side = std::make_unique<SideDecode>();
   side->plan = &plan;
-  side->file = std::fopen(QFile::encodeName(path).constData(), "rb");
+  side->file = OpenStreamForReading(path);
   if (!side->file) return JpegResult::kDecodeWhole;
   auto source = std::make_unique<SegmentSource>();
   JpegCoefficientStore store;
@@ -554,8 +554,7 @@ JpegResult DecodeJpegSplit(const QString& path, std::FILE* file, int minWidth, i
 }
 
 JpegResult DecodeJpegFile(const QString& path, int minWidth, int minHeight, QImage* out) {
-  if (!IsRegularFile(path)) return JpegResult::kRefused;
-  std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
+  std::FILE* file = OpenStreamForReading(path);
   if (!file) return JpegResult::kRefused;
   JpegResult result = DecodeJpegSplit(path, file, minWidth, minHeight, out);
   if (result == JpegResult::kDecodeWhole) {

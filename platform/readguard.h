@@ -1,9 +1,11 @@
 #pragma once
-// The guard in front of every read of a file the user named (pictures, movies, sounds,
+// The guard in front of every open of a file the user named (pictures, movies, sounds,
 // macro texts, list files): only a regular file is opened. A FIFO, a device or a socket
 // would block the open or never end, so it is taken for a file that is not there.
+// scripts/check-opens.py fails on an open of a name anywhere else.
 #include <QFile>
 #include <QString>
+#include <cstdio>
 
 namespace platform {
 
@@ -11,7 +13,11 @@ namespace platform {
 bool IsRegularFile(const QString& path);
 
 // Opens `file` for reading when its name is a regular file; false otherwise, as when the
-// open fails.
+// open fails. The open never waits: the kind is told from the opened file itself, so a
+// name that turns into a FIFO after a first look is refused too.
 bool OpenForReading(QFile& file);
+
+// The same for a C stream ("rb", for the picture libraries); nullptr when refused.
+std::FILE* OpenStreamForReading(const QString& path);
 
 }  // namespace platform

@@ -120,6 +120,33 @@ SWALLOWED = [
     ("swallowed", "a label the file does not give",
      {"tests/swallowed_expected.txt": "# list\nA.B core/s.cpp#write 5\n"}),
 ]
+O = "void Read(const QString& path, const char* name) {\n"
+OPENS = [("opens", what, {"sound/o.cpp": O + body + "}\n"}) for what, body in [
+    ("QFile open", "  QFile file(path);\n  file.open(QIODevice::ReadOnly);\n"),
+    ("QFile open through a pointer",
+     "  auto file = std::make_unique<QFile>(path);\n  file->open(QIODevice::ReadOnly);\n"),
+    ("C++ stream", "  std::ifstream in(name);\n"),
+    ("output stream", "  std::ofstream out(name);\n"),
+    ("fopen", '  FILE* f = fopen(name, "rb");\n'),
+    ("std::fopen", '  std::FILE* f = std::fopen(name, "rb");\n'),
+    ("system call", "  int fd = ::open(name, O_RDONLY);\n"),
+    ("bare system call", "  int fd = open(name, O_RDONLY);\n"),
+    ("openat", "  int fd = openat(AT_FDCWD, name, O_RDONLY);\n"),
+    ("image reader of a name", "  QImageReader reader(path);\n"),
+    ("image reader's format of a name", "  QImageReader::imageFormat(path);\n"),
+    ("picture made from a name", "  QImage image(path);\n"),
+    ("pixmap made from a name", "  QPixmap pixmap{path};\n"),
+    ("picture loaded", "  QImage image;\n  image.load(path);\n"),
+    ("file copied", "  QFile::copy(path, path + \".bak\");\n"),
+    ("media player given a name", "  player->setSource(QUrl::fromLocalFile(path));\n"),
+    ("playbin given a name", '  g_object_set(pipeline, "uri", name, nullptr);\n'),
+    ("ImageMagick read", "  Magick::Image image;\n  image.read(name);\n"),
+    ("libtiff", '  TIFF* tif = TIFFOpen(name, "r");\n'),
+    ("a QFile beside a QSaveFile of the same name",
+     "  {\n    QSaveFile file(path);\n    file.open(QIODevice::WriteOnly);\n  }\n"
+     "  QFile file(path);\n  file.open(QIODevice::ReadOnly);\n"),
+]] + [("opens", "an allowed place that is gone",
+       {"platform/processlock.cpp": "int Lock() { return 0; }\n"})]
 # The same trees without a fault, and what a check must let be.
 CLEAN = {
     "core/state.h": STATE_H, "core/choose.h": CHOOSE_H,
@@ -136,11 +163,24 @@ CLEAN = {
     "scripts/x.sh": "cut -d' ' -f1-3 /proc/loadavg\n",
     "core/s.cpp": L + '  TryStep(SwallowLabel{"read"}, [] {});\n  TryStep([] {});\n}\n',
     "tests/swallowed_expected.txt": "# list\nA.B core/s.cpp#read 5\n",
+    "platform/readguard.cpp": 'int OpenRegular(const char* name) { return ::open(name, 0); }\n',
+    "core/w.cpp": "// fopen(name) and QFile::open in a comment\n"
+                  "QImage Scaled(const QImage& image, int width);\n"
+                  "QIcon FolderIcon(bool open);\n"
+                  'const char* kHint = "file.open( in a text";\n'
+                  "bool Save(const QString& path, const QByteArray& bytes) {\n"
+                  "  QSaveFile file(path);\n  if (!file.open(QIODevice::WriteOnly)) return false;\n"
+                  "  auto out = std::make_unique<QSaveFile>(path);\n  out->open(QIODevice::WriteOnly);\n"
+                  "  QBuffer buffer;\n  buffer.open(QIODevice::ReadWrite);\n"
+                  "  QTemporaryFile probe(path + \"XXXXXX\");\n  probe.open();\n"
+                  "  QImageReader reader(&buffer);\n  QImage copy = QImage();\n"
+                  '  QPixmap icon(":/icons/a.png");\n  return file.commit();\n}\n',
 }
 COMMANDS = {
     "layers": ["python3", "scripts/check-layers.py"],
     "names": ["python3", "scripts/check-names.py"],
     "swallowed": ["python3", "scripts/check-swallowed.py"],
+    "opens": ["python3", "scripts/check-opens.py"],
 }
 
 
@@ -158,7 +198,7 @@ def run(check, files):
         plant(root, files)
         (root / "scripts").mkdir(exist_ok=True)
         for script in ("check-layers.py", "state_writers.py", "check-names.py",
-                       "check-swallowed.py"):
+                       "check-swallowed.py", "check-opens.py"):
             if (here / script).exists():
                 shutil.copy(here / script, root / "scripts" / script)
         subprocess.run(["git", "init", "-q"], cwd=root, check=True)
@@ -225,7 +265,7 @@ def main() -> int:
         code, out = run(check, {})
         if code != 0:
             failures.append(f"{check}: fails on the tree without a fault:\n{out}")
-    for check, name, files in LAYERS + OWNERS + NAMES + SWALLOWED:
+    for check, name, files in LAYERS + OWNERS + NAMES + SWALLOWED + OPENS:
         code, out = run(check, files)
         group = {"layers": "owner" if (check, name, files) in OWNERS else "layer"}.get(
             check, check)

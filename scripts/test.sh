@@ -13,6 +13,9 @@ python3 scripts/check-layers.py
 python3 scripts/check-names.py
 # The swallowed-error list names each allowed place by a label unique in its file.
 python3 scripts/check-swallowed.py
+# No file is opened by its name outside the read guard (platform/readguard.*), which refuses
+# a FIFO, a device or a socket; the places that are safe without it are listed with why.
+python3 scripts/check-opens.py
 # Each check above fails on every fault planted in a small tree of its own.
 python3 scripts/test-checks.py
 bash scripts/build.sh --all

@@ -1,7 +1,6 @@
 // The sound mode, WAV synchronisation, linked sound order, text macro and CD menus.
 #include "sound/main_window_sound_menus.h"
 
-#include <QFileInfo>
 #include <cmath>
 
 #include "core/common.h"
@@ -13,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/menu.h"
 #include "platform/program_error.h"
+#include "platform/readguard.h"
 #include "sound/cd_audio.h"
 #include "sound/cd_program_window.h"
 #include "sound/linked_sound_window.h"
@@ -140,10 +140,10 @@ void AskDefaultSoundFile() {
   if (!SetSavedPath(s.DefaultSoundFile, given)) return;
   if (!s.DefaultSoundFile.right(4).contains(u'.')) s.DefaultSoundFile += QStringLiteral(".wav");
   const QString& name = s.DefaultSoundFile;
-  const QFileInfo file(name);
+  // A FIFO or a device is no sound file: the show would wait on it.
   const bool accepted = name.toUpper() != QStringLiteral("*.WAV") && name.size() > 4 &&
-                        name.right(4).toUpper() == QStringLiteral(".WAV") && file.exists() &&
-                        !file.isDir();
+                        name.right(4).toUpper() == QStringLiteral(".WAV") &&
+                        platform::IsRegularFile(name);
   if (!accepted) {
     Explain(QStringLiteral("ﾃﾞﾌｫﾙﾄ効果音は設定されません。"), QStringLiteral("ﾃﾞﾌｫﾙﾄ効果音"));
     s.DefaultSoundFile = kNoDefaultSound;

@@ -1,6 +1,9 @@
 // The shared routines: numeric reading, paths, file tests, closing what the program
 // opened, and the string sort.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -160,6 +163,24 @@ TEST_F(FileTestsPermissionTest, TestFileReadableOfAnUnreadableFileIs2) {
   const QString path = Write("locked.txt", QByteArray(100, 'a'));
   QFile::setPermissions(path, QFileDevice::Permissions());
   EXPECT_EQ(core::TestFileReadable(path), 2);
+}
+
+// A FIFO is a file that is not there to both tests, whether a writer holds it open (its
+// bytes would read as a readable WAV and a JPEG) or none does (the open would wait for
+// one for good, and the show with it).
+TEST_F(FileTestsTest, AFifoIsNoFileToEitherTest) {
+  const QString path = dir_.filePath("x.jpg");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+  const int writer = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  const QByteArray bytes = QByteArray("\xFF\xD8", 2) + QByteArray(200, 'a');
+  ASSERT_EQ(::write(writer, bytes.constData(), bytes.size()), bytes.size());
+  EXPECT_FALSE(core::IsJpegFile(path));
+  EXPECT_EQ(core::TestFileReadable(path), 0);
+  ::close(writer);
+
+  EXPECT_FALSE(core::IsJpegFile(path));
+  EXPECT_EQ(core::TestFileReadable(path), 0);
 }
 
 TEST_F(FileTestsTest, IsJpegFileLooksAtTheFirstTwoBytes) {

@@ -1,6 +1,8 @@
 // The sound-mode, WAV-sync, order, text and CD menus driven as a user would, with the
 // sound windows they open: the one-file choosers, the linked-sound window and the CD
 // programme window.
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -399,6 +401,9 @@ TEST_P(DefaultSoundTest, AnswerIsKeptOnlyWhenItNamesAWavFile) {
   QFile bell(dir.filePath(QStringLiteral("bell.wav")));
   ASSERT_TRUE(bell.open(QIODevice::WriteOnly));
   bell.close();
+  // A FIFO named like a sound: a show would wait on it in its open.
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.wav"))).constData(), 0600),
+            0);
   const QString at = dir.path();
   core::Settings().DefaultSoundFile = QStringLiteral("*.wav");
   dialogs_.AnswerText(QString(c.answer).replace(QChar(u'@'), at));
@@ -422,7 +427,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DefaultSoundCase{"missing", "@/gong", "*.wav", true},
                       DefaultSoundCase{"wildcard", "*.wav", "*.wav", true},
                       DefaultSoundCase{"mp3", "@/bell.mp3", "*.wav", true},
-                      DefaultSoundCase{"folder", "@", "*.wav", true}),
+                      DefaultSoundCase{"folder", "@", "*.wav", true},
+                      DefaultSoundCase{"fifo", "@/pipe.wav", "*.wav", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenusTest, ListModeQuestionTicksTheSoundListBoxAndTheLinkedSoundOption) {

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "platform/copyfile.h"
 #include "platform/exif.h"
 #include "platform/imaging.h"
 #include "platform/imaging_codecs.h"
@@ -102,7 +103,42 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         FifoCase{"WavLength", "x.wav",
                  [](const QString& p) { return platform::WavDurationMs(p) == -1; }},
-        FifoCase{"WavKind", "x.wav", [](const QString& p) { return !platform::IsWavFile(p); }}),
+        FifoCase{"WavKind", "x.wav", [](const QString& p) { return !platform::IsWavFile(p); }},
+        FifoCase{"Stream", "x.png",
+                 [](const QString& p) { return platform::OpenStreamForReading(p) == nullptr; }},
+        FifoCase{"CopySource", "x.wav",
+                 [](const QString& p) {
+                   const QString copy = p + QStringLiteral(".copy");
+                   return !platform::CopyFileSafely(p, copy, false) && !QFile::exists(copy);
+                 }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What the guard opens reads as the file holds it, from any place in it.
+TEST(ReadGuard, ARegularFileReadsWholeAndFromAnyPlace) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("a.txt"));
+  QFile out(path);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  ASSERT_EQ(out.write("0123456789"), 10);
+  out.close();
+
+  QFile in(path);
+  ASSERT_TRUE(platform::OpenForReading(in));
+  EXPECT_EQ(in.size(), 10);
+  EXPECT_EQ(in.readAll(), QByteArray("0123456789"));
+  ASSERT_TRUE(in.seek(4));
+  EXPECT_EQ(in.read(3), QByteArray("456"));
+
+  std::FILE* stream = platform::OpenStreamForReading(path);
+  ASSERT_NE(stream, nullptr);
+  char buf[4] = {};
+  ASSERT_EQ(std::fseek(stream, 7, SEEK_SET), 0);
+  EXPECT_EQ(std::fread(buf, 1, 3, stream), 3u);
+  EXPECT_STREQ(buf, "789");
+  std::fclose(stream);
+
+  EXPECT_EQ(platform::OpenStreamForReading(dir.path()), nullptr);  // a folder
+  EXPECT_EQ(platform::OpenStreamForReading(dir.filePath(QStringLiteral("gone"))), nullptr);
+}
 
 }  // namespace

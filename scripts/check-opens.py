@@ -1,0 +1,204 @@
+#!/usr/bin/env python3
+"""Fails on any opening of a file by its name outside platform/readguard.*, the one place
+that opens a name the user gave: it refuses a FIFO, a device or a socket before anything
+waits on one (an open of a FIFO waits for a writer for good, and the whole program with it).
+
+What counts as an opening: a QFile's (or any device's) open(), std::ifstream/ofstream/
+fstream, fopen, the open() system call, a QImageReader, QImage, QPixmap, QIcon or QMovie
+made from a name, QImage/QPixmap::load, QFile::copy, a media player given a source, a
+playbin's "uri", ImageMagick's read or ping, libtiff's TIFFOpen. Devices of the kinds that
+never open a name the user gave are let be (SAFE_TYPES). Every other place is listed in
+ALLOWED with the reason it is safe; an entry that no longer matches its file is reported,
+so the list does not outlive the code.
+"""
+import pathlib
+import re
+import sys
+
+FOLDERS = ["platform", "core", "sound", "engine", "macro", "showbuttons", "listeditor",
+           "schedule", "cutout", "mainwindow", "app"]
+GUARD = ("platform/readguard.h", "platform/readguard.cpp")
+
+# Devices whose open() never opens an existing name for reading: QSaveFile writes a new
+# file beside the name and renames it over it (a FIFO there is replaced, never opened);
+# QTemporaryFile creates a new file of its own; QBuffer is memory.
+SAFE_TYPES = ("QSaveFile", "QTemporaryFile", "QBuffer")
+
+# (file, text of the line, why it is safe). The text is a piece of the flagged line.
+ALLOWED = [
+    ("platform/processlock.cpp", "::open(path.constData()",
+     "the program's own lock file in its data folder, no name a user gives"),
+    ("platform/filelists.cpp", '::open("/proc/self/mounts"',
+     "the kernel's mount table, no name a user gives"),
+    ("platform/wallpaper.cpp", "comm.open(",
+     "/proc/<pid>/comm of a running process, no name a user gives"),
+    ("platform/dialogs.cpp", "translator->load(",
+     "Qt's own translation file from its install folder"),
+    ("platform/mediaplayer.cpp", "s->SetSource(url_)",
+     "Play() refuses a name that is no regular file (IsRegularFile) before it starts the "
+     "session that is given the name"),
+    ("platform/modules/media_module.cpp", "player->setSource(QUrl::fromLocalFile",
+     "the module's movie session, given a name only by MediaPlayer::Play after the guard"),
+    ("platform/modules/media_module.cpp", "player->setSource(QUrl())",
+     "empties the source; opens nothing"),
+    ("platform/modules/media_module.cpp", 'g_object_set(pipeline_, "uri"',
+     "the module's sound session, given a name only by MediaPlayer::Play after the guard"),
+    ("platform/modules/magick_module.cpp", "stream.file = std::fopen(",
+     "the host opens the same name through the guard (MagickFormatOf) before it asks the "
+     "module, and the module cannot link the guard"),
+    ("platform/modules/magick_module.cpp", 'image.ping(format.toStdString() + ":")',
+     "reads the stream opened above, not a name"),
+    ("platform/modules/magick_module.cpp", 'image.read(format.toStdString() + ":")',
+     "reads the stream opened above, not a name"),
+    ("platform/modules/magick_module.cpp", "image.ping(blob)", "reads bytes in memory"),
+    ("platform/modules/magick_module.cpp", "image.read(blob)", "reads bytes in memory"),
+    ("platform/modules/tiff_module.cpp", 'TIFFOpen(path, "rm")',
+     "the module's open, given a name only by OpenTiff after the guard"),
+    ("platform/imaging_tiff.cpp", "tiff->open(QFile::encodeName(path)",
+     "the line above refuses a name that is no regular file (IsRegularFile)"),
+    ("platform/imaging.cpp", "QImageReader reader(path)",
+     "every reader of a name runs after RequireFile, which refuses a name that is no "
+     "regular file (IsRegularFile)"),
+    ("platform/imaging.cpp", "QImageReader header(path)",
+     "every reader of a name runs after RequireFile, which refuses a name that is no "
+     "regular file (IsRegularFile)"),
+]
+
+RULES = [
+    ("open() of a file or device", re.compile(r"(\w+(?:\(\))?|\])\s*(?:\.|->)\s*open\s*\(")),
+    ("C++ file stream", re.compile(r"\b(?:std::)?(?:i|o)?fstream\b")),
+    ("fopen", re.compile(r"(?<![\w.>])(?:std::)?f(?:re)?open(?:64)?\s*\(")),
+    ("open() system call", re.compile(r"(?<![\w.>:])(?:::)?open(?:at)?(?:64)?\s*\(")),
+    ("QImageReader of a name",
+     re.compile(r"\bQImageReader(?:\s+\w+)?\s*[({]\s*(?![&)}])|QImageReader::imageFormat\s*\(")),
+    ("picture made from a name",
+     re.compile(r"\b(?:QImage|QPixmap|QIcon|QMovie)(?:\s+\w+)?\s*[({]\s*"
+                r"(?:\"(?!:/)[^\"]*\"|(?!new\b)[\w.:>\[\]-]+(?:\(\))?)\s*[)}]")),
+    # An atomic's load() takes no name: no argument, or a memory order.
+    ("load() of a picture",
+     re.compile(r"(?:\.|->)\s*load\s*\((?!\s*\)|\s*std::memory_order)")),
+    ("QFile::copy", re.compile(r"\bQFile::copy\s*\(")),
+    ("media player given a source",
+     re.compile(r"(?:\.|->)\s*(?:setSource|SetSource|setMedia)\s*\(|\"uri\"")),
+    ("TIFFOpen", re.compile(r"\bTIFFOpenW?\s*\(")),
+]
+
+
+def magick_read(text: str):
+    """ImageMagick's read or ping of the file's Magick::Image objects."""
+    names = set(re.findall(r"\bMagick::Image\b\s*[*&]?\s*(\w+)", text))
+    objects = "|".join(sorted(names)) or "(?!)"
+    return ("ImageMagick read", re.compile(rf"\b(?:{objects})\s*(?:\.|->)\s*(?:read|ping)\s*\(|"
+                                           r"\b(?:readImages|pingImages)\s*\("))
+
+
+def code_lines(text: str):
+    """The file's lines with comments blanked out; string literals are kept."""
+    out, in_block = [], False
+    for line in text.splitlines():
+        kept, i, quote = [], 0, None
+        while i < len(line):
+            c = line[i]
+            if in_block:
+                if line.startswith("*/", i):
+                    in_block = False
+                    i += 2
+                else:
+                    i += 1
+                continue
+            if quote:
+                kept.append(c)
+                if c == "\\" and i + 1 < len(line):
+                    kept.append(line[i + 1])
+                    i += 2
+                    continue
+                if c == quote:
+                    quote = None
+                i += 1
+                continue
+            if line.startswith("//", i):
+                break
+            if line.startswith("/*", i):
+                in_block = True
+                i += 2
+                continue
+            if c in "\"'":
+                quote = c
+            kept.append(c)
+            i += 1
+        out.append("".join(kept))
+    return out
+
+
+def declared_type(lines, number: int, name: str, header: str):
+    """The type the nearest declaration of `name` above line `number` gives it (below it, or
+    in the file's header, for a member); None when there is none."""
+    decl = re.compile(rf"\b([A-Za-z_][\w:]*)\s*[*&]?\s*\b{re.escape(name)}\s*[;({{=]")
+    made = re.compile(rf"\b{re.escape(name)}\s*=\s*(?:std::make_(?:unique|shared)<|new\s+)"
+                      r"([\w:]+)")
+    def find(line):
+        m = made.search(line) or decl.search(line)
+        return m and m.group(1) not in ("return", "auto", "const") and m.group(1)
+    order = list(reversed(lines[:number])) + lines[number:] + header.splitlines()
+    for line in order:
+        kind = find(line)
+        if kind:
+            return kind
+    return None
+
+
+def sources(root: pathlib.Path):
+    for folder in FOLDERS:
+        base = root / folder
+        if base.is_dir():
+            for path in sorted(base.rglob("*")):
+                if path.suffix in (".h", ".cpp"):
+                    yield path
+
+
+def main() -> int:
+    args = sys.argv[1:]
+    root = pathlib.Path(args[args.index("--root") + 1] if "--root" in args else
+                        pathlib.Path(__file__).resolve().parent.parent).resolve()
+    found = 0
+    used = set()
+    for path in sources(root):
+        name = path.relative_to(root).as_posix()
+        if name in GUARD:
+            continue
+        text = path.read_text(encoding="utf-8", errors="replace")
+        lines = code_lines(text)
+        header_path = path.with_suffix(".h")
+        header = header_path.read_text(encoding="utf-8", errors="replace") \
+            if path.suffix == ".cpp" and header_path.exists() else ""
+        rules = RULES + [magick_read(text)]
+        for number, line in enumerate(lines, 1):
+            for rule, pattern in rules:
+                hits = [m for m in pattern.finditer(line)
+                        if not (rule == RULES[0][0] and
+                                declared_type(lines, number, m.group(1), header) in SAFE_TYPES)]
+                if not hits:
+                    continue
+                allowed = [i for i, (file, piece, _) in enumerate(ALLOWED)
+                           if file == name and piece in line]
+                if allowed:
+                    used.update(allowed)
+                    continue
+                print(f"{name}:{number}: {rule} outside the read guard: {line.strip()}")
+                found += 1
+    stale = 0
+    for i, (file, piece, _) in enumerate(ALLOWED):
+        if i not in used and (root / file).exists():
+            print(f"{file}: the allowed opening \"{piece}\" is no longer there; take it off "
+                  "the list in scripts/check-opens.py")
+            stale += 1
+    if found:
+        print(f"{found} opening(s) of a file by name outside platform/readguard.*: open it "
+              "through the guard (OpenForReading, OpenStreamForReading, IsRegularFile), or "
+              "list the place in scripts/check-opens.py with the reason it is safe",
+              file=sys.stderr)
+    return 1 if found or stale else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
