@@ -43,8 +43,8 @@ namespace {
 
 constexpr int kPointerBusy = 13;  // arrow and hourglass
 constexpr double kLargestRandomFactor = 0.7;
-constexpr int kMostPicturesAhead = 3;
-constexpr int kMostWorkers = 2;
+constexpr int kMostPicturesAhead = 4;
+constexpr int kMostWorkers = 3;
 
 // The loaded picture's own size, upright (pixels), from the first half to the second.
 QSize& LoadedSize() {
@@ -96,9 +96,10 @@ bool SameFit(const FitRequest& a, const FitRequest& b) {
 }
 
 // The largest picture any step may show of a file of this size (pixels, upright): its
-// fitted size, but never less than the whole monitor, which a later full-screen start or
-// refit may fill from the kept copy. A picture that is not fitted keeps all its pixels.
-// `decodeFit` is the decode request without the picture's size.
+// fitted size, but never less than the picture fitted into the whole monitor, which a
+// later full-screen start or refit may show from the kept copy. A picture that is not
+// fitted keeps all its pixels. `decodeFit` is the decode request without the picture's
+// size.
 QSize DecodeBox(const QSize& upright, FitRequest decodeFit) {
   decodeFit.pictureWidth = upright.width() * platform::TwipsPerPixelX;
   decodeFit.pictureHeight = upright.height() * platform::TwipsPerPixelY;
@@ -109,8 +110,10 @@ QSize DecodeBox(const QSize& upright, FitRequest decodeFit) {
     return upright;
   }
   if (!fit) return upright;
-  return {std::max(fit->width(), decodeFit.monitorWidth / platform::TwipsPerPixelX),
-          std::max(fit->height(), decodeFit.monitorHeight / platform::TwipsPerPixelY)};
+  const QSize monitor(decodeFit.monitorWidth / platform::TwipsPerPixelX,
+                      decodeFit.monitorHeight / platform::TwipsPerPixelY);
+  const QSize inMonitor = upright.scaled(monitor, Qt::KeepAspectRatio).boundedTo(upright);
+  return fit->expandedTo(inMonitor);
 }
 
 // The load stage: size of the file, the decode no larger than needed (whole without a
@@ -181,7 +184,8 @@ ComposedSurface ComposeSurface(const SurfaceRequest& request, const QImage& pict
                    request.fx, platform::TwipsPerPixelX),
       PlacePicture(request.monitorHeight - double(picture.height()) * platform::TwipsPerPixelY,
                    request.fy, platform::TwipsPerPixelY));
-  QImage frame(request.size, QImage::Format_RGB32);
+  QImage frame = platform::NewLargePicture(request.size, QImage::Format_RGB32);
+  if (frame.isNull()) return out;
   const QRect covered = QRect(origin, picture.size());
   const QRect inside = covered.intersected(frame.rect());
   const quint32 back = request.back.rgb() | 0xff000000u;
@@ -249,17 +253,26 @@ int& DecodeCount() {
   return count;
 }
 
-// How far ahead pictures are prepared and how many are decoded at once: with more than
-// two cores two workers beside the interface thread, else one; one picture more held
-// than there are workers (two or three), so that a slow file (a 24-megapixel progressive
-// JPEG takes over a second of a core) is begun two or three slides before it is due. A
-// worker left without a picture takes the colour share of a progressive one that another
-// decodes (platform::OfferWork). Each further worker and picture held costs about 25 MiB
-// at 24 megapixels.
+// How far ahead pictures are prepared and how many are decoded at once: a worker for
+// every usable core but the interface thread's, at most three; one picture more held than
+// there are workers, so that a slow file (a 24-megapixel progressive JPEG takes over a
+// second of a core) is begun several slides before it is due, and on a machine whose
+// other work takes its share of every core, each picture has as many periods as there are
+// workers to be made in. A worker left without a picture takes the colour share of a
+// progressive one that another decodes (platform::OfferWork). Each further worker and
+// picture held costs about 20 MiB at 24 megapixels.
 struct AheadLimits {
   int pictures = 2;
   int workers = 1;
 };
+
+// The workers for `cores` usable cores: one core is the interface thread's.
+AheadLimits LimitsForCores(int cores) {
+  AheadLimits l;
+  l.workers = std::clamp(cores - 1, 1, kMostWorkers);
+  l.pictures = std::clamp(l.workers + 1, 2, kMostPicturesAhead);
+  return l;
+}
 
 int UsableCores() {
   cpu_set_t set;
@@ -290,9 +303,7 @@ void GiveFreedHeapBack() {
 AheadLimits& Limits() {
   static AheadLimits limits = [] {
     TakePicturesFromTheSystem();
-    AheadLimits l;
-    l.workers = UsableCores() > 2 ? kMostWorkers : 1;
-    l.pictures = std::clamp(l.workers + 1, 2, kMostPicturesAhead);
+    const AheadLimits l = LimitsForCores(UsableCores());
     platform::SetBackgroundWorkers(l.workers);
     return l;
   }();

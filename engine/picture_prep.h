@@ -6,9 +6,9 @@
 // copy.
 //
 // The picture is decoded no larger than it will ever be shown: a large JPEG is decoded at
-// a reduced DCT scale. What is kept as the "unscaled" copy (WorkWindow::unscaledImaging) still
-// covers the whole monitor, which is the most any later refit (full-screen start, closing the show
-// window) asks of it. LoadedPictureWidth and LoadedPictureHeight keep the file's own size.
+// a reduced DCT scale. What is kept as the "unscaled" copy (WorkWindow::unscaledImaging) is
+// still the picture fitted into the whole monitor, which is the most any later refit
+// (full-screen start, closing the show window) asks of it. LoadedPictureWidth and LoadedPictureHeight keep the file's own size.
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -89,8 +89,8 @@ void MakePictureDC();
 // as many pictures are decoded at once as there are workers.
 void PreparePicturesAhead(const QStringList& paths);
 void DiscardPictureAhead();
-// How many pictures are held ahead: 3 (two workers) when the process may use more than
-// two cores, else 2 (one worker).
+// How many pictures are held ahead: one more than there are workers, and a worker for
+// every core the process may use but one (at least one, at most three): 4 on four cores.
 int PicturesAheadLimit();
 // Tests and benchmarks: sets how many pictures are held ahead and decoded at once.
 void SetPicturesAheadLimit(int pictures, int workers);

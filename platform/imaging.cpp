@@ -12,6 +12,8 @@
 #include <QThreadPool>
 #include <QTransform>
 #include <QtEndian>
+#include <sys/mman.h>
+
 #include <atomic>
 #include <bit>
 #include <climits>
@@ -330,6 +332,23 @@ void WarmUpImageDecoders() {
       reader.read();
     }
   });
+}
+
+QImage NewLargePicture(QSize size, QImage::Format format) {
+  constexpr size_t kLargePage = size_t{2} << 20;
+  const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+  if (size.isEmpty() || depth < 8) return QImage(size, format);
+  const size_t bytesPerLine = (size_t(size.width()) * size_t(depth / 8) + 63) / 64 * 64;
+  const size_t bytes = bytesPerLine * size_t(size.height());
+  if (bytes < 2 * kLargePage || bytesPerLine > size_t(INT_MAX)) return QImage(size, format);
+  const size_t whole = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+  void* memory = std::aligned_alloc(kLargePage, whole);
+  if (!memory) return {};
+  madvise(memory, whole, MADV_HUGEPAGE);  // advice only: small pages work the same
+  QImage image(static_cast<uchar*>(memory), size.width(), size.height(),
+               static_cast<qsizetype>(bytesPerLine), format, std::free, memory);
+  if (image.isNull()) std::free(memory);
+  return image;
 }
 
 QString ImagingControl::ImageVersionText() { return QStringLiteral("ImagingControl 2024"); }

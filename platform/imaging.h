@@ -30,6 +30,11 @@ struct ImageFileInfo {
 // every plugin before it uses its own PNG decoder). Returns at once.
 void WarmUpImageDecoders();
 
+// A new picture of `size` (uninitialised pixels). One of several megabytes takes memory of
+// large pages and rows aligned to 64 bytes: its first writes fault in a page every 2 MB,
+// not every 4 KB, and libjpeg stores whole rows to it without reading them first.
+QImage NewLargePicture(QSize size, QImage::Format format);
+
 class ImagingControl {
  public:
   ImagingControl() = default;

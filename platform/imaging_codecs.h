@@ -116,7 +116,7 @@ bool IsJpegData(const QByteArray& data);
 QImage DecodeJpegReduced(const QByteArray& data, int minWidth, int minHeight);
 
 // The same straight from the file, so that its bytes are never all in memory at once.
-// Big-endian hosts are not supported (the pixels come as B G R X). A file of several scans
+// Big-endian hosts are not supported (the pixels come as B G R A). A file of several scans
 // keeps its coefficients packed, within kMaxJpegCoefficientBytes, and its scans may read
 // each block 16 times on average: a file beyond either is refused (null), as is one
 // declaring more than kMaxReducedPixels. *handled (when given) is false for the colour

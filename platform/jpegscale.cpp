@@ -480,7 +480,8 @@ JpegResult DecodeJpegInto(std::FILE* file, int minWidth, int minHeight, QImage* 
   }
   info.scale_num = eighths;
   info.scale_denom = 8;
-  info.out_color_space = gray ? JCS_GRAYSCALE : JCS_EXT_BGRX;
+  // BGRA: libjpeg-turbo sets the fourth byte to 0xff, as RGB32 wants it.
+  info.out_color_space = gray ? JCS_GRAYSCALE : JCS_EXT_BGRA;
   if (side) {
     if (!jpeg_has_multiple_scans(&info) || gray) {
       jpeg_destroy_decompress(&info);
@@ -507,8 +508,8 @@ JpegResult DecodeJpegInto(std::FILE* file, int minWidth, int minHeight, QImage* 
     // Every scan is in: the output pass reads each row once.
     if (jpeg_has_multiple_scans(&info)) store->FreeRowsBehindReads();
   }
-  *out = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                gray ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+  *out = NewLargePicture(QSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height)),
+                         gray ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
   if (out->isNull()) {
     jpeg_destroy_decompress(&info);
     return JpegResult::kRefused;
@@ -565,18 +566,8 @@ JpegResult DecodeJpegFile(const QString& path, int minWidth, int minHeight, QIma
         DecodeJpegInto(file, minWidth, minHeight, out, &store, &budget, nullptr, nullptr, nullptr);
   }
   std::fclose(file);
-  if (result != JpegResult::kDecoded) {
-    *out = QImage();
-    return result;
-  }
-  if (out->format() == QImage::Format_RGB32) {
-    // RGB32 wants 0xff in the unused byte.
-    for (int y = 0; y < out->height(); ++y) {
-      auto* line = reinterpret_cast<QRgb*>(out->scanLine(y));
-      for (int x = 0; x < out->width(); ++x) line[x] |= 0xff000000u;
-    }
-  }
-  return JpegResult::kDecoded;
+  if (result != JpegResult::kDecoded) *out = QImage();
+  return result;
 }
 
 }  // namespace
