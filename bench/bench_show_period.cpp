@@ -10,14 +10,18 @@
 // The change from the first slide to the second is the show's start-up and is printed
 // apart.
 //
-//   targets, for every format: median period <= 1.03 x the interval, longest <= 1.1 x
-//   (busy: <= 1.2 x, while another program keeps two of the cores busy); whole-process
-//   peak memory of the program (VmHWM) < 200 MiB.
+//   targets, quiet: for every format, median period <= 1.03 x the interval, longest <=
+//   1.1 x; busy (another program keeps every core busy at the same niceness), all formats
+//   together: median <= 1.05 x and longest <= 1.5 x at 24 megapixels, median <= 1.2 x at
+//   50; whole-process peak memory of the program (VmHWM) < 200 MiB.
+// feh, shown the same pictures full screen with a 1-second delay on the same screen and
+// cores, is the side-by-side reference of a picture viewer doing the same work (figures
+// only; it is left out when not installed).
 //
 //   build/bench/bench_show_period [24|50] [rounds] [quiet|busy|info]
-//     quiet: the period targets above; busy: the busy targets (24 megapixels) or the
-//     figure only (50); info: memory target only (scripts/bench-show-period.sh pins it to
-//     cores with taskset and starts the other program).
+//     quiet: the quiet targets; busy: the busy targets; info: memory target only
+//     (scripts/bench-show-period.sh pins it to cores with taskset and starts the other
+//     program).
 // BENCH_DIR keeps the pictures between runs (made once: a few minutes).
 #include <QApplication>
 #include <QDir>
@@ -28,6 +32,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -69,7 +74,9 @@ constexpr int kScreenW = 1920;
 constexpr int kScreenH = 1080;
 constexpr double kMedianTarget = 1.03;
 constexpr double kLongestTarget = 1.10;
-constexpr double kBusyLongestTarget = 1.20;
+constexpr double kBusyMedianTarget[] = {1.05, 1.20};  // 24, 50 megapixels
+constexpr double kBusyLongestTarget = 1.50;
+constexpr int kFehSlides = 12;
 constexpr double kMemoryTargetMiB = 200;
 constexpr int kReferenceChanges = 12;
 constexpr int kIntervalMs = 1000;
@@ -171,11 +178,12 @@ struct Probed {
 
 // Reads the screen's centre pixel about every half millisecond while `watched` runs,
 // until `wanted` marks have come one after another.
-Probed ProbeScreen(::Display* probe, const QProcess& watched, int wanted, int slides) {
+Probed ProbeScreen(::Display* probe, const QProcess& watched, int wanted, int slides,
+                   double secondsPerSlide = 4) {
   const Window root = DefaultRootWindow(probe);
   Probed out;
   const auto t0 = Clock::now();
-  const double timeout = 40 + wanted * 4.0;
+  const double timeout = 40 + wanted * secondsPerSlide;
   int last = -1;
   while (int(out.arrivals.size()) < wanted && watched.state() == QProcess::Running) {
     const double now = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -248,10 +256,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s [24|50] [rounds] [quiet|busy|info]\n", argv[0]);
     return 2;
   }
-  // Busy: the 24-megapixel show has its own longest period; the 50-megapixel one is shown
-  // beside it without a target.
-  const bool periodTargets = mode == "quiet" || (mode == "busy" && set.megapixels == 24);
-  const double longestTarget = mode == "busy" ? kBusyLongestTarget : kLongestTarget;
+  // Busy: all formats together, the 50-megapixel show's median only.
+  const bool busy = mode == "busy";
+  const bool periodTargets = mode == "quiet";
+  const double medianTarget = busy ? kBusyMedianTarget[set.megapixels == 50] : kMedianTarget;
+  const double longestTarget = busy ? (set.megapixels == 24 ? kBusyLongestTarget : 1e9)
+                                    : kLongestTarget;
   const int intervalSeconds = kIntervalMs / 1000;
 
   const QString work = qEnvironmentVariable("BENCH_DIR", dir.path());
@@ -308,6 +318,29 @@ int main(int argc, char** argv) {
   const double loadAfter = LoadAverage();
   program.terminate();
   if (!program.waitForFinished(20000)) program.kill();
+
+  // feh, the same screen, cores and load: the first pictures of the set, once round and two
+  // slides more.
+  std::vector<double> fehPeriods;
+  double fehPeak = -1;
+  if (!QStandardPaths::findExecutable(QStringLiteral("feh")).isEmpty()) {
+    QProcess feh;
+    const QStringList fehArgs = QStringList{QStringLiteral("--fullscreen"),
+                                            QStringLiteral("--hide-pointer"),
+                                            QStringLiteral("--slideshow-delay"),
+                                            QString::number(intervalSeconds)}
+                                + slides.mid(0, kFehSlides);
+    if (test_support::StartProgram(feh, QStringLiteral("feh"),
+                                   test_support::ProgramEnvironment(x.Name(), dataHome.path()),
+                                   fehArgs)) {
+      const Probed fehProbe = ProbeScreen(probe, feh, kFehSlides + 2, kFehSlides, 15);
+      fehPeak = PeakMiB(feh.processId());
+      for (size_t i = 2; i < fehProbe.arrivals.size(); ++i)
+        fehPeriods.push_back(fehProbe.arrivals[i].seconds - fehProbe.arrivals[i - 1].seconds);
+    }
+    feh.terminate();
+    if (!feh.waitForFinished(20000)) feh.kill();
+  }
   XCloseDisplay(probe);
 
   std::set<int> seen;
@@ -339,14 +372,14 @@ int main(int argc, char** argv) {
       "usable; "
       "load average %.1f before, %.1f after\n",
       wanted, set.megapixels, set.width, set.height, kScreenW, kScreenH, intervalSeconds,
-      mode == "busy" ? "another program busy on 2 of the cores" : "no other program started",
+      busy ? "another program busy on every core" : "no other program started",
       QThread::idealThreadCount(), loadBefore, loadAfter);
   std::printf("%-18s %6s %10s %10s %10s %14s %14s\n", "format", "slides", "median s", "min s",
               "longest s", "median/target", "longest/target");
   bool ok = !outOfOrder;
   const auto row = [&](const char* name, const std::vector<double>& list, bool counted) {
     const Figures f = FiguresOf(list);
-    const double medianRatio = f.median / intervalSeconds / kMedianTarget;
+    const double medianRatio = f.median / intervalSeconds / medianTarget;
     const double longestRatio = f.longest / intervalSeconds / longestTarget;
     const bool missed = medianRatio > 1 || longestRatio > 1;
     std::printf("%-18s %6zu %10.3f %10.3f %10.3f %14.3f %14.3f%s\n", name, list.size(), f.median,
@@ -357,7 +390,7 @@ int main(int argc, char** argv) {
     if (counted) ok = ok && !missed;
   };
   for (const auto& [format, list] : periods) row(kFormatNames[format], list, periodTargets);
-  row("all", all, periodTargets);
+  row("all", all, periodTargets || busy);
   const Figures r = FiguresOf(referencePeriods);
   std::printf(
       "%-18s %6zu %10.3f %10.3f %10.3f   (a bare window changed by a %d s timer, "
@@ -365,6 +398,18 @@ int main(int argc, char** argv) {
       "reference", referencePeriods.size(), r.median, r.shortest, r.longest, intervalSeconds);
   std::printf("ratio to the reference: median %.3f, longest %.3f\n",
               FiguresOf(all).median / r.median, FiguresOf(all).longest / r.longest);
+  if (!fehPeriods.empty()) {
+    const Figures f = FiguresOf(fehPeriods);
+    std::printf(
+        "%-18s %6zu %10.3f %10.3f %10.3f   (feh --fullscreen --slideshow-delay %d, the first "
+        "%d pictures, same screen, cores and load, just after; peak memory %.1f MiB)\n",
+        "feh", fehPeriods.size(), f.median, f.shortest, f.longest, intervalSeconds, kFehSlides,
+        fehPeak);
+    std::printf("ratio of ours to feh's: median %.3f, longest %.3f\n",
+                FiguresOf(all).median / f.median, FiguresOf(all).longest / f.longest);
+  } else {
+    std::printf("feh: not installed or its pictures never reached the screen (no figure)\n");
+  }
   std::printf("mean period %.3f s; the first change, at start-up, not counted: %.3f s\n",
               (arrivals.back().seconds - arrivals[1].seconds) / double(all.size()), startUp);
   std::printf("whole-process peak memory %.1f MiB (target < %.0f MiB, ratio %.3f)%s\n", peak,

@@ -61,13 +61,25 @@ class BlockReducer {
   void AddRow(const uchar* rgba, bool premultiplied) {
     for (int ox = 0, x = 0; ox < out_.width(); ++ox) {
       const int end = std::min(x + k_, width_);
-      uint32_t r = 0, g = 0, b = 0;
+      const uchar* const block = rgba;
+      uint32_t r = 0, g = 0, b = 0, opaque = 255;
+      // Opaque pixels as they are, without a branch each; a block with a transparent one
+      // is summed again over white.
       for (; x < end; ++x, rgba += 4) {
-        uint32_t pr, pg, pb;
-        OverWhite(rgba, premultiplied, pr, pg, pb);
-        r += pr;
-        g += pg;
-        b += pb;
+        r += rgba[0];
+        g += rgba[1];
+        b += rgba[2];
+        opaque &= rgba[3];
+      }
+      if (opaque != 255) {
+        r = g = b = 0;
+        for (const uchar* p = block; p < rgba; p += 4) {
+          uint32_t pr, pg, pb;
+          OverWhite(p, premultiplied, pr, pg, pb);
+          r += pr;
+          g += pg;
+          b += pb;
+        }
       }
       uint32_t* s = &sums_[static_cast<size_t>(ox) * 3];
       s[0] += r;

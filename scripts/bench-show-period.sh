@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The show's period end to end: the real program under Xvfb showing distinct, detailed
 # 24- and 50-megapixel JPEG (q92), progressive JPEG and PNG in turn at a 1-second interval,
-# a probe reading the screen (bench/bench_show_period.cpp), pinned to 4 cores: quiet, and
-# with another program (stress-ng --cpu 2) busy on two of the same cores; then on 1 core
+# a probe reading the screen (bench/bench_show_period.cpp), beside feh showing the same
+# pictures, pinned to 4 cores: quiet, and with another program (stress-ng --cpu 4, the same
+# niceness) busy on every one of the same cores; then on 1 core
 # (for information) and the effects' lengths on a real X window (bench_effects under Xvfb).
 # Exits non-zero when a figure with a target misses it or a picture is missing or unread.
 # The pictures are made once into BENCH_DIR (about 1.5 GB, a few minutes).
@@ -18,13 +19,13 @@ status=0
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 
-# Runs the period bench with stress-ng's two busy workers on the same cores.
+# Runs the period bench with stress-ng's four busy workers on the same cores.
 busy() {
   if ! command -v stress-ng >/dev/null; then
     echo "stress-ng is not installed: the busy figures are missing"
     return 1
   fi
-  taskset -c "$cores" stress-ng --cpu 2 --quiet &
+  taskset -c "$cores" stress-ng --cpu 4 --quiet &
   local stress=$!
   sleep 1
   taskset -c "$cores" "$build/bench/bench_show_period" "$@"
@@ -39,7 +40,7 @@ period() {
   echo "== $mp megapixels on 4 cores ($cores), quiet; load average $(load), $(nproc --all) cores in the machine"
   taskset -c "$cores" "$build/bench/bench_show_period" "$mp" "$rounds" quiet || status=1
   echo
-  echo "== $mp megapixels on 4 cores ($cores), stress-ng --cpu 2 on the same cores; load average $(load)"
+  echo "== $mp megapixels on 4 cores ($cores), stress-ng --cpu 4 on the same cores; load average $(load)"
   busy "$mp" "$rounds" busy || status=1
   echo
 }

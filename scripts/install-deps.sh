@@ -28,7 +28,7 @@ TEST=(
   xvfb xauth xdotool openbox x11-utils
   clang-14 libclang-rt-14-dev clang-format-14 python3
   # the benchmarks' references and load
-  libvips-tools stress-ng
+  libvips-tools stress-ng feh
 )
 PKGS=("${RUN[@]}")
 [ "${1:-}" = --test ] && PKGS+=("${TEST[@]}")

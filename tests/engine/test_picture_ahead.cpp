@@ -7,12 +7,18 @@
 #include <QFile>
 #include <QTimer>
 #include <atomic>
+#include <cstdio>
 #include <thread>
+
+// After <cstdio>: turbojpeg.h uses size_t.
+#include <turbojpeg.h>
 
 #include "engine/picture_prep.h"
 #include "engine/slideplayer.h"
 #include "platform/background.h"
 #include "platform/random.h"
+#include "platform/twips.h"
+#include "tests/support/timing.h"
 #include "test_slideplayer_fixture.h"
 
 namespace {
@@ -340,3 +346,74 @@ TEST_F(PictureAheadTest, AComposedSurfaceReachesTheScreenInOnePaint) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reference of a shown JPEG: TurboJPEG's decode at the smallest DCT scale N/8 whose
+// picture still covers `shown`, smoothly scaled to it by Qt.
+QImage DecodedAndFitted(const QString& path, QSize shown) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray data = file.readAll();
+  tjhandle handle = tjInitDecompress();
+  auto* jpeg = reinterpret_cast<const unsigned char*>(data.constData());
+  int w = 0, h = 0, subsamp = 0, colorspace = 0;
+  QImage out;
+  if (tjDecompressHeader3(handle, jpeg, data.size(), &w, &h, &subsamp, &colorspace) == 0) {
+    int m = 1;
+    while (m < 8 && ((w * m + 7) / 8 < shown.width() || (h * m + 7) / 8 < shown.height())) ++m;
+    out = QImage((w * m + 7) / 8, (h * m + 7) / 8, QImage::Format_RGB32);
+    if (tjDecompress2(handle, jpeg, data.size(), out.bits(), out.width(),
+                      int(out.bytesPerLine()), out.height(), TJPF_BGRA, 0) != 0)
+      out = QImage();
+  }
+  tjDestroy(handle);
+  return out.isNull() ? out : out.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+}  // namespace
+
+// The picture a full-screen show puts on the screen, prepared ahead or not, landscape or
+// portrait, fitted or covering, is to the pixel the file decoded at the DCT scale its size
+// on the screen needs and smoothly fitted, centred on black.
+TEST_F(PictureAheadTest, TheShownPictureIsTheFileDecodedAtItsScaleAndFitted) {
+  const core::TwipsRect monitor = core::MonitorRectTwips(0);
+  const int monW = monitor.Width / platform::TwipsPerPixelX;
+  const int monH = monitor.Height / platform::TwipsPerPixelY;
+  const QStringList slides = {
+      Write(QStringLiteral("wide.jpg"),
+            test_support::JpegWithOrientation(test_support::MakePhoto(monW * 2, monW * 4 / 3), 1, 92)),
+      Write(QStringLiteral("tall.jpg"),
+            test_support::JpegWithOrientation(test_support::MakePhoto(monH * 4 / 3, monH * 2), 1, 92)),
+      Write(QStringLiteral("wide2.jpg"),
+            test_support::JpegWithOrientation(test_support::MakePhoto(monW * 2, monW), 1, 92))};
+  engine::ShowWindow& screen = engine::showWindow();
+  for (const core::SizeAdjust mode : {core::SizeAdjust::ShrinkToFit, core::SizeAdjust::Cover}) {
+    SCOPED_TRACE(mode == core::SizeAdjust::Cover ? "covering" : "fitted");
+    engine::DiscardPictureAhead();
+    core::Flags().FullScreenShowActive = 1;
+    core::Flags().ShowScreenHasPicture = 0;
+    core::Settings().SizeAdjustMode = mode;
+    core::Settings().DisplayEffect = engine::kDisplayEffectNone;
+    screen.FitShowPictureBoxes();
+    SetSlides(slides);
+    for (short i = 1; i <= 3; ++i) {
+      SCOPED_TRACE(slides[i - 1].toStdString());
+      if (i > 1) ASSERT_TRUE(engine::PictureAheadFor(slides[i - 1]));
+      Pass(i);
+      const QImage shown = engine::PictureMemDCImage();
+      const QImage expected = DecodedAndFitted(slides[i - 1], shown.size());
+      ASSERT_FALSE(expected.isNull());
+      EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32) == expected);
+      // On the surface: centred, the rest black.
+      const QImage& surface = screen.showSurface.Image();
+      const QPoint at(core::Surfaces().PictureLeft, core::Surfaces().PictureTop);
+      EXPECT_LE(std::abs(at.x() - (monW - shown.width()) / 2), 1);
+      EXPECT_LE(std::abs(at.y() - (monH - shown.height()) / 2), 1);
+      const QRect onScreen = QRect(at, shown.size()).intersected(surface.rect());
+      EXPECT_TRUE(surface.copy(onScreen).convertToFormat(QImage::Format_RGB32) ==
+                  expected.copy(onScreen.translated(-at)));
+      if (onScreen.left() > 0) EXPECT_EQ(surface.pixel(0, monH / 2) & 0xffffff, 0u);
+    }
+  }
+}
