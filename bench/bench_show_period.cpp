@@ -260,8 +260,8 @@ int main(int argc, char** argv) {
   const bool busy = mode == "busy";
   const bool periodTargets = mode == "quiet";
   const double medianTarget = busy ? kBusyMedianTarget[set.megapixels == 50] : kMedianTarget;
-  const double longestTarget = busy ? (set.megapixels == 24 ? kBusyLongestTarget : 1e9)
-                                    : kLongestTarget;
+  const double longestTarget =
+      busy ? (set.megapixels == 24 ? kBusyLongestTarget : 1e9) : kLongestTarget;
   const int intervalSeconds = kIntervalMs / 1000;
 
   const QString work = qEnvironmentVariable("BENCH_DIR", dir.path());
@@ -325,11 +325,10 @@ int main(int argc, char** argv) {
   double fehPeak = -1;
   if (!QStandardPaths::findExecutable(QStringLiteral("feh")).isEmpty()) {
     QProcess feh;
-    const QStringList fehArgs = QStringList{QStringLiteral("--fullscreen"),
-                                            QStringLiteral("--hide-pointer"),
-                                            QStringLiteral("--slideshow-delay"),
-                                            QString::number(intervalSeconds)}
-                                + slides.mid(0, kFehSlides);
+    const QStringList fehArgs =
+        QStringList{QStringLiteral("--fullscreen"), QStringLiteral("--hide-pointer"),
+                    QStringLiteral("--slideshow-delay"), QString::number(intervalSeconds)} +
+        slides.mid(0, kFehSlides);
     if (test_support::StartProgram(feh, QStringLiteral("feh"),
                                    test_support::ProgramEnvironment(x.Name(), dataHome.path()),
                                    fehArgs)) {

@@ -109,9 +109,9 @@ int EighthsFor(const QSize& stored, const QSize& shown) {
 // djpeg's CPU for the file at N/8, or -1 when it failed.
 double DjpegCpu(const QString& path, int eighths) {
   const double before = CpuOf(RUSAGE_CHILDREN);
-  const int rc = QProcess::execute(
-      QStringLiteral("djpeg"), {QStringLiteral("-scale"), QStringLiteral("%1/8").arg(eighths),
-                                QStringLiteral("-outfile"), QStringLiteral("/dev/null"), path});
+  const int rc = QProcess::execute(QStringLiteral("djpeg"),
+                                   {QStringLiteral("-scale"), QStringLiteral("%1/8").arg(eighths),
+                                    QStringLiteral("-outfile"), QStringLiteral("/dev/null"), path});
   return rc == 0 ? CpuOf(RUSAGE_CHILDREN) - before : -1;
 }
 
@@ -158,8 +158,8 @@ bool MarkShown(const Slide& slide, int index) {
   const QImage shown = engine::PictureMemDCImage();
   const QRgb p = shown.pixel(shown.width() / 2, shown.height() / 2);
   const QRgb m = bench::MarkOf(index);
-  const int d = std::abs(qRed(p) - qRed(m)) + std::abs(qGreen(p) - qGreen(m)) +
-                std::abs(qBlue(p) - qBlue(m));
+  const int d =
+      std::abs(qRed(p) - qRed(m)) + std::abs(qGreen(p) - qGreen(m)) + std::abs(qBlue(p) - qBlue(m));
   if (d < 20) return true;
   std::printf("%s was not shown: the centre of the shown picture is #%06x\n",
               qPrintable(slide.path), p & 0xffffff);
@@ -176,7 +176,8 @@ int main(int argc, char** argv) {
   core::SetProgramEndHandler([](core::ProgramEnd) {});
   platform::WarmUpImageDecoders();  // as the program does at its start
 
-  const QString work = qEnvironmentVariable("BENCH_DIR", QStringLiteral("/tmp/slideshow-bench-period"));
+  const QString work =
+      qEnvironmentVariable("BENCH_DIR", QStringLiteral("/tmp/slideshow-bench-period"));
   if (!bench::InputFolder(work)) return bench::kInputMissing;
   const bench::PictureSet landscape = bench::kSets[0];
   const bench::PictureSet portrait{24, 4000, 6000, 3 * kPerFormat};
@@ -199,8 +200,8 @@ int main(int argc, char** argv) {
               QThread::idealThreadCount());
 
   bool ok = true;
-  std::printf("%-18s %-6s %5s %12s %12s %12s %8s %8s\n", "format", "fit", "pass",
-              "ours s/slide", "ref s/slide", "reference", "ratio", "/target");
+  std::printf("%-18s %-6s %5s %12s %12s %12s %8s %8s\n", "format", "fit", "pass", "ours s/slide",
+              "ref s/slide", "reference", "ratio", "/target");
   const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
   for (int f = 0; f < 3; ++f) {
     if (!only.isEmpty() && only != QLatin1String(f == 0 ? "jpeg" : f == 1 ? "progressive" : "png"))

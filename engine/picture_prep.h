@@ -8,7 +8,8 @@
 // The picture is decoded no larger than it will ever be shown: a large JPEG is decoded at
 // a reduced DCT scale. What is kept as the "unscaled" copy (WorkWindow::unscaledImaging) is
 // still the picture fitted into the whole monitor, which is the most any later refit
-// (full-screen start, closing the show window) asks of it. LoadedPictureWidth and LoadedPictureHeight keep the file's own size.
+// (full-screen start, closing the show window) asks of it. LoadedPictureWidth and
+// LoadedPictureHeight keep the file's own size.
 #include <QImage>
 #include <QRect>
 #include <QSize>

@@ -1,6 +1,8 @@
 // The imaging control: loading, depth conversion, turning, resizing and saving.
 #include "platform/imaging.h"
 
+#include <sys/mman.h>
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -12,8 +14,6 @@
 #include <QThreadPool>
 #include <QTransform>
 #include <QtEndian>
-#include <sys/mman.h>
-
 #include <atomic>
 #include <bit>
 #include <climits>

@@ -508,8 +508,9 @@ JpegResult DecodeJpegInto(std::FILE* file, int minWidth, int minHeight, QImage* 
     // Every scan is in: the output pass reads each row once.
     if (jpeg_has_multiple_scans(&info)) store->FreeRowsBehindReads();
   }
-  *out = NewLargePicture(QSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height)),
-                         gray ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+  *out = NewLargePicture(
+      QSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height)),
+      gray ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
   if (out->isNull()) {
     jpeg_destroy_decompress(&info);
     return JpegResult::kRefused;

@@ -18,8 +18,8 @@
 #include "platform/background.h"
 #include "platform/random.h"
 #include "platform/twips.h"
-#include "tests/support/timing.h"
 #include "test_slideplayer_fixture.h"
+#include "tests/support/timing.h"
 
 namespace {
 
@@ -363,8 +363,8 @@ QImage DecodedAndFitted(const QString& path, QSize shown) {
     int m = 1;
     while (m < 8 && ((w * m + 7) / 8 < shown.width() || (h * m + 7) / 8 < shown.height())) ++m;
     out = QImage((w * m + 7) / 8, (h * m + 7) / 8, QImage::Format_RGB32);
-    if (tjDecompress2(handle, jpeg, data.size(), out.bits(), out.width(),
-                      int(out.bytesPerLine()), out.height(), TJPF_BGRA, 0) != 0)
+    if (tjDecompress2(handle, jpeg, data.size(), out.bits(), out.width(), int(out.bytesPerLine()),
+                      out.height(), TJPF_BGRA, 0) != 0)
       out = QImage();
   }
   tjDestroy(handle);
@@ -382,9 +382,11 @@ TEST_F(PictureAheadTest, TheShownPictureIsTheFileDecodedAtItsScaleAndFitted) {
   const int monH = monitor.Height / platform::TwipsPerPixelY;
   const QStringList slides = {
       Write(QStringLiteral("wide.jpg"),
-            test_support::JpegWithOrientation(test_support::MakePhoto(monW * 2, monW * 4 / 3), 1, 92)),
+            test_support::JpegWithOrientation(test_support::MakePhoto(monW * 2, monW * 4 / 3), 1,
+                                              92)),
       Write(QStringLiteral("tall.jpg"),
-            test_support::JpegWithOrientation(test_support::MakePhoto(monH * 4 / 3, monH * 2), 1, 92)),
+            test_support::JpegWithOrientation(test_support::MakePhoto(monH * 4 / 3, monH * 2), 1,
+                                              92)),
       Write(QStringLiteral("wide2.jpg"),
             test_support::JpegWithOrientation(test_support::MakePhoto(monW * 2, monW), 1, 92))};
   engine::ShowWindow& screen = engine::showWindow();
