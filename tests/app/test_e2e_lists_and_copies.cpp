@@ -7,6 +7,7 @@
 // selected pictures alone; a picture button's "EXE" link that names no file starts nothing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -27,6 +28,7 @@
 #include "tests/support/desktop_hand.h"
 #include "tests/support/earlier_run.h"
 #include "tests/support/files.h"
+#include "tests/support/media_files.h"
 #include "tests/support/program_desktop.h"
 #include "tests/support/slide_list_steps.h"
 #include "tests/support/virtual_display.h"
@@ -309,10 +311,12 @@ TEST(EndToEnd, ARowHoldingALoneLineEndIsNamedAndTheRowsAfterItAreKept) {
   QTemporaryDir dataHome;
   const QString appFolder = AppFolderIn(dataHome);
   ASSERT_FALSE(appFolder.isEmpty());
-  core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
-  s.RepeatMp3File = QStringLiteral("/s/after.mp3");
-  SaveEarlierRun(appFolder,
-                 {"/s/one.png", "/s/l#f.png", "/s/two.png", "/s/c#r.png", "/s/bell2.png"});
+  // A setting written after the slides, to show that nothing after them shifts.
+  test_support::EarlierRunSettings(appFolder).RepeatMp3File = QStringLiteral("/s/after.mp3");
+  test_support::ListSlides(
+      {"/s/one.png", "/s/l#f.png", "/s/two.png", "/s/c#r.png", "/s/bell2.png"});
+  ASSERT_TRUE(core::SaveSettingsFile());
+  test_support::ForgetSharedState();
   const QString settings = appFolder + QStringLiteral("autstart.dat");
   const QString sounds = appFolder + QStringLiteral("wavlist.dat");
   const QString links = appFolder + QStringLiteral("uautst.dat");
@@ -459,6 +463,86 @@ TEST(EndToEnd, TheConversionCopyLeavesAnotherSelectedPictureAlone) {
   EXPECT_EQ(d.Program().state(), QProcess::Running);
   d.Program().kill();
   d.Program().waitForFinished(kHangMs);
+}
+
+// The slide list window open on the earlier run's list, its first row selected; `marked`
+// is the part of the list the mark takes.
+void OpenWithFirstRowSelected(Desktop& d, test_support::SlideListSteps& steps,
+                              std::pair<int, int>* marked) {
+  const QString main = d.MainWindow();
+  ASSERT_FALSE(main.isEmpty()) << "no main window";
+  ASSERT_TRUE(steps.Open(main));
+  ASSERT_FALSE(steps.editor.isEmpty()) << "the slide list window did not open";
+  ASSERT_TRUE(ClickIn(d.Env(), steps.editor, Px(2640) + 40, Px(3240) + 7));
+  ASSERT_TRUE(steps.Shows(steps.slides, [&](const QImage& list) {
+    *marked = SelectedRows(list);
+    return marked->first >= 0;
+  })) << "the slide list marks no row";
+}
+
+// SIGTERM, as at a log-off, ends the program, which writes the files it had not yet
+// written (the link settings and the sound list are written only at the exit).
+void ExpectEndsWritingItsFiles(Desktop& d, const QString& appFolder) {
+  EXPECT_EQ(d.Program().state(), QProcess::Running);
+  EXPECT_TRUE(d.Terminate()) << "the program did not end after SIGTERM";
+  for (const char* name : {"uautst.dat", "autstart.dat", "wavlist.dat"})
+    EXPECT_FALSE(ReadBytes(appFolder + QString::fromLatin1(name)).isEmpty()) << name;
+}
+
+// A selected "x.jpg" that is a FIFO, with a picture after it, converted to JPG: the copy
+// asks about x.jpg as about any file that is no JPEG, goes on with the picture, and the
+// program still ends on SIGTERM.
+TEST(EndToEnd, TheConversionCopyPassesAFifoNamedAsAJpegAndGoesOn) {
+  SKIP_WITHOUT_DESKTOP();
+  QTemporaryDir dataHome;
+  const QString appFolder = AppFolderIn(dataHome);
+  ASSERT_FALSE(appFolder.isEmpty());
+  const QString pictures = QDir::cleanPath(dataHome.path() + QStringLiteral("/pics"));
+  const QString out = QDir::cleanPath(dataHome.path() + QStringLiteral("/out"));
+  ASSERT_TRUE(QDir().mkpath(pictures));
+  ASSERT_TRUE(QDir().mkpath(out));
+  const QString fifo = pictures + QStringLiteral("/x.jpg");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(Qt::magenta);
+  ASSERT_TRUE(picture.save(pictures + QStringLiteral("/b.png"), "PNG"));
+  SaveEarlierRun(appFolder, {fifo, pictures + QStringLiteral("/b.png")});
+  for (const char* name : {"uautst.dat", "wavlist.dat"})
+    ASSERT_FALSE(QFile::exists(appFolder + QString::fromLatin1(name))) << name;
+
+  Desktop d(dataHome);
+  ASSERT_TRUE(d.Start());
+  test_support::SlideListSteps steps = d.Steps();
+  std::pair<int, int> one{-1, -1};
+  ASSERT_NO_FATAL_FAILURE(OpenWithFirstRowSelected(d, steps, &one));
+  const QString editor = steps.editor;
+  ASSERT_TRUE(XDo(d.Env(), {QStringLiteral("key"), QStringLiteral("shift+End")}));
+  ASSERT_TRUE(steps.Shows(steps.slides, [&](const QImage& list) {
+    const auto [top, bottom] = SelectedRows(list);
+    return top == one.first && bottom - top + 1 >= 2 * (one.second - one.first + 1) - 2;
+  })) << "the slide list does not mark both rows";
+  ClickBottomButton(d, editor, 8760, 1455);  // "縮小変換コピー"
+
+  const QString copy = FindWindow(d.Env(), QStringLiteral("^選択画像の一括変換コピー$"), d.Ended());
+  ASSERT_FALSE(copy.isEmpty()) << "the conversion copy window did not open";
+  XDo(d.Env(), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), copy});
+  // The destination typed into its box (120, 420, 5000 x 300 twips); JPG is chosen at
+  // opening; "変換コピー実行" (120, 3360, 1800 x 495).
+  ASSERT_TRUE(ClickIn(d.Env(), copy, Px(120 + 2500), Px(420 + 150)));
+  ASSERT_TRUE(XDo(d.Env(), {QStringLiteral("key"), QStringLiteral("ctrl+a")}));
+  ASSERT_TRUE(
+      XDo(d.Env(), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), out}));
+  ASSERT_TRUE(ClickIn(d.Env(), copy, Px(120 + 900), Px(3360 + 247)));
+
+  const QString question = FindWindow(d.Env(), QStringLiteral("^変換コピーエラー$"), d.Ended());
+  ASSERT_FALSE(question.isEmpty()) << "no question about x.jpg: the copy did not get past it";
+  ASSERT_TRUE(KeysIn(d.Env(), question, {QStringLiteral("Return")}));  // go on
+  ASSERT_TRUE(test_support::WaitGone(d.Env(), question, d.Ended())) << "the question stayed";
+  EXPECT_TRUE(
+      PollUntil([&] { return QImage(out + QStringLiteral("/b.jpg")).width() == 40; }, kHangMs))
+      << "the picture after the FIFO was not converted";
+  EXPECT_FALSE(QFile::exists(out + QStringLiteral("/x.jpg")));
+  ExpectEndsWritingItsFiles(d, appFolder);
 }
 
 // A picture button whose link "rec x.EXE" names no file, beside a program "rec": a click

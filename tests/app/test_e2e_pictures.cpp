@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -342,6 +343,49 @@ TEST(EndToEndPictures, ALargePsdIsShownWithinTheMemoryBound) {
 // GEM raster): every slide comes on the screen in its own colour, and none is removed
 // from the list as unreadable. The show repeats, so a slide missed by one screenshot comes
 // again.
+// A plain 24-bit Targa stored from its bottom row up, without the closing record older
+// tools leave out, fills the screen upright: red above, blue below.
+TEST(EndToEndPictures, ATargaStoredBottomUpIsShownUpright) {
+  if (const char* tool = MissingTool({"Xvfb", "import"}))
+    GTEST_SKIP() << tool << " is not installed";
+  QTemporaryDir dataHome;
+  const QString appFolder = AppFolderIn(dataHome);
+  ASSERT_FALSE(appFolder.isEmpty());
+  const int w = VirtualDisplay::kWidth, h = VirtualDisplay::kHeight;
+  QImage picture(w, h, QImage::Format_ARGB32);
+  picture.fill(qRgb(255, 0, 0));
+  QPainter(&picture).fillRect(0, h / 2, w, h - h / 2, QColor(0, 0, 255));
+  const test_support::TargaLayout layout{2, 24, false, test_support::TargaOrigin::BottomLeft,
+                                         false};
+  const QString targa = dataHome.path() + QStringLiteral("/upright.tga");
+  ASSERT_TRUE(WriteBytes(targa, test_support::TargaFile(picture, layout)));
+  const QString show = MakeShow(dataHome, appFolder, {targa});
+
+  VirtualDisplay x;
+  ASSERT_TRUE(x.Start()) << "no virtual display";
+  QProcess program;
+  ASSERT_TRUE(StartProgram(program, QStringLiteral(SLIDESHOW_BIN),
+                           ProgramEnvironment(x.Display(), dataHome.path()), {show}));
+  const QString shot = dataHome.path() + QStringLiteral("/shot.png");
+  QImage last;
+  const auto upright = [&] {
+    return !last.isNull() && Covered(last.copy(0, 0, w, h / 2), qRgb(255, 0, 0)) > 0.9 &&
+           Covered(last.copy(0, h / 2, w, h - h / 2), qRgb(0, 0, 255)) > 0.9;
+  };
+  PollUntil(
+      [&] {
+        last = x.Screenshot(shot);
+        return program.state() != QProcess::Running || upright();
+      },
+      test_support::kHangMs);
+  EXPECT_TRUE(upright()) << "the picture was never shown upright";
+  program.terminate();
+  if (!program.waitForFinished(test_support::kHangMs)) {
+    program.kill();
+    program.waitForFinished(5000);
+  }
+}
+
 TEST(EndToEndPictures, LayoutsQtGotWrongAndOldRastersAreShownInTheirOwnColours) {
   if (const char* tool = MissingTool({"Xvfb", "import"}))
     GTEST_SKIP() << tool << " is not installed";

@@ -202,4 +202,87 @@ TEST(EndToEnd, FilesAddedOneByOneComeIntoViewInTheSlideList) {
       << "all 25 files were added";
 }
 
+// A removal leaves the slide list where the user had it: in a long list scrolled down, the
+// row below the one removed moves up into its place, so a click at the same place picks it
+// (and not a row of the list's top, as a list that jumped back would give).
+TEST(EndToEnd, RemovingARowNearTheBottomKeepsTheViewAndTheRowBelowIsClickedNext) {
+  if (const char* tool = MissingTool({"Xvfb", "xdotool", "xwininfo", "import", "openbox"}))
+    GTEST_SKIP() << tool << " is not installed";
+
+  QTemporaryDir dataHome;
+  QTemporaryDir shots;
+  const QString appFolder = AppFolderIn(dataHome);
+  ASSERT_FALSE(appFolder.isEmpty());
+  const QString pictures = QDir::cleanPath(dataHome.path() + QStringLiteral("/goods"));
+  ASSERT_TRUE(QDir().mkpath(pictures));
+  // 40 pictures, all red but row 25, which goes (blue), and row 26 below it (green).
+  const QRgb kRemoved = qRgb(40, 40, 230);
+  QStringList slides;
+  for (int i = 0; i < 40; ++i) {
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(i == 25 ? kRemoved : i == 26 ? kSecond : kFirst);
+    slides << pictures + QStringLiteral("/商品_%1.png").arg(i + 1, 2, 10, QChar('0'));
+    ASSERT_TRUE(picture.save(slides.last()));
+  }
+  // The list from an earlier run; a clicked row is previewed.
+  core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
+  s.DblClickPicture = 1;
+  test_support::ListSlides(slides);
+  ASSERT_TRUE(core::SaveSettingsFile());
+  test_support::ForgetSharedState();
+
+  VirtualDisplay x;
+  ASSERT_TRUE(x.Start());
+  ASSERT_TRUE(x.StartWindowManager()) << qUtf8Printable(x.Why());
+  const QProcessEnvironment env = ProgramEnvironment(x.Display(), dataHome.path());
+  const QString shotPath = shots.filePath(QStringLiteral("shot.png"));
+  SlideListSteps steps{x, env, shotPath};
+  QProcess program;
+  ASSERT_TRUE(steps.StartAndOpen(program));
+  const QString editor = steps.editor;
+  const int listLeft = steps.slides.x() - steps.editorArea.x() + 60;
+  const int listTop = steps.slides.y() - steps.editorArea.y();
+  auto previewed = [&](QRgb colour) {
+    return steps.Shows(QRect(0, 0, VirtualDisplay::kWidth, VirtualDisplay::kHeight),
+                       [&](const QImage& shot) { return Covered(shot, colour) > 0.004; });
+  };
+
+  // The first row clicked, then the arrow key down to row 25: the list scrolls on the way.
+  ASSERT_TRUE(ClickIn(env, editor, listLeft, listTop + 5));
+  ASSERT_TRUE(previewed(kFirst));
+  QStringList downs{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")};
+  for (int i = 0; i < 25; ++i) downs << QStringLiteral("Down");
+  ASSERT_TRUE(XDo(env, downs));
+  ASSERT_TRUE(previewed(kRemoved)) << "row 25 is selected";
+  const QImage before = steps.Shot(steps.slides);
+  const auto [first, last] = SelectedRows(before);
+  ASSERT_GE(first, 0) << "the selected row is in view";
+  ASSERT_GT(first, before.height() / 2) << "the selected row is near the list's bottom";
+
+  // Delete removes it; a click where it stood picks the row that was below it.
+  ASSERT_TRUE(XDo(env, {QStringLiteral("key"), QStringLiteral("Delete")}));
+  const QImage after = steps.Changed(steps.slides, before);
+  EXPECT_EQ(SelectedRows(after).first, -1) << "nothing is selected after the removal";
+  ASSERT_TRUE(ClickIn(env, editor, listLeft, listTop + (first + last) / 2));
+  bool red = false, green = false;
+  PollUntil(
+      [&] {
+        const QImage shot = x.Screenshot(shotPath);
+        red = Covered(shot, kFirst) > 0.004;
+        green = Covered(shot, kSecond) > 0.004;
+        return green || red;
+      },
+      test_support::kHangMs);
+  EXPECT_TRUE(green) << (red ? "another row than the one below the removed row was clicked"
+                             : "no row was previewed");
+
+  program.terminate();
+  ASSERT_TRUE(program.waitForFinished(test_support::kHangMs));
+  const QString settings =
+      platform::FromCp932(test_support::ReadBytes(appFolder + QStringLiteral("autstart.dat")));
+  EXPECT_FALSE(settings.contains(slides[25] + QStringLiteral("\r\n"))) << "row 25 went";
+  EXPECT_TRUE(settings.contains(slides[26] + QStringLiteral("\r\n")));
+  EXPECT_TRUE(settings.contains(slides[24] + QStringLiteral("\r\n")));
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // End to end: the real program under a virtual X server plays a show whose sound names a
-// file that is gone (the sound list, the repeated WAV, MIDI or MP3), or one of whose slides
-// is a FIFO. The show goes on from slide to slide and no message box stops it.
+// file that is gone (the sound list, the repeated WAV, MIDI or MP3), or a FIFO (a slide, a
+// picture's linked WAV, the default effect sound). The show goes on from slide to slide, no
+// message box stops it, and SIGTERM ends the program with its files written.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -19,6 +20,7 @@
 #include "core/state.h"
 #include "listeditor/slide_list_window.h"
 #include "tests/support/earlier_run.h"
+#include "tests/support/files.h"
 #include "tests/support/media_files.h"
 #include "tests/support/virtual_display.h"
 
@@ -61,8 +63,9 @@ bool WindowShown(const QProcessEnvironment& env, const QString& title) {
 }
 
 // A show whose sound or one of whose slides cannot be had: the sound list names a file that
-// is gone; a repeated sound (WAV, MIDI, MP3) names a file that is gone; a slide "x.jpg" is a
-// FIFO, which no read may open (it would wait for a writer for good).
+// is gone; a repeated sound (WAV, MIDI, MP3) names a file that is gone; a slide "x.jpg", a
+// picture's linked WAV or the default effect sound is a FIFO, which no read may open (it
+// would wait for a writer for good, and the program with it).
 struct GoesOnCase {
   const char* name;
   // Sets up the run in the data folder; the slides' paths may be changed.
@@ -97,6 +100,8 @@ TEST_P(ShowGoesOn, FromTheFirstSlideWithoutAMessage) {
   c.setUp(dataHome.path(), slides, s);
   core::SaveSettingsFile();
   core::SaveSoundListFile();
+  const QString settings = appFolder + QStringLiteral("autstart.dat");
+  const QByteArray settingsBefore = test_support::ReadBytes(settings);
   const QString show =
       test_support::SaveShowOf(dataHome.path() + QStringLiteral("/list.kvz"), slides);
   ASSERT_TRUE(QFile::exists(show));
@@ -122,9 +127,31 @@ TEST_P(ShowGoesOn, FromTheFirstSlideWithoutAMessage) {
   EXPECT_FALSE(WindowShown(env, QString::fromUtf8(c.refusedTitle)));
   EXPECT_EQ(program.state(), QProcess::Running);
 
-  program.terminate();
-  ASSERT_TRUE(program.waitForFinished(test_support::kHangMs));
+  program.terminate();  // SIGTERM, as at a log-off
+  ASSERT_TRUE(program.waitForFinished(test_support::kHangMs))
+      << "the program did not end after SIGTERM";
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
+  for (const char* name : {"uautst.dat", "autstart.dat", "wavlist.dat"})
+    EXPECT_FALSE(test_support::ReadBytes(appFolder + QString::fromLatin1(name)).isEmpty()) << name;
+  // Written at the exit: it now holds the show's slide list.
+  EXPECT_NE(test_support::ReadBytes(settings), settingsBefore);
+}
+
+void MakeFifo(const QString& path) {
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << path.toStdString();
+}
+
+// The first slide's linked WAV is a FIFO in `mode`; `more` sets what the mode needs besides.
+GoesOnCase LinkedWavFifo(const char* name, short mode, const char* title,
+                         std::function<void(const QString&, core::ShowSettings&)> more = {}) {
+  return {name,
+          [mode, more](const QString& data, QStringList& slides, core::ShowSettings& s) {
+            s.SoundMode = core::SoundModeOfNumber(mode);
+            MakeFifo(slides[0].left(slides[0].size() - 3) + QStringLiteral("wav"));
+            if (more) more(data, s);
+          },
+          title, 1};
 }
 
 // The repeated sound of `mode` set to a file that is gone.
@@ -140,33 +167,52 @@ GoesOnCase RepeatedSoundGone(const char* name, short mode, QString core::ShowSet
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShowGoesOn,
-    ::testing::Values(GoesOnCase{"SoundListWithAMissingFile",
-                                 [](const QString& data, QStringList&, core::ShowSettings& s) {
-                                   // The list mode; its first entry is gone, its second is there.
-                                   s.SoundMode = core::ShowSound::SoundList;
-                                   const QString present = data + QStringLiteral("/present.wav");
-                                   test_support::WriteToneWav(present, 3000);
-                                   core::Lists().SoundListEntries[1] =
-                                       data + QStringLiteral("/gone.wav");
-                                   core::Lists().SoundListEntries[2] = present;
-                                   core::Lists().SoundListCount = 2;
-                                 },
-                                 "WAV.MIDリストファイル読込エラー", 1},
-                      RepeatedSoundGone("RepeatedWavGone", 3, &core::ShowSettings::RepeatWavFile,
-                                        "WAVファイル読込エラー"),
-                      RepeatedSoundGone("RepeatedMidiGone", 4, &core::ShowSettings::RepeatMidiFile,
-                                        "MIDIファイル読込エラー"),
-                      RepeatedSoundGone("RepeatedMp3Gone", 8, &core::ShowSettings::RepeatMp3File,
-                                        "MP3ファイル読込エラー"),
-                      GoesOnCase{
-                          "AFifoNamedLikeAPicture",
-                          [](const QString& data, QStringList& slides, core::ShowSettings& s) {
-                            // The second slide is a FIFO; an unreadable slide leaves the list.
-                            slides[1] = data + QStringLiteral("/x.jpg");
-                            ASSERT_EQ(::mkfifo(QFile::encodeName(slides[1]).constData(), 0600), 0);
-                            s.ErrorEntryAutoRemove = 1;
-                          },
-                          "画像ファイル読込エラー", 2}),
+    ::testing::Values(
+        GoesOnCase{"SoundListWithAMissingFile",
+                   [](const QString& data, QStringList&, core::ShowSettings& s) {
+                     // The list mode; its first entry is gone, its second is there.
+                     s.SoundMode = core::ShowSound::SoundList;
+                     const QString present = data + QStringLiteral("/present.wav");
+                     test_support::WriteToneWav(present, 3000);
+                     core::Lists().SoundListEntries[1] = data + QStringLiteral("/gone.wav");
+                     core::Lists().SoundListEntries[2] = present;
+                     core::Lists().SoundListCount = 2;
+                   },
+                   "WAV.MIDリストファイル読込エラー", 1},
+        RepeatedSoundGone("RepeatedWavGone", 3, &core::ShowSettings::RepeatWavFile,
+                          "WAVファイル読込エラー"),
+        RepeatedSoundGone("RepeatedMidiGone", 4, &core::ShowSettings::RepeatMidiFile,
+                          "MIDIファイル読込エラー"),
+        RepeatedSoundGone("RepeatedMp3Gone", 8, &core::ShowSettings::RepeatMp3File,
+                          "MP3ファイル読込エラー"),
+        GoesOnCase{"AFifoNamedLikeAPicture",
+                   [](const QString& data, QStringList& slides, core::ShowSettings& s) {
+                     // The second slide is a FIFO; an unreadable slide leaves the list.
+                     slides[1] = data + QStringLiteral("/x.jpg");
+                     MakeFifo(slides[1]);
+                     s.ErrorEntryAutoRemove = 1;
+                   },
+                   "画像ファイル読込エラー", 2},
+        LinkedWavFifo("AFifoAsTheLinkedWavOfThePictureWavMode", 1, "WAVファイル読込エラー"),
+        LinkedWavFifo("AFifoAsTheLinkedWavBesideTheSoundList", 6, "WAV.MIDリストファイル読込エラー",
+                      [](const QString& data, core::ShowSettings& s) {
+                        // The list's first entry is there, its second is gone.
+                        s.SoundListWithLinkedWav = 1;
+                        const QString present = data + QStringLiteral("/bgm.wav");
+                        test_support::WriteToneWav(present, 3000);
+                        core::Lists().SoundListEntries[1] = present;
+                        core::Lists().SoundListEntries[2] = data + QStringLiteral("/gone.wav");
+                        core::Lists().SoundListCount = 2;
+                      }),
+        LinkedWavFifo("AFifoAsTheLinkedWavBesideTheMp3", 9, "MP3ファイル読込エラー"),
+        GoesOnCase{"AFifoAsTheDefaultEffectSound",
+                   [](const QString& data, QStringList&, core::ShowSettings& s) {
+                     // No picture has a WAV: the default stands in for each.
+                     s.SoundMode = core::SoundModeOfNumber(9);
+                     s.DefaultSoundFile = data + QStringLiteral("/effect.wav");
+                     MakeFifo(s.DefaultSoundFile);
+                   },
+                   "WAVファイル読込エラー", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

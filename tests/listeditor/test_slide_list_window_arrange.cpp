@@ -296,6 +296,89 @@ TEST_F(ArrangeTest, EmptyingTheListAsksAndForgetsTheSlideshowFile) {
   EXPECT_TRUE(w.PreviewedPath.isEmpty());
 }
 
+// The user's place in a long list survives what the list's buttons do: after a removal, a
+// move or an insertion the same row stands at the top of the view (an insertion scrolls
+// one line on, as every addition does), and the selection is where the command put it.
+TEST_F(ArrangeTest, TheViewStaysWhereTheUserHadItAfterRemovingMovingAndInserting) {
+  listeditor::SlideListWindow& w = OpenEditor();
+  FolderOf({"A.png"});
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    int top;                    // the top index afterwards
+    std::vector<int> selected;  // the selected rows afterwards
+    const char* row23;          // the name of row 23 afterwards
+  };
+  const Case cases[] = {
+      {"選択取消 of row 23",
+       [&] {
+         Select({23});
+         w.removeSelectedButton.DoClick();
+       },
+       20,
+       {},
+       "25"},
+      {"the Delete key on row 23",
+       [&] {
+         Select({23});
+         test_support::KeyClick(&w.slideList, Qt::Key_Delete);
+       },
+       20,
+       {},
+       "25"},
+      {"選択取消 of rows 23 and 5 (above the view) with Ctrl",
+       [&] {
+         Select({23, 5});
+         w.removeSelectedButton.DoClick();
+       },
+       20,
+       {},
+       "26"},
+      {"↑ on row 23",
+       [&] {
+         Select({23});
+         w.upButton.DoClick();
+       },
+       20,
+       {22},
+       "23"},
+      {"↓ on row 23",
+       [&] {
+         Select({23});
+         w.downButton.DoClick();
+       },
+       20,
+       {24},
+       "25"},
+      {"一括選択 in insert mode in front of row 23",
+       [&] {
+         w.insertModeCheck.SetValue(1);
+         Select({23});
+         w.addAllButton.DoClick();
+         w.insertModeCheck.SetValue(0);
+       },
+       21,
+       {24},
+       "A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NumberedRows(60);
+    platform::ProcessPendingEvents();
+    w.slideList.SetTopIndex(20);
+    platform::ProcessPendingEvents();
+    ASSERT_EQ(w.slideList.indexAt(QPoint(2, 2)).row(), 20);
+    c.act();
+    platform::ProcessPendingEvents();
+    EXPECT_EQ(w.slideList.TopIndex(), c.top);
+    EXPECT_EQ(w.slideList.indexAt(QPoint(2, 2)).row(), c.top) << "the row shown at the top";
+    EXPECT_EQ(SelectedRows(), c.selected);
+    EXPECT_EQ(Names().value(23), QString::fromUtf8(c.row23));
+    EXPECT_EQ(Rows().size(), Records().size());
+    EXPECT_TRUE(Calls().empty());
+  }
+}
+
 TEST_F(ArrangeTest, RemovingKeepsTheSlideshowFileAndTheInsertKeyTogglesInsertMode) {
   listeditor::SlideListWindow& w = OpenEditor();
   NumberedRows(5);

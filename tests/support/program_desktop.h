@@ -82,10 +82,10 @@ class ProgramDesktop {
     const QString box = FindWindow(env_, QLatin1Char('^') + title + QLatin1Char('$'), Ended());
     return !box.isEmpty() && KeysIn(env_, box, {QStringLiteral("Return")});
   }
-  // The refusal's message box ("登録できないファイル"): found, answered and gone. False
-  // when none came.
+  // The refusal's message box (a list's "登録できないファイル", a setting's
+  // "設定できないファイル"): found, answered and gone. False when none came.
   bool Refused() {
-    const QString box = FindWindow(env_, QStringLiteral("^登録できないファイル$"), Ended());
+    const QString box = FindWindow(env_, QStringLiteral("^(登録|設定)できないファイル$"), Ended());
     return !box.isEmpty() && KeysIn(env_, box, {QStringLiteral("Return")}) &&
            WaitGone(env_, box, Ended());
   }
