@@ -193,11 +193,11 @@ void ForgetSoundRecorder() { Paths().RecordingWavPath.clear(); }
 
 void CloseTextViewer() {
   PathState& paths = Paths();
-  if (paths.NotepadTextPath.isEmpty()) return;
-  paths.NotepadTextPath.clear();
+  if (paths.TextViewerPath.isEmpty()) return;
+  paths.TextViewerPath.clear();
   try {
     Windows().CloseTextViewerWindow();
-    paths.NotepadTaskId = 0;
+    paths.TextViewerTaskId = 0;
   } catch (...) {
     // The viewer was already gone: only the path is forgotten.
   }

@@ -46,7 +46,7 @@ bool IsJpegFile(const QString& path);
 void ForgetSoundRecorder();
 
 // Closes the text viewer that shows a picture's macro file, when one is open (through
-// Windows().CloseTextViewerWindow). NotepadTextPath is emptied in any case; NotepadTaskId
+// Windows().CloseTextViewerWindow). TextViewerPath is emptied in any case; TextViewerTaskId
 // becomes 0 when the close worked.
 void CloseTextViewer();
 

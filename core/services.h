@@ -113,7 +113,7 @@ struct WindowCalls {
   std::function<void()> CloseMovieWindow;
   // The full-screen show surface cleared with the background of the overlay mode.
   std::function<void()> ResetShowSurfaceForOverlay;
-  // The built-in text viewer (NotepadTaskId) closed as its close box would close it; it
+  // The built-in text viewer (TextViewerTaskId) closed as its close box would close it; it
   // raises when the viewer is gone already (the stand-in closes nothing).
   std::function<void()> CloseTextViewerWindow;
 };

@@ -66,7 +66,7 @@ void ClearButtonSlots() {
 
 void RequestShowEnd() { Flags().ShowEndRequested = true; }
 void ClearShowEndRequest() { Flags().ShowEndRequested = false; }
-void SetTelopOnceRunning(bool running) { Flags().TelopOnceRunning = running; }
+void SetTickerOnceRunning(bool running) { Flags().TickerOnceRunning = running; }
 
 void SetOpenedFileFolder(const QString& folder) { Paths().OpenedFileFolder = folder; }
 void NoteTitlePanelDone() { Flags().TitlePanelDone = true; }
@@ -90,8 +90,8 @@ void CommitLinkList(const platform::ListBox& list) {
 }
 
 void SetLinkRunActive(bool active) { Lists().LinkRunActive = active; }
-void NoteTextViewerOpened(short taskId) { Paths().NotepadTaskId = taskId; }
-void SetTextViewerPath(const QString& path) { Paths().NotepadTextPath = path; }
+void NoteTextViewerOpened(short taskId) { Paths().TextViewerTaskId = taskId; }
+void SetTextViewerPath(const QString& path) { Paths().TextViewerPath = path; }
 void SetRecordingWavPath(const QString& path) { Paths().RecordingWavPath = path; }
 
 void ForgetShownEditors() {

@@ -291,8 +291,8 @@ enum class AnswerPress : std::uint8_t { None, Pressed, OverruledByJump };
 // Run state: how handlers that interrupt one another agree on what is going on.
 struct RunFlags {
   // Owner: core/.
-  bool ShowEndRequested = false;  // any layer may ask the show to end (RequestShowEnd)
-  bool TelopOnceRunning = false;  // a one-pass ticker is scrolling on the main window
+  bool ShowEndRequested = false;   // any layer may ask the show to end (RequestShowEnd)
+  bool TickerOnceRunning = false;  // a one-pass ticker is scrolling on the main window
   bool FourUpViewOpen = false;
   bool TitlePanelDone = false;
   CmdLineFileKind CmdLineMode = CmdLineFileKind::None;
@@ -381,9 +381,9 @@ struct PathState {
   // Owner: core/.
   QString OpenedFileFolder;  // folder (with its separator) of the file being opened
   QString CmdLineFile;
-  short NotepadTaskId = 0;   // the text viewer last opened
-  QString NotepadTextPath;   // the macro file shown in it; empty = none
-  QString RecordingWavPath;  // the WAV handed to the sound recorder; empty = none
+  short TextViewerTaskId = 0;  // the text viewer last opened
+  QString TextViewerPath;      // the macro file shown in it; empty = none
+  QString RecordingWavPath;    // the WAV handed to the sound recorder; empty = none
 
   // Owner: sound/.
   QString SearchPattern;  // "*.WAV;*.MID" from a search's type chooser; "" = no search
@@ -497,7 +497,7 @@ void RequestShowEnd();
 // Takes the request back: a show starts or stops, or the request was acted on.
 void ClearShowEndRequest();
 // The main window's one-pass ticker started (true) or stopped or ran out (false).
-void SetTelopOnceRunning(bool running);
+void SetTickerOnceRunning(bool running);
 // The folder of the file being opened: the files' relative names are found in it.
 void SetOpenedFileFolder(const QString& folder);
 // The title panel was drawn (or passed over) at start-up.

@@ -382,21 +382,21 @@ void ShowCurrentSlide() {
   media.SoundStartedAtShowStart = false;
 
   // The previous picture's macro left by a jump while its one-pass ticker still ran.
-  if (flags.JumpRequested && flags.TelopOnceRunning) {
+  if (flags.JumpRequested && flags.TickerOnceRunning) {
     StopTickers();
-    core::SetTelopOnceRunning(false);
+    core::SetTickerOnceRunning(false);
   }
-  while (flags.TelopOnceRunning) {
+  while (flags.TickerOnceRunning) {
     platform::ProcessPendingEvents();
     platform::Sleep(10);
     if (StartButtonEnabled()) {
       flags.SlideInProgress = false;
       TryStep([] { core::mainWindow().tickerTimer.SetEnabled(false); });
-      core::SetTelopOnceRunning(false);
+      core::SetTickerOnceRunning(false);
       return;
     }
     // A ticker whose timer was stopped (its window closed) never ends by itself.
-    if (flags.TelopOnceRunning && !TickerStillMoving()) core::SetTelopOnceRunning(false);
+    if (flags.TickerOnceRunning && !TickerStillMoving()) core::SetTickerOnceRunning(false);
   }
 
   if (randomPass) {

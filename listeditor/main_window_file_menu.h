@@ -24,7 +24,7 @@ void onLinkedFolderClicked(core::MainWindow& f);  // folder of the picture-linke
 void onReadmeClicked(core::MainWindow& f);
 void onMacroHelpClicked(core::MainWindow& f);
 
-// Opens AppFolder & name in the text viewer and keeps its task id in NotepadTaskId; a
+// Opens AppFolder & name in the text viewer and keeps its task id in TextViewerTaskId; a
 // missing file, or one the viewer cannot open, gives name & "が読込めません。".
 void OpenHelpText(const QString& name);
 

@@ -23,7 +23,7 @@
 #include "macro/macro_state.h"
 #include "macro/picture_text.h"
 #include "macro/show_commands.h"
-#include "macro/telop.h"
+#include "macro/ticker.h"
 #include "platform/controls.h"
 #include "platform/cp932.h"
 #include "platform/events.h"
@@ -139,7 +139,7 @@ std::vector<KeywordRow>& Rows() {
       {10, P({u"POSITION"}), PositionCommand},
       {11, P({u"DOWNSIZE"}), DownSizeCommand},
       {12, P({u"FADEOUT"}), FadeOutCommand},
-      {13, P({u"TELOP"}), TelopCommandLine},
+      {13, P({u"TELOP"}), TickerCommandLine},
       {14, P({u"CURSOR"}), CursorCommand},
       {15, P({u"ENDTIME"}), EndTimeCommand},
       {16, P({u"MOVX"}), MovXCommand},
@@ -153,10 +153,10 @@ std::vector<KeywordRow>& Rows() {
       {24, P({u"STOPWAV"}), StopWavCommand},
       {25, P({u"KSPSET"}), KspSetCommand},
       {26, P({u"OVERPIC"}), OverPicCommand},
-      {27, P({u"KOUKASP"}), KoukaSpCommand},
-      {28, P({u"DELKOUKASP"}), DelKoukaSpCommand},
-      {29, P({u"KOUKA"}), KoukaCommand},
-      {30, P({u"DELKOUKA"}), DelKoukaCommand},
+      {27, P({u"KOUKASP"}), DisplayEffectSpeedCommand},
+      {28, P({u"DELKOUKASP"}), EraseEffectSpeedCommand},
+      {29, P({u"KOUKA"}), DisplayEffectCommand},
+      {30, P({u"DELKOUKA"}), EraseEffectCommand},
       {31, P({u"//"}), CommentLine},
       {32, P({u"SAVEPIC"}), SavePicCommand},
       {33, P({u"CTRLBOX"}), CtrlBoxCommand},
@@ -195,9 +195,9 @@ std::vector<KeywordRow>& Rows() {
       {66, P({u"FONTNO"}), FontNoCommand},
       {67, P({u"CURRENTX"}), CurrentXCommand},
       {68, P({u"CURRENTY"}), CurrentYCommand},
-      {69, P({u"KAGE"}), KageCommand},
-      {70, P({u"ZUREX"}), ZureXCommand},
-      {71, P({u"ZUREY"}), ZureYCommand},
+      {69, P({u"KAGE"}), DecorationCommand},
+      {70, P({u"ZUREX"}), DecorationOffsetXCommand},
+      {71, P({u"ZUREY"}), DecorationOffsetYCommand},
   };
   return rows;
 }
@@ -242,9 +242,9 @@ void StartRun() {
   core::SurfaceState& surf = core::Surfaces();
   m.InText = false;
   m.TextLeft = 0;
-  m.KageMode = TextDecoration::None;
-  m.ZureX = 5;
-  m.ZureY = 3;
+  m.Decoration = TextDecoration::None;
+  m.DecorationOffsetX = 5;
+  m.DecorationOffsetY = 3;
   m.LineDelayMs = 0;
   m.ErrorsIgnored = 0;
 
@@ -305,7 +305,7 @@ void ReadAndRun() {
       complete = true;
     } else if (length == 1 && first == '\n') {
       complete = true;
-    } else if (length == 1 && first == '\t' && (m.TabWidth > 0 || IsOutline(m.KageMode))) {
+    } else if (length == 1 && first == '\t' && (m.TabWidth > 0 || IsOutline(m.Decoration))) {
       if (m.TabWidth == 0) m.TabWidth = 6;
       // The stops fall on whole widths.
       const auto width = static_cast<qsizetype>(std::max(1.0, platform::RoundHalfEven(m.TabWidth)));
@@ -439,7 +439,7 @@ void EnterExitPath() {
   screen.tickerTimer.SetEnabled(false);
   mainWin.tickerLabel.SetVisible(false);
   mainWin.tickerTimer.SetEnabled(false);
-  core::SetTelopOnceRunning(false);
+  core::SetTickerOnceRunning(false);
 
   screen.yesButton.SetVisible(false);
   screen.noButton.SetVisible(false);

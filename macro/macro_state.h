@@ -23,8 +23,8 @@ enum class TextDecoration : std::int16_t { None, Shadow, DarkOutline, LightOutli
 
 // The decoration's number in a macro line ("KAGE=2"), and back: a value other than
 // exactly 0..3 gives none.
-inline int KageModeNumber(TextDecoration decoration) { return static_cast<int>(decoration); }
-inline TextDecoration KageModeOfValue(double v) {
+inline int DecorationNumber(TextDecoration decoration) { return static_cast<int>(decoration); }
+inline TextDecoration DecorationOfValue(double v) {
   return v == 1   ? TextDecoration::Shadow
          : v == 2 ? TextDecoration::DarkOutline
          : v == 3 ? TextDecoration::LightOutline
@@ -43,9 +43,9 @@ struct MacroState {
   // ---- one run (reset at its start) -----------------------------------------------------
   bool InText = false;  // after the text marker: the lines are text
   double TextLeft = 0;  // text left edge, pixels from the text origin
-  TextDecoration KageMode = TextDecoration::None;
-  double ZureX = 5;  // shadow offset or outline width
-  double ZureY = 3;
+  TextDecoration Decoration = TextDecoration::None;
+  double DecorationOffsetX = 5;  // shadow offset or outline width
+  double DecorationOffsetY = 3;
   double LineDelayMs = 0;
   int LoopCount = 0;
   long long LoopPosition = 0;  // byte position in the file
@@ -123,9 +123,9 @@ void FontSizeCommand();
 void FontNoCommand();
 void CurrentXCommand();
 void CurrentYCommand();
-void KageCommand();
-void ZureXCommand();
-void ZureYCommand();
+void DecorationCommand();
+void DecorationOffsetXCommand();
+void DecorationOffsetYCommand();
 
 // Sets the face of a surface; a face that is not installed falls back to "ＭＳ ゴシック".
 void SetSurfaceFace(platform::PictureBox& box, const QString& face);

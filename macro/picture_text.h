@@ -18,8 +18,8 @@ namespace macro {
 void GradLine();
 
 // Draws GRAD(r1,g1,b1,r2,g2,b2,text) on both surfaces with the shadow or outline of
-// `kageMode`; an outline clamps zureX and zureY to 0..10 for the rest of the run.
-void ExecGradCommand(TextDecoration kageMode, double& zureX, double& zureY);
+// `decoration`; an outline clamps offsetX and offsetY to 0..10 for the rest of the run.
+void ExecGradCommand(TextDecoration decoration, double& offsetX, double& offsetY);
 
 // ---- rotated text ----------------------------------------------------------------------
 // The "TEXTOUT" row of the keyword chain: positions, shadow or outline and the text;

@@ -109,11 +109,11 @@ void StoreInRange(const std::function<void(short)>& store, double low, double hi
 }  // namespace
 
 void DownSizeCommand() { StoreInRange(core::SetPictureSizeMode, 0, 6); }
-void KoukaSpCommand() {
+void DisplayEffectSpeedCommand() {
   StoreInRange([](short v) { engine::SetEffectSpeeds(v, core::Settings().EraseEffectSpeed); }, -60,
                10);
 }
-void DelKoukaSpCommand() {
+void EraseEffectSpeedCommand() {
   StoreInRange([](short v) { engine::SetEffectSpeeds(core::Settings().DisplayEffectSpeed, v); },
                -60, 10);
 }
@@ -174,9 +174,9 @@ void ChooseEffect(platform::MenuArray& menu, double highest, short none) {
 }
 }  // namespace
 
-void KoukaCommand() { ChooseEffect(core::mainWindow().displayEffectMenu, 11, 11); }
+void DisplayEffectCommand() { ChooseEffect(core::mainWindow().displayEffectMenu, 11, 11); }
 
-void DelKoukaCommand() { ChooseEffect(core::mainWindow().eraseEffectMenu, 12, 12); }
+void EraseEffectCommand() { ChooseEffect(core::mainWindow().eraseEffectMenu, 12, 12); }
 
 void CtrlBoxCommand() {
   const double v = LineValue();

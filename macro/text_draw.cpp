@@ -177,11 +177,11 @@ void DrawTextAt(platform::PictureBox& box, const QString& text) {
   DrawTextAtOffsets(box, text, box.ForeColor(), std::span<const QPoint>(&here, 1));
 }
 
-QColor OutlineColour(TextDecoration kageMode) {
+QColor OutlineColour(TextDecoration decoration) {
   const short border = core::Settings().BorderColorIndex;
-  return border > 0                                ? platform::QBColor(border)
-         : kageMode == TextDecoration::DarkOutline ? platform::RGB(20, 20, 20)
-                                                   : platform::RGB(230, 230, 230);
+  return border > 0                                  ? platform::QBColor(border)
+         : decoration == TextDecoration::DarkOutline ? platform::RGB(20, 20, 20)
+                                                     : platform::RGB(230, 230, 230);
 }
 
 std::vector<QPoint> OutlineOffsets(int zx, int zy) {

@@ -49,7 +49,7 @@ void DrawTextAtOffsets(platform::PictureBox& box, const QString& text, const QCo
 
 // The outline of shadow modes 2 and 3: the border colour when one is chosen, else dark
 // (mode 2) or light (mode 3).
-QColor OutlineColour(TextDecoration kageMode);
+QColor OutlineColour(TextDecoration decoration);
 
 // The offsets an outline is drawn from: every (±i, ±j) up to (zx, zy), in drawing order.
 std::vector<QPoint> OutlineOffsets(int zx, int zy);

@@ -79,10 +79,10 @@ void GradLine() {
   MacroState& m = State();
   ShowSurface().SetCurrentX(core::Surfaces().TextOriginX + m.TextLeft);
   PreviewBox().SetCurrentX(m.TextLeft);
-  ExecGradCommand(m.KageMode, m.ZureX, m.ZureY);
+  ExecGradCommand(m.Decoration, m.DecorationOffsetX, m.DecorationOffsetY);
 }
 
-void ExecGradCommand(TextDecoration kageMode, double& zureX, double& zureY) {
+void ExecGradCommand(TextDecoration decoration, double& offsetX, double& offsetY) {
   MacroState& m = State();
   if (!m.MacroLineUpper.startsWith(QStringLiteral("GRAD"))) return;
   const GradLineArgs a = ParseGradLine(m.MacroLine, m.MacroLineUpper);
@@ -98,10 +98,10 @@ void ExecGradCommand(TextDecoration kageMode, double& zureX, double& zureY) {
   platform::PictureBox& p1 = PreviewBox();
   for (const QChar ch : text) {
     const QString one(ch);
-    if (kageMode == TextDecoration::Shadow) {
+    if (decoration == TextDecoration::Shadow) {
       const double x2 = p2.CurrentX(), y2 = p2.CurrentY();
       const double x1 = p1.CurrentX(), y1 = p1.CurrentY();
-      const QPoint shadow(static_cast<int>(zureX), static_cast<int>(zureY));
+      const QPoint shadow(static_cast<int>(offsetX), static_cast<int>(offsetY));
       p2.SetForeColor(platform::QBColor(0));
       p1.SetForeColor(platform::QBColor(0));
       DrawTextAtOffsets(p2, one, platform::QBColor(0), std::span<const QPoint>(&shadow, 1));
@@ -111,16 +111,16 @@ void ExecGradCommand(TextDecoration kageMode, double& zureX, double& zureY) {
       p1.SetCurrentX(x1);
       p1.SetCurrentY(y1);
     }
-    if (IsOutline(kageMode)) {
-      zureX = std::min(std::abs(zureX), 10.0);
-      zureY = std::min(std::abs(zureY), 10.0);
+    if (IsOutline(decoration)) {
+      offsetX = std::min(std::abs(offsetX), 10.0);
+      offsetY = std::min(std::abs(offsetY), 10.0);
       const double x2 = p2.CurrentX(), y2 = p2.CurrentY();
       const double x1 = p1.CurrentX(), y1 = p1.CurrentY();
-      const QColor outline = OutlineColour(kageMode);
+      const QColor outline = OutlineColour(decoration);
       p1.SetForeColor(outline);
       p2.SetForeColor(outline);
       const std::vector<QPoint> offsets =
-          OutlineOffsets(static_cast<int>(zureX), static_cast<int>(zureY));
+          OutlineOffsets(static_cast<int>(offsetX), static_cast<int>(offsetY));
       DrawTextAtOffsets(p2, one, outline, offsets);
       DrawTextAtOffsets(p1, one, outline, offsets);
       p2.SetCurrentX(x2);

@@ -25,8 +25,9 @@ void DrawMacroTextLine() {
   // does: buttons placed on successive lines stand a row apart.
   const QString line = m.MacroLine == QLatin1String("\n") ? QStringLiteral("\r") : m.MacroLine;
 
-  if (m.KageMode == TextDecoration::Shadow) {
-    const QPoint shadow(static_cast<int>(m.ZureX), static_cast<int>(m.ZureY));
+  if (m.Decoration == TextDecoration::Shadow) {
+    const QPoint shadow(static_cast<int>(m.DecorationOffsetX),
+                        static_cast<int>(m.DecorationOffsetY));
     p2.SetForeColor(platform::QBColor(0));
     DrawTextAtOffsets(p2, line, platform::QBColor(0), std::span<const QPoint>(&shadow, 1));
     p2.SetCurrentX(x2);
@@ -42,14 +43,14 @@ void DrawMacroTextLine() {
     p1.SetCurrentY(y1);
     p1.SetForeColor(textColour);
   }
-  if (IsOutline(m.KageMode)) {
-    m.ZureX = std::min(std::abs(m.ZureX), 10.0);
-    m.ZureY = std::min(std::abs(m.ZureY), 10.0);
-    const QColor outline = OutlineColour(m.KageMode);
+  if (IsOutline(m.Decoration)) {
+    m.DecorationOffsetX = std::min(std::abs(m.DecorationOffsetX), 10.0);
+    m.DecorationOffsetY = std::min(std::abs(m.DecorationOffsetY), 10.0);
+    const QColor outline = OutlineColour(m.Decoration);
     p1.SetForeColor(outline);
     p2.SetForeColor(outline);
-    const std::vector<QPoint> offsets =
-        OutlineOffsets(static_cast<int>(m.ZureX), static_cast<int>(m.ZureY));
+    const std::vector<QPoint> offsets = OutlineOffsets(static_cast<int>(m.DecorationOffsetX),
+                                                       static_cast<int>(m.DecorationOffsetY));
     DrawTextAtOffsets(p2, line, outline, offsets);
     p2.SetCurrentX(x2);
     p2.SetCurrentY(y2);

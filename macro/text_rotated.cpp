@@ -215,27 +215,27 @@ void TextOutLine() {
     p1.SetForeColor(text);
   };
 
-  if (m.KageMode == TextDecoration::Shadow) {
+  if (m.Decoration == TextDecoration::Shadow) {
     surf.TextColor = static_cast<int>(platform::ToBgr(p1.ForeColor()));
     p2.SetForeColor(platform::QBColor(0));
-    p2.SetCurrentX(x2 + m.ZureX);
-    p2.SetCurrentY(y2 + m.ZureY);
+    p2.SetCurrentX(x2 + m.DecorationOffsetX);
+    p2.SetCurrentY(y2 + m.DecorationOffsetY);
     p1.SetForeColor(platform::RGB(20, 20, 20));
-    p1.SetCurrentX(x1 + m.ZureX);
-    p1.SetCurrentY(y1 + m.ZureY);
+    p1.SetCurrentX(x1 + m.DecorationOffsetX);
+    p1.SetCurrentY(y1 + m.DecorationOffsetY);
     ExecTextOutCommand(std::span<const QPoint>(&here, 1));
     backToBase();
   }
-  if (IsOutline(m.KageMode)) {
-    m.ZureX = std::abs(m.ZureX);
-    m.ZureY = std::abs(m.ZureY);
-    m.ZureY = std::min(m.ZureY, 10.0);
-    m.ZureX = std::min(m.ZureX, 10.0);
-    const QColor outline = OutlineColour(m.KageMode);
+  if (IsOutline(m.Decoration)) {
+    m.DecorationOffsetX = std::abs(m.DecorationOffsetX);
+    m.DecorationOffsetY = std::abs(m.DecorationOffsetY);
+    m.DecorationOffsetY = std::min(m.DecorationOffsetY, 10.0);
+    m.DecorationOffsetX = std::min(m.DecorationOffsetX, 10.0);
+    const QColor outline = OutlineColour(m.Decoration);
     p1.SetForeColor(outline);
     p2.SetForeColor(outline);
-    const std::vector<QPoint> offsets =
-        OutlineOffsets(static_cast<int>(m.ZureX), static_cast<int>(m.ZureY));
+    const std::vector<QPoint> offsets = OutlineOffsets(static_cast<int>(m.DecorationOffsetX),
+                                                       static_cast<int>(m.DecorationOffsetY));
     ExecTextOutCommand(offsets);
     backToBase();
   }

@@ -182,19 +182,19 @@ void CurrentYCommand() {
   ConsumeLine();
 }
 
-void KageCommand() {
+void DecorationCommand() {
   const double v = LineValue();
-  State().KageMode = KageModeOfValue(v);
+  State().Decoration = DecorationOfValue(v);
   ConsumeLine();
 }
 
-void ZureXCommand() {
-  State().ZureX = IntPlusTenth(LineValue());
+void DecorationOffsetXCommand() {
+  State().DecorationOffsetX = IntPlusTenth(LineValue());
   ConsumeLine();
 }
 
-void ZureYCommand() {
-  State().ZureY = IntPlusTenth(LineValue());
+void DecorationOffsetYCommand() {
+  State().DecorationOffsetY = IntPlusTenth(LineValue());
   ConsumeLine();
 }
 

@@ -73,7 +73,7 @@ void Register() {
   Windows().MakeMainWindow = []() -> MainWindow* { return new MainWindowLifecycle; };
   // The text viewer is closed as its close box would close it; a viewer that is gone
   // already raises an error, so that CloseTextViewer keeps its task id.
-  Windows().CloseTextViewerWindow = [] { platform::CloseTextEditor(Paths().NotepadTaskId); };
+  Windows().CloseTextViewerWindow = [] { platform::CloseTextEditor(Paths().TextViewerTaskId); };
   engine::RegisterWindowCalls();
   sound::RegisterWindowCalls();
   listeditor::RegisterWindowCalls();

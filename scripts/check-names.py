@@ -6,7 +6,8 @@ named with a designer prefix (cmdOK, txtName, lstFiles, frmMain), a numbered for
 of the designer's names listed below as a whole identifier, or a file named after one; and
 on a name taken from another runtime: its conversions (CInt, CLng, CStr, ...), its handles
 (hWnd, hDC, HWND, ...) and routines (an event pump, an imaging library's start-up, a media
-command's reply, drag-and-drop events, argument passing, the play-sound calls and flags).
+command's reply, drag-and-drop events, argument passing, the play-sound calls and flags);
+and on a romanised macro word or a desktop program's name in an identifier.
 Windows, controls and handlers are named by role. Texts in quotes are the program's own and
 are not looked at (a macro's keyword "menu1" is one).
 Usage: check-names.py [--root DIR] (default: the repository holding this script)."""
@@ -106,6 +107,10 @@ RUNTIME = re.compile(
     r"|MODUL[E]|BRUS[H]|RG[N]|ANDL[E])|LP(?:CSTR|STR|VOID))\b")
 # A form's local by number (f1, f4) is a C++ name only: a shell's "cut -f1" is none.
 CPP_NAMES_BY_PATTERN = [r"f[0-9]+"]
+# Romanised macro words and a desktop program's name inside an identifier: the macro's
+# keywords stay in its quoted texts, an identifier says the role in English.
+ROMANISED = re.compile(r"\b\w*(?:Telo[p]|Kag[e]|Zur[e]|Kouk[a]|Notepa[d])\w*"
+                       r"|\b(?:telo[p]|kag[e]|zur[e]|kouk[a])(?:[A-Z0-9_]\w*)?\b")
 
 
 def whole(names):
@@ -139,6 +144,7 @@ for path in files:
         hits = {m.start(): m.group(0) for m in DESIGNER.finditer(line)}
         hits.update({m.start(): m.group(0) for m in LISTED.finditer(line)})
         hits.update({m.start(): m.group(0) for m in RUNTIME.finditer(line)})
+        hits.update({m.start(): m.group(0) for m in ROMANISED.finditer(line)})
         if path.endswith((".cpp", ".h")):
             hits.update({m.start(): m.group(0) for m in CPP_LISTED.finditer(line)})
         for _, name in sorted(hits.items()):

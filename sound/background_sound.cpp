@@ -238,7 +238,7 @@ void StopShowMedia() {
     TryStep([main] {
       if (main) main->tickerTimer.SetEnabled(false);
     });
-    core::SetTelopOnceRunning(false);
+    core::SetTickerOnceRunning(false);
   }
 
   TryStep([] { platform::PlayEffectSound(QString(), 0); });

@@ -236,30 +236,30 @@ TEST_F(ExitRoutinesTest, ForgetSoundRecorderEmptiesThePath) {
 TEST_F(ExitRoutinesTest, CloseTextViewerClosesTheViewerOfAMacroFile) {
   int closed = 0;
   core::Windows().CloseTextViewerWindow = [&] { ++closed; };
-  core::Paths().NotepadTextPath = "/p/a.txt";
-  core::Paths().NotepadTaskId = 12;
+  core::Paths().TextViewerPath = "/p/a.txt";
+  core::Paths().TextViewerTaskId = 12;
   core::CloseTextViewer();
   EXPECT_EQ(closed, 1);
-  EXPECT_TRUE(core::Paths().NotepadTextPath.isEmpty());
-  EXPECT_EQ(core::Paths().NotepadTaskId, 0);
+  EXPECT_TRUE(core::Paths().TextViewerPath.isEmpty());
+  EXPECT_EQ(core::Paths().TextViewerTaskId, 0);
 }
 
 TEST_F(ExitRoutinesTest, CloseTextViewerLeavesAViewerOfAHelpTextOpen) {
   int closed = 0;
   core::Windows().CloseTextViewerWindow = [&] { ++closed; };
-  core::Paths().NotepadTaskId = 12;  // a help text: no macro file path
+  core::Paths().TextViewerTaskId = 12;  // a help text: no macro file path
   core::CloseTextViewer();
   EXPECT_EQ(closed, 0);
-  EXPECT_EQ(core::Paths().NotepadTaskId, 12);
+  EXPECT_EQ(core::Paths().TextViewerTaskId, 12);
 }
 
 TEST_F(ExitRoutinesTest, CloseTextViewerThatFailsStillForgetsThePath) {
   core::Windows().CloseTextViewerWindow = [] { throw platform::ProgramError(5, "gone"); };
-  core::Paths().NotepadTextPath = "/p/a.txt";
-  core::Paths().NotepadTaskId = 12;
+  core::Paths().TextViewerPath = "/p/a.txt";
+  core::Paths().TextViewerTaskId = 12;
   EXPECT_NO_THROW(core::CloseTextViewer());
-  EXPECT_TRUE(core::Paths().NotepadTextPath.isEmpty());
-  EXPECT_EQ(core::Paths().NotepadTaskId, 12);
+  EXPECT_TRUE(core::Paths().TextViewerPath.isEmpty());
+  EXPECT_EQ(core::Paths().TextViewerTaskId, 12);
 }
 
 // --- QuickSortStrings -----------------------------------------------------------------

@@ -308,7 +308,7 @@ class HelpTest : public FileMenuTest {
   void TearDown() override {
     for (const char* name : {"Readme.txt", "マクロ.txt"})
       QFile::remove(AppFile(QString::fromUtf8(name)));
-    if (auto* e = platform::FindTextEditor(core::Paths().NotepadTaskId)) e->close();
+    if (auto* e = platform::FindTextEditor(core::Paths().TextViewerTaskId)) e->close();
     FileMenuTest::TearDown();
   }
 };
@@ -318,7 +318,7 @@ TEST_F(HelpTest, HelpTextOpensInTheTextViewerOrWarns) {
   WriteBytes(AppFile(QStringLiteral("Readme.txt")), platform::ToCp932(QStringLiteral("説明\r\n")));
   QFile::remove(AppFile(QStringLiteral("マクロ.txt")));
   listeditor::onReadmeClicked(f);
-  const short id = core::Paths().NotepadTaskId;
+  const short id = core::Paths().TextViewerTaskId;
   ASSERT_NE(id, 0);
   platform::TextEditorWindow* viewer = platform::FindTextEditor(id);
   ASSERT_NE(viewer, nullptr);
@@ -330,31 +330,31 @@ TEST_F(HelpTest, HelpTextOpensInTheTextViewerOrWarns) {
   EXPECT_EQ(dialogs_.Calls()[0].text, QStringLiteral("マクロ.txtが読込めません。"));
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("読込みエラー"));
   EXPECT_EQ(dialogs_.Calls()[0].icon, platform::kIconExclamation);
-  EXPECT_EQ(core::Paths().NotepadTaskId, id);
+  EXPECT_EQ(core::Paths().TextViewerTaskId, id);
 }
 
 TEST_F(HelpTest, ExitClosesTheViewerOnlyAfterAMacroFileWasOpened) {
   Main();
   WriteBytes(AppFile(QStringLiteral("Readme.txt")), "a\r\n");
   listeditor::OpenHelpText(QStringLiteral("Readme.txt"));
-  const short id = core::Paths().NotepadTaskId;
+  const short id = core::Paths().TextViewerTaskId;
   core::CloseTextViewer();  // no macro file was opened: the viewer stays
   EXPECT_NE(platform::FindTextEditor(id), nullptr);
 
-  core::Paths().NotepadTextPath = QStringLiteral("/pics/a.txt");
+  core::Paths().TextViewerPath = QStringLiteral("/pics/a.txt");
   core::CloseTextViewer();
   EXPECT_EQ(platform::FindTextEditor(id), nullptr);
-  EXPECT_EQ(core::Paths().NotepadTaskId, 0);
-  EXPECT_TRUE(core::Paths().NotepadTextPath.isEmpty());
+  EXPECT_EQ(core::Paths().TextViewerTaskId, 0);
+  EXPECT_TRUE(core::Paths().TextViewerPath.isEmpty());
 
   // A viewer closed by the user already: only the path is forgotten.
   listeditor::OpenHelpText(QStringLiteral("Readme.txt"));
-  const short again = core::Paths().NotepadTaskId;
+  const short again = core::Paths().TextViewerTaskId;
   platform::FindTextEditor(again)->close();
-  core::Paths().NotepadTextPath = QStringLiteral("/pics/a.txt");
+  core::Paths().TextViewerPath = QStringLiteral("/pics/a.txt");
   core::CloseTextViewer();
-  EXPECT_TRUE(core::Paths().NotepadTextPath.isEmpty());
-  EXPECT_EQ(core::Paths().NotepadTaskId, again);
+  EXPECT_TRUE(core::Paths().TextViewerPath.isEmpty());
+  EXPECT_EQ(core::Paths().TextViewerTaskId, again);
 }
 
 // The values the effect, sound, CD, header and text menus set are there again after the

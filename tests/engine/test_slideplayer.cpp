@@ -349,22 +349,22 @@ TEST_F(SlidePlayerTest, StoppedShowShowsNothing) {
 
 TEST_F(SlidePlayerTest, AOnePassTickerThatNoLongerMovesIsNotWaitedFor) {
   SetSlides(MakeSlides(1));
-  core::Flags().TelopOnceRunning = 1;  // its window closed: no ticker timer runs
+  core::Flags().TickerOnceRunning = 1;  // its window closed: no ticker timer runs
   Pass(1);
-  EXPECT_EQ(core::Flags().TelopOnceRunning, 0);
+  EXPECT_EQ(core::Flags().TickerOnceRunning, 0);
   EXPECT_EQ(PreviewSlide(), 1);
 }
 
 TEST_F(SlidePlayerTest, TheTickerWaitGivesTheSlideUpWhenStartIsEnabledAgain) {
   SetSlides(MakeSlides(1));
   core::MainWindow& mainWin = core::mainWindow();
-  core::Flags().TelopOnceRunning = 1;
+  core::Flags().TickerOnceRunning = 1;
   mainWin.tickerTimer.SetInterval(500);
   mainWin.tickerTimer.SetEnabled(true);
   QTimer::singleShot(30, &mainWin, [&mainWin] { mainWin.startButton.SetEnabled(true); });  // PAUSE
   Pass(1);
   EXPECT_EQ(PreviewSlide(), 0);
-  EXPECT_EQ(core::Flags().TelopOnceRunning, 0);
+  EXPECT_EQ(core::Flags().TickerOnceRunning, 0);
   EXPECT_FALSE(mainWin.tickerTimer.Enabled());
   EXPECT_EQ(core::Flags().SlideInProgress, 0);
 }

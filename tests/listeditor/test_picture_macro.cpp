@@ -83,23 +83,23 @@ TEST_F(PictureMacroTest, NewFilesFromTheUserHeaderOrTheBuiltInOneByteForByte) {
     if (c.header) test_support::WriteBytes(HeaderFile(), QByteArray(c.header));
     core::Settings().UserMacroHeader = core::YesNoOfNumber(c.headerOff);
     core::Paths().GeneratedMacroText = QString::fromUtf8(c.generated);
-    core::Paths().NotepadTaskId = 0;
+    core::Paths().TextViewerTaskId = 0;
     listeditor::SlideListWindow& w = WithRows({picture});
     w.deleteTextButton.SetEnabled(false);
 
     listeditor::EditPictureMacroFile();
 
     EXPECT_EQ(test_support::ReadBytes(macro), c.expected);
-    EXPECT_EQ(core::Paths().NotepadTextPath, macro);
+    EXPECT_EQ(core::Paths().TextViewerPath, macro);
     EXPECT_TRUE(w.deleteTextButton.Enabled());
     EXPECT_TRUE(Calls().empty());
     if (c.editorOpens) {
       ASSERT_EQ(TextWindows().size(), 1u);
       EXPECT_EQ(TextWindows()[0]->Path(), macro);
-      EXPECT_EQ(core::Paths().NotepadTaskId, TextWindows()[0]->TaskId());
+      EXPECT_EQ(core::Paths().TextViewerTaskId, TextWindows()[0]->TaskId());
     } else {
       EXPECT_TRUE(TextWindows().empty());
-      EXPECT_EQ(core::Paths().NotepadTaskId, 0);
+      EXPECT_EQ(core::Paths().TextViewerTaskId, 0);
     }
     CloseTextWindows();
   }
@@ -155,7 +155,7 @@ TEST_F(PictureMacroTest, AFolderThatTakesNoFileGivesTheMessageAndNoWindow) {
   EXPECT_EQ(Calls()[0].icon, platform::kIconExclamation);
   EXPECT_TRUE(TextWindows().empty());
   EXPECT_FALSE(w.deleteTextButton.Enabled());
-  EXPECT_EQ(core::Paths().NotepadTextPath,
+  EXPECT_EQ(core::Paths().TextViewerPath,
             core::Paths().LinkedFilesFolder + QStringLiteral("/a.txt"));
 }
 

@@ -180,7 +180,7 @@ TEST_F(LinkedTest, ResizingLeavesTheMacroTextOpen) {
   w.resize(w.width() + 40, w.height() + 40);
   w.onResize();
   EXPECT_EQ(TextWindows().size(), 1u);
-  EXPECT_FALSE(core::Paths().NotepadTextPath.isEmpty());
+  EXPECT_FALSE(core::Paths().TextViewerPath.isEmpty());
 }
 
 TEST_F(LinkedTest, RecordButtonOpensTheRecorderForTheSlideListWindow) {

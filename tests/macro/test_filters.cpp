@@ -206,9 +206,9 @@ TEST_F(FilterTest, SavePicInsideTheMainWindowDoesNothing) {
 TEST_F(FilterTest, AFilterWithoutAPictureIsAnErrorOfTheRun) {
   core::workWindow().imaging.ReleaseImage();
   Run({"GRAYSCALE", "KAGE=2"});
-  EXPECT_EQ(macro::KageModeNumber(M().KageMode), 0);
+  EXPECT_EQ(macro::DecorationNumber(M().Decoration), 0);
   Run({"[テキスト]", "GRAYSCALE", "KAGE=2"});
-  EXPECT_EQ(macro::KageModeNumber(M().KageMode), 2);
+  EXPECT_EQ(macro::DecorationNumber(M().Decoration), 2);
 }
 
 }  // namespace

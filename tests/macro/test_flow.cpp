@@ -16,7 +16,7 @@
 namespace macro_test {
 namespace {
 
-constexpr int kKageRow = 69;
+constexpr int kDecorationRow = 69;
 
 // A test clock that moves on by `stepMs` whenever events run, so that a wait ends after a
 // known number of its passes. After `limit` steps it stops the show: a wait that never
@@ -59,13 +59,13 @@ const QDateTime kNoon(QDate(2024, 5, 1), QTime(12, 0, 0));
 class FlowTest : public MacroTest {
  protected:
   // Counts the "KAGE" lines carried out.
-  void CountKage() {
-    Handle(kKageRow, [this] {
-      ++kage_;
+  void CountDecorationLines() {
+    Handle(kDecorationRow, [this] {
+      ++decorationLines_;
       macro::ConsumeLine();
     });
   }
-  int kage_ = 0;
+  int decorationLines_ = 0;
 };
 
 // Each case of a table below is named after its macro line.
@@ -86,7 +86,7 @@ TEST_P(FlowSleep, WaitsItsSecondsWithinRange) {
   // Each line has its own event pass; a wait may overrun by one pass.
   EXPECT_GE(clock.Moved(), c.waitsMs) << c.line;
   EXPECT_LE(clock.Moved(), c.waitsMs + 3 * 500) << c.line;
-  EXPECT_EQ(macro::KageModeNumber(M().KageMode), 2) << c.line;
+  EXPECT_EQ(macro::DecorationNumber(M().Decoration), 2) << c.line;
   EXPECT_EQ(core::Flags().MacroExitedEarly, 0) << c.line;
 }
 
@@ -131,7 +131,7 @@ TEST_P(FlowEndTime, LeavesTheSlideWithoutKeepingItInTheList) {
   Run({c.line, "KAGE=2"});
   EXPECT_GE(clock.Moved(), c.waitsMs) << c.line;
   EXPECT_EQ(core::Lists().CurrentSlideIndex, c.index) << c.line;
-  EXPECT_EQ(macro::KageModeNumber(M().KageMode), 0) << c.line;
+  EXPECT_EQ(macro::DecorationNumber(M().Decoration), 0) << c.line;
   EXPECT_EQ(core::Flags().MacroExitedEarly, 1) << c.line;
   EXPECT_EQ(core::mainWindow().slideTimer.Interval(), 100) << c.line;
 }
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Flow, FlowEndTime,
 
 TEST_F(FlowTest, EndTimeOutsideItsRangeLeavesTheRunGoing) {
   Run({"ENDTIME=601", "KAGE=2"});
-  EXPECT_EQ(macro::KageModeNumber(M().KageMode), 2);
+  EXPECT_EQ(macro::DecorationNumber(M().Decoration), 2);
   EXPECT_EQ(core::Flags().MacroExitedEarly, 0);
 }
 
@@ -164,7 +164,7 @@ TEST_P(FlowJumpDuringWait, EndsItThroughTheExitPath) {
   };
   Run({line, "KAGE=2"});
   EXPECT_LT(clock.Moved(), 1000) << line;
-  EXPECT_EQ(macro::KageModeNumber(M().KageMode), 0) << line;
+  EXPECT_EQ(macro::DecorationNumber(M().Decoration), 0) << line;
   EXPECT_EQ(core::Flags().MacroExitedEarly, 1) << line;
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 2) << line;
 }
@@ -186,7 +186,7 @@ TEST_P(FlowStopDuringSleep, EndsTheSleepAndTheRun) {
   };
   Run({"SLEEP=60", "KAGE=2"});
   EXPECT_LT(clock.Moved(), 1000);
-  EXPECT_EQ(macro::KageModeNumber(M().KageMode), 0);
+  EXPECT_EQ(macro::DecorationNumber(M().Decoration), 0);
   EXPECT_EQ(core::Flags().MacroExitedEarly, 0);
   EXPECT_EQ(core::Flags().JumpRequested, 0);
 }
@@ -235,9 +235,9 @@ class FlowLoop : public FlowTest,
 
 TEST_P(FlowLoop, RepeatsItsBlockByItsBytePosition) {
   const auto& [c, eol] = GetParam();
-  CountKage();
+  CountDecorationLines();
   Run(c.lines, QString::fromLatin1(eol));
-  EXPECT_EQ(kage_, c.passes) << c.name << (eol[0] == '\n' ? " LF" : " CR LF");
+  EXPECT_EQ(decorationLines_, c.passes) << c.name << (eol[0] == '\n' ? " LF" : " CR LF");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -293,7 +293,7 @@ TEST_P(FlowSkip, JumpsFromTheCurrentSlide) {
   Run({c.line, "KAGE=2"});
   EXPECT_EQ(core::Lists().CurrentSlideIndex, c.stored) << c.line;
   EXPECT_EQ(core::Flags().MacroExitedEarly, c.exited) << c.line;
-  EXPECT_EQ(macro::KageModeNumber(M().KageMode), c.exited ? 0 : 2) << c.line;
+  EXPECT_EQ(macro::DecorationNumber(M().Decoration), c.exited ? 0 : 2) << c.line;
 }
 
 // Slide 3 of 10; the slide timer adds one to the stored index.
@@ -308,7 +308,7 @@ TEST_F(FlowTest, ASkipOutsideTheIndexRangeEndsTheRunAsAnError) {
   Run({"SKIP=99999", "KAGE=2"});
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 1);
   EXPECT_EQ(core::Flags().MacroExitedEarly, 0);
-  EXPECT_EQ(macro::KageModeNumber(M().KageMode), 0);
+  EXPECT_EQ(macro::DecorationNumber(M().Decoration), 0);
 }
 
 struct EndCase {
@@ -325,7 +325,7 @@ TEST_P(FlowEndOne, EndsTheShowAfterThisSlide) {
   EXPECT_EQ(core::Flags().ShowEndRequested, c.ends) << c.line;
   EXPECT_EQ(core::Flags().OperationLocked, c.ends ? 0 : 1) << c.line;
   EXPECT_EQ(core::Flags().MacroExitedEarly, c.ends) << c.line;
-  EXPECT_EQ(macro::KageModeNumber(M().KageMode), c.ends ? 0 : 2) << c.line;
+  EXPECT_EQ(macro::DecorationNumber(M().Decoration), c.ends ? 0 : 2) << c.line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Flow, FlowEndOne,
@@ -348,7 +348,7 @@ TEST_F(FlowTest, ACommentLineDoesNothing) {
   Run({"//SLEEP=5", "//END=1", "KAGE=2"});
   EXPECT_LE(clock.Moved(), 300);
   EXPECT_EQ(core::Flags().ShowEndRequested, 0);
-  EXPECT_EQ(macro::KageModeNumber(M().KageMode), 2);
+  EXPECT_EQ(macro::DecorationNumber(M().Decoration), 2);
 }
 
 bool BlankCursor() {

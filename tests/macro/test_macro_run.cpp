@@ -61,20 +61,20 @@ TEST_F(MacroTest, TheMacroFileMayLieInTheLinkedFilesFolder) {
   file.write("Kage=3\r\n");
   file.close();
   macro::RunPictureMacro();
-  EXPECT_EQ(macro::KageModeNumber(M().KageMode), 3);
+  EXPECT_EQ(macro::DecorationNumber(M().Decoration), 3);
 }
 
 TEST_F(MacroTest, TheSlidePlayerReachesTheInterpreterThroughTheServices) {
   WriteMacro({"Kage=2"});
   core::TheServices().RunPictureMacro();
-  EXPECT_EQ(macro::KageModeNumber(M().KageMode), 2);
+  EXPECT_EQ(macro::DecorationNumber(M().Decoration), 2);
 }
 
 // Files that end in different ways, read to the last character.
 struct FileEndCase {
   const char* name;
   const char* bytes;
-  double kage;
+  double decoration;
 };
 const FileEndCase kFileEndCases[] = {
     {"no final line end", "Kage=1\r\nKage=2", 2},
@@ -89,7 +89,7 @@ TEST_P(FileEndTest, TheLastLineIsCarriedOutHoweverTheFileEnds) {
   const FileEndCase& c = GetParam();
   WriteMacroBytes(QByteArray(c.bytes));
   macro::RunPictureMacro();
-  EXPECT_EQ(macro::KageModeNumber(M().KageMode), c.kage) << c.name;
+  EXPECT_EQ(macro::DecorationNumber(M().Decoration), c.decoration) << c.name;
 }
 INSTANTIATE_TEST_SUITE_P(MacroTest, FileEndTest, ::testing::ValuesIn(kFileEndCases));
 
@@ -141,14 +141,14 @@ TEST_F(MacroTest, AnErrorInTheTextSectionDropsOnlyItsLine) {
   Handle(kMovieRow, [] { throw platform::ProgramError(53, QStringLiteral("no such movie")); });
   Run({"[テキスト]", "MOVIE=x.mp4", "Kage=2", "Kage=3"});
   // The line after the failing one is a line of its own.
-  EXPECT_EQ(macro::KageModeNumber(M().KageMode), 3);
+  EXPECT_EQ(macro::DecorationNumber(M().Decoration), 3);
   EXPECT_TRUE(M().MacroLine.isEmpty());
 }
 
 TEST_F(MacroTest, AnErrorBeforeTheTextSectionEndsTheRunQuietly) {
   Handle(kMovieRow, [] { throw platform::ProgramError(53, QStringLiteral("no such movie")); });
   Run({"Kage=1", "MOVIE=x.mp4", "Kage=2", "[テキスト]", "■"});
-  EXPECT_EQ(macro::KageModeNumber(M().KageMode), 1);
+  EXPECT_EQ(macro::DecorationNumber(M().Decoration), 1);
   EXPECT_EQ(Drawn(ShowSurface()), 0);
   EXPECT_EQ(core::Flags().MacroExitedEarly, 0);
   EXPECT_EQ(core::mainWindow().slideTimer.Interval(), 3000);
@@ -178,7 +178,7 @@ TEST_P(ExitPathTest, KeepsTheIndexInsideTheList) {
   });
   Run({"Skip=1", "Kage=2", "[テキスト]", "■"});
   EXPECT_EQ(core::Lists().CurrentSlideIndex, c.expected) << c.name;
-  EXPECT_EQ(macro::KageModeNumber(M().KageMode), 0) << c.name;
+  EXPECT_EQ(macro::DecorationNumber(M().Decoration), 0) << c.name;
   EXPECT_EQ(Drawn(ShowSurface()), 0) << c.name;
   EXPECT_EQ(core::Flags().MacroExitedEarly, 1);
   EXPECT_EQ(core::mainWindow().slideTimer.Interval(), 100);
@@ -216,7 +216,7 @@ TEST_F(MacroTest, StopDuringALineWaitEndsTheRunAtOnce) {
   DelayLines(*this, 60000);
   QTimer::singleShot(50, [] { core::Flags().ShowStopped = 1; });
   Run({"Delay=60", "[テキスト]", "■", "Kage=2"});
-  EXPECT_EQ(macro::KageModeNumber(M().KageMode), 0);
+  EXPECT_EQ(macro::DecorationNumber(M().Decoration), 0);
   EXPECT_EQ(core::Flags().MacroExitedEarly, 0);
 }
 
@@ -228,7 +228,7 @@ TEST_F(MacroTest, AJumpDuringALineWaitLeavesThroughTheExitPath) {
     core::Flags().LineDelayWaiting = 0;
   });
   Run({"Delay=60", "[テキスト]", "■", "Kage=2"});
-  EXPECT_EQ(macro::KageModeNumber(M().KageMode), 0);
+  EXPECT_EQ(macro::DecorationNumber(M().Decoration), 0);
   EXPECT_EQ(core::Flags().MacroExitedEarly, 1);
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 2);
 }

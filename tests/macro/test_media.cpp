@@ -22,7 +22,7 @@
 namespace macro_test {
 namespace {
 
-constexpr int kKageRow = 69;
+constexpr int kDecorationRow = 69;
 constexpr int kHangMs = 30000;  // only a hang gives up
 
 class MediaTest : public MacroTest {
@@ -121,14 +121,14 @@ TEST_F(MediaTest, PlayWavModeOneHoldsTheMacroForTheSoundOnly) {
   ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
   junk.write(QByteArray(3000, '\x5a'));
   junk.close();
-  std::vector<bool> playingAtKage;
-  Handle(kKageRow, [&] {
-    playingAtKage.push_back(platform::EffectSoundPlaying());
+  std::vector<bool> playingAtDecoration;
+  Handle(kDecorationRow, [&] {
+    playingAtDecoration.push_back(platform::EffectSoundPlaying());
     macro::ConsumeLine();
   });
   Run({"PLAYWAV(\"short.wav\",1)", "KAGE=1", "PLAYWAV(\"junk.wav\",1)", "KAGE=1",
        "PLAYWAV(\"missing.wav\",1)", "KAGE=1"});
-  EXPECT_EQ(playingAtKage, std::vector<bool>({false, false, false}));
+  EXPECT_EQ(playingAtDecoration, std::vector<bool>({false, false, false}));
 }
 
 // Each case of a table below is named after its macro line and the value before it.
@@ -233,7 +233,7 @@ TEST_F(MediaTest, AModeChosenRightAfterAFadeStaysSilentUntilTheNextSlide) {
 TEST_F(MediaTest, ASoundModeOutsideTheIntegerRangeEndsTheRun) {
   Run({"SOUNDSET=99999", "KAGE=2"});
   EXPECT_EQ(core::Settings().SoundMode, core::ShowSound::Silent);
-  EXPECT_EQ(macro::KageModeNumber(M().KageMode), 0);
+  EXPECT_EQ(macro::DecorationNumber(M().Decoration), 0);
 }
 
 struct VolumeCase {
@@ -317,7 +317,7 @@ TEST_F(MediaTest, FadeOutWithNothingPlayingStopsAtOnce) {
   EXPECT_FALSE(platform::EffectSoundPlaying());
   EXPECT_EQ(core::Sound().SoundFadedOut, 1);
   EXPECT_EQ(core::Sound().FadeOutRestartPending, 1);
-  EXPECT_EQ(macro::KageModeNumber(M().KageMode), 2);
+  EXPECT_EQ(macro::DecorationNumber(M().Decoration), 2);
 }
 
 TEST_F(MediaTest, AStopDuringTheFadeEndsTheRunThere) {
@@ -330,7 +330,7 @@ TEST_F(MediaTest, AStopDuringTheFadeEndsTheRunThere) {
   probe.start(0);
   Run({"FADEOUT=50", "KAGE=2"});
   probe.stop();
-  EXPECT_EQ(macro::KageModeNumber(M().KageMode), 0);
+  EXPECT_EQ(macro::DecorationNumber(M().Decoration), 0);
   EXPECT_EQ(core::Sound().SoundFadedOut, 0);
   EXPECT_EQ(core::Sound().MediaPlaying, 1);
 }
@@ -340,7 +340,7 @@ class MovieTest : public MediaTest {
   void SetUp() override {
     MediaTest::SetUp();
     test_support::CopyFixture("clip.mp4", File("Clip.mp4"));
-    Handle(kKageRow, [this] {
+    Handle(kDecorationRow, [this] {
       engine::MovieWindow* movie = engine::MovieWindowIfLoaded();
       movieUpAtNextLine_ = movie && movie->isVisible();
       macro::ConsumeLine();
@@ -413,7 +413,7 @@ TEST_F(MediaTest, ShellStartsTheProgramWithItsArgumentsAndNoShell) {
   ASSERT_TRUE(test_support::WaitFor([&] { return ReadLines(args).size() == 4; }, kHangMs));
   EXPECT_EQ(ReadLines(args), QStringList({"Alpha", "beta", "$HOME;touch", "Made"}));
   EXPECT_FALSE(QFile::exists(File("Made")));
-  EXPECT_EQ(macro::KageModeNumber(M().KageMode), 2);
+  EXPECT_EQ(macro::DecorationNumber(M().Decoration), 2);
   EXPECT_EQ(M().ErrorsIgnored, 0);
 }
 
@@ -435,7 +435,7 @@ class MediaShellRefused : public MediaTest, public ::testing::WithParamInterface
 TEST_P(MediaShellRefused, WithoutACommandOrAProgramDoesNothing) {
   const char* line = GetParam().line;
   Run({line, "KAGE=2"});
-  EXPECT_EQ(macro::KageModeNumber(M().KageMode), 2) << line;
+  EXPECT_EQ(macro::DecorationNumber(M().Decoration), 2) << line;
   EXPECT_EQ(M().ErrorsIgnored, 0) << line;
 }
 

@@ -178,7 +178,7 @@ class OutOfIntegerRangeTest : public MacroTest,
 TEST_P(OutOfIntegerRangeTest, AValueOutsideTheIntegerRangeIsAnError) {
   const char* line = GetParam();
   Run({line, "KAGE=2"});
-  EXPECT_EQ(macro::KageModeNumber(M().KageMode), 0) << line;
+  EXPECT_EQ(macro::DecorationNumber(M().Decoration), 0) << line;
   EXPECT_EQ(Settings().Borderless, 0) << line;
   EXPECT_EQ(Settings().OverlayMode, core::Overlay::None) << line;
 }

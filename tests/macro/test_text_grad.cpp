@@ -153,8 +153,8 @@ TEST_F(GradText, LightOutlineIsClampedToTenPixelsAndStaysSo) {
     EXPECT_EQ(At(*box, red.left() - 13, y), kBack);
     EXPECT_EQ(At(*box, red.right() + 13, y), kBack);
   }
-  EXPECT_EQ(M().ZureX, 10);
-  EXPECT_EQ(M().ZureY, 2);
+  EXPECT_EQ(M().DecorationOffsetX, 10);
+  EXPECT_EQ(M().DecorationOffsetY, 2);
 }
 
 TEST_F(GradText, ATextLineAfterItIsDrawnOverItInTheLastColour) {

@@ -212,7 +212,7 @@ TEST_F(RotatedText, OutlineReachesTenPixelsAfterANegativeWidth) {
     EXPECT_EQ(At(*box, text.center().x(), text.top() - 2), dark);
     EXPECT_EQ(At(*box, text.center().x(), text.top() - 6), kBack);
   }
-  EXPECT_EQ(M().ZureX, 10);
+  EXPECT_EQ(M().DecorationOffsetX, 10);
 }
 
 TEST_F(RotatedText, InTheTextSectionOnlyTheLineSpaceFollows) {

@@ -29,7 +29,9 @@ void ExpectColour(MacroTest&, const QColor& c) {
   EXPECT_EQ(core::mainWindow().previewBox.ForeColor(), c);
 }
 
-void ExpectKage(double v) { EXPECT_EQ(macro::KageModeNumber(macro::State().KageMode), v); }
+void ExpectDecoration(double v) {
+  EXPECT_EQ(macro::DecorationNumber(macro::State().Decoration), v);
+}
 
 void ExpectBoth(const std::function<void(platform::PictureBox&)>& check) {
   check(engine::showWindow().showSurface);
@@ -37,12 +39,12 @@ void ExpectBoth(const std::function<void(platform::PictureBox&)>& check) {
 }
 
 const StyleCase kStyleCases[] = {
-    {"KageFraction", {"KAGE=2", "Kage=1.5"}, [](MacroTest&) { ExpectKage(0); }},
-    {"KageTooLarge", {"KAGE=2", "Kage=4"}, [](MacroTest&) { ExpectKage(0); }},
-    {"KageNegative", {"KAGE=2", "Kage=-1"}, [](MacroTest&) { ExpectKage(0); }},
-    {"KageLowerCase", {"kage=2"}, [](MacroTest&) { ExpectKage(2); }},
-    {"KageMixedCaseBlanks", {"KaGe =  3"}, [](MacroTest&) { ExpectKage(3); }},
-    {"KageWithoutEquals", {"KAGE=2", "KAGE 3"}, [](MacroTest&) { ExpectKage(0); }},
+    {"DecorationFraction", {"KAGE=2", "Kage=1.5"}, [](MacroTest&) { ExpectDecoration(0); }},
+    {"DecorationTooLarge", {"KAGE=2", "Kage=4"}, [](MacroTest&) { ExpectDecoration(0); }},
+    {"DecorationNegative", {"KAGE=2", "Kage=-1"}, [](MacroTest&) { ExpectDecoration(0); }},
+    {"DecorationLowerCase", {"kage=2"}, [](MacroTest&) { ExpectDecoration(2); }},
+    {"DecorationMixedCaseBlanks", {"KaGe =  3"}, [](MacroTest&) { ExpectDecoration(3); }},
+    {"DecorationWithoutEquals", {"KAGE=2", "KAGE 3"}, [](MacroTest&) { ExpectDecoration(0); }},
     {"QbColorTooLarge",
      {"QBColor=16"},
      [](MacroTest& t) { ExpectColour(t, platform::QBColor(10)); }},
@@ -122,26 +124,26 @@ const StyleCase kStyleCases[] = {
     {"TabTooSmall", {"Tab=1"}, [](MacroTest&) { EXPECT_EQ(macro::State().TabWidth, 2); }},
     {"TabTooLarge", {"Tab=12"}, [](MacroTest&) { EXPECT_EQ(macro::State().TabWidth, 10); }},
     {"TabNotRounded", {"Tab=4.5"}, [](MacroTest&) { EXPECT_EQ(macro::State().TabWidth, 4.5); }},
-    {"ZureIntPlusTenth",
+    {"DecorationOffsetIntPlusTenth",
      {"ZureX=2.95", "ZureY=2.85"},
      [](MacroTest&) {
-       EXPECT_EQ(macro::State().ZureX, 3);
-       EXPECT_EQ(macro::State().ZureY, 2);
+       EXPECT_EQ(macro::State().DecorationOffsetX, 3);
+       EXPECT_EQ(macro::State().DecorationOffsetY, 2);
      }},
-    {"ZureNegativeHalf",
+    {"DecorationOffsetNegativeHalf",
      {"ZureX=-0.5", "ZureY=-3"},
      [](MacroTest&) {
-       EXPECT_EQ(macro::State().ZureX, -1);
-       EXPECT_EQ(macro::State().ZureY, -3);
+       EXPECT_EQ(macro::State().DecorationOffsetX, -1);
+       EXPECT_EQ(macro::State().DecorationOffsetY, -3);
      }},
-    {"ZureLargeBeforeTextStays",
+    {"DecorationOffsetLargeBeforeTextStays",
      {"Kage=2", "ZureX=50"},
-     [](MacroTest&) { EXPECT_EQ(macro::State().ZureX, 50); }},
-    {"ZureLargeInTextCapped",
+     [](MacroTest&) { EXPECT_EQ(macro::State().DecorationOffsetX, 50); }},
+    {"DecorationOffsetLargeInTextCapped",
      {"Kage=2", "[テキスト]", "ZureX=50", "ZureY=-4"},
      [](MacroTest&) {
-       EXPECT_EQ(macro::State().ZureX, 10);
-       EXPECT_EQ(macro::State().ZureY, 4);
+       EXPECT_EQ(macro::State().DecorationOffsetX, 10);
+       EXPECT_EQ(macro::State().DecorationOffsetY, 4);
      }},
     {"CurrentXFiveCharacters",
      {"CurrentX=123456"},
@@ -227,7 +229,7 @@ TEST_P(TooLongNumberTest, IsClampedAndTheMacroGoesOn) {
     EXPECT_EQ(TextColour(), c.colour);
   else
     EXPECT_FALSE(Bounds(ShowSurface(), c.colour, 2).isEmpty()) << "the gradient text is not drawn";
-  EXPECT_EQ(macro::KageModeNumber(M().KageMode), 2)
+  EXPECT_EQ(macro::DecorationNumber(M().Decoration), 2)
       << "the macro stopped at " << c.line.left(4).toStdString();
 }
 

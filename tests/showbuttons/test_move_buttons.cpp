@@ -221,7 +221,7 @@ TEST_F(ButtonsTest, AMacroPlacesMovesAndRemovesAButton) {
   Run({"CURRENTX=10", "CURRENTY=20", R"(PICPB05(0,"b.png"))", "MOVPB05(15,5)", "KAGE=2",
        R"(PICPB05(0,""))"});
   EXPECT_EQ(pauses_.size(), 15u);
-  EXPECT_EQ(macro::KageModeNumber(M().KageMode), 2);
+  EXPECT_EQ(macro::DecorationNumber(M().Decoration), 2);
   EXPECT_FALSE(Show(5).Visible());
   EXPECT_EQ(ShowAt(5), QPoint(25, 25));
   EXPECT_EQ(At(ShowSurface(), 30, 30), kYellow);  // removed where it ended

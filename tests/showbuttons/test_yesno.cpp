@@ -10,14 +10,14 @@
 namespace buttons_test {
 namespace {
 
-constexpr int kKageRow = 69;
+constexpr int kDecorationRow = 69;
 
 class YesNoTest : public ClicksTest {
  public:
   void SetUp() override {
     ClicksTest::SetUp();
     wentOn_ = false;
-    Handle(kKageRow, [this] {
+    Handle(kDecorationRow, [this] {
       wentOn_ = true;
       macro::ConsumeLine();
     });

@@ -360,7 +360,7 @@ TEST_F(SoundTest, StopDuringAShowSilencesBothPlayersAndTheMovieButKeepsTheTicker
   core::mainWindow().SetCaption(QStringLiteral("pic.jpg"));
   core::mainWindow().tickerLabel.SetCaption(QStringLiteral("ticker"));
   core::mainWindow().tickerTimer.SetEnabled(true);
-  core::Flags().TelopOnceRunning = 1;
+  core::Flags().TickerOnceRunning = 1;
   PlayOn(BackgroundPlayer(), Wav("a.wav", 2000));
   PlayOn(LinkedSoundPlayer(), Wav("b.wav", 2000));
   platform::PlayEffectSound(Wav("fx.wav", 2000), platform::kEffectReturnAtOnce);
@@ -384,7 +384,7 @@ TEST_F(SoundTest, StopDuringAShowSilencesBothPlayersAndTheMovieButKeepsTheTicker
   EXPECT_EQ(core::mainWindow().Caption(), QStringLiteral("pic.jpg"));
   EXPECT_EQ(core::mainWindow().tickerLabel.Caption(), QStringLiteral("ticker"));
   EXPECT_TRUE(core::mainWindow().tickerTimer.Enabled());
-  EXPECT_EQ(core::Flags().TelopOnceRunning, 1);
+  EXPECT_EQ(core::Flags().TickerOnceRunning, 1);
   core::mainWindow().tickerTimer.SetEnabled(false);
 }
 
@@ -419,7 +419,7 @@ TEST_F(SoundTest, StopWithNoShowPutsTheCaptionBackAndClearsTheTickers) {
   screen.tickerTimer.SetEnabled(true);
   core::mainWindow().tickerLabel.SetCaption(QStringLiteral("scrolling"));
   core::mainWindow().tickerTimer.SetEnabled(true);
-  core::Flags().TelopOnceRunning = 1;
+  core::Flags().TickerOnceRunning = 1;
 
   struct Case {
     QString file;
@@ -437,7 +437,7 @@ TEST_F(SoundTest, StopWithNoShowPutsTheCaptionBackAndClearsTheTickers) {
   EXPECT_TRUE(core::mainWindow().tickerLabel.Caption().isEmpty());
   EXPECT_FALSE(core::mainWindow().tickerLabel.Visible());
   EXPECT_FALSE(core::mainWindow().tickerTimer.Enabled());
-  EXPECT_EQ(core::Flags().TelopOnceRunning, 0);
+  EXPECT_EQ(core::Flags().TickerOnceRunning, 0);
   engine::ResetShowWindow();
 }
 

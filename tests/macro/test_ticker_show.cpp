@@ -13,7 +13,7 @@
 #include "engine/slideplayer.h"
 #include "macro/macro.h"
 #include "macro/macro_state.h"
-#include "macro/telop.h"
+#include "macro/ticker.h"
 #include "platform/cp932.h"
 #include "tests/engine/test_slideplayer_fixture.h"
 
@@ -68,14 +68,14 @@ TEST_F(TickerInAShow, TheNextSlideFollowsOnlyAfterTheOnePass) {
   std::vector<Seen> seen;
   old_ = macro::SetKeywordHandler(31, [&] {
     seen.push_back({core::mainWindow().tickerTimer.Enabled(),
-                    core::mainWindow().tickerLabel.Visible(), core::Flags().TelopOnceRunning});
+                    core::mainWindow().tickerLabel.Visible(), core::Flags().TickerOnceRunning});
     macro::ConsumeLine();
   });
 
   Pass(1);
   EXPECT_EQ(PreviewSlide(), 1);
   // The macro has ended; its ticker scrolls on.
-  EXPECT_EQ(core::Flags().TelopOnceRunning, 1);
+  EXPECT_EQ(core::Flags().TickerOnceRunning, 1);
   EXPECT_TRUE(core::mainWindow().tickerTimer.IsRunning());
   EXPECT_EQ(core::mainWindow().tickerLabel.Caption(), QStringLiteral("お知らせ"));
 
@@ -84,7 +84,7 @@ TEST_F(TickerInAShow, TheNextSlideFollowsOnlyAfterTheOnePass) {
   int slideDuringTicks = -1;
   QTimer::singleShot(0, [&] {
     slideDuringTicks = PreviewSlide();
-    while (core::Flags().TelopOnceRunning == 1 && ticks < 1000) {
+    while (core::Flags().TickerOnceRunning == 1 && ticks < 1000) {
       macro::onMainWindowTickerTimerTick();
       ++ticks;
     }
@@ -152,7 +152,7 @@ TEST_F(TickerInAShow, TheSurfaceUnderTheLabelIsRepaintedOnlyWhereItMoved) {
   macro::State().MacroLineUpper = macro::MacroUpper(macro::State().MacroLine);
   p2.SetCurrentY(35);
   p2.SetFontSize(28);
-  macro::ExecTelopCommand();
+  macro::ExecTickerCommand();
   platform::ProcessPendingEvents();
 
   PaintRecorder recorder(&p2);

@@ -5,7 +5,7 @@
 // image: as it moves, the window system repaints the surface only where the label was and
 // where it is now, from the surface's own image, so text drawn on it after the text marker
 // comes back as it was.
-#include "macro/telop.h"
+#include "macro/ticker.h"
 
 #include <QFont>
 #include <algorithm>
@@ -92,22 +92,22 @@ void ConnectTick(platform::Timer& timer, void (*tick)()) {
 
 // A tick: one step to the left; past the left edge the pass ends.
 void Tick(const Side& side) {
-  TelopState& t = Telop();
+  TickerState& t = Ticker();
   core::RunFlags& f = core::Flags();
   const int top = side.label.y() - platform::ContainerOrigin(side.label.parentWidget()).y();
-  const int left = LabelLeft(side.label) - t.TelopStep;
+  const int left = LabelLeft(side.label) - t.TickerStep;
   MoveLabel(side.label, left, top);
   if (left >= -side.label.width()) return;
 
-  if (f.TelopOnceRunning) {
+  if (f.TickerOnceRunning) {
     if (engine::ShowWindow* screen = engine::ShowWindowIfLoaded())
       screen->tickerLabel.SetCaption(QString());
     core::mainWindow().tickerLabel.SetCaption(QString());
     side.label.SetVisible(false);
     side.timer.SetEnabled(false);
-    core::SetTelopOnceRunning(false);
+    core::SetTickerOnceRunning(false);
   } else {
-    side.label.SetCaption(t.TelopText);
+    side.label.SetCaption(t.TickerText);
     MoveLabel(side.label, SurfaceWidthPixels(side.surface), top);
   }
 }
@@ -131,7 +131,7 @@ void MoveMainWindowTicker() {
 
 // Starts the ticker on one side, or gives a running one its new row, text and pace.
 void StartOn(const Side& side, const QString& text, int interval, void (*tick)()) {
-  TelopState& t = Telop();
+  TickerState& t = Ticker();
   platform::Label& label = side.label;
   platform::PictureBox& surface = side.surface;
   label.SetAutoSize(true);
@@ -154,11 +154,11 @@ void StartOn(const Side& side, const QString& text, int interval, void (*tick)()
       label.adjustSize();
     });
   }
-  if (core::Flags().TelopOnceRunning) {
+  if (core::Flags().TickerOnceRunning) {
     label.SetCaption(label.Caption() + text);
   } else {
     if (label.Caption().isEmpty()) label.SetCaption(text);
-    t.TelopText = text;
+    t.TickerText = text;
   }
   label.SetVisible(true);
   ConnectTick(side.timer, tick);
@@ -168,8 +168,8 @@ void StartOn(const Side& side, const QString& text, int interval, void (*tick)()
 
 }  // namespace
 
-TelopState& Telop() {
-  static TelopState state;
+TickerState& Ticker() {
+  static TickerState state;
   return state;
 }
 
@@ -194,18 +194,18 @@ void StopTickers() {
   }
   mainWin.tickerLabel.SetVisible(false);
   mainWin.tickerTimer.SetEnabled(false);
-  core::SetTelopOnceRunning(false);
+  core::SetTickerOnceRunning(false);
 }
 
-void ExecTelopCommand() {
+void ExecTickerCommand() {
   MacroState& m = State();
-  TelopState& t = Telop();
+  TickerState& t = Ticker();
   core::RunFlags& f = core::Flags();
-  t.TelopText.clear();
+  t.TickerText.clear();
   QString upper = m.MacroLineUpper;
   const qsizetype comment = upper.indexOf(QStringLiteral("//"));
   if (comment >= 0) upper.truncate(comment);
-  core::SetTelopOnceRunning(upper.left(6) == QStringLiteral("TELOP1"));
+  core::SetTickerOnceRunning(upper.left(6) == QStringLiteral("TELOP1"));
 
   const int p = Position(upper, QLatin1Char('('));
   const int c1 = Position(upper, QLatin1Char(','));
@@ -218,15 +218,15 @@ void ExecTelopCommand() {
   // Each step on its own: one that fails leaves its value as it was.
   if (c1 <= p) {
     interval = 100;
-    t.TelopStep = 100;
+    t.TickerStep = 100;
     Step("text", [&] { text = TrimBlanks(Mid(m.MacroLine, p + 1, r - p - 1)); });
   } else if (c2 == c1) {
     Step("interval", [&] { interval = Number(Mid(upper, p + 1, c1 - p - 1)); });
-    t.TelopStep = 100;
+    t.TickerStep = 100;
     Step("text", [&] { text = TrimBlanks(Mid(m.MacroLine, c1 + 1, r - c1 - 1)); });
   } else {
     Step("interval", [&] { interval = Number(Mid(upper, p + 1, c1 - p - 1)); });
-    Step("step", [&] { t.TelopStep = Number(Mid(upper, c1 + 1, c2 - c1 - 1)); });
+    Step("step", [&] { t.TickerStep = Number(Mid(upper, c1 + 1, c2 - c1 - 1)); });
     Step("text", [&] { text = TrimBlanks(Mid(m.MacroLine, c2 + 1, r - c2 - 1)); });
   }
   if (text.startsWith(QLatin1Char('"')))
@@ -235,7 +235,7 @@ void ExecTelopCommand() {
   if (!quoted.isEmpty()) text = quoted;
 
   interval = std::clamp(interval, 1, 1000);
-  t.TelopStep = static_cast<short>(std::clamp<int>(t.TelopStep, 1, 1000));
+  t.TickerStep = static_cast<short>(std::clamp<int>(t.TickerStep, 1, 1000));
 
   if (text.isEmpty()) {
     StopTickers();
@@ -248,8 +248,8 @@ void ExecTelopCommand() {
   }
 }
 
-void TelopCommandLine() {
-  if (!platform::TryStep([] { ExecTelopCommand(); }))
+void TickerCommandLine() {
+  if (!platform::TryStep([] { ExecTickerCommand(); }))
     qCWarning(lcMacro) << "TELOP line could not start the ticker";
   ConsumeLine();
 }

@@ -7,24 +7,24 @@
 namespace macro {
 
 // The ticker state both sides share.
-struct TelopState {
-  short TelopStep = 0;  // pixels the label moves at each tick (1..1000 once set)
-  QString TelopText;    // what a repeating ticker shows from its next pass on
+struct TickerState {
+  short TickerStep = 0;  // pixels the label moves at each tick (1..1000 once set)
+  QString TickerText;    // what a repeating ticker shows from its next pass on
 };
 
-TelopState& Telop();
+TickerState& Ticker();
 
-// The "TELOP" row of the keyword chain: ExecTelopCommand, then the line is consumed.
-void TelopCommandLine();
+// The "TELOP" row of the keyword chain: ExecTickerCommand, then the line is consumed.
+void TickerCommandLine();
 
 // Reads the TELOP line in MacroLine and starts, changes or stops the ticker.
-void ExecTelopCommand();
+void ExecTickerCommand();
 
 // The text between the first two double quotes of `line`; empty when a comma stands
 // before the first double quote or the line has fewer than two.
 QString GetFirstQuotedText(const QString& line);
 
-// Both tickers emptied, hidden and off; TelopOnceRunning = 0.
+// Both tickers emptied, hidden and off; TickerOnceRunning = 0.
 void StopTickers();
 
 // The tick handlers of ShowWindow.tickerTimer and MainWindow.tickerTimer: one step to the left.

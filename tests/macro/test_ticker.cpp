@@ -2,7 +2,7 @@
 // stands after chosen ticks, how passes end and repeat, and what stops it.
 #include "core/services.h"
 #include "engine/main_window_show.h"
-#include "macro/telop.h"
+#include "macro/ticker.h"
 #include "platform/events.h"
 #include "tests/macro/macro_fixture.h"
 #include "tests/support/case_name.h"
@@ -15,7 +15,7 @@ class Ticker : public MacroTest {
   void SetUp() override {
     MacroTest::SetUp();
     macro::StopTickers();
-    macro::Telop() = macro::TelopState{};
+    macro::Ticker() = macro::TickerState{};
   }
   void TearDown() override {
     macro::StopTickers();
@@ -34,7 +34,7 @@ class Ticker : public MacroTest {
   static void TickShow(int n = 1) {
     for (int i = 0; i < n; ++i) macro::ShowWindowTickerTick();
   }
-  static short OnceRunning() { return core::Flags().TelopOnceRunning; }
+  static short OnceRunning() { return core::Flags().TickerOnceRunning; }
 };
 
 // ---- what a line starts ------------------------------------------------------------------------
@@ -86,28 +86,28 @@ TEST_P(TickerLine, ArgumentsOfTheLine) {
     Run({"TELOP(1000,1,\"main\")"});
     ASSERT_TRUE(ShowTimer().Enabled() && MainTimer().Enabled());
   }
-  macro::Telop().TelopStep = 7;
+  macro::Ticker().TickerStep = 7;
   Run({QString::fromUtf8(c.line)});
   EXPECT_EQ(MainTimer().Enabled(), c.running);
   EXPECT_EQ(MainLabel().Visible(), c.running);
   EXPECT_EQ(MainLabel().Caption(), QString::fromUtf8(c.caption));
   if (c.running) {
     EXPECT_EQ(MainTimer().Interval(), c.intervalMs);
-    EXPECT_EQ(macro::Telop().TelopStep, c.step);
+    EXPECT_EQ(macro::Ticker().TickerStep, c.step);
   } else {
     EXPECT_FALSE(ShowTimer().Enabled());
     EXPECT_FALSE(ShowLabel().Visible());
     EXPECT_TRUE(ShowLabel().Caption().isEmpty());
   }
   EXPECT_EQ(OnceRunning(), c.once);
-  EXPECT_EQ(macro::Telop().TelopText,
+  EXPECT_EQ(macro::Ticker().TickerText,
             c.running && c.once == 0 ? QString::fromUtf8(c.caption) : QString());
   // The ticker outlives its macro.
   EXPECT_EQ(MainTimer().IsRunning(), c.running);
 }
 
 // Named by their place in the table and the line's letters and digits.
-INSTANTIATE_TEST_SUITE_P(Telop, TickerLine, ::testing::ValuesIn(kLineCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Ticker, TickerLine, ::testing::ValuesIn(kLineCases), [](const auto& info) {
   return std::to_string(info.index) + "_" + test_support::CaseName(info.param.line);
 });
 
@@ -184,7 +184,7 @@ TEST_P(TickerPass, EachTickMovesTheStepAndAPassEndsPastTheLeftEdge) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Telop, TickerPass, ::testing::Values(false, true), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Ticker, TickerPass, ::testing::Values(false, true), [](const auto& info) {
   return std::string(info.param ? "OnePass" : "Repeating");
 });
 

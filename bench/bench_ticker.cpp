@@ -19,7 +19,7 @@
 #include "engine/show_window.h"
 #include "macro/macro.h"
 #include "macro/macro_state.h"
-#include "macro/telop.h"
+#include "macro/ticker.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/events.h"
 #include "platform/fonts.h"
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
   m.MacroLine =
       QStringLiteral("TELOP(1,2,\"本日のお知らせ ─ the ticker at its shortest interval\")");
   m.MacroLineUpper = macro::MacroUpper(m.MacroLine);
-  macro::ExecTelopCommand();
+  macro::ExecTickerCommand();
   // The label's appearance is painted before the count begins.
   platform::ProcessPendingEvents();
   RepaintWatch watch(&p2);
