@@ -52,8 +52,10 @@ using test_support::XDo;
 constexpr int kHangMs = test_support::kHangMs;
 
 // The settings of an earlier run with these slides, written to the data folder.
-void SaveEarlierRun(const QString& appFolder, const QStringList& slides) {
-  test_support::EarlierRunSettings(appFolder);
+void SaveEarlierRun(const QString& appFolder, const QStringList& slides,
+                    const std::function<void(core::ShowSettings&)>& differing = {}) {
+  core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
+  if (differing) differing(s);
   test_support::ListSlides(slides);
   EXPECT_TRUE(core::SaveSettingsFile());
   test_support::ForgetSharedState();
@@ -542,6 +544,49 @@ TEST(EndToEnd, TheConversionCopyPassesAFifoNamedAsAJpegAndGoesOn) {
       PollUntil([&] { return QImage(out + QStringLiteral("/b.jpg")).width() == 40; }, kHangMs))
       << "the picture after the FIFO was not converted";
   EXPECT_FALSE(QFile::exists(out + QStringLiteral("/x.jpg")));
+  ExpectEndsWritingItsFiles(d, appFolder);
+}
+
+// The recorder's file name box changed to a FIFO and "再生" pressed: nothing plays, the
+// window answers "閉じる", and the program still ends on SIGTERM.
+TEST(EndToEnd, TheRecorderPlaysNothingOfAFifoAndStillCloses) {
+  SKIP_WITHOUT_DESKTOP();
+  QTemporaryDir dataHome;
+  const QString appFolder = AppFolderIn(dataHome);
+  ASSERT_FALSE(appFolder.isEmpty());
+  const QString pictures = QDir::cleanPath(dataHome.path() + QStringLiteral("/pics"));
+  ASSERT_TRUE(QDir().mkpath(pictures));
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(Qt::magenta);
+  ASSERT_TRUE(picture.save(pictures + QStringLiteral("/a.png"), "PNG"));
+  // A recording of the picture: "再生" is enabled when the window opens.
+  test_support::WriteToneWav(pictures + QStringLiteral("/a.wav"), 500);
+  const QString fifo = pictures + QStringLiteral("/f.wav");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  // The picture shown beside the list, as at a first start: its row buttons answer.
+  SaveEarlierRun(appFolder, {pictures + QStringLiteral("/a.png")},
+                 [](core::ShowSettings& s) { s.DblClickPicture = 1; });
+
+  Desktop d(dataHome);
+  ASSERT_TRUE(d.Start());
+  test_support::SlideListSteps steps = d.Steps();
+  std::pair<int, int> one{-1, -1};
+  ASSERT_NO_FATAL_FAILURE(OpenWithFirstRowSelected(d, steps, &one));
+  // "連動録音" (7800, 120, 1215 x 495 twips).
+  ASSERT_TRUE(ClickIn(d.Env(), steps.editor, Px(7800 + 607), Px(120 + 247)));
+  const QString recorder =
+      FindWindow(d.Env(), QStringLiteral("^画像連動効果音\\(WAV\\)録音・再生$"), d.Ended());
+  ASSERT_FALSE(recorder.isEmpty()) << "the recorder did not open";
+  XDo(d.Env(), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), recorder});
+  // The file name box (120, 960, 6120 x 315), "再生" (2520, 2160), "閉じる" (5145, 2160).
+  ASSERT_TRUE(ClickIn(d.Env(), recorder, Px(120 + 3000), Px(960 + 157)));
+  ASSERT_TRUE(XDo(d.Env(), {QStringLiteral("key"), QStringLiteral("ctrl+a")}));
+  ASSERT_TRUE(XDo(d.Env(),
+                  {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), fifo}));
+  ASSERT_TRUE(ClickIn(d.Env(), recorder, Px(2520 + 547), Px(2160 + 247)));
+  ASSERT_TRUE(ClickIn(d.Env(), recorder, Px(5145 + 547), Px(2160 + 247)));
+  EXPECT_TRUE(test_support::WaitGone(d.Env(), recorder, d.Ended()))
+      << "the recorder did not answer 閉じる";
   ExpectEndsWritingItsFiles(d, appFolder);
 }
 
