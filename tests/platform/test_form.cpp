@@ -380,6 +380,30 @@ TEST(Menus, ANestedListShowsItsEntriesWhenTheDropDownAboveOpens) {
   settings->close();
 }
 
+// A choice moved from one item to another leaves the first looking like every item never
+// ticked; only the ticked one differs.
+TEST(Menus, AnItemTickedOnceLooksLikeItsNeighboursWhenAnotherIsChosen) {
+  struct ChoiceForm : Form {
+    MenuItem settingsMenu{this, "設定(&S)"};
+    MenuItem effectItem{&settingsMenu, "効果(&E)"};
+    MenuArray effectMenu{&effectItem, {"ランダム", "ランダム", "ランダム", "ランダム", "ランダム"}};
+  } f;
+  f.Show();
+  QMenu* menu = f.effectItem.SubMenu();
+  for (int choice : {1, 2, 3}) {
+    for (int i = 0; i < f.effectMenu.Count(); ++i) f.effectMenu[i].SetChecked(i == choice);
+  }
+  menu->popup(f.geometry().topLeft());
+  QApplication::processEvents();
+  const QImage shown = menu->grab().toImage();
+  auto row = [&](int i) { return shown.copy(menu->actionGeometry(f.effectMenu[i].Action())); };
+  // Row 0 may show as the active item; row 4 was never ticked.
+  EXPECT_EQ(row(1), row(4)) << "the item ticked first";
+  EXPECT_EQ(row(2), row(4)) << "the item ticked second";
+  EXPECT_NE(row(3), row(4)) << "the ticked item shows its tick";
+  menu->close();
+}
+
 TEST(Menus, ArrayClickCarriesTheIndexAndNeverTicksByItself) {
   MenuForm f;
   std::vector<int> clicked;

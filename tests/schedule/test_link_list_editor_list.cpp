@@ -218,6 +218,62 @@ TEST_F(LinkEditorTest, RemovingTheSelectionAndTheKeys) {
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
 
+// In a long list the user's place survives the list's commands: after a removal or a move
+// the same row stands at the top of the view; an insertion scrolls one line on, as every
+// addition does.
+TEST_F(LinkEditorTest, TheViewStaysWhereTheUserHadItAfterRemovingMovingAndInserting) {
+  MakeFiles({"x.kvz"});
+  schedule::LinkListEditor& e = Editor();
+  platform::ListBox& list = e.linkList;
+  e.Show();
+  const QStringList numbered = Numbered(60);
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    int top;
+    QList<int> selected;
+    QString row23;
+  };
+  const Case cases[] = {
+      {"選択取消 of row 23", [&] { e.removeSelectedButton.DoClick(); }, 20, {}, numbered[24]},
+      {"the Delete key on row 23",
+       [&] {
+         QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+         QApplication::sendEvent(&list, &del);
+       },
+       20,
+       {},
+       numbered[31]},
+      {"↑ on row 23", [&] { e.upButton.DoClick(); }, 20, {22}, numbered[22]},
+      {"↓ on row 23", [&] { e.downButton.DoClick(); }, 20, {24}, numbered[24]},
+      {"a file in insert mode in front of row 23",
+       [&] {
+         e.insertModeCheck.SetValue(1);
+         ClickFile("x.kvz");
+         e.insertModeCheck.SetValue(0);
+       },
+       21,
+       {31},
+       PathOf("x.kvz")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    list.SetItems(numbered);
+    platform::ProcessPendingEvents();
+    list.SetTopIndex(20);
+    Select({23});
+    platform::ProcessPendingEvents();
+    ASSERT_EQ(list.indexAt(QPoint(2, 2)).row(), 20);
+    c.act();
+    platform::ProcessPendingEvents();
+    EXPECT_EQ(list.TopIndex(), c.top);
+    EXPECT_EQ(list.indexAt(QPoint(2, 2)).row(), c.top) << "the row shown at the top";
+    EXPECT_EQ(SelectedRows(), c.selected);
+    EXPECT_EQ(Entries().value(23), c.row23);
+  }
+  EXPECT_TRUE(dialogs_.Calls().empty());
+}
+
 TEST_F(LinkEditorTest, ClearingTheListAsksFirstAndForgetsTheFile) {
   Editor().onClearAllClicked();  // empty: nothing is asked
   EXPECT_TRUE(dialogs_.Calls().empty());

@@ -2,6 +2,8 @@
 // リスト最適 and ソート.
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
+#include <functional>
 
 #include "schedule_editor_fixture.h"
 
@@ -89,6 +91,50 @@ TEST_F(ScheduleRowsTest, RemoveTakesTheSelectedRowsAndKeepsOne) {
     platform::DestroyPendingNow();
   }
   EXPECT_TRUE(dialogs->Calls().empty()) << "no question";
+}
+
+// In a long grid the user's place survives the row commands: after a removal, a move or
+// an insertion the same row stands at the top of the view.
+TEST_F(ScheduleRowsTest, TheViewStaysWhereTheUserHadItAfterRemovingMovingAndInserting) {
+  QStringList names;
+  for (int i = 1; i <= 60; ++i) names << QStringLiteral("%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+  p = Pictures(names);
+  const QString added = Picture("added.jpg");
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    int current;    // the current row afterwards
+    QString row24;  // the path of row 24 afterwards
+  };
+  const Case cases[] = {
+      {"選択取消 of row 24", [] { E().onRemoveSelectedClicked(); }, 24, p[24]},
+      {"↑ on row 24", [] { E().onUpClicked(); }, 23, p[22]},
+      {"↓ on row 24", [] { E().onDownClicked(); }, 25, p[24]},
+      {"a file dropped in insert mode in front of row 24",
+       [&] {
+         E().insertModeCheck.SetValue(1);
+         E().onScheduleGridDropped(true, {added});
+       },
+       24, added},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetSlides(p);
+    platform::Grid& g = Open().scheduleGrid;
+    g.verticalScrollBar()->setValue(20);
+    Select(24, 1, 24, 1);
+    platform::ProcessPendingEvents();
+    ASSERT_EQ(g.rowAt(0) + 1, 21) << "row 21 at the top";
+    c.act();
+    platform::ProcessPendingEvents();
+    EXPECT_EQ(g.rowAt(0) + 1, 21) << "the row shown at the top";
+    EXPECT_EQ(g.Row(), c.current);
+    EXPECT_EQ(Paths().value(23), c.row24);
+    E().ScheduleChanged = false;
+    E().Unload();
+    platform::DestroyPendingNow();
+  }
+  EXPECT_TRUE(dialogs->Calls().empty());
 }
 
 TEST_F(ScheduleRowsTest, RemoveOnASingleRowKeepsItButMarksTheEdit) {

@@ -152,6 +152,61 @@ TEST_F(SoundListEditorTest, InsertModeKeepsASeriesInTheOrderAddedAndTheSelection
   EXPECT_EQ(Entries(), QStringList({P("e1"), P("c.mp3"), P("a.wav")}));
 }
 
+// In a long list the user's place survives the list's commands: after a removal or a move
+// the same row stands at the top of the view; an insertion scrolls one line on, as every
+// addition does.
+TEST_F(SoundListEditorTest, TheViewStaysWhereTheUserHadItAfterRemovingMovingAndInserting) {
+  w_->Show();
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    int top;
+    std::vector<int> selected;
+    QString row23;
+  };
+  const Case cases[] = {
+      {"選択取消 of row 23", [&] { w_->removeSelectedButton.DoClick(); }, 20, {}, P("e24")},
+      {"the Delete key on row 23",
+       [&] {
+         int key = platform::kKeyDelete;
+         emit w_->soundList.KeyDown(key, 0);
+       },
+       20,
+       {},
+       P("e31")},
+      {"↑ on row 23", [&] { w_->upButton.DoClick(); }, 20, {22}, P("e22")},
+      {"↓ on row 23", [&] { w_->downButton.DoClick(); }, 20, {24}, P("e24")},
+      {"a file in insert mode in front of row 23",
+       [&] {
+         w_->insertModeCheck.SetValue(1);
+         ClickFile("a.wav");
+         w_->insertModeCheck.SetValue(0);
+       },
+       21,
+       {31},
+       P("a.wav")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QStringList entries;
+    for (int i = 0; i < 60; ++i) entries << P("e") + QString::number(i);
+    w_->soundList.SetItems(entries);
+    platform::ProcessPendingEvents();
+    w_->soundList.SetTopIndex(20);
+    Select({23});
+    w_->soundList.SetListIndex(23);
+    platform::ProcessPendingEvents();
+    ASSERT_EQ(w_->soundList.indexAt(QPoint(2, 2)).row(), 20);
+    c.act();
+    platform::ProcessPendingEvents();
+    EXPECT_EQ(w_->soundList.TopIndex(), c.top);
+    EXPECT_EQ(w_->soundList.indexAt(QPoint(2, 2)).row(), c.top) << "the row shown at the top";
+    EXPECT_EQ(w_->soundList.SelectedRows(), c.selected);
+    EXPECT_EQ(Entries().value(23), c.row23);
+  }
+  EXPECT_TRUE(dialogs_.Calls().empty());
+}
+
 TEST_F(SoundListEditorTest, MovingWithoutExactlyOneSelectedWarns) {
   w_->soundList.SetItems({P("e1"), P("e2"), P("e3")});
   w_->upButton.DoClick();
