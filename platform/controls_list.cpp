@@ -116,7 +116,9 @@ void ListBox::Setup() {
   // The user's moves keep ListIndex; Click follows a mouse choice (keys: keyPressEvent).
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
-            if (syncing_ == 0) listIndex_ = current.isValid() ? current.row() : -1;
+            if (syncing_ != 0) return;
+            listIndex_ = current.isValid() ? current.row() : -1;
+            place_ = -1;
           });
   connect(this, &QListView::clicked, this,
           [this](const QModelIndex&) { Raise(this, "Click", [this] { emit Click(); }); });
@@ -139,8 +141,9 @@ void ListBox::WatchModel() {
 
 void ListBox::FollowInsert(int first, int last) {
   --syncing_;
-  if (listIndex_ >= first) {
-    listIndex_ += last - first + 1;
+  if (listIndex_ >= first || (listIndex_ < 0 && place_ >= first)) {
+    if (listIndex_ >= first) listIndex_ += last - first + 1;
+    if (listIndex_ < 0) place_ += last - first + 1;
     SyncCurrent();
   }
   newIndex_ = last;
@@ -149,21 +152,30 @@ void ListBox::FollowInsert(int first, int last) {
 void ListBox::FollowRemove(int row) {
   --syncing_;
   topIndex_ = std::clamp(topIndex_, 0, std::max(0, ListCount() - 1));
-  if (listIndex_ == row)
+  if (listIndex_ == row) {
     listIndex_ = -1;
-  else if (listIndex_ > row)
+    place_ = row;
+  } else if (listIndex_ > row) {
     --listIndex_;
+  } else if (listIndex_ < 0 && place_ > row) {
+    --place_;
+  }
+  place_ = std::min(place_, ListCount() - 1);
   newIndex_ = -1;
   SyncCurrent();
 }
 
 void ListBox::FollowDrop(const std::vector<int>& rows) {
   dropping_ = true;
-  const auto before = std::lower_bound(rows.begin(), rows.end(), listIndex_);
-  if (listIndex_ < 0 || (before != rows.end() && *before == listIndex_))
-    listIndexAfterDrop_ = -1;
-  else
-    listIndexAfterDrop_ = listIndex_ - static_cast<int>(before - rows.begin());
+  // The rows that go before `row`: where a row that stays stands afterwards, or where the
+  // row after one that goes does.
+  const auto after = [&rows](int row) {
+    return row - static_cast<int>(std::lower_bound(rows.begin(), rows.end(), row) - rows.begin());
+  };
+  const bool currentGoes = std::binary_search(rows.begin(), rows.end(), listIndex_);
+  listIndexAfterDrop_ = listIndex_ < 0 || currentGoes ? -1 : after(listIndex_);
+  const int place = currentGoes ? listIndex_ : listIndex_ < 0 ? place_ : -1;
+  placeAfterDrop_ = place < 0 ? -1 : after(place);
 }
 
 void ListBox::FollowReset() {
@@ -174,11 +186,13 @@ void ListBox::FollowReset() {
     dropping_ = false;
     topIndex_ = std::clamp(topIndex_, 0, std::max(0, ListCount() - 1));
     listIndex_ = listIndexAfterDrop_;
+    place_ = std::min(placeAfterDrop_, ListCount() - 1);
     SyncCurrent();
     return;
   }
   topIndex_ = 0;
   listIndex_ = -1;
+  place_ = -1;
 }
 
 void ListBox::CheckIndex(int index, int error) const {
@@ -187,6 +201,9 @@ void ListBox::CheckIndex(int index, int error) const {
 
 void ListBox::SyncCurrent() {
   ++syncing_;
+  // The view stays where it is: only the user's moves and SetListIndex scroll.
+  const bool autoScroll = hasAutoScroll();
+  setAutoScroll(false);
   if (listIndex_ >= 0) {
     selectionModel()->setCurrentIndex(
         model_->index(listIndex_),
@@ -195,8 +212,12 @@ void ListBox::SyncCurrent() {
     // A one-at-a-time view selects a neighbour of a removed entry; the program's
     // handlers expect the list left without a choice.
     if (multiSelect_ == 0) selectionModel()->clearSelection();
-    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    // Where the removed current entry stood, the keys go on from there (the view marks it
+    // when the list has the focus); it is no current entry of the program's.
+    selectionModel()->setCurrentIndex(place_ >= 0 ? model_->index(place_) : QModelIndex(),
+                                      QItemSelectionModel::NoUpdate);
   }
+  setAutoScroll(autoScroll);
   --syncing_;
 }
 
@@ -250,6 +271,7 @@ void ListBox::SetListIndex(int index) {
   if (index < -1 || index >= ListCount()) throw ProgramError(kErrInvalidPropertyValue, "ListIndex");
   if (index == listIndex_) return;
   listIndex_ = index;
+  place_ = -1;
   ++syncing_;
   if (index < 0) {
     if (multiSelect_ == 0) selectionModel()->clearSelection();
@@ -335,7 +357,11 @@ void ListBox::keyPressEvent(QKeyEvent* e) {
 }
 
 void ListBox::focusInEvent(QFocusEvent* e) {
+  // The view makes its first row current when it takes the focus without one; the
+  // program's current entry stays as it was (none).
+  ++syncing_;
   QListView::focusInEvent(e);
+  --syncing_;
   Raise(this, "GotFocus", [this] { emit GotFocus(); });
 }
 

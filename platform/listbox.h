@@ -162,6 +162,10 @@ class ListBox : public ControlBase<QListView> {
   // Set between a RemoveRows and its reset: the current entry the box keeps then.
   bool dropping_ = false;
   int listIndexAfterDrop_ = -1;
+  int placeAfterDrop_ = -1;
+  // Where the current entry stood when a removal took it (-1: nowhere): with no current
+  // entry the keys move on from that row, not from the list's top.
+  int place_ = -1;
 };
 
 }  // namespace platform

@@ -199,3 +199,70 @@ TEST_F(ListBoxTest, ThirtyThousandEntriesKeepTheirPlaces) {
 }
 
 }  // namespace
+
+// After the current entry went, the list has none, and taking the focus back (the window
+// activated again, Tab) leaves it so, with the view where it was: no first row made current
+// behind the program's back. The arrow keys then go on from where the removed entry stood,
+// in view, not from the list's top.
+TEST_F(ListBoxTest, AfterTheCurrentEntryWentTheFocusAndTheKeysGoOnFromItsPlace) {
+  struct Case {
+    const char* what;
+    std::function<void(ListBox&)> remove;
+    Qt::FocusReason reason;
+    Qt::Key key;
+    int current;  // the current entry after the key
+  };
+  const Case cases[] = {
+      {"one removed, the window active again, Down", [](ListBox& l) { l.RemoveItem(23); },
+       Qt::ActiveWindowFocusReason, Qt::Key_Down, 24},
+      {"one removed, Tab, Up", [](ListBox& l) { l.RemoveItem(23); }, Qt::TabFocusReason,
+       Qt::Key_Up, 22},
+      {"three removed at once, Down", [](ListBox& l) { l.RemoveItems({5, 23, 24}); },
+       Qt::ActiveWindowFocusReason, Qt::Key_Down, 23},
+      {"three removed at once, Up", [](ListBox& l) { l.RemoveItems({5, 23, 24}); },
+       Qt::OtherFocusReason, Qt::Key_Up, 21},
+      {"removed, then a row inserted above, Down",
+       [](ListBox& l) {
+         l.RemoveItem(23);
+         l.AddItem("new", 21);
+       },
+       Qt::ActiveWindowFocusReason, Qt::Key_Down, 25},
+  };
+  for (int multiSelect : {0, 2}) {
+    Form shown;
+    ListBox l(&shown, multiSelect);
+    l.Move(0, 0, 3000, 3000);
+    shown.Show();
+    int clicks = 0;
+    QObject::connect(&l, &ListBox::Click, [&clicks] { ++clicks; });
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (multiSelect ? ", extended" : ", single"));
+      l.Clear();
+      Fill(l, 60);
+      l.SetTopIndex(20);
+      l.SetListIndex(23);
+      QApplication::processEvents();
+      ASSERT_EQ(l.indexAt(QPoint(2, 2)).row(), 20);
+      c.remove(l);
+      const QStringList texts = l.Items();
+      clicks = 0;
+      QFocusEvent out(QEvent::FocusOut, c.reason);
+      QApplication::sendEvent(&l, &out);
+      QFocusEvent in(QEvent::FocusIn, c.reason);
+      QApplication::sendEvent(&l, &in);
+      QApplication::processEvents();
+      EXPECT_EQ(l.ListIndex(), -1) << "no entry made current by the focus";
+      EXPECT_EQ(l.SelCount(), 0);
+      EXPECT_EQ(l.indexAt(QPoint(2, 2)).row(), 20) << "the row at the top after the focus";
+      EXPECT_EQ(clicks, 0);
+      QKeyEvent key(QEvent::KeyPress, c.key, Qt::NoModifier);
+      QApplication::sendEvent(&l, &key);
+      QApplication::processEvents();
+      EXPECT_EQ(l.indexAt(QPoint(2, 2)).row(), 20) << "the row at the top after the key";
+      EXPECT_EQ(l.ListIndex(), c.current);
+      EXPECT_EQ(l.SelectedRows(), std::vector<int>{c.current});
+      EXPECT_EQ(clicks, 1);
+      EXPECT_EQ(l.Items(), texts);
+    }
+  }
+}

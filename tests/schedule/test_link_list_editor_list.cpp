@@ -243,7 +243,7 @@ TEST_F(LinkEditorTest, TheViewStaysWhereTheUserHadItAfterRemovingMovingAndInsert
        },
        20,
        {},
-       numbered[31]},
+       numbered[24]},
       {"↑ on row 23", [&] { e.upButton.DoClick(); }, 20, {22}, numbered[22]},
       {"↓ on row 23", [&] { e.downButton.DoClick(); }, 20, {24}, numbered[24]},
       {"a file in insert mode in front of row 23",
@@ -253,7 +253,7 @@ TEST_F(LinkEditorTest, TheViewStaysWhereTheUserHadItAfterRemovingMovingAndInsert
          e.insertModeCheck.SetValue(0);
        },
        21,
-       {31},
+       {24},
        PathOf("x.kvz")},
   };
   for (const Case& c : cases) {

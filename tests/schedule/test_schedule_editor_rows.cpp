@@ -121,8 +121,9 @@ TEST_F(ScheduleRowsTest, TheViewStaysWhereTheUserHadItAfterRemovingMovingAndInse
     SCOPED_TRACE(c.what);
     SetSlides(p);
     platform::Grid& g = Open().scheduleGrid;
-    g.verticalScrollBar()->setValue(20);
+    // Chosen first: a cell made current from code comes into view, as a clicked one is.
     Select(24, 1, 24, 1);
+    g.verticalScrollBar()->setValue(20);
     platform::ProcessPendingEvents();
     ASSERT_EQ(g.rowAt(0) + 1, 21) << "row 21 at the top";
     c.act();

@@ -1,9 +1,11 @@
 // The sound list editor as a user drives it: adding from the file list, all at once and by
 // dropping, the limit, insert mode, removing and moving, OK and cancel, the options, the
 // window's size, and the test play with its stop and its close.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
@@ -168,12 +170,12 @@ TEST_F(SoundListEditorTest, TheViewStaysWhereTheUserHadItAfterRemovingMovingAndI
       {"選択取消 of row 23", [&] { w_->removeSelectedButton.DoClick(); }, 20, {}, P("e24")},
       {"the Delete key on row 23",
        [&] {
-         int key = platform::kKeyDelete;
-         emit w_->soundList.KeyDown(key, 0);
+         QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+         QApplication::sendEvent(&w_->soundList, &del);
        },
        20,
        {},
-       P("e31")},
+       P("e24")},
       {"↑ on row 23", [&] { w_->upButton.DoClick(); }, 20, {22}, P("e22")},
       {"↓ on row 23", [&] { w_->downButton.DoClick(); }, 20, {24}, P("e24")},
       {"a file in insert mode in front of row 23",
@@ -183,7 +185,7 @@ TEST_F(SoundListEditorTest, TheViewStaysWhereTheUserHadItAfterRemovingMovingAndI
          w_->insertModeCheck.SetValue(0);
        },
        21,
-       {31},
+       {24},
        P("a.wav")},
   };
   for (const Case& c : cases) {
