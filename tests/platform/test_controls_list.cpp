@@ -215,11 +215,17 @@ TEST_F(ListBoxTest, AfterTheCurrentEntryWentTheFocusAndTheKeysGoOnFromItsPlace) 
   const Case cases[] = {
       {"one removed, the window active again, Down", [](ListBox& l) { l.RemoveItem(23); },
        Qt::ActiveWindowFocusReason, Qt::Key_Down, 24},
-      {"one removed, Tab, Up", [](ListBox& l) { l.RemoveItem(23); }, Qt::TabFocusReason,
-       Qt::Key_Up, 22},
-      {"three removed at once, Down", [](ListBox& l) { l.RemoveItems({5, 23, 24}); },
+      {"one removed, Tab, Up", [](ListBox& l) { l.RemoveItem(23); }, Qt::TabFocusReason, Qt::Key_Up,
+       22},
+      {"three removed at once, Down",
+       [](ListBox& l) {
+         l.RemoveItems({5, 23, 24});
+       },
        Qt::ActiveWindowFocusReason, Qt::Key_Down, 23},
-      {"three removed at once, Up", [](ListBox& l) { l.RemoveItems({5, 23, 24}); },
+      {"three removed at once, Up",
+       [](ListBox& l) {
+         l.RemoveItems({5, 23, 24});
+       },
        Qt::OtherFocusReason, Qt::Key_Up, 21},
       {"removed, then a row inserted above, Down",
        [](ListBox& l) {
