@@ -381,13 +381,17 @@ TEST(Menus, ANestedListShowsItsEntriesWhenTheDropDownAboveOpens) {
 }
 
 // A choice moved from one item to another leaves the first looking like every item never
-// ticked; only the ticked one differs.
+// ticked; only the ticked one differs. The rows compared lie inside the drop-down: the first
+// and the last also show its frame.
 TEST(Menus, AnItemTickedOnceLooksLikeItsNeighboursWhenAnotherIsChosen) {
+  const QString same = QStringLiteral("ランダム");
   struct ChoiceForm : Form {
+    explicit ChoiceForm(const QString& caption)
+        : effectMenu{&effectItem, QStringList(7, caption)} {}
     MenuItem settingsMenu{this, "設定(&S)"};
     MenuItem effectItem{&settingsMenu, "効果(&E)"};
-    MenuArray effectMenu{&effectItem, {"ランダム", "ランダム", "ランダム", "ランダム", "ランダム"}};
-  } f;
+    MenuArray effectMenu;
+  } f(same);
   f.Show();
   QMenu* menu = f.effectItem.SubMenu();
   for (int choice : {1, 2, 3}) {
@@ -397,7 +401,8 @@ TEST(Menus, AnItemTickedOnceLooksLikeItsNeighboursWhenAnotherIsChosen) {
   QApplication::processEvents();
   const QImage shown = menu->grab().toImage();
   auto row = [&](int i) { return shown.copy(menu->actionGeometry(f.effectMenu[i].Action())); };
-  // Row 0 may show as the active item; row 4 was never ticked.
+  // Rows 4 and 5 were never ticked.
+  ASSERT_EQ(row(5), row(4)) << "two items never ticked";
   EXPECT_EQ(row(1), row(4)) << "the item ticked first";
   EXPECT_EQ(row(2), row(4)) << "the item ticked second";
   EXPECT_NE(row(3), row(4)) << "the ticked item shows its tick";
