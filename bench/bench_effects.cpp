@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
           select();
           screen.showSurface.Cls();
           platform::ProcessPendingEvents();
-          s.DisplayEffect = code;
+          s.DisplayEffect = core::DisplayEffectOfNumber(code);
         },
         [] { engine::RunDisplayEffect(); });
     report("display", kNames[code], ms);
@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
              7,
              [&] {
                select();
-               s.DisplayEffect = engine::kDisplayEffectNone;
+               s.DisplayEffect = core::Effect::None;
              },
              [] { engine::RunDisplayEffect(); }));
   for (short code = 0; code <= 8; ++code) {
@@ -214,10 +214,10 @@ int main(int argc, char** argv) {
         [&] {
           // The picture is up before it is erased.
           select();
-          s.DisplayEffect = engine::kDisplayEffectNone;
+          s.DisplayEffect = core::Effect::None;
           engine::RunDisplayEffect();
           platform::ProcessPendingEvents();
-          s.EraseEffect = code;
+          s.EraseEffect = core::EraseEffectOfNumber(code);
         },
         [] { engine::RunEraseEffect(); });
     report("erase", kNames[code], ms);
@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
   std::printf("\nworst: %.2f full copies (target: at most 10)\n", worst);
   // The input: the picture as large as the surface, shown whole by a display effect.
   select();
-  s.DisplayEffect = engine::kDisplayEffectNone;
+  s.DisplayEffect = core::Effect::None;
   engine::RunDisplayEffect();
   platform::ProcessPendingEvents();
   if (size != QSize(1920, 1080) ||
@@ -284,11 +284,12 @@ int main(int argc, char** argv) {
       screen.showSurface.Cls();
     } else {
       // The picture is up before it is erased.
-      s.DisplayEffect = engine::kDisplayEffectNone;
+      s.DisplayEffect = core::Effect::None;
       engine::RunDisplayEffect();
     }
     bench::Settle();
-    s.DisplayEffect = s.EraseEffect = c.code;
+    s.DisplayEffect = core::DisplayEffectOfNumber(c.code);
+    s.EraseEffect = core::EraseEffectOfNumber(c.code);
     if (fresh) evictCaches();
     if (!shown) screen.showSurface.setUpdatesEnabled(false);
     const auto t0 = Clock::now();
@@ -322,7 +323,7 @@ int main(int argc, char** argv) {
     s.DisplayEffectSpeed = s.EraseEffectSpeed = static_cast<short>(c.speed);
     s.DisplaySlitCount = s.EraseSlitCount = static_cast<short>(c.count);
     s.DisplayMosaicCount = s.EraseMosaicCount = static_cast<short>(c.count);
-    s.EffectSpeedFixed = c.fixed ? 1 : 0;
+    s.EffectSpeedFixed = c.fixed;
     const char* side = c.display ? "display" : "erase";
     // The designed length: the pauses the effect makes over this picture.
     const double pausesMs =

@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
   core::ShowSettings& s = core::Settings();
   s.SizeAdjustMode = core::SizeAdjust::ShrinkToFit;
   s.PictureSizeMode = core::PictureSize::WholeScreen;
-  s.DisplayEffect = engine::kDisplayEffectNone;
+  s.DisplayEffect = core::Effect::None;
   core::Flags().FullScreenShowActive = true;
   engine::SetEffectPacing(engine::EffectPacing::NoWaits());
   engine::showWindow();

@@ -189,8 +189,8 @@ int main(int argc, char** argv) {
   bench::MainWindowForShow();
   core::ShowSettings& s = core::Settings();
   s.PictureSizeMode = core::PictureSize::WholeScreen;
-  s.DisplayEffect = engine::kDisplayEffectNone;
-  s.EraseEffect = engine::kEraseEffectNone;
+  s.DisplayEffect = core::Effect::None;
+  s.EraseEffect = core::Effect::None;
   core::Flags().FullScreenShowActive = true;
   engine::SetEffectPacing(engine::EffectPacing::NoWaits());
   engine::showWindow();

@@ -40,7 +40,7 @@ inline void OneSlideIn(const QTemporaryDir& dir) {
 // Started state with that one slide, its macro's text placed on the screen.
 inline void TextSlideIn(const QTemporaryDir& dir) {
   StartedState();
-  core::Settings().TextOriginScreen = 1;
+  core::Settings().TextOriginScreen = true;
   OneSlideIn(dir);
 }
 

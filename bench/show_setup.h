@@ -39,8 +39,8 @@ inline void QuietShowSettings(int intervalSeconds) {
   s.ControlBox = false;
   s.SizeAdjustMode = core::SizeAdjust::ShrinkToFit;
   s.PictureSizeMode = core::PictureSize::WholeScreen;
-  s.DisplayEffect = engine::kDisplayEffectNone;
-  s.EraseEffect = engine::kEraseEffectNone;
+  s.DisplayEffect = core::Effect::None;
+  s.EraseEffect = core::Effect::None;
   engine::SetEffectPacing(engine::EffectPacing::NoWaits());
 }
 

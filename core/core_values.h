@@ -12,16 +12,17 @@ namespace core {
 
 enum class ShowSound : std::int16_t;
 enum class Overlay : std::int16_t;
+enum class PicturePlace : std::int16_t;
 
 // The four-up view is open (true) or was closed or unloaded (false).
 void SetFourUpViewOpen(bool open);
 
 // Settings a macro or an editor chooses.
-void SetPicturePosition(short position);
+void SetPicturePosition(PicturePlace place);
 void SetPictureSizeMode(short mode);
-void SetTextOriginScreen(short onScreen);
+void SetTextOriginScreen(bool onScreen);
 void SetOverlayMode(Overlay mode);
-void SetEffectSpeedFixed(short fixed);
+void SetEffectSpeedFixed(bool fixed);
 void SetSoundMode(ShowSound mode);
 void SetWavSync(bool sync);
 

@@ -18,9 +18,9 @@ using platform::ProgramError;
 namespace {
 
 struct LinkSettings {
-  short autoStart = 0;
-  short repeat = 0;
-  short keepAtEnd = 0;
+  bool autoStart = false;
+  bool repeat = false;
+  bool keepAtEnd = false;
   QString listFilePath;
   QStringList entries;
 };
@@ -35,9 +35,9 @@ void SaveLinkSettingsFile() {
   const QStringList& entries = LinkEditorList().Items();
   SaveListFile(LinkSettingsFilePath(), [&](platform::TextFile& file) {
     file.PrintLine(QLatin1String(kLinkSettingsFileTag));
-    file.PrintNumber(s.LinkAutoStart);
-    file.PrintNumber(s.LinkRepeat);
-    file.PrintNumber(s.LinkKeepAtEnd);
+    file.PrintNumber(OnOffNumber(s.LinkAutoStart));
+    file.PrintNumber(OnOffNumber(s.LinkRepeat));
+    file.PrintNumber(OnOffNumber(s.LinkKeepAtEnd));
     file.PrintLine(Paths().LinkListFilePath);
     file.PrintNumber(entries.size());
     for (const QString& entry : entries) file.PrintLine(entry);
@@ -55,9 +55,9 @@ void LoadLinkSettingsFile() {
     opened = true;
     if (file.LineInput() != QLatin1String(kLinkSettingsFileTag))
       throw ProgramError(platform::kErrTypeMismatch, QStringLiteral("not a link settings file"));
-    read.autoStart = file.InputInteger();
-    read.repeat = file.InputInteger();
-    read.keepAtEnd = file.InputInteger();
+    read.autoStart = OnOffOfNumber(file.InputInteger());
+    read.repeat = OnOffOfNumber(file.InputInteger());
+    read.keepAtEnd = OnOffOfNumber(file.InputInteger());
     read.listFilePath = file.LineInput();
     const short count = file.InputInteger();
     if (count > kLinkArrayUpper)

@@ -9,7 +9,7 @@ inline constexpr char kLinkListExtension[] = ".usl";
 
 // Writes the link-list editor's list to `path`. When the last four characters of `path`
 // hold no ".", ".usl" is appended (the caller's variable holds the longer path). With
-// DistributionSave = 1 the entries are stored as bare file names. A file that cannot be
+// DistributionSave = true the entries are stored as bare file names. A file that cannot be
 // written is left as it was and reported ("ファイルの保存").
 void SaveLinkListFile(QString& path);
 

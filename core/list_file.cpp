@@ -160,14 +160,14 @@ void WriteIntervalRepeatAndSoundMode(platform::TextFile& file, ShowSettings& s) 
   file.PrintNumber(platform::CheckedInt(s.SlideIntervalSeconds * 1000.0));
   file.PrintNumber(YesNoNumber(s.Repeat));
   const bool mp3 = s.SoundMode == ShowSound::RepeatMp3;
-  s.Mp3RepeatModeFlag = mp3 ? 1 : 0;
+  s.Mp3RepeatModeFlag = mp3;
   file.PrintNumber(SoundModeNumber(mp3 ? ShowSound::Silent : s.SoundMode));
 }
 
 void WriteEffectsAndSlits(platform::TextFile& file, const ShowSettings& s) {
-  file.PrintNumber(s.DisplayEffect);
+  file.PrintNumber(DisplayEffectNumber(s.DisplayEffect));
   file.PrintNumber(s.DisplayEffectSpeed);
-  file.PrintNumber(s.EraseEffect);
+  file.PrintNumber(EraseEffectNumber(s.EraseEffect));
   file.PrintNumber(s.EraseEffectSpeed);
   file.PrintNumber(s.DisplaySlitCount);
   file.PrintNumber(s.EraseSlitCount);
@@ -188,13 +188,13 @@ void WriteCdProgram(platform::TextFile& file, int count) {
 
 void ReadSharedTail(platform::TextFile& file, ShowSettings& s,
                     const std::function<QString(const QString&)>& mp3Path) {
-  s.MidiWithLinkedWav = file.Eof() ? 0 : file.InputInteger();
+  s.MidiWithLinkedWav = file.Eof() ? false : OnOffOfNumber(file.InputInteger());
   s.RepeatMp3File = file.Eof() ? QString() : mp3Path(file.EntryLineInput());
-  s.Mp3RepeatModeFlag = file.Eof() ? 0 : file.InputInteger();
-  if (s.Mp3RepeatModeFlag == 1) s.SoundMode = ShowSound::RepeatMp3;
+  s.Mp3RepeatModeFlag = file.Eof() ? false : OnOffOfNumber(file.InputInteger());
+  if (s.Mp3RepeatModeFlag) s.SoundMode = ShowSound::RepeatMp3;
   s.AlwaysFullScreen = YesNoOfNumber(MenuValue(file.Eof() ? 1 : file.InputInteger(), 2));
-  s.EffectSpeedFixed = MenuValue(file.Eof() ? 0 : file.InputInteger(), 2);
-  if (s.EffectSpeedFixed != 0) {
+  s.EffectSpeedFixed = OnOffOfNumber(MenuValue(file.Eof() ? 0 : file.InputInteger(), 2));
+  if (s.EffectSpeedFixed) {
     s.DisplayEffectSpeed = -30;
     s.EraseEffectSpeed = -30;
   }
@@ -202,11 +202,11 @@ void ReadSharedTail(platform::TextFile& file, ShowSettings& s,
 }
 
 void WriteSharedTail(platform::TextFile& file, const ShowSettings& s, const QString& mp3Item) {
-  file.PrintNumber(s.MidiWithLinkedWav);
+  file.PrintNumber(OnOffNumber(s.MidiWithLinkedWav));
   file.PrintLine(mp3Item);
-  file.PrintNumber(s.Mp3RepeatModeFlag);
+  file.PrintNumber(OnOffNumber(s.Mp3RepeatModeFlag));
   file.PrintNumber(YesNoNumber(s.AlwaysFullScreen));
-  file.PrintNumber(s.EffectSpeedFixed);
+  file.PrintNumber(OnOffNumber(s.EffectSpeedFixed));
   file.PrintNumber(PictureLoadModeNumber(s.PictureLoadMode));
 }
 
@@ -258,8 +258,8 @@ void RefreshSharedTailMenus(MainWindow& main) {
   RefreshMirror(&s.PicturePosition);
   RefreshMirror(&s.AlwaysFullScreen);
   RefreshMirror(&s.EffectSpeedFixed);
-  main.displaySpeedAction.SetEnabled(s.EffectSpeedFixed == 0);
-  main.eraseSpeedAction.SetEnabled(s.EffectSpeedFixed == 0);
+  main.displaySpeedAction.SetEnabled(!s.EffectSpeedFixed);
+  main.eraseSpeedAction.SetEnabled(!s.EffectSpeedFixed);
   main.overlayBackgroundItem.SetEnabled(Overlays(s.OverlayMode));
   RefreshMirror(&s.PictureLoadMode);
 }

@@ -25,6 +25,8 @@ enum class Overlay : std::int16_t;
 enum class SizeAdjust : std::int16_t;
 enum class PictureSize : std::int16_t;
 enum class PictureLoad : std::int16_t;
+enum class CdOrder : std::int16_t;
+enum class PicturePlace : std::int16_t;
 
 constexpr int kPicButtonCount = 63;  // picture-button slots 0..62
 
@@ -216,7 +218,7 @@ class MainWindow : public platform::Form {
   void MeasureFrameAtLoad();
 
   // ---- the window's own values -------------------------------------------------------------
-  short SkipNextResize = 0;  // 1 after the automatic full-screen start: next resize ignored
+  bool SkipNextResize = false;  // after the automatic full-screen start: next resize ignored
   bool ShuttingDown() const { return shuttingDown_; }
 
  protected:
@@ -277,6 +279,8 @@ int MenuItemOf(SizeAdjust mode);
 int MenuItemOf(PictureSize mode);
 int MenuItemOf(PictureLoad mode);
 int MenuItemOf(bool yes);  // a yes/no menu: yes first
+int MenuItemOf(CdOrder order);
+int MenuItemOf(PicturePlace place);
 void SetToMenuItem(short& value, int item);
 void SetToMenuItem(ShowSound& mode, int item);
 void SetToMenuItem(Overlay& mode, int item);
@@ -284,6 +288,9 @@ void SetToMenuItem(SizeAdjust& mode, int item);
 void SetToMenuItem(PictureSize& mode, int item);
 void SetToMenuItem(PictureLoad& mode, int item);
 void SetToMenuItem(bool& yes, int item);
+void SetToMenuItem(CdOrder& order, int item);
+void SetToMenuItem(PicturePlace& place, int item);
+
 // Shows a value read from a file: every item loses its tick, then item `value` (when it
 // exists) is ticked.
 void TickMenuItem(platform::MenuArray& menu, int value);

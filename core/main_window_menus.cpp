@@ -4,6 +4,7 @@
 
 #include "core/common.h"
 #include "core/main_window.h"
+#include "core/menu_items.h"
 #include "core/mirrors.h"
 #include "core/sound_modes.h"
 #include "core/state.h"
@@ -24,6 +25,10 @@ void SetToMenuItem(SizeAdjust& mode, int item) { mode = SizeAdjustModeOfNumber(i
 void SetToMenuItem(PictureSize& mode, int item) { mode = PictureSizeModeOfNumber(item); }
 void SetToMenuItem(PictureLoad& mode, int item) { mode = PictureLoadModeOfNumber(item); }
 void SetToMenuItem(bool& yes, int item) { yes = YesNoOfNumber(item); }
+int MenuItemOf(CdOrder order) { return CdOrderNumber(order); }
+int MenuItemOf(PicturePlace place) { return PicturePlaceNumber(place); }
+void SetToMenuItem(CdOrder& order, int item) { order = CdOrderOfNumber(item); }
+void SetToMenuItem(PicturePlace& place, int item) { place = PicturePlaceOfNumber(item); }
 
 namespace {
 
@@ -41,11 +46,11 @@ void ChooseItem(platform::MenuArray& menu, T& value, int index) {
       menu, MenuItemOf(value), [&value, index] { SetToMenuItem(value, index); }, index);
 }
 
-template <auto Member>
+template <auto Member, class Items = ItemsByType>
 SettingMenu MenuOf(platform::MenuArray MainWindow::*menu) {
   return {[]() -> const void* { return &(Settings().*Member); },
-          [] { return MenuItemOf(Settings().*Member); },
-          [](int item) { SetToMenuItem(Settings().*Member, item); }, menu};
+          [] { return Items::Item(Settings().*Member); },
+          [](int item) { Items::Set(Settings().*Member, item); }, menu};
 }
 
 }  // namespace
@@ -80,11 +85,11 @@ void ConnectMenu(MainWindow& f, platform::MenuItem& item, void (*handler)(MainWi
 const std::vector<SettingMenu>& SettingMenus() {
   static const std::vector<SettingMenu> table = {
       MenuOf<&ShowSettings::PictureLoadMode>(&MainWindow::pictureLoadModeMenu),
-      MenuOf<&ShowSettings::EffectSpeedFixed>(&MainWindow::effectSpeedMenu),
+      MenuOf<&ShowSettings::EffectSpeedFixed, OnOffItems>(&MainWindow::effectSpeedMenu),
       MenuOf<&ShowSettings::AlwaysFullScreen>(&MainWindow::alwaysFullScreenMenu),
       MenuOf<&ShowSettings::PicturePosition>(&MainWindow::picturePositionMenu),
       MenuOf<&ShowSettings::OverlayBackColorIndex>(&MainWindow::overlayBackgroundMenu),
-      MenuOf<&ShowSettings::ContinueStart>(&MainWindow::startOptionMenu),
+      MenuOf<&ShowSettings::ContinueStart, OnOffItems>(&MainWindow::startOptionMenu),
       MenuOf<&ShowSettings::SecondInstance>(&MainWindow::secondInstanceMenu),
       MenuOf<&ShowSettings::FullStartConfirm>(&MainWindow::fullStartConfirmMenu),
       MenuOf<&ShowSettings::CdWithLinkedWav>(&MainWindow::cdWithLinkedWavMenu),
@@ -93,18 +98,18 @@ const std::vector<SettingMenu>& SettingMenus() {
       MenuOf<&ShowSettings::AutoStart>(&MainWindow::autoStartMenu),
       MenuOf<&ShowSettings::ControlBox>(&MainWindow::controlBoxMenu),
       MenuOf<&ShowSettings::SizeAdjustMode>(&MainWindow::sizeAdjustMenu),
-      MenuOf<&ShowSettings::DisplayEffect>(&MainWindow::displayEffectMenu),
-      MenuOf<&ShowSettings::LinkedSoundAfterText>(&MainWindow::linkedSoundPositionMenu),
-      MenuOf<&ShowSettings::ErrorEntryAutoRemove>(&MainWindow::errorEntryRemovalMenu),
+      MenuOf<&ShowSettings::DisplayEffect, DisplayEffectItems>(&MainWindow::displayEffectMenu),
+      MenuOf<&ShowSettings::LinkedSoundAfterText, OnOffItems>(&MainWindow::linkedSoundPositionMenu),
+      MenuOf<&ShowSettings::ErrorEntryAutoRemove, OnOffItems>(&MainWindow::errorEntryRemovalMenu),
       MenuOf<&ShowSettings::RandomOrder>(&MainWindow::randomOrderMenu),
       MenuOf<&ShowSettings::CdTrackOrder>(&MainWindow::cdTrackOrderMenu),
       MenuOf<&ShowSettings::OverlayMode>(&MainWindow::overlayMenu),
       MenuOf<&ShowSettings::PictureSizeMode>(&MainWindow::pictureSizeMenu),
-      MenuOf<&ShowSettings::EraseEffect>(&MainWindow::eraseEffectMenu),
+      MenuOf<&ShowSettings::EraseEffect, EraseEffectItems>(&MainWindow::eraseEffectMenu),
       MenuOf<&ShowSettings::CdTrackRepeat>(&MainWindow::cdRepeatMenu),
       MenuOf<&ShowSettings::TextMacro>(&MainWindow::textMacroMenu),
       MenuOf<&ShowSettings::WavSync>(&MainWindow::wavSyncMenu),
-      MenuOf<&ShowSettings::ControlBoxAtBottom>(&MainWindow::controlBoxPositionMenu),
+      MenuOf<&ShowSettings::ControlBoxAtBottom, OnOffItems>(&MainWindow::controlBoxPositionMenu),
       MenuOf<&ShowSettings::UserMacroHeader>(&MainWindow::userMacroHeaderMenu),
   };
   return table;

@@ -3,6 +3,9 @@
 #include <QPointer>
 #include <vector>
 
+#include "core/state.h"
+#include "platform/controls.h"
+
 namespace core {
 namespace {
 
@@ -30,6 +33,10 @@ void RefreshMirror(const void* setting) {
   const std::vector<Mirror> mirrors = Registry();
   for (const Mirror& m : mirrors)
     if (m.setting == setting && !m.window.isNull()) m.refresh();
+}
+
+void JoinBoxMirror(QObject* window, platform::CheckBox& box, const bool& setting) {
+  JoinMirror(window, &setting, [&box, &setting] { box.SetValue(OnOffNumber(setting)); });
 }
 
 }  // namespace core

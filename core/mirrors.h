@@ -6,6 +6,10 @@
 #include <QObject>
 #include <functional>
 
+namespace platform {
+class CheckBox;
+}
+
 namespace core {
 
 // `setting` is the value in the program's state (Settings().DblClickPicture, …): its
@@ -13,5 +17,7 @@ namespace core {
 void JoinMirror(QObject* window, const void* setting, std::function<void()> refresh);
 // Runs the routines of the windows that show `setting`, in the order they joined.
 void RefreshMirror(const void* setting);
+// A check box that shows an on/off setting: ticked exactly while the setting is on.
+void JoinBoxMirror(QObject* window, platform::CheckBox& box, const bool& setting);
 
 }  // namespace core

@@ -84,7 +84,7 @@ bool WriteCutoutPointFile(const QString& path, const QPolygon& points) {
 
 QString LinkedPicturePath(const QString& picturePath) {
   const PathState& paths = Paths();
-  if (paths.LinkedFilesInFolder != 1) return picturePath;
+  if (!paths.LinkedFilesInFolder) return picturePath;
   return paths.LinkedFilesFolder + u'/' + GetFileNameOfPath(picturePath);
 }
 

@@ -45,7 +45,7 @@ QByteArray CutoutPointFileBytes(const QPolygon& points);
 bool WriteCutoutPointFile(const QString& path, const QPolygon& points);
 
 // The picture path the linked files go by: the path itself, or the linked-files folder
-// and its file name when LinkedFilesInFolder is 1.
+// and its file name when LinkedFilesInFolder is set.
 QString LinkedPicturePath(const QString& picturePath);
 
 // The point file of a picture-button slot: LinkedPicturePath less its last four

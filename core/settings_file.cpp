@@ -36,7 +36,7 @@ short StrictInteger(const QString& text) {
 struct SettingsContents {
   QString tag;
   ShowSettings settings;  // the settings as they are after the file
-  short linkedFilesInFolder = 0;
+  bool linkedFilesInFolder = false;
   QString linkedFilesFolder;
   short lastShownSlideIndex = 0;
   QString slideshowFilePath;
@@ -54,19 +54,24 @@ struct SettingsContents {
   bool complete = false;
 };
 
-// The values the reader holds first and checks against their menus later: the auto start
+// The numbers the reader holds first and checks against their menus later: the auto start
 // and CD repeat numbers (0 yes, 1 no) and the effects.
-bool LateMenuValuesInRange(short autoStart, short cdTrackRepeat, const ShowSettings& s) {
-  return autoStart >= 0 && autoStart < 2 && s.DisplayEffect >= 0 && s.DisplayEffect < 12 &&
-         s.EraseEffect >= 0 && s.EraseEffect < 13 && cdTrackRepeat >= 0 && cdTrackRepeat < 2;
+struct LateMenuNumbers {
+  short autoStart = 0;
+  short cdTrackRepeat = 0;
+  short displayEffect = 0;
+  short eraseEffect = 0;
+};
+
+bool LateMenuValuesInRange(const LateMenuNumbers& n) {
+  return n.autoStart >= 0 && n.autoStart < 2 && n.displayEffect >= 0 && n.displayEffect < 12 &&
+         n.eraseEffect >= 0 && n.eraseEffect < 13 && n.cdTrackRepeat >= 0 && n.cdTrackRepeat < 2;
 }
 
-// After a fault, such a value out of range keeps its previous one, so that no setting is
-// left without a menu item.
-void KeepLateMenuValuesInRange(ShowSettings& s) {
-  const ShowSettings& before = Settings();
-  if (s.DisplayEffect < 0 || s.DisplayEffect >= 12) s.DisplayEffect = before.DisplayEffect;
-  if (s.EraseEffect < 0 || s.EraseEffect >= 13) s.EraseEffect = before.EraseEffect;
+// An effect number read before its check: taken when the menu has an item for it, else the
+// setting keeps its previous value, so that no setting is left without a menu item.
+void TakeEffectInRange(Effect& effect, short number, int last, Effect (*ofNumber)(int)) {
+  if (number >= 0 && number <= last) effect = ofNumber(number);
 }
 
 // A yes/no number read before its check: taken when it has a menu item, else the setting
@@ -91,66 +96,67 @@ void ReadSettingsContents(const QString& path, const QString& appFolder, Setting
   s.CdStartTrack = QStringLiteral("1");
   c.tag = file.LineInput();
   auto has = [&c](const char* prefix) { return c.tag.startsWith(QLatin1String(prefix)); };
-  short autoStartNumber = YesNoNumber(s.AutoStart);
-  short cdTrackRepeatNumber = YesNoNumber(s.CdTrackRepeat);
+  LateMenuNumbers late{YesNoNumber(s.AutoStart), YesNoNumber(s.CdTrackRepeat),
+                       DisplayEffectNumber(s.DisplayEffect), EraseEffectNumber(s.EraseEffect)};
 
   if (has("V2")) {
     if (has("V2.1a3567893")) {
       s.RandomOrder = YesNoOfNumber(MenuValue(file.InputInteger(), 2));
       if (s.RandomOrder) s.Repeat = true;
-      s.CdTrackOrder = MenuValue(file.InputInteger(), 3);
-      c.linkedFilesInFolder = file.InputInteger();
+      s.CdTrackOrder = CdOrderOfNumber(MenuValue(file.InputInteger(), 3));
+      c.linkedFilesInFolder = OnOffOfNumber(file.InputInteger());
       // A whole line, so that a comma in the folder's name does not shift the fields after it.
       c.linkedFilesFolder = file.LineInput();
-      s.ContinueStart = MenuValue(file.InputInteger(), 2);
+      s.ContinueStart = OnOffOfNumber(MenuValue(file.InputInteger(), 2));
       c.lastShownSlideIndex = file.InputInteger();
       s.OverlayMode = OverlayModeOfNumber(MenuValue(file.InputInteger(), 5));
       s.PictureSizeMode = PictureSizeModeOfNumber(MenuValue(file.InputInteger(), 7));
     }
-    autoStartNumber = file.InputInteger();
-    TakeYesNoInRange(s.AutoStart, autoStartNumber);
+    late.autoStart = file.InputInteger();
+    TakeYesNoInRange(s.AutoStart, late.autoStart);
     if (has("V2.1a356789")) {
       s.ControlBox = YesNoOfNumber(MenuValue(file.InputInteger(), 2));
-      s.LinkedSoundAfterText = MenuValue(file.InputInteger(), 2);
+      s.LinkedSoundAfterText = OnOffOfNumber(MenuValue(file.InputInteger(), 2));
       s.SizeAdjustMode = SizeAdjustModeOfNumber(MenuValue(file.InputInteger(), 3));
-      s.DblClickSlideshow = file.InputInteger();
-      s.ErrorEntryAutoRemove = MenuValue(file.InputInteger(), 2);
+      s.DblClickSlideshow = OnOffOfNumber(file.InputInteger());
+      s.ErrorEntryAutoRemove = OnOffOfNumber(MenuValue(file.InputInteger(), 2));
     }
-    s.DisplayEffect = file.InputInteger();
+    late.displayEffect = file.InputInteger();
+    TakeEffectInRange(s.DisplayEffect, late.displayEffect, 11, DisplayEffectOfNumber);
     s.DisplayEffectSpeed = file.InputInteger();
-    s.EraseEffect = file.InputInteger();
+    late.eraseEffect = file.InputInteger();
+    TakeEffectInRange(s.EraseEffect, late.eraseEffect, 12, EraseEffectOfNumber);
     s.EraseEffectSpeed = file.InputInteger();
     s.DisplaySlitCount = ClampSlitCount(file.InputInteger());
     s.EraseSlitCount = ClampSlitCount(file.InputInteger());
     s.EffectSpeedCorrection = file.InputInteger();
     s.RepeatWavFile = file.EntryLineInput();
-    cdTrackRepeatNumber = file.InputInteger();
-    TakeYesNoInRange(s.CdTrackRepeat, cdTrackRepeatNumber);
+    late.cdTrackRepeat = file.InputInteger();
+    TakeYesNoInRange(s.CdTrackRepeat, late.cdTrackRepeat);
     s.CdStartTrack = file.LineInput();
   } else {
     // The oldest layout: line 1 is the auto-start value itself.
-    autoStartNumber = StrictInteger(c.tag);
-    TakeYesNoInRange(s.AutoStart, autoStartNumber);
+    late.autoStart = StrictInteger(c.tag);
+    TakeYesNoInRange(s.AutoStart, late.autoStart);
   }
   if (has("V2.1")) {
     s.DisplayMosaicCount = ClampMosaicCount(file.InputInteger());
     s.EraseMosaicCount = ClampMosaicCount(file.InputInteger());
-    s.DblClickPicture = file.InputInteger();
+    s.DblClickPicture = OnOffOfNumber(file.InputInteger());
   }
   if (has("V2.1a")) {
     // Taken only with auto start on; otherwise the line is passed over.
     const QString mosaicDelay = file.InputString();
-    if (autoStartNumber == 0) s.MosaicDelayAdjust = StrictInteger(mosaicDelay);
+    if (late.autoStart == 0) s.MosaicDelayAdjust = StrictInteger(mosaicDelay);
   }
-  if (has("V2.1a3")) s.DblClickRecord = file.InputInteger();
-  if (has("V2.1a35")) s.DblClickWallpaper = file.InputInteger();
+  if (has("V2.1a3")) s.DblClickRecord = OnOffOfNumber(file.InputInteger());
+  if (has("V2.1a35")) s.DblClickWallpaper = OnOffOfNumber(file.InputInteger());
   if (has("V2.1a356")) {
-    s.DblClickText = file.InputInteger();
+    s.DblClickText = OnOffOfNumber(file.InputInteger());
     s.TextMacro = YesNoOfNumber(MenuValue(file.InputInteger(), 2));
   }
   // Values stored before their menus were ticked: one the menu has no item for ends the read.
-  if (!LateMenuValuesInRange(autoStartNumber, cdTrackRepeatNumber, s)) {
-    KeepLateMenuValuesInRange(s);
+  if (!LateMenuValuesInRange(late)) {
     throw ProgramError(platform::kErrNoArrayElement,
                        QStringLiteral("Control array element does not exist"));
   }
@@ -174,34 +180,34 @@ void ReadSettingsContents(const QString& path, const QString& appFolder, Setting
   c.cdProgramReached = true;
   c.cdProgram = ReadCdProgram(file);
 
-  s.TextOriginScreen = file.Eof() ? 0 : file.InputInteger();
+  s.TextOriginScreen = file.Eof() ? false : file.InputInteger() != 0;
   s.CdWithLinkedWav = YesNoOfNumber(MenuValue(file.Eof() ? 1 : file.InputInteger(), 2));
-  s.StopShowAtCdProgramEnd = file.Eof() ? 0 : file.InputInteger();
+  s.StopShowAtCdProgramEnd = file.Eof() ? false : OnOffOfNumber(file.InputInteger());
   s.FullStartConfirm = YesNoOfNumber(MenuValue(file.Eof() ? 0 : file.InputInteger(), 2));
   s.SecondInstance = YesNoOfNumber(MenuValue(file.Eof() ? 0 : file.InputInteger(), 2));
   s.OverlayBackColorIndex = MenuValue(file.Eof() ? 0 : file.InputInteger(), 10);
-  s.PicturePosition =
-      MenuValue(file.Eof() ? (Overlays(s.OverlayMode) ? 1 : 0) : file.InputInteger(), 2);
-  s.SoundListInSlideshowFile = file.Eof() ? 0 : file.InputInteger();
+  s.PicturePosition = PicturePlaceOfNumber(
+      MenuValue(file.Eof() ? (Overlays(s.OverlayMode) ? 1 : 0) : file.InputInteger(), 2));
+  s.SoundListInSlideshowFile = file.Eof() ? false : OnOffOfNumber(file.InputInteger());
   ReadSharedTail(file, s, [](const QString& mp3) { return mp3; });
 
   // A line beginning with "-" here is the first schedule line of a file without the last
   // four option lines.
   bool schedulesRead = false;
   if (file.Eof()) {
-    s.Mp3WithLinkedWav = 0;
+    s.Mp3WithLinkedWav = false;
   } else {
     const QString t15 = file.InputString();
     if (t15.startsWith(QLatin1Char('-'))) {
       for (int i = 0; i < n; ++i) c.records.append((i == 0 ? t15 : file.InputString()).mid(1));
       schedulesRead = true;
     } else {
-      s.Mp3WithLinkedWav = platform::CheckedShort(SafeVal(t15));
+      s.Mp3WithLinkedWav = OnOffOfNumber(platform::CheckedShort(SafeVal(t15)));
     }
   }
-  s.SoundListWithLinkedWav = file.Eof() ? 0 : file.InputInteger();
-  s.ControlBoxAtBottom = MenuValue(file.Eof() ? 0 : file.InputInteger(), 2);
-  s.SoundListFromSelection = file.Eof() ? 0 : file.InputInteger();
+  s.SoundListWithLinkedWav = file.Eof() ? false : OnOffOfNumber(file.InputInteger());
+  s.ControlBoxAtBottom = OnOffOfNumber(MenuValue(file.Eof() ? 0 : file.InputInteger(), 2));
+  s.SoundListFromSelection = file.Eof() ? false : OnOffOfNumber(file.InputInteger());
 
   if (!schedulesRead) {
     c.noScheduleLines = file.Eof();
@@ -331,19 +337,19 @@ void WriteSettingsLines(platform::TextFile& file) {
 
   file.PrintLine(QLatin1String(kSettingsFileTag));
   file.PrintNumber(YesNoNumber(s.RandomOrder));
-  file.PrintNumber(s.CdTrackOrder);
-  file.PrintNumber(paths.LinkedFilesInFolder);
+  file.PrintNumber(CdOrderNumber(s.CdTrackOrder));
+  file.PrintNumber(OnOffNumber(paths.LinkedFilesInFolder));
   file.PrintLine(paths.LinkedFilesFolder);
-  file.PrintNumber(s.ContinueStart);
+  file.PrintNumber(OnOffNumber(s.ContinueStart));
   file.PrintNumber(lists.LastShownSlideIndex);
   file.PrintNumber(OverlayModeNumber(s.OverlayMode));
   file.PrintNumber(PictureSizeModeNumber(s.PictureSizeMode));
   file.PrintNumber(YesNoNumber(s.AutoStart));
   file.PrintNumber(YesNoNumber(s.ControlBox));
-  file.PrintNumber(s.LinkedSoundAfterText);
+  file.PrintNumber(OnOffNumber(s.LinkedSoundAfterText));
   file.PrintNumber(SizeAdjustModeNumber(s.SizeAdjustMode));
-  file.PrintNumber(s.DblClickSlideshow);
-  file.PrintNumber(s.ErrorEntryAutoRemove);
+  file.PrintNumber(OnOffNumber(s.DblClickSlideshow));
+  file.PrintNumber(OnOffNumber(s.ErrorEntryAutoRemove));
   WriteEffectsAndSlits(file, s);
   file.PrintNumber(s.EffectSpeedCorrection);
   file.PrintLine(s.RepeatWavFile);
@@ -351,11 +357,11 @@ void WriteSettingsLines(platform::TextFile& file) {
   file.PrintLine(s.CdStartTrack);
   file.PrintNumber(s.DisplayMosaicCount);
   file.PrintNumber(s.EraseMosaicCount);
-  file.PrintNumber(s.DblClickPicture);
+  file.PrintNumber(OnOffNumber(s.DblClickPicture));
   file.PrintNumber(s.MosaicDelayAdjust);
-  file.PrintNumber(s.DblClickRecord);
-  file.PrintNumber(s.DblClickWallpaper);
-  file.PrintNumber(s.DblClickText);
+  file.PrintNumber(OnOffNumber(s.DblClickRecord));
+  file.PrintNumber(OnOffNumber(s.DblClickWallpaper));
+  file.PrintNumber(OnOffNumber(s.DblClickText));
   file.PrintNumber(YesNoNumber(s.TextMacro));
   file.PrintLine(s.RepeatMidiFile);
   file.PrintLine();
@@ -373,19 +379,19 @@ void WriteSettingsLines(platform::TextFile& file) {
 
   WriteCdProgram(file, std::clamp<int>(lists.CdProgramCount, 0, kCdProgramUpper));
 
-  file.PrintNumber(s.TextOriginScreen);
+  file.PrintNumber(OnOffNumber(s.TextOriginScreen));
   file.PrintNumber(YesNoNumber(s.CdWithLinkedWav));
-  file.PrintNumber(s.StopShowAtCdProgramEnd);
+  file.PrintNumber(OnOffNumber(s.StopShowAtCdProgramEnd));
   file.PrintNumber(YesNoNumber(s.FullStartConfirm));
   file.PrintNumber(YesNoNumber(s.SecondInstance));
   file.PrintNumber(s.OverlayBackColorIndex);
-  file.PrintNumber(s.PicturePosition);
-  file.PrintNumber(s.SoundListInSlideshowFile);
+  file.PrintNumber(PicturePlaceNumber(s.PicturePosition));
+  file.PrintNumber(OnOffNumber(s.SoundListInSlideshowFile));
   WriteSharedTail(file, s, s.RepeatMp3File);
-  file.PrintNumber(s.Mp3WithLinkedWav);
-  file.PrintNumber(s.SoundListWithLinkedWav);
-  file.PrintNumber(s.ControlBoxAtBottom);
-  file.PrintNumber(s.SoundListFromSelection);
+  file.PrintNumber(OnOffNumber(s.Mp3WithLinkedWav));
+  file.PrintNumber(OnOffNumber(s.SoundListWithLinkedWav));
+  file.PrintNumber(OnOffNumber(s.ControlBoxAtBottom));
+  file.PrintNumber(OnOffNumber(s.SoundListFromSelection));
 
   for (int i = 0; i < slides.size(); ++i)
     file.PrintLine(QLatin1Char('-') + (i < records.size() ? records[i] : QString()));
@@ -410,7 +416,6 @@ void LoadSettingsFile() {
   } catch (const std::exception& e) {
     if (!contents.opened) return;  // no file: nothing changes
     platform::LogSwallowed(platform::SwallowLabel{"read"}, "settings file read", e);
-    KeepLateMenuValuesInRange(contents.settings);
     KeepDamagedBeforeNextSave(path);
   }
   ApplySettingsContents(contents);

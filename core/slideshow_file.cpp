@@ -52,7 +52,7 @@ short OldEffectSpeed(short s) {
 struct SlideshowContents {
   QString key;
   ShowSettings settings;  // the show settings as they are after the file
-  short linkedFilesInFolder = 0;
+  bool linkedFilesInFolder = false;
   QString linkedFilesFolder;
   QStringList slides;          // the slide paths; AVI entries as stored
   QStringList records;         // the schedule record of each slide
@@ -98,21 +98,21 @@ SlideshowContents ReadSlideshowContents(const QString& path, const QString& fold
 
   const short repeatNumber = file.InputInteger();
   s.Repeat = YesNoOfNumber(repeatNumber);
-  s.SoundMode = SoundModeOfNumber(file.InputInteger());
+  const short soundNumber = file.InputInteger();
   s.DefaultSoundFile = file.EntryLineInput();
   if (s.DefaultSoundFile != kNoDefaultSound)
     s.DefaultSoundFile = resolved(s.DefaultSoundFile, false);
-  if (c.key == QLatin1String("pic2")) s.SoundMode = ShowSound::Silent;
+  // The oldest files' number is passed over, whatever it is.
+  s.SoundMode = c.key == QLatin1String("pic2") ? ShowSound::Silent : SoundModeOfNumber(soundNumber);
   if (s.SoundMode == ShowSound::SoundList && !has("pic316789")) s.SoundMode = ShowSound::Silent;
   s.CdStartTrack = QStringLiteral("1");
   MenuValue(repeatNumber, 2);
-  MenuValue(SoundModeNumber(s.SoundMode), 10);
 
   if (has("pic3")) {
     s.RepeatWavFile = resolved(file.EntryLineInput(), true);
-    s.DisplayEffect = MenuValue(file.InputInteger(), 12);
+    s.DisplayEffect = DisplayEffectOfNumber(file.InputInteger());
     s.DisplayEffectSpeed = file.InputInteger();
-    s.EraseEffect = MenuValue(file.InputInteger(), 13);
+    s.EraseEffect = EraseEffectOfNumber(file.InputInteger());
     s.EraseEffectSpeed = file.InputInteger();
     s.DisplaySlitCount = ClampSlitCount(file.InputInteger());
     s.EraseSlitCount = ClampSlitCount(file.InputInteger());
@@ -133,18 +133,18 @@ SlideshowContents ReadSlideshowContents(const QString& path, const QString& fold
     s.SoundMode = ShowSound::Silent;
   }
   if (has("pic31678")) {
-    s.LinkedSoundAfterText = MenuValue(file.InputInteger(), 2);
+    s.LinkedSoundAfterText = OnOffOfNumber(MenuValue(file.InputInteger(), 2));
     const QString random = file.InputString();
     const short randomNumber = random.isEmpty() ? 1 : platform::CheckedShort(SafeVal(random));
     s.RandomOrder = YesNoOfNumber(randomNumber);
     MenuValue(randomNumber, 2);
     if (s.RandomOrder) s.Repeat = true;
-    s.CdTrackOrder = MenuValue(file.InputInteger(), 3);
-    c.linkedFilesInFolder = file.InputInteger();
+    s.CdTrackOrder = CdOrderOfNumber(file.InputInteger());
+    c.linkedFilesInFolder = OnOffOfNumber(file.InputInteger());
     // A whole line, so that a comma in the folder's name does not shift the fields after it.
     c.linkedFilesFolder = file.LineInput();
   } else {
-    s.LinkedSoundAfterText = 1;
+    s.LinkedSoundAfterText = true;
   }
 
   // Slides. An AVI entry stays in the show as stored (it plays) but is left out of the
@@ -167,20 +167,20 @@ SlideshowContents ReadSlideshowContents(const QString& path, const QString& fold
   } else {
     file.LineInput();  // "480", not used
     s.OverlayMode = OverlayModeOfNumber(file.InputInteger());
-    s.PictureSizeMode = PictureSizeModeOfNumber(file.InputInteger());
+    const short sizeNumber = file.InputInteger();
+    // Before the last layout the size counts only with an overlay.
+    s.PictureSizeMode = c.key != QLatin1String("pic3167893") && !Overlays(s.OverlayMode)
+                            ? PictureSize::WholeScreen
+                            : PictureSizeModeOfNumber(sizeNumber);
   }
-  if (c.key != QLatin1String("pic3167893") && !Overlays(s.OverlayMode))
-    s.PictureSizeMode = PictureSize::WholeScreen;
-  MenuValue(OverlayModeNumber(s.OverlayMode), 5);
-  MenuValue(PictureSizeModeNumber(s.PictureSizeMode), 7);
 
   c.cdProgram = ReadCdProgram(file);
-  s.TextOriginScreen = file.Eof() ? 0 : file.InputInteger();
+  s.TextOriginScreen = file.Eof() ? false : file.InputInteger() != 0;
   s.CdWithLinkedWav = YesNoOfNumber(MenuValue(file.Eof() ? 1 : file.InputInteger(), 2));
-  s.StopShowAtCdProgramEnd = file.Eof() ? 0 : file.InputInteger();
+  s.StopShowAtCdProgramEnd = file.Eof() ? false : OnOffOfNumber(file.InputInteger());
   s.OverlayBackColorIndex = MenuValue(file.Eof() ? 0 : file.InputInteger(), 10);
-  s.PicturePosition =
-      MenuValue(file.Eof() ? (Overlays(s.OverlayMode) ? 1 : 0) : file.InputInteger(), 2);
+  s.PicturePosition = PicturePlaceOfNumber(
+      MenuValue(file.Eof() ? (Overlays(s.OverlayMode) ? 1 : 0) : file.InputInteger(), 2));
 
   c.carriesSoundList = !file.Eof() && file.InputInteger() == 1;
   if (c.carriesSoundList) {
@@ -194,11 +194,11 @@ SlideshowContents ReadSlideshowContents(const QString& path, const QString& fold
   const QString t18 = file.Eof() ? QString() : file.InputString();
   const bool olderTail = t18.startsWith(QLatin1Char('-'));
   if (olderTail) {
-    s.Mp3WithLinkedWav = 0;
-    s.SoundListWithLinkedWav = 0;
+    s.Mp3WithLinkedWav = false;
+    s.SoundListWithLinkedWav = false;
   } else {
-    s.Mp3WithLinkedWav = platform::CheckedShort(StandardVal(t18));
-    s.SoundListWithLinkedWav = file.Eof() ? 0 : file.InputInteger();
+    s.Mp3WithLinkedWav = OnOffOfNumber(platform::CheckedShort(StandardVal(t18)));
+    s.SoundListWithLinkedWav = file.Eof() ? false : OnOffOfNumber(file.InputInteger());
   }
 
   c.noScheduleLines = !olderTail && file.Eof();
@@ -326,14 +326,14 @@ void WriteSlideshowLines(platform::TextFile& file, const QString& path) {
   file.PrintNumber(YesNoNumber(s.TextMacro));
   file.PrintLine(pathItem(s.RepeatMidiFile));
   file.PrintNumber(YesNoNumber(s.WavSync));
-  file.PrintNumber(s.LinkedSoundAfterText);
+  file.PrintNumber(OnOffNumber(s.LinkedSoundAfterText));
   file.PrintNumber(YesNoNumber(s.RandomOrder));
-  file.PrintNumber(s.CdTrackOrder);
+  file.PrintNumber(CdOrderNumber(s.CdTrackOrder));
   if (distribution) {
-    paths.LinkedFilesInFolder = 0;
+    paths.LinkedFilesInFolder = false;
     paths.LinkedFilesFolder.clear();
   }
-  file.PrintNumber(paths.LinkedFilesInFolder);
+  file.PrintNumber(OnOffNumber(paths.LinkedFilesInFolder));
   file.PrintLine(paths.LinkedFilesFolder);
 
   Windows().LoadSlideList();
@@ -347,20 +347,20 @@ void WriteSlideshowLines(platform::TextFile& file, const QString& path) {
   file.PrintNumber(OverlayModeNumber(s.OverlayMode));
   file.PrintNumber(PictureSizeModeNumber(s.PictureSizeMode));
   WriteCdProgram(file, ListCount(lists.CdProgramCount, kCdProgramUpper));
-  file.PrintNumber(s.TextOriginScreen);
+  file.PrintNumber(OnOffNumber(s.TextOriginScreen));
   file.PrintNumber(YesNoNumber(s.CdWithLinkedWav));
-  file.PrintNumber(s.StopShowAtCdProgramEnd);
+  file.PrintNumber(OnOffNumber(s.StopShowAtCdProgramEnd));
   file.PrintNumber(s.OverlayBackColorIndex);
-  file.PrintNumber(s.PicturePosition);
-  file.PrintNumber(s.SoundListInSlideshowFile);
-  if (s.SoundListInSlideshowFile == 1) {
+  file.PrintNumber(PicturePlaceNumber(s.PicturePosition));
+  file.PrintNumber(OnOffNumber(s.SoundListInSlideshowFile));
+  if (s.SoundListInSlideshowFile) {
     const int k = ListCount(lists.SoundListCount, kSoundArrayUpper);
     file.PrintNumber(k);
     for (int i = 1; i <= k; ++i) file.PrintLine(pathItem(lists.SoundListEntries[i]));
   }
   WriteSharedTail(file, s, pathItem(s.RepeatMp3File));
-  file.PrintNumber(s.Mp3WithLinkedWav);
-  file.PrintNumber(s.SoundListWithLinkedWav);
+  file.PrintNumber(OnOffNumber(s.Mp3WithLinkedWav));
+  file.PrintNumber(OnOffNumber(s.SoundListWithLinkedWav));
 
   // "-" in front of each record, printed on its own so that no line is built for it.
   for (int i = 0; i < n; ++i) {

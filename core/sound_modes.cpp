@@ -3,7 +3,9 @@
 namespace core {
 
 short SoundModeNumber(ShowSound mode) { return static_cast<short>(mode); }
-ShowSound SoundModeOfNumber(int number) { return static_cast<ShowSound>(number); }
+ShowSound SoundModeOfNumber(int number) {
+  return static_cast<ShowSound>(CheckedSettingNumber(number, 9));
+}
 
 bool SoundFollowsPicture(const ShowSettings& s) {
   switch (s.SoundMode) {
@@ -24,11 +26,11 @@ bool LinkedWavOnSecondPlayer(const ShowSettings& s) {
     case ShowSound::LinkedMp3AndWav:
       return true;
     case ShowSound::RepeatMidi:
-      return s.MidiWithLinkedWav == 1;
+      return s.MidiWithLinkedWav;
     case ShowSound::RepeatMp3:
-      return s.Mp3WithLinkedWav == 1;
+      return s.Mp3WithLinkedWav;
     case ShowSound::SoundList:
-      return s.SoundListWithLinkedWav == 1;
+      return s.SoundListWithLinkedWav;
     default:
       return false;
   }

@@ -7,7 +7,7 @@ namespace core {
 
 // The mode's number in the files, the macros and the sound menu (its item).
 short SoundModeNumber(ShowSound mode);
-// The mode of a number; the readers check the range 0..9 as the menu has its items.
+// The mode of a number 0..9; any other is refused.
 ShowSound SoundModeOfNumber(int number);
 
 // The sound follows the picture: each picture slide starts its own sound (the common

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/main_window.h"
+#include "core/menu_items.h"
 #include "core/sound_modes.h"
 #include "core/state.h"
 #include "platform/clock.h"
@@ -27,7 +28,7 @@ void GiveShowStartValues(const ShowStartOptions& options) {
   sound.VolumeAttenuation = s.VolumeAttenuationSetting;
   s.PictureScale = 0;
   s.OverlayBackColorHex.clear();
-  s.Borderless = 0;
+  s.Borderless = false;
   sound.FadeOutRestartPending = false;
   sound.SoundFadedOut = false;
   flags.SkipEraseEffect = options.beginsWithMovie;
@@ -43,7 +44,7 @@ void GiveShowStartValues(const ShowStartOptions& options) {
     sound.SlideWavFile.clear();
   }
   if (options.resetsBorderColor) s.BorderColorIndex = 0;
-  if (options.releasesPicturePosition) s.PicturePositionFixed = 0;
+  if (options.releasesPicturePosition) s.PicturePositionFixed = false;
   if (options.clearsSlideOnScreen) {
     flags.SlideInProgress = false;
     flags.ShowScreenHasPicture = false;
@@ -64,10 +65,16 @@ struct DefaultRow {
   short newList;
 };
 
-template <auto Member>
+template <auto Member, class Items = ItemsByType>
 DefaultRow Row(short loadReset, short startUp, short newList) {
   return {[]() -> const void* { return &(Settings().*Member); },
-          [](short item) { SetToMenuItem(Settings().*Member, item); }, loadReset, startUp, newList};
+          [](short item) { Items::Set(Settings().*Member, item); }, loadReset, startUp, newList};
+}
+
+// An on/off setting's row: 1 on, 0 off.
+template <auto Member>
+DefaultRow FlagRow(short loadReset, short startUp, short newList) {
+  return Row<Member, OnOffItems>(loadReset, startUp, newList);
 }
 
 using S = ShowSettings;
@@ -80,11 +87,11 @@ const DefaultRow kDefaultRows[] = {
     // setting, then its value at the load's reset, at start-up, for a new list
     Row<&S::PictureLoadMode>(kLeave, PictureLoadModeNumber(PictureLoad::Compatible),
                              PictureLoadModeNumber(PictureLoad::Compatible)),
-    Row<&S::EffectSpeedFixed>(kLeave, 0, 0),
+    FlagRow<&S::EffectSpeedFixed>(kLeave, 0, 0),
     Row<&S::AlwaysFullScreen>(kLeave, 1, 1),
     Row<&S::PicturePosition>(kLeave, 0, 0),
     Row<&S::OverlayBackColorIndex>(kLeave, 0, 0),
-    Row<&S::ContinueStart>(kLeave, 0, 0),
+    FlagRow<&S::ContinueStart>(kLeave, 0, 0),
     Row<&S::SecondInstance>(kLeave, 0, 0),
     Row<&S::FullStartConfirm>(kLeave, 0, 1),  // a new list: no full-screen start notice
     Row<&S::CdWithLinkedWav>(kLeave, 1, 1),
@@ -95,14 +102,14 @@ const DefaultRow kDefaultRows[] = {
     Row<&S::ControlBox>(kLeave, 1, 0),  // a new list shows the control box
     Row<&S::SizeAdjustMode>(kLeave, SizeAdjustModeNumber(SizeAdjust::Cover),
                             SizeAdjustModeNumber(SizeAdjust::ShrinkToFit)),
-    Row<&S::DisplayEffect>(0, 9, 9),
-    Row<&S::LinkedSoundAfterText>(kLeave, 1, 0),
-    Row<&S::ErrorEntryAutoRemove>(kLeave, 0, 0),
+    Row<&S::DisplayEffect, DisplayEffectItems>(0, 9, 9),
+    FlagRow<&S::LinkedSoundAfterText>(kLeave, 1, 0),
+    FlagRow<&S::ErrorEntryAutoRemove>(kLeave, 0, 0),
     Row<&S::RandomOrder>(kLeave, 1, 1),
     Row<&S::CdTrackOrder>(kLeave, 0, 0),
     Row<&S::OverlayMode>(kLeave, 0, 0),
     Row<&S::PictureSizeMode>(kLeave, 0, 0),
-    Row<&S::EraseEffect>(0, 9, 9),
+    Row<&S::EraseEffect, EraseEffectItems>(0, 9, 9),
     Row<&S::CdTrackRepeat>(0, 1, 1),
     Row<&S::TextMacro>(0, 1, 0),  // start-up: text macros off; a new list runs them
     Row<&S::WavSync>(0, 1, 0),
@@ -114,22 +121,22 @@ const DefaultRow kDefaultRows[] = {
     Row<&S::DisplayMosaicCount>(0, 10, 20),
     Row<&S::EraseMosaicCount>(0, 10, 20),
     Row<&S::MosaicDelayAdjust>(0, kLeave, kLeave),
-    Row<&S::TextOriginScreen>(kLeave, kLeave, 0),
-    Row<&S::StopShowAtCdProgramEnd>(kLeave, kLeave, 0),
-    Row<&S::MidiWithLinkedWav>(kLeave, kLeave, 0),
-    Row<&S::Mp3WithLinkedWav>(kLeave, kLeave, 0),
-    Row<&S::SoundListInSlideshowFile>(kLeave, kLeave, 1),
-    Row<&S::SoundListWithLinkedWav>(kLeave, kLeave, 1),
+    FlagRow<&S::TextOriginScreen>(kLeave, kLeave, 0),
+    FlagRow<&S::StopShowAtCdProgramEnd>(kLeave, kLeave, 0),
+    FlagRow<&S::MidiWithLinkedWav>(kLeave, kLeave, 0),
+    FlagRow<&S::Mp3WithLinkedWav>(kLeave, kLeave, 0),
+    FlagRow<&S::SoundListInSlideshowFile>(kLeave, kLeave, 1),
+    FlagRow<&S::SoundListWithLinkedWav>(kLeave, kLeave, 1),
     Row<&S::VolumeAttenuationSetting>(kLeave, kLeave, 0),
     Row<&S::UserMacroHeader>(kLeave, kLeave, 1),
-    Row<&S::LinkAutoStart>(0, kLeave, 0),
-    Row<&S::LinkRepeat>(0, kLeave, 1),
-    Row<&S::LinkKeepAtEnd>(0, kLeave, kLeave),
-    Row<&S::DblClickPicture>(1, kLeave, 1),
-    Row<&S::DblClickRecord>(0, kLeave, 1),
-    Row<&S::DblClickWallpaper>(0, kLeave, 0),
-    Row<&S::DblClickText>(0, kLeave, 0),
-    Row<&S::DblClickSlideshow>(kLeave, kLeave, 0),
+    FlagRow<&S::LinkAutoStart>(0, kLeave, 0),
+    FlagRow<&S::LinkRepeat>(0, kLeave, 1),
+    FlagRow<&S::LinkKeepAtEnd>(0, kLeave, kLeave),
+    FlagRow<&S::DblClickPicture>(1, kLeave, 1),
+    FlagRow<&S::DblClickRecord>(0, kLeave, 1),
+    FlagRow<&S::DblClickWallpaper>(0, kLeave, 0),
+    FlagRow<&S::DblClickText>(0, kLeave, 0),
+    FlagRow<&S::DblClickSlideshow>(kLeave, kLeave, 0),
 };
 
 short DefaultOf(const DefaultRow& row, Defaults which) {

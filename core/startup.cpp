@@ -74,8 +74,8 @@ void Main(const QStringList& arguments) {
 
 // ---- start-up decisions -----------------------------------------------------------------------
 
-bool LinkTableWanted(int linkEntryCount, short linkAutoStart, CmdLineFileKind commandLineMode) {
-  return (linkEntryCount >= 1 && linkAutoStart == 1 && commandLineMode == CmdLineFileKind::None) ||
+bool LinkTableWanted(int linkEntryCount, bool linkAutoStart, CmdLineFileKind commandLineMode) {
+  return (linkEntryCount >= 1 && linkAutoStart && commandLineMode == CmdLineFileKind::None) ||
          commandLineMode == CmdLineFileKind::LinkList;
 }
 
@@ -94,9 +94,9 @@ void BuildLinkTable() {
 }
 
 bool AutoStartWanted(CmdLineFileKind commandLineMode, int slideCount, bool autoStart,
-                     int linkEntryCount, short linkAutoStart) {
+                     int linkEntryCount, bool linkAutoStart) {
   return commandLineMode != CmdLineFileKind::None || (slideCount >= 1 && autoStart) ||
-         (linkEntryCount >= 1 && linkAutoStart == 1);
+         (linkEntryCount >= 1 && linkAutoStart);
 }
 
 // ---- single copy -----------------------------------------------------------------------------

@@ -32,13 +32,13 @@ void Main(const QStringList& arguments);
 
 // The link table is built when the saved link list starts by itself (and no file was
 // named on the command line) or a link list was named on the command line.
-bool LinkTableWanted(int linkEntryCount, short linkAutoStart, CmdLineFileKind commandLineMode);
+bool LinkTableWanted(int linkEntryCount, bool linkAutoStart, CmdLineFileKind commandLineMode);
 // Fills LinkListEntries and LinkEndIndex from the link-list editor's list.
 void BuildLinkTable();
 // The show starts by itself, full screen, when a file was named on the command line, or
 // a slide list is there and AutoStart is on, or the saved link list starts by itself.
 bool AutoStartWanted(CmdLineFileKind commandLineMode, int slideCount, bool autoStart,
-                     int linkEntryCount, short linkAutoStart);
+                     int linkEntryCount, bool linkAutoStart);
 
 // ---- single copy ------------------------------------------------------------------------------
 

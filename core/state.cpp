@@ -6,6 +6,7 @@
 #include "core/lists.h"
 #include "core/start_values.h"
 #include "platform/listbox.h"
+#include "platform/menu.h"
 
 namespace core {
 namespace {
@@ -64,6 +65,27 @@ void ClearButtonSlots() {
   Buttons().PicButtonShape = 0;
 }
 
+void RefuseSettingNumber() {
+  throw platform::ProgramError(platform::kErrNoArrayElement,
+                               QStringLiteral("Control array element does not exist"));
+}
+
+namespace {
+constexpr short kDisplayNoneNumber = 11;  // the display menu has no LinkedToDisplay item
+}  // namespace
+
+short DisplayEffectNumber(Effect effect) {
+  return effect == Effect::None ? kDisplayNoneNumber : static_cast<short>(effect);
+}
+Effect DisplayEffectOfNumber(int number) {
+  if (CheckedSettingNumber(number, kDisplayNoneNumber) == kDisplayNoneNumber) return Effect::None;
+  return static_cast<Effect>(number);
+}
+short EraseEffectNumber(Effect effect) { return static_cast<short>(effect); }
+Effect EraseEffectOfNumber(int number) {
+  return static_cast<Effect>(CheckedSettingNumber(number, static_cast<int>(Effect::None)));
+}
+
 void RequestShowEnd() { Flags().ShowEndRequested = true; }
 void ClearShowEndRequest() { Flags().ShowEndRequested = false; }
 void SetTickerOnceRunning(bool running) { Flags().TickerOnceRunning = running; }
@@ -71,11 +93,11 @@ void SetTickerOnceRunning(bool running) { Flags().TickerOnceRunning = running; }
 void SetOpenedFileFolder(const QString& folder) { Paths().OpenedFileFolder = folder; }
 void NoteTitlePanelDone() { Flags().TitlePanelDone = true; }
 void SetFourUpViewOpen(bool open) { Flags().FourUpViewOpen = open; }
-void SetPicturePosition(short position) { Settings().PicturePosition = position; }
+void SetPicturePosition(PicturePlace place) { Settings().PicturePosition = place; }
 void SetPictureSizeMode(short mode) { Settings().PictureSizeMode = PictureSizeModeOfNumber(mode); }
-void SetTextOriginScreen(short onScreen) { Settings().TextOriginScreen = onScreen; }
+void SetTextOriginScreen(bool onScreen) { Settings().TextOriginScreen = onScreen; }
 void SetOverlayMode(Overlay mode) { Settings().OverlayMode = mode; }
-void SetEffectSpeedFixed(short fixed) { Settings().EffectSpeedFixed = fixed; }
+void SetEffectSpeedFixed(bool fixed) { Settings().EffectSpeedFixed = fixed; }
 void SetSoundMode(ShowSound mode) { Settings().SoundMode = mode; }
 void SetWavSync(bool sync) { Settings().WavSync = sync; }
 
@@ -106,8 +128,8 @@ void ClearRunForStartUp() {
   s.BorderColorIndex = 0;
   flags.SkipEraseEffect = false;
   s.LineSpace = 0;
-  s.MovieLoop = 0;
-  s.Mp3WithLinkedWav = 0;
+  s.MovieLoop = false;
+  s.Mp3WithLinkedWav = false;
   Lists().SoundListStartTaken = false;
 }
 
@@ -125,7 +147,7 @@ void ClearSlideListAndFades() {
 
 void ClearForNewList() {
   PathState& paths = Paths();
-  paths.LinkedFilesInFolder = 0;
+  paths.LinkedFilesInFolder = false;
   paths.LinkedFilesFolder.clear();
   paths.SlideshowFileName.clear();
   paths.SlideshowFilePath.clear();

@@ -122,6 +122,16 @@ struct ListState {
   bool SoundListLoading = false;  // while a sound list is being read
 };
 
+// A number that names no value of the setting it is read for (error 340, as a menu that has
+// no item for it): every conversion from a number checks it before it assigns.
+[[noreturn]] void RefuseSettingNumber();
+
+// The number when it lies in 0..last, else refused.
+inline int CheckedSettingNumber(int number, int last) {
+  if (number < 0 || number > last) RefuseSettingNumber();
+  return number;
+}
+
 // The sound a show plays: the sound menu's items in their order. The files, the macros and
 // the menu hold its number (core/sound_modes.h converts).
 enum class ShowSound : std::int16_t {
@@ -141,10 +151,11 @@ enum class ShowSound : std::int16_t {
 // in colour, greyed, in two levels, or with a filter the show picks at random.
 enum class Overlay : std::int16_t { None, Color, Grayscale, TwoLevel, AnyFilter };
 
-// The overlay's number in the files, the macros and its menu, and back; the readers check
-// the range 0..4 as the menu has its items.
+// The overlay's number in the files, the macros and its menu (0..4), and back.
 inline short OverlayModeNumber(Overlay mode) { return static_cast<short>(mode); }
-inline Overlay OverlayModeOfNumber(int number) { return static_cast<Overlay>(number); }
+inline Overlay OverlayModeOfNumber(int number) {
+  return static_cast<Overlay>(CheckedSettingNumber(number, 4));
+}
 // The picture is laid over the one before it.
 inline bool Overlays(Overlay mode) { return mode != Overlay::None; }
 
@@ -153,10 +164,11 @@ inline bool Overlays(Overlay mode) { return mode != Overlay::None; }
 // (the preview box enlarges smaller ones too), or no fitting.
 enum class SizeAdjust : std::int16_t { ShrinkToFit, Cover, None };
 
-// The size adjustment's number in the settings file and its menu, and back; the reader
-// checks the range 0..2 as the menu has its items.
+// The size adjustment's number in the settings file and its menu (0..2), and back.
 inline short SizeAdjustModeNumber(SizeAdjust mode) { return static_cast<short>(mode); }
-inline SizeAdjust SizeAdjustModeOfNumber(int number) { return static_cast<SizeAdjust>(number); }
+inline SizeAdjust SizeAdjustModeOfNumber(int number) {
+  return static_cast<SizeAdjust>(CheckedSettingNumber(number, 2));
+}
 // The picture is fitted into its box (shrunk or scaled to cover).
 inline bool AdjustsSize(SizeAdjust mode) { return mode != SizeAdjust::None; }
 
@@ -173,23 +185,74 @@ enum class PictureSize : std::int16_t {
   NoTarget,
 };
 
-// The picture size's number in the files, the macros and its menu, and back; the readers
-// check the range 0..6 as the menu has its items.
+// The picture size's number in the files, the macros and its menu (0..6), and back.
 inline short PictureSizeModeNumber(PictureSize mode) { return static_cast<short>(mode); }
-inline PictureSize PictureSizeModeOfNumber(int number) { return static_cast<PictureSize>(number); }
+inline PictureSize PictureSizeModeOfNumber(int number) {
+  return static_cast<PictureSize>(CheckedSettingNumber(number, 6));
+}
 
 // How pictures are read (the load-mode menu's items in their order): kept and ticked only,
 // nothing the show does depends on it.
 enum class PictureLoad : std::int16_t { Compatible, ReadingFirst };
 
-// The load mode's number in the files and its menu, and back; the readers check the range
-// 0..1 as the menu has its items.
+// The load mode's number in the files and its menu (0..1), and back.
 inline short PictureLoadModeNumber(PictureLoad mode) { return static_cast<short>(mode); }
-inline PictureLoad PictureLoadModeOfNumber(int number) { return static_cast<PictureLoad>(number); }
+inline PictureLoad PictureLoadModeOfNumber(int number) {
+  return static_cast<PictureLoad>(CheckedSettingNumber(number, 1));
+}
 
 // A yes/no setting's number in the files, the macros and its menu (0 yes, 1 no), and back.
 inline short YesNoNumber(bool yes) { return yes ? 0 : 1; }
 inline bool YesNoOfNumber(int number) { return number == 0; }
+
+// An on/off value's number in the files, the boxes and its menu (1 on, 0 off), and back: 1
+// is on and any other number off, as a box is ticked by 1 only.
+inline short OnOffNumber(bool on) { return on ? 1 : 0; }
+inline bool OnOffOfNumber(int number) { return number == 1; }
+
+// The effect that shows or erases a picture (the effect menus' items in their order): a
+// wipe, a mosaic, one of them at random or in turn, or none. The erase menu alone has
+// LinkedToDisplay, the display's effect undone, before its None.
+enum class Effect : std::int16_t {
+  FromTop,
+  FromBottom,
+  FromLeft,
+  FromRight,
+  FromCentre,
+  FromOutside,
+  HorizontalSlits,
+  VerticalSlits,
+  Mosaic,
+  Random,
+  InTurn,
+  LinkedToDisplay,
+  None,
+};
+
+// The effects' numbers in the files, the macros and their menus (display 0..11, erase 0..12),
+// and back; a number off the menu is refused.
+short DisplayEffectNumber(Effect effect);
+Effect DisplayEffectOfNumber(int number);
+short EraseEffectNumber(Effect effect);
+Effect EraseEffectOfNumber(int number);
+
+// The order the CD plays its tracks in (the track-order menu's items in their order).
+enum class CdOrder : std::int16_t { TrackOrder, Random, Programme };
+inline short CdOrderNumber(CdOrder order) { return static_cast<short>(order); }
+inline CdOrder CdOrderOfNumber(int number) {
+  return static_cast<CdOrder>(CheckedSettingNumber(number, 2));
+}
+
+// Where the show places a picture (the position menu's items in their order).
+enum class PicturePlace : std::int16_t { Centre, Random };
+inline short PicturePlaceNumber(PicturePlace place) { return static_cast<short>(place); }
+inline PicturePlace PicturePlaceOfNumber(int number) {
+  return static_cast<PicturePlace>(CheckedSettingNumber(number, 1));
+}
+
+// How far the moving picture buttons may go (the macro's OVERPIC value -1, 0 or 1): within
+// the picture holder, within the surface in use, or anywhere.
+enum class ButtonMoveLimit : std::int16_t { WithinPicture = -1, WithinSurface = 0, Free = 1 };
 
 // The file named on the command line: none, a slideshow file (".kvz") or a link list (".usl").
 enum class CmdLineFileKind : std::int16_t { None, SlideshowFile, LinkList };
@@ -203,32 +266,32 @@ struct ShowSettings {
   bool RandomOrder = true;
   bool AlwaysFullScreen = true;
   PictureLoad PictureLoadMode = PictureLoad::Compatible;
-  short PicturePosition = 0;  // 0 centred, 1 random
+  PicturePlace PicturePosition = PicturePlace::Centre;
   PictureSize PictureSizeMode = PictureSize::WholeScreen;
   SizeAdjust SizeAdjustMode = SizeAdjust::ShrinkToFit;
   Overlay OverlayMode = Overlay::None;
   short OverlayBackColorIndex = 0;
   bool TextMacro = true;
-  short TextOriginScreen = 0;
-  short ErrorEntryAutoRemove = 0;
-  short ContinueStart = 0;
+  bool TextOriginScreen = false;  // macro text starts at the screen's corner, not the picture's
+  bool ErrorEntryAutoRemove = false;
+  bool ContinueStart = false;  // a start goes on from the slide shown last
   bool FullStartConfirm = true;
   bool SecondInstance = true;
   bool AutoStart = true;
   bool ControlBox = true;
-  short ControlBoxAtBottom = 0;
+  bool ControlBoxAtBottom = false;
   bool UserMacroHeader = true;
   // Effects.
-  short DisplayEffect = 0;  // 0..11
-  short EraseEffect = 0;    // 0..12
-  short EffectSpeedFixed = 0;
+  Effect DisplayEffect = Effect::FromTop;
+  Effect EraseEffect = Effect::FromTop;
+  bool EffectSpeedFixed = false;
   short MosaicDelayAdjust = 0;
   // Sound.
   ShowSound SoundMode = ShowSound::CommonSound;
-  short Mp3RepeatModeFlag = 0;
+  bool Mp3RepeatModeFlag = false;  // the files hold sound mode 8 as 7 with this flag
   bool WavSync = true;
-  short LinkedSoundAfterText = 0;
-  short CdTrackOrder = 0;  // 0 in order, 1 random, 2 programme
+  bool LinkedSoundAfterText = false;
+  CdOrder CdTrackOrder = CdOrder::TrackOrder;
   bool CdTrackRepeat = true;
   bool CdWithLinkedWav = true;
 
@@ -237,21 +300,21 @@ struct ShowSettings {
   QString RepeatWavFile;
   QString RepeatMidiFile;
   QString RepeatMp3File;
-  short MidiWithLinkedWav = 0;
-  short Mp3WithLinkedWav = 0;
+  bool MidiWithLinkedWav = false;
+  bool Mp3WithLinkedWav = false;
   QString CdStartTrack;
-  short StopShowAtCdProgramEnd = 0;
+  bool StopShowAtCdProgramEnd = false;
   short VolumeAttenuationSetting = 0;  // 0..1000
-  short SoundListInSlideshowFile = 0;
-  short SoundListFromSelection = 0;
-  short SoundListWithLinkedWav = 0;
+  bool SoundListInSlideshowFile = false;
+  bool SoundListFromSelection = false;
+  bool SoundListWithLinkedWav = false;
 
   // Owner: engine/.
   int SlideIntervalSeconds = 0;  // 32-bit, 1..60
   short DisplayEffectSpeed = 0;
   short EraseEffectSpeed = 0;
   short EffectSpeedCorrection = 0;
-  short MovieLoop = 0;
+  bool MovieLoop = false;
   // The effects' slit and mosaic counts, asked when an effect that has them is chosen.
   short DisplaySlitCount = 0;
   short EraseSlitCount = 0;
@@ -260,28 +323,28 @@ struct ShowSettings {
 
   // Owner: listeditor/.
   // Double-click options of the slide list editor.
-  short DblClickPicture = 0;
-  short DblClickRecord = 0;
-  short DblClickWallpaper = 0;
-  short DblClickText = 0;
-  short DblClickSlideshow = 0;
+  bool DblClickPicture = false;
+  bool DblClickRecord = false;
+  bool DblClickWallpaper = false;
+  bool DblClickText = false;
+  bool DblClickSlideshow = false;
 
   // Owner: macro/.
   // Values that macros set for one show (reset at every show start).
   short LineSpace = 0;
   short BorderColorIndex = 0;
-  short Borderless = 0;
+  bool Borderless = false;
   QString OverlayBackColorHex;  // "RRGGBB"; empty = use OverlayBackColorIndex
   double PictureScale = 0;      // 0 = no scale
-  short PicturePositionFixed = 0;
+  bool PicturePositionFixed = false;
   double PicturePositionX = 0;
   double PicturePositionY = 0;
 
   // Owner: schedule/.
   // Link-list editor options.
-  short LinkAutoStart = 0;
-  short LinkRepeat = 0;
-  short LinkKeepAtEnd = 0;
+  bool LinkAutoStart = false;
+  bool LinkRepeat = false;
+  bool LinkKeepAtEnd = false;
 };
 
 // The Yes or No button of a macro's question: not pressed, pressed, or passed over because
@@ -396,7 +459,7 @@ struct PathState {
   QString SlideshowFilePath;
   QString SlideshowFileName;
   QString LinkedFilesFolder;  // without a trailing separator
-  short LinkedFilesInFolder = 0;
+  bool LinkedFilesInFolder = false;
   bool DistributionSave = false;
 
   // Owner: schedule/.
@@ -420,7 +483,7 @@ struct ButtonSlots {
   FixedArray<short, kButtonSlotUpper> PicButtonsShown;
   FixedArray<QString, kButtonSlotUpper> PicButtonLinks;
   short PicButtonShape = 0;  // shape of the picture buttons placed next
-  short OverPic = 0;         // 1: moving picture buttons may leave the picture
+  ButtonMoveLimit OverPic = ButtonMoveLimit::WithinSurface;
 
   // Owner: showbuttons/.
   // Outline of each picture-button slot: the kind it was last placed with, the cut-out

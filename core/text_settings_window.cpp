@@ -13,7 +13,7 @@ TextSettingsWindow::TextSettingsWindow() {
   SetCaption(QStringLiteral("テキスト表示設定"));
   // The files' readers refresh the origin options.
   JoinMirror(this, &Settings().TextOriginScreen, [this] {
-    const bool screen = Settings().TextOriginScreen != 0;
+    const bool screen = Settings().TextOriginScreen;
     pictureOriginOption.SetValue(!screen);
     screenOriginOption.SetValue(screen);
   });
@@ -38,7 +38,7 @@ TextSettingsWindow::TextSettingsWindow() {
 
 void TextSettingsWindow::ShowValues() {
   const ShowSettings& s = Settings();
-  if (s.TextOriginScreen != 0) {
+  if (s.TextOriginScreen) {
     pictureOriginOption.SetValue(false);
     screenOriginOption.SetValue(true);
   } else {
@@ -72,13 +72,13 @@ void TextSettingsWindow::onRunMacrosCheckClicked() {
 void TextSettingsWindow::onPictureOriginOptionClicked() {
   pictureOriginOption.SetValue(true);
   screenOriginOption.SetValue(false);
-  Settings().TextOriginScreen = 0;
+  Settings().TextOriginScreen = false;
 }
 
 void TextSettingsWindow::onScreenOriginOptionClicked() {
   pictureOriginOption.SetValue(false);
   screenOriginOption.SetValue(true);
-  Settings().TextOriginScreen = 1;
+  Settings().TextOriginScreen = true;
 }
 
 void TextSettingsWindow::onCloseClicked() { Unload(); }

@@ -179,7 +179,7 @@ void CutoutWindow::onLoad() {
 }
 
 void CutoutWindow::Refuse() {
-  CloseOnActivate = 1;
+  CloseOnActivate = true;
   Unload();
 }
 
@@ -187,13 +187,13 @@ void CutoutWindow::PreparePicture() {
   core::PathState& paths = core::Paths();
   // 1. A fresh window.
   CutoutPicturePath.clear();
-  ComboClickSuppressed = 0;
+  ComboClickSuppressed = false;
   plotPicture.Move(0, 0);
   hScroll.raise();
   vScroll.raise();
   paths.GeneratedMacroText.clear();
-  PlotEdited = 0;
-  CloseOnActivate = 0;
+  PlotEdited = false;
+  CloseOnActivate = false;
   PlotSourceFile.clear();
 
   // 2. The main window's monitor bounds the window's size.
@@ -219,7 +219,7 @@ void CutoutWindow::PreparePicture() {
                                  QStringLiteral("no row selected"));
   CutoutPicturePath = slides.List(row);
   PictureExt = CutoutPicturePath.right(3);
-  const bool linkedFolder = paths.LinkedFilesInFolder == 1;
+  const bool linkedFolder = paths.LinkedFilesInFolder;
 
   // 5. Other formats than JPEG and BMP become a JPEG copy.
   bool converted = false;
@@ -342,7 +342,7 @@ void CutoutWindow::onActivate() {
     const QPoint p = core::CentredOnMainMonitor(Width(), Height());
     Move(p.x(), p.y());
   });
-  if (CloseOnActivate == 1) Unload();
+  if (CloseOnActivate) Unload();
 }
 
 void CutoutWindow::onResize() {
@@ -377,7 +377,7 @@ void CutoutWindow::onVScrollChanged() { plotPicture.SetTop(vScroll.Value()); }
 void CutoutWindow::onCloseClicked() { Unload(); }
 
 void CutoutWindow::onQueryUnload(int& cancel, int /*unloadMode*/) {
-  if (PlotCount > 0 && PlotEdited == 1 &&
+  if (PlotCount > 0 && PlotEdited &&
       platform::MsgBox(QStringLiteral("プロット編集を保存なしで終了しますか？"),
                        platform::kButtonsYesNo | platform::kIconQuestion,
                        QStringLiteral("終了確認")) != platform::kAnswerYes) {

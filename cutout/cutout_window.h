@@ -119,10 +119,10 @@ class CutoutWindow : public platform::Form {
   short PlotBottom = 0;
   short LastPlotX = -1;  // previous point, where the next red line starts; -1 = none
   short LastPlotY = -1;
-  short PlotEdited = 0;                            // 1: the plot changed since opening or saving
+  bool PlotEdited = false;                         // the plot changed since opening or saving
   QString ButtonNumberText = QStringLiteral("0");  // slot number "0".."62"
-  short ComboClickSuppressed = 0;                  // 1 while "開く" moves slotCombo
-  short CloseOnActivate = 0;                       // 1: the load refused the picture
+  bool ComboClickSuppressed = false;               // while "開く" moves slotCombo
+  bool CloseOnActivate = false;                    // the load refused the picture
   QString PictureExt;                              // last three characters of the picture path
   // The point file the plot was read from and not changed since; "" when none. A generation
   // writes over another file only after asking.

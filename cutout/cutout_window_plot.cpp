@@ -58,7 +58,7 @@ QPolygon CutoutWindow::PlottedPoints() const {
 void CutoutWindow::onPlotPictureMouseDown(int /*button*/, int /*shift*/, double x, double y) {
   NewPointX = platform::CheckedShort(x);
   NewPointY = platform::CheckedShort(y);
-  PlotEdited = 1;
+  PlotEdited = true;
 }
 
 bool CutoutWindow::onPlotPictureClicked() {
@@ -142,7 +142,7 @@ void CutoutWindow::onClearClicked() {
 }
 
 void CutoutWindow::onRemoveLastClicked() {
-  PlotEdited = 1;
+  PlotEdited = true;
   QPolygon points = PlottedPoints();
   if (!points.isEmpty()) {
     PlotX[PlotCount] = -1;
@@ -158,7 +158,7 @@ void CutoutWindow::onRectangleClicked() {
                      platform::kIconExclamation, QStringLiteral("四角に切取"));
     return;
   }
-  PlotEdited = 1;
+  PlotEdited = true;
   const QPolygon two = PlottedPoints();
   const int x1 = two[0].x(), y1 = two[0].y(), x2 = two[1].x(), y2 = two[1].y();
   ResetScene();
@@ -174,7 +174,7 @@ void CutoutWindow::onCircleClicked() {
                      platform::kIconExclamation, QStringLiteral("円に切取"));
     return;
   }
-  PlotEdited = 1;
+  PlotEdited = true;
   const QPolygon two = PlottedPoints();
   const double x1 = two[0].x(), y1 = two[0].y(), x2 = two[1].x(), y2 = two[1].y();
   // The sums are 16-bit; every point is computed before the old outline is dropped, so an
@@ -196,7 +196,7 @@ void CutoutWindow::onCircleClicked() {
 }
 
 void CutoutWindow::Scale(float factor) {
-  PlotEdited = 1;
+  PlotEdited = true;
   const int n = PlotCount;
   ResetScene();
   if (n == 0) return;
@@ -228,7 +228,7 @@ void CutoutWindow::onEnlargeClicked() { Scale(1.1f); }
 void CutoutWindow::onShrinkClicked() { Scale(static_cast<float>(1 / 1.1)); }
 
 void CutoutWindow::ShiftBy(int dx, int dy) {
-  PlotEdited = 1;
+  PlotEdited = true;
   QPolygon points = PlottedPoints();
   for (QPoint& p : points) {
     // A shift past the 16-bit range would fail half-way; the outline stays as it is.

@@ -54,7 +54,7 @@ void CutoutWindow::LoadPointFileAtStart() {
 }
 
 void CutoutWindow::onSlotComboClicked() {
-  if (CutoutPicturePath.isEmpty() || ComboClickSuppressed != 0) return;
+  if (CutoutPicturePath.isEmpty() || ComboClickSuppressed) return;
   const QString number = slotCombo.Text().mid(5);
   const QString path = core::CutoutPointFilePath(CutoutPicturePath, number.toInt());
   ShowPointFileInCaption(path);
@@ -103,15 +103,15 @@ void CutoutWindow::onOpenClicked() {
     return;
   }
   onClearClicked();
-  PlotEdited = 1;
+  PlotEdited = true;
   // The slot follows the file's name (cat_Pb05.dat: slot 5) when it names one.
-  ComboClickSuppressed = 1;
+  ComboClickSuppressed = true;
   platform::TryStep([&] {
     bool ok = false;
     const int slot = chosen->mid(chosen->size() - 6, 2).toInt(&ok);
     if (ok && slot >= 0 && slot < slotCombo.ListCount()) slotCombo.SetListIndex(slot);
   });
-  ComboClickSuppressed = 0;
+  ComboClickSuppressed = false;
   ButtonNumberText = slotCombo.Text().mid(5);
   PlotPoints(file.points);
   ShowPointFileInCaption(*chosen);
@@ -131,7 +131,7 @@ bool CutoutWindow::SavePlotToPointFile() {
       return false;
     }
     // Only the very outline read from this file, unchanged, is written over it unasked.
-    if ((PlotEdited == 1 || PlotSourceFile != path) &&
+    if ((PlotEdited || PlotSourceFile != path) &&
         platform::MsgBox(
             QStringLiteral("すでに切取座標データファイルが存在します。上書きしますか？\r\n") + path,
             platform::kButtonsYesNo | platform::kIconQuestion,

@@ -81,7 +81,7 @@ void ControlBox::onUnload(int&) {}
 void ControlBox::PlaceBox() {
   TryStep([this] {
     const QPoint p =
-        core::ControlBoxPosition(Width(), Height(), core::Settings().ControlBoxAtBottom == 1);
+        core::ControlBoxPosition(Width(), Height(), core::Settings().ControlBoxAtBottom);
     Move(p.x(), p.y());
   });
 }

@@ -44,11 +44,11 @@ void RunDisplayEffect();
 // Runs the chosen erase effect over the picture on the show window and clears it,
 // unless the erase is skipped; always ends with ReleasePictureDC.
 void RunEraseEffect();
-// Processes pending events, copies the whole picture, EffectStop = 0. `pictureDrawn`:
+// Processes pending events, copies the whole picture, EffectStop = false. `pictureDrawn`:
 // the display run just drew the whole picture, so it is copied again only when the
 // events drew on the surface or changed the picture.
 void BlitWholePicture(bool pictureDrawn = false);
-// Processes pending events, clears showSurface to its background colour, EffectStop = 0.
+// Processes pending events, clears showSurface to its background colour, EffectStop = false.
 // `filledWith`: the erase just filled the whole surface with this colour, so when that is
 // how the clear leaves it, it is painted again only if the events drew on the surface.
 void ClearShowSurface(std::optional<QRgb> filledWith = {});
@@ -168,7 +168,7 @@ class EffectCanvas {
   double width = 0;                // W: the picture's width in pixels
   double height = 0;               // H
   int speed = 0;                   // DisplayEffectSpeed or EraseEffectSpeed
-  bool fixedSpeed = false;         // EffectSpeedFixed = 1
+  bool fixedSpeed = false;         // EffectSpeedFixed
   float delayFactor = 0;           // EffectDelayFactor
   // The surface already shows the whole picture at origin: a display step only repaints
   // its rectangle, until something else is drawn.
@@ -178,7 +178,7 @@ class EffectCanvas {
   // region drawn since the last call: only the rectangles drawn, so that scattered
   // blocks repaint themselves and not the screen between them.
   std::function<void(const QRegion&)> repaint;
-  // EffectStop = 1.
+  // EffectStop = true.
   std::function<bool()> stopRequested;
   // The show window was closed: nothing more is drawn and the effect ends.
   std::function<bool()> surfaceClosed;
@@ -204,7 +204,7 @@ class EffectCanvas {
   void StepEvents();
   // Processing of pending events that always happens (pauses, whole copies).
   void PauseEvents();
-  // EffectStop = 1 or the window was closed.
+  // EffectStop = true or the window was closed.
   bool Stopped() const;
   bool Closed() const;
 

@@ -52,7 +52,7 @@ EffectCanvas ShowCanvas(EffectSide side, bool wholePictureNext = false) {
     c.surface = drawn ? &screen->showSurface.CanvasToCover(covered) : &screen->showSurface.Canvas();
   }
   c.speed = side == EffectSide::Display ? s.DisplayEffectSpeed : s.EraseEffectSpeed;
-  c.fixedSpeed = s.EffectSpeedFixed == 1;
+  c.fixedSpeed = s.EffectSpeedFixed;
   c.delayFactor = core::Flags().EffectDelayFactor;
   c.repaint = [screen](const QRegion& r) {
     if (screen)
@@ -154,10 +154,10 @@ void RunDisplayEffect() {
   const double freeY =
       monitor.Height - static_cast<double>(picture.height()) * platform::TwipsPerPixelY;
   double fx = 0.5, fy = 0.5;
-  if (s.PicturePositionFixed == 1) {
+  if (s.PicturePositionFixed) {
     fx = s.PicturePositionX;
     fy = s.PicturePositionY;
-  } else if (s.PicturePosition != 0) {
+  } else if (s.PicturePosition == core::PicturePlace::Random) {
     fx = platform::Rnd();
     fy = platform::Rnd();
   }
@@ -165,7 +165,8 @@ void RunDisplayEffect() {
   surfaces.PictureTop = PlacePicture(freeY, fy, platform::TwipsPerPixelY);
 
   EffectState& effects = Effects();
-  effects.DisplayEffectUsed = ChooseCode(s.DisplayEffect, flags.DisplayEffectTurn);
+  effects.DisplayEffectUsed =
+      ChooseCode(core::DisplayEffectNumber(s.DisplayEffect), flags.DisplayEffectTurn);
 
   bool pictureDrawn = false;
   if (effects.DisplayEffectUsed == kDisplayEffectNone) {
@@ -193,7 +194,7 @@ void RunDisplayEffect() {
   // Completes whatever the steps left, after a stop as well.
   BlitWholePicture(pictureDrawn);
 
-  if (core::Overlays(s.OverlayMode) && s.Borderless == 0) {
+  if (core::Overlays(s.OverlayMode) && !s.Borderless) {
     EffectCanvas c = ShowCanvas(EffectSide::Display);
     DrawOverlayFrame(c, surfaces.PictureLeft, surfaces.PictureTop, picture.width(),
                      picture.height());
@@ -208,14 +209,15 @@ void RunEraseEffect() {
 
   const bool skipped = !flags.FullScreenShowActive ||
                        (core::Lists().CurrentSlideIndex == 1 && flags.NoEraseAtStart) ||
-                       s.EraseEffect == kEraseEffectNone || flags.SkipEraseEffect;
+                       s.EraseEffect == core::Effect::None || flags.SkipEraseEffect;
   if (!skipped) {
     flags.NoEraseAtStart = false;
     EffectState& effects = Effects();
-    if (s.EraseEffect == kEraseEffectLinked) {
+    if (s.EraseEffect == core::Effect::LinkedToDisplay) {
       effects.EraseEffectUsed = LinkedEraseCode(effects.DisplayEffectUsed);
     } else {
-      effects.EraseEffectUsed = ChooseCode(s.EraseEffect, flags.EraseEffectTurn);
+      effects.EraseEffectUsed =
+          ChooseCode(core::EraseEffectNumber(s.EraseEffect), flags.EraseEffectTurn);
     }
     std::optional<QRgb> filledWith;
     {

@@ -15,7 +15,7 @@ void FullScreenStart();
 
 // The automatic start of start-up: hides the main window, places and fits the show window
 // on the main window's monitor and shows it (its activation starts the show, the link run
-// first when LinkRunActive = 1); FullScreenShowActive = 1.
+// first when LinkRunActive = true); FullScreenShowActive = true.
 void StartFullScreenShowAtStartup();
 
 // What every starter does last: places the show window over the main window's monitor,

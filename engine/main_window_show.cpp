@@ -133,7 +133,7 @@ void onStartClicked() {
 
   // Start position.
   TryStep([&lists, &s] {
-    if (s.ContinueStart == 1) {
+    if (s.ContinueStart) {
       lists.CurrentSlideIndex = lists.LastShownSlideIndex;
       if (lists.SlidePaths[lists.CurrentSlideIndex + 1].isEmpty() && lists.CurrentSlideIndex > 0)
         lists.CurrentSlideIndex = 0;

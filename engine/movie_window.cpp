@@ -55,8 +55,8 @@ MovieWindow::MovieWindow() {
 void MovieWindow::onLoad() {
   core::CentreOnMainMonitor(this);
   ++loads_;
-  MoviePlaybackStarted = 0;
-  MovieCloseRequested = 0;
+  MoviePlaybackStarted = false;
+  MovieCloseRequested = false;
   playRequested_ = false;
   // The window is loaded again for every movie: its player starts as designed.
   player.SetAutoStart(true);
@@ -95,13 +95,13 @@ void MovieWindow::onTick() {
   pollTimer.SetEnabled(false);
   const int state = player.PlayState();
 
-  if (MoviePlaybackStarted == 0 && player.PlaybackBegun()) MoviePlaybackStarted = 1;
+  if (!MoviePlaybackStarted && player.PlaybackBegun()) MoviePlaybackStarted = true;
 
   // Ready, stopped or failed without ever having played: the movie cannot be played.
   // Until the activation has asked the player to play, a ready player is only waiting.
   const bool notPlaying =
       state != platform::kPlayStatePlaying && state != platform::kPlayStatePaused;
-  if (MoviePlaybackStarted == 0 && notPlaying && playRequested_) {
+  if (!MoviePlaybackStarted && notPlaying && playRequested_) {
     const QString url = player.URL();
     core::Flags().MovieAborted = true;
     // The player and the window go before the message: under the box the show may go
@@ -114,14 +114,14 @@ void MovieWindow::onTick() {
   // Playback has come to a stop.
   const bool stopped = state == platform::kPlayStateReady || state == platform::kPlayStateStopped ||
                        state == platform::kPlayStatePaused;
-  if (MoviePlaybackStarted == 1 && player.UiMode() == QLatin1String("none") && stopped &&
-      core::Settings().MovieLoop == 0) {
+  if (MoviePlaybackStarted && player.UiMode() == QLatin1String("none") && stopped &&
+      !core::Settings().MovieLoop) {
     ClosePlayerAndWindow();
     return;
   }
 
-  if (MovieCloseRequested == 1) {
-    MovieCloseRequested = 0;
+  if (MovieCloseRequested) {
+    MovieCloseRequested = false;
     ClosePlayerAndWindow();
     return;
   }
@@ -135,18 +135,18 @@ void MovieWindow::ClosePlayerAndWindow() {
   Unload();
 }
 
-void MovieWindow::onClick() { MovieCloseRequested = 1; }
+void MovieWindow::onClick() { MovieCloseRequested = true; }
 
 void MovieWindow::onKeyPress(int& keyChar) {
-  if (keyChar == 27) MovieCloseRequested = 1;
+  if (keyChar == 27) MovieCloseRequested = true;
 }
 
-void MovieWindow::onPlayerClicked() { MovieCloseRequested = 1; }
+void MovieWindow::onPlayerClicked() { MovieCloseRequested = true; }
 
 void MovieWindow::onPlayerKeyPress(int keyChar) {
   if (keyChar == 27 || keyChar == 13) {
     core::Flags().MovieAborted = true;
-    MovieCloseRequested = 1;
+    MovieCloseRequested = true;
   }
 }
 
@@ -154,7 +154,7 @@ void MovieWindow::onUnload(int& cancel) {
   cancel = 0;
   // The click that closed the movie must not also act on the show window.
   core::Windows().GuardSlideListClicks();
-  core::Settings().MovieLoop = 0;
+  core::Settings().MovieLoop = false;
   // The window's player goes with it; nothing may sound from a closed window.
   player.SetLoop(false);
   player.Close();

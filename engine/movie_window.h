@@ -41,8 +41,8 @@ class MovieWindow : public platform::Form {
   void onResize() override;
 
   // ---- the window's own values ----------------------------------------------------------
-  short MoviePlaybackStarted = 0;  // the supervision has seen the movie playing
-  short MovieCloseRequested = 0;   // the viewer asked to close; the next tick closes
+  bool MoviePlaybackStarted = false;  // the supervision has seen the movie playing
+  bool MovieCloseRequested = false;   // the viewer asked to close; the next tick closes
 
  private:
   void ClosePlayerAndWindow();
@@ -53,7 +53,7 @@ class MovieWindow : public platform::Form {
   int loads_ = 0;               // loads so far: a play waiting for the screen is for one
 };
 
-// Plays a movie slide: the player set up without autoStart and controls, MovieAborted = 0,
+// Plays a movie slide: the player set up without autoStart and controls, MovieAborted = false,
 // the window shown modally. Returns once the window has closed; MovieAborted then says
 // whether the movie could not be played or the viewer broke it off.
 void PlayMovieModal(const QString& path);

@@ -412,13 +412,13 @@ std::optional<SurfaceRequest> SurfaceKnownNow() {
   const core::ShowSettings& s = core::Settings();
   ShowWindow* screen = ShowWindowIfLoaded();
   if (!core::Flags().FullScreenShowActive || !screen || screen->IsClosed() ||
-      core::Overlays(s.OverlayMode) || s.DisplayEffect != kDisplayEffectNone ||
-      (s.PicturePositionFixed != 1 && s.PicturePosition != 0))
+      core::Overlays(s.OverlayMode) || s.DisplayEffect != core::Effect::None ||
+      (!s.PicturePositionFixed && s.PicturePosition == core::PicturePlace::Random))
     return std::nullopt;
   SurfaceRequest r;
   r.size = screen->showSurface.contentsRect().size();
   r.back = screen->showSurface.BackColor();
-  if (s.PicturePositionFixed == 1) {
+  if (s.PicturePositionFixed) {
     r.fx = s.PicturePositionX;
     r.fy = s.PicturePositionY;
   }

@@ -53,7 +53,7 @@ void HandlePictureReadError() {
   TryStep([&mainWin] { mainWin.previewBox.ClearPicture(); });
 
   if (mainWin.WindowState() != 1 && !flags.ShowEndRequested) {
-    bool remove = core::Settings().ErrorEntryAutoRemove != 0;
+    bool remove = core::Settings().ErrorEntryAutoRemove;
     if (!remove) {
       const core::ListState& lists = core::Lists();
       const QString path = lists.SlidePaths[lists.CurrentSlideIndex];

@@ -46,7 +46,7 @@ void SetEffectSpeeds(short display, short erase) {
   s.EraseEffectSpeed = erase;
 }
 
-void SetMovieLoop(bool loop) { core::Settings().MovieLoop = loop ? 1 : 0; }
+void SetMovieLoop(bool loop) { core::Settings().MovieLoop = loop; }
 void RequestFadeOutRestart() { core::Sound().FadeOutRestartPending = true; }
 
 void SetSlide(int i, const QString& path) { core::Lists().SlidePaths[i] = path; }

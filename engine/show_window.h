@@ -77,7 +77,7 @@ class ShowWindow : public platform::Form {
   void FitShowPictureBoxes();
 
   // ---- the window's own values ----------------------------------------------------------
-  short EndShowOnClose = 0;  // 1: the unload ends the show (the first slide ended it)
+  bool EndShowOnClose = false;  // the unload ends the show (the first slide ended it)
 
  private:
   // Steps of the activation that start a show; false when the start ended the show.

@@ -80,7 +80,7 @@ bool ShowWindow::StartShow() {
       });
       if (IsClosed()) return false;  // closed while the notice was up
     }
-    if (s.ContinueStart == 1) {
+    if (s.ContinueStart) {
       lists.CurrentSlideIndex = lists.LastShownSlideIndex;
       flags.ShowScreenHasPicture = false;
       TryStep([&] {
@@ -114,7 +114,7 @@ bool ShowWindow::StartShow() {
   flags.NoEraseAtStart = true;
   core::ClearShowEndRequest();
   flags.UnloadEndsShow = false;
-  EndShowOnClose = 0;
+  EndShowOnClose = false;
 
   TryStep([&] {
     if (lists.StartAtChosenSlide) {
@@ -148,7 +148,7 @@ bool ShowWindow::StartShow() {
   TryStep([] { ShowCurrentSlide(); });
   if (flags.ShowStopped || flags.ShowEndRequested) {
     core::ClearShowEndRequest();
-    EndShowOnClose = 1;
+    EndShowOnClose = true;
     Unload();  // nothing when the window was already closed during the slide
     return false;
   }

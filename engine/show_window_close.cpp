@@ -97,7 +97,7 @@ void EndTheShowInTheMainWindow() {
 // The stopped state; the main window's with it when there is one.
 void EndTheShow(ShowWindow& screen, core::MainWindow* main) {
   core::SetLinkRunActive(false);
-  screen.EndShowOnClose = 0;
+  screen.EndShowOnClose = false;
   MarkShowStopped();
   ::sound::ClearPauses();
   ::sound::RewindSoundLists();

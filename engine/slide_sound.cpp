@@ -44,7 +44,7 @@ bool IsLoopingMode() {
 QString LinkedFileStem(const QString& slidePath) {
   const core::PathState& paths = core::Paths();
   QString base = slidePath;
-  if (paths.LinkedFilesInFolder == 1)
+  if (paths.LinkedFilesInFolder)
     base = paths.LinkedFilesFolder + QLatin1Char('/') + core::GetFileNameOfPath(slidePath);
   return base.left(std::max<qsizetype>(0, base.size() - 3));
 }
@@ -138,9 +138,9 @@ void StartMovieSounds() {
     }
   }
   snd.KeepSecondPlayerRunning = false;
-  if (s.SoundMode == core::ShowSound::SoundList && s.SoundListWithLinkedWav == 0)
+  if (s.SoundMode == core::ShowSound::SoundList && !s.SoundListWithLinkedWav)
     snd.MovieSoundRestartPending = true;
-  if (s.SoundMode == core::ShowSound::RepeatMp3 && s.Mp3WithLinkedWav == 0 &&
+  if (s.SoundMode == core::ShowSound::RepeatMp3 && !s.Mp3WithLinkedWav &&
       core::mainWindow().backgroundPlayer.PlayState() != platform::kPlayStatePlaying) {
     sound::StopShowMedia();
     sound::StartBackgroundSound();

@@ -9,7 +9,7 @@
 namespace engine {
 
 // The linked-file stem of a slide: its path less the last three characters, or, while
-// LinkedFilesInFolder is 1, LinkedFilesFolder & "/" & its file name less the same. The
+// LinkedFilesInFolder is set, LinkedFilesFolder & "/" & its file name less the same. The
 // slide's sounds are the stem & "wav", "mid" or "mp3".
 QString LinkedFileStem(const QString& slidePath);
 // The stem of the slide at CurrentSlideIndex.

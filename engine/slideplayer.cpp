@@ -181,7 +181,7 @@ void ShowOnFullScreen() {
   core::RunFlags& flags = core::Flags();
   const core::ShowSettings& s = core::Settings();
   ShowWindow* screen = ShowWindowIfLoaded();
-  if (core::Overlays(s.OverlayMode) && s.TextOriginScreen == 1 && flags.FullScreenShowActive &&
+  if (core::Overlays(s.OverlayMode) && s.TextOriginScreen && flags.FullScreenShowActive &&
       s.TextMacro && screen && !screen->IsClosed()) {
     TryStep([screen] { CopySurface(screen->cleanCopy, screen->showSurface); });
   }
@@ -279,12 +279,12 @@ void ShowPictureSlide() {
   // The next pictures are decoded while this one is shown.
   TryStep([] { PreparePicturesAhead(NextSlidePathsInOrder(PicturesAheadLimit())); });
 
-  if (s.LinkedSoundAfterText == 1) TryStep([] { core::TheServices().RunPictureMacro(); });
+  if (s.LinkedSoundAfterText) TryStep([] { core::TheServices().RunPictureMacro(); });
   if (flags.ShowStopped) {
     platform::SetScreenMousePointer(kPointerDefault);
   } else {
     if (!flags.MacroExitedEarly) TryStep([] { StartPictureSounds(); });
-    if (s.LinkedSoundAfterText == 0) TryStep([] { core::TheServices().RunPictureMacro(); });
+    if (!s.LinkedSoundAfterText) TryStep([] { core::TheServices().RunPictureMacro(); });
   }
   flags.SlideInProgress = false;
 }

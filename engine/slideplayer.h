@@ -19,7 +19,7 @@ void ShowCurrentSlide();
 
 // An unreadable picture of the current slide: asks whether to remove it from the slide
 // list (or removes it without asking when ErrorEntryAutoRemove is set), or ends the show.
-// Ends the pass (SlideInProgress = 0).
+// Ends the pass (SlideInProgress = false).
 void HandlePictureReadError();
 
 // ---- the pass's rules, for its callers and tests ---------------------------------------

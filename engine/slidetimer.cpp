@@ -121,7 +121,7 @@ void onSlideTimerTick() {
       if (lists.LinkRunActive) {
         bool next = true;
         if (lists.LinkPosition >= lists.LinkEndIndex) {
-          if (s.LinkRepeat == 1) {
+          if (s.LinkRepeat) {
             lists.LinkPosition = 1;
           } else {
             next = false;

@@ -15,7 +15,7 @@ namespace engine {
 // passed over.
 void onSlideTimerTick();
 
-// The main window's line-delay timer: the end of a macro line's delay (LineDelayWaiting = 0).
+// The main window's line-delay timer: the end of a macro line's delay (LineDelayWaiting = false).
 void onLineDelayTimerTick();
 
 }  // namespace engine

@@ -152,7 +152,7 @@ void PresentImagingBitmap() {
   if (core::Flags().FullScreenShowActive) {
     // A closed show window is not brought back for this.
     ShowWindow* screen = ShowWindowIfLoaded();
-    if (screen && !core::Overlays(s.OverlayMode) && s.TextOriginScreen == 1) {
+    if (screen && !core::Overlays(s.OverlayMode) && s.TextOriginScreen) {
       screen->showSurface.Cls();
       screen->showSurface.ClearPicture();
     }
@@ -167,7 +167,7 @@ void PresentImagingBitmap() {
   mainWin.previewBox.SetCurrentX(0);
   // The macro text's top edge: the screen's top, or the picture's top.
   if (ShowWindow* screen = ShowWindowIfLoaded())
-    screen->showSurface.SetCurrentY(s.TextOriginScreen != 0 ? 0 : surfaces.PictureTop);
+    screen->showSurface.SetCurrentY(s.TextOriginScreen ? 0 : surfaces.PictureTop);
 }
 
 }  // namespace engine

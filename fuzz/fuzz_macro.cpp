@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   mainWin.slideTimer.SetEnabled(false);
   core::Monitors().MainWidget = &mainWin;
   core::Settings().TextMacro = true;
-  core::Settings().TextOriginScreen = 1;
+  core::Settings().TextOriginScreen = true;
   core::Lists().SlidePaths[1] = fuzz::Dirs().Docs() + QStringLiteral("slide.jpg");
   core::Lists().CurrentSlideIndex = 1;
   core::Lists().SlideEndIndex = 2;

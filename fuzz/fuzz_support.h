@@ -97,7 +97,7 @@ inline void StartProgram(int* argc, char*** argv) {
   // The main window's load gives the show settings their start-up values (its data folder
   // holds no settings file yet); each input starts from them, as a user's first run does.
   core::TitlePanelTestHooks().holdSeconds = 0;
-  core::Flags().TitlePanelDone = 1;
+  core::Flags().TitlePanelDone = true;
   core::mainWindow().slideTimer.SetEnabled(false);
   StartSettings() = core::Settings();
 }
@@ -111,7 +111,7 @@ inline void FreshState() {
   platform::DestroyPendingNow();
   core::ResetAllState();
   core::Settings() = StartSettings();
-  core::Flags().TitlePanelDone = 1;
+  core::Flags().TitlePanelDone = true;
   core::BuildMonitorTable();
   core::Paths().AppFolder = Dirs().App();
   core::Paths().OpenedFileFolder = Dirs().Docs();

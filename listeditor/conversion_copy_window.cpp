@@ -170,14 +170,14 @@ void ConversionCopyWindow::onActivate() {
 // Closing the window by its close box during a run asks to stop, as "中止" does.
 void ConversionCopyWindow::onQueryUnload(int& cancel, int unloadMode) {
   if (unloadMode == platform::kClosedByUser && !convertButton.Enabled()) {
-    ConversionActive = 0;
+    ConversionActive = false;
     cancel = 1;
   }
 }
 
 void ConversionCopyWindow::onUnload(int& cancel) {
   cancel = 0;
-  ConversionActive = 0;
+  ConversionActive = false;
   imaging.ReleaseImage();
 }
 
@@ -221,7 +221,7 @@ void ConversionCopyWindow::onCloseClicked() {
   Hide();
 }
 
-void ConversionCopyWindow::onStopClicked() { ConversionActive = 0; }
+void ConversionCopyWindow::onStopClicked() { ConversionActive = false; }
 
 void ConversionCopyWindow::ShowNoRun() {
   sourceBox.SetText(QString());
@@ -239,7 +239,7 @@ void ConversionCopyWindow::RestoreWindow() {
   destinationBox.SetEnabled(true);
   for (platform::OptionButton* option : {&bmpOption, &jpegOption, &pngOption, &noConversionOption})
     option->SetEnabled(true);
-  ConversionActive = 0;
+  ConversionActive = false;
 }
 
 void ConversionCopyWindow::PreparePicture(const QString& src) {
@@ -293,7 +293,7 @@ void ConversionCopyWindow::PreparePicture(const QString& src) {
 }
 
 void ConversionCopyWindow::onConvertClicked() {
-  ConversionActive = 1;
+  ConversionActive = true;
   convertButton.SetEnabled(false);
   closeButton.SetEnabled(false);
   stopButton.SetVisible(true);
@@ -330,13 +330,13 @@ void ConversionCopyWindow::onConvertClicked() {
     for (int i = 0; i < entries; ++i) {
       platform::ProcessPendingEvents();
       if (IsClosed()) break;
-      if (ConversionActive == 0) {
+      if (!ConversionActive) {
         if (platform::MsgBox(QStringLiteral("変換コピーを中止しますか ?"),
                              platform::kButtonsYesNo | platform::kIconQuestion,
                              QStringLiteral("変換コピー中止")) == platform::kAnswerYes)
           break;
       }
-      ConversionActive = 1;
+      ConversionActive = true;
       if (i >= editor.slideList.ListCount()) break;
       if (!editor.slideList.Selected(i)) continue;
       const QString src = editor.slideList.List(i);

@@ -71,7 +71,7 @@ class ConversionCopyWindow : public platform::Form {
   void onCloseClicked();    // 終   了
   void onStopClicked();     // 中止
 
-  short ConversionActive = 0;  // 1 while a run goes on and no stop was asked for
+  bool ConversionActive = false;  // while a run goes on and no stop was asked for
 
  private:
   void ChooseFormat(platform::OptionButton& chosen);

@@ -82,7 +82,7 @@ DoubleClickWindow::DoubleClickWindow() {
 }
 
 void DoubleClickWindow::SetRecordButtons() {
-  if (core::Settings().DblClickRecord == 1) {
+  if (core::Settings().DblClickRecord) {
     Offer(recordButton, true);
     RefreshLinkedSoundState();
   } else {
@@ -96,14 +96,14 @@ void DoubleClickWindow::onLoad() {
   const core::ShowSettings& s = core::Settings();
   const QString path = CurrentRow();
   SetRecordButtons();
-  if (s.DblClickText == 1) {
+  if (s.DblClickText) {
     Offer(makeTextButton, true);
     RefreshLinkedTextState();
   } else {
     Offer(makeTextButton, false);
     Offer(deleteTextButton, false);
   }
-  if (s.DblClickWallpaper == 1) {
+  if (s.DblClickWallpaper) {
     Offer(permanentWallpaperButton, true);
     // The temporary wallpaper takes the slide's own file: bitmaps only.
     Offer(temporaryWallpaperButton, path.right(3) == QLatin1String("bmp"));
@@ -111,8 +111,8 @@ void DoubleClickWindow::onLoad() {
     Offer(temporaryWallpaperButton, false);
     Offer(permanentWallpaperButton, false);
   }
-  Offer(fullScreenShowButton, s.DblClickSlideshow == 1);
-  Offer(windowShowButton, s.DblClickSlideshow == 1);
+  Offer(fullScreenShowButton, s.DblClickSlideshow);
+  Offer(windowShowButton, s.DblClickSlideshow);
   SetBackColor(Qt::black);
   Move(0, 0, platform::ScreenWidth(), platform::ScreenHeight());
   slidePicture.SetBackColor(Qt::black);

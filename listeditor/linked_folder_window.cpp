@@ -54,7 +54,7 @@ void LinkedFolderWindow::onLoad() {
                                        [this] { driveList.SetDrive(folderList.Path()); },
                                        [this] { folderBox.SetText(folderList.Path()); },
                                        [this, &paths] {
-                                         if (paths.LinkedFilesInFolder == 1) {
+                                         if (paths.LinkedFilesInFolder) {
                                            EnableChoosers(true);
                                            sameFolderCheck.SetValue(0);
                                          } else {
@@ -93,14 +93,14 @@ void LinkedFolderWindow::onOkClicked() {
   // The files keep the folder: one they could not hold is named, and the window stays.
   if (sameFolderCheck.Value() != 1 && !core::AdmitListPath(folder)) return;
   if (sameFolderCheck.Value() == 1) {
-    paths.LinkedFilesInFolder = 0;
+    paths.LinkedFilesInFolder = false;
   } else {
-    paths.LinkedFilesInFolder = 1;
+    paths.LinkedFilesInFolder = true;
     if (folderList.Path() == kLinkedFolderStart || folderList.Path() == QLatin1String("/")) {
       platform::MsgBox(QStringLiteral("\r\nこのフォルダは指定できません。\r\n"
                                       "再度チェックを外し、別のフォルダを指定してください。"),
                        platform::kIconExclamation, QStringLiteral("フォルダ未指定"));
-      paths.LinkedFilesInFolder = 0;
+      paths.LinkedFilesInFolder = false;
       sameFolderCheck.SetValue(1);
       return;
     }

@@ -34,13 +34,13 @@ constexpr int kMinOuterHeight = 8745;
 const QString kStartFolder = QStringLiteral("/home");
 
 // A double-click option: the explanation only while the editor is on screen.
-void OptionClicked(const platform::CheckBox& box, short& value, const QString& title,
+void OptionClicked(const platform::CheckBox& box, bool& value, const QString& title,
                    const QString& text) {
   if (box.Value() == 1) {
     if (core::Flags().SlideListEditorShown) platform::MsgBox(text, platform::kButtonsOkOnly, title);
-    value = 1;
+    value = true;
   } else {
-    value = 0;
+    value = false;
   }
 }
 
@@ -159,11 +159,11 @@ void SlideListWindow::onLoad() {
   platform::RunStepsIgnoringErrors({
       [this] { fileList.SetPattern(kSlidePatterns); },
       [this] { SlideListLimit = 30000; },
-      [this, &s] { showPictureCheck.SetValue(s.DblClickPicture == 1 ? 1 : 0); },
-      [this, &s] { recordWavCheck.SetValue(s.DblClickRecord == 1 ? 1 : 0); },
-      [this, &s] { wallpaperCheck.SetValue(s.DblClickWallpaper == 1 ? 1 : 0); },
-      [this, &s] { textCheck.SetValue(s.DblClickText == 1 ? 1 : 0); },
-      [this, &s] { slideshowCheck.SetValue(s.DblClickSlideshow == 1 ? 1 : 0); },
+      [this, &s] { showPictureCheck.SetValue(core::OnOffNumber(s.DblClickPicture)); },
+      [this, &s] { recordWavCheck.SetValue(core::OnOffNumber(s.DblClickRecord)); },
+      [this, &s] { wallpaperCheck.SetValue(core::OnOffNumber(s.DblClickWallpaper)); },
+      [this, &s] { textCheck.SetValue(core::OnOffNumber(s.DblClickText)); },
+      [this, &s] { slideshowCheck.SetValue(core::OnOffNumber(s.DblClickSlideshow)); },
       [this] { folderList.SetPath(kStartFolder); },
       [this] { driveList.SetDrive(folderList.Path()); },
       // Without "/home" the folder list stays at the root: the file list follows it.
@@ -180,7 +180,7 @@ void SlideListWindow::onActivate() {
   platform::RunStepsIgnoringErrors({
       [this] { fileList.Refresh(); },
       [this] {
-        if (ListClicked == 1) onSlideListClicked();
+        if (ListClicked) onSlideListClicked();
       },
       [this] { core::CentreOnMainMonitor(this); },
   });
@@ -317,7 +317,7 @@ void SlideListWindow::RebuildListsFromCommitted() {
 void SlideListWindow::ClearLists() {
   slideList.Clear();
   scheduleList.Clear();
-  ListFullStop = 0;
+  ListFullStop = false;
 }
 
 void SlideListWindow::DisableRowButtons() {

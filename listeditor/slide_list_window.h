@@ -211,10 +211,10 @@ class SlideListWindow : public platform::Form {
 
   // ---- the window's own values --------------------------------------------------------------
   int SlideListLimit = 0;      // most rows the list admits
-  short ListFullStop = 0;      // 1: the last batch addition met the limit
+  bool ListFullStop = false;   // the last batch addition met the limit
   QString PreviewedPath;       // path the preview last showed
   bool SearchRunning = false;  // a folder search is under way
-  short ListClicked = 0;       // 1 once a row was clicked: activation repeats the click
+  bool ListClicked = false;    // once a row was clicked: activation repeats the click
 
  protected:
   void focusOutEvent(QFocusEvent* e) override;

@@ -73,10 +73,10 @@ void SlideListWindow::onAddAllClicked() {
 
 void SlideListWindow::AddFolderFiles(const QString& folder, const QStringList& names) {
   platform::ProcessPendingEvents();
-  ListFullStop = 0;
+  ListFullStop = false;
   if (ListIsFull()) {
     ShowLimitMessage();
-    ListFullStop = 1;
+    ListFullStop = true;
     return;
   }
   const QString base = WithSeparator(folder);
@@ -98,7 +98,7 @@ void SlideListWindow::AddFolderFiles(const QString& folder, const QStringList& n
   if (!paths.isEmpty() && ListIsFull()) {
     // The row that filled the list was the last one; the count already shows the limit.
     ShowLimitMessage();
-    ListFullStop = 1;
+    ListFullStop = true;
     SearchRunning = false;
     return;
   }
@@ -108,10 +108,10 @@ void SlideListWindow::AddFolderFiles(const QString& folder, const QStringList& n
 
 void SlideListWindow::onSlideListDropped(const QStringList& paths) {
   FlushSearchFinds();
-  ListFullStop = 0;
+  ListFullStop = false;
   if (ListIsFull()) {
     ShowLimitMessage();
-    ListFullStop = 1;
+    ListFullStop = true;
     return;
   }
   QStringList refused;
@@ -126,7 +126,7 @@ void SlideListWindow::onSlideListDropped(const QStringList& paths) {
     if (ListIsFull()) {
       platform::ShowRefusedFiles(refused);
       ShowLimitMessage();
-      ListFullStop = 1;
+      ListFullStop = true;
       return;
     }
   }

@@ -93,8 +93,7 @@ void SlideListWindow::onSlideListDoubleClicked() {
   if (path.isEmpty()) return;
 
   const core::ShowSettings& s = core::Settings();
-  if (s.DblClickPicture == 0 && s.DblClickRecord == 1 && s.DblClickWallpaper == 0 &&
-      s.DblClickText == 0) {
+  if (!s.DblClickPicture && s.DblClickRecord && !s.DblClickWallpaper && !s.DblClickText) {
     handled = true;
     const QString wav = SelectedLinkedName(QStringLiteral(".wav"));
     if (Asked(wav + kCrLf + QStringLiteral("の画像連動効果音を録音しますか ?"),
@@ -104,8 +103,7 @@ void SlideListWindow::onSlideListDoubleClicked() {
       DeleteLinkedWav();
     }
   }
-  if (s.DblClickPicture == 0 && s.DblClickText == 1 && s.DblClickWallpaper == 0 &&
-      s.DblClickRecord == 0) {
+  if (!s.DblClickPicture && s.DblClickText && !s.DblClickWallpaper && !s.DblClickRecord) {
     const QString text = SelectedLinkedName(QStringLiteral(".txt"));
     if (Asked(text + kCrLf + QStringLiteral("のテキストファイルを作成しますか ?"),
               QStringLiteral("テキスト作成"))) {
@@ -115,9 +113,7 @@ void SlideListWindow::onSlideListDoubleClicked() {
     }
     return;
   }
-  if (s.DblClickPicture == 0 && s.DblClickRecord == 0 && s.DblClickWallpaper == 0 &&
-      s.DblClickText == 0)
-    return;
+  if (!s.DblClickPicture && !s.DblClickRecord && !s.DblClickWallpaper && !s.DblClickText) return;
   if (handled) return;
 
   platform::SetScreenMousePointer(11);

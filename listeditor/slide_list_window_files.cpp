@@ -93,7 +93,7 @@ void SlideListWindow::onOpenClicked() {
     b->SetEnabled(false);
   platform::TryStep([&path] { core::LoadSlideshowFile(path); });
   // A list read anew is no longer the batch that met the limit.
-  if (!ListIsFull()) ListFullStop = 0;
+  if (!ListIsFull()) ListFullStop = false;
   countLabel.SetCaption(QString::number(slideList.ListCount()));
   ClearPreview();
 }

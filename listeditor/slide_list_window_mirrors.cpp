@@ -7,21 +7,13 @@
 #include "listeditor/slide_list_window.h"
 
 namespace listeditor {
-namespace {
-
-void Mirror(QObject* window, platform::CheckBox& box, short& setting) {
-  core::JoinMirror(window, &setting, [&box, &setting] { box.SetValue(setting == 1 ? 1 : 0); });
-}
-
-}  // namespace
-
 void SlideListWindow::JoinSettingMirrors() {
   core::ShowSettings& s = core::Settings();
-  Mirror(this, showPictureCheck, s.DblClickPicture);
-  Mirror(this, recordWavCheck, s.DblClickRecord);
-  Mirror(this, wallpaperCheck, s.DblClickWallpaper);
-  Mirror(this, textCheck, s.DblClickText);
-  Mirror(this, slideshowCheck, s.DblClickSlideshow);
+  core::JoinBoxMirror(this, showPictureCheck, s.DblClickPicture);
+  core::JoinBoxMirror(this, recordWavCheck, s.DblClickRecord);
+  core::JoinBoxMirror(this, wallpaperCheck, s.DblClickWallpaper);
+  core::JoinBoxMirror(this, textCheck, s.DblClickText);
+  core::JoinBoxMirror(this, slideshowCheck, s.DblClickSlideshow);
 }
 
 void RegisterWindowCalls() {

@@ -29,7 +29,7 @@ platform::ImagingControl& PreviewImaging() {
 }  // namespace
 
 void SlideListWindow::onSlideListClicked() {
-  ListClicked = 1;
+  ListClicked = true;
   platform::RunStepsIgnoringErrors({
       [&] { ShowSelectedPreview(); },
   });

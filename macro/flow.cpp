@@ -86,7 +86,7 @@ void EndTimeCommand() {
   const double s = LineValue();
   if (s >= 0 && s <= 600) {
     TimedWait(s);
-    State().EndTimeReached = 1;
+    State().EndTimeReached = true;
     EnterExitPath();
   }
   ConsumeLine();

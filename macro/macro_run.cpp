@@ -95,7 +95,7 @@ QString MacroFileName() {
   const QString path = core::Lists().SlidePaths[core::Lists().CurrentSlideIndex];
   if (path.isEmpty()) return {};
   const core::PathState& p = core::Paths();
-  if (p.LinkedFilesInFolder == 1) {
+  if (p.LinkedFilesInFolder) {
     const QString name = p.CurrentSlideFileName;
     return p.LinkedFilesFolder + QLatin1Char('/') +
            name.left(std::max<qsizetype>(0, name.size() - 4)) + QStringLiteral(".txt");
@@ -246,16 +246,16 @@ void StartRun() {
   m.DecorationOffsetX = 5;
   m.DecorationOffsetY = 3;
   m.LineDelayMs = 0;
-  m.ErrorsIgnored = 0;
+  m.ErrorsIgnored = false;
 
   surf.TextColor = 0;
   ForgetChoice();
   engine::SetYesNoPressed(core::AnswerPress::None, core::AnswerPress::None);
-  core::Buttons().OverPic = 0;
+  core::Buttons().OverPic = core::ButtonMoveLimit::WithinSurface;
   core::Buttons().PicButtonShape = 0;
-  m.EndTimeReached = 0;
+  m.EndTimeReached = false;
 
-  if (core::Settings().TextOriginScreen != 0) {
+  if (core::Settings().TextOriginScreen) {
     surf.TextOriginX = 0;
     surf.TextOriginY = 0;
   } else {
@@ -484,7 +484,7 @@ void EnterExitPath() {
   mainWin.slideTimer.SetInterval(100);
   engine::NoteMacroExitedEarly();
   CloseFile();
-  engine::KeepSlideIndexInList(State().EndTimeReached != 0);
+  engine::KeepSlideIndexInList(State().EndTimeReached);
   throw LeaveRun{};
 }
 

@@ -50,8 +50,8 @@ struct MacroState {
   int LoopCount = 0;
   long long LoopPosition = 0;  // byte position in the file
   double TabWidth = 0;         // 0 = unset
-  short EndTimeReached = 0;
-  short ErrorsIgnored = 0;
+  bool EndTimeReached = false;
+  bool ErrorsIgnored = false;
 
   // ---- the open file ----------------------------------------------------------------------
   QByteArray FileBytes;

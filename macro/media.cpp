@@ -299,12 +299,12 @@ void ShellCommand() {
   if (a >= 0 && b > a + 1) {
     // In its own case: program names and arguments are case-sensitive here.
     const QString command = m.MacroLine.mid(a + 1, b - a - 1);
-    m.ErrorsIgnored = 1;
+    m.ErrorsIgnored = true;
     SkippableStep("SHELL", [&] {
       if (!platform::StartProgram(command, CurrentPictureFolder()))
         qCWarning(lcMacro) << "SHELL: could not start" << command;
     });
-    m.ErrorsIgnored = 0;
+    m.ErrorsIgnored = false;
   }
   ConsumeLine();
 }

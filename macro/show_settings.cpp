@@ -67,12 +67,12 @@ void PositionCommand() {
   const qsizetype point = text.indexOf(QLatin1Char('.'));
   if (point < 0) {
     // Left for the second test, which takes it as a "PICRND" line.
-    s.PicturePositionFixed = 0;
+    s.PicturePositionFixed = false;
     return;
   }
   s.PicturePositionX = std::clamp(core::SafeVal(text.left(point)) / 100, 0.0, 1.0);
   s.PicturePositionY = std::clamp(core::SafeVal(text.mid(point + 1)) / 100, 0.0, 1.0);
-  s.PicturePositionFixed = 1;
+  s.PicturePositionFixed = true;
   ConsumeLine();
 }
 
@@ -83,13 +83,13 @@ void PicRndCommand() {
   if (v == 0) {
     mainWin.picturePositionMenu[1].SetChecked(false);
     mainWin.picturePositionMenu[0].SetChecked(true);
-    core::SetPicturePosition(0);
+    core::SetPicturePosition(core::PicturePlace::Centre);
   } else if (v == 1) {
     mainWin.picturePositionMenu[0].SetChecked(false);
     mainWin.picturePositionMenu[1].SetChecked(true);
-    core::SetPicturePosition(1);
+    core::SetPicturePosition(core::PicturePlace::Random);
   }
-  s.PicturePositionFixed = 0;
+  s.PicturePositionFixed = false;
   ConsumeLine();
 }
 
@@ -132,7 +132,7 @@ void BackColorCommand() {
 }
 
 void BorderlessCommand() {
-  core::Settings().Borderless = platform::CheckedShort(LineValue());
+  core::Settings().Borderless = platform::CheckedShort(LineValue()) != 0;
   ConsumeLine();
 }
 
@@ -140,13 +140,11 @@ void KspSetCommand() {
   const double v = LineValue();
   core::ShowSettings& s = core::Settings();
   core::MainWindow& mainWin = core::mainWindow();
-  if (v == 0) core::SetEffectSpeedFixed(0);
-  if (v == 1) core::SetEffectSpeedFixed(1);
+  if (v == 0 || v == 1) core::SetEffectSpeedFixed(v == 1);
   mainWin.effectSpeedMenu[0].SetChecked(false);
   mainWin.effectSpeedMenu[1].SetChecked(false);
-  if (s.EffectSpeedFixed >= 0 && s.EffectSpeedFixed < mainWin.effectSpeedMenu.Count())
-    mainWin.effectSpeedMenu[s.EffectSpeedFixed].SetChecked(true);
-  const bool variable = s.EffectSpeedFixed == 0;
+  mainWin.effectSpeedMenu[core::OnOffNumber(s.EffectSpeedFixed)].SetChecked(true);
+  const bool variable = !s.EffectSpeedFixed;
   mainWin.displaySpeedAction.SetEnabled(variable);
   mainWin.eraseSpeedAction.SetEnabled(variable);
   if (!variable) {
@@ -157,7 +155,8 @@ void KspSetCommand() {
 
 void OverPicCommand() {
   const double v = LineValue();
-  if (v == -1 || v == 0 || v == 1) core::Buttons().OverPic = static_cast<short>(v);
+  if (v == -1 || v == 0 || v == 1)
+    core::Buttons().OverPic = static_cast<core::ButtonMoveLimit>(static_cast<short>(v));
   ConsumeLine();
 }
 
@@ -215,11 +214,11 @@ void ScreenXYCommand() {
   const double v = LineValue();
   core::SurfaceState& surf = core::Surfaces();
   if (v == 0) {
-    core::SetTextOriginScreen(0);
+    core::SetTextOriginScreen(false);
     surf.TextOriginX = surf.PictureLeft;
     surf.TextOriginY = surf.PictureTop;
   } else if (v == 1) {
-    core::SetTextOriginScreen(1);
+    core::SetTextOriginScreen(true);
     surf.TextOriginX = 0;
     surf.TextOriginY = 0;
   }

@@ -105,10 +105,10 @@ void FontNameCommand() {
   if (q2 == 0) q2 = q1;
   if (q2 - q1 > 1) {
     const QString face = m.MacroLine.mid(q1, q2 - q1 - 1);
-    m.ErrorsIgnored = 1;
+    m.ErrorsIgnored = true;
     platform::TryStep([&] { SetSurfaceFace(ShowSurface(), face); });
     platform::TryStep([&] { SetSurfaceFace(PreviewBox(), face); });
-    m.ErrorsIgnored = 0;
+    m.ErrorsIgnored = false;
   }
   ConsumeLine();
 }
@@ -117,7 +117,7 @@ void ClsCommand() {
   PreviewBox().Cls();
   if (core::Flags().FullScreenShowActive) {
     engine::ShowWindow& screen = engine::showWindow();
-    if (!core::Overlays(core::Settings().OverlayMode) && core::Settings().TextOriginScreen == 1)
+    if (!core::Overlays(core::Settings().OverlayMode) && core::Settings().TextOriginScreen)
       screen.showSurface.Cls();
     const QImage clean = screen.cleanCopy.Image();
     const double w = screen.showSurface.ScaleWidth(), h = screen.showSurface.ScaleHeight();

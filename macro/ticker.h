@@ -24,7 +24,7 @@ void ExecTickerCommand();
 // before the first double quote or the line has fewer than two.
 QString GetFirstQuotedText(const QString& line);
 
-// Both tickers emptied, hidden and off; TickerOnceRunning = 0.
+// Both tickers emptied, hidden and off; TickerOnceRunning = false.
 void StopTickers();
 
 // The tick handlers of ShowWindow.tickerTimer and MainWindow.tickerTimer: one step to the left.

@@ -50,8 +50,8 @@ void MainWindowLifecycle::onPaint() {
 }
 
 void MainWindowLifecycle::onResize() {
-  if (SkipNextResize == 1) {
-    SkipNextResize = 0;
+  if (SkipNextResize) {
+    SkipNextResize = false;
     return;
   }
   platform::TryStep([this] { SizePreviewBox(); });
@@ -62,8 +62,8 @@ void MainWindowLifecycle::onResize() {
 void MainWindowLifecycle::onActivate() {
   const ShowSettings& s = Settings();
   overlayBackgroundItem.SetEnabled(core::Overlays(s.OverlayMode));
-  cdTrackAction.SetEnabled(s.CdTrackOrder == 0);
-  cdRepeatItem.SetEnabled(s.CdTrackOrder == 0);
+  cdTrackAction.SetEnabled(s.CdTrackOrder == CdOrder::TrackOrder);
+  cdRepeatItem.SetEnabled(s.CdTrackOrder == CdOrder::TrackOrder);
   ApplyLinkedWavMenuRule();
   FollowFrame();
   previewBox.SetHeight(Height() - 1450 - Surfaces().FrameExtraHeight);

@@ -39,7 +39,7 @@ void StartShowAutomatically(MainWindow& f) {
   TryStep([] { DrawTitlePanel(); });
   TryStep([] { engine::StartFullScreenShowAtStartup(); });
   engine::SetFullScreenShowActive();
-  f.SkipNextResize = 1;
+  f.SkipNextResize = true;
 }
 
 }  // namespace
@@ -121,8 +121,8 @@ void MainWindowLifecycle::ReadTheProgramFiles() {
 
   const ShowSettings& s = Settings();
   overlayBackgroundItem.SetEnabled(core::Overlays(s.OverlayMode));
-  displaySpeedAction.SetEnabled(s.EffectSpeedFixed == 0);
-  eraseSpeedAction.SetEnabled(s.EffectSpeedFixed == 0);
+  displaySpeedAction.SetEnabled(!s.EffectSpeedFixed);
+  eraseSpeedAction.SetEnabled(!s.EffectSpeedFixed);
 }
 
 // A copy that runs takes the lock when no other copy holds it.

@@ -54,20 +54,20 @@ class FolderWalkClient {
 
 // The walk of a window's own folder search: the window's events run at every folder, and
 // the walk ends when the window's search flag no longer holds `on`, the window closed (it
-// walks that window's lists), or an addition filled the list (`fullStop` 1, cleared here).
+// walks that window's lists), or an addition filled the list (`fullStop` set, cleared here).
 // The files go to the window's AddSearchFolderFiles.
 template <class Window, class Flag>
 class WindowFolderSearch : public FolderWalkClient {
  public:
-  WindowFolderSearch(Window& window, Flag& running, Flag on, short& fullStop)
+  WindowFolderSearch(Window& window, Flag& running, Flag on, bool& fullStop)
       : window_(window), running_(running), on_(on), fullStop_(fullStop) {}
 
   bool EnterFolder(const QString&) override {
     running_ = on_;
     ProcessPendingEvents();
     if (!Running()) return false;
-    if (fullStop_ == 1) {
-      fullStop_ = 0;
+    if (fullStop_) {
+      fullStop_ = false;
       return false;
     }
     return true;
@@ -87,7 +87,7 @@ class WindowFolderSearch : public FolderWalkClient {
   Window& window_;
   Flag& running_;
   const Flag on_;
-  short& fullStop_;
+  bool& fullStop_;
   QStringList refused_;
 };
 
@@ -157,11 +157,11 @@ struct ListSearchControls {
 // to stop. Otherwise the highlighted folder becomes the start, `chooseTypes` shows the type
 // chooser and gives the patterns chosen (empty: cancelled), and the walk runs below it,
 // the button reading "中止" meanwhile; the first search after an addition stopped at the
-// list's limit (`fullStop` 1) does not run. The window has AddSearchFolderFiles and
+// list's limit (`fullStop` set) does not run. The window has AddSearchFolderFiles and
 // FlushSearchFinds.
 template <class Window, class Flag>
 void RunListSearch(Window& w, const ListSearchControls& c, SearchFinds& finds, Flag& running,
-                   Flag on, short& fullStop, const ListSearchSetup& setup,
+                   Flag on, bool& fullStop, const ListSearchSetup& setup,
                    const std::function<QString()>& chooseTypes) {
   if (running == on) {
     running = Flag{};
@@ -187,8 +187,8 @@ void RunListSearch(Window& w, const ListSearchControls& c, SearchFinds& finds, F
     c.folderList.SetPath(c.folderList.List(c.folderList.ListIndex()));
     const QString patterns = chooseTypes();
     if (patterns.isEmpty()) return;
-    if (fullStop == 1) {
-      fullStop = 0;
+    if (fullStop) {
+      fullStop = false;
       SetScreenMousePointer(0);
       return;
     }
@@ -216,14 +216,14 @@ void RunListSearch(Window& w, const ListSearchControls& c, SearchFinds& finds, F
 
 // A walked folder's files for the window's list, after the window's events: they wait
 // with the others until `flush` puts them in. When the list (`room` rows left) is full,
-// `listFull` tells the user and `fullStop` becomes 1; the folder that fills it ends the
+// `listFull` tells the user and `fullStop` is set; the folder that fills it ends the
 // search as well.
 template <class Flag>
 void AddListSearchFinds(SearchFinds& finds, const QString& folder, const QStringList& names,
-                        const std::function<qsizetype()>& room, Flag& running, short& fullStop,
+                        const std::function<qsizetype()>& room, Flag& running, bool& fullStop,
                         const std::function<void()>& flush, const std::function<void()>& listFull) {
   ProcessPendingEvents();
-  fullStop = 0;
+  fullStop = false;
   switch (finds.Add(folder, names, room())) {
     case SearchFinds::Taken::kSome:
       if (finds.Due()) flush();
@@ -231,13 +231,13 @@ void AddListSearchFinds(SearchFinds& finds, const QString& folder, const QString
     case SearchFinds::Taken::kFull:
       flush();
       listFull();
-      fullStop = 1;
+      fullStop = true;
       return;
     case SearchFinds::Taken::kFilled:
       // This folder's rows fill the list: they go in, then the message, and the search ends.
       flush();
       listFull();
-      fullStop = 1;
+      fullStop = true;
       running = Flag{};
       return;
   }

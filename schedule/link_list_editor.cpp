@@ -98,8 +98,8 @@ void LinkListEditor::onLoad() {
       },
       [this] { fileList.SetPattern(QStringLiteral("*.kvz")); },
       [this] { LinkEntryLimit = 999; },
-      [this, &s] { autoStartCheck.SetValue(s.LinkAutoStart == 1 ? 1 : 0); },
-      [this, &s] { repeatCheck.SetValue(s.LinkRepeat == 1 ? 1 : 0); },
+      [this, &s] { autoStartCheck.SetValue(core::OnOffNumber(s.LinkAutoStart)); },
+      [this, &s] { repeatCheck.SetValue(core::OnOffNumber(s.LinkRepeat)); },
       // The folder lists start at the user's own folder, where the user's files are.
       // The drive first: its change moves the folder list to that drive.
       [this] { driveList.SetDrive(QDir::homePath()); },
@@ -114,8 +114,8 @@ void LinkListEditor::onActivate() {
   const core::ShowSettings& s = core::Settings();
   platform::RunStepsIgnoringErrors({
       [this] { fileList.Refresh(); },
-      [this, &s] { autoStartCheck.SetValue(s.LinkAutoStart == 1 ? 1 : 0); },
-      [this, &s] { repeatCheck.SetValue(s.LinkRepeat == 1 ? 1 : 0); },
+      [this, &s] { autoStartCheck.SetValue(core::OnOffNumber(s.LinkAutoStart)); },
+      [this, &s] { repeatCheck.SetValue(core::OnOffNumber(s.LinkRepeat)); },
       [this] { core::CentreOnMainMonitor(this); },
   });
 }
@@ -197,23 +197,23 @@ void LinkListEditor::onResize() {
 
 void LinkListEditor::onAutoStartCheckClicked() {
   if (autoStartCheck.Value() == 1) {
-    core::Settings().LinkAutoStart = 1;
+    core::Settings().LinkAutoStart = true;
     if (core::Flags().LinkEditorShown) {
       platform::MsgBox(
           QStringLiteral("スライドショー再立ち上げ時に自動的にＫＶＺリンクをスタートします。"),
           platform::kButtonsOkOnly, QStringLiteral("ＫＶＺリンクオートスタートあり"));
     }
   } else {
-    core::Settings().LinkAutoStart = 0;
+    core::Settings().LinkAutoStart = false;
   }
 }
 
 void LinkListEditor::onRepeatCheckClicked() {
-  core::Settings().LinkRepeat = repeatCheck.Value() == 1 ? 1 : 0;
+  core::Settings().LinkRepeat = repeatCheck.Value() == 1;
 }
 
 void LinkListEditor::onKeepAtEndCheckClicked() {
-  core::Settings().LinkKeepAtEnd = keepAtEndCheck.Value() == 1 ? 1 : 0;
+  core::Settings().LinkKeepAtEnd = keepAtEndCheck.Value() == 1;
 }
 
 // ---- browser --------------------------------------------------------------------------------

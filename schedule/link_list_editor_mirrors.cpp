@@ -7,19 +7,11 @@
 #include "schedule/register.h"
 
 namespace schedule {
-namespace {
-
-void Mirror(QObject* window, platform::CheckBox& box, short& setting) {
-  core::JoinMirror(window, &setting, [&box, &setting] { box.SetValue(setting == 1 ? 1 : 0); });
-}
-
-}  // namespace
-
 void LinkListEditor::JoinSettingMirrors() {
   core::ShowSettings& s = core::Settings();
-  Mirror(this, autoStartCheck, s.LinkAutoStart);
-  Mirror(this, repeatCheck, s.LinkRepeat);
-  Mirror(this, keepAtEndCheck, s.LinkKeepAtEnd);
+  core::JoinBoxMirror(this, autoStartCheck, s.LinkAutoStart);
+  core::JoinBoxMirror(this, repeatCheck, s.LinkRepeat);
+  core::JoinBoxMirror(this, keepAtEndCheck, s.LinkKeepAtEnd);
 }
 
 void RegisterWindowCalls() {

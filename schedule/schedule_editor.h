@@ -91,7 +91,7 @@ class ScheduleEditor : public platform::Form {
   // ---- the window's own values ----
   bool ScheduleChanged = false;  // the grid was edited since it was loaded or saved
   QString PreviewedPath;         // the path the preview last took
-  short CalendarsReset = 0;      // 1: both calendars stand on this month and the next
+  bool CalendarsReset = false;   // both calendars stand on this month and the next
 
   // The row range the downward operations cover: the selection's rows, top to bottom.
   std::pair<int, int> SelectedRows() const;

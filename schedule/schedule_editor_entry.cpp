@@ -47,10 +47,10 @@ void ScheduleEditor::ShowRowOnCalendars() {
         nextMonthCalendar.SetValueIsNull(true);
       }
     }
-    CalendarsReset = 0;
-  } else if (CalendarsReset == 0) {
+    CalendarsReset = false;
+  } else if (!CalendarsReset) {
     ResetCalendars();
-    CalendarsReset = 1;
+    CalendarsReset = true;
   }
   // The grid takes the keys again; a hidden window has nothing to focus.
   if (g.isVisible() && g.isEnabled() && !g.hasFocus()) g.SetFocus();
@@ -90,12 +90,12 @@ void ScheduleEditor::CalendarClicked(platform::Calendar& calendar) {
     ScheduleChanged = true;
   }
   if (g.isVisible() && g.isEnabled()) g.SetFocus();
-  CalendarsReset = 0;
+  CalendarsReset = false;
 }
 
 void ScheduleEditor::onThisMonthCalendarClicked() { CalendarClicked(thisMonthCalendar); }
 void ScheduleEditor::onNextMonthCalendarClicked() { CalendarClicked(nextMonthCalendar); }
-void ScheduleEditor::onCalendarNewMonth() { CalendarsReset = 0; }
+void ScheduleEditor::onCalendarNewMonth() { CalendarsReset = false; }
 
 // ---- the date dialog and the time box ----------------------------------------------------------
 

@@ -43,7 +43,7 @@ struct RandomScale {
 
 RandomScale ScaleOfRnd() {
   const platform::PictureBox* box = nullptr;
-  if (core::Buttons().OverPic == -1)
+  if (core::Buttons().OverPic == core::ButtonMoveLimit::WithinPicture)
     box = &core::workWindow().holderPicture;
   else if (FullScreen())
     box = &engine::showWindow().showSurface;
@@ -127,15 +127,15 @@ class Movement {
 
   // Whether the copy in use may go one pixel further: forward (right or down) or back.
   bool Allowed(Axis axis, bool forward) const {
-    const short overPic = core::Buttons().OverPic;
-    if (overPic != 0 && overPic != -1) return true;
+    const core::ButtonMoveLimit limitKind = core::Buttons().OverPic;
+    if (limitKind == core::ButtonMoveLimit::Free) return true;
     const bool full = FullScreen();
     const platform::PictureBox& copy = CopyInUse(n_);
     const bool across = axis == Axis::kAcross;
     int p = across ? PixelLeft(copy) : PixelTop(copy);
     const auto [a, b] = Extent(axis);
     const platform::PictureBox* bounds;
-    if (overPic == -1) {
+    if (limitKind == core::ButtonMoveLimit::WithinPicture) {
       bounds = &core::workWindow().holderPicture;
       if (full) p -= across ? core::Surfaces().PictureLeft : core::Surfaces().PictureTop;
     } else {

@@ -235,7 +235,7 @@ void ExecPicButtonCommand(double textLeft) {
 // first when that folder is in use: the cut-out generator writes the file there.
 static QString CompletePointFileName(const QString& name) {
   const core::PathState& paths = core::Paths();
-  if (!name.contains(QLatin1Char('/')) && !name.isEmpty() && paths.LinkedFilesInFolder == 1 &&
+  if (!name.contains(QLatin1Char('/')) && !name.isEmpty() && paths.LinkedFilesInFolder &&
       !paths.LinkedFilesFolder.isEmpty()) {
     const QString linked = ResolveCase(paths.LinkedFilesFolder + QLatin1Char('/') + name);
     if (QFileInfo(linked).isFile()) return linked;

@@ -109,11 +109,8 @@ void Start(bool listRetry) {
   const core::ShowSound mode = s.SoundMode;
   const bool movie = CurrentSlideIsMovie();
 
-  // A number off the menu (left by a damaged file) plays nothing.
-  const int number = core::SoundModeNumber(mode);
-  const bool modePlays = (number >= 0 && number <= 9 && mode != core::ShowSound::Cd &&
-                          mode != core::ShowSound::Silent) ||
-                         LinkedWavWithCd();
+  const bool modePlays =
+      (mode != core::ShowSound::Cd && mode != core::ShowSound::Silent) || LinkedWavWithCd();
   if (!modePlays && !snd.ListTestPlayActive) {
     snd.SoundPaused = false;
     return;

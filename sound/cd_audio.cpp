@@ -52,7 +52,7 @@ std::optional<int> NextProgrammeTrack(QString& pick) {
   // One pass over the whole programme at most, so a programme of bad entries ends.
   for (int looked = 0; looked <= count; ++looked) {
     if (lists.CdProgramPosition >= count) {
-      if (core::Settings().StopShowAtCdProgramEnd != 0) {
+      if (core::Settings().StopShowAtCdProgramEnd) {
         if (lists.LinkRunActive) {
           snd.ListEndForced = true;
         } else {
@@ -104,23 +104,23 @@ void Play() {
 
   // In track order the text itself is played: one that is no track of the disc ("0",
   // "abc", "5 to 7") is refused with the same message.
-  if (s.CdTrackOrder != 1 && s.CdTrackOrder != 2 && (!track || *track < 1 || *track > tracks)) {
+  if (s.CdTrackOrder == core::CdOrder::TrackOrder && (!track || *track < 1 || *track > tracks)) {
     CdMessage(QStringLiteral("ＣＤトラック設定が不適切です。"));
     return;
   }
-  if (s.CdTrackOrder == 2 && core::Lists().CdProgramCount <= 0) return;
+  if (s.CdTrackOrder == core::CdOrder::Programme && core::Lists().CdProgramCount <= 0) return;
 
   SendCdCommand(QStringLiteral("set cdaudio time format tmsf"));
 
   bool toEnd = false;
-  if (s.CdTrackOrder == 1) {
+  if (s.CdTrackOrder == core::CdOrder::Random) {
     int t = static_cast<int>(std::floor(platform::Rnd() * tracks + 1));
     if (t < 1) t = 1;
     if (t > tracks) t = tracks;
     pickText = StrOfTrack(t);
     track = t;
     toEnd = t >= tracks;
-  } else if (s.CdTrackOrder == 2) {
+  } else if (s.CdTrackOrder == core::CdOrder::Programme) {
     QString entry;
     track = NextProgrammeTrack(entry);
     if (!track) return;

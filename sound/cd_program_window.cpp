@@ -83,7 +83,7 @@ void CdProgramWindow::onLoad() {
   const core::ListState& lists = core::Lists();
   const int count = std::min<int>(lists.CdProgramCount, core::kCdProgramUpper);
   for (int i = 1; i <= count; ++i) programList.AddItem(lists.CdProgram[i]);
-  stopShowAtEndCheck.SetValue(core::Settings().StopShowAtCdProgramEnd == 1 ? 1 : 0);
+  stopShowAtEndCheck.SetValue(core::OnOffNumber(core::Settings().StopShowAtCdProgramEnd));
   ShowCount();
 }
 
@@ -120,7 +120,7 @@ void CdProgramWindow::onOkClicked() {
   const int count = std::min(programList.ListCount(), core::kCdProgramUpper);
   lists.CdProgramCount = static_cast<short>(count);
   for (int i = 1; i <= count; ++i) lists.CdProgram[i] = programList.List(i - 1);
-  core::Settings().StopShowAtCdProgramEnd = stopShowAtEndCheck.Value() == 1 ? 1 : 0;
+  core::Settings().StopShowAtCdProgramEnd = stopShowAtEndCheck.Value() == 1;
   CloseAndShowMain();
 }
 

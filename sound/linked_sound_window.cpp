@@ -45,7 +45,7 @@ QString LinkedSoundName(const QString& slidePath, const QString& ext) {
   if (slidePath.isEmpty()) return {};
   const core::PathState& paths = core::Paths();
   QString base = slidePath;
-  if (paths.LinkedFilesInFolder == 1)
+  if (paths.LinkedFilesInFolder)
     base = paths.LinkedFilesFolder + QLatin1Char('/') + core::GetFileNameOfPath(slidePath);
   return base.left(std::max<qsizetype>(0, base.size() - 4)) + ext;
 }
@@ -189,7 +189,7 @@ void LinkedSoundWindow::RefreshLinkedSoundDialog() {
   linkedMp3WithWavOption.SetValue(false);
   soundListWithWavOption.SetValue(false);
   if (s.SoundMode == core::ShowSound::LinkedMp3AndWav) linkedMp3WithWavOption.SetValue(true);
-  if (s.SoundMode == core::ShowSound::SoundList && s.SoundListWithLinkedWav == 1)
+  if (s.SoundMode == core::ShowSound::SoundList && s.SoundListWithLinkedWav)
     soundListWithWavOption.SetValue(true);
 }
 
@@ -220,14 +220,14 @@ void LinkedSoundWindow::onLinkedMp3WithWavOptionClicked() {
 
 void LinkedSoundWindow::onSoundListWithWavOptionClicked() {
   core::ShowSettings& s = core::Settings();
-  if (s.SoundMode == core::ShowSound::SoundList && s.SoundListWithLinkedWav == 1) return;
+  if (s.SoundMode == core::ShowSound::SoundList && s.SoundListWithLinkedWav) return;
   if (platform::MsgBox(
           QStringLiteral("効果音設定をWAV,MID,MP3リスト再生＋連動（WAV）再生に設定しますか？"),
           platform::kButtonsYesNo | platform::kIconQuestion,
           kModeQuestionTitle) == platform::kAnswerYes) {
     SetSoundModeWithMenus(core::ShowSound::SoundList);
     soundListEditor().withLinkedWavCheck.SetValue(1);
-    s.SoundListWithLinkedWav = 1;
+    s.SoundListWithLinkedWav = true;
   }
   RefreshLinkedSoundDialog();
 }

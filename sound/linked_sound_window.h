@@ -45,7 +45,7 @@ class LinkedSoundWindow : public platform::Form {
   // Asks whether to play linked MP3 with linked WAV (mode 9); Yes sets the mode and menus.
   void onLinkedMp3WithWavOptionClicked();
   // Asks whether the sound list is to play with the linked WAV (mode 6 with
-  // SoundListWithLinkedWav = 1); Yes sets the mode, the menus and the sound list's box.
+  // SoundListWithLinkedWav = true); Yes sets the mode, the menus and the sound list's box.
   void onSoundListWithWavOptionClicked();
   // A WAV or MP3 dropped on the source box: its linked name and copy button.
   void onSourceBoxDropped(const QStringList& paths);
@@ -84,7 +84,7 @@ LinkedSoundWindow& linkedSoundWindow();
 LinkedSoundWindow* LinkedSoundWindowIfLoaded();
 
 // The slide's linked sound name: the picture-linked file rule (the folder replaced by
-// LinkedFilesFolder when LinkedFilesInFolder is 1, the last four characters by `ext`,
+// LinkedFilesFolder when LinkedFilesInFolder is set, the last four characters by `ext`,
 // ".wav" or ".mp3"). "" for no slide.
 QString LinkedSoundName(const QString& slidePath, const QString& ext);
 

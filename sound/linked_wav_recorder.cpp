@@ -93,7 +93,7 @@ void LinkedWavRecorder::onLoad() {
     pathBox.SetText(paths.RecordingWavPath);
   });
   WriteTestFailed = ok && FolderTakesNewFile(paths.RecordingWavPath) ? 0 : 1;
-  if (WriteTestFailed == 1) {
+  if (WriteTestFailed) {
     platform::MsgBox(
         QStringLiteral("録音できません。") + kCrLf +
             QStringLiteral("画像の保存先フォルダを変更してください。") + kCrLf +
@@ -217,7 +217,7 @@ void LinkedWavRecorder::onStopClicked() {
 }
 
 void LinkedWavRecorder::BackToReady() {
-  if (WriteTestFailed == 0) recordButton.SetEnabled(true);
+  if (!WriteTestFailed) recordButton.SetEnabled(true);
   if (FileFound(core::Paths().RecordingWavPath)) playButton.SetEnabled(true);
 }
 
@@ -225,7 +225,7 @@ void LinkedWavRecorder::onPlayClicked() {
   const QString file = pathBox.Text().trimmed();
   core::SoundState& snd = core::Sound();
   snd.PlaybackStopRequested = false;
-  CloseRequested = 0;
+  CloseRequested = false;
   if (core::TestFileReadable(file) == 1) {
     struct Depth {
       int& d;
@@ -265,7 +265,7 @@ void LinkedWavRecorder::onPlayClicked() {
   playingLabel.SetVisible(false);
   stopButton.SetEnabled(false);
   BackToReady();
-  if (CloseRequested == 1) Unload();
+  if (CloseRequested) Unload();
 }
 
 void LinkedWavRecorder::onCloseClicked() {
@@ -277,7 +277,7 @@ void LinkedWavRecorder::onUnload(int& cancel) {
   cancel = 0;
   core::SoundState& snd = core::Sound();
   snd.PlaybackStopRequested = true;
-  CloseRequested = 1;
+  CloseRequested = true;
   // A recording still running is discarded, not saved.
   platform::TryStep([this] { recorder_.Close(); });
   platform::TryStep([this] { player_.Stop(); });

@@ -46,8 +46,8 @@ class LinkedWavRecorder : public platform::Form {
   // "連動音削除" by whether the named file exists.
   void onUnload(int& cancel) override;
 
-  short WriteTestFailed = 0;  // 1: the linked WAV's folder took no test file
-  short CloseRequested = 0;   // 1: the window was closed (during a playback)
+  bool WriteTestFailed = false;  // the linked WAV's folder took no test file
+  bool CloseRequested = false;   // the window was closed (during a playback)
   bool Recording() const { return recorder_.IsRecording(); }
   bool PlaybackRunning() const { return playDepth_ > 0; }
   // The player of the playback (the waveaudio device "wav").

@@ -41,9 +41,7 @@ OneFileChooser::OneFileChooser(const Design& design) : design_(design) {
   // The files' readers refresh the linked-WAV choice and a file name they resolved.
   core::ShowSettings& s = core::Settings();
   if (design_.withLinkedWav) {
-    core::JoinMirror(this, &(s.*design_.withLinkedWav), [this] {
-      withLinkedWavCheck.SetValue(core::Settings().*design_.withLinkedWav == 1 ? 1 : 0);
-    });
+    core::JoinBoxMirror(this, withLinkedWavCheck, s.*design_.withLinkedWav);
   }
   core::JoinMirror(this, &(s.*design_.file),
                    [this] { pathBox.SetText(core::Settings().*design_.file); });
@@ -54,7 +52,7 @@ void OneFileChooser::onLoad() {
   platform::RunStepsIgnoringErrors({
       [this, &s] {
         if (design_.withLinkedWav)
-          withLinkedWavCheck.SetValue(s.*design_.withLinkedWav == 1 ? 1 : 0);
+          withLinkedWavCheck.SetValue(core::OnOffNumber(s.*design_.withLinkedWav));
       },
       [this] { fileList.Refresh(); },
       [this] {
@@ -100,13 +98,12 @@ void OneFileChooser::onFileListClicked() {
 
 void OneFileChooser::onWithLinkedWavCheckClicked() {
   if (!design_.withLinkedWav) return;
-  short& value = core::Settings().*design_.withLinkedWav;
+  bool& value = core::Settings().*design_.withLinkedWav;
   if (withLinkedWavCheck.Value() == 1) {
-    if (value == 0)
-      platform::MsgBox(design_.noticeText, platform::kButtonsOkOnly, design_.noticeTitle);
-    value = 1;
+    if (!value) platform::MsgBox(design_.noticeText, platform::kButtonsOkOnly, design_.noticeTitle);
+    value = true;
   } else {
-    value = 0;
+    value = false;
   }
 }
 

@@ -133,9 +133,11 @@ void SoundListEditor::onLoad() {
   platform::RunStepsIgnoringErrors({
       [this, &s] { soundEffectCheck.SetValue(s.SoundMode == core::ShowSound::SoundList ? 1 : 0); },
       [this, &s] { linkedWavSyncCheck.SetValue(s.WavSync ? 1 : 0); },
-      [this, &s] { saveInSlideshowFileCheck.SetValue(s.SoundListInSlideshowFile == 1 ? 1 : 0); },
-      [this, &s] { withLinkedWavCheck.SetValue(s.SoundListWithLinkedWav == 1 ? 1 : 0); },
-      [this, &s] { fromSelectionCheck.SetValue(s.SoundListFromSelection == 1 ? 1 : 0); },
+      [this, &s] {
+        saveInSlideshowFileCheck.SetValue(core::OnOffNumber(s.SoundListInSlideshowFile));
+      },
+      [this, &s] { withLinkedWavCheck.SetValue(core::OnOffNumber(s.SoundListWithLinkedWav)); },
+      [this, &s] { fromSelectionCheck.SetValue(core::OnOffNumber(s.SoundListFromSelection)); },
       [this] {
         Move((platform::ScreenWidth() - Width()) / 2.0,
              (platform::ScreenHeight() - Height()) / 2.0);
@@ -228,7 +230,7 @@ void SoundListEditor::onQueryUnload(int& cancel, int unloadMode) {
   (void)unloadMode;
   core::Sound().PlaybackStopRequested = true;
   // A search walks this window's folder and file lists: it ends with the window.
-  if (SoundSearchRunning == -1) SoundSearchRunning = 0;
+  SoundSearchRunning = false;
 }
 
 void SoundListEditor::onUnload(int& cancel) {
@@ -242,8 +244,8 @@ void SoundListEditor::onUnload(int& cancel) {
 // ---- helpers ------------------------------------------------------------------------------
 
 bool SoundListEditor::SearchGuard() {
-  if (SoundSearchRunning != -1) return false;
-  SoundSearchRunning = 0;
+  if (!SoundSearchRunning) return false;
+  SoundSearchRunning = false;
   return true;
 }
 
@@ -310,10 +312,10 @@ void SoundListEditor::onAddAllClicked() {
 
 void SoundListEditor::AddFolderFiles(const QString& folder, const QStringList& names) {
   platform::ProcessPendingEvents();
-  SoundListFullStop = 0;
+  SoundListFullStop = false;
   if (soundList.ListCount() >= kSoundListLimit) {
     ListFullMessage(kClickTitle);
-    SoundListFullStop = 1;
+    SoundListFullStop = true;
     return;
   }
   const QString base = WithSeparator(folder);
@@ -330,8 +332,8 @@ void SoundListEditor::AddFolderFiles(const QString& folder, const QStringList& n
   ShowCount();
   if (!paths.isEmpty() && soundList.ListCount() >= kSoundListLimit) {
     ListFullMessage(kClickTitle);
-    SoundListFullStop = 1;
-    if (SoundSearchRunning == -1) SoundSearchRunning = 0;
+    SoundListFullStop = true;
+    SoundSearchRunning = false;
     return;
   }
   ScrollAfterAdding(static_cast<int>(names.size()));
@@ -339,10 +341,10 @@ void SoundListEditor::AddFolderFiles(const QString& folder, const QStringList& n
 
 void SoundListEditor::onSoundListDropped(const QStringList& paths) {
   FlushSearchFinds();
-  SoundListFullStop = 0;
+  SoundListFullStop = false;
   if (soundList.ListCount() >= kSoundListLimit) {
     ListFullMessage(kDropTitle);
-    SoundListFullStop = 1;
+    SoundListFullStop = true;
     return;
   }
   QStringList soundFiles;
@@ -354,7 +356,7 @@ void SoundListEditor::onSoundListDropped(const QStringList& paths) {
     ShowCount();
     if (soundList.ListCount() >= kSoundListLimit) {
       ListFullMessage(kDropTitle);
-      SoundListFullStop = 1;
+      SoundListFullStop = true;
       return;
     }
   }
@@ -544,15 +546,15 @@ void SoundListEditor::onStopClicked() {
 void SoundListEditor::onSaveInSlideshowFileCheckClicked() {
   core::ShowSettings& s = core::Settings();
   if (saveInSlideshowFileCheck.Value() == 1) {
-    if (s.SoundListInSlideshowFile == 0) {
+    if (!s.SoundListInSlideshowFile) {
       platform::MsgBox(
           QStringLiteral("ＷＡＶ、ＭＩＤ、ＭＰ３リストがＫＶＺファイルに保存されます。") + kCrLf +
               QStringLiteral("（この設定は共通設定です。）"),
           platform::kButtonsOkOnly, QStringLiteral("ＫＶＺファイル保存あり"));
     }
-    s.SoundListInSlideshowFile = 1;
+    s.SoundListInSlideshowFile = true;
   } else {
-    s.SoundListInSlideshowFile = 0;
+    s.SoundListInSlideshowFile = false;
   }
 }
 
@@ -589,11 +591,11 @@ void SoundListEditor::onLinkedWavSyncCheckClicked() {
 }
 
 void SoundListEditor::onWithLinkedWavCheckClicked() {
-  core::Settings().SoundListWithLinkedWav = withLinkedWavCheck.Value() == 1 ? 1 : 0;
+  core::Settings().SoundListWithLinkedWav = withLinkedWavCheck.Value() == 1;
 }
 
 void SoundListEditor::onFromSelectionCheckClicked() {
-  core::Settings().SoundListFromSelection = fromSelectionCheck.Value() == 1 ? 1 : 0;
+  core::Settings().SoundListFromSelection = fromSelectionCheck.Value() == 1;
 }
 
 namespace {

@@ -107,8 +107,8 @@ class SoundListEditor : public platform::Form {
   // first, so that the entries keep the order in which they came.
   void FlushSearchFinds();
 
-  short SoundSearchRunning = 0;  // -1 while a folder search runs
-  short SoundListFullStop = 0;   // 1 after an addition was refused or stopped at the limit
+  bool SoundSearchRunning = false;  // while a folder search runs
+  bool SoundListFullStop = false;   // after an addition was refused or stopped at the limit
   bool TestPlayRunning() const { return testPlayDepth_ > 0; }
 
  private:

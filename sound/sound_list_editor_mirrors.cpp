@@ -7,19 +7,11 @@
 #include "sound/sound_list_editor.h"
 
 namespace sound {
-namespace {
-
-void Mirror(QObject* window, platform::CheckBox& box, short& setting) {
-  core::JoinMirror(window, &setting, [&box, &setting] { box.SetValue(setting == 1 ? 1 : 0); });
-}
-
-}  // namespace
-
 void SoundListEditor::JoinSettingMirrors() {
   core::ShowSettings& s = core::Settings();
-  Mirror(this, saveInSlideshowFileCheck, s.SoundListInSlideshowFile);
-  Mirror(this, withLinkedWavCheck, s.SoundListWithLinkedWav);
-  Mirror(this, fromSelectionCheck, s.SoundListFromSelection);
+  core::JoinBoxMirror(this, saveInSlideshowFileCheck, s.SoundListInSlideshowFile);
+  core::JoinBoxMirror(this, withLinkedWavCheck, s.SoundListWithLinkedWav);
+  core::JoinBoxMirror(this, fromSelectionCheck, s.SoundListFromSelection);
 }
 
 void RegisterWindowCalls() {

@@ -40,7 +40,7 @@ void SoundListEditor::FlushSearchFinds() {
 
 void SoundListEditor::onSearchClicked() {
   platform::RunListSearch(*this, {folderList, fileList, searchButton, searchingLabel}, searchFinds_,
-                          SoundSearchRunning, short{-1}, SoundListFullStop,
+                          SoundSearchRunning, true, SoundListFullStop,
                           {kNoDescent, kSoundFilePattern, "sound search"}, [] {
                             soundSearchTypeChooser().ShowModal();
                             return core::Paths().SearchPattern;

@@ -565,7 +565,7 @@ TEST(EndToEnd, TheRecorderPlaysNothingOfAFifoAndStillCloses) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   // The picture shown beside the list, as at a first start: its row buttons answer.
   SaveEarlierRun(appFolder, {pictures + QStringLiteral("/a.png")},
-                 [](core::ShowSettings& s) { s.DblClickPicture = 1; });
+                 [](core::ShowSettings& s) { s.DblClickPicture = true; });
 
   Desktop d(dataHome);
   ASSERT_TRUE(d.Start());

@@ -95,7 +95,7 @@ TEST(EndToEnd, FailingMoviesUnderAnUnansweredBoxGiveOneBoxAndLeaveNoThreadsBehin
   s.AlwaysFullScreen = true;
   s.PictureSizeMode = core::PictureSize::WholeScreen;
   s.SoundMode = core::ShowSound::SoundList;  // the sound list, with the pictures' linked WAVs
-  s.SoundListWithLinkedWav = 1;
+  s.SoundListWithLinkedWav = true;
   core::Lists().SoundListEntries[1] = listed;
   core::Lists().SoundListCount = 1;
   core::SaveSettingsFile();

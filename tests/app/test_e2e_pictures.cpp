@@ -163,7 +163,7 @@ QString MakeShow(const QTemporaryDir& dataHome, const QString& appFolder,
   s.SlideIntervalSeconds = 1;
   s.AlwaysFullScreen = true;
   s.PictureSizeMode = core::PictureSize::WholeScreen;
-  s.ErrorEntryAutoRemove = 1;
+  s.ErrorEntryAutoRemove = true;
   s.Repeat = true;
   core::SaveSettingsFile();
   return test_support::SaveShowOf(dataHome.path() + QStringLiteral("/pictures.kvz"), slides);

@@ -91,9 +91,9 @@ QString MakeThreeSlideShow(const QTemporaryDir& dataHome, const QString& appFold
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
   s.SlideIntervalSeconds = intervalSeconds;
   s.TextMacro = textMacros;
-  s.DisplayEffect = engine::kEffectFromTop;
+  s.DisplayEffect = core::Effect::FromTop;
   s.DisplayEffectSpeed = -30;
-  s.EraseEffect = engine::kEraseEffectLinked;
+  s.EraseEffect = core::Effect::LinkedToDisplay;
   s.EraseEffectSpeed = -30;
   s.AlwaysFullScreen = true;
   s.PictureSizeMode = core::PictureSize::WholeScreen;

@@ -144,7 +144,7 @@ TEST(EndToEnd, FilesAddedOneByOneComeIntoViewInTheSlideList) {
   }
   // A clicked row is previewed.
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
-  s.DblClickPicture = 1;
+  s.DblClickPicture = true;
   ASSERT_TRUE(core::SaveSettingsFile());
   test_support::ForgetSharedState();
 
@@ -226,7 +226,7 @@ TEST(EndToEnd, RemovingARowNearTheBottomKeepsTheViewAndTheRowBelowIsClickedNext)
   }
   // The list from an earlier run; a clicked row is previewed.
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
-  s.DblClickPicture = 1;
+  s.DblClickPicture = true;
   test_support::ListSlides(slides);
   ASSERT_TRUE(core::SaveSettingsFile());
   test_support::ForgetSharedState();

@@ -190,14 +190,14 @@ INSTANTIATE_TEST_SUITE_P(
                      // The second slide is a FIFO; an unreadable slide leaves the list.
                      slides[1] = data + QStringLiteral("/x.jpg");
                      MakeFifo(slides[1]);
-                     s.ErrorEntryAutoRemove = 1;
+                     s.ErrorEntryAutoRemove = true;
                    },
                    "画像ファイル読込エラー", 2},
         LinkedWavFifo("AFifoAsTheLinkedWavOfThePictureWavMode", 1, "WAVファイル読込エラー"),
         LinkedWavFifo("AFifoAsTheLinkedWavBesideTheSoundList", 6, "WAV.MIDリストファイル読込エラー",
                       [](const QString& data, core::ShowSettings& s) {
                         // The list's first entry is there, its second is gone.
-                        s.SoundListWithLinkedWav = 1;
+                        s.SoundListWithLinkedWav = true;
                         const QString present = data + QStringLiteral("/bgm.wav");
                         test_support::WriteToneWav(present, 3000);
                         core::Lists().SoundListEntries[1] = present;

@@ -62,7 +62,7 @@ TEST_F(LinkFilesTest, SavedLinkListOpensAgain) {
 
 TEST_F(LinkFilesTest, DistributionSaveStoresFileNamesThatOpenBesideTheList) {
   Editor().linkList.SetItems({"/旅行/春.kvz", "/別の/夏.kvz", ""});
-  Paths().DistributionSave = 1;
+  Paths().DistributionSave = true;
   QString path = Folder() + "配布.usl";
   core::SaveLinkListFile(path);
   EXPECT_EQ(ReadLines(path), QStringList({"1pic3167", "配布.usl", " 3 ", "春.kvz", "夏.kvz", ""}));
@@ -136,7 +136,7 @@ TEST_F(LinkFilesTest, RefusedLinkListWarnsAndKeepsWhatWasReadBeforeTheFailure) {
     EXPECT_EQ(Paths().LinkListFileName, c.storedName.isEmpty() ? "list.usl" : c.storedName);
     EXPECT_EQ(Paths().LinkListFilePath, "/前/list.usl");
     EXPECT_EQ(Editor().Caption(), "ＫＶＺリンク - /前/list.usl");
-    EXPECT_EQ(core::Flags().ShowEndRequested, 0);
+    EXPECT_FALSE(core::Flags().ShowEndRequested);
     EXPECT_TRUE(ends_.empty());
     // The settings file written afterwards holds the entries the editor kept.
     core::SaveLinkSettingsFile();
@@ -145,7 +145,7 @@ TEST_F(LinkFilesTest, RefusedLinkListWarnsAndKeepsWhatWasReadBeforeTheFailure) {
   }
 
   // Named on the command line, a refused list ends the program after the warning.
-  Paths().CmdLineFileOpening = 1;
+  Paths().CmdLineFileOpening = true;
   core::LoadLinkListFile(Folder() + "missing.usl");
   ASSERT_EQ(ends_.size(), 1u);
   EXPECT_EQ(ends_[0], core::ProgramEnd::kImmediate);
@@ -170,9 +170,9 @@ TEST_F(LinkFilesTest, FailedLinkListSaveKeepsTheOldFile) {
 // ---- the link settings file ---------------------------------------------------------------------
 
 TEST_F(LinkFilesTest, LinkOptionsAndListSurviveASaveAndALoad) {
-  Settings().LinkAutoStart = 1;
-  Settings().LinkRepeat = 0;
-  Settings().LinkKeepAtEnd = 1;
+  Settings().LinkAutoStart = true;
+  Settings().LinkRepeat = false;
+  Settings().LinkKeepAtEnd = true;
   Paths().LinkListFilePath = "/リンク/いつもの.usl";
   Editor().linkList.SetItems({"/旅行/春.kvz", "/旅行/夏.kvz"});
   core::SaveLinkSettingsFile();
@@ -188,13 +188,13 @@ TEST_F(LinkFilesTest, LinkOptionsAndListSurviveASaveAndALoad) {
   core::ResetAllState();
   Paths().AppFolder = app_.path() + '/';
   // Each option other than saved before the read: one the reader drops shows.
-  Settings().LinkAutoStart = 0;
-  Settings().LinkRepeat = 1;
-  Settings().LinkKeepAtEnd = 0;
+  Settings().LinkAutoStart = false;
+  Settings().LinkRepeat = true;
+  Settings().LinkKeepAtEnd = false;
   core::LoadLinkSettingsFile();
-  EXPECT_EQ(Settings().LinkAutoStart, 1);
-  EXPECT_EQ(Settings().LinkRepeat, 0);
-  EXPECT_EQ(Settings().LinkKeepAtEnd, 1);
+  EXPECT_TRUE(Settings().LinkAutoStart);
+  EXPECT_FALSE(Settings().LinkRepeat);
+  EXPECT_TRUE(Settings().LinkKeepAtEnd);
   EXPECT_EQ(Editor().autoStartCheck.Value(), 1);
   EXPECT_EQ(Editor().repeatCheck.Value(), 0);
   EXPECT_EQ(Editor().keepAtEndCheck.Value(), 1);
@@ -218,7 +218,7 @@ TEST_F(LinkFilesTest, EmptyLinkSettingsAndBareNames) {
   EXPECT_EQ(Editor().linkList.Items(), QStringList({Paths().AppFolder + "名前だけ.kvz"}));
   EXPECT_EQ(Lists().LinkListEntries[1], Paths().AppFolder + "名前だけ.kvz");
   EXPECT_EQ(Editor().Caption(), captionBefore);
-  EXPECT_EQ(Settings().LinkRepeat, 1);
+  EXPECT_TRUE(Settings().LinkRepeat);
 }
 
 TEST_F(LinkFilesTest, LinkSettingsFileThatIsNotOursIsIgnored) {
@@ -237,7 +237,7 @@ TEST_F(LinkFilesTest, LinkSettingsFileThatIsNotOursIsIgnored) {
     WriteLines(core::LinkSettingsFilePath(), c.lines);
     core::LoadLinkSettingsFile();
     EXPECT_TRUE(dialogs_.Calls().empty());
-    EXPECT_EQ(Settings().LinkAutoStart, 0);
+    EXPECT_FALSE(Settings().LinkAutoStart);
     EXPECT_EQ(Editor().autoStartCheck.Value(), 0);
     EXPECT_EQ(Paths().LinkListFilePath, "");
     EXPECT_EQ(Editor().linkList.ListCount(), 0);

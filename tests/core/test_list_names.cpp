@@ -128,7 +128,7 @@ TEST_F(ListNamesReadTest, ASlideshowFileNamedWithACharacterTheCodePageLacksOpens
   core::Settings().RepeatWavFile = Folder() + QStringLiteral("loop.wav");
   listeditor::slideListWindow().slideList.SetItems({Folder() + QStringLiteral("一.jpg")});
   listeditor::slideListWindow().scheduleList.SetItems({QString(30, u' ')});
-  core::Paths().DistributionSave = 1;  // bare names, resolved beside the file when read
+  core::Paths().DistributionSave = true;  // bare names, resolved beside the file when read
   QString plain = Folder() + QStringLiteral("plain.kvz");
   ASSERT_TRUE(core::SaveSlideshowFile(plain));
   const QString cafe = Folder() + QStringLiteral("café.kvz");

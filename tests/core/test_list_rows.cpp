@@ -74,9 +74,9 @@ const ListWay kWays[] = {
     {"SoundListFile", [](const QString&) { return core::SoundListFilePath(); }, PutSoundList,
      [](const QString&) { core::SaveSoundListFile(); },
      [](const QString&) {
-       Lists().SoundListLoading = 1;  // as start-up reads it
+       Lists().SoundListLoading = true;  // as start-up reads it
        core::LoadSoundListFile();
-       Lists().SoundListLoading = 0;
+       Lists().SoundListLoading = false;
      },
      SoundListEntries},
     {"LinkSettingsFile", [](const QString&) { return core::LinkSettingsFilePath(); },
@@ -115,7 +115,7 @@ const ListWay kWays[] = {
     {"SlideshowFileSoundList",
      [](const QString& folder) { return folder + QStringLiteral("sounds.kvz"); },
      [](const QStringList& l) {
-       Settings().SoundListInSlideshowFile = 1;
+       Settings().SoundListInSlideshowFile = true;
        PutSoundList(l);
      },
      [](const QString& path) {
@@ -124,7 +124,7 @@ const ListWay kWays[] = {
      },
      // Saved again with its sound list, as the option keeps it.
      [](const QString& path) {
-       Settings().SoundListInSlideshowFile = 1;
+       Settings().SoundListInSlideshowFile = true;
        core::LoadSlideshowFile(path);
      },
      SoundListEntries, true},

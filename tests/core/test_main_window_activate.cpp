@@ -8,7 +8,8 @@ using startup_test::StartupTest;
 
 struct LinkedWavCase {
   short soundMode;
-  short cdWithLinkedWavOff, midiWithLinkedWav, mp3WithLinkedWav, soundListWithLinkedWav;
+  short cdWithLinkedWavOff;
+  bool midiWithLinkedWav, mp3WithLinkedWav, soundListWithLinkedWav;
   bool wavSyncEnabled, linkedSoundPositionEnabled;
 };
 
@@ -30,20 +31,21 @@ TEST_P(LinkedWavMenus, FollowTheSoundMode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, LinkedWavMenus,
-    ::testing::Values(LinkedWavCase{0, 1, 0, 0, 0, true, true},
-                      LinkedWavCase{1, 1, 0, 0, 0, true, true},
-                      LinkedWavCase{9, 1, 0, 0, 0, true, true},
-                      LinkedWavCase{2, 0, 0, 0, 0, true, true},  // CD with linked WAV
-                      LinkedWavCase{2, 1, 0, 0, 0, false, false},
-                      LinkedWavCase{4, 1, 1, 0, 0, true, true},  // MIDI with linked WAV
-                      LinkedWavCase{4, 1, 0, 0, 0, false, false},
-                      LinkedWavCase{8, 1, 0, 1, 0, true, true},  // MP3 with linked WAV
-                      LinkedWavCase{8, 1, 0, 0, 0, false, false},
-                      LinkedWavCase{6, 1, 0, 0, 1, true, true},  // sound list with linked WAV
-                      LinkedWavCase{6, 1, 0, 0, 0, false, false},
-                      LinkedWavCase{5, 0, 1, 1, 1, false, true},  // linked MIDI: position only
-                      LinkedWavCase{3, 0, 1, 1, 1, false, false},
-                      LinkedWavCase{7, 0, 1, 1, 1, false, false}));
+    ::testing::Values(
+        LinkedWavCase{0, 1, false, false, false, true, true},
+        LinkedWavCase{1, 1, false, false, false, true, true},
+        LinkedWavCase{9, 1, false, false, false, true, true},
+        LinkedWavCase{2, 0, false, false, false, true, true},  // CD with linked WAV
+        LinkedWavCase{2, 1, false, false, false, false, false},
+        LinkedWavCase{4, 1, true, false, false, true, true},  // MIDI with linked WAV
+        LinkedWavCase{4, 1, false, false, false, false, false},
+        LinkedWavCase{8, 1, false, true, false, true, true},  // MP3 with linked WAV
+        LinkedWavCase{8, 1, false, false, false, false, false},
+        LinkedWavCase{6, 1, false, false, true, true, true},  // sound list with linked WAV
+        LinkedWavCase{6, 1, false, false, false, false, false},
+        LinkedWavCase{5, 0, true, true, true, false, true},  // linked MIDI: position only
+        LinkedWavCase{3, 0, true, true, true, false, false},
+        LinkedWavCase{7, 0, true, true, true, false, false}));
 
 TEST_F(StartupTest, ActivationEnablesTrackItemsOnlyInTrackOrderAndOverlayColourWithOverlay) {
   core::MainWindow& f = Start();
@@ -52,7 +54,7 @@ TEST_F(StartupTest, ActivationEnablesTrackItemsOnlyInTrackOrderAndOverlayColourW
     bool trackItems, overlayColour;
   } cases[] = {{0, 0, true, false}, {1, 3, false, true}, {2, 0, false, false}, {0, 4, true, true}};
   for (const auto& c : cases) {
-    core::Settings().CdTrackOrder = c.cdTrackOrder;
+    core::Settings().CdTrackOrder = core::CdOrderOfNumber(c.cdTrackOrder);
     core::Settings().OverlayMode = core::OverlayModeOfNumber(c.overlayMode);
     f.onActivate();
     EXPECT_EQ(f.cdTrackAction.Enabled(), c.trackItems) << c.cdTrackOrder;

@@ -30,7 +30,7 @@ TEST_F(StartupTest, TitlePanelIsDrawnOnceThenCleared) {
   ASSERT_EQ(holds, 1);
   EXPECT_GT(CountColour(held, kPanel), 10000);  // the filled box, about 198 x 131 pixels
   EXPECT_GT(CountColour(held, kDepthGrey), 100);
-  EXPECT_EQ(core::Flags().TitlePanelDone, 1);
+  EXPECT_TRUE(core::Flags().TitlePanelDone);
   const QImage after = f.previewBox.Image();
   EXPECT_EQ(CountColour(after, kPanel), 0);
   EXPECT_EQ(CountColour(after, kDepthGrey), 0);
@@ -67,7 +67,7 @@ TEST_F(StartupTest, TitlePanelHoldsForItsTimeAcrossMidnight) {
   Start();
   const QDateTime ended = platform::Now();
   platform::ClearTestNow();
-  EXPECT_EQ(core::Flags().TitlePanelDone, 1);
+  EXPECT_TRUE(core::Flags().TitlePanelDone);
   EXPECT_EQ(pauses, 6);
   EXPECT_EQ(ended, start.addMSecs(600));
   EXPECT_EQ(ended.date(), QDate(2024, 5, 2));
@@ -97,13 +97,13 @@ TEST_P(ColourDepthCheck, EndsOnlyWhenThePanelColourCannotBeShown) {
     EXPECT_EQ(boxes[0].title, platform::AppTitle());
     EXPECT_EQ(holds, 0);
     EXPECT_EQ(CountColour(f.previewBox.Image(), kDepthGrey), 0);  // ended before the depth
-    EXPECT_EQ(core::Flags().TitlePanelDone, 0);
+    EXPECT_FALSE(core::Flags().TitlePanelDone);
     EXPECT_FALSE(QFile::exists(startup_test::AppFile("autstart.dat")));
   } else {
     EXPECT_TRUE(ends_.empty());
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(holds, 1);
-    EXPECT_EQ(core::Flags().TitlePanelDone, 1);
+    EXPECT_TRUE(core::Flags().TitlePanelDone);
   }
 }
 

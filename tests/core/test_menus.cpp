@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QMenuBar>
 
+#include "core/menu_items.h"
 #include "engine/control_box.h"
 #include "test_startup_fixture.h"
 
@@ -14,9 +15,9 @@ using startup_test::StartupTest;
 using MenuMember = platform::MenuArray MainWindow::*;
 // A setting as the number of the menu item that shows it.
 using ValueMember = int (*)();
-template <auto Member>
+template <auto Member, class Items = core::ItemsByType>
 int ItemOf() {
-  return core::MenuItemOf(core::Settings().*Member);
+  return Items::Item(core::Settings().*Member);
 }
 
 QStringList Captions(platform::MenuArray& menu) {
@@ -118,13 +119,13 @@ const ChoiceCase kChoices[] = {
     {"AdjustNone", &MainWindow::sizeAdjustMenu, 2, &ItemOf<&ShowSettings::SizeAdjustMode>, nullptr,
      nullptr},
     {"ErrorRemoveAuto", &MainWindow::errorEntryRemovalMenu, 1,
-     &ItemOf<&ShowSettings::ErrorEntryAutoRemove>, "リスト（エラー）削除",
+     &ItemOf<&ShowSettings::ErrorEntryAutoRemove, core::OnOffItems>, "リスト（エラー）削除",
      "スライド実行中に読込みエラーが発生した場合、エラーファイルはリストより自動的に削除されます。"
      "\r\n（この設定はＫＶＺファイルには保存されません）"},
     {"ErrorRemoveManual", &MainWindow::errorEntryRemovalMenu, 0,
-     &ItemOf<&ShowSettings::ErrorEntryAutoRemove>, nullptr, nullptr},
-    {"ContinueStart", &MainWindow::startOptionMenu, 1, &ItemOf<&ShowSettings::ContinueStart>,
-     "スタートオプション",
+     &ItemOf<&ShowSettings::ErrorEntryAutoRemove, core::OnOffItems>, nullptr, nullptr},
+    {"ContinueStart", &MainWindow::startOptionMenu, 1,
+     &ItemOf<&ShowSettings::ContinueStart, core::OnOffItems>, "スタートオプション",
      "スライドショーを前回終了位置より継続スタートします。\r\n"
      "（この設定はＫＶＺファイルに保存されません）"},
     {"FullStartConfirmNo", &MainWindow::fullStartConfirmMenu, 1,
@@ -144,7 +145,7 @@ const ChoiceCase kChoices[] = {
     {"ControlBoxNo", &MainWindow::controlBoxMenu, 1, &ItemOf<&ShowSettings::ControlBox>,
      "コントロールＢＯＸ", "画面全体表示において、ｺﾝﾄﾛｰﾙBOXが消去されます。"},
     {"ControlBoxBottom", &MainWindow::controlBoxPositionMenu, 1,
-     &ItemOf<&ShowSettings::ControlBoxAtBottom>, nullptr, nullptr},
+     &ItemOf<&ShowSettings::ControlBoxAtBottom, core::OnOffItems>, nullptr, nullptr},
 };
 
 class ChoiceMenu : public StartupTest, public ::testing::WithParamInterface<ChoiceCase> {};

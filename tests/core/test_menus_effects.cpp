@@ -38,7 +38,9 @@ TEST_P(EffectMenuTest, ChoiceTicksAndAsksItsCounts) {
   else
     engine::onDisplayEffectMenuClicked(f, c.index);
 
-  EXPECT_EQ(c.erase ? s.EraseEffect : s.DisplayEffect, c.index);
+  EXPECT_EQ(
+      c.erase ? core::EraseEffectNumber(s.EraseEffect) : core::DisplayEffectNumber(s.DisplayEffect),
+      c.index);
   EXPECT_EQ(Ticked(menu), c.index);
   EXPECT_EQ(TickCount(menu), 1);
   EXPECT_EQ(Titles(), c.expectedTitles);
@@ -165,7 +167,7 @@ TEST_F(MenusTest, FixedSpeedGreysTheSpeedItemsAndVariableKeepsMinusThirty) {
   s.DisplayEffectSpeed = 5;
   s.EraseEffectSpeed = -100;
   engine::onEffectSpeedMenuClicked(f, 1);
-  EXPECT_EQ(s.EffectSpeedFixed, 1);
+  EXPECT_TRUE(s.EffectSpeedFixed);
   EXPECT_EQ(Ticked(f.effectSpeedMenu), 1);
   EXPECT_FALSE(f.displaySpeedAction.Enabled());
   EXPECT_FALSE(f.eraseSpeedAction.Enabled());
@@ -173,7 +175,7 @@ TEST_F(MenusTest, FixedSpeedGreysTheSpeedItemsAndVariableKeepsMinusThirty) {
   EXPECT_EQ(s.EraseEffectSpeed, -30);
 
   engine::onEffectSpeedMenuClicked(f, 0);
-  EXPECT_EQ(s.EffectSpeedFixed, 0);
+  EXPECT_FALSE(s.EffectSpeedFixed);
   EXPECT_EQ(Ticked(f.effectSpeedMenu), 0);
   EXPECT_EQ(TickCount(f.effectSpeedMenu), 1);
   EXPECT_TRUE(f.displaySpeedAction.Enabled());

@@ -61,7 +61,7 @@ TEST_F(FileMenuTest, NewAnsweredYesResetsTheListsAndEverySetting) {
   core::MainWindow& f = Main();
   FillEditors();
   core::ShowSettings& s = core::Settings();
-  s.DisplayEffect = 3;
+  s.DisplayEffect = core::Effect::FromRight;
   f.displayEffectMenu[9].SetChecked(false);
   f.displayEffectMenu[3].SetChecked(true);
   s.RandomOrder = true;
@@ -86,7 +86,7 @@ TEST_F(FileMenuTest, NewAnsweredYesResetsTheListsAndEverySetting) {
   EXPECT_EQ(f.slideTimer.Interval(), 3000);
   EXPECT_EQ(s.SoundMode, core::ShowSound::SoundList);
   EXPECT_EQ(Ticked(f.soundModeMenu), 6);
-  EXPECT_EQ(s.DisplayEffect, 9);
+  EXPECT_EQ(s.DisplayEffect, core::Effect::Random);
   EXPECT_EQ(Ticked(f.displayEffectMenu), 9);
   EXPECT_EQ(TickCount(f.displayEffectMenu), 1);
   EXPECT_EQ(Ticked(f.eraseEffectMenu), 9);
@@ -113,7 +113,7 @@ TEST_F(FileMenuTest, SaveThenOpenBringsTheSlideListBack) {
   EXPECT_EQ(saves[0].initialFile, QStringLiteral("*.kvz"));
   const QString kvz = saved + QStringLiteral(".kvz");
   ASSERT_TRUE(QFile::exists(kvz));
-  EXPECT_EQ(core::Paths().DistributionSave, 0);
+  EXPECT_FALSE(core::Paths().DistributionSave);
   EXPECT_EQ(core::Lists().SlideEndIndex, 3);
 
   // The next save proposes the current file.
@@ -180,7 +180,7 @@ TEST_F(FileMenuTest, DistributionSaveExplainsAndStoresBareNames) {
       QStringLiteral("配布用ＫＶＺファイルを作成しますか？\r\n")));
   EXPECT_EQ(dialogs_.Calls()[1].title,
             QStringLiteral("スライドショー　配布用ＫＶＺファイルの保存"));
-  EXPECT_EQ(core::Paths().DistributionSave, 1);
+  EXPECT_TRUE(core::Paths().DistributionSave);
   const QString text = platform::FromCp932(ReadBytes(kvz));
   EXPECT_TRUE(text.contains(QStringLiteral("\r\na.jpg\r\n")));
   EXPECT_FALSE(text.contains(QStringLiteral("/pics/")));
@@ -269,28 +269,28 @@ TEST_F(FileMenuTest, LinkListItemOpensTheEditorOnlyWhenTheSlideListButtonIsUsabl
   core::MainWindow& f = Main();
   struct Case {
     bool slideListButton;
-    short showRunning;
+    bool showRunning;
     bool opens;
   };
   for (const Case& c : {Case{true, 1, false}, Case{false, 0, false}, Case{true, 0, true}}) {
     f.Show();
     f.slideListButton.SetEnabled(c.slideListButton);
     core::Flags().ShowRunning = c.showRunning;
-    core::Flags().FourUpViewOpen = 1;
+    core::Flags().FourUpViewOpen = true;
     listeditor::onLinkListClicked(f);
-    EXPECT_EQ(core::Flags().FourUpViewOpen, 0);
+    EXPECT_FALSE(core::Flags().FourUpViewOpen);
     EXPECT_EQ(schedule::LinkListEditorIfLoaded() && schedule::linkListEditor().Visible(), c.opens);
-    EXPECT_EQ(core::Flags().LinkEditorOpen, c.opens ? 1 : 0);
+    EXPECT_EQ(core::Flags().LinkEditorOpen, c.opens);
     EXPECT_EQ(f.Visible(), !c.opens);
   }
-  core::Flags().ShowRunning = 0;
+  core::Flags().ShowRunning = false;
 }
 
 // The main window's own menu entries reach the handlers.
 TEST_F(FileMenuTest, MenuEntriesAreConnected) {
   core::MainWindow& f = Main();
   f.displayEffectMenu[11].DoClick();
-  EXPECT_EQ(core::Settings().DisplayEffect, 11);
+  EXPECT_EQ(core::Settings().DisplayEffect, core::Effect::None);
   f.effectSpeedMenu[1].DoClick();
   EXPECT_FALSE(f.displaySpeedAction.Enabled());
   f.soundModeMenu[7].DoClick();
@@ -379,7 +379,7 @@ TEST_F(FileMenuTest, MenuSettingsSurviveARestart) {
   sound::onTextMacroMenuClicked(f, 0);  // on: a fresh start has it off
   sound::onCdRepeatMenuClicked(f, 0);
   sound::onCdWithLinkedWavMenuClicked(f, 0);
-  core::Settings().MidiWithLinkedWav = 1;
+  core::Settings().MidiWithLinkedWav = true;
   core::Settings().RepeatMidiFile = QStringLiteral("/music/a.mid");
   core::textSettingsWindow().screenOriginOption.SetValue(true);
   sound::linkedSoundWindow().volumeScroll.SetValue(37);
@@ -390,13 +390,13 @@ TEST_F(FileMenuTest, MenuSettingsSurviveARestart) {
   core::ResetAllState();
 
   core::Main({});
-  WaitFor([] { return core::Flags().TitlePanelDone == 1; }, 3000);
+  WaitFor([] { return core::Flags().TitlePanelDone; }, 3000);
   core::MainWindow& g = Main();
   const core::ShowSettings& s = core::Settings();
-  EXPECT_EQ(s.DisplayEffect, 8);
+  EXPECT_EQ(s.DisplayEffect, core::Effect::Mosaic);
   EXPECT_EQ(Ticked(g.displayEffectMenu), 8);
   EXPECT_EQ(s.DisplayMosaicCount, 30);
-  EXPECT_EQ(s.EraseEffect, 11);
+  EXPECT_EQ(s.EraseEffect, core::Effect::LinkedToDisplay);
   EXPECT_EQ(Ticked(g.eraseEffectMenu), 11);
   EXPECT_EQ(s.EraseSlitCount, 7);
   EXPECT_EQ(s.EraseMosaicCount, 40);
@@ -407,15 +407,15 @@ TEST_F(FileMenuTest, MenuSettingsSurviveARestart) {
   EXPECT_EQ(s.DefaultSoundFile, wav);
   EXPECT_TRUE(s.WavSync);
   EXPECT_EQ(Ticked(g.wavSyncMenu), 0);
-  EXPECT_EQ(s.LinkedSoundAfterText, 0);
+  EXPECT_FALSE(s.LinkedSoundAfterText);
   EXPECT_EQ(Ticked(g.linkedSoundPositionMenu), 0);
   EXPECT_TRUE(s.TextMacro);
   EXPECT_EQ(Ticked(g.textMacroMenu), 0);
   EXPECT_TRUE(s.CdTrackRepeat);
   EXPECT_TRUE(s.CdWithLinkedWav);
-  EXPECT_EQ(s.MidiWithLinkedWav, 1);
+  EXPECT_TRUE(s.MidiWithLinkedWav);
   EXPECT_EQ(s.RepeatMidiFile, QStringLiteral("/music/a.mid"));
-  EXPECT_EQ(s.TextOriginScreen, 1);
+  EXPECT_TRUE(s.TextOriginScreen);
   EXPECT_EQ(s.VolumeAttenuationSetting, 630);
 }
 

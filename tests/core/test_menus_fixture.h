@@ -65,7 +65,7 @@ class MenusTest : public ::testing::Test {
     core::TitlePanelTestHooks() = {};
     core::TitlePanelTestHooks().holdSeconds = 0.01;
     core::Main({});
-    WaitFor([] { return core::Flags().TitlePanelDone == 1; }, 3000);
+    WaitFor([] { return core::Flags().TitlePanelDone; }, 3000);
     ASSERT_NE(core::MainWindowIfLoaded(), nullptr);
     dialogs_.ClearCalls();
   }

@@ -44,7 +44,7 @@ struct ModeCase {
   QStringList titles;  // message and question titles, in order
   short mode;          // resulting SoundMode (start: 7)
   bool wavSyncEnabled, linkedSoundPositionEnabled, cdMenuEnabled;
-  short soundPaused;  // SoundPaused afterwards (set to 1 before)
+  bool soundPaused;  // SoundPaused afterwards (set before)
 };
 
 class SoundModeTest : public MenusTest, public ::testing::WithParamInterface<ModeCase> {};
@@ -54,7 +54,7 @@ TEST_P(SoundModeTest, ModeTicksEnablesAndAsks) {
   core::MainWindow& f = Main();
   core::ShowSettings& s = core::Settings();
   ASSERT_EQ(s.SoundMode, core::ShowSound::Silent);
-  core::Sound().SoundPaused = 1;
+  core::Sound().SoundPaused = true;
   if (c.setup) c.setup();
   Script(c.replies);
   sound::OneFileChooser* chooser = nullptr;
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                                0},
                       ModeCase{"list_already_with_linked_wav",
                                6,
-                               [] { core::Settings().SoundListWithLinkedWav = 1; },
+                               [] { core::Settings().SoundListWithLinkedWav = true; },
                                {},
                                InWindow::kNothing,
                                {},
@@ -359,22 +359,22 @@ TEST_F(MenusTest, ChooserCheckBoxShowsItsNoticeEachTimeItIsTicked) {
   EXPECT_EQ(w.Caption(), QStringLiteral("MP3ファイル再生"));
   w.withLinkedWavCheck.SetValue(1);
   w.withLinkedWavCheck.SetValue(0);
-  EXPECT_EQ(s.Mp3WithLinkedWav, 0);
+  EXPECT_FALSE(s.Mp3WithLinkedWav);
   w.withLinkedWavCheck.SetValue(1);
-  EXPECT_EQ(s.Mp3WithLinkedWav, 1);
+  EXPECT_TRUE(s.Mp3WithLinkedWav);
   const auto notices = dialogs_.CallsOf(DialogKind::kMsgBox);
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_EQ(notices[0].text, QStringLiteral("ＭＰ３再生中に画像連動（ＷＡＶ）を再生します。\r\n"
                                             "（この設定はＫＶＺファイルに保存されます。）"));
   // Cancel does not undo the flag.
   w.cancelButton.DoClick();
-  EXPECT_EQ(s.Mp3WithLinkedWav, 1);
+  EXPECT_TRUE(s.Mp3WithLinkedWav);
 }
 
 TEST_F(MenusTest, ReaderMirrorsSetTheChoosersWithoutNotices) {
   core::ShowSettings& s = core::Settings();
-  s.MidiWithLinkedWav = 1;
-  s.Mp3WithLinkedWav = 1;
+  s.MidiWithLinkedWav = true;
+  s.Mp3WithLinkedWav = true;
   s.RepeatMidiFile = QStringLiteral("/kvz/song.mid");
   core::RefreshMirror(&s.MidiWithLinkedWav);
   core::RefreshMirror(&s.Mp3WithLinkedWav);
@@ -440,7 +440,7 @@ TEST_F(MenusTest, ListModeQuestionTicksTheSoundListBoxAndTheLinkedSoundOption) {
             QStringLiteral("効果音設定をWAV,MID,MP3リスト再生＋連動（WAV）再生に設定しますか？"));
   EXPECT_EQ(dialogs_.Calls()[0].buttons, platform::kButtonsYesNo);
   EXPECT_EQ(dialogs_.Calls()[0].icon, platform::kIconQuestion);
-  EXPECT_EQ(core::Settings().SoundListWithLinkedWav, 1);
+  EXPECT_TRUE(core::Settings().SoundListWithLinkedWav);
   EXPECT_EQ(sound::soundListEditor().withLinkedWavCheck.Value(), 1);
   EXPECT_TRUE(sound::linkedSoundWindow().soundListWithWavOption.Value());
   EXPECT_FALSE(sound::linkedSoundWindow().linkedMp3WithWavOption.Value());
@@ -500,7 +500,7 @@ TEST_F(MenusTest, WavSyncOrderAndTextMenusTick) {
   sound::onLinkedSoundPositionMenuClicked(f, 0);
   sound::onTextMacroMenuClicked(f, 0);
   EXPECT_FALSE(s.WavSync);
-  EXPECT_EQ(s.LinkedSoundAfterText, 0);
+  EXPECT_FALSE(s.LinkedSoundAfterText);
   EXPECT_TRUE(s.TextMacro);
   EXPECT_EQ(Ticked(f.linkedSoundPositionMenu), 0);
   EXPECT_EQ(Ticked(f.textMacroMenu), 0);
@@ -560,7 +560,7 @@ TEST_F(CdMenusTest, TrackOrderResetsTheStartTrackAndRandomErasesTheProgramme) {
 
   SetProgramme({"3", "3", "5"});
   sound::onCdTrackOrderMenuClicked(f, 1);
-  EXPECT_EQ(s.CdTrackOrder, 1);
+  EXPECT_EQ(s.CdTrackOrder, core::CdOrder::Random);
   EXPECT_FALSE(f.cdTrackAction.Enabled());
   EXPECT_FALSE(f.cdRepeatItem.Enabled());
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
@@ -584,7 +584,7 @@ TEST_F(CdMenusTest, ProgrammeOrderOpensTheProgrammeWindowEveryTime) {
     sound::onCdTrackOrderMenuClicked(f, 2);
     EXPECT_TRUE(shown);
   }
-  EXPECT_EQ(core::Settings().CdTrackOrder, 2);
+  EXPECT_EQ(core::Settings().CdTrackOrder, core::CdOrder::Programme);
   EXPECT_EQ(core::Lists().CdProgramCount, 1);  // cancel keeps the programme
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
@@ -601,7 +601,7 @@ class CdTrackTest : public CdMenusTest, public ::testing::WithParamInterface<Tra
 TEST_P(CdTrackTest, StartTrackQuestionOnATwelveTrackDisc) {
   const TrackCase& c = GetParam();
   core::MainWindow& f = Main();
-  core::Sound().CdPaused = 1;
+  core::Sound().CdPaused = true;
   Script(c.replies);
   sound::onCdTrackClicked(f);
   EXPECT_EQ(core::Settings().CdStartTrack, c.expected);
@@ -617,7 +617,7 @@ TEST_P(CdTrackTest, StartTrackQuestionOnATwelveTrackDisc) {
             QStringLiteral("ＣＤ再生開始トラックを設定してください。\r\n( 1～12 )\r\n"
                            "（曲順設定がランダムまたはプログラムの場合は無効です。）"));
   EXPECT_EQ(inputs[0].title, QStringLiteral("ＣＤ再生トラック"));
-  EXPECT_EQ(core::Sound().CdPaused, c.expected == QStringLiteral("1") ? 1 : 0);
+  EXPECT_EQ(core::Sound().CdPaused, c.expected == QStringLiteral("1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -639,7 +639,7 @@ TEST_F(CdMenusTest, NewStartTrackDuringAShowStartsTheCdAtOnce) {
     Script({Text("5")});
     sound::onCdTrackClicked(f);
   }
-  core::Flags().ShowRunning = 0;
+  core::Flags().ShowRunning = false;
   ASSERT_EQ(drive_.Plays().size(), 1u);
   EXPECT_EQ(drive_.Plays()[0].from, 5);
   EXPECT_EQ(core::Settings().CdStartTrack, QStringLiteral("5"));
@@ -674,7 +674,7 @@ TEST_F(CdMenusTest, ProgrammeWindowAppendsTracksOfTheDiscAndStoresThemOnOk) {
   EXPECT_EQ(lists.CdProgram[1], QStringLiteral("3"));
   EXPECT_EQ(lists.CdProgram[3], QStringLiteral("5"));
   EXPECT_EQ(core::Settings().CdStartTrack, QStringLiteral("1"));
-  EXPECT_EQ(core::Settings().StopShowAtCdProgramEnd, 1);
+  EXPECT_TRUE(core::Settings().StopShowAtCdProgramEnd);
 }
 
 TEST_F(CdMenusTest, ProgrammeWindowRefusesTheHundredthEntryAndRemovesEntries) {

@@ -50,13 +50,13 @@ class SettingsFileTest : public test_support::ProgramFilesTest {
     core::ShowSettings& s = Settings();
     s.RandomOrder = false;
     s.ControlBox = false;
-    s.LinkedSoundAfterText = 1;
+    s.LinkedSoundAfterText = true;
     s.SizeAdjustMode = core::SizeAdjust::Cover;
-    s.DisplayEffect = 9;
-    s.EraseEffect = 9;
+    s.DisplayEffect = core::Effect::Random;
+    s.EraseEffect = core::Effect::Random;
     s.DisplayMosaicCount = 10;
     s.EraseMosaicCount = 10;
-    s.DblClickPicture = 1;
+    s.DblClickPicture = true;
     s.TextMacro = false;
     s.WavSync = false;
     s.CdTrackRepeat = false;
@@ -73,22 +73,22 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   WriteLines(show, {"21pic3167893"});
   core::ShowSettings& s = Settings();
   s.RandomOrder = true;
-  s.CdTrackOrder = 2;
-  Paths().LinkedFilesInFolder = 1;
+  s.CdTrackOrder = core::CdOrder::Programme;
+  Paths().LinkedFilesInFolder = true;
   Paths().LinkedFilesFolder = "/連動/音, 文字";  // a comma in the folder's name
-  s.ContinueStart = 1;
+  s.ContinueStart = true;
   Lists().LastShownSlideIndex = 12;
   s.OverlayMode = core::Overlay::AnyFilter;
   s.PictureSizeMode = core::PictureSize::NoTarget;
   s.AutoStart = true;  // the mosaic delay is read only with auto start on
   s.ControlBox = false;
-  s.LinkedSoundAfterText = 0;
+  s.LinkedSoundAfterText = false;
   s.SizeAdjustMode = core::SizeAdjust::None;
-  s.DblClickSlideshow = 1;
-  s.ErrorEntryAutoRemove = 0;
-  s.DisplayEffect = 11;
+  s.DblClickSlideshow = true;
+  s.ErrorEntryAutoRemove = false;
+  s.DisplayEffect = core::Effect::None;
   s.DisplayEffectSpeed = -250;
-  s.EraseEffect = 12;
+  s.EraseEffect = core::Effect::None;
   s.EraseEffectSpeed = 7;
   s.DisplaySlitCount = 2;
   s.EraseSlitCount = 100;
@@ -98,11 +98,11 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   s.CdStartTrack = "12";
   s.DisplayMosaicCount = 5;
   s.EraseMosaicCount = 99;
-  s.DblClickPicture = 1;
+  s.DblClickPicture = true;
   s.MosaicDelayAdjust = -3;
-  s.DblClickRecord = 0;
-  s.DblClickWallpaper = 1;
-  s.DblClickText = 0;
+  s.DblClickRecord = false;
+  s.DblClickWallpaper = true;
+  s.DblClickText = false;
   s.TextMacro = false;
   s.RepeatMidiFile = "/音/曲.mid";
   s.WavSync = false;
@@ -114,23 +114,23 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   Lists().CdProgram[1] = "4";
   Lists().CdProgram[2] = "1";
   Lists().CdProgramCount = 2;
-  s.TextOriginScreen = 1;
+  s.TextOriginScreen = true;
   s.CdWithLinkedWav = true;
-  s.StopShowAtCdProgramEnd = 1;
+  s.StopShowAtCdProgramEnd = true;
   s.FullStartConfirm = true;
   s.SecondInstance = false;
   s.OverlayBackColorIndex = 9;
-  s.PicturePosition = 1;
-  s.SoundListInSlideshowFile = 0;
-  s.MidiWithLinkedWav = 1;
+  s.PicturePosition = core::PicturePlace::Random;
+  s.SoundListInSlideshowFile = false;
+  s.MidiWithLinkedWav = true;
   s.RepeatMp3File = "/音/ループ.mp3";
   s.AlwaysFullScreen = false;
-  s.EffectSpeedFixed = 0;  // 1 would set both effect speeds to -30
+  s.EffectSpeedFixed = false;  // 1 would set both effect speeds to -30
   s.PictureLoadMode = core::PictureLoad::ReadingFirst;
-  s.Mp3WithLinkedWav = 0;
-  s.SoundListWithLinkedWav = 1;
-  s.ControlBoxAtBottom = 0;
-  s.SoundListFromSelection = 1;
+  s.Mp3WithLinkedWav = false;
+  s.SoundListWithLinkedWav = true;
+  s.ControlBoxAtBottom = false;
+  s.SoundListFromSelection = true;
   s.UserMacroHeader = false;
   s.VolumeAttenuationSetting = 640;
   Editor().slideList.SetItems({"/写真/一.jpg", "/写真/二.jpg"});
@@ -139,7 +139,7 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
 
   core::SaveSettingsFile();
   ASSERT_TRUE(dialogs_.Calls().empty());
-  EXPECT_EQ(Settings().Mp3RepeatModeFlag, 1);
+  EXPECT_TRUE(Settings().Mp3RepeatModeFlag);
 
   core::ResetAllState();
   Paths().AppFolder = app_.path() + '/';
@@ -153,22 +153,22 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
 
   const core::ShowSettings& r = Settings();
   EXPECT_TRUE(r.RandomOrder);
-  EXPECT_EQ(r.CdTrackOrder, 2);
-  EXPECT_EQ(Paths().LinkedFilesInFolder, 1);
+  EXPECT_EQ(r.CdTrackOrder, core::CdOrder::Programme);
+  EXPECT_TRUE(Paths().LinkedFilesInFolder);
   EXPECT_EQ(Paths().LinkedFilesFolder, "/連動/音, 文字");
-  EXPECT_EQ(r.ContinueStart, 1);
+  EXPECT_TRUE(r.ContinueStart);
   EXPECT_EQ(Lists().LastShownSlideIndex, 12);
   EXPECT_EQ(r.OverlayMode, core::Overlay::AnyFilter);
   EXPECT_EQ(r.PictureSizeMode, core::PictureSize::NoTarget);
   EXPECT_TRUE(r.AutoStart);
   EXPECT_FALSE(r.ControlBox);
-  EXPECT_EQ(r.LinkedSoundAfterText, 0);
+  EXPECT_FALSE(r.LinkedSoundAfterText);
   EXPECT_EQ(r.SizeAdjustMode, core::SizeAdjust::None);
-  EXPECT_EQ(r.DblClickSlideshow, 1);
-  EXPECT_EQ(r.ErrorEntryAutoRemove, 0);
-  EXPECT_EQ(r.DisplayEffect, 11);
+  EXPECT_TRUE(r.DblClickSlideshow);
+  EXPECT_FALSE(r.ErrorEntryAutoRemove);
+  EXPECT_EQ(r.DisplayEffect, core::Effect::None);
   EXPECT_EQ(r.DisplayEffectSpeed, -250);
-  EXPECT_EQ(r.EraseEffect, 12);
+  EXPECT_EQ(r.EraseEffect, core::Effect::None);
   EXPECT_EQ(r.EraseEffectSpeed, 7);
   EXPECT_EQ(r.DisplaySlitCount, 2);
   EXPECT_EQ(r.EraseSlitCount, 100);
@@ -178,11 +178,11 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   EXPECT_EQ(r.CdStartTrack, "12");
   EXPECT_EQ(r.DisplayMosaicCount, 5);
   EXPECT_EQ(r.EraseMosaicCount, 99);
-  EXPECT_EQ(r.DblClickPicture, 1);
+  EXPECT_TRUE(r.DblClickPicture);
   EXPECT_EQ(r.MosaicDelayAdjust, -3);  // taken, auto start being on
-  EXPECT_EQ(r.DblClickRecord, 0);
-  EXPECT_EQ(r.DblClickWallpaper, 1);
-  EXPECT_EQ(r.DblClickText, 0);
+  EXPECT_FALSE(r.DblClickRecord);
+  EXPECT_TRUE(r.DblClickWallpaper);
+  EXPECT_FALSE(r.DblClickText);
   EXPECT_FALSE(r.TextMacro);
   EXPECT_EQ(r.RepeatMidiFile, saved.RepeatMidiFile);
   EXPECT_FALSE(r.WavSync);
@@ -196,23 +196,23 @@ TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   EXPECT_EQ(Lists().CdProgramCount, 2);
   EXPECT_EQ(Lists().CdProgram[1], "4");
   EXPECT_EQ(Lists().CdProgram[2], "1");
-  EXPECT_EQ(r.TextOriginScreen, 1);
+  EXPECT_TRUE(r.TextOriginScreen);
   EXPECT_TRUE(r.CdWithLinkedWav);
-  EXPECT_EQ(r.StopShowAtCdProgramEnd, 1);
+  EXPECT_TRUE(r.StopShowAtCdProgramEnd);
   EXPECT_TRUE(r.FullStartConfirm);
   EXPECT_FALSE(r.SecondInstance);
   EXPECT_EQ(r.OverlayBackColorIndex, 9);
-  EXPECT_EQ(r.PicturePosition, 1);
-  EXPECT_EQ(r.SoundListInSlideshowFile, 0);
-  EXPECT_EQ(r.MidiWithLinkedWav, 1);
+  EXPECT_EQ(r.PicturePosition, core::PicturePlace::Random);
+  EXPECT_FALSE(r.SoundListInSlideshowFile);
+  EXPECT_TRUE(r.MidiWithLinkedWav);
   EXPECT_EQ(r.RepeatMp3File, saved.RepeatMp3File);
   EXPECT_FALSE(r.AlwaysFullScreen);
-  EXPECT_EQ(r.EffectSpeedFixed, 0);
+  EXPECT_FALSE(r.EffectSpeedFixed);
   EXPECT_EQ(r.PictureLoadMode, core::PictureLoad::ReadingFirst);
-  EXPECT_EQ(r.Mp3WithLinkedWav, 0);
-  EXPECT_EQ(r.SoundListWithLinkedWav, 1);
-  EXPECT_EQ(r.ControlBoxAtBottom, 0);
-  EXPECT_EQ(r.SoundListFromSelection, 1);
+  EXPECT_FALSE(r.Mp3WithLinkedWav);
+  EXPECT_TRUE(r.SoundListWithLinkedWav);
+  EXPECT_FALSE(r.ControlBoxAtBottom);
+  EXPECT_TRUE(r.SoundListFromSelection);
   EXPECT_FALSE(r.UserMacroHeader);
   EXPECT_EQ(r.VolumeAttenuationSetting, 640);
   EXPECT_EQ(core::Monitors().MonitorIndex, 0);
@@ -388,22 +388,22 @@ TEST_F(SettingsFileTest, OlderLayoutsReadTheLinesTheyHold) {
     const core::ShowSettings& s = Settings();
     EXPECT_TRUE(s.AutoStart);
     EXPECT_EQ(s.RandomOrder, has("V2.1a3567893"));
-    EXPECT_EQ(s.ContinueStart, has("V2.1a3567893") ? 1 : 0);
+    EXPECT_EQ(s.ContinueStart, has("V2.1a3567893"));
     EXPECT_EQ(Paths().LinkedFilesFolder, has("V2.1a3567893") ? "/連動" : "");
     EXPECT_EQ(core::OverlayModeNumber(s.OverlayMode), has("V2.1a3567893") ? 2 : 0);
     EXPECT_EQ(s.ControlBox, has("V2.1a356789"));
     EXPECT_EQ(s.SizeAdjustMode,
               has("V2.1a356789") ? core::SizeAdjust::None : core::SizeAdjust::Cover);
     EXPECT_EQ(Editor().slideshowCheck.Value(), has("V2.1a356789") ? 1 : 0);
-    EXPECT_EQ(s.DisplayEffect, has("V2") ? 5 : 9);
+    EXPECT_EQ(core::DisplayEffectNumber(s.DisplayEffect), has("V2") ? 5 : 9);
     EXPECT_EQ(s.EraseEffectSpeed, has("V2") ? -4 : 0);
     EXPECT_EQ(s.RepeatWavFile, has("V2") ? "くり返し.wav" : "");
     EXPECT_EQ(s.CdStartTrack, has("V2") ? "2" : "1");
     EXPECT_EQ(s.DisplayMosaicCount, has("V2.1") ? 20 : 10);
-    EXPECT_EQ(s.DblClickPicture, has("V2.1") ? 0 : 1);
+    EXPECT_EQ(s.DblClickPicture, !has("V2.1"));
     EXPECT_EQ(s.MosaicDelayAdjust, has("V2.1a") ? 7 : 0);
-    EXPECT_EQ(s.DblClickRecord, has("V2.1a3") ? 1 : 0);
-    EXPECT_EQ(s.DblClickWallpaper, has("V2.1a35") ? 1 : 0);
+    EXPECT_EQ(s.DblClickRecord, has("V2.1a3"));
+    EXPECT_EQ(s.DblClickWallpaper, has("V2.1a35"));
     EXPECT_EQ(s.TextMacro, has("V2.1a356"));
     EXPECT_EQ(s.RepeatMidiFile, has("V2.1a3567") ? "曲.mid" : "");
     EXPECT_EQ(s.WavSync, has("V2.1a3567"));
@@ -417,7 +417,8 @@ TEST_F(SettingsFileTest, OlderLayoutsReadTheLinesTheyHold) {
     EXPECT_EQ(Editor().scheduleList.Items(), QStringList({kRecord1, kBlankRecord}));
     EXPECT_EQ(s.VolumeAttenuationSetting, 250);
     EXPECT_EQ(Ticked(core::mainWindow().autoStartMenu), 0);
-    EXPECT_EQ(Ticked(core::mainWindow().displayEffectMenu), s.DisplayEffect);
+    EXPECT_EQ(Ticked(core::mainWindow().displayEffectMenu),
+              core::DisplayEffectNumber(s.DisplayEffect));
     EXPECT_EQ(Ticked(core::mainWindow().repeatMenu), 1);
   }
 }
@@ -446,12 +447,14 @@ TEST_F(SettingsFileTest, FileEndingAfterItsSlidesTakesTheDefaults) {
     const core::ShowSettings& s = Settings();
     EXPECT_EQ(Lists().CdProgramCount, 0) << overlay;
     EXPECT_EQ(Lists().CdProgram[1], "");
-    EXPECT_EQ(s.TextOriginScreen, 0);
+    EXPECT_FALSE(s.TextOriginScreen);
     EXPECT_FALSE(s.CdWithLinkedWav);
     EXPECT_FALSE(s.AlwaysFullScreen);
     EXPECT_TRUE(s.SecondInstance);
-    EXPECT_EQ(s.PicturePosition, overlay != 0 ? 1 : 0) << overlay;
-    EXPECT_EQ(s.SoundListFromSelection, 0);
+    EXPECT_EQ(s.PicturePosition,
+              overlay != 0 ? core::PicturePlace::Random : core::PicturePlace::Centre)
+        << overlay;
+    EXPECT_FALSE(s.SoundListFromSelection);
     EXPECT_EQ(Editor().scheduleList.Items(), QStringList({"", ""}));
     EXPECT_EQ(Lists().SlideAddDateTimes[1], " ");
     EXPECT_EQ(Lists().SlideDeleteDateTimes[2], " ");
@@ -464,13 +467,13 @@ TEST_F(SettingsFileTest, ScheduleLinesRightAfterT14AreReadOnce) {
   // Drop T15..T18 and the monitor lines: the schedules follow T14.
   const int t15 = lines.indexOf("-" + kRecord1) - 4;
   lines = lines.mid(0, t15) + QStringList({"-" + kRecord1, "-" + kBlankRecord});
-  Settings().Mp3WithLinkedWav = 1;
+  Settings().Mp3WithLinkedWav = true;
   WriteLines(File(), lines);
   core::LoadSettingsFile();
   EXPECT_EQ(Editor().scheduleList.Items(), QStringList({kRecord1, kBlankRecord}));
   EXPECT_EQ(Lists().SlideAddDateTimes[1], "2024/01/02 09:30");
-  EXPECT_EQ(Settings().Mp3WithLinkedWav, 1);  // kept
-  EXPECT_EQ(Settings().SoundListWithLinkedWav, 0);
+  EXPECT_TRUE(Settings().Mp3WithLinkedWav);  // kept
+  EXPECT_FALSE(Settings().SoundListWithLinkedWav);
   EXPECT_EQ(Settings().PictureLoadMode, core::PictureLoad::ReadingFirst);
 }
 
@@ -491,7 +494,7 @@ TEST_F(SettingsFileTest, StoredValuesAreBroughtIntoRange) {
   EXPECT_EQ(s.DisplayMosaicCount, 5);
   EXPECT_EQ(s.EraseMosaicCount, 100);
   EXPECT_EQ(s.SlideIntervalSeconds, 2);
-  EXPECT_EQ(s.EffectSpeedFixed, 1);
+  EXPECT_TRUE(s.EffectSpeedFixed);
   EXPECT_EQ(s.DisplayEffectSpeed, -30);
   EXPECT_EQ(s.EraseEffectSpeed, -30);
   EXPECT_FALSE(core::mainWindow().displaySpeedAction.Enabled());
@@ -555,7 +558,7 @@ TEST_F(SettingsFileTest, AFaultKeepsWhatWasReadBeforeIt) {
     core::LoadSettingsFile();
     const Expect& e = c.expect;
     EXPECT_TRUE(dialogs_.Calls().empty());
-    EXPECT_EQ(Settings().DisplayEffect, e.effect);
+    EXPECT_EQ(core::DisplayEffectNumber(Settings().DisplayEffect), e.effect);
     EXPECT_EQ(Ticked(core::mainWindow().displayEffectMenu), e.effect);
     EXPECT_EQ(Settings().AutoStart, core::YesNoOfNumber(e.autoStart));
     EXPECT_EQ(core::SoundModeNumber(Settings().SoundMode), e.soundMode);

@@ -54,9 +54,9 @@ class SlideshowFileTest : public test_support::ProgramFilesTest {
     s.SoundMode = core::ShowSound::SoundList;
     s.DefaultSoundFile = "/音/既定.wav";
     s.RepeatWavFile = "/音/くり返し.wav";
-    s.DisplayEffect = 4;
+    s.DisplayEffect = core::Effect::FromCentre;
     s.DisplayEffectSpeed = -120;
-    s.EraseEffect = 11;
+    s.EraseEffect = core::Effect::LinkedToDisplay;
     s.EraseEffectSpeed = 8;
     s.DisplaySlitCount = 17;
     s.EraseSlitCount = 23;
@@ -67,25 +67,25 @@ class SlideshowFileTest : public test_support::ProgramFilesTest {
     s.TextMacro = false;
     s.RepeatMidiFile = "/音/曲.mid";
     s.WavSync = false;
-    s.LinkedSoundAfterText = 0;
+    s.LinkedSoundAfterText = false;
     s.RandomOrder = false;
-    s.CdTrackOrder = 2;
+    s.CdTrackOrder = core::CdOrder::Programme;
     s.OverlayMode = core::Overlay::TwoLevel;
     s.PictureSizeMode = core::PictureSize::RandomShare;
-    s.TextOriginScreen = 1;
+    s.TextOriginScreen = true;
     s.CdWithLinkedWav = true;
-    s.StopShowAtCdProgramEnd = 1;
+    s.StopShowAtCdProgramEnd = true;
     s.OverlayBackColorIndex = 8;
-    s.PicturePosition = 1;
-    s.SoundListInSlideshowFile = 1;
-    s.MidiWithLinkedWav = 1;
+    s.PicturePosition = core::PicturePlace::Random;
+    s.SoundListInSlideshowFile = true;
+    s.MidiWithLinkedWav = true;
     s.RepeatMp3File = "/音/ループ.mp3";
     s.AlwaysFullScreen = false;
-    s.EffectSpeedFixed = 0;  // 1 would set both effect speeds to -30
+    s.EffectSpeedFixed = false;  // 1 would set both effect speeds to -30
     s.PictureLoadMode = core::PictureLoad::ReadingFirst;
-    s.Mp3WithLinkedWav = 0;
-    s.SoundListWithLinkedWav = 1;
-    Paths().LinkedFilesInFolder = 1;
+    s.Mp3WithLinkedWav = false;
+    s.SoundListWithLinkedWav = true;
+    Paths().LinkedFilesInFolder = true;
     Paths().LinkedFilesFolder = "/連動/フォルダ, その2";
     core::ListState& l = Lists();
     l.CdProgram[1] = "3";
@@ -167,7 +167,7 @@ TEST_F(SlideshowFileTest, SavedFileOpensAgainWithEverySettingSlideAndList) {
   EXPECT_EQ(s.PictureLoadMode, saved.PictureLoadMode);
   EXPECT_EQ(s.Mp3WithLinkedWav, saved.Mp3WithLinkedWav);
   EXPECT_EQ(s.SoundListWithLinkedWav, saved.SoundListWithLinkedWav);
-  EXPECT_EQ(Paths().LinkedFilesInFolder, 1);
+  EXPECT_TRUE(Paths().LinkedFilesInFolder);
   EXPECT_EQ(Paths().LinkedFilesFolder, "/連動/フォルダ, その2");
 
   // The slides, in the editor and committed, with their schedules.
@@ -226,7 +226,7 @@ TEST_F(SlideshowFileTest, SavedFileOpensAgainWithEverySettingSlideAndList) {
 TEST_F(SlideshowFileTest, SoundModeEightTravelsAsSevenWithItsFlag) {
   for (short mode : {0, 7, 8, 9}) {
     Settings().SoundMode = core::SoundModeOfNumber(mode);
-    Settings().SoundListInSlideshowFile = 0;
+    Settings().SoundListInSlideshowFile = false;
     SetSlides({}, {});
     QString path = PathOf("mode.kvz");
     core::SaveSlideshowFile(path);
@@ -248,7 +248,7 @@ TEST_F(SlideshowFileTest, FileLayoutLineByLine) {
   Settings().SlideIntervalSeconds = 3;
   Settings().DisplayEffectSpeed = -30;
   Settings().DefaultSoundFile = "*.wav";
-  Settings().SoundListInSlideshowFile = 0;
+  Settings().SoundListInSlideshowFile = false;
   // A second slide without a record of its own is written as "-" alone.
   SetSlides({"/写真/一.jpg", "/写真/二.jpg"}, {kRecord2});
   QString path = PathOf("layout.kvz");
@@ -273,7 +273,7 @@ TEST_F(SlideshowFileTest, FileLayoutLineByLine) {
   EXPECT_EQ(lines[47], "-");
 
   // With the sound-list flag the count and entries come in between, even when empty.
-  Settings().SoundListInSlideshowFile = 1;
+  Settings().SoundListInSlideshowFile = true;
   core::SaveSlideshowFile(path);
   const QStringList withList = ReadLines(path);
   EXPECT_EQ(withList[37], " 1 ");
@@ -303,7 +303,7 @@ TEST_F(SlideshowFileTest, DistributionSaveHoldsFileNamesAndOpensFromWhereItIsCop
   Settings().DefaultSoundFile = "*.wav";
   Settings().RepeatWavFile.clear();
   SetSlides({"/写真/春/桜.jpg", "/別/夏.png"}, {kRecord1, kRecord2});
-  Paths().DistributionSave = 1;
+  Paths().DistributionSave = true;
   QString path = PathOf("配布");
   core::SaveSlideshowFile(path);
 
@@ -319,14 +319,14 @@ TEST_F(SlideshowFileTest, DistributionSaveHoldsFileNamesAndOpensFromWhereItIsCop
   EXPECT_EQ(lines[27], "夏.png");
   EXPECT_TRUE(lines.contains("一.wav"));
   EXPECT_TRUE(lines.contains("ループ.mp3"));
-  EXPECT_EQ(Paths().LinkedFilesInFolder, 0);
+  EXPECT_FALSE(Paths().LinkedFilesInFolder);
   EXPECT_TRUE(Paths().LinkedFilesFolder.isEmpty());
 
   // Copied to another folder with its pictures, it opens from there.
   QTemporaryDir other;
   const QString copy = other.path() + "/配布.kvz";
   ASSERT_TRUE(QFile::copy(path, copy));
-  Paths().DistributionSave = 0;
+  Paths().DistributionSave = false;
   Paths().OpenedFileFolder = other.path() + '/';
   core::LoadSlideshowFile(copy);
   EXPECT_TRUE(dialogs_.Calls().empty());
@@ -425,16 +425,16 @@ TEST_F(SlideshowFileTest, EveryAcceptedVersionTagReadsItsOwnLines) {
     core::ResetAllState();
     Paths().AppFolder = app_.path() + '/';
     core::ShowSettings& before = Settings();
-    before.DisplayEffect = 2;
-    before.EraseEffect = 3;
+    before.DisplayEffect = core::Effect::FromLeft;
+    before.EraseEffect = core::Effect::FromRight;
     before.DisplayMosaicCount = 44;
     before.EraseMosaicCount = 55;
     before.TextMacro = false;
     before.RepeatMidiFile = "/前/prev.mid";
     before.WavSync = false;
-    before.LinkedSoundAfterText = 0;
+    before.LinkedSoundAfterText = false;
     before.RandomOrder = true;
-    before.CdTrackOrder = 1;
+    before.CdTrackOrder = core::CdOrder::Random;
     before.CdStartTrack = "9";
     Paths().LinkedFilesFolder = "/前";
     const QString path = PathOf("v.kvz");
@@ -447,8 +447,8 @@ TEST_F(SlideshowFileTest, EveryAcceptedVersionTagReadsItsOwnLines) {
     EXPECT_EQ(core::SoundModeNumber(s.SoundMode), c.mode);
     EXPECT_EQ(s.SlideIntervalSeconds, 4);
     EXPECT_EQ(s.DefaultSoundFile, Folder() + "既定.wav");
-    EXPECT_EQ(s.DisplayEffect, has("pic3") ? 5 : 2);
-    EXPECT_EQ(s.EraseEffect, has("pic3") ? 4 : 3);
+    EXPECT_EQ(core::DisplayEffectNumber(s.DisplayEffect), has("pic3") ? 5 : 2);
+    EXPECT_EQ(core::EraseEffectNumber(s.EraseEffect), has("pic3") ? 4 : 3);
     EXPECT_EQ(s.CdStartTrack, has("pic3") ? "4" : "1");
     EXPECT_EQ(s.RepeatWavFile, has("pic3") ? Folder() + "くり返し.wav" : "");
     EXPECT_EQ(s.DisplayMosaicCount, has("pic31") ? 20 : 44);
@@ -456,10 +456,10 @@ TEST_F(SlideshowFileTest, EveryAcceptedVersionTagReadsItsOwnLines) {
     EXPECT_EQ(s.RepeatMidiFile, has("pic3167") ? Folder() + "曲.mid" : "/前/prev.mid");
     EXPECT_EQ(s.WavSync, has("pic3167"));
     // Files before "pic31678" play in order, the linked sound after the text.
-    EXPECT_EQ(s.LinkedSoundAfterText, has("pic31678") ? 0 : 1);
+    EXPECT_EQ(s.LinkedSoundAfterText, !has("pic31678"));
     EXPECT_EQ(s.RandomOrder, has("pic31678"));
     EXPECT_EQ(s.Repeat, has("pic31678"));  // random order forces repetition
-    EXPECT_EQ(s.CdTrackOrder, has("pic31678") ? 2 : 1);
+    EXPECT_EQ(s.CdTrackOrder, has("pic31678") ? core::CdOrder::Programme : core::CdOrder::Random);
     EXPECT_EQ(Paths().LinkedFilesFolder, has("pic31678") ? "/連動/a,b" : "/前");
     // Only today's layout keeps a picture size without overlay.
     EXPECT_EQ(s.PictureSizeMode,
@@ -498,8 +498,8 @@ TEST_F(SlideshowFileTest, FilesThatEndEarlyTakeTheDefaults) {
     EXPECT_EQ(Lists().CdProgramCount, 0);
     EXPECT_FALSE(s.CdWithLinkedWav);
     EXPECT_FALSE(s.AlwaysFullScreen);
-    EXPECT_EQ(s.PicturePosition, 0);
-    EXPECT_EQ(s.Mp3RepeatModeFlag, 0);
+    EXPECT_EQ(s.PicturePosition, core::PicturePlace::Centre);
+    EXPECT_FALSE(s.Mp3RepeatModeFlag);
     EXPECT_EQ(Editor().scheduleList.Items(), QStringList({"", ""}));
     EXPECT_EQ(Lists().SlideAddDateTimes[1], " ");
     EXPECT_EQ(Lists().SlideDeleteDateTimes[2], " ");
@@ -507,12 +507,12 @@ TEST_F(SlideshowFileTest, FilesThatEndEarlyTakeTheDefaults) {
 
   // Ending after T17: both linked-WAV flags 0 and empty records.
   QStringList full = LayoutLines("21pic3167893", "pic3167893", 0, true);
-  Settings().Mp3WithLinkedWav = 1;
-  Settings().SoundListWithLinkedWav = 1;
+  Settings().Mp3WithLinkedWav = true;
+  Settings().SoundListWithLinkedWav = true;
   WriteLines(PathOf("t17.kvz"), full.mid(0, full.size() - 4));
   core::LoadSlideshowFile(PathOf("t17.kvz"));
-  EXPECT_EQ(Settings().Mp3WithLinkedWav, 0);
-  EXPECT_EQ(Settings().SoundListWithLinkedWav, 0);
+  EXPECT_FALSE(Settings().Mp3WithLinkedWav);
+  EXPECT_FALSE(Settings().SoundListWithLinkedWav);
   EXPECT_EQ(Settings().PictureLoadMode, core::PictureLoad::ReadingFirst);
   EXPECT_EQ(Editor().scheduleList.Items(), QStringList({"", ""}));
 
@@ -520,12 +520,12 @@ TEST_F(SlideshowFileTest, FilesThatEndEarlyTakeTheDefaults) {
   QStringList older = full;
   older.removeAt(full.size() - 4);
   older.removeAt(full.size() - 4);
-  Settings().Mp3WithLinkedWav = 1;
+  Settings().Mp3WithLinkedWav = true;
   WriteLines(PathOf("older.kvz"), older);
   core::LoadSlideshowFile(PathOf("older.kvz"));
   ASSERT_TRUE(dialogs_.Calls().empty());
-  EXPECT_EQ(Settings().Mp3WithLinkedWav, 0);
-  EXPECT_EQ(Settings().SoundListWithLinkedWav, 0);
+  EXPECT_FALSE(Settings().Mp3WithLinkedWav);
+  EXPECT_FALSE(Settings().SoundListWithLinkedWav);
   EXPECT_EQ(Editor().scheduleList.Items(), QStringList({kRecord1, kRecord2}));
   EXPECT_EQ(Lists().SlideAddDateTimes[1], "2024/01/02 09:30");
 }
@@ -563,7 +563,7 @@ TEST_F(SlideshowFileTest, ReadValuesAreKeptWhereTheShowNeedsThem) {
   EXPECT_EQ(s.EraseSlitCount, 100);
   EXPECT_EQ(s.DisplayMosaicCount, 5);
   EXPECT_EQ(s.EraseMosaicCount, 5);
-  EXPECT_EQ(s.EffectSpeedFixed, 1);
+  EXPECT_TRUE(s.EffectSpeedFixed);
   EXPECT_EQ(s.DisplayEffectSpeed, -30);
   EXPECT_EQ(s.EraseEffectSpeed, -30);
   EXPECT_FALSE(core::mainWindow().displaySpeedAction.Enabled());
@@ -626,7 +626,7 @@ TEST_F(SlideshowFileTest, SoundListReplacesTheProgramsListOnlyWhenTheFileCarries
   EXPECT_EQ(sound::soundListEditor().soundList.Items(), expected);
   EXPECT_EQ(ReadLines(core::SoundListFilePath()),
             QStringList({"WAV3.4", " 2 ", expected[0], expected[1]}));
-  EXPECT_EQ(Settings().SoundListInSlideshowFile, 0);  // a common setting, not the file's
+  EXPECT_FALSE(Settings().SoundListInSlideshowFile);  // a common setting, not the file's
 }
 
 // ---- refused files ---------------------------------------------------------------------------
@@ -659,7 +659,7 @@ TEST_F(SlideshowFileTest, RefusedFileWarnsAndChangesNothing) {
     SCOPED_TRACE(c.name);
     core::ResetAllState();
     Paths().AppFolder = app_.path() + '/';
-    Settings().DisplayEffect = 7;
+    Settings().DisplayEffect = core::Effect::VerticalSlits;
     Settings().RandomOrder = true;
     Paths().SlideshowFilePath = "/前の/show.kvz";
     core::mainWindow().SetCaption("ｽﾗｲﾄﾞ - /前の/show.kvz");
@@ -678,9 +678,9 @@ TEST_F(SlideshowFileTest, RefusedFileWarnsAndChangesNothing) {
     EXPECT_EQ(call.text, path + "\r\n" + kUnsuitable);
     EXPECT_EQ(call.icon, platform::kIconExclamation);
     EXPECT_EQ(call.buttons, platform::kButtonsOkOnly);
-    EXPECT_EQ(core::Flags().ShowEndRequested, 1);
+    EXPECT_TRUE(core::Flags().ShowEndRequested);
     EXPECT_FALSE(core::ProgramEnded());
-    EXPECT_EQ(Settings().DisplayEffect, 7);
+    EXPECT_EQ(Settings().DisplayEffect, core::Effect::VerticalSlits);
     EXPECT_TRUE(Settings().RandomOrder);
     EXPECT_EQ(Editor().slideList.Items(), QStringList({"/前の/a.jpg"}));
     EXPECT_EQ(Editor().scheduleList.Items(), QStringList({kRecord1}));
@@ -695,7 +695,7 @@ TEST_F(SlideshowFileTest, RefusedCommandLineFileEndsTheProgram) {
   std::vector<core::ProgramEnd> ends;
   core::SetProgramEndHandler([&ends](core::ProgramEnd e) { ends.push_back(e); });
   WriteLines(PathOf("bad.kvz"), {"pic", "x"});
-  Paths().CmdLineFileOpening = 1;
+  Paths().CmdLineFileOpening = true;
   core::LoadSlideshowFile(PathOf("bad.kvz"));
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, "ファイルを開く");
@@ -758,7 +758,7 @@ TEST_F(SlideshowFileTest, HandMadeFixtureOpens) {
   EXPECT_EQ(Editor().scheduleList.Items(),
             QStringList({"2024/04/0108:00               ", kRecord2}));
   EXPECT_EQ(Settings().SlideIntervalSeconds, 5);
-  EXPECT_EQ(Settings().DisplayEffect, 8);
+  EXPECT_EQ(Settings().DisplayEffect, core::Effect::Mosaic);
   EXPECT_EQ(Settings().SoundMode, core::ShowSound::RepeatMp3);
   EXPECT_EQ(Settings().RepeatMp3File, "/home/音楽/旅.mp3");
   EXPECT_EQ(Lists().CdProgramCount, 2);

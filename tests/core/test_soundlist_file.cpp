@@ -45,9 +45,9 @@ TEST_F(SoundListFileTest, SoundListSurvivesASaveAndALoad) {
 
   core::ResetAllState();
   Paths().AppFolder = app_.path() + '/';
-  Lists().SoundListLoading = 1;  // as start-up reads it
+  Lists().SoundListLoading = true;  // as start-up reads it
   core::LoadSoundListFile();
-  Lists().SoundListLoading = 0;
+  Lists().SoundListLoading = false;
   EXPECT_EQ(Lists().SoundListCount, 3);
   EXPECT_EQ(Entries(), sounds);
   EXPECT_EQ(sound::soundListEditor().soundList.Items(), sounds);
@@ -60,9 +60,9 @@ TEST_F(SoundListFileTest, BytesThatDoNotDecodeSurviveALoadAndASave) {
       "WAV3.4\r\n 2 \r\n/\x89\xB9\x81\x20"
       "a.wav\r\n/b\xFF.mp3\r\n");
   test_support::WriteBytes(core::SoundListFilePath(), bytes);
-  Lists().SoundListLoading = 1;
+  Lists().SoundListLoading = true;
   core::LoadSoundListFile();
-  Lists().SoundListLoading = 0;
+  Lists().SoundListLoading = false;
   ASSERT_EQ(Lists().SoundListCount, 2);
   core::SaveSoundListFile();
   EXPECT_TRUE(dialogs_.Calls().empty());

@@ -86,13 +86,13 @@ TEST_F(LinkTableTest, CopiesTheEditorsListAndReplacesTheOldTable) {
   EXPECT_EQ(lists.LinkListEntries[2], QStringLiteral("/shows/b.kvz"));
   EXPECT_EQ(lists.LinkListEntries[3], QString());
   EXPECT_EQ(lists.LinkEndIndex, 3);
-  EXPECT_EQ(lists.LinkRunActive, 1);
+  EXPECT_TRUE(lists.LinkRunActive);
 }
 
 TEST_F(LinkTableTest, EmptyListLeavesTheRunOff) {
   core::BuildLinkTable();
   EXPECT_EQ(core::Lists().LinkEndIndex, 1);
-  EXPECT_EQ(core::Lists().LinkRunActive, 0);
+  EXPECT_FALSE(core::Lists().LinkRunActive);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <csignal>
 
 #include "core/linklist_file.h"
+#include "core/menu_items.h"
 #include "test_startup_fixture.h"
 #include "tests/support/lock_holder.h"
 
@@ -24,9 +25,9 @@ using startup_test::WaitFor;
 using MenuMember = platform::MenuArray core::MainWindow::*;
 // A setting as the number of the menu item that shows it.
 using ValueMember = int (*)();
-template <auto Member>
+template <auto Member, class Items = core::ItemsByType>
 int ItemOf() {
-  return core::MenuItemOf(core::Settings().*Member);
+  return Items::Item(core::Settings().*Member);
 }
 
 struct TickCase {
@@ -48,14 +49,16 @@ using core::ShowSettings;
 const TickCase kStartupTicks[] = {
     {"pictureLoadModeMenu", &MainWindow::pictureLoadModeMenu,
      &ItemOf<&ShowSettings::PictureLoadMode>, 0},
-    {"effectSpeedMenu", &MainWindow::effectSpeedMenu, &ItemOf<&ShowSettings::EffectSpeedFixed>, 0},
+    {"effectSpeedMenu", &MainWindow::effectSpeedMenu,
+     &ItemOf<&ShowSettings::EffectSpeedFixed, core::OnOffItems>, 0},
     {"alwaysFullScreenMenu", &MainWindow::alwaysFullScreenMenu,
      &ItemOf<&ShowSettings::AlwaysFullScreen>, 1},
     {"picturePositionMenu", &MainWindow::picturePositionMenu,
      &ItemOf<&ShowSettings::PicturePosition>, 0},
     {"overlayBackgroundMenu", &MainWindow::overlayBackgroundMenu,
      &ItemOf<&ShowSettings::OverlayBackColorIndex>, 0},
-    {"startOptionMenu", &MainWindow::startOptionMenu, &ItemOf<&ShowSettings::ContinueStart>, 0},
+    {"startOptionMenu", &MainWindow::startOptionMenu,
+     &ItemOf<&ShowSettings::ContinueStart, core::OnOffItems>, 0},
     {"secondInstanceMenu", &MainWindow::secondInstanceMenu, &ItemOf<&ShowSettings::SecondInstance>,
      0},
     {"fullStartConfirmMenu", &MainWindow::fullStartConfirmMenu,
@@ -66,15 +69,17 @@ const TickCase kStartupTicks[] = {
     {"autoStartMenu", &MainWindow::autoStartMenu, &ItemOf<&ShowSettings::AutoStart>, 1},
     {"controlBoxMenu", &MainWindow::controlBoxMenu, &ItemOf<&ShowSettings::ControlBox>, 1},
     {"sizeAdjustMenu", &MainWindow::sizeAdjustMenu, &ItemOf<&ShowSettings::SizeAdjustMode>, 1},
-    {"displayEffectMenu", &MainWindow::displayEffectMenu, &ItemOf<&ShowSettings::DisplayEffect>, 9},
+    {"displayEffectMenu", &MainWindow::displayEffectMenu,
+     &ItemOf<&ShowSettings::DisplayEffect, core::DisplayEffectItems>, 9},
     {"linkedSoundPositionMenu", &MainWindow::linkedSoundPositionMenu,
-     &ItemOf<&ShowSettings::LinkedSoundAfterText>, 1},
+     &ItemOf<&ShowSettings::LinkedSoundAfterText, core::OnOffItems>, 1},
     {"errorEntryRemovalMenu", &MainWindow::errorEntryRemovalMenu,
-     &ItemOf<&ShowSettings::ErrorEntryAutoRemove>, 0},
+     &ItemOf<&ShowSettings::ErrorEntryAutoRemove, core::OnOffItems>, 0},
     {"randomOrderMenu", &MainWindow::randomOrderMenu, &ItemOf<&ShowSettings::RandomOrder>, 1},
     {"cdTrackOrderMenu", &MainWindow::cdTrackOrderMenu, &ItemOf<&ShowSettings::CdTrackOrder>, 0},
     {"pictureSizeMenu", &MainWindow::pictureSizeMenu, &ItemOf<&ShowSettings::PictureSizeMode>, 0},
-    {"eraseEffectMenu", &MainWindow::eraseEffectMenu, &ItemOf<&ShowSettings::EraseEffect>, 9},
+    {"eraseEffectMenu", &MainWindow::eraseEffectMenu,
+     &ItemOf<&ShowSettings::EraseEffect, core::EraseEffectItems>, 9},
     {"cdRepeatMenu", &MainWindow::cdRepeatMenu, &ItemOf<&ShowSettings::CdTrackRepeat>, 1},
     {"textMacroMenu", &MainWindow::textMacroMenu, &ItemOf<&ShowSettings::TextMacro>, 1},
     {"wavSyncMenu", &MainWindow::wavSyncMenu, &ItemOf<&ShowSettings::WavSync>, 1},
@@ -103,7 +108,7 @@ TEST_F(StartupTest, WithoutSettingsFilesEveryChoiceMenuTicksItsDefault) {
   EXPECT_EQ(s.EffectSpeedCorrection, 5);
   EXPECT_EQ(s.CdStartTrack, QStringLiteral("1"));
   EXPECT_EQ(s.DefaultSoundFile, QStringLiteral("*.wav"));
-  EXPECT_EQ(s.DblClickPicture, 1);  // survives from the option reset
+  EXPECT_TRUE(s.DblClickPicture);  // survives from the option reset
   EXPECT_FALSE(f.slideTimer.Enabled());
   EXPECT_EQ(core::Paths().AppFolder, platform::AppFolderPath());
   EXPECT_TRUE(ends_.empty());
@@ -138,7 +143,7 @@ TEST_F(StartupTest, TicksFollowTheSettingsFileOfTheLastRun) {
   MainWindow& f = Start();
   const core::ShowSettings& s = core::Settings();
   EXPECT_EQ(s.PictureSizeMode, core::PictureSize::Screen40);
-  EXPECT_EQ(s.PicturePosition, 1);
+  EXPECT_EQ(s.PicturePosition, core::PicturePlace::Random);
   EXPECT_FALSE(s.Repeat);
   // The reader moved each tick off its default.
   EXPECT_EQ(f.pictureSizeMenu.CheckedIndex(), 3);
@@ -171,7 +176,7 @@ TEST_F(StartupTest, SlidesWithAutoStartOffShowTheMainWindowReadyToStart) {
   EXPECT_TRUE(f.fullScreenButton.Enabled());
   EXPECT_FALSE(f.pauseButton.Enabled());
   EXPECT_EQ(core::Lists().SlideEndIndex, 3);
-  EXPECT_EQ(core::Flags().FullScreenShowActive, 0);
+  EXPECT_FALSE(core::Flags().FullScreenShowActive);
   EXPECT_EQ(panels, 1);
 }
 
@@ -183,9 +188,9 @@ TEST_F(StartupTest, SlidesWithAutoStartStartTheShowWithoutTitlePanel) {
   core::TitlePanelTestHooks().onHold = [&panels] { ++panels; };
   MainWindow& f = Start();
   // As start-up leaves it, before the show window's activation begins the show.
-  EXPECT_EQ(core::Flags().FullScreenShowActive, 1);
-  EXPECT_EQ(core::Flags().TitlePanelDone, 1);
-  EXPECT_EQ(f.SkipNextResize, 1);
+  EXPECT_TRUE(core::Flags().FullScreenShowActive);
+  EXPECT_TRUE(core::Flags().TitlePanelDone);
+  EXPECT_TRUE(f.SkipNextResize);
   EXPECT_EQ(core::Lists().SlideEndIndex, 3);
   EXPECT_EQ(panels, 0);
   EXPECT_FALSE(f.isVisible());
@@ -214,8 +219,8 @@ TEST_F(StartupTest, CommandLineLinkListBuildsTheLinkTableAndStartsByItself) {
   EXPECT_EQ(core::Paths().OpenedFileFolder, platform::AppFolderPath());
   EXPECT_EQ(core::Lists().LinkListEntries[1], QStringLiteral("/shows/one.kvz"));
   EXPECT_EQ(core::Lists().LinkEndIndex, 3);
-  EXPECT_EQ(core::Lists().LinkRunActive, 1);
-  EXPECT_EQ(core::Flags().FullScreenShowActive, 1);
+  EXPECT_TRUE(core::Lists().LinkRunActive);
+  EXPECT_TRUE(core::Flags().FullScreenShowActive);
   QFile::remove(path);
 }
 

@@ -42,11 +42,11 @@ TEST_F(EditorWindowTest, SoundListEditorReadsTheFileUnlessAReaderLoadsIt) {
   core::ResetAllState();
   core::Paths().AppFolder = platform::AppFolderPath();
 
-  core::Lists().SoundListLoading = 1;
+  core::Lists().SoundListLoading = true;
   EXPECT_EQ(sound::soundListEditor().soundList.ListCount(), 0);
   CloseAllWindows();
 
-  core::Lists().SoundListLoading = 0;
+  core::Lists().SoundListLoading = false;
   EXPECT_EQ(sound::soundListEditor().soundList.ListCount(), 2);
   EXPECT_EQ(sound::soundListEditor().countLabel.Caption(), QStringLiteral("2"));
 }
@@ -86,35 +86,35 @@ TEST_F(EditorWindowTest, SoundListClearAllAsksFirst) {
 
 TEST_F(EditorWindowTest, SoundListKvzBoxExplainsOnlyWhenSwitchedOnByTheUser) {
   sound::SoundListEditor& editor = sound::soundListEditor();
-  core::Settings().SoundListInSlideshowFile = 1;  // a reader stores the value first
+  core::Settings().SoundListInSlideshowFile = true;  // a reader stores the value first
   editor.saveInSlideshowFileCheck.SetValue(1);
   EXPECT_TRUE(dialogs_.Calls().empty());
   editor.saveInSlideshowFileCheck.SetValue(0);
-  EXPECT_EQ(core::Settings().SoundListInSlideshowFile, 0);
+  EXPECT_FALSE(core::Settings().SoundListInSlideshowFile);
   editor.saveInSlideshowFileCheck.SetValue(1);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("ＫＶＺファイル保存あり"));
-  EXPECT_EQ(core::Settings().SoundListInSlideshowFile, 1);
+  EXPECT_TRUE(core::Settings().SoundListInSlideshowFile);
 }
 
 TEST_F(EditorWindowTest, SlideListOptionBoxesExplainOnlyWhileTheEditorIsOnScreen) {
-  core::Settings().DblClickPicture = 1;
+  core::Settings().DblClickPicture = true;
   listeditor::SlideListWindow& editor = listeditor::slideListWindow();
   EXPECT_EQ(editor.showPictureCheck.Value(), 1);  // set from the value at load
 
   editor.recordWavCheck.SetValue(1);
-  EXPECT_EQ(core::Settings().DblClickRecord, 1);
+  EXPECT_TRUE(core::Settings().DblClickRecord);
   EXPECT_TRUE(dialogs_.Calls().empty());
 
-  core::Flags().SlideListEditorShown = 1;
+  core::Flags().SlideListEditorShown = true;
   editor.wallpaperCheck.SetValue(1);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("壁紙変更あり"));
   EXPECT_EQ(dialogs_.Calls()[0].text,
             QStringLiteral("スライドリストをダブルクリックすると壁紙の変更ができます。"));
-  EXPECT_EQ(core::Settings().DblClickWallpaper, 1);
+  EXPECT_TRUE(core::Settings().DblClickWallpaper);
   editor.wallpaperCheck.SetValue(0);
-  EXPECT_EQ(core::Settings().DblClickWallpaper, 0);
+  EXPECT_FALSE(core::Settings().DblClickWallpaper);
   EXPECT_EQ(dialogs_.Calls().size(), 1u);
 }
 
@@ -126,19 +126,19 @@ TEST_F(EditorWindowTest, SlideListAsksToSaveOnlyWhenShownWithSlides) {
 
   core::Paths().SlideshowFilePath = QStringLiteral("/shows/trip.kvz");
   listeditor::slideListWindow().slideList.AddItem(QStringLiteral("/pictures/a.jpg"));
-  core::Flags().SlideListEditorShown = 1;
+  core::Flags().SlideListEditorShown = true;
   dialogs_.Answer(platform::kAnswerNo);
   listeditor::slideListWindow().Unload();
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].text, QStringLiteral("スライドリストを保存しますか ?"));
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("ファイル選択"));
   EXPECT_EQ(core::Paths().SlideshowFilePath, QString());  // the file is forgotten
-  EXPECT_EQ(core::Flags().SlideListEditorShown, 0);
+  EXPECT_FALSE(core::Flags().SlideListEditorShown);
 }
 
 TEST_F(EditorWindowTest, LinkEditorLoadsItsBoxesAndTakesItsCaptionFromTheFile) {
-  core::Settings().LinkAutoStart = 1;
-  core::Settings().LinkRepeat = 1;
+  core::Settings().LinkAutoStart = true;
+  core::Settings().LinkRepeat = true;
   schedule::LinkListEditor& editor = schedule::linkListEditor();
   EXPECT_EQ(editor.autoStartCheck.Value(), 1);
   EXPECT_EQ(editor.repeatCheck.Value(), 1);
@@ -149,8 +149,8 @@ TEST_F(EditorWindowTest, LinkEditorLoadsItsBoxesAndTakesItsCaptionFromTheFile) {
             QStringLiteral("ＫＶＺリンク - /shows/all.usl"));
 
   editor.autoStartCheck.SetValue(0);
-  EXPECT_EQ(core::Settings().LinkAutoStart, 0);
-  core::Flags().LinkEditorShown = 1;
+  EXPECT_FALSE(core::Settings().LinkAutoStart);
+  core::Flags().LinkEditorShown = true;
   editor.autoStartCheck.SetValue(1);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("ＫＶＺリンクオートスタートあり"));

@@ -2,8 +2,11 @@
 // schedule record's two moments.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/sound_modes.h"
 #include "core/state.h"
+#include "platform/menu.h"
 
 namespace {
 
@@ -48,6 +51,45 @@ TEST_F(StateTest, ArraysKeepTheirBoundsAndRaiseError9Outside) {
   EXPECT_EQ(SubscriptError([&] { (void)Monitors().MonitorLefts[11]; }), platform::kErrSubscript);
 }
 
+// Every mode's number converts back to the value it names, both ends of its menu included,
+// and a number one beyond either end is refused as a menu without that item refuses it, so
+// that no mode holds a value it does not declare.
+TEST(SettingNumbers, ModesTakeTheirMenusNumbersAndRefuseAnyOther) {
+  struct Row {
+    const char* name;
+    int last;
+    std::function<int(int)> roundTrip;
+  };
+  const Row rows[] = {
+      {"sound", 9, [](int n) { return core::SoundModeNumber(core::SoundModeOfNumber(n)); }},
+      {"overlay", 4, [](int n) { return core::OverlayModeNumber(core::OverlayModeOfNumber(n)); }},
+      {"size adjust", 2,
+       [](int n) { return core::SizeAdjustModeNumber(core::SizeAdjustModeOfNumber(n)); }},
+      {"picture size", 6,
+       [](int n) { return core::PictureSizeModeNumber(core::PictureSizeModeOfNumber(n)); }},
+      {"picture load", 1,
+       [](int n) { return core::PictureLoadModeNumber(core::PictureLoadModeOfNumber(n)); }},
+      {"display effect", 11,
+       [](int n) { return core::DisplayEffectNumber(core::DisplayEffectOfNumber(n)); }},
+      {"erase effect", 12,
+       [](int n) { return core::EraseEffectNumber(core::EraseEffectOfNumber(n)); }},
+      {"CD order", 2, [](int n) { return core::CdOrderNumber(core::CdOrderOfNumber(n)); }},
+      {"picture place", 1,
+       [](int n) { return core::PicturePlaceNumber(core::PicturePlaceOfNumber(n)); }},
+  };
+  for (const Row& r : rows) {
+    for (int n = 0; n <= r.last; ++n) EXPECT_EQ(r.roundTrip(n), n) << r.name;
+    for (int n : {-1, r.last + 1})
+      EXPECT_EQ(SubscriptError([&] { r.roundTrip(n); }), platform::kErrNoArrayElement)
+          << r.name << " " << n;
+  }
+  // The display menu's last item is no effect; the erase menu has the display's undone
+  // before it.
+  EXPECT_EQ(core::DisplayEffectOfNumber(11), core::Effect::None);
+  EXPECT_EQ(core::EraseEffectOfNumber(11), core::Effect::LinkedToDisplay);
+  EXPECT_EQ(core::EraseEffectOfNumber(12), core::Effect::None);
+}
+
 // The elements are made when first reached: one held while a later one is made keeps its
 // place and value, an element never written reads empty, and a copy keeps every value.
 TEST_F(StateTest, ElementsMadeOnFirstUseKeepTheirPlaceAndCopy) {
@@ -75,7 +117,7 @@ TEST_F(StateTest, ResetAllStateGivesZeroValuesEverywhere) {
   Lists().SlideEndIndex = 6;
   Settings().DefaultSoundFile = "*.wav";
   Settings().SlideIntervalSeconds = 3;
-  Flags().ShowRunning = 1;
+  Flags().ShowRunning = true;
   Sound().SlideWavFile = "/p/a.wav";
   Paths().AppFolder = "/data/";
   Buttons().PicButtonsShown[62] = 1;
@@ -87,7 +129,7 @@ TEST_F(StateTest, ResetAllStateGivesZeroValuesEverywhere) {
   EXPECT_EQ(Lists().SlideEndIndex, 0);
   EXPECT_TRUE(Settings().DefaultSoundFile.isEmpty());
   EXPECT_EQ(Settings().SlideIntervalSeconds, 0);
-  EXPECT_EQ(Flags().ShowRunning, 0);
+  EXPECT_FALSE(Flags().ShowRunning);
   EXPECT_TRUE(Sound().SlideWavFile.isEmpty());
   EXPECT_TRUE(Paths().AppFolder.isEmpty());
   EXPECT_EQ(Buttons().PicButtonsShown[62], 0);
@@ -98,13 +140,18 @@ TEST_F(StateTest, ResetAllStateGivesZeroValuesEverywhere) {
 
 TEST_F(StateTest, ResetShowOptionsSetsItsValuesAndLeavesTheOthers) {
   auto& s = Settings();
-  // Every value the reset touches, and a few it must leave alone, start at 7.
-  for (short* v : {&s.DisplayEffect, &s.DisplayEffectSpeed, &s.EraseEffect, &s.EraseEffectSpeed,
-                   &s.DisplaySlitCount, &s.EraseSlitCount, &s.EffectSpeedCorrection,
-                   &s.DisplayMosaicCount, &s.EraseMosaicCount, &s.DblClickPicture,
-                   &s.MosaicDelayAdjust, &s.DblClickRecord, &s.DblClickWallpaper, &s.DblClickText,
-                   &s.LinkAutoStart, &s.LinkRepeat, &s.LinkKeepAtEnd, &s.DblClickSlideshow}) {
+  // Every value the reset touches, and one it must leave alone, start away from the reset's
+  // values: the numbers at 7, the effects at the mosaic, the on/off values the other way.
+  for (short* v : {&s.DisplayEffectSpeed, &s.EraseEffectSpeed, &s.DisplaySlitCount,
+                   &s.EraseSlitCount, &s.EffectSpeedCorrection, &s.DisplayMosaicCount,
+                   &s.EraseMosaicCount, &s.MosaicDelayAdjust}) {
     *v = 7;
+  }
+  s.DisplayEffect = s.EraseEffect = core::Effect::Mosaic;
+  s.DblClickPicture = false;
+  for (bool* v : {&s.DblClickRecord, &s.DblClickWallpaper, &s.DblClickText, &s.LinkAutoStart,
+                  &s.LinkRepeat, &s.LinkKeepAtEnd, &s.DblClickSlideshow}) {
+    *v = true;
   }
   // The yes/no values start at no.
   for (bool* v : {&s.AutoStart, &s.CdTrackRepeat, &s.TextMacro, &s.WavSync, &s.Repeat,
@@ -117,9 +164,9 @@ TEST_F(StateTest, ResetShowOptionsSetsItsValuesAndLeavesTheOthers) {
 
   const std::pair<const char*, std::pair<short, short>> expected[] = {
       {"AutoStart", {core::YesNoNumber(s.AutoStart), 0}},
-      {"DisplayEffect", {s.DisplayEffect, 0}},
+      {"DisplayEffect", {core::DisplayEffectNumber(s.DisplayEffect), 0}},
       {"DisplayEffectSpeed", {s.DisplayEffectSpeed, -30}},
-      {"EraseEffect", {s.EraseEffect, 0}},
+      {"EraseEffect", {core::EraseEffectNumber(s.EraseEffect), 0}},
       {"EraseEffectSpeed", {s.EraseEffectSpeed, -30}},
       {"DisplaySlitCount", {s.DisplaySlitCount, 0}},
       {"EraseSlitCount", {s.EraseSlitCount, 0}},
@@ -127,21 +174,21 @@ TEST_F(StateTest, ResetShowOptionsSetsItsValuesAndLeavesTheOthers) {
       {"CdTrackRepeat", {core::YesNoNumber(s.CdTrackRepeat), 0}},
       {"DisplayMosaicCount", {s.DisplayMosaicCount, 0}},
       {"EraseMosaicCount", {s.EraseMosaicCount, 0}},
-      {"DblClickPicture", {s.DblClickPicture, 1}},
+      {"DblClickPicture", {core::OnOffNumber(s.DblClickPicture), 1}},
       {"MosaicDelayAdjust", {s.MosaicDelayAdjust, 0}},
-      {"DblClickRecord", {s.DblClickRecord, 0}},
-      {"DblClickWallpaper", {s.DblClickWallpaper, 0}},
-      {"DblClickText", {s.DblClickText, 0}},
+      {"DblClickRecord", {core::OnOffNumber(s.DblClickRecord), 0}},
+      {"DblClickWallpaper", {core::OnOffNumber(s.DblClickWallpaper), 0}},
+      {"DblClickText", {core::OnOffNumber(s.DblClickText), 0}},
       {"TextMacro", {core::YesNoNumber(s.TextMacro), 0}},
       {"WavSync", {core::YesNoNumber(s.WavSync), 0}},
       {"Repeat", {core::YesNoNumber(s.Repeat), 0}},
       {"SoundMode", {core::SoundModeNumber(s.SoundMode), 0}},
-      {"LinkAutoStart", {s.LinkAutoStart, 0}},
-      {"LinkRepeat", {s.LinkRepeat, 0}},
-      {"LinkKeepAtEnd", {s.LinkKeepAtEnd, 0}},
+      {"LinkAutoStart", {core::OnOffNumber(s.LinkAutoStart), 0}},
+      {"LinkRepeat", {core::OnOffNumber(s.LinkRepeat), 0}},
+      {"LinkKeepAtEnd", {core::OnOffNumber(s.LinkKeepAtEnd), 0}},
       // Not the reset's business.
       {"RandomOrder", {core::YesNoNumber(s.RandomOrder), 1}},
-      {"DblClickSlideshow", {s.DblClickSlideshow, 7}},
+      {"DblClickSlideshow", {core::OnOffNumber(s.DblClickSlideshow), 1}},
       {"ControlBox", {core::YesNoNumber(s.ControlBox), 1}},
   };
   for (const auto& [name, values] : expected) EXPECT_EQ(values.first, values.second) << name;

@@ -10,7 +10,8 @@ using namespace menus_test;
 
 TEST_F(MenusTest, TextDisplayWindowShowsTheValues) {
   struct Case {
-    short textMacroOff, origin;
+    short textMacroOff;
+    bool origin;
     int check;
     bool pictureOrigin, screenOrigin;
   };
@@ -62,18 +63,18 @@ TEST_F(MenusTest, TextDisplayWindowAfterTheMenuChoseNoneShowsTheBoxClear) {
 TEST_F(MenusTest, OriginOptionsSetTheOrigin) {
   core::TextSettingsWindow& w = core::textSettingsWindow();
   w.screenOriginOption.SetValue(true);
-  EXPECT_EQ(core::Settings().TextOriginScreen, 1);
+  EXPECT_TRUE(core::Settings().TextOriginScreen);
   EXPECT_FALSE(w.pictureOriginOption.Value());
   w.pictureOriginOption.SetValue(true);
-  EXPECT_EQ(core::Settings().TextOriginScreen, 0);
+  EXPECT_FALSE(core::Settings().TextOriginScreen);
   EXPECT_FALSE(w.screenOriginOption.Value());
 
   // A file reader sets the options to the value it read.
-  core::Settings().TextOriginScreen = 1;
+  core::Settings().TextOriginScreen = true;
   core::RefreshMirror(&core::Settings().TextOriginScreen);
   EXPECT_TRUE(w.screenOriginOption.Value());
   EXPECT_FALSE(w.pictureOriginOption.Value());
-  EXPECT_EQ(core::Settings().TextOriginScreen, 1);
+  EXPECT_TRUE(core::Settings().TextOriginScreen);
 }
 
 }  // namespace

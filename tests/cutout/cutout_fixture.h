@@ -52,7 +52,7 @@ class CutoutTest : public ::testing::Test {
 
   static void CloseCutout() {
     if (cutout::CutoutWindow* w = cutout::CutoutWindowIfLoaded()) {
-      w->PlotEdited = 0;  // no closing question
+      w->PlotEdited = false;  // no closing question
       w->Unload();
     }
     platform::DestroyPendingNow();
@@ -106,7 +106,7 @@ class CutoutTest : public ::testing::Test {
   // The first steps of "マクロ生成" alone: the outline into the slot's point file, which
   // then counts as saved. The generation's patterns and macro file have tests of their own.
   static void SaveOutline(cutout::CutoutWindow& f) {
-    if (f.SavePlotToPointFile()) f.PlotEdited = 0;
+    if (f.SavePlotToPointFile()) f.PlotEdited = false;
   }
 
   // A mouse press and release on the picture at (x, y), as the user makes it.

@@ -210,7 +210,7 @@ TEST_F(GenerateTest, AnOverflowEndsWithTheWriteError) {
 TEST_F(GenerateTest, LinkedFolderAndBareNames) {
   const QString links = dir_.path() + QStringLiteral("/links");
   QDir().mkpath(links);
-  core::Paths().LinkedFilesInFolder = 1;
+  core::Paths().LinkedFilesInFolder = true;
   core::Paths().LinkedFilesFolder = links;
   window_.nameChoice = 1;
   services_.CreateMacroFile = [&](const QString& text) {

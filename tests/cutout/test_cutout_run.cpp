@@ -96,7 +96,7 @@ TEST_P(CutoutRun, TheButtonEndsWhereThePatternMeans) {
         << seen.link.toStdString();
     EXPECT_EQ(next_, c.pattern == 14 ? 2 : 1) << "the clicks were taken";
     EXPECT_EQ(NextSlide(), 6);
-    EXPECT_EQ(core::Flags().MacroExitedEarly, 1);
+    EXPECT_TRUE(core::Flags().MacroExitedEarly);
     if (c.pattern == 14) EXPECT_TRUE(platform::EffectSoundPlaying()) << "PB.wav";
   }
 }

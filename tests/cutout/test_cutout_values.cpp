@@ -16,11 +16,11 @@ using platform::DialogKind;
 // The linked-files folder in use for one case.
 struct LinkedFolder {
   explicit LinkedFolder(const QString& folder) {
-    core::Paths().LinkedFilesInFolder = 1;
+    core::Paths().LinkedFilesInFolder = true;
     core::Paths().LinkedFilesFolder = folder;
   }
   ~LinkedFolder() {
-    core::Paths().LinkedFilesInFolder = 0;
+    core::Paths().LinkedFilesInFolder = false;
     core::Paths().LinkedFilesFolder.clear();
   }
 };

@@ -16,7 +16,7 @@ class CutoutButtonTest : public buttons_test::ButtonsTest {
  protected:
   void TearDown() override {
     if (cutout::CutoutWindow* f = cutout::CutoutWindowIfLoaded()) {
-      f->PlotEdited = 0;
+      f->PlotEdited = false;
       f->Unload();
     }
     platform::DestroyPendingNow();
@@ -39,7 +39,7 @@ TEST_F(CutoutButtonTest, AMacroButtonTakesTheOutlinePlottedInTheWindow) {
   test_support::ClickAt(&f.plotPicture, QPointF(120, 100));
   f.rectangleButton.DoClick();           // 四角
   ASSERT_TRUE(f.SavePlotToPointFile());  // マクロ生成's first steps: the slot's point file
-  f.PlotEdited = 0;
+  f.PlotEdited = false;
   ASSERT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("cut_Pb05.dat"))));
   f.closeButton.DoClick();
   EXPECT_EQ(cutout::CutoutWindowIfLoaded(), nullptr);

@@ -38,7 +38,7 @@ TEST_F(GenerateWindowTest, TheTextStaysInTheWindowAndCopiesWithItsLineEnds) {
   dialogs_.Answer(kAnswerNo);
   f.generateButton.DoClick();
   ASSERT_EQ(cutout::CutoutWindowIfLoaded(), &f) << "the window stays";
-  EXPECT_EQ(f.PlotEdited, 0);
+  EXPECT_FALSE(f.PlotEdited);
   EXPECT_TRUE(QFile::exists(Path(QStringLiteral("pic_Pb05.dat"))));
   EXPECT_FALSE(QFile::exists(Path(QStringLiteral("pic.txt"))));
   const auto inputs = dialogs_.CallsOf(DialogKind::kInputBox);
@@ -80,8 +80,8 @@ TEST_F(GenerateWindowTest, YesWritesHeaderAndTextThenStartsTheSlide) {
       QStringLiteral("//Pb5:切取画像を右から左へ移動\r\nScreenXY=1  //スクリーン座標\r\n"))));
   EXPECT_TRUE(file.contains("MovPB5(-"));
 
-  EXPECT_EQ(core::Flags().StartedFromListEditor, 1);
-  EXPECT_EQ(core::Flags().FullScreenShowActive, 1);
+  EXPECT_TRUE(core::Flags().StartedFromListEditor);
+  EXPECT_TRUE(core::Flags().FullScreenShowActive);
   engine::ShowWindow* screen = engine::ShowWindowIfLoaded();
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->isVisible());

@@ -29,13 +29,13 @@ class PlotTest : public CutoutTest {
 };
 
 TEST_F(PlotTest, PressesPlotPointsWithDotsLinesAndTheirBox) {
-  EXPECT_EQ(f_->PlotEdited, 0);
+  EXPECT_FALSE(f_->PlotEdited);
   PressAll({{100, 50}, {0, 0}, {300, 200}});
   EXPECT_EQ(Plot(*f_), QPolygon({{100, 50}, {0, 0}, {300, 200}}));
   EXPECT_EQ(f_->PlotCount, 3);
   EXPECT_EQ(f_->PlotX[4], -1);
   EXPECT_EQ(Box(), QRect(QPoint(0, 0), QPoint(300, 200)));
-  EXPECT_EQ(f_->PlotEdited, 1);
+  EXPECT_TRUE(f_->PlotEdited);
   EXPECT_EQ(f_->LastPlotX, 300);
   // A red dot of radius 3 at each point, a red line from each to the next, not back to the
   // first; the picture elsewhere.
@@ -118,10 +118,10 @@ TEST_F(PlotTest, ToolsReplotTheOutline) {
   for (const Case& c : cases) {
     f_->onClearClicked();
     PressAll(c.before);
-    f_->PlotEdited = 0;
+    f_->PlotEdited = false;
     (f_->*c.tool)();
     EXPECT_EQ(Plot(*f_), c.after) << c.what;
-    EXPECT_EQ(f_->PlotEdited, 1) << c.what;
+    EXPECT_TRUE(f_->PlotEdited) << c.what;
     if (!c.after.isEmpty()) {
       EXPECT_EQ(Box(), c.after.boundingRect()) << c.what;
       EXPECT_EQ(QPoint(f_->LastPlotX, f_->LastPlotY), c.after.last()) << c.what;
@@ -184,7 +184,7 @@ TEST_F(PlotTest, ClearEmptiesTheOutlineAndItsMarksButNotTheEditedMark) {
   EXPECT_EQ(f_->PlotCount, 0);
   EXPECT_EQ(f_->PlotX[1], -1);
   EXPECT_EQ(f_->LastPlotX, -1);
-  EXPECT_EQ(f_->PlotEdited, 1);
+  EXPECT_TRUE(f_->PlotEdited);
   EXPECT_EQ(Pixel(50, 50), kPictureColour);
   EXPECT_EQ(Pixel(10, 10), kPictureColour);
 }

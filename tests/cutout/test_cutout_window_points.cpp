@@ -49,7 +49,7 @@ TEST_F(PointsTest, TheWindowWritesSignedNumbersOneLineAPoint) {
   SaveOutline(f);
   EXPECT_EQ(test_support::ReadBytes(Slot(0)),
             "KVZ_PICTYPE_DATA\r\n 120, 35\r\n 0,-3\r\n 30,-7\r\n");
-  EXPECT_EQ(f.PlotEdited, 0);
+  EXPECT_FALSE(f.PlotEdited);
   EXPECT_TRUE(dialogs_.Calls().empty());
 
   // Slot 7 of the same picture.
@@ -62,7 +62,7 @@ TEST_F(PointsTest, TheWindowWritesSignedNumbersOneLineAPoint) {
 TEST_F(PointsTest, WithTheLinkedFilesFolderOnThePointFileLiesThere) {
   const QString links = Path(QStringLiteral("links"));
   ASSERT_TRUE(QDir().mkpath(links));
-  core::Paths().LinkedFilesInFolder = 1;
+  core::Paths().LinkedFilesInFolder = true;
   core::Paths().LinkedFilesFolder = links;
   cutout::CutoutWindow& f = OpenPicture();
   PressAll(f, {{1, 1}, {9, 1}, {5, 9}});
@@ -109,7 +109,7 @@ TEST_F(PointsTest, TheSlotZeroFileIsDrawnAtLoadWithoutAQuestion) {
   EXPECT_EQ(Plot(f), QPolygon({{10, 10}, {90, 10}, {50, 80}}));
   EXPECT_EQ(f.plotPicture.Image().pixelColor(50, 10), QColor(255, 0, 0));
   EXPECT_EQ(f.Caption(), kCaption + u'-' + Slot(0));
-  EXPECT_EQ(f.PlotEdited, 0);
+  EXPECT_FALSE(f.PlotEdited);
   EXPECT_TRUE(dialogs_.Calls().empty());
   f.onCloseClicked();  // unchanged: closes without asking
   EXPECT_EQ(cutout::CutoutWindowIfLoaded(), nullptr);
@@ -170,7 +170,7 @@ TEST_F(PointsTest, OpenTakesAnyPointFileWithAPointOnThePicture) {
   PointFile(QStringLiteral("pic_Pb05.dat"), {"KVZ_PICTYPE_DATA", " 1, 1", " 2, 2", " 3, 3"});
   cutout::CutoutWindow& f = OpenPicture();
   PressAll(f, {{7, 7}});
-  f.PlotEdited = 0;
+  f.PlotEdited = false;
 
   struct Refusal {
     std::optional<QString> chosen;
@@ -194,7 +194,7 @@ TEST_F(PointsTest, OpenTakesAnyPointFileWithAPointOnThePicture) {
     EXPECT_EQ(dialogs_.Calls()[0].initialDir, dir_.path());
     EXPECT_EQ(Titles().mid(1), r.title ? QStringList{QString::fromUtf8(r.title)} : QStringList{});
     EXPECT_EQ(Plot(f), QPolygon({{7, 7}}));
-    EXPECT_EQ(f.PlotEdited, 0);
+    EXPECT_FALSE(f.PlotEdited);
   }
 
   dialogs_.ClearCalls();
@@ -204,7 +204,7 @@ TEST_F(PointsTest, OpenTakesAnyPointFileWithAPointOnThePicture) {
   EXPECT_EQ(Plot(f), QPolygon({{400, 300}, {900, 900}, {950, 10}}));
   EXPECT_EQ(f.slotCombo.ListIndex(), 5);
   EXPECT_EQ(f.ButtonNumberText, QStringLiteral("5"));
-  EXPECT_EQ(f.PlotEdited, 1);
+  EXPECT_TRUE(f.PlotEdited);
   EXPECT_EQ(f.Caption(), kCaption + u'-' + oneOn);
 
   dialogs_.AnswerText(noSlot);
@@ -274,7 +274,7 @@ TEST_F(PointsTest, ReadingAnotherSlotDoesNotLetItsOutlineOverwriteThisSlotUnaske
   // 3's file unasked.
   dialogs_.Answer(kAnswerNo);
   f.slotCombo.SetListIndex(3);
-  EXPECT_EQ(f.PlotEdited, 0);
+  EXPECT_FALSE(f.PlotEdited);
   dialogs_.ClearCalls();
   dialogs_.Answer(kAnswerNo);
   SaveOutline(f);
@@ -307,7 +307,7 @@ TEST_F(PointsTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
   EXPECT_EQ(Titles(), (QStringList{QStringLiteral("切取座標データ　上書き確認"),
                                    QStringLiteral("書き込みエラー")}));
   EXPECT_EQ(test_support::ReadBytes(file), old);
-  EXPECT_EQ(f.PlotEdited, 1);
+  EXPECT_TRUE(f.PlotEdited);
 }
 
 // What the window writes, the show-screen buttons read: the button's outline holds the
@@ -331,7 +331,7 @@ TEST_F(PointsTest, AButtonTakesTheOutlineTheWindowWrote) {
        {110, 15},
        {QPoint(100, 0), QPoint(300, 200)}},
   };
-  core::Flags().FullScreenShowActive = 1;
+  core::Flags().FullScreenShowActive = true;
   platform::PictureBox& button = showbuttons::ShowCopy(5);
   button.SetPicture(f.plotPicture.Picture());
   for (const Case& c : cases) {

@@ -85,7 +85,7 @@ TEST_P(PrepareTest, CopiesListEntryAndQuestions) {
   const QString links = Path(QStringLiteral("links"));
   ASSERT_TRUE(QDir().mkpath(links));
   if (c.linkedFolder) {
-    core::Paths().LinkedFilesInFolder = 1;
+    core::Paths().LinkedFilesInFolder = true;
     core::Paths().LinkedFilesFolder = links;
   }
   const QString picture = MakePicture(QString::fromUtf8(c.file), c.w, c.h, c.format, c.orientation);

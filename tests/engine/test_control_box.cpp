@@ -22,9 +22,9 @@ class ControlBoxTest : public ShowWindowTest {
     core::ListState& lists = core::Lists();
     core::RunFlags& flags = core::Flags();
     lists.CurrentSlideIndex = static_cast<short>(shown + 1);
-    flags.ShowRunning = 1;
-    flags.PlayStarted = 1;
-    flags.FullScreenShowActive = 1;
+    flags.ShowRunning = true;
+    flags.PlayStarted = true;
+    flags.FullScreenShowActive = true;
     core::Paths().CurrentSlideFileName =
         core::GetFileNameOfPath(lists.SlidePaths[static_cast<short>(shown)]);
     engine::SetMainButtonsRunning();
@@ -54,7 +54,7 @@ TEST_F(ControlBoxTest, PauseStepsForwardAndPlayResumesAfterTheSlideShown) {
   RunningOn(5);
 
   Box().pauseButton.DoClick();  // ∥
-  EXPECT_EQ(core::Flags().ShowRunning, 0);
+  EXPECT_FALSE(core::Flags().ShowRunning);
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 5);
   EXPECT_FALSE(core::mainWindow().slideTimer.Enabled());
   EXPECT_EQ(BoxButtons(), (std::vector<bool>{true, false, true, true, true}));
@@ -71,8 +71,8 @@ TEST_F(ControlBoxTest, PauseStepsForwardAndPlayResumesAfterTheSlideShown) {
   Box().playButton.DoClick();  // ＞
   EXPECT_EQ(Shown(), "slide8.png");
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 9);
-  EXPECT_EQ(core::Flags().ShowRunning, 1);
-  EXPECT_EQ(core::Flags().PlayStarted, 1);
+  EXPECT_TRUE(core::Flags().ShowRunning);
+  EXPECT_TRUE(core::Flags().PlayStarted);
   EXPECT_TRUE(core::mainWindow().slideTimer.Enabled());
   EXPECT_FALSE(core::mainWindow().startButton.Enabled());
   EXPECT_TRUE(core::mainWindow().pauseButton.Enabled());
@@ -105,8 +105,8 @@ TEST_F(ControlBoxTest, AStopDuringTheSlideOfPlayLeavesTheShowStopped) {
   Box().playButton.DoClick();  // ＞
   engine::SetEffectStepObserver({});
   ASSERT_TRUE(stopped);
-  EXPECT_EQ(core::Flags().ShowStopped, 1);
-  EXPECT_EQ(core::Flags().ShowRunning, 0);
+  EXPECT_TRUE(core::Flags().ShowStopped);
+  EXPECT_FALSE(core::Flags().ShowRunning);
   EXPECT_FALSE(core::mainWindow().slideTimer.Enabled());
   EXPECT_TRUE(core::mainWindow().startButton.Enabled());   // START
   EXPECT_FALSE(core::mainWindow().pauseButton.Enabled());  // PAUSE
@@ -147,7 +147,7 @@ TEST_F(ControlBoxTest, PlayPastTheLastSlideRepeatsOnTheNextTick) {
   Box().pauseButton.DoClick();
   Box().playButton.DoClick();
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 1);  // the next tick shows slide 1
-  EXPECT_EQ(core::Flags().ShowRunning, 1);
+  EXPECT_TRUE(core::Flags().ShowRunning);
   EXPECT_TRUE(core::mainWindow().slideTimer.Enabled());
   EXPECT_EQ(Shown(), "slide3.png");
   EXPECT_NE(engine::ShowWindowIfLoaded(), nullptr);
@@ -160,8 +160,8 @@ TEST_F(ControlBoxTest, PlayPastTheLastSlideWithoutRepeatEndsTheShow) {
   Box().pauseButton.DoClick();
   Box().playButton.DoClick();
   EXPECT_EQ(engine::ShowWindowIfLoaded(), nullptr);
-  EXPECT_EQ(core::Flags().ShowStopped, 1);
-  EXPECT_EQ(core::Flags().ShowRunning, 0);
+  EXPECT_TRUE(core::Flags().ShowStopped);
+  EXPECT_FALSE(core::Flags().ShowRunning);
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 0);
   EXPECT_FALSE(core::mainWindow().slideTimer.Enabled());
   EXPECT_FALSE(Box().isVisible());
@@ -175,9 +175,9 @@ TEST_F(ControlBoxTest, StopEndsTheFullScreenShow) {
   Box().Show();
   Box().stopButton.DoClick();  // □
   EXPECT_EQ(engine::ShowWindowIfLoaded(), nullptr);
-  EXPECT_EQ(core::Flags().ShowStopped, 1);
-  EXPECT_EQ(core::Flags().UnloadEndsShow, 0);
-  EXPECT_EQ(core::Flags().FullScreenShowActive, 0);
+  EXPECT_TRUE(core::Flags().ShowStopped);
+  EXPECT_FALSE(core::Flags().UnloadEndsShow);
+  EXPECT_FALSE(core::Flags().FullScreenShowActive);
   EXPECT_FALSE(Box().isVisible());
   EXPECT_EQ(BoxButtons(), (std::vector<bool>{false, false, false, false, true}));
   EXPECT_TRUE(core::mainWindow().isVisible());
@@ -211,7 +211,7 @@ TEST_F(ControlBoxLinkTest, StepForwardFromTheLastSlideLoadsTheNextFile) {
   EXPECT_EQ(core::Lists().LinkPosition, 4);
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 1);
   EXPECT_EQ(core::Lists().SlidePaths[2], dir_.filePath("c2.png"));
-  EXPECT_EQ(core::Flags().ShowRunning, 0);  // still paused
+  EXPECT_FALSE(core::Flags().ShowRunning);  // still paused
 
   Box().nextSlideButton.DoClick();
   EXPECT_EQ(Shown(), "c2.png");
@@ -247,10 +247,10 @@ TEST_F(ControlBoxLinkTest, AFileTheReaderRefusesEndsTheShow) {
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0].title, "ファイルを開く");
   EXPECT_EQ(engine::ShowWindowIfLoaded(), nullptr);
-  EXPECT_EQ(core::Flags().ShowEndRequested, 0);
-  EXPECT_EQ(core::Lists().LinkRunActive, 0);
+  EXPECT_FALSE(core::Flags().ShowEndRequested);
+  EXPECT_FALSE(core::Lists().LinkRunActive);
   EXPECT_EQ(core::Lists().LinkPosition, 0);
-  EXPECT_EQ(core::Flags().ShowStopped, 1);
+  EXPECT_TRUE(core::Flags().ShowStopped);
 }
 
 // ---- gates
@@ -267,9 +267,9 @@ TEST_F(ControlBoxTest, GatesLeaveTheShowAsItWasButStopTheEffect) {
       {"movie click guard",
        [] { listeditor::slideListWindow().clickGuardTimer.SetEnabled(true); },
        {1, 3}},
-      {"operation locked", [] { core::Flags().OperationLocked = 1; }, {1, 3}},
+      {"operation locked", [] { core::Flags().OperationLocked = true; }, {1, 3}},
       {"busy pointer", [] { platform::SetScreenMousePointer(13); }, {1, 2, 3, 4, 5}},
-      {"slide in progress", [] { core::Flags().SlideInProgress = 1; }, {2, 3, 4, 5}},
+      {"slide in progress", [] { core::Flags().SlideInProgress = true; }, {2, 3, 4, 5}},
   };
   SetSlides(MakePictures(4));
   for (const Case& c : cases) {
@@ -286,7 +286,7 @@ TEST_F(ControlBoxTest, GatesLeaveTheShowAsItWasButStopTheEffect) {
       const short index = core::Lists().CurrentSlideIndex;
       const short running = core::Flags().ShowRunning;
       c.set();
-      core::Flags().EffectStop = 0;
+      core::Flags().EffectStop = false;
       platform::CommandButton* buttons[] = {nullptr,
                                             &Box().stopButton,
                                             &Box().playButton,
@@ -298,7 +298,7 @@ TEST_F(ControlBoxTest, GatesLeaveTheShowAsItWasButStopTheEffect) {
       EXPECT_EQ(core::Flags().ShowRunning, running);
       EXPECT_NE(engine::ShowWindowIfLoaded(), nullptr);
       // Every gate but the movie guard comes after the effect's stop.
-      EXPECT_EQ(core::Flags().EffectStop, c.name == std::string("movie click guard") ? 0 : 1);
+      EXPECT_EQ(core::Flags().EffectStop, c.name != std::string("movie click guard"));
     }
   }
   listeditor::slideListWindow().clickGuardTimer.SetEnabled(false);
@@ -308,14 +308,14 @@ TEST_F(ControlBoxTest, PlayIsRefusedWhileTheSlideListEditorIsOpen) {
   SetSlides(MakePictures(3));
   RunningOn(2);
   Box().pauseButton.DoClick();
-  core::Flags().SlideListEditorOpen = 1;
+  core::Flags().SlideListEditorOpen = true;
   Box().playButton.DoClick();
   const auto calls = dialogs_->CallsOf(platform::DialogKind::kMsgBox);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].text, "ファイル選択を終了させてから行って下さい。");
   EXPECT_EQ(calls[0].title, "ファイル選択");
   EXPECT_EQ(calls[0].icon, platform::kIconExclamation);
-  EXPECT_EQ(core::Flags().ShowRunning, 0);
+  EXPECT_FALSE(core::Flags().ShowRunning);
   EXPECT_TRUE(core::mainWindow().startButton.Enabled());
 }
 
@@ -336,7 +336,7 @@ TEST_F(ControlBoxTest, ActivationMirrorsTheMainWindowsButtonsAndPlacesTheBox) {
   mainWin.previousSlideButton.SetEnabled(true);
   mainWin.nextSlideButton.SetEnabled(false);
   mainWin.stopButton.SetEnabled(true);
-  core::Settings().ControlBoxAtBottom = 1;
+  core::Settings().ControlBoxAtBottom = true;
   Box().Show();
   ASSERT_TRUE(WaitFor([this] { return Box().isActiveWindow(); }));
   // The activation mirrors the buttons.

@@ -46,7 +46,7 @@ class EffectRunner : public ::testing::Test {
     s.DisplaySlitCount = s.EraseSlitCount = 10;
     s.DisplayMosaicCount = s.EraseMosaicCount = 10;
     core::Flags().EffectDelayFactor = 2.0f;
-    core::Flags().FullScreenShowActive = 1;
+    core::Flags().FullScreenShowActive = true;
     core::Lists().CurrentSlideIndex = 2;
     s.ControlBox = false;  // the window's activation brings no control box
     screen = &showWindow();
@@ -83,7 +83,7 @@ class EffectRunner : public ::testing::Test {
   }
   // Puts the picture up at the centre, as a finished display leaves it.
   void PictureUp() {
-    core::Settings().DisplayEffect = kDisplayEffectNone;
+    core::Settings().DisplayEffect = core::Effect::None;
     RunDisplayEffect();
     ASSERT_TRUE(WholePictureShown(screen->showSurface.Image()));
   }
@@ -107,7 +107,7 @@ class DisplayRunner : public EffectRunner, public ::testing::WithParamInterface<
 
 TEST_P(DisplayRunner, StepsUncoverThePictureAndTheEndShowsItWhole) {
   const DisplayCase& c = GetParam();
-  core::Settings().DisplayEffect = c.code;
+  core::Settings().DisplayEffect = core::DisplayEffectOfNumber(c.code);
   core::Settings().DisplayEffectSpeed = static_cast<short>(c.speed);
   core::Settings().DisplayMosaicCount = 5;
   platform::ScriptRandom({0.0, 0.0});  // a mosaic's first block at the top left
@@ -128,7 +128,7 @@ TEST_P(DisplayRunner, StepsUncoverThePictureAndTheEndShowsItWhole) {
   EXPECT_EQ(p2.pixel(0, 0), kBlack);
   EXPECT_EQ(p2.pixel(core::Surfaces().PictureLeft + 120, core::Surfaces().PictureTop + 80), kBlack);
   EXPECT_EQ(Effects().DisplayEffectUsed, c.code);
-  EXPECT_EQ(core::Flags().EffectStop, 0);
+  EXPECT_FALSE(core::Flags().EffectStop);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EffectRunner, MosaicStepsDropBlocksBeforeTheWholeCopy) {
   // Blocks of 24 x 16 at count 5; after one block exactly one block's pixels are shown.
-  core::Settings().DisplayEffect = kEffectMosaic;
+  core::Settings().DisplayEffect = core::Effect::Mosaic;
   core::Settings().DisplayMosaicCount = 5;
   platform::ScriptRandom({0.5, 0.25});  // block column 3, row 1
   QImage snapshot;
@@ -161,7 +161,7 @@ TEST_F(EffectRunner, MosaicStepsDropBlocksBeforeTheWholeCopy) {
 }
 
 TEST_F(EffectRunner, DisplayNoneShowsThePictureInOneCopy) {
-  core::Settings().DisplayEffect = kDisplayEffectNone;
+  core::Settings().DisplayEffect = core::Effect::None;
   int steps = 0;
   SetEffectStepObserver([&](const QRect& r) {
     ++steps;
@@ -175,7 +175,7 @@ TEST_F(EffectRunner, DisplayNoneShowsThePictureInOneCopy) {
 // The final copy follows the events: what they drew on the surface after the effect's own
 // copy is covered by the picture again.
 TEST_F(EffectRunner, DisplayNoneCopiesAgainOverWhatTheEventsDrew) {
-  core::Settings().DisplayEffect = kDisplayEffectNone;
+  core::Settings().DisplayEffect = core::Effect::None;
   bool drawn = false;
   // The outer call runs in the events before the effect's copy, the inner one in those
   // before the final copy.
@@ -239,7 +239,8 @@ TEST_P(WholeEnd, TheEndIsPaintedOnceUnlessSomethingDrewSince) {
       PictureUp();
     }
     platform::ProcessPendingEvents();
-    s.DisplayEffect = s.EraseEffect = c.code;
+    s.DisplayEffect = core::DisplayEffectOfNumber(c.code);
+    s.EraseEffect = core::EraseEffectOfNumber(c.code);
     platform::SeedRandom(1);
     SetEffectStepObserver(onStep);
     if (c.display) {
@@ -330,10 +331,10 @@ TEST_P(EraseRunner, StepsBlackOutThePictureAndTheEndClearsTheSurface) {
   const EraseCase& c = GetParam();
   core::Settings().OverlayBackColorIndex = 7;  // 192, 255, 255
   core::Settings().OverlayMode = core::Overlay::Color;
-  core::Settings().Borderless = 1;
+  core::Settings().Borderless = true;
   ApplyScreenBackColor();
   PictureUp();
-  core::Settings().EraseEffect = c.code;
+  core::Settings().EraseEffect = core::EraseEffectOfNumber(c.code);
   core::Settings().EraseEffectSpeed = static_cast<short>(c.speed);
   core::Settings().EraseMosaicCount = 5;
   platform::ScriptRandom({0.0, 0.0});  // first mosaic block at the top left
@@ -350,7 +351,7 @@ TEST_P(EraseRunner, StepsBlackOutThePictureAndTheEndClearsTheSurface) {
   const QImage& p2 = screen->showSurface.Image();
   EXPECT_EQ(At(p2, 60, 40), qRgb(192, 255, 255));
   EXPECT_EQ(p2.pixel(0, 0), qRgb(192, 255, 255));
-  EXPECT_EQ(core::Surfaces().PictureMemDCInUse, 0);
+  EXPECT_FALSE(core::Surfaces().PictureMemDCInUse);
   EXPECT_EQ(Effects().EraseEffectUsed, c.code);
 }
 
@@ -371,47 +372,47 @@ TEST_F(EffectRunner, SkippedEraseLeavesThePictureButReleasesTheDc) {
     const char* what;
     std::function<void()> arrange;
   } cases[] = {
-      {"main window show", [] { core::Flags().FullScreenShowActive = 0; }},
+      {"main window show", [] { core::Flags().FullScreenShowActive = false; }},
       {"first slide after the start",
        [] {
          core::Lists().CurrentSlideIndex = 1;
-         core::Flags().NoEraseAtStart = 1;
+         core::Flags().NoEraseAtStart = true;
        }},
-      {"erase none", [] { core::Settings().EraseEffect = kEraseEffectNone; }},
-      {"after a movie", [] { core::Flags().SkipEraseEffect = 1; }},
+      {"erase none", [] { core::Settings().EraseEffect = core::Effect::None; }},
+      {"after a movie", [] { core::Flags().SkipEraseEffect = true; }},
   };
   for (const Case& c : cases) {
-    core::Flags().FullScreenShowActive = 1;
+    core::Flags().FullScreenShowActive = true;
     core::Lists().CurrentSlideIndex = 2;
-    core::Flags().NoEraseAtStart = 0;
-    core::Flags().SkipEraseEffect = 0;
+    core::Flags().NoEraseAtStart = false;
+    core::Flags().SkipEraseEffect = false;
     SelectPictureDC(picture);
     PictureUp();
-    core::Settings().EraseEffect = kEffectInTurn;
+    core::Settings().EraseEffect = core::Effect::InTurn;
     core::Flags().EraseEffectTurn = 3;
     c.arrange();
     RunEraseEffect();
     EXPECT_TRUE(WholePictureShown(screen->showSurface.Image())) << c.what;
-    EXPECT_EQ(core::Surfaces().PictureMemDCInUse, 0) << c.what;
+    EXPECT_FALSE(core::Surfaces().PictureMemDCInUse) << c.what;
     // An erase skipped before its choice does not advance the turn.
     EXPECT_EQ(core::Flags().EraseEffectTurn, 3) << c.what;
   }
   // The first erase that runs ends the start's grace.
-  core::Flags().FullScreenShowActive = 1;
-  core::Flags().SkipEraseEffect = 0;
-  core::Settings().EraseEffect = kEffectFromTop;
+  core::Flags().FullScreenShowActive = true;
+  core::Flags().SkipEraseEffect = false;
+  core::Settings().EraseEffect = core::Effect::FromTop;
   core::Lists().CurrentSlideIndex = 2;
-  core::Flags().NoEraseAtStart = 1;
+  core::Flags().NoEraseAtStart = true;
   RunEraseEffect();
-  EXPECT_EQ(core::Flags().NoEraseAtStart, 0);
+  EXPECT_FALSE(core::Flags().NoEraseAtStart);
 }
 
 // ---------------------------------------------------------------------------------------
 // Choice over several pictures.
 
 TEST_F(EffectRunner, InTurnSequencesAreIndependentAndRestartWithTheWindow) {
-  core::Settings().DisplayEffect = kEffectInTurn;
-  core::Settings().EraseEffect = kEffectInTurn;
+  core::Settings().DisplayEffect = core::Effect::InTurn;
+  core::Settings().EraseEffect = core::Effect::InTurn;
   core::Settings().DisplayEffectSpeed = core::Settings().EraseEffectSpeed = 10;
   std::vector<short> shown, erased;
   for (int picture = 0; picture < 10; ++picture) {
@@ -448,10 +449,10 @@ TEST_F(EffectRunner, LinkedEraseFollowsTheDisplayActuallyRun) {
   core::Settings().DisplayEffectSpeed = core::Settings().EraseEffectSpeed = 10;
   for (const Case& c : cases) {
     SelectPictureDC(picture);
-    core::Settings().DisplayEffect = c.display;
+    core::Settings().DisplayEffect = core::DisplayEffectOfNumber(c.display);
     platform::ScriptRandom(c.draws);
     RunDisplayEffect();
-    core::Settings().EraseEffect = kEraseEffectLinked;
+    core::Settings().EraseEffect = core::Effect::LinkedToDisplay;
     int steps = 0;
     SetEffectStepObserver([&](const QRect&) { ++steps; });
     RunEraseEffect();
@@ -470,34 +471,34 @@ TEST_F(EffectRunner, ClickEndsADisplayWithTheWholePicture) {
   for (short code = 0; code <= 8; ++code) {
     SelectPictureDC(picture);
     screen->showSurface.Cls();
-    core::Settings().DisplayEffect = code;
+    core::Settings().DisplayEffect = core::DisplayEffectOfNumber(code);
     int steps = 0;
     SetEffectStepObserver([&](const QRect&) {
-      if (++steps == 2) core::Flags().EffectStop = 1;  // what the show window's click does
+      if (++steps == 2) core::Flags().EffectStop = true;  // what the show window's click does
     });
     RunDisplayEffect();
     EXPECT_LE(steps, code == kEffectFromCentre || code == kEffectFromOutside ? 5 : 4) << code;
     EXPECT_TRUE(WholePictureShown(screen->showSurface.Image())) << code;
-    EXPECT_EQ(core::Flags().EffectStop, 0);
+    EXPECT_FALSE(core::Flags().EffectStop);
   }
 }
 
 TEST_F(EffectRunner, ClickEndsAnEraseWithAClearSurfaceAndTheNextDisplayRunsInFull) {
   PictureUp();
-  core::Settings().EraseEffect = kEffectFromTop;
+  core::Settings().EraseEffect = core::Effect::FromTop;
   int steps = 0;
   SetEffectStepObserver([&](const QRect&) {
-    if (++steps == 3) core::Flags().EffectStop = 1;
+    if (++steps == 3) core::Flags().EffectStop = true;
   });
   RunEraseEffect();
   EXPECT_EQ(steps, 3);
   EXPECT_EQ(At(screen->showSurface.Image(), 60, 70), kBlack);  // cleared, not just three rows
-  EXPECT_EQ(core::Flags().EffectStop, 0);
+  EXPECT_FALSE(core::Flags().EffectStop);
   // The display that follows is not cut short.
   steps = 0;
   SetEffectStepObserver([&](const QRect&) { ++steps; });
   SelectPictureDC(picture);
-  core::Settings().DisplayEffect = kEffectFromTop;
+  core::Settings().DisplayEffect = core::Effect::FromTop;
   RunDisplayEffect();
   EXPECT_EQ(steps, 81 + 1);
 }
@@ -511,8 +512,8 @@ class EffectRunnerClosed : public EffectRunner, public ::testing::WithParamInter
 TEST_P(EffectRunnerClosed, WindowIsNotDrawnOnNorLoadedAgain) {
   const bool display = GetParam();
   if (!display) PictureUp();
-  core::Settings().DisplayEffect = kEffectFromTop;
-  core::Settings().EraseEffect = kEffectFromTop;
+  core::Settings().DisplayEffect = core::Effect::FromTop;
+  core::Settings().EraseEffect = core::Effect::FromTop;
   core::Settings().OverlayMode = core::Overlay::Color;  // a frame would be drawn at the end
   QPointer<ShowWindow> closedScreen = screen;
   QImage atClose;
@@ -520,7 +521,7 @@ TEST_P(EffectRunnerClosed, WindowIsNotDrawnOnNorLoadedAgain) {
   SetEffectStepObserver([&](const QRect&) {
     if (++steps == 2) {
       // What the show window's unload does to a click during the effect.
-      core::Flags().ShowScreenClosed = 1;
+      core::Flags().ShowScreenClosed = true;
       closedScreen->Unload();
       atClose = closedScreen->showSurface.Image().copy();  // as the unload left it
     }
@@ -547,19 +548,20 @@ INSTANTIATE_TEST_SUITE_P(Effects, EffectRunnerClosed, ::testing::Values(true, fa
 // Placing and the overlay frame.
 
 TEST_F(EffectRunner, PlacingCentredRandomAndFixed) {
-  core::Settings().DisplayEffect = kDisplayEffectNone;
+  core::Settings().DisplayEffect = core::Effect::None;
   const int freeX = screenSize.width() - 120;
   const int freeY = screenSize.height() - 80;
   struct Case {
-    short position, fixed;
+    core::PicturePlace position;
+    bool fixed;
     double fixedX, fixedY;
     std::vector<double> draws;
     int left, top;
   } cases[] = {
-      {0, 0, 0, 0, {}, freeX / 2, freeY / 2},
-      {1, 0, 0, 0, {0.0, 0.999999}, 0, freeY},  // fx drawn first
-      {1, 0, 0, 0, {0.25, 0.5}, freeX / 4, freeY / 2},
-      {1, 1, 1.0, 0.0, {}, freeX, 0},  // a fixed position wins over random
+      {core::PicturePlace::Centre, false, 0, 0, {}, freeX / 2, freeY / 2},
+      {core::PicturePlace::Random, false, 0, 0, {0.0, 0.999999}, 0, freeY},  // fx drawn first
+      {core::PicturePlace::Random, false, 0, 0, {0.25, 0.5}, freeX / 4, freeY / 2},
+      {core::PicturePlace::Random, true, 1.0, 0.0, {}, freeX, 0},  // a fixed position wins
   };
   for (const Case& c : cases) {
     core::Settings().PicturePosition = c.position;
@@ -574,8 +576,8 @@ TEST_F(EffectRunner, PlacingCentredRandomAndFixed) {
   }
   // A picture larger than the monitor is cut at its edges.
   SetPicture(MakePicture(screenSize.width() + 40, 10));
-  core::Settings().PicturePosition = 0;
-  core::Settings().PicturePositionFixed = 0;
+  core::Settings().PicturePosition = core::PicturePlace::Centre;
+  core::Settings().PicturePositionFixed = false;
   RunDisplayEffect();
   EXPECT_EQ(core::Surfaces().PictureLeft, -20);
   EXPECT_EQ(screen->showSurface.Image().pixel(0, core::Surfaces().PictureTop),
@@ -583,7 +585,7 @@ TEST_F(EffectRunner, PlacingCentredRandomAndFixed) {
 }
 
 TEST_F(EffectRunner, OverlaidPictureGetsItsFrameUnlessBorderless) {
-  core::Settings().DisplayEffect = kEffectFromLeft;
+  core::Settings().DisplayEffect = core::Effect::FromLeft;
   core::Settings().DisplayEffectSpeed = 10;
   core::Settings().OverlayMode = core::Overlay::Color;
   RunDisplayEffect();
@@ -597,7 +599,7 @@ TEST_F(EffectRunner, OverlaidPictureGetsItsFrameUnlessBorderless) {
   EXPECT_TRUE(WholePictureShown(p2));
 
   screen->showSurface.SetBackColor(QColor(10, 20, 30));
-  core::Settings().Borderless = 1;
+  core::Settings().Borderless = true;
   SelectPictureDC(picture);
   RunDisplayEffect();
   EXPECT_EQ(screen->showSurface.Image().pixel(L - 1, T - 1), qRgb(10, 20, 30));

@@ -29,7 +29,7 @@ class FullScreenStartTest : public ShowWindowTest {
     core::Surfaces().LoadedPictureWidth = w * platform::TwipsPerPixelX;
     core::Surfaces().LoadedPictureHeight = h * platform::TwipsPerPixelY;
     core::Lists().CurrentSlideIndex = running ? 3 : 2;  // slide 2 on screen
-    core::Flags().ShowRunning = running ? 1 : 0;
+    core::Flags().ShowRunning = running;
     core::MainWindow& mainWin = core::mainWindow();
     mainWin.startButton.SetEnabled(!running);
     mainWin.slideTimer.SetEnabled(false);
@@ -44,7 +44,7 @@ class FullScreenStartTest : public ShowWindowTest {
 
 TEST_F(FullScreenStartTest, WithoutAShowItOnlyPlacesAndShowsTheWindow) {
   SetSlides(MakePictures(3));
-  core::Flags().ShowStopped = 1;
+  core::Flags().ShowStopped = true;
   core::mainWindow().slideTimer.SetEnabled(true);
   engine::FullScreenStart();
 
@@ -52,8 +52,8 @@ TEST_F(FullScreenStartTest, WithoutAShowItOnlyPlacesAndShowsTheWindow) {
   EXPECT_TRUE(screen.isVisible());
   EXPECT_EQ(screen.geometry().size(), Screen());
   EXPECT_EQ(screen.showSurface.size(), Screen());
-  EXPECT_EQ(core::Flags().FullScreenShowActive, 1);
-  EXPECT_EQ(core::Flags().ShowStopped, 0);
+  EXPECT_TRUE(core::Flags().FullScreenShowActive);
+  EXPECT_FALSE(core::Flags().ShowStopped);
   EXPECT_FALSE(core::mainWindow().slideTimer.Enabled());
   EXPECT_FALSE(core::mainWindow().openAction.Enabled());
   EXPECT_EQ(core::Lists().ScheduleDateText, platform::Date().toString("yyyy/MM/dd"));
@@ -66,19 +66,19 @@ TEST_F(FullScreenStartTest, WithoutAShowItOnlyPlacesAndShowsTheWindow) {
 TEST_F(FullScreenStartTest, WithoutAShowItGivesTheShowStartValues) {
   SetSlides(MakePictures(3));
   platform::SetTestNow(QDateTime(QDate(2024, 5, 10), QTime(23, 59, 59, 700)));
-  core::Settings().PicturePositionFixed = 1;
+  core::Settings().PicturePositionFixed = true;
   core::Settings().BorderColorIndex = 3;
   core::Settings().LineSpace = 40;
-  core::Flags().WaitingForChoice = 1;
+  core::Flags().WaitingForChoice = true;
   core::Sound().SlideWavFile = QStringLiteral("/p/a.wav");
   engine::FullScreenStart();
 
   EXPECT_EQ(core::Lists().ScheduleDateText, QStringLiteral("2024/05/10"));
   EXPECT_EQ(core::Lists().ScheduleNow, QDateTime(QDate(2024, 5, 10), QTime(23, 59, 59)));
-  EXPECT_EQ(core::Settings().PicturePositionFixed, 0);
+  EXPECT_FALSE(core::Settings().PicturePositionFixed);
   EXPECT_EQ(core::Settings().BorderColorIndex, 0);
   EXPECT_EQ(core::Settings().LineSpace, 0);
-  EXPECT_EQ(core::Flags().WaitingForChoice, 0);
+  EXPECT_FALSE(core::Flags().WaitingForChoice);
   EXPECT_TRUE(core::Sound().SlideWavFile.isEmpty());
 }
 
@@ -94,7 +94,7 @@ TEST_F(FullScreenStartTest, TheMainWindowsButtonStartsTheShowFullScreen) {
   SetSlides(MakePictures(3));
   core::mainWindow().fullScreenButton.SetEnabled(true);
   core::mainWindow().fullScreenButton.DoClick();  // 画面全体
-  ASSERT_TRUE(WaitFor([] { return core::Flags().ShowRunning == 1; }));
+  ASSERT_TRUE(WaitFor([] { return core::Flags().ShowRunning; }));
   EXPECT_TRUE(engine::showWindow().isVisible());
   EXPECT_EQ(Shown(), "slide1.png");
   EXPECT_EQ(P2At(Screen().width() / 2, Screen().height() / 2), show_test::SlideColour(1).rgb());
@@ -121,7 +121,7 @@ TEST_F(FullScreenStartTest, AShowUnderWayComesOverWithItsPictureFitted) {
     EXPECT_EQ(P2At(screen.width() / 2, screen.height() / 2), qRgb(200, 40, 40));
     EXPECT_EQ(P2At(5, top + 2), qRgb(200, 40, 40));
     EXPECT_EQ(P2At(5, top - 3), qRgb(0, 0, 0));
-    EXPECT_EQ(core::Flags().ShowScreenHasPicture, 1);
+    EXPECT_TRUE(core::Flags().ShowScreenHasPicture);
     EXPECT_EQ(core::Lists().CurrentSlideIndex, c.running ? 3 : 2);
     EXPECT_EQ(core::mainWindow().slideTimer.Enabled(), c.timerAfter);
     EXPECT_EQ(core::mainWindow().slideTimer.Interval(), 3000);
@@ -176,7 +176,7 @@ TEST_F(FullScreenStartTest, APictureDecodedReducedComesOverAtItsLoadedSize) {
   SetSlides({path, path});
   core::Settings().PictureSizeMode = core::PictureSize::NoTarget;
   core::Settings().SizeAdjustMode = core::SizeAdjust::Cover;
-  core::Flags().FullScreenShowActive = 0;
+  core::Flags().FullScreenShowActive = false;
   core::Lists().CurrentSlideIndex = 1;
   engine::PreparePicture();
   ASSERT_LT(core::workWindow().unscaledImaging.ImageWidth(), 3200);  // the reduced decode
@@ -187,20 +187,20 @@ TEST_F(FullScreenStartTest, APictureDecodedReducedComesOverAtItsLoadedSize) {
 }
 
 TEST_F(FullScreenStartTest, RefusedWhileTheSlideListEditorIsOpenOrASlideIsDrawn) {
-  core::Flags().SlideInProgress = 1;
+  core::Flags().SlideInProgress = true;
   engine::FullScreenStart();
   EXPECT_EQ(engine::ShowWindowIfLoaded(), nullptr);
   EXPECT_TRUE(dialogs_->Calls().empty());
 
-  core::Flags().SlideInProgress = 0;
-  core::Flags().SlideListEditorOpen = 1;
+  core::Flags().SlideInProgress = false;
+  core::Flags().SlideListEditorOpen = true;
   engine::FullScreenStart();
   EXPECT_EQ(engine::ShowWindowIfLoaded(), nullptr);
   ASSERT_EQ(dialogs_->Calls().size(), 1u);
   EXPECT_EQ(dialogs_->Calls()[0].text, "ファイル選択を終了させてから行って下さい。");
   EXPECT_EQ(dialogs_->Calls()[0].title, "ファイル選択");
   EXPECT_EQ(dialogs_->Calls()[0].icon, platform::kIconExclamation);
-  EXPECT_EQ(core::Flags().FullScreenShowActive, 0);
+  EXPECT_FALSE(core::Flags().FullScreenShowActive);
 }
 
 TEST_F(FullScreenStartTest, TheDemoShowsFileReadsBack) {
@@ -213,7 +213,7 @@ TEST_F(FullScreenStartTest, TheDemoShowsFileReadsBack) {
   core::Paths().OpenedFileFolder = dir_.path() + "/";
   core::LoadSlideshowFile(dir_.filePath("demo.kvz"));
   EXPECT_TRUE(dialogs_->Calls().empty());
-  EXPECT_EQ(core::Flags().ShowEndRequested, 0);
+  EXPECT_FALSE(core::Flags().ShowEndRequested);
   const listeditor::SlideListWindow& editor = listeditor::slideListWindow();
   ASSERT_EQ(editor.slideList.ListCount(), 4);
   for (int i = 0; i < 4; ++i) {
@@ -222,8 +222,8 @@ TEST_F(FullScreenStartTest, TheDemoShowsFileReadsBack) {
     EXPECT_FALSE(QImage(path).isNull());
   }
   const core::ShowSettings& s = core::Settings();
-  EXPECT_EQ(s.DisplayEffect, engine::kEffectInTurn);
-  EXPECT_EQ(s.EraseEffect, engine::kEraseEffectLinked);
+  EXPECT_EQ(s.DisplayEffect, core::Effect::InTurn);
+  EXPECT_EQ(s.EraseEffect, core::Effect::LinkedToDisplay);
   EXPECT_EQ(s.DisplayEffectSpeed, -30);
   EXPECT_EQ(s.SlideIntervalSeconds, 4);
   EXPECT_EQ(s.SoundMode, core::ShowSound::Silent);

@@ -46,8 +46,8 @@ TEST(FullScreenStartChild, DISABLED_CommandLineShowOnMonitorB) {
   s.WavSync = false;
   s.DefaultSoundFile = "*.wav";
   s.CdWithLinkedWav = false;
-  s.DisplayEffect = engine::kEffectFromCentre;
-  s.EraseEffect = engine::kEraseEffectLinked;
+  s.DisplayEffect = core::Effect::FromCentre;
+  s.EraseEffect = core::Effect::LinkedToDisplay;
   s.DisplayEffectSpeed = s.EraseEffectSpeed = -30;
   s.DisplaySlitCount = s.EraseSlitCount = s.DisplayMosaicCount = s.EraseMosaicCount = 10;
   s.FullStartConfirm = false;
@@ -77,7 +77,7 @@ TEST(FullScreenStartChild, DISABLED_CommandLineShowOnMonitorB) {
 
   // slideshow two.kvz
   core::Main({show});
-  ASSERT_TRUE(WaitFor([] { return core::Flags().ShowRunning == 1; }));
+  ASSERT_TRUE(WaitFor([] { return core::Flags().ShowRunning; }));
   engine::ShowWindow& screen = engine::showWindow();
   EXPECT_EQ(core::Monitors().MonitorIndex, 1);
   EXPECT_EQ(screen.geometry(), QRect(1920, 0, 1280, 1024));
@@ -94,7 +94,7 @@ TEST(FullScreenStartChild, DISABLED_CommandLineShowOnMonitorB) {
   QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QCoreApplication::sendEvent(&screen.showSurface, &esc);
   EXPECT_EQ(engine::ShowWindowIfLoaded(), nullptr);
-  EXPECT_EQ(core::Flags().ShowStopped, 1);
+  EXPECT_TRUE(core::Flags().ShowStopped);
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 0);
   ASSERT_TRUE(WaitFor([] { return core::mainWindow().isVisible(); }));
   EXPECT_EQ(core::GetMonitorIndex(&core::mainWindow()), 1);

@@ -33,7 +33,7 @@ class MovieWindowTest : public SoundTest {
     auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
       MovieWindow* movie = MovieWindowIfLoaded();
-      if (movie && movie->MoviePlaybackStarted == 1) {
+      if (movie && movie->MoviePlaybackStarted) {
         poll->deleteLater();
         action(*movie);
       }
@@ -47,7 +47,7 @@ class MovieWindowTest : public SoundTest {
 TEST_F(MovieWindowTest, AMoviePlaysToItsEndAndTheWindowCloses) {
   // Returns once the clip has played to its end.
   engine::PlayMovieModal(clip_);
-  EXPECT_EQ(core::Flags().MovieAborted, 0);
+  EXPECT_FALSE(core::Flags().MovieAborted);
   EXPECT_TRUE(dialogs_.Calls().empty());
   EXPECT_EQ(MovieWindowIfLoaded(), nullptr);
   // The click that may follow the movie must not act on the show window.
@@ -70,7 +70,7 @@ TEST_F(MovieWindowTest, AMovieThatCannotBePlayedGivesItsMessage) {
     EXPECT_EQ(box.text, QStringLiteral("以下の動画が再生できません。\r\n") + path +
                             QStringLiteral("\r\n動画ファイルを確認してください。"));
     EXPECT_EQ(box.icon, platform::kIconExclamation);
-    EXPECT_EQ(core::Flags().MovieAborted, 1);
+    EXPECT_TRUE(core::Flags().MovieAborted);
     EXPECT_EQ(MovieWindowIfLoaded(), nullptr);
   }
 }
@@ -110,7 +110,7 @@ TEST_F(MovieWindowTest, FailingMoviesUnderAnOpenErrorBoxGetNoSecondBox) {
     closedBeforeBox = MovieWindowIfLoaded() == nullptr;
     platform::LoopScope box;  // as the real box's loop: nothing is destroyed meanwhile
     for (const Way& way : ways) {
-      core::Flags().MovieAborted = 0;
+      core::Flags().MovieAborted = false;
       way.start();
       const bool ended = (way.waits && MovieWindowIfLoaded() == nullptr) ||
                          WaitFor([] { return MovieWindowIfLoaded() == nullptr; }, 15000);
@@ -118,7 +118,7 @@ TEST_F(MovieWindowTest, FailingMoviesUnderAnOpenErrorBoxGetNoSecondBox) {
         notEnded.emplace_back(way.what);
         if (MovieWindow* movie = MovieWindowIfLoaded()) movie->Unload();
       }
-      EXPECT_EQ(core::Flags().MovieAborted, 1) << way.what;
+      EXPECT_TRUE(core::Flags().MovieAborted) << way.what;
       EXPECT_EQ(dialogs_.Calls().size(), 1u) << way.what;
     }
   });
@@ -127,7 +127,7 @@ TEST_F(MovieWindowTest, FailingMoviesUnderAnOpenErrorBoxGetNoSecondBox) {
   EXPECT_TRUE(notEnded.empty()) << notEnded.front();
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("動画再生エラー"));
-  EXPECT_EQ(core::Flags().MovieAborted, 1);
+  EXPECT_TRUE(core::Flags().MovieAborted);
   EXPECT_EQ(MovieWindowIfLoaded(), nullptr);
 
   // With the box answered, the next failing movie has its box again.
@@ -165,7 +165,7 @@ TEST_F(MovieWindowTest, ClicksAndKeysEndTheMovie) {
   struct Case {
     const char* what;
     std::function<void(MovieWindow&)> act;
-    short aborted;
+    bool aborted;
   } cases[] = {
       {"click on the video", [](MovieWindow& m) { emit m.player.Clicked(); }, 0},
       {"click on the window", [](MovieWindow& m) { m.onClick(); }, 0},
@@ -179,7 +179,7 @@ TEST_F(MovieWindowTest, ClicksAndKeysEndTheMovie) {
        0},
   };
   for (const Case& c : cases) {
-    core::Settings().MovieLoop = 1;  // the movie would go on and on
+    core::Settings().MovieLoop = true;  // the movie would go on and on
     WhenPlaying([&c](MovieWindow& m) {
       m.player.SetLoop(true);
       c.act(m);
@@ -187,7 +187,7 @@ TEST_F(MovieWindowTest, ClicksAndKeysEndTheMovie) {
     // A looping movie never ends by itself: the wait returns only after the action.
     engine::PlayMovieModal(clip_);
     EXPECT_EQ(core::Flags().MovieAborted, c.aborted) << c.what;
-    EXPECT_EQ(core::Settings().MovieLoop, 0) << c.what;
+    EXPECT_FALSE(core::Settings().MovieLoop) << c.what;
     EXPECT_EQ(MovieWindowIfLoaded(), nullptr) << c.what;
   }
   // Other keys leave it playing.
@@ -195,19 +195,19 @@ TEST_F(MovieWindowTest, ClicksAndKeysEndTheMovie) {
   int key = 'a';
   movie.onKeyPress(key);
   emit movie.player.KeyPressed('a');
-  EXPECT_EQ(movie.MovieCloseRequested, 0);
+  EXPECT_FALSE(movie.MovieCloseRequested);
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
 
 TEST_F(MovieWindowTest, ALoopingMovieStaysOpenUntilClicked) {
-  core::Settings().MovieLoop = 1;
+  core::Settings().MovieLoop = true;
   MovieWindow& movie = engine::movieWindow();
   movie.player.SetAutoStart(false);
   movie.player.SetUiModeNone();
   movie.player.SetURL(clip_);
   movie.player.SetLoop(true);
   movie.Show();  // modeless, as a macro shows it
-  ASSERT_TRUE(WaitFor([&movie] { return movie.MoviePlaybackStarted == 1; }));
+  ASSERT_TRUE(WaitFor([&movie] { return movie.MoviePlaybackStarted; }));
   // The movie starts over (its position goes back) with the window still open.
   qint64 last = 0;
   bool repeated = false;
@@ -224,7 +224,7 @@ TEST_F(MovieWindowTest, ALoopingMovieStaysOpenUntilClicked) {
   ASSERT_NE(MovieWindowIfLoaded(), nullptr);
   movie.onPlayerClicked();
   EXPECT_TRUE(WaitFor([] { return MovieWindowIfLoaded() == nullptr; }, 15000));
-  EXPECT_EQ(core::Settings().MovieLoop, 0);
+  EXPECT_FALSE(core::Settings().MovieLoop);
 }
 
 TEST_F(MovieWindowTest, APlayerWithControlsIsLeftOpenAtTheEnd) {
@@ -233,7 +233,7 @@ TEST_F(MovieWindowTest, APlayerWithControlsIsLeftOpenAtTheEnd) {
   movie.player.SetUiMode(QStringLiteral("full"));
   movie.player.SetURL(clip_);
   movie.Show();
-  ASSERT_TRUE(WaitFor([&movie] { return movie.MoviePlaybackStarted == 1; }));
+  ASSERT_TRUE(WaitFor([&movie] { return movie.MoviePlaybackStarted; }));
   ASSERT_TRUE(
       WaitFor([&movie] { return movie.player.PlayState() == platform::kPlayStateStopped; }, 15000));
   // Whatever the stop sets going runs now: a close it asked for would be done.

@@ -81,13 +81,13 @@ TEST_F(PictureAheadTest, EventsRunWhileThePictureIsPrepared) {
   });
   bool ranBeforePicture = false;
   QTimer::singleShot(0, &core::mainWindow(), [&] {
-    ranBeforePicture = PreviewPicture().isNull() && core::Flags().SlideInProgress == 1;
+    ranBeforePicture = PreviewPicture().isNull() && core::Flags().SlideInProgress;
     released = true;
   });
   Pass(1);
   EXPECT_TRUE(ranBeforePicture);
   EXPECT_EQ(PreviewSlide(), 1);
-  EXPECT_EQ(core::Flags().SlideInProgress, 0);
+  EXPECT_FALSE(core::Flags().SlideInProgress);
 }
 
 TEST_F(PictureAheadTest, TheNextSlidesArePreparedAheadInTheShowsOrderAndUsed) {
@@ -226,16 +226,16 @@ TEST_F(PictureAheadTest, APreparedSlideIsWhatTheSurfaceShows) {
   struct Case {
     const char* name;
     bool fullScreen;
-    short effect;
+    core::Effect effect;
   };
-  const Case cases[] = {{"main window", false, engine::kDisplayEffectNone},
-                        {"full screen", true, engine::kDisplayEffectNone},
-                        {"full screen, wipe from the left", true, engine::kEffectFromLeft}};
+  const Case cases[] = {{"main window", false, core::Effect::None},
+                        {"full screen", true, core::Effect::None},
+                        {"full screen, wipe from the left", true, core::Effect::FromLeft}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::DiscardPictureAhead();
-    core::Flags().FullScreenShowActive = c.fullScreen ? 1 : 0;
-    core::Flags().ShowScreenHasPicture = 0;
+    core::Flags().FullScreenShowActive = c.fullScreen;
+    core::Flags().ShowScreenHasPicture = false;
     core::Settings().DisplayEffect = c.effect;
     if (c.fullScreen) engine::showWindow().FitShowPictureBoxes();  // loaded, covering the monitor
     SetSlides({wide, tall});
@@ -263,27 +263,27 @@ TEST_F(PictureAheadTest, ASurfaceComposedAheadIsTheOneTheSlideDraws) {
   const auto [monW, monH, wide, tall] = WideAndTall();
   struct Case {
     const char* name;
-    short fixedPlace;
-    short randomPlace;
+    bool fixedPlace;
+    bool randomPlace;
     QColor backAfterPreparation;  // invalid: unchanged
     int adopted;
   };
-  const Case cases[] = {{"centred", 0, 0, QColor(), 1},
-                        {"at a fixed place", 1, 0, QColor(), 1},
-                        {"background changed since", 0, 0, QColor(0, 0, 128), 0},
-                        {"at a random place", 0, 1, QColor(), 0}};
+  const Case cases[] = {{"centred", false, false, QColor(), 1},
+                        {"at a fixed place", true, false, QColor(), 1},
+                        {"background changed since", false, false, QColor(0, 0, 128), 0},
+                        {"at a random place", false, true, QColor(), 0}};
   engine::ShowWindow& screen = engine::showWindow();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::DiscardPictureAhead();
-    core::Flags().FullScreenShowActive = 1;
-    core::Flags().ShowScreenHasPicture = 0;
+    core::Flags().FullScreenShowActive = true;
+    core::Flags().ShowScreenHasPicture = false;
     core::ShowSettings& s = core::Settings();
-    s.DisplayEffect = engine::kDisplayEffectNone;
+    s.DisplayEffect = core::Effect::None;
     s.PicturePositionFixed = c.fixedPlace;
     s.PicturePositionX = 0.25;
     s.PicturePositionY = 0.75;
-    s.PicturePosition = c.randomPlace;
+    s.PicturePosition = c.randomPlace ? core::PicturePlace::Random : core::PicturePlace::Centre;
     screen.FitShowPictureBoxes();
     screen.showSurface.SetBackColor(Qt::black);
     SetSlides({wide, tall});
@@ -303,8 +303,8 @@ TEST_F(PictureAheadTest, ASurfaceComposedAheadIsTheOneTheSlideDraws) {
     const QColor back = c.backAfterPreparation.isValid() ? c.backAfterPreparation : Qt::black;
     EXPECT_TRUE(Near(shown.pixelColor(2, monH / 2), back, 0));
   }
-  core::Settings().PicturePositionFixed = 0;
-  core::Settings().PicturePosition = 0;
+  core::Settings().PicturePositionFixed = false;
+  core::Settings().PicturePosition = core::PicturePlace::Centre;
 }
 
 // On the screen, a slide whose surface was composed ahead goes from the last picture
@@ -315,9 +315,9 @@ TEST_F(PictureAheadTest, AComposedSurfaceReachesTheScreenInOnePaint) {
   const auto [monW, monH, wide, tall] = WideAndTall();
   engine::ShowWindow& screen = engine::showWindow();
   engine::DiscardPictureAhead();
-  core::Flags().FullScreenShowActive = 1;
-  core::Flags().ShowScreenHasPicture = 0;
-  core::Settings().DisplayEffect = engine::kDisplayEffectNone;
+  core::Flags().FullScreenShowActive = true;
+  core::Flags().ShowScreenHasPicture = false;
+  core::Settings().DisplayEffect = core::Effect::None;
   screen.FitShowPictureBoxes();
   screen.showSurface.SetBackColor(Qt::black);
   screen.Show();
@@ -393,10 +393,10 @@ TEST_F(PictureAheadTest, TheShownPictureIsTheFileDecodedAtItsScaleAndFitted) {
   for (const core::SizeAdjust mode : {core::SizeAdjust::ShrinkToFit, core::SizeAdjust::Cover}) {
     SCOPED_TRACE(mode == core::SizeAdjust::Cover ? "covering" : "fitted");
     engine::DiscardPictureAhead();
-    core::Flags().FullScreenShowActive = 1;
-    core::Flags().ShowScreenHasPicture = 0;
+    core::Flags().FullScreenShowActive = true;
+    core::Flags().ShowScreenHasPicture = false;
     core::Settings().SizeAdjustMode = mode;
-    core::Settings().DisplayEffect = engine::kDisplayEffectNone;
+    core::Settings().DisplayEffect = core::Effect::None;
     screen.FitShowPictureBoxes();
     SetSlides(slides);
     for (short i = 1; i <= 3; ++i) {

@@ -196,7 +196,7 @@ TEST_F(PrepareTest, ReducedDecodeStillCoversTheMonitorInTheKeptCopy) {
   EXPECT_EQ(core::Surfaces().LoadedPictureWidth, monW * 4 * kT);
 
   // Full screen the holder is the picture fitted to the monitor.
-  core::Flags().FullScreenShowActive = 1;
+  core::Flags().FullScreenShowActive = true;
   Prepare(path);
   EXPECT_EQ(core::workWindow().holderPicture.Picture().size(), QSize(monW, monH));
   EXPECT_EQ(engine::PictureMemDCImage().size(), QSize(monW, monH));
@@ -217,7 +217,7 @@ TEST_F(PrepareTest, UnreadablePictureThrows) {
 TEST_F(PrepareTest, ACutPictureIsRefusedAfterOneDecode) {
   for (const int fullScreen : {0, 1}) {
     SCOPED_TRACE(fullScreen);
-    core::Flags().FullScreenShowActive = static_cast<short>(fullScreen);
+    core::Flags().FullScreenShowActive = fullScreen != 0;
     const QString cut = Write(QStringLiteral("cut%1.png").arg(fullScreen),
                               test_support::PngWithFewRows(20000, 1000, 3));
     SetSlides({cut});
@@ -229,12 +229,12 @@ TEST_F(PrepareTest, ACutPictureIsRefusedAfterOneDecode) {
 }
 
 TEST_F(PrepareTest, GreyOverlayFilterChangesThePictureStillOnTheScreen) {
-  core::Flags().FullScreenShowActive = 1;
+  core::Flags().FullScreenShowActive = true;
   engine::ShowWindow& screen = engine::showWindow();
   Prepare(Save(QStringLiteral("red.png"), PlainPicture(100, 80, QColor(220, 30, 30))));
   core::Surfaces().PictureLeft = 10;
   core::Surfaces().PictureTop = 10;
-  core::Flags().ShowScreenHasPicture = 1;
+  core::Flags().ShowScreenHasPicture = true;
   core::Settings().OverlayMode = core::Overlay::Grayscale;
 
   SetSlides({Save(QStringLiteral("blue.png"), PlainPicture(100, 80, QColor(30, 30, 220)))});

@@ -38,7 +38,7 @@ TEST_F(ShowButtonsTest, StartPauseStepAndStopFollowThePhases) {
   EXPECT_EQ(Buttons(), "011100000");  // running
   EXPECT_FALSE(F().newAction.Enabled());
   EXPECT_FALSE(F().settingsMenu.Visible());
-  EXPECT_EQ(core::Flags().PlayStarted, 1);
+  EXPECT_TRUE(core::Flags().PlayStarted);
   engine::onSlideTimerTick();
   EXPECT_EQ(PreviewSlide(), 2);
 
@@ -46,8 +46,8 @@ TEST_F(ShowButtonsTest, StartPauseStepAndStopFollowThePhases) {
   EXPECT_EQ(Index(), 2);
   EXPECT_EQ(Buttons(), "101111000");
   EXPECT_FALSE(F().slideTimer.Enabled());
-  EXPECT_EQ(core::Flags().ShowRunning, 0);
-  EXPECT_EQ(core::Flags().PlayStarted, 0);
+  EXPECT_FALSE(core::Flags().ShowRunning);
+  EXPECT_FALSE(core::Flags().PlayStarted);
 
   engine::onNextSlideClicked();  // 次画面
   EXPECT_EQ(PreviewSlide(), 3);
@@ -70,7 +70,7 @@ TEST_F(ShowButtonsTest, StartPauseStepAndStopFollowThePhases) {
 
   engine::onStopClicked();  // STOP
   EXPECT_EQ(Buttons(), "100100111");
-  EXPECT_EQ(core::Flags().ShowStopped, 1);
+  EXPECT_TRUE(core::Flags().ShowStopped);
   EXPECT_EQ(Index(), 0);
   EXPECT_FALSE(F().slideTimer.Enabled());
   EXPECT_TRUE(PreviewPicture().isNull());
@@ -100,14 +100,14 @@ TEST_F(ShowButtonsTest, PauseDoesNothingWhileBusyOrLocked) {
   platform::SetScreenMousePointer(13);
   engine::onPauseClicked();
   platform::SetScreenMousePointer(0);
-  core::Flags().SlideInProgress = 1;
+  core::Flags().SlideInProgress = true;
   engine::onPauseClicked();
-  core::Flags().SlideInProgress = 0;
-  core::Flags().OperationLocked = 1;
+  core::Flags().SlideInProgress = false;
+  core::Flags().OperationLocked = true;
   engine::onPauseClicked();
   engine::onStopClicked();  // STOP too
   EXPECT_EQ(Buttons(), running);
-  EXPECT_EQ(core::Flags().ShowRunning, 1);
+  EXPECT_TRUE(core::Flags().ShowRunning);
   EXPECT_TRUE(F().slideTimer.Enabled());
 }
 
@@ -127,7 +127,7 @@ TEST_F(ShowButtonsTest, NextStepsOverSlidesOutsideTheirSchedule) {
 
 TEST_F(ShowButtonsTest, StartWhileTheSlideListEditorIsOpenIsRefused) {
   SetSlides(MakeSlides(2));
-  core::Flags().SlideListEditorOpen = 1;
+  core::Flags().SlideListEditorOpen = true;
   const std::string before = Buttons();
   engine::onStartClicked();
   ASSERT_EQ(Messages().size(), 1);
@@ -135,7 +135,7 @@ TEST_F(ShowButtonsTest, StartWhileTheSlideListEditorIsOpenIsRefused) {
   EXPECT_EQ(dialogs_->Calls()[0].title, QStringLiteral("ファイル選択"));
   EXPECT_EQ(dialogs_->Calls()[0].icon, platform::kIconExclamation);
   EXPECT_EQ(Buttons(), before);
-  EXPECT_EQ(core::Flags().ShowRunning, 0);
+  EXPECT_FALSE(core::Flags().ShowRunning);
   EXPECT_EQ(PreviewSlide(), 0);
 }
 
@@ -150,7 +150,7 @@ TEST_F(ShowButtonsTest, StartWhileAShowRunsOnlyDisablesTheButtons) {
 
 struct StartCase {
   const char* name;
-  short continueStart;
+  bool continueStart;
   short lastShown;
   short chosen;  // -1: no chosen slide
   int firstShown;
@@ -168,11 +168,11 @@ TEST_F(ShowButtonsTest, StartPositionFollowsTheStartOptions) {
     SetSlides(slides);
     core::Settings().ContinueStart = c.continueStart;
     core::Lists().LastShownSlideIndex = c.lastShown;
-    core::Lists().StartAtChosenSlide = c.chosen >= 0 ? 1 : 0;
+    core::Lists().StartAtChosenSlide = c.chosen >= 0;
     core::Lists().ChosenStartSlide = c.chosen;
     engine::onStartClicked();
     EXPECT_EQ(PreviewSlide(), c.firstShown) << c.name;
-    EXPECT_EQ(core::Lists().StartAtChosenSlide, 0) << c.name;
+    EXPECT_FALSE(core::Lists().StartAtChosenSlide) << c.name;
     engine::onStopClicked();
   }
 }
@@ -181,16 +181,16 @@ TEST_F(ShowButtonsTest, StartPositionFollowsTheStartOptions) {
 // show's macro left it gives back.
 TEST_F(ShowButtonsTest, StartKeepsAFixedPicturePositionAndGivesBackTheRest) {
   SetSlides(MakeSlides(2));
-  core::Settings().PicturePositionFixed = 1;
+  core::Settings().PicturePositionFixed = true;
   core::Settings().BorderColorIndex = 3;
   core::Settings().LineSpace = 40;
-  core::Flags().WaitingForChoice = 1;
+  core::Flags().WaitingForChoice = true;
   engine::onStartClicked();
   EXPECT_EQ(PreviewSlide(), 1);
-  EXPECT_EQ(core::Settings().PicturePositionFixed, 1);
+  EXPECT_TRUE(core::Settings().PicturePositionFixed);
   EXPECT_EQ(core::Settings().BorderColorIndex, 0);
   EXPECT_EQ(core::Settings().LineSpace, 0);
-  EXPECT_EQ(core::Flags().WaitingForChoice, 0);
+  EXPECT_FALSE(core::Flags().WaitingForChoice);
   engine::onStopClicked();
 }
 
@@ -205,7 +205,7 @@ TEST_F(ShowButtonsTest, StartPastTheEndRepeatsOrStops) {
     F().previewBox.ClearPicture();
     engine::onStartClicked();
     if (repeatOff == 0) {
-      EXPECT_EQ(core::Flags().ShowRunning, 1);
+      EXPECT_TRUE(core::Flags().ShowRunning);
       EXPECT_EQ(Index(), 1);
       EXPECT_TRUE(F().slideTimer.Enabled());
       EXPECT_EQ(Buttons(), "011100000");
@@ -214,8 +214,8 @@ TEST_F(ShowButtonsTest, StartPastTheEndRepeatsOrStops) {
       EXPECT_EQ(PreviewSlide(), 1);
       engine::onStopClicked();
     } else {
-      EXPECT_EQ(core::Flags().ShowRunning, 0);
-      EXPECT_EQ(core::Flags().ShowStopped, 1);
+      EXPECT_FALSE(core::Flags().ShowRunning);
+      EXPECT_TRUE(core::Flags().ShowStopped);
       EXPECT_FALSE(F().slideTimer.Enabled());
       EXPECT_EQ(Buttons(), "100100111");
     }
@@ -229,7 +229,7 @@ TEST_F(ShowButtonsTest, AStopDuringTheFirstSlideLeavesTheShowStopped) {
   dialogs_->OnNextCall([](const platform::DialogCall&) { engine::onStopClicked(); });
   dialogs_->Answer(platform::kAnswerYes);
   engine::onStartClicked();
-  EXPECT_EQ(core::Flags().ShowStopped, 1);
+  EXPECT_TRUE(core::Flags().ShowStopped);
   EXPECT_FALSE(F().slideTimer.Enabled());
   EXPECT_EQ(Buttons(), "100100111");
 }
@@ -237,20 +237,20 @@ TEST_F(ShowButtonsTest, AStopDuringTheFirstSlideLeavesTheShowStopped) {
 TEST_F(ShowButtonsTest, AlwaysFullScreenStartsTheFullScreenShow) {
   SetSlides(MakeSlides(2));
   core::Settings().AlwaysFullScreen = true;
-  core::Flags().SlideListEditorOpen = 1;  // the full-screen start makes its own refusal
+  core::Flags().SlideListEditorOpen = true;  // the full-screen start makes its own refusal
   engine::onStartClicked();
   ASSERT_EQ(Messages().size(), 1);
-  EXPECT_EQ(core::Flags().PlayStarted, 0);
-  core::Flags().SlideListEditorOpen = 0;
+  EXPECT_FALSE(core::Flags().PlayStarted);
+  core::Flags().SlideListEditorOpen = false;
   engine::onStartClicked();
-  EXPECT_EQ(core::Flags().FullScreenShowActive, 1);
-  EXPECT_EQ(core::Flags().PlayStarted, 0);
+  EXPECT_TRUE(core::Flags().FullScreenShowActive);
+  EXPECT_FALSE(core::Flags().PlayStarted);
 }
 
 // ---- a whole show -----------------------------------------------------------------------------
 
 TEST_F(ShowButtonsTest, AShowOfEveryKindOfPictureShowsEachUprightAndRemovesTheUnreadable) {
-  core::Settings().ErrorEntryAutoRemove = 1;
+  core::Settings().ErrorEntryAutoRemove = true;
   const QImage upright = QuarterPicture(240, 160);
   const QString photo =
       Write(QStringLiteral("photo.jpg"), JpegWithOrientation(StoredForOrientation(upright, 6), 6));
@@ -269,7 +269,7 @@ TEST_F(ShowButtonsTest, AShowOfEveryKindOfPictureShowsEachUprightAndRemovesTheUn
   const QString shownInOrder[] = {photo, turned, png, bmp, tif, pcx, large};
   engine::onStartClicked();
   int shown = 0;
-  for (int tick = 0; tick < 20 && core::Flags().ShowRunning == 1; ++tick) {
+  for (int tick = 0; tick < 20 && core::Flags().ShowRunning; ++tick) {
     if (!PreviewPicture().isNull()) {
       ASSERT_LT(shown, 7);
       const std::string what = core::Paths().CurrentSlideFileName.toStdString();
@@ -290,7 +290,7 @@ TEST_F(ShowButtonsTest, AShowOfEveryKindOfPictureShowsEachUprightAndRemovesTheUn
   }
   EXPECT_EQ(shown, 7);
   EXPECT_TRUE(Messages().isEmpty());
-  EXPECT_EQ(core::Flags().ShowStopped, 1);
+  EXPECT_TRUE(core::Flags().ShowStopped);
   EXPECT_EQ(listeditor::slideListWindow().slideList.ListCount(), 7);
   EXPECT_EQ(core::Lists().SlideEndIndex, 8);
 }

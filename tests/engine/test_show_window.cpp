@@ -23,7 +23,7 @@ TEST(ShowWindow, LoadClearsTheShowScreenState) {
   core::BuildMonitorTable();
   ResetShowWindow();
   platform::DestroyPendingNow();
-  core::Flags().ShowScreenClosed = 1;
+  core::Flags().ShowScreenClosed = true;
   core::Flags().DisplayEffectTurn = 4;
   core::Flags().EraseEffectTurn = 7;
   core::Buttons().PicButtonsShown[62] = 1;
@@ -32,7 +32,7 @@ TEST(ShowWindow, LoadClearsTheShowScreenState) {
   core::Buttons().PicButtonShape = 3;
   ShowWindow& screen = showWindow();
   EXPECT_FALSE(screen.isVisible());
-  EXPECT_EQ(core::Flags().ShowScreenClosed, 0);
+  EXPECT_FALSE(core::Flags().ShowScreenClosed);
   EXPECT_EQ(core::Flags().DisplayEffectTurn, 0);
   EXPECT_EQ(core::Flags().EraseEffectTurn, 0);
   EXPECT_EQ(core::Buttons().PicButtonsShown[62], 0);
@@ -70,14 +70,14 @@ TEST(ShowWindowChild, DISABLED_StackedMonitors) {
 
   // The picture is centred on B.
   SetEffectPacing(EffectPacing::NoWaits());
-  core::Flags().FullScreenShowActive = 1;
-  core::Settings().DisplayEffect = kDisplayEffectNone;
+  core::Flags().FullScreenShowActive = true;
+  core::Settings().DisplayEffect = core::Effect::None;
   QImage picture(200, 100, QImage::Format_RGB32);
   picture.fill(qRgb(1, 2, 3));
   core::workWindow().holderPicture.SetPicture(picture);
   SelectPictureDC(picture);
   // A show under way: the activation starts none and brings no control box.
-  core::Flags().ShowRunning = 1;
+  core::Flags().ShowRunning = true;
   core::Settings().ControlBox = false;
   screen.Show();
   RunDisplayEffect();

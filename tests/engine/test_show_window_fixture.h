@@ -102,7 +102,7 @@ class ShowWindowTest : public ::testing::Test {
   QString SaveShow(const QString& name, const QStringList& paths) {
     SetSlides(paths);
     QString path = dir_.filePath(name);
-    core::Paths().DistributionSave = 0;
+    core::Paths().DistributionSave = false;
     core::SaveSlideshowFile(path);
     return path;
   }
@@ -113,7 +113,7 @@ class ShowWindowTest : public ::testing::Test {
     lists.LinkListEntries.Erase();
     for (int i = 0; i < files.size(); ++i) lists.LinkListEntries[i + 1] = files[i];
     lists.LinkEndIndex = static_cast<short>(files.size() + 1);
-    lists.LinkRunActive = 1;
+    lists.LinkRunActive = true;
   }
 
   static QString Shown() { return core::Paths().CurrentSlideFileName; }

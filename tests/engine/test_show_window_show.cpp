@@ -26,7 +26,7 @@ class ShowWindowShowTest : public ShowWindowTest {
 
  protected:
   // What a starter does; returns once the activation has begun the show (or given up).
-  void Start(const std::function<bool()>& done = [] { return core::Flags().ShowRunning == 1; }) {
+  void Start(const std::function<bool()>& done = [] { return core::Flags().ShowRunning; }) {
     engine::ShowFullScreenWindow();
     ASSERT_TRUE(WaitFor(done));
   }
@@ -69,7 +69,7 @@ TEST_F(ShowWindowShowTest, ActivationStartsTheShowAfterItsNotice) {
   EXPECT_EQ(Shown(), "slide1.png");
   EXPECT_EQ(CentreOfP2(), SlideColour(1).rgb());
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 2);
-  EXPECT_EQ(core::Flags().FullScreenShowActive, 1);
+  EXPECT_TRUE(core::Flags().FullScreenShowActive);
   core::MainWindow& mainWin = core::mainWindow();
   EXPECT_TRUE(mainWin.slideTimer.Enabled());
   EXPECT_EQ(mainWin.slideTimer.Interval(), 3000);
@@ -85,7 +85,7 @@ TEST_F(ShowWindowShowTest, ActivationStartsTheShowAfterItsNotice) {
 TEST_F(ShowWindowShowTest, StartSlideOfTheContinueAndChosenStarts) {
   struct Case {
     const char* name;
-    short continueStart;
+    bool continueStart;
     short lastShown;
     short chosen;  // -2: no chosen slide
     const char* first;
@@ -105,13 +105,13 @@ TEST_F(ShowWindowShowTest, StartSlideOfTheContinueAndChosenStarts) {
     core::Settings().ContinueStart = c.continueStart;
     core::Lists().CurrentSlideIndex = 0;
     core::Lists().LastShownSlideIndex = c.lastShown;
-    core::Lists().StartAtChosenSlide = c.chosen >= -1 ? 1 : 0;
+    core::Lists().StartAtChosenSlide = c.chosen >= -1;
     core::Lists().ChosenStartSlide = c.chosen;
     SetSlides(pictures);
     dialogs_->ClearCalls();
     Start();
     EXPECT_EQ(Shown(), c.first);
-    EXPECT_EQ(core::Lists().StartAtChosenSlide, 0);
+    EXPECT_FALSE(core::Lists().StartAtChosenSlide);
     // A start at a chosen slide shows no notice.
     EXPECT_EQ(dialogs_->Calls().size(), c.chosen >= -1 ? 0u : 1u);
   }
@@ -143,9 +143,9 @@ TEST_F(ShowWindowShowTest, ARefusedFirstLinkFileClosesTheWindowAndEndsTheShow) {
   ASSERT_TRUE(WaitFor([this] { return !ScreenUp(); }));
   ASSERT_EQ(dialogs_->Calls().size(), 1u);
   EXPECT_EQ(dialogs_->Calls()[0].title, "ファイルを開く");
-  EXPECT_EQ(core::Flags().ShowEndRequested, 0);
-  EXPECT_EQ(core::Flags().ShowStopped, 1);
-  EXPECT_EQ(core::Lists().LinkRunActive, 0);
+  EXPECT_FALSE(core::Flags().ShowEndRequested);
+  EXPECT_TRUE(core::Flags().ShowStopped);
+  EXPECT_FALSE(core::Lists().LinkRunActive);
   EXPECT_TRUE(core::mainWindow().isVisible());
 }
 
@@ -157,7 +157,7 @@ TEST_F(ShowWindowShowTest, AnEmptyListLeavesTheWindowUpAndBlack) {
   EXPECT_TRUE(ScreenUp());
   EXPECT_EQ(CentreOfP2(), qRgb(0, 0, 0));
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 0);
-  EXPECT_EQ(core::Flags().ShowRunning, 0);
+  EXPECT_FALSE(core::Flags().ShowRunning);
   EXPECT_FALSE(core::mainWindow().slideTimer.Enabled());
 }
 
@@ -194,8 +194,8 @@ TEST_F(ShowWindowShowTest, AFirstSlideThatEndsTheShowClosesTheWindow) {
   ASSERT_TRUE(WaitFor([this] { return !ScreenUp(); }));
   EXPECT_EQ(dialogs_->Calls().at(0).title, "画像ファイル読込エラー");
   // Ended although the options would let a closed window's show go on.
-  EXPECT_EQ(core::Flags().ShowStopped, 1);
-  EXPECT_EQ(core::Flags().ShowRunning, 0);
+  EXPECT_TRUE(core::Flags().ShowStopped);
+  EXPECT_FALSE(core::Flags().ShowRunning);
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 0);
   EXPECT_FALSE(core::mainWindow().slideTimer.Enabled());
 }
@@ -207,7 +207,7 @@ TEST_F(ShowWindowShowTest, AWindowClosedDuringTheFirstSlideIsNotBroughtBack) {
     core::Flags() = {};
     core::Lists().CurrentSlideIndex = 0;
     core::Settings().AlwaysFullScreen = core::YesNoOfNumber(alwaysFullScreenOff);
-    core::Settings().DisplayEffect = engine::kEffectFromTop;
+    core::Settings().DisplayEffect = core::Effect::FromTop;
     SetSlides(MakePictures(3));
     // STOP or the slide timer closes the window while the first picture comes in.
     int steps = 0;
@@ -215,25 +215,25 @@ TEST_F(ShowWindowShowTest, AWindowClosedDuringTheFirstSlideIsNotBroughtBack) {
       if (++steps == 3) Screen().Unload();
     });
     engine::ShowFullScreenWindow();
-    ASSERT_TRUE(WaitFor([&steps] { return steps >= 3 && core::Flags().SlideInProgress == 0; }));
+    ASSERT_TRUE(WaitFor([&steps] { return steps >= 3 && !core::Flags().SlideInProgress; }));
     // What the close leads to: the main window, with the show going on there or stopped.
     EXPECT_TRUE(WaitFor([alwaysFullScreenOff] {
       return core::mainWindow().isVisible() &&
              (alwaysFullScreenOff == 1 ? core::mainWindow().slideTimer.Enabled()
-                                       : core::Flags().ShowStopped == 1);
+                                       : core::Flags().ShowStopped);
     }));
     platform::ProcessPendingEvents();
     engine::SetEffectStepObserver({});
     EXPECT_EQ(steps, 3);                               // nothing drawn after the close
     EXPECT_EQ(engine::ShowWindowIfLoaded(), nullptr);  // not loaded anew
-    EXPECT_EQ(core::Flags().FullScreenShowActive, 0);
+    EXPECT_FALSE(core::Flags().FullScreenShowActive);
     if (alwaysFullScreenOff == 1) {
       // The show goes on in the main window.
-      EXPECT_EQ(core::Flags().ShowRunning, 1);
+      EXPECT_TRUE(core::Flags().ShowRunning);
       EXPECT_EQ(core::Lists().CurrentSlideIndex, 2);
       EXPECT_TRUE(core::mainWindow().slideTimer.Enabled());
     } else {
-      EXPECT_EQ(core::Flags().ShowStopped, 1);
+      EXPECT_TRUE(core::Flags().ShowStopped);
       EXPECT_EQ(core::Lists().CurrentSlideIndex, 0);
       EXPECT_FALSE(core::mainWindow().slideTimer.Enabled());
     }
@@ -250,18 +250,18 @@ TEST_F(ShowWindowShowTest, ClicksAndKeys) {
     std::function<void(ShowWindowShowTest&)> set;
     std::function<void(ShowWindowShowTest&)> act;
     bool closes;
-    short effectStop;
+    bool effectStop;
     bool controlBox;  // the control box is on screen afterwards
   };
   auto onP2 = [](ShowWindowShowTest& t) { Click(&t.Screen().showSurface); };
   auto escOnP2 = [](ShowWindowShowTest& t) { Key(&t.Screen().showSurface, Qt::Key_Escape); };
   const std::vector<Case> cases = {
       {"a click", [](auto&) {}, onP2, true, 1, false},
-      {"a click while a choice is pending", [](auto&) { core::Flags().WaitingForChoice = 1; }, onP2,
-       false, 1, true},
+      {"a click while a choice is pending", [](auto&) { core::Flags().WaitingForChoice = true; },
+       onP2, false, 1, true},
       {"a click with the Yes button up",
        [](ShowWindowShowTest& t) { t.Screen().yesButton.SetVisible(true); }, onP2, false, 1, true},
-      {"a click while locked", [](auto&) { core::Flags().OperationLocked = 1; }, onP2, false, 1,
+      {"a click while locked", [](auto&) { core::Flags().OperationLocked = true; }, onP2, false, 1,
        false},
       {"a click with the busy pointer", [](auto&) { platform::SetScreenMousePointer(13); }, onP2,
        false, 1, true},
@@ -274,13 +274,13 @@ TEST_F(ShowWindowShowTest, ClicksAndKeys) {
       {"Esc", [](auto&) {}, escOnP2, true, 1, false},
       {"another key", [](auto&) {},
        [](ShowWindowShowTest& t) { Key(&t.Screen().showSurface, Qt::Key_Space); }, false, 1, false},
-      {"Esc while locked", [](auto&) { core::Flags().OperationLocked = 1; }, escOnP2, false, 1,
+      {"Esc while locked", [](auto&) { core::Flags().OperationLocked = true; }, escOnP2, false, 1,
        false},
       {"Esc with the busy pointer", [](auto&) { platform::SetScreenMousePointer(13); }, escOnP2,
        false, 1, false},
       {"Esc on picButtons while locked",
        [](ShowWindowShowTest& t) {
-         core::Flags().OperationLocked = 1;
+         core::Flags().OperationLocked = true;
          t.Screen().cornerPicture.SetVisible(true);
        },
        [](ShowWindowShowTest& t) { Key(&t.Screen().cornerPicture, Qt::Key_Escape); }, false, 0,
@@ -299,12 +299,12 @@ TEST_F(ShowWindowShowTest, ClicksAndKeys) {
     Start();
     engine::controlBox().Hide();  // the box shows again only when the rule shows it
     c.set(*this);
-    core::Flags().EffectStop = 0;
+    core::Flags().EffectStop = false;
     c.act(*this);
     EXPECT_EQ(!ScreenUp(), c.closes);
     EXPECT_EQ(core::Flags().EffectStop, c.effectStop);
     EXPECT_EQ(engine::controlBox().isVisible(), c.controlBox);
-    if (c.closes) EXPECT_EQ(core::Flags().ShowScreenClosed, 1);
+    if (c.closes) EXPECT_TRUE(core::Flags().ShowScreenClosed);
   }
   listeditor::slideListWindow().clickGuardTimer.SetEnabled(false);
   platform::SetScreenMousePointer(0);
@@ -314,7 +314,7 @@ TEST_F(ShowWindowShowTest, AKeyOrClickEndsARunningEffectAtOnce) {
   // A wide picture wiped in from the top at the normal pace: about two seconds. The slide
   // player shows the busy pointer meanwhile.
   core::ShowSettings& s = core::Settings();
-  s.DisplayEffect = engine::kEffectFromTop;
+  s.DisplayEffect = core::Effect::FromTop;
   s.DisplayEffectSpeed = -30;
   s.ControlBox = false;
   // The effect's clock moves only by its pauses, so no step is ever late and each pause
@@ -362,18 +362,18 @@ TEST_F(ShowWindowShowTest, AKeyOrClickEndsARunningEffectAtOnce) {
         }
       }
     });
-    Start([] { return core::Flags().ShowRunning == 1 && core::Flags().SlideInProgress == 0; });
+    Start([] { return core::Flags().ShowRunning && !core::Flags().SlideInProgress; });
     engine::SetEffectStepObserver({});
     EXPECT_GE(steps, 20);
     EXPECT_LE(stepsAfterInput, 2);  // ended at its next test
-    EXPECT_EQ(core::Flags().EffectStop, 0);
+    EXPECT_FALSE(core::Flags().EffectStop);
     // The whole picture is shown; the slide player's busy pointer kept the click from
     // closing the window, and the show goes on full screen.
     const QImage& p2 = Screen().showSurface.Image();
     EXPECT_EQ(p2.pixel(p2.width() / 2, p2.height() - 2), qRgb(10, 200, 30));
     EXPECT_EQ(p2.pixel(2, 2), qRgb(10, 200, 30));
     EXPECT_TRUE(ScreenUp());
-    EXPECT_EQ(core::Flags().ShowRunning, 1);
+    EXPECT_TRUE(core::Flags().ShowRunning);
   }
   engine::SetEffectPacing(engine::EffectPacing::Default());  // its clock goes with this scope
 }
@@ -403,13 +403,13 @@ TEST_F(ShowWindowShowTest, UnloadEndsTheShowOrLetsItGoOn) {
   const std::vector<Case> cases = {
       {"a show of the main window, always-full-screen off", [] {}, false, "MainWindow"},
       {"always full screen", [] { core::Settings().AlwaysFullScreen = true; }, true, "MainWindow"},
-      {"started from the slide list editor", [] { core::Flags().StartedFromListEditor = 1; }, true,
-       "SlideListWindow"},
-      {"a link run", [] { core::Lists().LinkRunActive = 1; }, true, "MainWindow"},
-      {"one file of the link list", [] { core::Lists().LinkSingleFileRun = 1; }, true,
+      {"started from the slide list editor", [] { core::Flags().StartedFromListEditor = true; },
+       true, "SlideListWindow"},
+      {"a link run", [] { core::Lists().LinkRunActive = true; }, true, "MainWindow"},
+      {"one file of the link list", [] { core::Lists().LinkSingleFileRun = true; }, true,
        "LinkListEditor"},
-      {"the control box's stop", [] { core::Flags().UnloadEndsShow = 1; }, true, "MainWindow"},
-      {"the first slide ended the show", [] { engine::showWindow().EndShowOnClose = 1; }, true,
+      {"the control box's stop", [] { core::Flags().UnloadEndsShow = true; }, true, "MainWindow"},
+      {"the first slide ended the show", [] { engine::showWindow().EndShowOnClose = true; }, true,
        "MainWindow"},
   };
   SetSlides(MakePictures(3));
@@ -418,8 +418,8 @@ TEST_F(ShowWindowShowTest, UnloadEndsTheShowOrLetsItGoOn) {
     CloseShowWindows();
     core::Flags() = {};
     core::Lists().CurrentSlideIndex = 0;
-    core::Lists().LinkRunActive = 0;
-    core::Lists().LinkSingleFileRun = 0;
+    core::Lists().LinkRunActive = false;
+    core::Lists().LinkSingleFileRun = false;
     core::Settings().AlwaysFullScreen = false;
     listeditor::slideListWindow().Hide();
     schedule::linkListEditor().Hide();
@@ -432,18 +432,18 @@ TEST_F(ShowWindowShowTest, UnloadEndsTheShowOrLetsItGoOn) {
     QPointer<engine::ShowWindow> screen(&Screen());
     screen->Unload();
 
-    EXPECT_EQ(core::Flags().FullScreenShowActive, 0);
-    EXPECT_EQ(core::Flags().ShowScreenClosed, 1);
+    EXPECT_FALSE(core::Flags().FullScreenShowActive);
+    EXPECT_TRUE(core::Flags().ShowScreenClosed);
     EXPECT_FALSE(engine::controlBox().isVisible());
     EXPECT_FALSE(screen->picButtons(5).Visible());
     EXPECT_FALSE(screen->yesButton.Visible());
     EXPECT_EQ(core::Buttons().PicButtonsShown[5], 0);
     core::MainWindow& mainWin = core::mainWindow();
     if (c.ends) {
-      EXPECT_EQ(core::Flags().ShowStopped, 1);
-      EXPECT_EQ(core::Flags().ShowRunning, 0);
+      EXPECT_TRUE(core::Flags().ShowStopped);
+      EXPECT_FALSE(core::Flags().ShowRunning);
       EXPECT_EQ(core::Lists().CurrentSlideIndex, 0);
-      EXPECT_EQ(core::Lists().LinkRunActive, 0);
+      EXPECT_FALSE(core::Lists().LinkRunActive);
       EXPECT_EQ(core::Lists().LinkPosition, 0);
       EXPECT_FALSE(mainWin.slideTimer.Enabled());
       EXPECT_TRUE(mainWin.previewBox.Picture().isNull());
@@ -458,7 +458,7 @@ TEST_F(ShowWindowShowTest, UnloadEndsTheShowOrLetsItGoOn) {
     } else {
       // The show goes on in the main window, with the last picture fitted into the
       // preview box.
-      EXPECT_EQ(core::Flags().ShowRunning, 1);
+      EXPECT_TRUE(core::Flags().ShowRunning);
       EXPECT_EQ(core::Lists().CurrentSlideIndex, 2);
       EXPECT_TRUE(mainWin.slideTimer.Enabled());
       EXPECT_TRUE(mainWin.stopButton.Enabled());
@@ -487,7 +487,7 @@ TEST_F(ShowWindowShowTest, NoRefitWithoutSizeAdjustment) {
   Start();
   core::mainWindow().previewBox.ClearPicture();
   Screen().Unload();
-  EXPECT_EQ(core::Flags().ShowRunning, 1);
+  EXPECT_TRUE(core::Flags().ShowRunning);
   EXPECT_TRUE(core::mainWindow().previewBox.Picture().isNull());
 }
 

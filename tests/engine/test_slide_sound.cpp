@@ -56,7 +56,7 @@ class SlideSound : public SoundTest {
     sound::StopShowMedia();
     sound::PlayCdTrack();
     if (core::Settings().SoundMode != core::ShowSound::CommonSound) sound::StartBackgroundSound();
-    core::Sound().SoundStartedAtShowStart = 1;
+    core::Sound().SoundStartedAtShowStart = true;
   }
   // A picture slide's sound steps, as the slide player takes them.
   void PictureSlide() {
@@ -104,9 +104,9 @@ TEST_P(WhatPlays, AtTheShowStartAndAtAPicture) {
   core::ShowSettings& s = core::Settings();
   s.SoundMode = core::SoundModeOfNumber(c.mode);
   s.CdWithLinkedWav = true;
-  s.MidiWithLinkedWav = 1;
-  s.Mp3WithLinkedWav = 1;
-  s.SoundListWithLinkedWav = 1;
+  s.MidiWithLinkedWav = true;
+  s.Mp3WithLinkedWav = true;
+  s.SoundListWithLinkedWav = true;
   QDir().mkpath(core::Paths().AppFolder);
   soundtest::WriteToneWav(core::Paths().AppFolder + QStringLiteral("tavu.wav"), 2000);
   s.RepeatWavFile = Wav("repeat.wav", 2000);
@@ -151,11 +151,11 @@ TEST_F(SlideSound, TheOneFileModesStartAgainAtThePictureAfterTheFileEnded) {
       WaitFor([] { return BackgroundPlayer().PlayState() == platform::kPlayStateStopped; }));
 
   // Paused: nothing starts.
-  core::Sound().SoundPaused = 1;
+  core::Sound().SoundPaused = true;
   engine::RestartLoopingSound();
   EXPECT_EQ(BackgroundPlayer().PlayState(), platform::kPlayStateStopped);
 
-  core::Sound().SoundPaused = 0;
+  core::Sound().SoundPaused = false;
   engine::RestartLoopingSound();
   EXPECT_EQ(BackgroundPlayer().PlayState(), platform::kPlayStatePlaying);
   EXPECT_EQ(BackgroundPlayer().URL(), File("repeat.wav"));
@@ -169,7 +169,7 @@ TEST_F(SlideSound, TheNextSlideWaitsForTheLinkedWavToEnd) {
   ASSERT_EQ(BackgroundPlayer().URL(), File("pic1.wav"));
 
   // The first slide after a show start does not wait: back with the WAV still playing.
-  core::Sound().SoundStartedAtShowStart = 1;
+  core::Sound().SoundStartedAtShowStart = true;
   {
     StateLog log(BackgroundPlayer());
     EXPECT_FALSE(engine::WaitForLinkedSound());
@@ -178,7 +178,7 @@ TEST_F(SlideSound, TheNextSlideWaitsForTheLinkedWavToEnd) {
   }
 
   // Otherwise the wait ends once the WAV has ended.
-  core::Sound().SoundStartedAtShowStart = 0;
+  core::Sound().SoundStartedAtShowStart = false;
   StateLog log(BackgroundPlayer());
   EXPECT_FALSE(engine::WaitForLinkedSound());
   EXPECT_TRUE(log.Saw(platform::kPlayStateMediaEnded));
@@ -290,7 +290,7 @@ TEST_F(SlideSound, ThePlayersBearAThousandStartsStopsAndNewFilesAtRandomMoments)
         (pick(2) ? BackgroundPlayer() : LinkedSoundPlayer()).Play();
         break;
     }
-    snd.MediaPlaying = 1;
+    snd.MediaPlaying = true;
     const int pause = pick(21);
     if (pick(2)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(pause));
@@ -345,22 +345,22 @@ TEST_F(SlideSound, TheSoundListFadesOutBeforeAMovieAndGoesOnAtTheNextPicture) {
   EXPECT_TRUE(std::is_sorted(volumes.rbegin(), volumes.rend()));
   EXPECT_GE(std::set<int>(volumes.begin(), volumes.end()).size(), 3u);
   EXPECT_LE(volumes.back(), 2);
-  EXPECT_EQ(core::Sound().MediaPlaying, 0);
+  EXPECT_FALSE(core::Sound().MediaPlaying);
   EXPECT_EQ(BackgroundPlayer().PlayState(), platform::kPlayStateUndefined);
 
   engine::StartMovieSounds();
-  EXPECT_EQ(core::Sound().MovieSoundRestartPending, 1);
+  EXPECT_TRUE(core::Sound().MovieSoundRestartPending);
 
   Slide(3, QStringLiteral("pic3.jpg"));
   PictureSlide();
   EXPECT_EQ(BackgroundPlayer().URL(), File("list2.wav"));
-  EXPECT_EQ(core::Sound().MovieSoundRestartPending, 0);
-  EXPECT_EQ(core::Sound().SoundListRestartPending, 0);
+  EXPECT_FALSE(core::Sound().MovieSoundRestartPending);
+  EXPECT_FALSE(core::Sound().SoundListRestartPending);
 }
 
 TEST_F(SlideSound, WithItsLinkedWavTheListAlsoGoesOnAfterAMovie) {
   core::Settings().SoundMode = core::ShowSound::SoundList;
-  core::Settings().SoundListWithLinkedWav = 1;
+  core::Settings().SoundListWithLinkedWav = true;
   core::Sound().VolumeAttenuation = 940;
   SetList({Wav("list1.wav", 3000), Wav("list2.wav", 3000)});
   Slide(1, QStringLiteral("pic1.jpg"));
@@ -379,7 +379,7 @@ TEST_F(SlideSound, WithItsLinkedWavTheListAlsoGoesOnAfterAMovie) {
   PictureSlide();
   EXPECT_EQ(BackgroundPlayer().URL(), File("list2.wav"));
   EXPECT_EQ(LinkedSoundPlayer().URL(), File("pic3.wav"));
-  EXPECT_EQ(core::Sound().SoundListRestartPending, 0);
+  EXPECT_FALSE(core::Sound().SoundListRestartPending);
 }
 
 TEST_F(SlideSound, StopDuringTheFadeEndsThePass) {
@@ -387,10 +387,10 @@ TEST_F(SlideSound, StopDuringTheFadeEndsThePass) {
   SetList({Wav("list1.wav", 4000)});
   ShowStart();
   ASSERT_TRUE(WaitFor([] { return BackgroundPlayer().PlaybackBegun(); }));
-  QTimer::singleShot(250, [] { core::Flags().ShowStopped = 1; });
+  QTimer::singleShot(250, [] { core::Flags().ShowStopped = true; });
   EXPECT_TRUE(engine::FadeOutBeforeSlide(true));
-  EXPECT_EQ(core::Sound().MediaPlaying, 1);  // the stopping operation stops it
-  EXPECT_EQ(core::Sound().SoundListRestartPending, 0);
+  EXPECT_TRUE(core::Sound().MediaPlaying);  // the stopping operation stops it
+  EXPECT_FALSE(core::Sound().SoundListRestartPending);
 }
 
 TEST_F(SlideSound, InMode9OnlyAPictureWithItsOwnMp3FadesThePreviousOne) {
@@ -407,7 +407,7 @@ TEST_F(SlideSound, InMode9OnlyAPictureWithItsOwnMp3FadesThePreviousOne) {
   Slide(2, QStringLiteral("pic2.jpg"));
   core::Sound().SlideMusicFile = engine::CurrentSlideStem() + QStringLiteral("mp3");
   EXPECT_FALSE(engine::FadeOutBeforeSlide(false));
-  EXPECT_EQ(core::Sound().MediaPlaying, 1);
+  EXPECT_TRUE(core::Sound().MediaPlaying);
   engine::StartPictureSounds();
   EXPECT_EQ(BackgroundPlayer().URL(), File("pic1.mp3"));
 
@@ -416,7 +416,7 @@ TEST_F(SlideSound, InMode9OnlyAPictureWithItsOwnMp3FadesThePreviousOne) {
   Mp3("pic3.mp3");
   core::Sound().SlideMusicFile = engine::CurrentSlideStem() + QStringLiteral("mp3");
   EXPECT_FALSE(engine::FadeOutBeforeSlide(false));
-  EXPECT_EQ(core::Sound().MediaPlaying, 0);
+  EXPECT_FALSE(core::Sound().MediaPlaying);
   engine::StartPictureSounds();
   EXPECT_EQ(BackgroundPlayer().URL(), File("pic3.mp3"));
 }
@@ -443,7 +443,7 @@ TEST_F(SlideSound, AMovieSlideGetsItsOwnSounds) {
         << c.mode;
     if (*c.linkedSoundPlayer)
       EXPECT_EQ(LinkedSoundPlayer().PlayState(), platform::kPlayStatePlaying) << c.mode;
-    EXPECT_EQ(core::Sound().KeepSecondPlayerRunning, 0);
+    EXPECT_FALSE(core::Sound().KeepSecondPlayerRunning);
   }
 }
 
@@ -491,7 +491,7 @@ TEST_F(SlideSound, TheDefaultSoundReplacesAMissingPictureWavOnlyWhenItIsAFile) {
 TEST_F(SlideSound, TheCdIsStartedAgainWhenItHasNotMovedSinceThePreviousPicture) {
   core::Settings().SoundMode = core::ShowSound::Cd;
   core::Settings().CdWithLinkedWav = false;
-  core::Settings().CdTrackOrder = 2;
+  core::Settings().CdTrackOrder = core::CdOrder::Programme;
   core::Lists().CdProgram[1] = QStringLiteral("3");
   core::Lists().CdProgram[2] = QStringLiteral("5");
   core::Lists().CdProgramCount = 2;
@@ -508,10 +508,10 @@ TEST_F(SlideSound, TheCdIsStartedAgainWhenItHasNotMovedSinceThePreviousPicture) 
   EXPECT_EQ(drive_.Plays().back(), (platform::CdPlay{5, 6}));
 
   // Paused, or stepping by hand: the drive is left alone.
-  core::Sound().CdPaused = 1;
+  core::Sound().CdPaused = true;
   engine::SuperviseCd();
   engine::SuperviseCd();
-  core::Sound().CdPaused = 0;
+  core::Sound().CdPaused = false;
   soundtest::Main().startButton.SetEnabled(true);
   engine::SuperviseCd();
   engine::SuperviseCd();
@@ -527,8 +527,8 @@ TEST_F(SlideSound, PauseAndStopSilenceEverything) {
     // A running show in the one-WAV mode, a picture's WAV beside it, an effect sound and
     // a movie window.
     platform::SetScreenMousePointer(0);
-    core::Flags().ShowRunning = 1;
-    core::Flags().ShowStopped = 0;
+    core::Flags().ShowRunning = true;
+    core::Flags().ShowStopped = false;
     core::Lists().SlideEndIndex = 4;
     Slide(2, QStringLiteral("pic2.jpg"));
     core::Settings().SoundMode = core::ShowSound::RepeatWav;
@@ -547,7 +547,7 @@ TEST_F(SlideSound, PauseAndStopSilenceEverything) {
     EXPECT_NE(LinkedSoundPlayer().PlayState(), platform::kPlayStatePlaying) << c.what;
     EXPECT_FALSE(platform::EffectSoundPlaying()) << c.what;
     EXPECT_EQ(engine::MovieWindowIfLoaded(), nullptr) << c.what;
-    EXPECT_EQ(core::Sound().MediaPlaying, 0) << c.what;
+    EXPECT_FALSE(core::Sound().MediaPlaying) << c.what;
     // Nothing starts again at a picture until the show is started again.
     engine::RestartLoopingSound();
     EXPECT_NE(BackgroundPlayer().PlayState(), platform::kPlayStatePlaying) << c.what;
@@ -560,28 +560,28 @@ TEST_F(SlideSound, PauseStopsTheCdAndTheNextStartResumesItsTrack) {
   core::Settings().CdWithLinkedWav = false;
   core::Settings().CdStartTrack = QStringLiteral("3");
   core::Settings().CdTrackRepeat = false;
-  core::Flags().ShowRunning = 1;
+  core::Flags().ShowRunning = true;
   core::Lists().SlideEndIndex = 4;
   Slide(2, QStringLiteral("pic2.jpg"));
   ShowStart();
   drive_.Advance(200);  // into track 4
   engine::onPauseClicked();
   EXPECT_EQ(drive_.Mode(), QStringLiteral("stopped"));
-  EXPECT_EQ(core::Sound().CdPaused, 1);
+  EXPECT_TRUE(core::Sound().CdPaused);
   sound::PlayCdTrack();
   EXPECT_EQ(drive_.Plays().back(), (platform::CdPlay{4, 0}));
 
   engine::onStopClicked();
   EXPECT_EQ(drive_.Mode(), QStringLiteral("stopped"));
   EXPECT_FALSE(drive_.IsOpen());
-  EXPECT_EQ(core::Sound().CdPlaying, 0);
+  EXPECT_FALSE(core::Sound().CdPlaying);
 }
 
 TEST(LinkedFileStem, IsThePathLessItsExtensionOrTheLinkedFilesFolder) {
   core::ResetAllState();
   EXPECT_EQ(engine::LinkedFileStem(QStringLiteral("/p/a.jpg")), QStringLiteral("/p/a."));
   EXPECT_EQ(engine::LinkedFileStem(QStringLiteral("/p/b.jpeg")), QStringLiteral("/p/b.j"));
-  core::Paths().LinkedFilesInFolder = 1;
+  core::Paths().LinkedFilesInFolder = true;
   core::Paths().LinkedFilesFolder = QStringLiteral("/links");
   EXPECT_EQ(engine::LinkedFileStem(QStringLiteral("/p/a.jpg")), QStringLiteral("/links/a."));
   core::ResetAllState();

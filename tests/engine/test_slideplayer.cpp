@@ -79,12 +79,12 @@ TEST_F(SlidePlayerTest, ScheduleDecidesWhetherTheSlideIsShown) {
   for (const ScheduleCase& c : cases) {
     SetSlides({picture}, {c.record});
     core::mainWindow().previewBox.ClearPicture();
-    core::Flags().SlideSkipped = 0;
+    core::Flags().SlideSkipped = false;
     Pass(1);
     EXPECT_EQ(PreviewSlide() == 1, c.shown) << c.name;
-    EXPECT_EQ(core::Flags().SlideSkipped, c.shown ? 0 : 1) << c.name;
+    EXPECT_EQ(core::Flags().SlideSkipped, !c.shown) << c.name;
     EXPECT_EQ(Interval(), c.shown ? 3000 : 1) << c.name;
-    EXPECT_EQ(core::Flags().SlideInProgress, 0) << c.name;
+    EXPECT_FALSE(core::Flags().SlideInProgress) << c.name;
     EXPECT_EQ(core::Lists().CurrentSlideIndex, 1) << c.name;
   }
 }
@@ -93,7 +93,7 @@ TEST_F(SlidePlayerTest, OneSecondPastTheEndIsSkipped) {
   SetSlides(MakeSlides(1), {Rec("", "", "2024/05/10", "12:00")});
   platform::SetTestNow(QDateTime(QDate(2024, 5, 10), QTime(12, 0, 1)));
   Pass(1);
-  EXPECT_EQ(core::Flags().SlideSkipped, 1);
+  EXPECT_TRUE(core::Flags().SlideSkipped);
 }
 
 TEST_F(SlidePlayerTest, APassKeepsTheMomentOfItsFirstSlide) {
@@ -102,12 +102,12 @@ TEST_F(SlidePlayerTest, APassKeepsTheMomentOfItsFirstSlide) {
   Pass(1);
   platform::SetTestNow(QDateTime(QDate(2024, 5, 10), QTime(13, 0)));
   Pass(2);
-  EXPECT_EQ(core::Flags().SlideSkipped, 1);
+  EXPECT_TRUE(core::Flags().SlideSkipped);
   // Back at slide 1 the date and time are taken anew.
-  core::Flags().SlideSkipped = 0;
+  core::Flags().SlideSkipped = false;
   Pass(1);
   Pass(2);
-  EXPECT_EQ(core::Flags().SlideSkipped, 0);
+  EXPECT_FALSE(core::Flags().SlideSkipped);
   EXPECT_EQ(PreviewSlide(), 2);
 }
 
@@ -135,15 +135,15 @@ TEST_F(SlidePlayerTest, RandomPassTestsTheScheduleOfTheSlideItTakes) {
   Pass(1);
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 3);
   EXPECT_EQ(PreviewSlide(), 3);
-  EXPECT_EQ(core::Flags().SlideSkipped, 0);
+  EXPECT_FALSE(core::Flags().SlideSkipped);
 
   core::mainWindow().previewBox.ClearPicture();
   platform::ScriptRandom({0.5});
   Pass(3);
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 2);
-  EXPECT_EQ(core::Flags().SlideSkipped, 1);
+  EXPECT_TRUE(core::Flags().SlideSkipped);
   EXPECT_EQ(Interval(), 1);
-  EXPECT_EQ(core::Flags().SlideInProgress, 0);
+  EXPECT_FALSE(core::Flags().SlideInProgress);
   EXPECT_EQ(PreviewSlide(), 0);
 }
 
@@ -155,7 +155,7 @@ TEST_F(SlidePlayerTest, NoRandomChoiceWhileSteppingByHandOrInALinkRun) {
   core::Lists().CurrentSlideIndex = 2;
   engine::ShowCurrentSlide();
   EXPECT_EQ(PreviewSlide(), 2);
-  core::Lists().LinkRunActive = 1;
+  core::Lists().LinkRunActive = true;
   Pass(3);
   EXPECT_EQ(PreviewSlide(), 3);
   platform::ScriptRandom({});
@@ -172,8 +172,8 @@ TEST_F(SlidePlayerTest, MissingMovieEndsTheShowWithItsMessage) {
             movie + QStringLiteral(" 動画ファイルが再生できません。ファイルを確認してください。"));
   EXPECT_EQ(dialogs_->Calls()[0].title, QStringLiteral("動画ファイル再生エラー"));
   EXPECT_EQ(dialogs_->Calls()[0].icon, platform::kIconExclamation);
-  EXPECT_EQ(core::Flags().ShowEndRequested, 1);
-  EXPECT_EQ(core::Flags().SlideInProgress, 0);
+  EXPECT_TRUE(core::Flags().ShowEndRequested);
+  EXPECT_FALSE(core::Flags().SlideInProgress);
 }
 
 TEST_F(SlidePlayerTest, AMoviePlaysInTheMovieWindowAndTheNextSlideFollowsAfter100Ms) {
@@ -182,12 +182,12 @@ TEST_F(SlidePlayerTest, AMoviePlaysInTheMovieWindowAndTheNextSlideFollowsAfter10
   SetSlides({clip});
   Pass(1);
   EXPECT_TRUE(Messages().isEmpty());
-  EXPECT_EQ(core::Flags().MovieAborted, 0);
-  EXPECT_EQ(core::Flags().ShowEndRequested, 0);
-  EXPECT_EQ(core::Flags().SkipEraseEffect, 1);
+  EXPECT_FALSE(core::Flags().MovieAborted);
+  EXPECT_FALSE(core::Flags().ShowEndRequested);
+  EXPECT_TRUE(core::Flags().SkipEraseEffect);
   EXPECT_EQ(Interval(), 100);
   EXPECT_EQ(core::Paths().CurrentSlideFileName, QStringLiteral("clip.mp4"));
-  EXPECT_EQ(core::Flags().SlideInProgress, 0);
+  EXPECT_FALSE(core::Flags().SlideInProgress);
 }
 
 TEST_F(SlidePlayerTest, AMovieThatCannotBePlayedEndsTheShowInTheMainWindow) {
@@ -195,9 +195,9 @@ TEST_F(SlidePlayerTest, AMovieThatCannotBePlayedEndsTheShowInTheMainWindow) {
   Pass(1);
   ASSERT_EQ(Messages().size(), 1);
   EXPECT_EQ(dialogs_->Calls()[0].title, QStringLiteral("動画再生エラー"));
-  EXPECT_EQ(core::Flags().MovieAborted, 1);
-  EXPECT_EQ(core::Flags().ShowEndRequested, 1);
-  EXPECT_EQ(core::Flags().UnloadEndsShow, 1);
+  EXPECT_TRUE(core::Flags().MovieAborted);
+  EXPECT_TRUE(core::Flags().ShowEndRequested);
+  EXPECT_TRUE(core::Flags().UnloadEndsShow);
   EXPECT_EQ(Interval(), 100);
 }
 
@@ -239,8 +239,8 @@ TEST_F(ReadErrorTest, AnsweringYesRemovesTheEntryAndGoesOnAtOnce) {
   EXPECT_EQ(listeditor::slideListWindow().scheduleList.ListCount(), 2);
   EXPECT_EQ(listeditor::slideListWindow().countLabel.Caption(), QStringLiteral("2"));
   EXPECT_EQ(Interval(), 10);
-  EXPECT_EQ(core::Flags().ShowEndRequested, 0);
-  EXPECT_EQ(core::Flags().SlideInProgress, 0);
+  EXPECT_FALSE(core::Flags().ShowEndRequested);
+  EXPECT_FALSE(core::Flags().SlideInProgress);
   EXPECT_TRUE(PreviewPicture().isNull());
 }
 
@@ -248,14 +248,14 @@ TEST_F(ReadErrorTest, AnsweringNoEndsTheShowAndKeepsTheList) {
   SetSlides({good_[0], bad_});
   dialogs_->Answer(platform::kAnswerNo);
   Pass(2);
-  EXPECT_EQ(core::Flags().ShowEndRequested, 1);
+  EXPECT_TRUE(core::Flags().ShowEndRequested);
   EXPECT_EQ(core::Lists().SlideEndIndex, 3);
   EXPECT_EQ(listeditor::slideListWindow().slideList.ListCount(), 2);
   EXPECT_EQ(Interval(), 3000);
 }
 
 TEST_F(ReadErrorTest, AutomaticRemovalAsksNothing) {
-  core::Settings().ErrorEntryAutoRemove = 1;
+  core::Settings().ErrorEntryAutoRemove = true;
   const QString missing = dir_.filePath(QStringLiteral("missing.png"));
   SetSlides({bad_, missing, good_[0]});
   Pass(1);
@@ -269,7 +269,7 @@ TEST_F(ReadErrorTest, AutomaticRemovalAsksNothing) {
 }
 
 TEST_F(ReadErrorTest, RemovingTheOnlySlideEndsTheShow) {
-  core::Settings().ErrorEntryAutoRemove = 1;
+  core::Settings().ErrorEntryAutoRemove = true;
   SetSlides({bad_});
   core::MainWindow& mainWin = core::mainWindow();
   for (auto* b : {&mainWin.pauseButton, &mainWin.stopButton, &mainWin.fullScreenButton})
@@ -281,7 +281,7 @@ TEST_F(ReadErrorTest, RemovingTheOnlySlideEndsTheShow) {
   for (auto* b :
        {&mainWin.startButton, &mainWin.pauseButton, &mainWin.stopButton, &mainWin.fullScreenButton})
     EXPECT_FALSE(b->Enabled());
-  EXPECT_EQ(core::Flags().ShowEndRequested, 1);
+  EXPECT_TRUE(core::Flags().ShowEndRequested);
   EXPECT_EQ(core::Lists().SlideEndIndex, 1);
 }
 
@@ -291,7 +291,7 @@ TEST_F(ReadErrorTest, MinimisedMainWindowPassesTheSlideOverSilently) {
   Pass(1);
   EXPECT_TRUE(Messages().isEmpty());
   EXPECT_EQ(core::Lists().SlideEndIndex, 3);
-  EXPECT_EQ(core::Flags().ShowEndRequested, 0);
+  EXPECT_FALSE(core::Flags().ShowEndRequested);
   EXPECT_EQ(Interval(), 3000);
 }
 
@@ -299,7 +299,7 @@ TEST_F(ReadErrorTest, AFailureOutsideThePictureDoesNotBlameIt) {
   // An overlay filter that fails on the picture still on the screen (the imaging control
   // holds none) leaves the new picture to be shown.
   engine::SelectPictureDC(PlainPicture(20, 20, Qt::red));
-  core::Flags().ShowScreenHasPicture = 1;
+  core::Flags().ShowScreenHasPicture = true;
   core::Settings().OverlayMode = core::Overlay::TwoLevel;
   core::workWindow().imaging.ReleaseImage();
   SetSlides(good_);
@@ -332,48 +332,48 @@ TEST_F(ReadErrorTest, APassNeverRunsInsideAnother) {
 
 TEST_F(SlidePlayerTest, APassInTheMainWindowClearsTheClosedShowWindowsFlag) {
   SetSlides(MakeSlides(1));
-  core::Flags().ShowScreenClosed = 1;
+  core::Flags().ShowScreenClosed = true;
   Pass(1);
-  EXPECT_EQ(core::Flags().ShowScreenClosed, 0);
+  EXPECT_FALSE(core::Flags().ShowScreenClosed);
   EXPECT_EQ(PreviewSlide(), 1);
 }
 
 TEST_F(SlidePlayerTest, StoppedShowShowsNothing) {
   SetSlides(MakeSlides(1));
-  core::Flags().ShowStopped = 1;
+  core::Flags().ShowStopped = true;
   Pass(1);
   EXPECT_EQ(PreviewSlide(), 0);
-  EXPECT_EQ(core::Flags().SlideInProgress, 0);
+  EXPECT_FALSE(core::Flags().SlideInProgress);
   EXPECT_EQ(core::Lists().LastShownSlideIndex, 1);
 }
 
 TEST_F(SlidePlayerTest, AOnePassTickerThatNoLongerMovesIsNotWaitedFor) {
   SetSlides(MakeSlides(1));
-  core::Flags().TickerOnceRunning = 1;  // its window closed: no ticker timer runs
+  core::Flags().TickerOnceRunning = true;  // its window closed: no ticker timer runs
   Pass(1);
-  EXPECT_EQ(core::Flags().TickerOnceRunning, 0);
+  EXPECT_FALSE(core::Flags().TickerOnceRunning);
   EXPECT_EQ(PreviewSlide(), 1);
 }
 
 TEST_F(SlidePlayerTest, TheTickerWaitGivesTheSlideUpWhenStartIsEnabledAgain) {
   SetSlides(MakeSlides(1));
   core::MainWindow& mainWin = core::mainWindow();
-  core::Flags().TickerOnceRunning = 1;
+  core::Flags().TickerOnceRunning = true;
   mainWin.tickerTimer.SetInterval(500);
   mainWin.tickerTimer.SetEnabled(true);
   QTimer::singleShot(30, &mainWin, [&mainWin] { mainWin.startButton.SetEnabled(true); });  // PAUSE
   Pass(1);
   EXPECT_EQ(PreviewSlide(), 0);
-  EXPECT_EQ(core::Flags().TickerOnceRunning, 0);
+  EXPECT_FALSE(core::Flags().TickerOnceRunning);
   EXPECT_FALSE(mainWin.tickerTimer.Enabled());
-  EXPECT_EQ(core::Flags().SlideInProgress, 0);
+  EXPECT_FALSE(core::Flags().SlideInProgress);
 }
 
 TEST_F(SlidePlayerTest, EmptyPathEndsThePassQuietly) {
   SetSlides(MakeSlides(1));
   Pass(5);
   EXPECT_TRUE(Messages().isEmpty());
-  EXPECT_EQ(core::Flags().SlideInProgress, 0);
+  EXPECT_FALSE(core::Flags().SlideInProgress);
   EXPECT_EQ(PreviewSlide(), 0);
 }
 
@@ -384,11 +384,11 @@ TEST_F(SlidePlayerTest, FullScreenPassPutsThePictureCentredOnTheShowSurface) {
   const int monW = monitor.Width / platform::TwipsPerPixelX;
   const int monH = monitor.Height / platform::TwipsPerPixelY;
   SetSlides({Save(QStringLiteral("wide.png"), PlainPicture(monW * 2, monH, SlideColour(4)))});
-  core::Flags().FullScreenShowActive = 1;
+  core::Flags().FullScreenShowActive = true;
   engine::ShowWindow& screen = engine::showWindow();
   Pass(1);
-  EXPECT_EQ(core::Flags().ShowScreenHasPicture, 1);
-  EXPECT_EQ(core::Surfaces().PictureMemDCInUse, 1);
+  EXPECT_TRUE(core::Flags().ShowScreenHasPicture);
+  EXPECT_TRUE(core::Surfaces().PictureMemDCInUse);
   // Fitted to the monitor's width, half its height, in the middle.
   const QImage& p2 = screen.showSurface.Image();
   EXPECT_TRUE(Near(p2.pixelColor(monW / 2, monH / 2), SlideColour(4), 12));

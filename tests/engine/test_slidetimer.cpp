@@ -23,7 +23,7 @@ class SlideTimerTest : public MainWindowShowTest {
   QString SaveAndOpen(const QString& name, const QStringList& paths) {
     SetSlides(paths);
     QString path = dir_.filePath(name);
-    core::Paths().DistributionSave = 0;
+    core::Paths().DistributionSave = false;
     core::SaveSlideshowFile(path);
     core::Paths().OpenedFileFolder = dir_.path() + QLatin1Char('/');
     core::LoadSlideshowFile(path);
@@ -32,9 +32,9 @@ class SlideTimerTest : public MainWindowShowTest {
 
   static void ExpectStopped(const char* where) {
     const core::MainWindow& f = F();
-    EXPECT_EQ(core::Flags().ShowStopped, 1) << where;
-    EXPECT_EQ(core::Flags().ShowRunning, 0) << where;
-    EXPECT_EQ(core::Flags().PlayStarted, 0) << where;
+    EXPECT_TRUE(core::Flags().ShowStopped) << where;
+    EXPECT_FALSE(core::Flags().ShowRunning) << where;
+    EXPECT_FALSE(core::Flags().PlayStarted) << where;
     EXPECT_EQ(Index(), 0) << where;
     EXPECT_FALSE(f.slideTimer.Enabled()) << where;
     EXPECT_TRUE(f.startButton.Enabled()) << where;
@@ -76,7 +76,7 @@ TEST_F(SlideTimerTest, WithRepeatTheListStartsAgainInTheSameTick) {
   EXPECT_EQ(PreviewSlide(), 1);
   EXPECT_EQ(Index(), 2);
   EXPECT_TRUE(F().slideTimer.Enabled());
-  EXPECT_EQ(core::Flags().ShowRunning, 1);
+  EXPECT_TRUE(core::Flags().ShowRunning);
 }
 
 TEST_F(SlideTimerTest, AListOfOneSlideEndsAtTheFirstTick) {
@@ -102,32 +102,32 @@ TEST_F(SlideTimerTest, ASkippedSlideFollowsAfterOneMillisecondForOneTickOnly) {
 TEST_F(SlideTimerTest, AForcedListEndFinishesTheListInItsMiddle) {
   SetSlides(MakeSlides(3));
   Start();
-  core::Sound().ListEndForced = 1;
+  core::Sound().ListEndForced = true;
   Tick();
-  EXPECT_EQ(core::Sound().ListEndForced, 0);
+  EXPECT_FALSE(core::Sound().ListEndForced);
   ExpectStopped("forced end");
 }
 
 TEST_F(SlideTimerTest, AnEmptyListTicksWithoutEffect) {
   SetSlides({});
-  core::Flags().ShowRunning = 1;
+  core::Flags().ShowRunning = true;
   core::Lists().CurrentSlideIndex = 1;
   F().slideTimer.SetEnabled(true);
   Tick();
-  EXPECT_EQ(core::Flags().ShowStopped, 0);
+  EXPECT_FALSE(core::Flags().ShowStopped);
   EXPECT_EQ(Index(), 1);
   EXPECT_TRUE(F().slideTimer.Enabled());
   EXPECT_TRUE(Messages().isEmpty());
 }
 
 TEST_F(SlideTimerTest, EndRequestedByASlideStopsTheShow) {
-  core::Settings().ErrorEntryAutoRemove = 0;
+  core::Settings().ErrorEntryAutoRemove = false;
   const QString bad = Write(QStringLiteral("bad.png"), QByteArray("not a picture"));
   SetSlides({MakeSlides(1)[0], bad});
   Start();
   dialogs_->Answer(platform::kAnswerNo);
   Tick();
-  EXPECT_EQ(core::Flags().ShowEndRequested, 0);
+  EXPECT_FALSE(core::Flags().ShowEndRequested);
   ExpectStopped("answered no");
 }
 
@@ -184,10 +184,10 @@ TEST_F(SlideTimerTest, ALinkRunGoesOnWithTheNextFileAndEndsAfterTheLast) {
   lists.LinkListEntries[2] = b;
   lists.LinkEndIndex = 3;
   lists.LinkPosition = 2;  // a.kvz is loaded
-  lists.LinkRunActive = 1;
+  lists.LinkRunActive = true;
   // a.kvz's only slide has been shown.
-  core::Flags().ShowRunning = 1;
-  core::Flags().ShowStopped = 0;
+  core::Flags().ShowRunning = true;
+  core::Flags().ShowStopped = false;
   lists.CurrentSlideIndex = 2;
   F().startButton.SetEnabled(false);
 
@@ -201,13 +201,13 @@ TEST_F(SlideTimerTest, ALinkRunGoesOnWithTheNextFileAndEndsAfterTheLast) {
   EXPECT_EQ(PreviewSlide(), 3);
 
   // With the link list repeated a.kvz comes again.
-  core::Settings().LinkRepeat = 1;
+  core::Settings().LinkRepeat = true;
   Tick();
   EXPECT_EQ(PreviewSlide(), 1);
   EXPECT_EQ(lists.LinkPosition, 2);
 
   // Without repetition the show ends after the last file: the main window comes back.
-  core::Settings().LinkRepeat = 0;
+  core::Settings().LinkRepeat = false;
   lists.LinkPosition = 3;
   F().Hide();
   Tick();
@@ -223,22 +223,22 @@ TEST_F(SlideTimerTest, ARefusedLinkFileEndsTheRunWithTheTimerOff) {
   lists.LinkListEntries[1] = bad;
   lists.LinkEndIndex = 2;
   lists.LinkPosition = 1;
-  lists.LinkRunActive = 1;
-  core::Flags().ShowRunning = 1;
+  lists.LinkRunActive = true;
+  core::Flags().ShowRunning = true;
   lists.CurrentSlideIndex = 2;
   F().slideTimer.SetEnabled(true);
   Tick();
   EXPECT_EQ(Messages().size(), 1);
   EXPECT_FALSE(F().slideTimer.Enabled());
-  EXPECT_EQ(core::Flags().ShowEndRequested, 0);
+  EXPECT_FALSE(core::Flags().ShowEndRequested);
 }
 
 TEST_F(SlideTimerTest, TheLineDelayTimerOnlyClearsItsFlag) {
-  core::Flags().LineDelayWaiting = 1;
+  core::Flags().LineDelayWaiting = true;
   engine::onLineDelayTimerTick();
-  EXPECT_EQ(core::Flags().LineDelayWaiting, 0);
+  EXPECT_FALSE(core::Flags().LineDelayWaiting);
   engine::onLineDelayTimerTick();
-  EXPECT_EQ(core::Flags().LineDelayWaiting, 0);
+  EXPECT_FALSE(core::Flags().LineDelayWaiting);
 }
 
 // The show's timer, wired as the program wires it, carries the show: at its tick (what the

@@ -118,15 +118,15 @@ TEST_F(Surfaces, ShowWindowLoadsBlackWithoutOverlayAndCoversTheMonitor) {
 TEST_F(Surfaces, ReleasingTheDcTwiceOrBeforeAnyDoesNothing) {
   ReleasePictureDC();
   EXPECT_EQ(core::Surfaces().PictureMemDC, 0);
-  EXPECT_EQ(core::Surfaces().PictureMemDCInUse, 0);
+  EXPECT_FALSE(core::Surfaces().PictureMemDCInUse);
   SelectPictureDC(MakePicture(4, 3, QImage::Format_RGB888));
   const auto dc = core::Surfaces().PictureMemDC;
   EXPECT_NE(dc, 0);
-  EXPECT_EQ(core::Surfaces().PictureMemDCInUse, 1);
+  EXPECT_TRUE(core::Surfaces().PictureMemDCInUse);
   EXPECT_EQ(PictureMemDCImage().pixel(3, 2), qRgb(13, 22, 99));
   ReleasePictureDC();
   ReleasePictureDC();
-  EXPECT_EQ(core::Surfaces().PictureMemDCInUse, 0);
+  EXPECT_FALSE(core::Surfaces().PictureMemDCInUse);
   EXPECT_EQ(core::Surfaces().PictureMemDC, dc);  // the handle value stays
   EXPECT_TRUE(PictureMemDCImage().isNull());
 }
@@ -134,7 +134,7 @@ TEST_F(Surfaces, ReleasingTheDcTwiceOrBeforeAnyDoesNothing) {
 TEST_F(Surfaces, PresentInTheMainWindowChangesOnlyTheHolderAndThePreview) {
   ShowWindow& screen = showWindow();
   const QImage before = screen.showSurface.Image().copy();
-  core::Flags().FullScreenShowActive = 0;
+  core::Flags().FullScreenShowActive = false;
   SelectPictureDC(MakePicture(5, 5));
   core::workWindow().imaging.SetImagePicture(MakePicture(30, 20, QImage::Format_Indexed8));
   PresentImagingBitmap();
@@ -144,19 +144,19 @@ TEST_F(Surfaces, PresentInTheMainWindowChangesOnlyTheHolderAndThePreview) {
   EXPECT_EQ(held, core::workWindow().imaging.ImagePicture());
   EXPECT_EQ(core::mainWindow().previewBox.Picture(), held);
   EXPECT_EQ(core::mainWindow().previewBox.CurrentX(), 0);
-  EXPECT_EQ(core::Surfaces().PictureMemDCInUse, 0);  // no DC left in use
+  EXPECT_FALSE(core::Surfaces().PictureMemDCInUse);  // no DC left in use
   EXPECT_EQ(screen.showSurface.Image(), before);
 }
 
 TEST_F(Surfaces, PresentFullScreenCopiesThePictureOntoTheThreeSurfaces) {
   struct Case {
     short overlayMode;
-    short textOriginScreen;
+    bool textOriginScreen;
     bool textClearedFirst;
   } cases[] = {{0, 1, true}, {0, 0, false}, {1, 1, false}};
   for (const Case& c : cases) {
     ShowWindow& screen = showWindow();
-    core::Flags().FullScreenShowActive = 1;
+    core::Flags().FullScreenShowActive = true;
     core::Settings().OverlayMode = core::OverlayModeOfNumber(c.overlayMode);
     core::Settings().TextOriginScreen = c.textOriginScreen;
     core::Surfaces().PictureLeft = 100;
@@ -172,7 +172,7 @@ TEST_F(Surfaces, PresentFullScreenCopiesThePictureOntoTheThreeSurfaces) {
     }
     EXPECT_EQ(screen.showSurface.Image().pixel(5, 5) == qRgb(255, 255, 255), !c.textClearedFirst)
         << c.overlayMode << c.textOriginScreen;
-    EXPECT_EQ(core::Surfaces().PictureMemDCInUse, 1);
+    EXPECT_TRUE(core::Surfaces().PictureMemDCInUse);
     EXPECT_EQ(PictureMemDCImage().size(), QSize(30, 20));
     EXPECT_EQ(screen.showSurface.CurrentY(), c.textOriginScreen ? 0 : 50);
     ReleasePictureDC();
@@ -180,7 +180,7 @@ TEST_F(Surfaces, PresentFullScreenCopiesThePictureOntoTheThreeSurfaces) {
 }
 
 TEST_F(Surfaces, PresentFullScreenDoesNotBringAClosedWindowBack) {
-  core::Flags().FullScreenShowActive = 1;
+  core::Flags().FullScreenShowActive = true;
   core::workWindow().imaging.SetImagePicture(MakePicture(8, 8));
   ASSERT_EQ(ShowWindowIfLoaded(), nullptr);
   PresentImagingBitmap();

@@ -162,7 +162,7 @@ class PictureToolsTest : public ::testing::Test {
 
   static bool WaitForPage(listeditor::FourUpView& view) {
     return WaitFor([&view] {
-      return core::Flags().FourUpViewOpen == 1 && view.CellsDrawn == 4 && !view.drawTimer.Enabled();
+      return core::Flags().FourUpViewOpen && view.CellsDrawn == 4 && !view.drawTimer.Enabled();
     });
   }
 

@@ -69,7 +69,7 @@ class SlideListWindowTest : public ::testing::Test {
   }
 
   static void CloseEditor() {
-    core::Flags().SlideListEditorShown = 0;
+    core::Flags().SlideListEditorShown = false;
     if (auto* w = listeditor::SlideListWindowIfLoaded()) w->Unload();
     platform::DestroyPendingNow();
   }
@@ -80,7 +80,7 @@ class SlideListWindowTest : public ::testing::Test {
   static listeditor::SlideListWindow& OpenEditor() {
     engine::onSlideListClicked();
     listeditor::SlideListWindow& w = listeditor::slideListWindow();
-    EXPECT_TRUE(WaitFor([] { return core::Flags().SlideListEditorShown == 1; }, 5000));
+    EXPECT_TRUE(WaitFor([] { return core::Flags().SlideListEditorShown; }, 5000));
     return w;
   }
 

@@ -161,7 +161,7 @@ TEST_F(ConversionTest, StopAsksAndEndsAfterThePictureInHand) {
                                      ? QStringList{"s1.png", "s2.png"}
                                      : QStringList{"s1.png", "s2.png", "s3.png"};
     EXPECT_EQ(Names(to.path()), expected);
-    EXPECT_EQ(w.ConversionActive, 0);
+    EXPECT_FALSE(w.ConversionActive);
   }
 }
 

@@ -75,7 +75,7 @@ TEST_F(FourUpTest, PagesAndTheirButtons) {
     }
     view.onCloseClicked();
     platform::DestroyPendingNow();
-    EXPECT_EQ(core::Flags().FourUpViewOpen, 0);
+    EXPECT_FALSE(core::Flags().FourUpViewOpen);
   }
 }
 
@@ -280,12 +280,12 @@ TEST_F(FourUpTest, DeletingTheLastSlideSaysSoAndDisablesTheShowButtons) {
 
 TEST_F(FourUpTest, TheMenuRefusesWhileAnEditorIsOpenAndTheFileMenuClosesTheView) {
   SetSlides(MakeSlides(2));
-  core::Flags().SlideListEditorOpen = 1;
+  core::Flags().SlideListEditorOpen = true;
   listeditor::OpenFourUpView();
-  core::Flags().SlideListEditorOpen = 0;
-  core::Flags().LinkEditorOpen = 1;
+  core::Flags().SlideListEditorOpen = false;
+  core::Flags().LinkEditorOpen = true;
   listeditor::OpenFourUpView();
-  core::Flags().LinkEditorOpen = 0;
+  core::Flags().LinkEditorOpen = false;
   ASSERT_EQ(Titles(), QStringList({QStringLiteral("４画面表示"), QStringLiteral("４画面表示")}));
   EXPECT_EQ(dialogs_.Calls()[0].text, QStringLiteral("ファイル選択を終了させてから行って下さい。"));
   EXPECT_EQ(dialogs_.Calls()[1].text, QStringLiteral("ＫＶＺリンクを終了させてから行って下さい。"));
@@ -297,7 +297,7 @@ TEST_F(FourUpTest, TheMenuRefusesWhileAnEditorIsOpenAndTheFileMenuClosesTheView)
   core::TheServices().CloseFourUpView();
   platform::DestroyPendingNow();
   EXPECT_EQ(listeditor::FourUpViewIfLoaded(), nullptr);
-  EXPECT_EQ(core::Flags().FourUpViewOpen, 0);
+  EXPECT_FALSE(core::Flags().FourUpViewOpen);
   EXPECT_TRUE(core::mainWindow().isVisible());
   (void)view;
 }
@@ -345,9 +345,9 @@ TEST_F(FourUpTest, TheFullScreenStartBeginsAtTheChosenSlide) {
                 [](listeditor::CopyMoveDialog& dialog) { dialog.onFullScreenShowClicked(); });
   EXPECT_EQ(core::Lists().ChosenStartSlide, 10);
   EXPECT_FALSE(view.isVisible());
-  EXPECT_EQ(core::Flags().FourUpViewOpen, 1);  // hidden, not closed
+  EXPECT_TRUE(core::Flags().FourUpViewOpen);  // hidden, not closed
   EXPECT_TRUE(WaitFor([] { return core::Paths().CurrentSlideFileName == u"p11.png"; }));
-  EXPECT_EQ(core::Flags().FullScreenShowActive, 1);
+  EXPECT_TRUE(core::Flags().FullScreenShowActive);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ class LinkedFolderTest : public LinkedTest {
 
 TEST_F(LinkedFolderTest, TheStandardShowsTheUsersFolderAndKeepsTheLinkedFilesBesideThePictures) {
   if (!QFileInfo(QStringLiteral("/home")).isDir()) GTEST_SKIP() << "no /home";
-  core::Paths().LinkedFilesInFolder = 0;
+  core::Paths().LinkedFilesInFolder = false;
   core::Paths().LinkedFilesFolder = QString();
   LinkedFolderWindow& w = Open();
   EXPECT_EQ(w.Caption(), QStringLiteral("画像連動ファイル(WAV,MID,MP3,TXT)のフォルダ指定"));
@@ -31,14 +31,14 @@ TEST_F(LinkedFolderTest, TheStandardShowsTheUsersFolderAndKeepsTheLinkedFilesBes
   EXPECT_FALSE(w.driveList.Enabled());
   w.onOkClicked();
   EXPECT_EQ(listeditor::LinkedFolderWindowIfLoaded(), nullptr);
-  EXPECT_EQ(core::Paths().LinkedFilesInFolder, 0);
+  EXPECT_FALSE(core::Paths().LinkedFilesInFolder);
   EXPECT_EQ(core::Paths().LinkedFilesFolder, QStringLiteral("/home"));
   EXPECT_TRUE(Calls().empty());
 }
 
 TEST_F(LinkedFolderTest, AChosenOrTypedFolderIsStoredWithoutItsTrailingSeparator) {
   QTemporaryDir sound;
-  core::Paths().LinkedFilesInFolder = 1;
+  core::Paths().LinkedFilesInFolder = true;
   core::Paths().LinkedFilesFolder = sound.path();
   LinkedFolderWindow& w = Open();
   EXPECT_EQ(w.sameFolderCheck.Value(), 0);
@@ -48,14 +48,14 @@ TEST_F(LinkedFolderTest, AChosenOrTypedFolderIsStoredWithoutItsTrailingSeparator
   w.folderList.SetPath(sound.filePath(QStringLiteral("sub")));
   EXPECT_EQ(w.folderBox.Text(), sound.filePath(QStringLiteral("sub")));
   w.onOkClicked();
-  EXPECT_EQ(core::Paths().LinkedFilesInFolder, 1);
+  EXPECT_TRUE(core::Paths().LinkedFilesInFolder);
   EXPECT_EQ(core::Paths().LinkedFilesFolder, sound.filePath(QStringLiteral("sub")));
 
   LinkedFolderWindow& again = Open();
   again.folderBox.SetText(QStringLiteral("/media/stick/"));
   again.onOkClicked();
   EXPECT_EQ(core::Paths().LinkedFilesFolder, QStringLiteral("/media/stick"));
-  EXPECT_EQ(core::Paths().LinkedFilesInFolder, 1);
+  EXPECT_TRUE(core::Paths().LinkedFilesInFolder);
 
   // Cancel keeps both.
   LinkedFolderWindow& third = Open();
@@ -63,7 +63,7 @@ TEST_F(LinkedFolderTest, AChosenOrTypedFolderIsStoredWithoutItsTrailingSeparator
   third.folderBox.SetText(QStringLiteral("/elsewhere"));
   third.onCancelClicked();
   EXPECT_EQ(core::Paths().LinkedFilesFolder, QStringLiteral("/media/stick"));
-  EXPECT_EQ(core::Paths().LinkedFilesInFolder, 1);
+  EXPECT_TRUE(core::Paths().LinkedFilesInFolder);
   EXPECT_TRUE(Calls().empty());
 }
 
@@ -71,7 +71,7 @@ TEST_F(LinkedFolderTest, AChosenOrTypedFolderIsStoredWithoutItsTrailingSeparator
 // refused; the window stays and the setting keeps its folder.
 TEST_F(LinkedFolderTest, AFolderNoListFileCanHoldIsNamedAndRefused) {
   QTemporaryDir kept;
-  core::Paths().LinkedFilesInFolder = 1;
+  core::Paths().LinkedFilesInFolder = true;
   core::Paths().LinkedFilesFolder = kept.path();
   LinkedFolderWindow& w = Open();
   w.folderBox.SetText(QStringLiteral("/media/café"));
@@ -88,7 +88,7 @@ TEST_F(LinkedFolderTest, TheRootAndTheUsersFolderAreRefused) {
   for (const char* folder : {"/", "/home"}) {
     SCOPED_TRACE(folder);
     if (!QFileInfo(QString::fromLatin1(folder)).isDir()) continue;
-    core::Paths().LinkedFilesInFolder = 0;
+    core::Paths().LinkedFilesInFolder = false;
     core::Paths().LinkedFilesFolder = QStringLiteral("/kept");
     LinkedFolderWindow& w = Open();
     w.sameFolderCheck.SetValue(0);
@@ -104,7 +104,7 @@ TEST_F(LinkedFolderTest, TheRootAndTheUsersFolderAreRefused) {
     EXPECT_EQ(listeditor::LinkedFolderWindowIfLoaded(), &w);
     EXPECT_EQ(w.sameFolderCheck.Value(), 1);
     EXPECT_FALSE(w.folderList.Enabled());
-    EXPECT_EQ(core::Paths().LinkedFilesInFolder, 0);
+    EXPECT_FALSE(core::Paths().LinkedFilesInFolder);
     EXPECT_EQ(core::Paths().LinkedFilesFolder, QStringLiteral("/kept"));
   }
 }

@@ -126,7 +126,7 @@ TEST_F(PictureMacroTest, AnExistingFileOpensUnchangedAndGeneratedLinesReplaceIt)
 TEST_F(PictureMacroTest, NamesFollowTheLinkedFilesFolderAndCutFourCharacters) {
   QTemporaryDir linked;
   core::Settings().UserMacroHeader = false;
-  core::Paths().LinkedFilesInFolder = 1;
+  core::Paths().LinkedFilesInFolder = true;
   core::Paths().LinkedFilesFolder = linked.path();
   WithRows({Picture(QStringLiteral("a.jpg"), 1)});
   listeditor::EditPictureMacroFile();
@@ -135,14 +135,14 @@ TEST_F(PictureMacroTest, NamesFollowTheLinkedFilesFolderAndCutFourCharacters) {
   EXPECT_FALSE(QFileInfo::exists(InPictures(QStringLiteral("a.txt"))));
   CloseTextWindows();
 
-  core::Paths().LinkedFilesInFolder = 0;
+  core::Paths().LinkedFilesInFolder = false;
   WithRows({Picture(QStringLiteral("photo.jpeg"), 2)});
   listeditor::EditPictureMacroFile();
   EXPECT_TRUE(QFileInfo::exists(InPictures(QStringLiteral("photo..txt"))));
 }
 
 TEST_F(PictureMacroTest, AFolderThatTakesNoFileGivesTheMessageAndNoWindow) {
-  core::Paths().LinkedFilesInFolder = 1;
+  core::Paths().LinkedFilesInFolder = true;
   core::Paths().LinkedFilesFolder = pictures_.filePath(QStringLiteral("gone"));
   listeditor::SlideListWindow& w = WithRows({Picture(QStringLiteral("a.png"), 1)});
   listeditor::EditPictureMacroFile();

@@ -13,12 +13,12 @@ namespace slide_list_window_test {
 namespace {
 
 TEST_F(SlideListWindowTest, OpensFromTheMainWindowWithItsControlsAtTheirPlaces) {
-  core::Settings().DblClickRecord = 0;
+  core::Settings().DblClickRecord = false;
   listeditor::SlideListWindow& w = OpenEditor();
   core::MainWindow& main = core::mainWindow();
   EXPECT_TRUE(w.isVisible());
   EXPECT_FALSE(main.isVisible());
-  EXPECT_EQ(core::Flags().SlideListEditorOpen, 1);
+  EXPECT_TRUE(core::Flags().SlideListEditorOpen);
   EXPECT_EQ(w.Caption(), QStringLiteral("スライドリスト"));
   // Centred on the main window's monitor.
   const QPoint centred = core::CentredOnMainMonitor(w.Width(), w.Height());
@@ -126,7 +126,7 @@ TEST_F(SlideListWindowTest, CommitCopiesTheRowsAndTheirSchedulesIntoTheShow) {
     records << rows[i].record;
   }
   SetRows(paths, records);
-  core::Flags().FourUpViewOpen = 1;
+  core::Flags().FourUpViewOpen = true;
   w.okButton.DoClick();
 
   const core::ListState& lists = core::Lists();
@@ -142,20 +142,20 @@ TEST_F(SlideListWindowTest, CommitCopiesTheRowsAndTheirSchedulesIntoTheShow) {
   EXPECT_TRUE(core::mainWindow().isVisible());
   EXPECT_TRUE(core::mainWindow().startButton.Enabled());
   EXPECT_TRUE(core::mainWindow().fullScreenButton.Enabled());
-  EXPECT_EQ(core::Flags().SlideListEditorOpen, 0);
-  EXPECT_EQ(core::Flags().FourUpViewOpen, 0);
+  EXPECT_FALSE(core::Flags().SlideListEditorOpen);
+  EXPECT_FALSE(core::Flags().FourUpViewOpen);
 
   // An empty list: START and its neighbours off, the four-up flag as it was.
   OpenEditor();
   SetRows({});
-  core::Flags().FourUpViewOpen = 1;
+  core::Flags().FourUpViewOpen = true;
   w.okButton.DoClick();
   EXPECT_EQ(lists.SlideEndIndex, 1);
   for (platform::CommandButton* b :
        {&core::mainWindow().startButton, &core::mainWindow().pauseButton,
         &core::mainWindow().stopButton, &core::mainWindow().fullScreenButton})
     EXPECT_FALSE(b->Enabled());
-  EXPECT_EQ(core::Flags().FourUpViewOpen, 1);
+  EXPECT_TRUE(core::Flags().FourUpViewOpen);
 }
 
 TEST_F(SlideListWindowTest, CancelBringsBackTheCommittedRowsWithTheirSchedules) {
@@ -166,17 +166,17 @@ TEST_F(SlideListWindowTest, CancelBringsBackTheCommittedRowsWithTheirSchedules) 
 
   OpenEditor();
   SetRows({QStringLiteral("/pics/c.png")}, {QStringLiteral("2025/01/0100:00               ")});
-  w.ListFullStop = 1;
+  w.ListFullStop = true;
   w.editTextButton.SetEnabled(true);
   w.cutoutMacroButton.SetEnabled(true);
   w.cancelButton.DoClick();
 
   EXPECT_EQ(Rows(), QStringList({QStringLiteral("/pics/a.png"), QStringLiteral("/pics/b.png")}));
   EXPECT_EQ(Records(), QStringList({scheduled, kBlank30}));
-  EXPECT_EQ(w.ListFullStop, 0);
+  EXPECT_FALSE(w.ListFullStop);
   EXPECT_FALSE(w.isVisible());
   EXPECT_TRUE(core::mainWindow().isVisible());
-  EXPECT_EQ(core::Flags().SlideListEditorOpen, 0);
+  EXPECT_FALSE(core::Flags().SlideListEditorOpen);
   EXPECT_FALSE(w.editTextButton.Enabled());
   EXPECT_FALSE(w.cutoutMacroButton.Enabled());
 
@@ -212,7 +212,7 @@ TEST_F(SlideListWindowTest, ClosingAsksToSaveOnlyAPaintedListWithRows) {
     EXPECT_TRUE(main.isVisible());
     EXPECT_EQ(main.Caption(), caption);
     EXPECT_TRUE(main.startButton.Enabled());
-    EXPECT_EQ(core::Flags().SlideListEditorOpen, 0);
+    EXPECT_FALSE(core::Flags().SlideListEditorOpen);
   }
 }
 
@@ -265,7 +265,7 @@ TEST_F(SlideListWindowTest, ClosingWithYesSavesOrStaysOpenWhenTheSaveDidNot) {
   ASSERT_EQ(listeditor::SlideListWindowIfLoaded(), &w);
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(Rows().size(), 2);
-  EXPECT_EQ(core::Flags().SlideListEditorOpen, 1);
+  EXPECT_TRUE(core::Flags().SlideListEditorOpen);
   EXPECT_EQ(Titles(), QStringList({QStringLiteral("ファイル選択"),
                                    QStringLiteral("スライドショー　ファイルの保存")}));
 
@@ -310,12 +310,12 @@ TEST_F(SlideListWindowTest, OptionExplanationsOnlyOnceTheWindowWasPainted) {
   listeditor::SlideListWindow& w = Editor();
   w.wallpaperCheck.SetValue(1);  // by code, before the first paint: nothing shown
   EXPECT_TRUE(Calls().empty());
-  EXPECT_EQ(core::Settings().DblClickWallpaper, 1);
+  EXPECT_TRUE(core::Settings().DblClickWallpaper);
 
   OpenEditor();
   const struct {
     platform::CheckBox* box;
-    short* value;
+    bool* value;
     const char* title;
   } boxes[] = {
       {&w.recordWavCheck, &core::Settings().DblClickRecord, "効果音録音あり"},
@@ -326,10 +326,10 @@ TEST_F(SlideListWindowTest, OptionExplanationsOnlyOnceTheWindowWasPainted) {
     SCOPED_TRACE(b.title);
     dialogs_->ClearCalls();
     b.box->SetValue(0);
-    EXPECT_EQ(*b.value, 0);
+    EXPECT_FALSE(*b.value);
     EXPECT_TRUE(Calls().empty());
     b.box->SetValue(1);
-    EXPECT_EQ(*b.value, 1);
+    EXPECT_TRUE(*b.value);
     ASSERT_EQ(Calls().size(), 1u);
     EXPECT_EQ(Calls()[0].title, QString::fromUtf8(b.title));
     EXPECT_TRUE(Calls()[0].text.startsWith(QStringLiteral("スライドリストをダブルクリックすると")));

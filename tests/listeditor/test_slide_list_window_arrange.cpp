@@ -215,7 +215,7 @@ TEST_F(ArrangeTest, TheLimitHoldsForABatchAndAfterItForEveryWayIn) {
   EXPECT_EQ(w.scheduleList.ListCount(), 30000);
   EXPECT_EQ(Rows().last(), w.fileList.Path() + QStringLiteral("/a4.png"));
   EXPECT_EQ(w.countLabel.Caption(), QStringLiteral("30000"));
-  EXPECT_EQ(w.ListFullStop, 1);
+  EXPECT_TRUE(w.ListFullStop);
   ASSERT_EQ(Calls().size(), 1u);
   EXPECT_EQ(Calls()[0].text, QStringLiteral("これ以上登録できません"));
   EXPECT_EQ(Calls()[0].title, QStringLiteral("ｽﾗｲﾄﾞｼｮｰ"));
@@ -239,7 +239,7 @@ TEST_F(ArrangeTest, ADropStopsAtTheLimitWithOneMessage) {
   Drop({QStringLiteral("/d/1.jpg"), QStringLiteral("/d/2.jpg"), QStringLiteral("/d/3.jpg")});
   EXPECT_EQ(w.slideList.ListCount(), 30000);
   EXPECT_EQ(Rows().last(), QStringLiteral("/d/2.jpg"));
-  EXPECT_EQ(w.ListFullStop, 1);
+  EXPECT_TRUE(w.ListFullStop);
   EXPECT_EQ(Titles(), QStringList({"ｽﾗｲﾄﾞｼｮｰ"}));
 }
 

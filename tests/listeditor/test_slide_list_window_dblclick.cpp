@@ -373,7 +373,7 @@ TEST_F(DblClickTest, TheWindowsSoundAndTextButtonsFollowTheFiles) {
   CloseRecorderWhenShown();
   f.onRecordClicked();
   EXPECT_TRUE(recorderShown_);
-  EXPECT_EQ(core::Sound().RecordFromDblClickWindow, 1);
+  EXPECT_TRUE(core::Sound().RecordFromDblClickWindow);
 }
 
 TEST_F(DblClickTest, WallpaperButtonsGoThroughTheDesktopsTool) {
@@ -455,7 +455,7 @@ TEST_F(DblClickTest, ShowButtonsStartAtTheDoubleClickedSlide) {
   listeditor::DoubleClickWindowIfLoaded()->onWindowShowClicked();
   EXPECT_EQ(listeditor::DoubleClickWindowIfLoaded(), nullptr);
   EXPECT_EQ(core::Paths().CurrentSlideFileName, QStringLiteral("two.png"));
-  EXPECT_EQ(core::Lists().StartAtChosenSlide, 0);
+  EXPECT_FALSE(core::Lists().StartAtChosenSlide);
   EXPECT_EQ(core::Lists().SlideEndIndex, 4);
   EXPECT_FALSE(Editor().isVisible());
   EXPECT_TRUE(core::mainWindow().isVisible());
@@ -469,7 +469,7 @@ TEST_F(DblClickTest, ShowButtonsStartAtTheDoubleClickedSlide) {
   engine::ShowWindow* screen = engine::ShowWindowIfLoaded();
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->isVisible());
-  EXPECT_EQ(core::Flags().FullScreenShowActive, 1);
+  EXPECT_TRUE(core::Flags().FullScreenShowActive);
   ASSERT_TRUE(WaitFor([] { return !core::Paths().CurrentSlideFileName.isEmpty(); }, 10000));
   EXPECT_EQ(core::Paths().CurrentSlideFileName, QStringLiteral("three.png"));
   EXPECT_TRUE(Calls().empty());

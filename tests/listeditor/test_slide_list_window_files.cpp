@@ -44,7 +44,7 @@ TEST_F(FileCommandsTest, NewAskedAndAnsweredResetsTheListInTheOpenWindow) {
   EXPECT_EQ(Calls()[0].text, QStringLiteral("スライドリストとすべての設定を初期状態にしますか ?"));
   EXPECT_EQ(Calls()[0].icon, platform::kIconQuestion);
 
-  w.ListFullStop = 1;
+  w.ListFullStop = true;
   w.PreviewedPath = QStringLiteral("/pics/a.png");
   w.editTextButton.SetEnabled(true);
   w.cutoutMacroButton.SetEnabled(true);
@@ -53,7 +53,7 @@ TEST_F(FileCommandsTest, NewAskedAndAnsweredResetsTheListInTheOpenWindow) {
   EXPECT_TRUE(Rows().isEmpty());
   EXPECT_TRUE(Records().isEmpty());
   EXPECT_EQ(w.countLabel.Caption(), QStringLiteral("0"));
-  EXPECT_EQ(w.ListFullStop, 0);
+  EXPECT_FALSE(w.ListFullStop);
   EXPECT_TRUE(w.PreviewedPath.isEmpty());
   EXPECT_FALSE(w.editTextButton.Enabled());
   EXPECT_FALSE(w.cutoutMacroButton.Enabled());
@@ -64,7 +64,7 @@ TEST_F(FileCommandsTest, NewAskedAndAnsweredResetsTheListInTheOpenWindow) {
   EXPECT_EQ(core::mainWindow().slideTimer.Interval(), 3000);
   // No commit from the window itself: it stays open.
   EXPECT_TRUE(w.isVisible());
-  EXPECT_EQ(core::Flags().SlideListEditorOpen, 1);
+  EXPECT_TRUE(core::Flags().SlideListEditorOpen);
   EXPECT_EQ(Calls().size(), 2u);
 }
 
@@ -113,7 +113,7 @@ TEST_F(FileCommandsTest, OpenReadsTheChosenFileOrNothingOnCancel) {
   EXPECT_EQ(Calls()[0].initialFile, QStringLiteral("*.kvz"));
 
   dialogs_->ClearCalls();
-  w.ListFullStop = 1;
+  w.ListFullStop = true;
   w.editTextButton.SetEnabled(true);
   Choose(kvz);
   w.openButton.DoClick();
@@ -124,7 +124,7 @@ TEST_F(FileCommandsTest, OpenReadsTheChosenFileOrNothingOnCancel) {
   EXPECT_EQ(core::Paths().OpenedFileFolder, pictures);
   EXPECT_EQ(core::Paths().SlideshowFilePath, kvz);
   EXPECT_EQ(core::mainWindow().Caption(), QStringLiteral("ｽﾗｲﾄﾞ - ") + kvz);
-  EXPECT_EQ(w.ListFullStop, 0);
+  EXPECT_FALSE(w.ListFullStop);
   EXPECT_FALSE(w.editTextButton.Enabled());
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(Calls().size(), 1u);
@@ -168,7 +168,7 @@ TEST_F(FileCommandsTest, SaveRefusesAnEmptyListAndProposesTheCurrentFile) {
   EXPECT_TRUE(Text(saved).contains(QStringLiteral("\r\n-2024/05/0109:00               \r\n")));
   EXPECT_EQ(core::Paths().SlideshowFilePath, saved);
   EXPECT_EQ(core::mainWindow().Caption(), QStringLiteral("ｽﾗｲﾄﾞ - ") + saved);
-  EXPECT_EQ(core::Paths().DistributionSave, 0);
+  EXPECT_FALSE(core::Paths().DistributionSave);
   EXPECT_TRUE(w.isVisible());
 
   dialogs_->ClearCalls();
@@ -192,7 +192,7 @@ TEST_F(FileCommandsTest, SaveThatFailsKeepsTheOldFileAndSaysSo) {
   for (const auto& c : commands) {
     SCOPED_TRACE(c.button->Caption().toStdString());
     dialogs_->ClearCalls();
-    core::Paths().LinkedFilesInFolder = 1;
+    core::Paths().LinkedFilesInFolder = true;
     core::Paths().LinkedFilesFolder = QStringLiteral("/linked");
     if (c.distribution) Answer(platform::kAnswerYes);
     Choose(kvz);
@@ -203,7 +203,7 @@ TEST_F(FileCommandsTest, SaveThatFailsKeepsTheOldFileAndSaysSo) {
     EXPECT_EQ(Calls().back().text, kvz + QStringLiteral("\r\nこのファイル名は適合しません。"));
     EXPECT_EQ(Calls().back().icon, platform::kIconExclamation);
     EXPECT_TRUE(core::Paths().SlideshowFilePath.isEmpty());
-    EXPECT_EQ(core::Paths().LinkedFilesInFolder, 1);
+    EXPECT_TRUE(core::Paths().LinkedFilesInFolder);
     EXPECT_EQ(core::Paths().LinkedFilesFolder, QStringLiteral("/linked"));
     EXPECT_EQ(Rows().size(), 400);
   }
@@ -212,7 +212,7 @@ TEST_F(FileCommandsTest, SaveThatFailsKeepsTheOldFileAndSaysSo) {
 TEST_F(FileCommandsTest, DistributionSaveAsksThenStoresBareNamesAndKeepsTheLinkedFolder) {
   listeditor::SlideListWindow& w = OpenEditor();
   SetRows({QStringLiteral("/pics/a.png"), QStringLiteral("/pics/b.png")});
-  core::Paths().LinkedFilesInFolder = 1;
+  core::Paths().LinkedFilesInFolder = true;
   core::Paths().LinkedFilesFolder = QStringLiteral("/linked");
   const QString kvz = pictures_.filePath(QStringLiteral("dist.kvz"));
 
@@ -241,9 +241,9 @@ TEST_F(FileCommandsTest, DistributionSaveAsksThenStoresBareNamesAndKeepsTheLinke
   EXPECT_TRUE(text.contains(QStringLiteral("\r\na.png\r\nb.png\r\n")));
   EXPECT_FALSE(text.contains(QStringLiteral("/pics/")));
   EXPECT_FALSE(text.contains(QStringLiteral("/linked")));
-  EXPECT_EQ(core::Paths().DistributionSave, 1);
+  EXPECT_TRUE(core::Paths().DistributionSave);
   // The user's linked-files folder outlives the distribution copy.
-  EXPECT_EQ(core::Paths().LinkedFilesInFolder, 1);
+  EXPECT_TRUE(core::Paths().LinkedFilesInFolder);
   EXPECT_EQ(core::Paths().LinkedFilesFolder, QStringLiteral("/linked"));
 }
 

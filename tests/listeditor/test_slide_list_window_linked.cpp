@@ -37,14 +37,14 @@ TEST_F(LinkedTest, TheRecorderGetsTheTemplateOnlyWhereNoFileIs) {
     listeditor::StartSoundRecorder();
     EXPECT_TRUE(recorderShown_);
     EXPECT_EQ(test_support::ReadBytes(wav), c.present ? c.before : kTemplate);
-    EXPECT_EQ(core::Sound().RecordFromDblClickWindow, 0);
+    EXPECT_FALSE(core::Sound().RecordFromDblClickWindow);
     EXPECT_TRUE(Calls().empty());
     platform::DestroyPendingNow();
   }
 }
 
 TEST_F(LinkedTest, ATemplateThatCannotBeWrittenSaysSoAndNoRecorderStarts) {
-  core::Paths().LinkedFilesInFolder = 1;
+  core::Paths().LinkedFilesInFolder = true;
   core::Paths().LinkedFilesFolder = pictures_.filePath(QStringLiteral("gone"));
   WithRows({Picture(QStringLiteral("a.png"), 1)});
   CloseRecorderWhenShown();
@@ -185,12 +185,12 @@ TEST_F(LinkedTest, ResizingLeavesTheMacroTextOpen) {
 
 TEST_F(LinkedTest, RecordButtonOpensTheRecorderForTheSlideListWindow) {
   listeditor::SlideListWindow& w = WithRows({Picture(QStringLiteral("a.png"), 1)});
-  core::Sound().RecordFromDblClickWindow = 1;
+  core::Sound().RecordFromDblClickWindow = true;
   core::Paths().RecordingWavPath = QStringLiteral("/somewhere/old.wav");
   CloseRecorderWhenShown();
   w.onRecordLinkedWavClicked();
   EXPECT_TRUE(recorderShown_);
-  EXPECT_EQ(core::Sound().RecordFromDblClickWindow, 0);
+  EXPECT_FALSE(core::Sound().RecordFromDblClickWindow);
   EXPECT_FALSE(w.deleteLinkedSoundButton.Enabled());
 }
 

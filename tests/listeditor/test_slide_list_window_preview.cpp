@@ -17,7 +17,7 @@ class PreviewTest : public SlideListWindowTest {
  protected:
   void SetUp() override {
     SlideListWindowTest::SetUp();
-    core::Settings().DblClickPicture = 1;  // "画像表示" on, as the default settings have it
+    core::Settings().DblClickPicture = true;  // "画像表示" on, as the default settings have it
   }
   // A picture of w x h pixels in one colour, in the format its name says.
   QString Picture(const QString& name, int w, int h, const QColor& colour = Qt::red) {
@@ -67,7 +67,7 @@ TEST_F(PreviewTest, PicturesAreFittedIntoNineTenthsOfTheFrame) {
     EXPECT_TRUE(
         Near(w.previewImage.Picture().pixelColor(0, 0), Qt::red));  // a JPEG's colour is near
   }
-  EXPECT_EQ(w.ListClicked, 1);
+  EXPECT_TRUE(w.ListClicked);
   EXPECT_TRUE(Calls().empty());
 }
 
@@ -141,12 +141,12 @@ TEST_F(PreviewTest, TheRowButtonsShowWhatLinkedFilesExist) {
   const struct {
     const char* what;
     int row;
-    short inFolder;
+    bool inFolder;
     bool text, sound;
   } cases[] = {
-      {"a: text beside it, no sound", 0, 0, true, false},
-      {"b: an MP3 beside it", 1, 0, false, true},
-      {"b with the linked-files folder: its text there", 1, 1, true, false},
+      {"a: text beside it, no sound", 0, false, true, false},
+      {"b: an MP3 beside it", 1, false, false, true},
+      {"b with the linked-files folder: its text there", 1, true, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -162,7 +162,7 @@ TEST_F(PreviewTest, TheRowButtonsShowWhatLinkedFilesExist) {
   }
 
   // Two rows selected: the current row is shown, every row button goes off.
-  core::Paths().LinkedFilesInFolder = 0;
+  core::Paths().LinkedFilesInFolder = false;
   ClickRow(0);
   w.slideList.SetSelected(1, true);
   w.slideList.SetListIndex(1);

@@ -162,13 +162,13 @@ TEST_F(SearchTest, TheLimitEndsTheSearchOnceAndTheNextSearchOnlyClearsIt) {
             QStringList({root_ + QStringLiteral("/B/b.avi"), root_ + QStringLiteral("/B/写真.JPG"),
                          root_ + QStringLiteral("/A/A2/a2.jpg")}));
   EXPECT_EQ(Titles(), QStringList({"ｽﾗｲﾄﾞｼｮｰ"}));
-  EXPECT_EQ(w.ListFullStop, 1);
+  EXPECT_TRUE(w.ListFullStop);
   EXPECT_FALSE(w.SearchRunning);
 
   // Room again: the first search after the limit still only clears the stop.
   SetRows({});
   SearchWithOpeningTypes();
-  EXPECT_EQ(w.ListFullStop, 0);
+  EXPECT_FALSE(w.ListFullStop);
   EXPECT_EQ(w.slideList.ListCount(), 0);
   SearchWithOpeningTypes();
   EXPECT_EQ(w.slideList.ListCount(), 6);

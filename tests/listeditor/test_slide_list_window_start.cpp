@@ -46,9 +46,9 @@ TEST_F(StartTest, StartPlaysTheCommittedListInTheMainWindowFromTheChosenRow) {
     EXPECT_EQ(core::Lists().SlideEndIndex, 4);
     EXPECT_EQ(core::Lists().SlidePaths[3], paths[2]);
     EXPECT_EQ(core::Lists().CurrentSlideIndex, std::max(c.selected, 0) + 2);
-    EXPECT_EQ(core::Lists().StartAtChosenSlide, 0);
-    EXPECT_EQ(core::Flags().ShowRunning, 1);
-    EXPECT_EQ(core::Flags().StartedFromListEditor, 1);
+    EXPECT_FALSE(core::Lists().StartAtChosenSlide);
+    EXPECT_TRUE(core::Flags().ShowRunning);
+    EXPECT_TRUE(core::Flags().StartedFromListEditor);
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(core::mainWindow().isVisible());
     EXPECT_TRUE(core::mainWindow().slideTimer.Enabled());
@@ -66,7 +66,7 @@ TEST_F(StartTest, StartUndoesWhatTheFirstSlideSetForTheNextOnes) {
   services.RunPictureMacro = [] {
     core::Sound().VolumeAttenuation = 700;
     core::Settings().PictureScale = 2;
-    core::Settings().Borderless = 1;
+    core::Settings().Borderless = true;
     core::Settings().BorderColorIndex = 3;
     core::Settings().OverlayBackColorHex = QStringLiteral("FF0000");
   };
@@ -76,7 +76,7 @@ TEST_F(StartTest, StartUndoesWhatTheFirstSlideSetForTheNextOnes) {
   EXPECT_EQ(Shown(), QStringLiteral("one.png"));
   EXPECT_EQ(core::Sound().VolumeAttenuation, 200);
   EXPECT_EQ(core::Settings().PictureScale, 0);
-  EXPECT_EQ(core::Settings().Borderless, 0);
+  EXPECT_FALSE(core::Settings().Borderless);
   EXPECT_EQ(core::Settings().BorderColorIndex, 0);
   EXPECT_TRUE(core::Settings().OverlayBackColorHex.isEmpty());
   engine::onStopClicked();
@@ -88,11 +88,11 @@ TEST_F(StartTest, FullScreenStartsOnTheMainWindowsMonitorAtTheChosenRow) {
   w.slideList.SetListIndex(1);
   w.fullScreenButton.DoClick();
   EXPECT_FALSE(w.isVisible());
-  EXPECT_EQ(core::Lists().StartAtChosenSlide, 1);
+  EXPECT_TRUE(core::Lists().StartAtChosenSlide);
   EXPECT_EQ(core::Lists().ChosenStartSlide, 1);
-  EXPECT_EQ(core::Flags().StartedFromListEditor, 1);
-  EXPECT_EQ(core::Flags().FullScreenShowActive, 1);
-  EXPECT_EQ(core::Flags().SkipEraseEffect, 0);
+  EXPECT_TRUE(core::Flags().StartedFromListEditor);
+  EXPECT_TRUE(core::Flags().FullScreenShowActive);
+  EXPECT_FALSE(core::Flags().SkipEraseEffect);
   EXPECT_EQ(core::Lists().ScheduleDateText, QStringLiteral("2024/05/10"));
   engine::ShowWindow* screen = engine::ShowWindowIfLoaded();
   ASSERT_NE(screen, nullptr);
@@ -107,7 +107,7 @@ TEST_F(StartTest, FullScreenStartsOnTheMainWindowsMonitorAtTheChosenRow) {
   // Its activation starts the show at the second row.
   ASSERT_TRUE(WaitFor([] { return !Shown().isEmpty(); }, 10000));
   EXPECT_EQ(Shown(), QStringLiteral("two.png"));
-  EXPECT_EQ(core::Lists().StartAtChosenSlide, 0);
+  EXPECT_FALSE(core::Lists().StartAtChosenSlide);
 
   // Leaving it brings the slide list window back.
   screen->Unload();
@@ -119,14 +119,14 @@ TEST_F(StartTest, FullScreenStartsOnTheMainWindowsMonitorAtTheChosenRow) {
 TEST_F(StartTest, FullScreenSkipsTheEraseEffectForAMovieRow) {
   const struct {
     const char* row;
-    short skip;
-  } cases[] = {{"/clips/a.avi", 1}, {"/clips/b.AVI", 1}, {"/clips/c.mp4", 1},
-               {"/clips/d.wmv", 1}, {"/clips/e.mov", 1}, {"/pics/f.png", 0}};
+    bool skip;
+  } cases[] = {{"/clips/a.avi", true}, {"/clips/b.AVI", true}, {"/clips/c.mp4", true},
+               {"/clips/d.wmv", true}, {"/clips/e.mov", true}, {"/pics/f.png", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
     OpenEditor();
     SetRows({QString::fromLatin1(c.row)});
-    core::Flags().SkipEraseEffect = 1 - c.skip;
+    core::Flags().SkipEraseEffect = !c.skip;
     // Only the start's own steps: its activation is left in the queue.
     Editor().onFullScreenClicked();
     EXPECT_EQ(core::Flags().SkipEraseEffect, c.skip);
@@ -141,7 +141,7 @@ TEST_F(StartTest, FullScreenSkipsTheEraseEffectForAMovieRow) {
     engine::SetEffectPacing(engine::EffectPacing::NoWaits());
     int steps = 0;
     engine::SetEffectStepObserver([&steps](const QRect&) { ++steps; });
-    core::Settings().EraseEffect = engine::kEffectFromTop;
+    core::Settings().EraseEffect = core::Effect::FromTop;
     core::Lists().CurrentSlideIndex = 2;
     engine::RunEraseEffect();
     engine::SetEffectStepObserver({});
@@ -157,17 +157,17 @@ TEST_F(StartTest, FullScreenSkipsTheEraseEffectForAMovieRow) {
 // activation.
 TEST_F(StartTest, FullScreenGivesItsOwnShowStartValues) {
   ThreeRows();
-  core::Settings().PicturePositionFixed = 1;
+  core::Settings().PicturePositionFixed = true;
   core::Settings().BorderColorIndex = 3;
-  core::Flags().ShowScreenHasPicture = 1;
-  core::Flags().WaitingForChoice = 1;
+  core::Flags().ShowScreenHasPicture = true;
+  core::Flags().WaitingForChoice = true;
   core::Sound().SlideWavFile = QStringLiteral("/p/a.wav");
   // Only the start's own steps: its activation is left in the queue.
   Editor().onFullScreenClicked();
-  EXPECT_EQ(core::Settings().PicturePositionFixed, 0);
-  EXPECT_EQ(core::Flags().ShowScreenHasPicture, 0);
+  EXPECT_FALSE(core::Settings().PicturePositionFixed);
+  EXPECT_FALSE(core::Flags().ShowScreenHasPicture);
   EXPECT_EQ(core::Settings().BorderColorIndex, 3);
-  EXPECT_EQ(core::Flags().WaitingForChoice, 1);
+  EXPECT_TRUE(core::Flags().WaitingForChoice);
   EXPECT_EQ(core::Sound().SlideWavFile, QStringLiteral("/p/a.wav"));
   test_support::CloseShowWindows();
   platform::ProcessPendingEvents();
@@ -178,8 +178,8 @@ TEST_F(StartTest, AnEmptyListStartsNothing) {
   w.startButton.DoClick();
   w.fullScreenButton.DoClick();
   EXPECT_TRUE(w.isVisible());
-  EXPECT_EQ(core::Flags().SlideListEditorOpen, 1);
-  EXPECT_EQ(core::Lists().StartAtChosenSlide, 0);
+  EXPECT_TRUE(core::Flags().SlideListEditorOpen);
+  EXPECT_FALSE(core::Lists().StartAtChosenSlide);
   EXPECT_EQ(engine::ShowWindowIfLoaded() ? engine::ShowWindowIfLoaded()->isVisible() : false,
             false);
   EXPECT_TRUE(Calls().empty());

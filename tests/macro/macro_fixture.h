@@ -71,7 +71,7 @@ class MacroTest : public ::testing::Test {
     macro::RegisterServices();
     ASSERT_TRUE(dir_.isValid());
     core::Settings().TextMacro = true;
-    core::Settings().TextOriginScreen = 1;
+    core::Settings().TextOriginScreen = true;
     core::Lists().SlidePaths[1] = dir_.filePath(QStringLiteral("slide.jpg"));
     core::Lists().SlidePaths[2] = dir_.filePath(QStringLiteral("second.jpg"));
     core::Lists().SlidePaths[3] = dir_.filePath(QStringLiteral("third.jpg"));

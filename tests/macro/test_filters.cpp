@@ -40,13 +40,13 @@ class FilterTest : public MacroTest {
  protected:
   void SetUp() override {
     MacroTest::SetUp();
-    core::Flags().FullScreenShowActive = 1;
+    core::Flags().FullScreenShowActive = true;
     core::Settings().OverlayMode = core::Overlay::None;
     core::Surfaces().PictureLeft = kLeft;
     core::Surfaces().PictureTop = kTop;
   }
   void TearDown() override {
-    core::Flags().FullScreenShowActive = 0;
+    core::Flags().FullScreenShowActive = false;
     engine::ReleasePictureDC();
     MacroTest::TearDown();
   }
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Filters, FilterOverText, ::testing::Values<short>(0, 1)
                          });
 
 TEST_F(FilterTest, InTheMainWindowAFilterStartsThePreviewsTextAgain) {
-  core::Flags().FullScreenShowActive = 0;
+  core::Flags().FullScreenShowActive = false;
   ShowPicture(Quadrants());
   Run({"RGB(255,0,0)", "[テキスト]", "■", "■", "GRAYSCALE"});
   EXPECT_TRUE(Bounds(Preview(), kRed).isEmpty());
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Filters, FilterSavePic, ::testing::Values(0, 1), [](con
 });
 
 TEST_F(FilterTest, SavePicInsideTheMainWindowDoesNothing) {
-  core::Flags().FullScreenShowActive = 0;
+  core::Flags().FullScreenShowActive = false;
   Run({"[テキスト]", "RGB(255,0,0)", "■", "SAVEPIC"});
   EXPECT_TRUE(Bounds(BackgroundCopy(), kRed).isEmpty());
 }

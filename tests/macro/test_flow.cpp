@@ -28,7 +28,7 @@ class SteppingClock {
     platform::SetTestNow(start);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       if (++steps_ > limit_) {
-        core::Flags().ShowStopped = 1;
+        core::Flags().ShowStopped = true;
         return;
       }
       if (frozenWhen && frozenWhen()) return;
@@ -87,7 +87,7 @@ TEST_P(FlowSleep, WaitsItsSecondsWithinRange) {
   EXPECT_GE(clock.Moved(), c.waitsMs) << c.line;
   EXPECT_LE(clock.Moved(), c.waitsMs + 3 * 500) << c.line;
   EXPECT_EQ(macro::DecorationNumber(M().Decoration), 2) << c.line;
-  EXPECT_EQ(core::Flags().MacroExitedEarly, 0) << c.line;
+  EXPECT_FALSE(core::Flags().MacroExitedEarly) << c.line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Flow, FlowSleep,
@@ -105,7 +105,7 @@ class FlowPastMidnight : public FlowTest, public ::testing::WithParamInterface<c
 TEST_P(FlowPastMidnight, ATimedWaitGoesOn) {
   const char* line = GetParam();
   SteppingClock clock(QDateTime(QDate(2024, 5, 1), QTime(23, 59, 59)), 100);
-  clock.frozenWhen = [this] { return M().EndTimeReached == 1; };
+  clock.frozenWhen = [this] { return M().EndTimeReached; };
   Run({line});
   EXPECT_GE(clock.Moved(), 3000) << line;
   EXPECT_LE(clock.Moved(), 3300) << line;
@@ -132,7 +132,7 @@ TEST_P(FlowEndTime, LeavesTheSlideWithoutKeepingItInTheList) {
   EXPECT_GE(clock.Moved(), c.waitsMs) << c.line;
   EXPECT_EQ(core::Lists().CurrentSlideIndex, c.index) << c.line;
   EXPECT_EQ(macro::DecorationNumber(M().Decoration), 0) << c.line;
-  EXPECT_EQ(core::Flags().MacroExitedEarly, 1) << c.line;
+  EXPECT_TRUE(core::Flags().MacroExitedEarly) << c.line;
   EXPECT_EQ(core::mainWindow().slideTimer.Interval(), 100) << c.line;
 }
 
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Flow, FlowEndTime,
 TEST_F(FlowTest, EndTimeOutsideItsRangeLeavesTheRunGoing) {
   Run({"ENDTIME=601", "KAGE=2"});
   EXPECT_EQ(macro::DecorationNumber(M().Decoration), 2);
-  EXPECT_EQ(core::Flags().MacroExitedEarly, 0);
+  EXPECT_FALSE(core::Flags().MacroExitedEarly);
 }
 
 class FlowJumpDuringWait : public FlowTest, public ::testing::WithParamInterface<const char*> {};
@@ -155,17 +155,17 @@ class FlowJumpDuringWait : public FlowTest, public ::testing::WithParamInterface
 TEST_P(FlowJumpDuringWait, EndsItThroughTheExitPath) {
   const char* line = GetParam();
   SteppingClock clock(kNoon, 100);
-  clock.frozenWhen = [] { return core::Flags().JumpRequested == 1; };
+  clock.frozenWhen = [] { return core::Flags().JumpRequested; };
   clock.onStep = [](int step) {
     if (step == 5) {
       core::Lists().CurrentSlideIndex = 2;
-      core::Flags().JumpRequested = 1;
+      core::Flags().JumpRequested = true;
     }
   };
   Run({line, "KAGE=2"});
   EXPECT_LT(clock.Moved(), 1000) << line;
   EXPECT_EQ(macro::DecorationNumber(M().Decoration), 0) << line;
-  EXPECT_EQ(core::Flags().MacroExitedEarly, 1) << line;
+  EXPECT_TRUE(core::Flags().MacroExitedEarly) << line;
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 2) << line;
 }
 
@@ -180,15 +180,15 @@ TEST_P(FlowStopDuringSleep, EndsTheSleepAndTheRun) {
   SteppingClock clock(kNoon, 100);
   clock.onStep = [closed](int step) {
     if (step != 5) return;
-    core::Flags().JumpRequested = 1;  // a closing screen is not taken for a jump
-    (closed ? core::Flags().ShowScreenClosed : core::Flags().ShowStopped) = 1;
-    if (!closed) core::Flags().JumpRequested = 0;
+    core::Flags().JumpRequested = true;  // a closing screen is not taken for a jump
+    (closed ? core::Flags().ShowScreenClosed : core::Flags().ShowStopped) = true;
+    if (!closed) core::Flags().JumpRequested = false;
   };
   Run({"SLEEP=60", "KAGE=2"});
   EXPECT_LT(clock.Moved(), 1000);
   EXPECT_EQ(macro::DecorationNumber(M().Decoration), 0);
-  EXPECT_EQ(core::Flags().MacroExitedEarly, 0);
-  EXPECT_EQ(core::Flags().JumpRequested, 0);
+  EXPECT_FALSE(core::Flags().MacroExitedEarly);
+  EXPECT_FALSE(core::Flags().JumpRequested);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flow, FlowStopDuringSleep, ::testing::Values(0, 1), [](const auto& info) {
@@ -280,7 +280,7 @@ TEST_F(FlowTest, ALoopRepeatsItsWaitsAndDrawing) {
 struct SkipCase {
   const char* line;
   short stored;
-  short exited;
+  bool exited;
 };
 
 class FlowSkip : public FlowTest, public ::testing::WithParamInterface<SkipCase> {};
@@ -307,23 +307,23 @@ TEST_F(FlowTest, ASkipOutsideTheIndexRangeEndsTheRunAsAnError) {
   core::Lists().CurrentSlideIndex = 1;
   Run({"SKIP=99999", "KAGE=2"});
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 1);
-  EXPECT_EQ(core::Flags().MacroExitedEarly, 0);
+  EXPECT_FALSE(core::Flags().MacroExitedEarly);
   EXPECT_EQ(macro::DecorationNumber(M().Decoration), 0);
 }
 
 struct EndCase {
   const char* line;
-  short ends;
+  bool ends;
 };
 
 class FlowEndOne : public FlowTest, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(FlowEndOne, EndsTheShowAfterThisSlide) {
   const EndCase& c = GetParam();
-  core::Flags().OperationLocked = 1;
+  core::Flags().OperationLocked = true;
   Run({c.line, "KAGE=2"});
   EXPECT_EQ(core::Flags().ShowEndRequested, c.ends) << c.line;
-  EXPECT_EQ(core::Flags().OperationLocked, c.ends ? 0 : 1) << c.line;
+  EXPECT_EQ(core::Flags().OperationLocked, !c.ends) << c.line;
   EXPECT_EQ(core::Flags().MacroExitedEarly, c.ends) << c.line;
   EXPECT_EQ(macro::DecorationNumber(M().Decoration), c.ends ? 0 : 2) << c.line;
 }
@@ -336,18 +336,18 @@ INSTANTIATE_TEST_SUITE_P(Flow, FlowEndOne,
 
 TEST_F(FlowTest, TheLockOutlastsTheSlide) {
   Run({"LOCK=1"});
-  EXPECT_EQ(core::Flags().OperationLocked, 1);
+  EXPECT_TRUE(core::Flags().OperationLocked);
   Run({"LOCK=3", "LOCK=0"});
-  EXPECT_EQ(core::Flags().OperationLocked, 1);
+  EXPECT_TRUE(core::Flags().OperationLocked);
   Run({"Lock=2"});
-  EXPECT_EQ(core::Flags().OperationLocked, 0);
+  EXPECT_FALSE(core::Flags().OperationLocked);
 }
 
 TEST_F(FlowTest, ACommentLineDoesNothing) {
   SteppingClock clock(kNoon, 100);
   Run({"//SLEEP=5", "//END=1", "KAGE=2"});
   EXPECT_LE(clock.Moved(), 300);
-  EXPECT_EQ(core::Flags().ShowEndRequested, 0);
+  EXPECT_FALSE(core::Flags().ShowEndRequested);
   EXPECT_EQ(macro::DecorationNumber(M().Decoration), 2);
 }
 
@@ -377,7 +377,7 @@ TEST_P(FlowCursorZero, HidesThePointerOnlyOnTheFullScreenShow) {
   Run({"CURSOR=1"});
   EXPECT_FALSE(BlankCursor());
   EXPECT_GE(platform::CursorDisplayCount(), 0);
-  EXPECT_EQ(core::Flags().CursorHidden, 0);
+  EXPECT_FALSE(core::Flags().CursorHidden);
   EXPECT_FALSE(core::Settings().ControlBox);  // not changed back
 }
 
@@ -387,7 +387,7 @@ INSTANTIATE_TEST_SUITE_P(Flow, FlowCursorZero, ::testing::Values<short>(0, 1),
                          });
 
 TEST_F(FlowTest, CursorZeroKeepsTheControlBoxPlaceAsTheShowSurfaceShowsIt) {
-  core::Flags().FullScreenShowActive = 1;
+  core::Flags().FullScreenShowActive = true;
   engine::ControlBox& box = engine::controlBox();
   box.Show();
   platform::ProcessPendingEvents();

@@ -40,9 +40,9 @@ TEST_F(MacroTest, EndTwoWritesTheSettingsFilesAndEndsTheProgram) {
 
   // The effect the macro chose before it ended the program was saved with the settings.
   core::Paths().AppFolder = app.path() + '/';
-  core::Settings().DisplayEffect = 0;
+  core::Settings().DisplayEffect = core::Effect::FromTop;
   core::LoadSettingsFile();
-  EXPECT_EQ(core::Settings().DisplayEffect, 2);
+  EXPECT_EQ(core::Settings().DisplayEffect, core::Effect::FromLeft);
 }
 
 TEST_F(MacroTest, DISABLED_EndTwoChild) {
@@ -67,7 +67,7 @@ TEST_F(MacroTest, DISABLED_ControlBoxOnSecondMonitorChild) {
   core::PlaceFullScreen(&screen);
   for (platform::PictureBox* box : {&screen.showSurface, &screen.backgroundCopy, &screen.cleanCopy})
     box->resize(1280, 1024);
-  core::Flags().FullScreenShowActive = 1;
+  core::Flags().FullScreenShowActive = true;
   engine::ControlBox& controls = engine::controlBox();
   controls.Show();
   platform::ProcessPendingEvents();
@@ -85,7 +85,7 @@ TEST_F(MacroTest, DISABLED_ControlBoxOnSecondMonitorChild) {
     EXPECT_EQ(At(*copy, r.center().x(), r.center().y()), kRed);
     EXPECT_EQ(At(*copy, r.left() - 1, r.center().y()), kBack);
   }
-  core::Flags().FullScreenShowActive = 0;
+  core::Flags().FullScreenShowActive = false;
   engine::ResetControlBox();
 }
 

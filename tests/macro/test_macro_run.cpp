@@ -27,11 +27,11 @@ TEST_P(MacroGateTest, TheGateLeavesEverythingAsItWas) {
   else
     core::Flags().ShowEndRequested = true;
   ShowSurface().SetFontSize(50);
-  core::Flags().JumpRequested = 1;
+  core::Flags().JumpRequested = true;
   core::Surfaces().TextColor = 0x0000FF;
   Run({"[テキスト]", "■"});
   EXPECT_EQ(ShowSurface().FontSize(), 50);
-  EXPECT_EQ(core::Flags().JumpRequested, 1);
+  EXPECT_TRUE(core::Flags().JumpRequested);
   EXPECT_EQ(core::Surfaces().TextColor, 0x0000FF);
   EXPECT_EQ(Drawn(ShowSurface()), 0);
 }
@@ -40,19 +40,19 @@ INSTANTIATE_TEST_SUITE_P(MacroTest, MacroGateTest, ::testing::Values(0, 1));
 TEST_F(MacroTest, WithoutAMacroFileOnlyTheStartStateIsSet) {
   ShowSurface().SetFontSize(50);
   ShowSurface().SetFontBold(true);
-  core::Flags().WaitingForChoice = 1;
+  core::Flags().WaitingForChoice = true;
   macro::RunPictureMacro();
   EXPECT_EQ(ShowSurface().FontSize(), 20);
   EXPECT_FALSE(ShowSurface().FontBold());
   EXPECT_EQ(ShowSurface().ForeColor(), platform::QBColor(15));
-  EXPECT_EQ(core::Flags().WaitingForChoice, 0);
-  EXPECT_EQ(core::Flags().MacroExitedEarly, 0);
+  EXPECT_FALSE(core::Flags().WaitingForChoice);
+  EXPECT_FALSE(core::Flags().MacroExitedEarly);
   EXPECT_EQ(core::mainWindow().slideTimer.Interval(), 3000);
 }
 
 TEST_F(MacroTest, TheMacroFileMayLieInTheLinkedFilesFolder) {
   QDir(dir_.path()).mkdir(QStringLiteral("linked"));
-  core::Paths().LinkedFilesInFolder = 1;
+  core::Paths().LinkedFilesInFolder = true;
   core::Paths().LinkedFilesFolder = dir_.filePath(QStringLiteral("linked"));
   core::Paths().CurrentSlideFileName = QStringLiteral("other.png");
   WriteMacro({"Kage=1"});  // beside the picture: not read
@@ -150,7 +150,7 @@ TEST_F(MacroTest, AnErrorBeforeTheTextSectionEndsTheRunQuietly) {
   Run({"Kage=1", "MOVIE=x.mp4", "Kage=2", "[テキスト]", "■"});
   EXPECT_EQ(macro::DecorationNumber(M().Decoration), 1);
   EXPECT_EQ(Drawn(ShowSurface()), 0);
-  EXPECT_EQ(core::Flags().MacroExitedEarly, 0);
+  EXPECT_FALSE(core::Flags().MacroExitedEarly);
   EXPECT_EQ(core::mainWindow().slideTimer.Interval(), 3000);
 }
 
@@ -158,7 +158,7 @@ TEST_F(MacroTest, AnErrorBeforeTheTextSectionEndsTheRunQuietly) {
 struct ExitCase {
   const char* name;
   short jumpTo;
-  short endTimeReached;
+  bool endTimeReached;
   short expected;
 };
 
@@ -173,14 +173,14 @@ TEST_P(ExitPathTest, KeepsTheIndexInsideTheList) {
   Handle(kSkipRow, [&] {
     core::Lists().CurrentSlideIndex = c.jumpTo;
     M().EndTimeReached = c.endTimeReached;
-    core::Flags().JumpRequested = 1;
+    core::Flags().JumpRequested = true;
     macro::ConsumeLine();
   });
   Run({"Skip=1", "Kage=2", "[テキスト]", "■"});
   EXPECT_EQ(core::Lists().CurrentSlideIndex, c.expected) << c.name;
   EXPECT_EQ(macro::DecorationNumber(M().Decoration), 0) << c.name;
   EXPECT_EQ(Drawn(ShowSurface()), 0) << c.name;
-  EXPECT_EQ(core::Flags().MacroExitedEarly, 1);
+  EXPECT_TRUE(core::Flags().MacroExitedEarly);
   EXPECT_EQ(core::mainWindow().slideTimer.Interval(), 100);
   EXPECT_EQ(core::Buttons().PicButtonJumps[3], 0);
   EXPECT_EQ(core::Buttons().PicButtonsShown[3], 0);
@@ -189,11 +189,11 @@ TEST_P(ExitPathTest, KeepsTheIndexInsideTheList) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Macro, ExitPathTest,
-                         ::testing::Values(ExitCase{"jump inside", 1, 0, 1},
-                                           ExitCase{"negative", -3, 0, 0},
-                                           ExitCase{"past the last slide", 9, 0, 2},
-                                           ExitCase{"to the last slide", 3, 0, 2},
-                                           ExitCase{"end time keeps it", 9, 1, 9}),
+                         ::testing::Values(ExitCase{"jump inside", 1, false, 1},
+                                           ExitCase{"negative", -3, false, 0},
+                                           ExitCase{"past the last slide", 9, false, 2},
+                                           ExitCase{"to the last slide", 3, false, 2},
+                                           ExitCase{"end time keeps it", 9, true, 9}),
                          [](const auto& info) { return test_support::CaseName(info.param.name); });
 
 // Sets the line delay as the "DELAY" keyword will.
@@ -209,65 +209,65 @@ TEST_F(MacroTest, TheLineWaitEndsAtTheLineDelayTimerAndTheNextLineFollows) {
   Run({"Delay=1", "RGB(255,0,0)", "[テキスト]", "■", "■"});
   EXPECT_GT(Bounds(ShowSurface(), kRed).height(), RowHeight(ShowSurface()));  // both lines drawn
   EXPECT_FALSE(core::mainWindow().lineDelayTimer.Enabled());
-  EXPECT_EQ(core::Flags().LineDelayWaiting, 0);
+  EXPECT_FALSE(core::Flags().LineDelayWaiting);
 }
 
 TEST_F(MacroTest, StopDuringALineWaitEndsTheRunAtOnce) {
   DelayLines(*this, 60000);
-  QTimer::singleShot(50, [] { core::Flags().ShowStopped = 1; });
+  QTimer::singleShot(50, [] { core::Flags().ShowStopped = true; });
   Run({"Delay=60", "[テキスト]", "■", "Kage=2"});
   EXPECT_EQ(macro::DecorationNumber(M().Decoration), 0);
-  EXPECT_EQ(core::Flags().MacroExitedEarly, 0);
+  EXPECT_FALSE(core::Flags().MacroExitedEarly);
 }
 
 TEST_F(MacroTest, AJumpDuringALineWaitLeavesThroughTheExitPath) {
   DelayLines(*this, 60000);
   QTimer::singleShot(50, [] {
     core::Lists().CurrentSlideIndex = 2;
-    core::Flags().JumpRequested = 1;
-    core::Flags().LineDelayWaiting = 0;
+    core::Flags().JumpRequested = true;
+    core::Flags().LineDelayWaiting = false;
   });
   Run({"Delay=60", "[テキスト]", "■", "Kage=2"});
   EXPECT_EQ(macro::DecorationNumber(M().Decoration), 0);
-  EXPECT_EQ(core::Flags().MacroExitedEarly, 1);
+  EXPECT_TRUE(core::Flags().MacroExitedEarly);
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 2);
 }
 
 // The viewer's act comes only once the line has armed the wait: posted from the line's
 // handler, it can run no earlier than the wait's own event processing.
 // Whether the viewer's act is a jump.
-class ChoiceWaitTest : public MacroTest, public ::testing::WithParamInterface<int> {};
+class ChoiceWaitTest : public MacroTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(ChoiceWaitTest, AtTheEndLeadsToTheExitPathOnlyOnAJump) {
-  const int jump = GetParam();
+  const bool jump = GetParam();
   Handle(55, [jump] {
-    core::Flags().WaitingForChoice = 1;
+    core::Flags().WaitingForChoice = true;
     macro::ConsumeLine();
     QTimer::singleShot(0, [jump] {
-      core::Flags().JumpRequested = static_cast<short>(jump);
-      core::Flags().WaitingForChoice = 0;
+      core::Flags().JumpRequested = jump;
+      core::Flags().WaitingForChoice = false;
     });
   });
   Run({"MENU1=(1,1,1)"});
   EXPECT_EQ(core::Flags().MacroExitedEarly, jump);
 }
 
-INSTANTIATE_TEST_SUITE_P(Macro, ChoiceWaitTest, ::testing::Values(0, 1), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Macro, ChoiceWaitTest, ::testing::Bool(), [](const auto& info) {
   return std::string(info.param ? "Jump" : "NoJump");
 });
 
 TEST_F(MacroTest, AClosedShowScreenEndsTheChoiceWaitWithoutTheExitPath) {
   Handle(55, [] {
-    core::Flags().WaitingForChoice = 1;
+    core::Flags().WaitingForChoice = true;
     macro::ConsumeLine();
     QTimer::singleShot(0, [] {
-      core::Flags().JumpRequested = 0;
-      core::Flags().ShowScreenClosed = 1;
+      core::Flags().JumpRequested = false;
+      core::Flags().ShowScreenClosed = true;
     });
   });
   Run({"MENU1=(1,1,1)"});
-  EXPECT_EQ(core::Flags().WaitingForChoice, 1);
-  EXPECT_EQ(core::Flags().MacroExitedEarly, 0);
+  EXPECT_TRUE(core::Flags().WaitingForChoice);
+  EXPECT_FALSE(core::Flags().MacroExitedEarly);
 }
 
 }  // namespace

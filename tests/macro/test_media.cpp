@@ -174,7 +174,7 @@ TEST_F(MediaTest, SoundSetChangesTheModeAndItsMenus) {
   EXPECT_FALSE(mainWin.cdMenu.Enabled());
   EXPECT_FALSE(mainWin.wavSyncItem.Enabled());
   // The new mode's sound starts at once.
-  EXPECT_EQ(core::Sound().MediaPlaying, 1);
+  EXPECT_TRUE(core::Sound().MediaPlaying);
   EXPECT_EQ(QFileInfo(BackgroundPlayer().URL()).fileName(), QStringLiteral("loop.wav"));
 
   // The mode in force, and a mode that does not exist, change nothing: no restart.
@@ -182,7 +182,7 @@ TEST_F(MediaTest, SoundSetChangesTheModeAndItsMenus) {
   Run({"SOUNDSET=3", "SOUNDSET=10", "SOUNDSET=-1"});
   EXPECT_EQ(core::Settings().SoundMode, core::ShowSound::RepeatWav);
   EXPECT_EQ(BackgroundPlayer().Volume(), 37);
-  EXPECT_EQ(core::Sound().MediaPlaying, 1);
+  EXPECT_TRUE(core::Sound().MediaPlaying);
 
   Run({"SOUNDSET=1"});
   EXPECT_EQ(core::Settings().SoundMode, core::ShowSound::LinkedWav);
@@ -221,13 +221,13 @@ INSTANTIATE_TEST_SUITE_P(Media, MediaSoundSetToCd, ::testing::Bool(), [](const a
 });
 
 TEST_F(MediaTest, AModeChosenRightAfterAFadeStaysSilentUntilTheNextSlide) {
-  core::Sound().SoundFadedOut = 1;
+  core::Sound().SoundFadedOut = true;
   core::Settings().RepeatWavFile = File("loop.wav");
   test_support::WriteToneWav(File("loop.wav"), 2000);
   Run({"SOUNDSET=3"});
   EXPECT_EQ(core::Settings().SoundMode, core::ShowSound::RepeatWav);
-  EXPECT_EQ(core::Sound().SoundFadedOut, 0);
-  EXPECT_EQ(core::Sound().MediaPlaying, 0);
+  EXPECT_FALSE(core::Sound().SoundFadedOut);
+  EXPECT_FALSE(core::Sound().MediaPlaying);
 }
 
 TEST_F(MediaTest, ASoundModeOutsideTheIntegerRangeEndsTheRun) {
@@ -283,7 +283,7 @@ void StartRepeatedWav(const QString& path) {
   core::Settings().RepeatWavFile = path;
   test_support::WriteToneWav(path, 10000);
   sound::StartBackgroundSound();
-  ASSERT_EQ(core::Sound().MediaPlaying, 1);
+  ASSERT_TRUE(core::Sound().MediaPlaying);
   ASSERT_EQ(core::mainWindow().backgroundPlayer.PlayState(), platform::kPlayStatePlaying);
 }
 
@@ -305,9 +305,9 @@ TEST_F(MediaTest, FadeOutLowersTheVolumeInStepsThenStopsTheShowsMedia) {
   EXPECT_EQ(volumes[2], 93);
   EXPECT_EQ(volumes[30], 1);
   EXPECT_EQ(volumes[31], 0);
-  EXPECT_EQ(core::Sound().MediaPlaying, 0);
-  EXPECT_EQ(core::Sound().SoundFadedOut, 1);
-  EXPECT_EQ(core::Sound().FadeOutRestartPending, 1);
+  EXPECT_FALSE(core::Sound().MediaPlaying);
+  EXPECT_TRUE(core::Sound().SoundFadedOut);
+  EXPECT_TRUE(core::Sound().FadeOutRestartPending);
   EXPECT_EQ(core::Sound().VolumeAttenuation, 0);
 }
 
@@ -315,8 +315,8 @@ TEST_F(MediaTest, FadeOutWithNothingPlayingStopsAtOnce) {
   test_support::WriteToneWav(File("fx.wav"), 4000);
   Run({"PLAYWAV(\"fx.wav\",0)", "FADEOUT=50", "KAGE=2"});
   EXPECT_FALSE(platform::EffectSoundPlaying());
-  EXPECT_EQ(core::Sound().SoundFadedOut, 1);
-  EXPECT_EQ(core::Sound().FadeOutRestartPending, 1);
+  EXPECT_TRUE(core::Sound().SoundFadedOut);
+  EXPECT_TRUE(core::Sound().FadeOutRestartPending);
   EXPECT_EQ(macro::DecorationNumber(M().Decoration), 2);
 }
 
@@ -325,14 +325,14 @@ TEST_F(MediaTest, AStopDuringTheFadeEndsTheRunThere) {
   int passes = 0;
   QTimer probe;
   QObject::connect(&probe, &QTimer::timeout, [&] {
-    if (++passes == 4) core::Flags().ShowStopped = 1;
+    if (++passes == 4) core::Flags().ShowStopped = true;
   });
   probe.start(0);
   Run({"FADEOUT=50", "KAGE=2"});
   probe.stop();
   EXPECT_EQ(macro::DecorationNumber(M().Decoration), 0);
-  EXPECT_EQ(core::Sound().SoundFadedOut, 0);
-  EXPECT_EQ(core::Sound().MediaPlaying, 1);
+  EXPECT_FALSE(core::Sound().SoundFadedOut);
+  EXPECT_TRUE(core::Sound().MediaPlaying);
 }
 
 class MovieTest : public MediaTest {
@@ -361,7 +361,7 @@ TEST_F(MovieTest, ModeZeroGoesOnAndAnEmptyNameClosesTheWindow) {
   EXPECT_TRUE(movieUpAtNextLine_);
   ASSERT_NE(engine::MovieWindowIfLoaded(), nullptr);
   EXPECT_EQ(engine::movieWindow().player.URL(), File("Clip.mp4"));
-  EXPECT_EQ(core::Settings().MovieLoop, 0);
+  EXPECT_FALSE(core::Settings().MovieLoop);
   for (const char* close : {"MOVIE(\"\",0)", "MOVIE"}) {
     Run({"MOVIE(\"Clip.mp4\",0)"});
     Run({close});
@@ -373,7 +373,7 @@ TEST_F(MovieTest, ModeZeroGoesOnAndAnEmptyNameClosesTheWindow) {
 TEST_F(MovieTest, ModeTwoLoopsAndOtherModesOnlyGiveThePlayerTheFile) {
   Run({"MOVIE(\"Clip.mp4\",2)", "KAGE=1"});
   EXPECT_TRUE(movieUpAtNextLine_);
-  EXPECT_EQ(core::Settings().MovieLoop, 1);
+  EXPECT_TRUE(core::Settings().MovieLoop);
   EXPECT_TRUE(engine::movieWindow().player.Loop());
   Run({"MOVIE(\"\",0)"});
   platform::DestroyPendingNow();
@@ -414,7 +414,7 @@ TEST_F(MediaTest, ShellStartsTheProgramWithItsArgumentsAndNoShell) {
   EXPECT_EQ(ReadLines(args), QStringList({"Alpha", "beta", "$HOME;touch", "Made"}));
   EXPECT_FALSE(QFile::exists(File("Made")));
   EXPECT_EQ(macro::DecorationNumber(M().Decoration), 2);
-  EXPECT_EQ(M().ErrorsIgnored, 0);
+  EXPECT_FALSE(M().ErrorsIgnored);
 }
 
 TEST_F(MediaTest, ShellFindsTheProgramUnderThePicturesFolderWhateverTheCase) {
@@ -436,7 +436,7 @@ TEST_P(MediaShellRefused, WithoutACommandOrAProgramDoesNothing) {
   const char* line = GetParam().line;
   Run({line, "KAGE=2"});
   EXPECT_EQ(macro::DecorationNumber(M().Decoration), 2) << line;
-  EXPECT_EQ(M().ErrorsIgnored, 0) << line;
+  EXPECT_FALSE(M().ErrorsIgnored) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,6 +2,7 @@
 // text origin and the line rewrites of "MOVX" and "MOVY".
 #include <QImage>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "core/work_window.h"
@@ -45,37 +46,37 @@ TEST_F(MacroTest, IntervalThenAJumpBringsTheNextSlideAtOnce) {
 
 struct PositionCase {
   const char* line;
-  short fixed;
+  bool fixed;
   double x, y;
-  short position;
+  short position;  // the ticked item
 };
 constexpr PositionCase kPositionCases[] = {
-    {"POSITION=150.-20", 1, 1, 0, 0},
-    {"Position=50.50", 1, 0.5, 0.5, 0},
-    {"POSITION=0.0", 1, 0, 0, 0},
-    {"POSITION=100.100", 1, 1, 1, 0},
-    {"POSITION=1", 0, -1, -1, 1},
-    {"POSITION=50", 0, -1, -1, 0},
-    {"POSITION=123456789.5", 0, -1, -1, 0},
-    {"PICRND=1", 0, -1, -1, 1},
-    {"PicRnd=0", 0, -1, -1, 0},
-    {"PICRND=2", 0, -1, -1, 0},
+    {"POSITION=150.-20", true, 1, 0, 0},
+    {"Position=50.50", true, 0.5, 0.5, 0},
+    {"POSITION=0.0", true, 0, 0, 0},
+    {"POSITION=100.100", true, 1, 1, 0},
+    {"POSITION=1", false, -1, -1, 1},
+    {"POSITION=50", false, -1, -1, 0},
+    {"POSITION=123456789.5", false, -1, -1, 0},
+    {"PICRND=1", false, -1, -1, 1},
+    {"PicRnd=0", false, -1, -1, 0},
+    {"PICRND=2", false, -1, -1, 0},
 };
 
 class PositionTest : public MacroTest, public ::testing::WithParamInterface<PositionCase> {};
 
 TEST_P(PositionTest, FixesThePlaceOrChoosesCentreOrRandom) {
   const PositionCase& c = GetParam();
-  Settings().PicturePositionFixed = 1;
+  Settings().PicturePositionFixed = true;
   Settings().PicturePositionX = Settings().PicturePositionY = -1;  // unchanged shows -1
-  Settings().PicturePosition = 0;
+  Settings().PicturePosition = core::PicturePlace::Centre;
   core::mainWindow().picturePositionMenu[0].SetChecked(true);
   core::mainWindow().picturePositionMenu[1].SetChecked(false);
   Run({c.line});
   EXPECT_EQ(Settings().PicturePositionFixed, c.fixed) << c.line;
   EXPECT_DOUBLE_EQ(Settings().PicturePositionX, c.x) << c.line;
   EXPECT_DOUBLE_EQ(Settings().PicturePositionY, c.y) << c.line;
-  EXPECT_EQ(Settings().PicturePosition, c.position) << c.line;
+  EXPECT_EQ(Settings().PicturePosition, core::PicturePlaceOfNumber(c.position)) << c.line;
   EXPECT_EQ(core::mainWindow().picturePositionMenu[c.position].Checked(), true) << c.line;
   EXPECT_EQ(core::mainWindow().picturePositionMenu[1 - c.position].Checked(), false) << c.line;
 }
@@ -96,8 +97,8 @@ double& Scale() { return Settings().PictureScale; }
 core::PictureSize& SizeMode() { return Settings().PictureSizeMode; }
 short& DisplaySpeed() { return Settings().DisplayEffectSpeed; }
 short& EraseSpeed() { return Settings().EraseEffectSpeed; }
-short& Borderless() { return Settings().Borderless; }
-short& OverPic() { return core::Buttons().OverPic; }
+bool& Borderless() { return Settings().Borderless; }
+core::ButtonMoveLimit& OverPic() { return core::Buttons().OverPic; }
 
 struct StoreRow {
   const char* line;
@@ -109,6 +110,16 @@ struct StoreRow {
 template <class Value>
 void AddStores(std::vector<StoreCase>& cases, Value& (*setting)(),
                std::initializer_list<StoreRow> rows) {
+  if constexpr (std::is_enum_v<Value>) {
+    // A limit the macros set by its number.
+    for (const StoreRow& r : rows)
+      cases.push_back(
+          {r.line, r.before, r.after,
+           [setting](double v) { setting() = static_cast<Value>(static_cast<short>(v)); },
+           [setting] { return static_cast<double>(static_cast<short>(setting())); },
+           [](double v) { return static_cast<double>(static_cast<short>(v)); }});
+    return;
+  }
   for (const StoreRow& r : rows)
     cases.push_back({r.line, r.before, r.after,
                      [setting](double v) { setting() = static_cast<Value>(v); },
@@ -148,8 +159,12 @@ std::vector<StoreCase> StoreCases() {
              {"KoukaSp=-5.5", 3, -6}});
   AddStores(cases, &EraseSpeed,
             {{"DELKOUKASP=-61", 3, 3}, {"DELKOUKASP=9.9", 3, 9}, {"DELKOUKASP=-60", 3, -60}});
+  // Any number but 0 leaves the frame off.
   AddStores(cases, &Borderless,
-            {{"BORDERLESS=1", 0, 1}, {"BORDERLESS=2.5", 0, 2}, {"BORDERLESS=-7", 0, -7}});
+            {{"BORDERLESS=1", 0, 1},
+             {"BORDERLESS=2.5", 0, 1},
+             {"BORDERLESS=-7", 0, 1},
+             {"BORDERLESS=0", 1, 0}});
   AddStores(cases, &OverPic,
             {{"OVERPIC=-1", 0, -1},
              {"OVERPIC=1", 0, 1},
@@ -179,7 +194,7 @@ TEST_P(OutOfIntegerRangeTest, AValueOutsideTheIntegerRangeIsAnError) {
   const char* line = GetParam();
   Run({line, "KAGE=2"});
   EXPECT_EQ(macro::DecorationNumber(M().Decoration), 0) << line;
-  EXPECT_EQ(Settings().Borderless, 0) << line;
+  EXPECT_FALSE(Settings().Borderless) << line;
   EXPECT_EQ(Settings().OverlayMode, core::Overlay::None) << line;
 }
 INSTANTIATE_TEST_SUITE_P(Macro, OutOfIntegerRangeTest,
@@ -188,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Macro, OutOfIntegerRangeTest,
 struct BackColorTakesTheTextBetweenTheQuotesCase {
   const char* line;
   const char* hex;
-  short changed;
+  bool changed;
 };
 const BackColorTakesTheTextBetweenTheQuotesCase kBackColorTakesTheTextBetweenTheQuotesCases[] = {
     {"BACKCOLOR=\"ff8800\"", "ff8800", 1}, {"BackColor=\"abc\"", "000000", 1},
@@ -211,9 +226,9 @@ INSTANTIATE_TEST_SUITE_P(MacroTest, BackColorTakesTheTextBetweenTheQuotes,
                          ::testing::ValuesIn(kBackColorTakesTheTextBetweenTheQuotesCases));
 
 struct KspSetRefreshesTheMenuAndSetsFixedSpeedsCase {
-  short before;
+  bool before;
   const char* line;
-  short fixed;
+  bool fixed;
   short speed;
 };
 const KspSetRefreshesTheMenuAndSetsFixedSpeedsCase
@@ -267,13 +282,13 @@ class EffectCommandsCountFromOneAboveTheMenuItem
 TEST_P(EffectCommandsCountFromOneAboveTheMenuItem, EachCase) {
   const EffectCommandsCountFromOneAboveTheMenuItemCase& c = GetParam();
   core::MainWindow& mainWin = core::mainWindow();
-  Settings().DisplayEffect = 3;
-  Settings().EraseEffect = 4;
+  Settings().DisplayEffect = core::Effect::FromRight;
+  Settings().EraseEffect = core::Effect::FromCentre;
   core::TickMenuItem(mainWin.displayEffectMenu, 3);
   core::TickMenuItem(mainWin.eraseEffectMenu, 4);
   Run({c.line});
-  EXPECT_EQ(Settings().DisplayEffect, c.display) << c.line;
-  EXPECT_EQ(Settings().EraseEffect, c.erase) << c.line;
+  EXPECT_EQ(core::DisplayEffectNumber(Settings().DisplayEffect), c.display) << c.line;
+  EXPECT_EQ(core::EraseEffectNumber(Settings().EraseEffect), c.erase) << c.line;
   for (int i = 0; i < mainWin.displayEffectMenu.Count(); ++i)
     EXPECT_EQ(mainWin.displayEffectMenu[i].Checked(), i == c.display) << c.line << " item " << i;
   for (int i = 0; i < mainWin.eraseEffectMenu.Count(); ++i)
@@ -307,21 +322,21 @@ INSTANTIATE_TEST_SUITE_P(Macro, CtrlBoxTest,
 
 TEST_F(MacroTest, CtrlBoxOnTheShowBringsBackTheBoxAndThePointer) {
   // On the full-screen show after "CURSOR=0": the box and the pointer come back.
-  core::Flags().FullScreenShowActive = 1;
+  core::Flags().FullScreenShowActive = true;
   Run({"CURSOR=0"});
-  ASSERT_EQ(core::Flags().CursorHidden, 1);
+  ASSERT_TRUE(core::Flags().CursorHidden);
   Run({"CTRLBOX=1"});
   EXPECT_TRUE(engine::controlBox().isVisible());
   EXPECT_GE(platform::CursorDisplayCount(), 0);
-  EXPECT_EQ(core::Flags().CursorHidden, 0);
+  EXPECT_FALSE(core::Flags().CursorHidden);
   Run({"CTRLBOX=0"});
   EXPECT_FALSE(engine::controlBox().isVisible());
-  core::Flags().FullScreenShowActive = 0;
+  core::Flags().FullScreenShowActive = false;
   engine::ResetControlBox();
 }
 
 TEST_F(MacroTest, MovXAndMovYMoveTheTextThroughCurrentXAndCurrentY) {
-  core::Settings().TextOriginScreen = 0;
+  core::Settings().TextOriginScreen = false;
   core::Surfaces().PictureLeft = 40;
   core::Surfaces().PictureTop = 50;
   const struct {
@@ -347,9 +362,9 @@ TEST_F(MacroTest, MovXAndMovYMoveTheTextThroughCurrentXAndCurrentY) {
 }
 
 struct ScreenXYMovesTheTextOriginAndPutsTheTextBackThereCase {
-  short before;
+  bool before;
   const char* line;
-  short screen;
+  bool screen;
   int x, y;
 };
 const ScreenXYMovesTheTextOriginAndPutsTheTextBackThereCase
@@ -387,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct OverlapCase {
   const char* line;
   short mode;
-  short changed;
+  bool changed;
 };
 
 class OverlapTest : public MacroTest, public ::testing::WithParamInterface<OverlapCase> {};
@@ -420,10 +435,10 @@ TEST_F(MacroTest, WinStateActsOnlyOutsideTheFullScreenShow) {
   EXPECT_EQ(mainWin.WindowState(), 2);
   Run({"WinState=0"});
   EXPECT_EQ(mainWin.WindowState(), 0);
-  core::Flags().FullScreenShowActive = 1;
+  core::Flags().FullScreenShowActive = true;
   Run({"WINSTATE=2"});
   EXPECT_EQ(mainWin.WindowState(), 0);
-  core::Flags().FullScreenShowActive = 0;
+  core::Flags().FullScreenShowActive = false;
 }
 
 struct SizeCtrlCase {

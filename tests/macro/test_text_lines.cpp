@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TextDrawing, ::testing::ValuesIn(kDrawCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MacroTest, TextStartsAtThePictureCornerOnTheShowSurfaceOnly) {
-  core::Settings().TextOriginScreen = 0;
+  core::Settings().TextOriginScreen = false;
   core::Surfaces().PictureLeft = 100;
   core::Surfaces().PictureTop = 60;
   Run({"RGB(255,0,0)", "CurrentX=10", "[テキスト]", "■"});
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Macro, LineEndTest,
                          });
 
 TEST_F(MacroTest, ASecondMarkerIsDrawnAndCopiesTheShowSurfaceIntoTheBackground) {
-  core::Flags().FullScreenShowActive = 1;
+  core::Flags().FullScreenShowActive = true;
   Run({"RGB(255,0,0)", "[テキスト]", "■", "[テキスト]", "▲"});
   const QRect inBackground = Bounds(BackgroundCopy(), kRed);
   ASSERT_FALSE(inBackground.isEmpty());

@@ -182,7 +182,7 @@ TEST_F(MacroTest, AFaceThatIsNotInstalledFallsBackToTheGothicSubstitution) {
 }
 
 TEST_F(MacroTest, CurrentXAndYWorkFromTheTextOrigin) {
-  core::Settings().TextOriginScreen = 0;
+  core::Settings().TextOriginScreen = false;
   core::Surfaces().PictureLeft = 100;
   core::Surfaces().PictureTop = 50;
   Run({"CurrentX=10", "CurrentY=-5", "[テキスト]"});
@@ -194,7 +194,7 @@ TEST_F(MacroTest, CurrentXAndYWorkFromTheTextOrigin) {
 
 TEST_F(MacroTest, ClsInTheMainWindowClearsOnlyThePreviewBox) {
   core::Surfaces().PictureTop = 30;
-  core::Settings().TextOriginScreen = 0;
+  core::Settings().TextOriginScreen = false;
   Run({"RGB(255,0,0)", "[テキスト]", "■", "CLS"});
   EXPECT_FALSE(Bounds(ShowSurface(), kRed).isEmpty());
   EXPECT_TRUE(Bounds(Preview(), kRed).isEmpty());
@@ -203,7 +203,7 @@ TEST_F(MacroTest, ClsInTheMainWindowClearsOnlyThePreviewBox) {
 }
 
 TEST_F(MacroTest, ClsOnTheFullScreenBringsBackTheCleanPicture) {
-  core::Flags().FullScreenShowActive = 1;
+  core::Flags().FullScreenShowActive = true;
   const QColor clean(0, 160, 0);
   CleanCopy().SetBackColor(clean);
   Run({"RGB(255,0,0)", "[テキスト]", "■", "[テキスト]", "CLS"});

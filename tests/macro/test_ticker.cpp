@@ -34,7 +34,7 @@ class Ticker : public MacroTest {
   static void TickShow(int n = 1) {
     for (int i = 0; i < n; ++i) macro::ShowWindowTickerTick();
   }
-  static short OnceRunning() { return core::Flags().TickerOnceRunning; }
+  static bool OnceRunning() { return core::Flags().TickerOnceRunning; }
 };
 
 // ---- what a line starts ------------------------------------------------------------------------
@@ -45,32 +45,33 @@ struct LineCase {
   int intervalMs;
   short step;
   const char* caption;
-  short once;
+  bool once;
 };
 
 const LineCase kLineCases[] = {
-    {"TELOP(\"abc\")", true, 1000, 100, "abc", 0},
-    {"TELOP(5,2,\"abc\")", true, 50, 2, "abc", 0},
-    {"TELOP(5,\"abc\")", true, 50, 100, "abc", 0},
-    {"TELOP(0,0,\"abc\")", true, 10, 1, "abc", 0},
-    {"TELOP(2000,5000,\"abc\")", true, 10000, 1000, "abc", 0},
-    {"Telop2(100,100,\"今日は\")  //ここにいテロップを記述する。", true, 1000, 100, "今日は", 0},
-    {"TELOP(\"a,b\")", true, 10, 100, "a,b", 0},
-    {"TELOP(200,\"a, b\")", true, 2000, 1, "b\"", 0},
-    {"TELOP(\"a//b\")", true, 1000, 100, "a//b", 0},
-    {"TELOP(99999,3,\"abc\")", true, 10, 3, "abc", 0},
+    {"TELOP(\"abc\")", true, 1000, 100, "abc", false},
+    {"TELOP(5,2,\"abc\")", true, 50, 2, "abc", false},
+    {"TELOP(5,\"abc\")", true, 50, 100, "abc", false},
+    {"TELOP(0,0,\"abc\")", true, 10, 1, "abc", false},
+    {"TELOP(2000,5000,\"abc\")", true, 10000, 1000, "abc", false},
+    {"Telop2(100,100,\"今日は\")  //ここにいテロップを記述する。", true, 1000, 100, "今日は",
+     false},
+    {"TELOP(\"a,b\")", true, 10, 100, "a,b", false},
+    {"TELOP(200,\"a, b\")", true, 2000, 1, "b\"", false},
+    {"TELOP(\"a//b\")", true, 1000, 100, "a//b", false},
+    {"TELOP(99999,3,\"abc\")", true, 10, 3, "abc", false},
     {"TELOP(5,99999,\"abc\")", true, 50, 7, "abc", 0},  // keeps the step it had (7)
-    {"TELOP \"abc\"", true, 1000, 100, "abc", 0},
-    {"TELOP(  abc  )", true, 1000, 100, "abc", 0},
-    {"TELOP(5,2,abc)  // a comment", true, 50, 2, "abc", 0},
-    {"TELOP1(1,4,\"abc\")", true, 10, 4, "abc", 1},
-    {"telop1(\"abc\")", true, 1000, 100, "abc", 1},
-    {"TELOP(5,2,\"a//b\")", false, 0, 2, "", 0},
-    {"TELOP()", false, 0, 100, "", 0},
-    {"TELOP(\"\")", false, 0, 100, "", 0},
-    {"Telop2(\"\")　//テロップ終了（消去）", false, 0, 100, "", 0},
-    {"TELOP(5,2,\"abc\"", false, 0, 2, "", 0},
-    {"TELOP1()", false, 0, 100, "", 0},
+    {"TELOP \"abc\"", true, 1000, 100, "abc", false},
+    {"TELOP(  abc  )", true, 1000, 100, "abc", false},
+    {"TELOP(5,2,abc)  // a comment", true, 50, 2, "abc", false},
+    {"TELOP1(1,4,\"abc\")", true, 10, 4, "abc", true},
+    {"telop1(\"abc\")", true, 1000, 100, "abc", true},
+    {"TELOP(5,2,\"a//b\")", false, 0, 2, "", false},
+    {"TELOP()", false, 0, 100, "", false},
+    {"TELOP(\"\")", false, 0, 100, "", false},
+    {"Telop2(\"\")　//テロップ終了（消去）", false, 0, 100, "", false},
+    {"TELOP(5,2,\"abc\"", false, 0, 2, "", false},
+    {"TELOP1()", false, 0, 100, "", false},
 };
 
 class TickerLine : public Ticker, public ::testing::WithParamInterface<LineCase> {};
@@ -80,9 +81,9 @@ TEST_P(TickerLine, ArgumentsOfTheLine) {
   SCOPED_TRACE(c.line);
   // A stop must stop both sides, whichever runs; a start begins from idle.
   if (!c.running) {
-    core::Flags().FullScreenShowActive = 1;
+    core::Flags().FullScreenShowActive = true;
     Run({"TELOP(1000,1,\"show\")"});
-    core::Flags().FullScreenShowActive = 0;
+    core::Flags().FullScreenShowActive = false;
     Run({"TELOP(1000,1,\"main\")"});
     ASSERT_TRUE(ShowTimer().Enabled() && MainTimer().Enabled());
   }
@@ -101,7 +102,7 @@ TEST_P(TickerLine, ArgumentsOfTheLine) {
   }
   EXPECT_EQ(OnceRunning(), c.once);
   EXPECT_EQ(macro::Ticker().TickerText,
-            c.running && c.once == 0 ? QString::fromUtf8(c.caption) : QString());
+            c.running && !c.once ? QString::fromUtf8(c.caption) : QString());
   // The ticker outlives its macro.
   EXPECT_EQ(MainTimer().IsRunning(), c.running);
 }
@@ -133,7 +134,7 @@ TEST_F(Ticker, StartsBeyondTheRightEdgeOnTheRowWithTheTextStyle) {
 }
 
 TEST_F(Ticker, OnTheShowScreenDuringTheFullScreenShow) {
-  core::Flags().FullScreenShowActive = 1;
+  core::Flags().FullScreenShowActive = true;
   Run({"CurrentY=25", "TELOP(1000,10,\"show\")"});
   EXPECT_TRUE(ShowTimer().Enabled());
   EXPECT_EQ(ShowLabel().Caption(), QStringLiteral("show"));
@@ -142,7 +143,7 @@ TEST_F(Ticker, OnTheShowScreenDuringTheFullScreenShow) {
   EXPECT_EQ(ShowLabel().parentWidget(), &ShowSurface());
   EXPECT_FALSE(MainTimer().Enabled());
   // Then in the main window: the show screen's ticker runs on untouched.
-  core::Flags().FullScreenShowActive = 0;
+  core::Flags().FullScreenShowActive = false;
   Run({"TELOP(1000,10,\"main\")"});
   EXPECT_TRUE(MainTimer().Enabled());
   EXPECT_TRUE(ShowTimer().Enabled());
@@ -175,7 +176,7 @@ TEST_P(TickerPass, EachTickMovesTheStepAndAPassEndsPastTheLeftEdge) {
     EXPECT_FALSE(MainLabel().Visible());
     EXPECT_FALSE(MainTimer().Enabled());
     EXPECT_TRUE(MainLabel().Caption().isEmpty());
-    EXPECT_EQ(OnceRunning(), 0);
+    EXPECT_FALSE(OnceRunning());
   } else {
     EXPECT_EQ(Left(MainLabel()), surface);
     EXPECT_TRUE(MainLabel().Visible());
@@ -209,7 +210,7 @@ TEST_F(Ticker, OnePassAfterRepeatingAppendsAndEndsWithThatPass) {
   Run({"TELOP(1000,50,\"A\")"});
   Run({"TELOP1(1000,50,\"B\")"});
   EXPECT_EQ(MainLabel().Caption(), QStringLiteral("AB"));
-  EXPECT_EQ(OnceRunning(), 1);
+  EXPECT_TRUE(OnceRunning());
   Run({"TELOP1(1000,50,\"C\")"});
   EXPECT_EQ(MainLabel().Caption(), QStringLiteral("ABC"));
   int ticks = 0;
@@ -217,14 +218,14 @@ TEST_F(Ticker, OnePassAfterRepeatingAppendsAndEndsWithThatPass) {
     TickMain();
     ++ticks;
   }
-  EXPECT_EQ(OnceRunning(), 0);
+  EXPECT_FALSE(OnceRunning());
   EXPECT_FALSE(MainLabel().Visible());
 }
 
 TEST_F(Ticker, RepeatingAfterOnePassTakesOverAtThePassEnd) {
   Run({"TELOP1(1000,50,\"A\")"});
   Run({"TELOP(1000,50,\"B\")"});
-  EXPECT_EQ(OnceRunning(), 0);
+  EXPECT_FALSE(OnceRunning());
   EXPECT_EQ(MainLabel().Caption(), QStringLiteral("A"));
   const int start = Left(MainLabel());
   TickMain();
@@ -234,13 +235,13 @@ TEST_F(Ticker, RepeatingAfterOnePassTakesOverAtThePassEnd) {
 }
 
 TEST_F(Ticker, AOnePassEndEmptiesBothCaptionsButStopsOnlyItsOwnSide) {
-  core::Flags().FullScreenShowActive = 1;
+  core::Flags().FullScreenShowActive = true;
   Run({"TELOP(1000,10,\"show\")"});
-  core::Flags().FullScreenShowActive = 0;
+  core::Flags().FullScreenShowActive = false;
   Run({"TELOP1(1000,500,\"x\")"});
   TickMain(2);
   EXPECT_FALSE(MainTimer().Enabled());
-  EXPECT_EQ(OnceRunning(), 0);
+  EXPECT_FALSE(OnceRunning());
   EXPECT_TRUE(ShowLabel().Caption().isEmpty());
   EXPECT_TRUE(ShowLabel().Visible());
   EXPECT_TRUE(ShowTimer().Enabled());
@@ -251,23 +252,23 @@ TEST_F(Ticker, AOnePassEndEmptiesBothCaptionsButStopsOnlyItsOwnSide) {
 
 TEST_F(Ticker, AJumpOutOfTheMacroStopsBothSides) {
   Handle(31, [] {
-    core::Flags().JumpRequested = 1;
+    core::Flags().JumpRequested = true;
     macro::ConsumeLine();
   });
-  core::Flags().FullScreenShowActive = 1;
+  core::Flags().FullScreenShowActive = true;
   Run({"TELOP(1000,10,\"show\")"});
-  core::Flags().FullScreenShowActive = 0;
+  core::Flags().FullScreenShowActive = false;
   Run({"TELOP1(1000,10,\"main\")", "// a button asks for a jump", "CurrentY=5"});
   EXPECT_FALSE(MainTimer().Enabled());
   EXPECT_FALSE(ShowTimer().Enabled());
   EXPECT_FALSE(MainLabel().Visible());
   EXPECT_FALSE(ShowLabel().Visible());
-  EXPECT_EQ(OnceRunning(), 0);
+  EXPECT_FALSE(OnceRunning());
 }
 
 TEST_F(Ticker, TheEndOfTheShowInTheMainWindowStopsIt) {
   Run({"TELOP(1000,10,\"main\")"});
-  core::Flags().ShowRunning = 1;
+  core::Flags().ShowRunning = true;
   core::Lists().CurrentSlideIndex = 3;
   engine::StopShowAtListEnd(false);
   EXPECT_FALSE(MainTimer().Enabled());
@@ -277,7 +278,7 @@ TEST_F(Ticker, TheEndOfTheShowInTheMainWindowStopsIt) {
 
 TEST_F(Ticker, StopEndsItAndPauseLetsItRun) {
   Run({"TELOP(1000,10,\"main\")"});
-  core::Flags().ShowRunning = 1;
+  core::Flags().ShowRunning = true;
   core::Lists().CurrentSlideIndex = 2;
   core::mainWindow().slideTimer.SetEnabled(true);
   engine::onPauseClicked();  // PAUSE

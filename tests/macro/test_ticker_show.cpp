@@ -58,7 +58,7 @@ TEST_F(TickerInAShow, TheNextSlideFollowsOnlyAfterTheOnePass) {
   // A slow timer: the test fires the ticks itself.
   WriteMacro(slides[0], {"CurrentY=20", "TELOP1(1000,100,\"お知らせ\")"});
   WriteMacro(slides[1], {"// the second slide's macro"});
-  core::Flags().ShowRunning = 1;
+  core::Flags().ShowRunning = true;
 
   struct Seen {
     bool timerOn;
@@ -75,7 +75,7 @@ TEST_F(TickerInAShow, TheNextSlideFollowsOnlyAfterTheOnePass) {
   Pass(1);
   EXPECT_EQ(PreviewSlide(), 1);
   // The macro has ended; its ticker scrolls on.
-  EXPECT_EQ(core::Flags().TickerOnceRunning, 1);
+  EXPECT_TRUE(core::Flags().TickerOnceRunning);
   EXPECT_TRUE(core::mainWindow().tickerTimer.IsRunning());
   EXPECT_EQ(core::mainWindow().tickerLabel.Caption(), QStringLiteral("お知らせ"));
 
@@ -84,7 +84,7 @@ TEST_F(TickerInAShow, TheNextSlideFollowsOnlyAfterTheOnePass) {
   int slideDuringTicks = -1;
   QTimer::singleShot(0, [&] {
     slideDuringTicks = PreviewSlide();
-    while (core::Flags().TickerOnceRunning == 1 && ticks < 1000) {
+    while (core::Flags().TickerOnceRunning && ticks < 1000) {
       macro::onMainWindowTickerTimerTick();
       ++ticks;
     }
@@ -104,7 +104,7 @@ TEST_F(TickerInAShow, ARepeatingTickerRunsOnOverTheNextSlide) {
   const QStringList slides = MakeSlides(2);
   SetSlides(slides);
   WriteMacro(slides[0], {"TELOP(1000,10,\"ずっと\")"});
-  core::Flags().ShowRunning = 1;
+  core::Flags().ShowRunning = true;
   Pass(1);
   Pass(2);
   EXPECT_EQ(PreviewSlide(), 2);
@@ -129,7 +129,7 @@ TEST_F(TickerInAShow, TheSurfaceUnderTheLabelIsRepaintedOnlyWhereItMoved) {
   const QStringList slides = MakeSlides(1);
   SetSlides(slides);
   core::RunFlags& flags = core::Flags();
-  flags.FullScreenShowActive = 1;
+  flags.FullScreenShowActive = true;
   core::Lists().CurrentSlideIndex = 1;
   core::Settings().ControlBox = false;  // the activation brings no control box
   engine::ShowWindow& screen = engine::showWindow();
@@ -186,7 +186,7 @@ TEST_F(TickerInAShow, TheSurfaceUnderTheLabelIsRepaintedOnlyWhereItMoved) {
           shown.pixelColor(at.x() + x, at.y() + y) != surface.pixelColor(x, y))
         ++differing;
   EXPECT_EQ(differing, 0);
-  EXPECT_TRUE(flags.ShowStopped == 0);
+  EXPECT_TRUE(!flags.ShowStopped);
 }
 
 }  // namespace

@@ -17,12 +17,12 @@ namespace link_list_editor_test {
 class LinkEditorTest : public test_support::ProgramFilesTest {
  protected:
   void SetUp() override {
-    core::Flags().LinkEditorShown = 0;
+    core::Flags().LinkEditorShown = false;
     ProgramFilesTest::SetUp();
     dialogs_.ClearCalls();
   }
   void TearDown() override {
-    core::Flags().LinkEditorShown = 0;
+    core::Flags().LinkEditorShown = false;
     if (auto* w = schedule::LinkListEditorIfLoaded()) w->Unload();
     platform::DestroyPendingNow();
     ProgramFilesTest::TearDown();

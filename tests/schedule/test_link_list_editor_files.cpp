@@ -19,7 +19,7 @@ const QString kFilter = QStringLiteral("ＫＶＺリンクFiles (*.usl)|*.usl|�
 TEST_F(LinkEditorTest, SaveWritesTheListAndMakesItTheCurrentFile) {
   const QStringList shows = {"/旅行/春.kvz", "/旅行/夏.kvz", "/作品/展示.kvz"};
   Editor().linkList.SetItems(shows);
-  core::Paths().DistributionSave = 1;
+  core::Paths().DistributionSave = true;
   dialogs_.AnswerText(PathOf("b"));
   Editor().saveButton.DoClick();
   const auto chooser = dialogs_.CallsOf(DialogKind::kSaveFile);
@@ -28,7 +28,7 @@ TEST_F(LinkEditorTest, SaveWritesTheListAndMakesItTheCurrentFile) {
   EXPECT_EQ(chooser[0].filter, kFilter);
   EXPECT_EQ(chooser[0].initialFile, "*.usl");
   EXPECT_EQ(ReadLines(PathOf("b.usl")), QStringList({"1pic3167", PathOf("b.usl"), " 3 "}) + shows);
-  EXPECT_EQ(core::Paths().DistributionSave, 0);
+  EXPECT_FALSE(core::Paths().DistributionSave);
   EXPECT_EQ(core::Paths().LinkListFilePath, PathOf("b.usl"));
   EXPECT_EQ(Editor().Caption(), "ＫＶＺリンク - " + PathOf("b.usl"));
 
@@ -53,7 +53,7 @@ TEST_F(LinkEditorTest, SavesRefuseAnEmptyListAndCancelChangesNothing) {
   }
 
   Editor().linkList.SetItems({"/a.kvz"});
-  core::Paths().DistributionSave = 1;
+  core::Paths().DistributionSave = true;
   dialogs_.ClearCalls();
   dialogs_.AnswerCancel();
   Editor().onSaveClicked();
@@ -63,7 +63,7 @@ TEST_F(LinkEditorTest, SavesRefuseAnEmptyListAndCancelChangesNothing) {
   dialogs_.AnswerCancel();
   Editor().onDistributionSaveClicked();
   EXPECT_EQ(dialogs_.CallsOf(DialogKind::kSaveFile).size(), 2u);
-  EXPECT_EQ(core::Paths().DistributionSave, 1);
+  EXPECT_TRUE(core::Paths().DistributionSave);
   EXPECT_TRUE(core::Paths().LinkListFilePath.isEmpty());
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 0);
 }
@@ -82,7 +82,7 @@ TEST_F(LinkEditorTest, DistributionCopyOpensBesideItsShows) {
   EXPECT_EQ(ReadLines(PathOf("dist.usl")),
             QStringList({"1pic3167", "dist.usl", " 2 ", "x.kvz", "y.kvz"}));
   EXPECT_EQ(Entries(), QStringList({"/shows/x.kvz", "/shows/y.kvz"}));
-  EXPECT_EQ(core::Paths().DistributionSave, 1);
+  EXPECT_TRUE(core::Paths().DistributionSave);
 
   // Opened from its folder, the bare names stand in that folder; the old list goes.
   Editor().linkList.SetItems({"/other.kvz", "/more.kvz", "/most.kvz"});

@@ -304,19 +304,19 @@ TEST_F(LinkEditorTest, ClearingTheListAsksFirstAndForgetsTheFile) {
 
 TEST_F(LinkEditorTest, OptionsTakeEffectAtOnce) {
   Editor().autoStartCheck.SetValue(1);  // not shown yet: no notice
-  EXPECT_EQ(core::Settings().LinkAutoStart, 1);
+  EXPECT_TRUE(core::Settings().LinkAutoStart);
   EXPECT_TRUE(dialogs_.Calls().empty());
   Editor().autoStartCheck.SetValue(0);
-  core::Flags().LinkEditorShown = 1;
+  core::Flags().LinkEditorShown = true;
   Editor().autoStartCheck.SetValue(1);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, "ＫＶＺリンクオートスタートあり");
   Editor().autoStartCheck.SetValue(0);
-  EXPECT_EQ(core::Settings().LinkAutoStart, 0);
+  EXPECT_FALSE(core::Settings().LinkAutoStart);
   Editor().repeatCheck.SetValue(1);
-  EXPECT_EQ(core::Settings().LinkRepeat, 1);
+  EXPECT_TRUE(core::Settings().LinkRepeat);
   Editor().repeatCheck.SetValue(0);
-  EXPECT_EQ(core::Settings().LinkRepeat, 0);
+  EXPECT_FALSE(core::Settings().LinkRepeat);
   EXPECT_FALSE(Editor().keepAtEndCheck.isVisibleTo(&Editor()));
 }
 
@@ -346,17 +346,17 @@ TEST_F(LinkEditorTest, TheWindowKeepsItsSmallestSizeAndItsColumns) {
 TEST_F(LinkEditorTest, ShownUntilHiddenOrMinimised) {
   schedule::LinkListEditor& e = Editor();
   e.Show();
-  ASSERT_TRUE(test_support::WaitFor([] { return core::Flags().LinkEditorShown == 1; }));
+  ASSERT_TRUE(test_support::WaitFor([] { return core::Flags().LinkEditorShown; }));
   // A message box of its own does not count as leaving the window.
   e.autoStartCheck.SetValue(1);
-  EXPECT_EQ(core::Flags().LinkEditorShown, 1);
+  EXPECT_TRUE(core::Flags().LinkEditorShown);
   e.showMinimized();
   platform::ProcessPendingEvents();
-  EXPECT_EQ(core::Flags().LinkEditorShown, 0);
+  EXPECT_FALSE(core::Flags().LinkEditorShown);
   e.showNormal();
-  ASSERT_TRUE(test_support::WaitFor([] { return core::Flags().LinkEditorShown == 1; }));
+  ASSERT_TRUE(test_support::WaitFor([] { return core::Flags().LinkEditorShown; }));
   e.Hide();
-  EXPECT_EQ(core::Flags().LinkEditorShown, 0);
+  EXPECT_FALSE(core::Flags().LinkEditorShown);
 }
 
 TEST_F(LinkEditorTest, TheCloseBoxKeepsTheListThroughARestart) {
@@ -365,7 +365,7 @@ TEST_F(LinkEditorTest, TheCloseBoxKeepsTheListThroughARestart) {
   e.linkList.SetItems(shows);
   core::mainWindow().Hide();
   e.Show();
-  ASSERT_TRUE(test_support::WaitFor([] { return core::Flags().LinkEditorShown == 1; }));
+  ASSERT_TRUE(test_support::WaitFor([] { return core::Flags().LinkEditorShown; }));
   e.close();
   platform::ProcessPendingEvents();
 
@@ -373,7 +373,7 @@ TEST_F(LinkEditorTest, TheCloseBoxKeepsTheListThroughARestart) {
   EXPECT_FALSE(e.isVisible());
   EXPECT_TRUE(core::mainWindow().isVisible());
   EXPECT_TRUE(dialogs_.Calls().empty());
-  EXPECT_EQ(core::Flags().LinkEditorOpen, 0);
+  EXPECT_FALSE(core::Flags().LinkEditorOpen);
   EXPECT_EQ(core::Lists().LinkEndIndex, 4);
   EXPECT_EQ(core::Lists().LinkListEntries[3], "/旅/c.kvz");
 
@@ -384,14 +384,14 @@ TEST_F(LinkEditorTest, TheCloseBoxKeepsTheListThroughARestart) {
   core::LoadLinkSettingsFile();
   EXPECT_EQ(Entries(), shows);
   Editor().Show();  // the count shows once the window paints
-  ASSERT_TRUE(test_support::WaitFor([] { return core::Flags().LinkEditorShown == 1; }));
+  ASSERT_TRUE(test_support::WaitFor([] { return core::Flags().LinkEditorShown; }));
   EXPECT_EQ(Editor().countLabel.Caption(), "3");
 }
 
 TEST_F(LinkEditorTest, UnloadingAShownEditorAsksToSave) {
   schedule::LinkListEditor& e = Editor();
   e.linkList.SetItems({"/a.kvz"});
-  core::Flags().LinkEditorShown = 1;
+  core::Flags().LinkEditorShown = true;
   dialogs_.Answer(platform::kAnswerNo);
   e.Unload();
   ASSERT_EQ(dialogs_.Calls().size(), 1u);

@@ -23,12 +23,12 @@ class LinkRunTest : public ShowWindowTest {
     ShowWindowTest::SetUp();
     if (auto* w = schedule::LinkListEditorIfLoaded()) w->Unload();
     platform::DestroyPendingNow();
-    core::Flags().LinkEditorShown = 0;
-    core::Settings().LinkRepeat = 0;
+    core::Flags().LinkEditorShown = false;
+    core::Settings().LinkRepeat = false;
     dialogs_->ClearCalls();
   }
   void TearDown() override {
-    core::Flags().LinkEditorShown = 0;
+    core::Flags().LinkEditorShown = false;
     if (auto* w = schedule::LinkListEditorIfLoaded()) w->Unload();
     ShowWindowTest::TearDown();
   }
@@ -79,7 +79,7 @@ TEST_F(LinkRunTest, StartCommitsAndAsksBeforeTheRun) {
   EXPECT_EQ(dialogs_->Calls()[0].icon, platform::kIconQuestion);
   EXPECT_EQ(core::Lists().LinkEndIndex, 4);
   EXPECT_EQ(core::Lists().LinkListEntries[2], "/b.kvz");
-  EXPECT_EQ(core::Lists().LinkRunActive, 0);
+  EXPECT_FALSE(core::Lists().LinkRunActive);
   EXPECT_FALSE(ScreenUp());
 }
 
@@ -87,7 +87,7 @@ TEST_F(LinkRunTest, StartPlaysTheFilesInTurnWithAndWithoutRepetition) {
   for (short repeat : {0, 1}) {
     SCOPED_TRACE(repeat ? "repeated" : "once");
     CloseShowWindows();
-    core::Flags().ShowRunning = 0;
+    core::Flags().ShowRunning = false;
     core::Lists().CurrentSlideIndex = 0;
     ThreeShows();
     Editor().repeatCheck.SetValue(repeat);
@@ -96,10 +96,10 @@ TEST_F(LinkRunTest, StartPlaysTheFilesInTurnWithAndWithoutRepetition) {
     dialogs_->Answer(platform::kAnswerYes);
     Editor().startButton.DoClick();
     EXPECT_FALSE(Editor().isVisible());
-    EXPECT_EQ(core::Lists().LinkRunActive, 1);
-    EXPECT_EQ(core::Lists().LinkSingleFileRun, 0);
-    EXPECT_EQ(core::Flags().FullScreenShowActive, 1);
-    ASSERT_TRUE(WaitFor([] { return core::Flags().ShowRunning == 1; }));
+    EXPECT_TRUE(core::Lists().LinkRunActive);
+    EXPECT_FALSE(core::Lists().LinkSingleFileRun);
+    EXPECT_TRUE(core::Flags().FullScreenShowActive);
+    ASSERT_TRUE(WaitFor([] { return core::Flags().ShowRunning; }));
 
     // On the main window's monitor, from its own top.
     const core::TwipsRect monitor = core::MonitorRectTwips(core::MainMonitorIndex());
@@ -116,7 +116,7 @@ TEST_F(LinkRunTest, StartPlaysTheFilesInTurnWithAndWithoutRepetition) {
     // The main window comes back, the editor stays hidden with its list.
     ASSERT_TRUE(WaitFor([] { return core::mainWindow().isVisible(); }));
     EXPECT_FALSE(Editor().isVisible());
-    EXPECT_EQ(core::Lists().LinkRunActive, 0);
+    EXPECT_FALSE(core::Lists().LinkRunActive);
     EXPECT_EQ(Editor().linkList.ListCount(), 3);
   }
 }
@@ -128,11 +128,11 @@ TEST_F(LinkRunTest, OneFilePlaysAloneAndTheEditorComesBack) {
   Editor().linkList.SetListIndex(1);
   Editor().runSelectedButton.DoClick();
   EXPECT_EQ(core::Paths().OpenedFileFolder, dir_.path() + "/");
-  EXPECT_EQ(core::Lists().LinkSingleFileRun, 1);
-  EXPECT_EQ(core::Lists().LinkRunActive, 0);
-  EXPECT_EQ(core::Flags().FullScreenShowActive, 1);
+  EXPECT_TRUE(core::Lists().LinkSingleFileRun);
+  EXPECT_FALSE(core::Lists().LinkRunActive);
+  EXPECT_TRUE(core::Flags().FullScreenShowActive);
   EXPECT_EQ(listeditor::slideListWindow().countLabel.Caption(), "1");
-  ASSERT_TRUE(WaitFor([] { return core::Flags().ShowRunning == 1; }));
+  ASSERT_TRUE(WaitFor([] { return core::Flags().ShowRunning; }));
   EXPECT_EQ(Shown(), "b1.png");
   EXPECT_EQ(core::Lists().SlideEndIndex, 2);
 
@@ -160,7 +160,7 @@ TEST_F(LinkRunTest, AOneFileRunTakesTheKeyboardBackFromTheEditorAfterItsNotice) 
       Editor().runSelectedButton.DoClick();
     else
       Editor().onLinkListDoubleClicked();
-    ASSERT_TRUE(WaitFor([] { return core::Flags().ShowRunning == 1; })) << button;
+    ASSERT_TRUE(WaitFor([] { return core::Flags().ShowRunning; })) << button;
     ASSERT_EQ(dialogs_->Calls().size(), 1u);
     EXPECT_EQ(dialogs_->Calls()[0].text, "スライド画面全体表示スタート");
     EXPECT_TRUE(WaitFor([] { return QApplication::activeWindow() == &engine::showWindow(); }))
@@ -182,9 +182,9 @@ TEST_F(LinkRunTest, ARefusedSingleFileIsNotStarted) {
   const auto warning = dialogs_->CallsOf(DialogKind::kMsgBox);
   ASSERT_EQ(warning.size(), 1u);
   EXPECT_EQ(warning[0].title, "ファイルを開く");
-  EXPECT_EQ(core::Lists().LinkSingleFileRun, 0);
-  EXPECT_EQ(core::Flags().FullScreenShowActive, 0);
-  EXPECT_EQ(core::Flags().ShowEndRequested, 0);
+  EXPECT_FALSE(core::Lists().LinkSingleFileRun);
+  EXPECT_FALSE(core::Flags().FullScreenShowActive);
+  EXPECT_FALSE(core::Flags().ShowEndRequested);
   platform::ProcessPendingEvents();
   EXPECT_FALSE(ScreenUp());
   EXPECT_TRUE(Editor().isVisible());
@@ -238,16 +238,16 @@ TEST_F(LinkRunTest, AFullListOpensAndIsCommittedWhole) {
 
 TEST_F(LinkRunTest, EndCommitsAndGoesBackToTheMainWindow) {
   Editor().linkList.SetItems({"/a.kvz", "/b.kvz", "/c.kvz"});
-  core::Lists().LinkSingleFileRun = 1;
-  core::Flags().LinkEditorOpen = 1;
+  core::Lists().LinkSingleFileRun = true;
+  core::Flags().LinkEditorOpen = true;
   core::mainWindow().Hide();
   Editor().Show();
   Editor().closeButton.DoClick();
   EXPECT_EQ(core::Lists().LinkEndIndex, 4);
   EXPECT_EQ(core::Lists().LinkListEntries[1], "/a.kvz");
   EXPECT_EQ(core::Lists().LinkListEntries[3], "/c.kvz");
-  EXPECT_EQ(core::Lists().LinkSingleFileRun, 0);
-  EXPECT_EQ(core::Flags().LinkEditorOpen, 0);
+  EXPECT_FALSE(core::Lists().LinkSingleFileRun);
+  EXPECT_FALSE(core::Flags().LinkEditorOpen);
   EXPECT_TRUE(core::mainWindow().isVisible());
   EXPECT_FALSE(Editor().isVisible());
   EXPECT_TRUE(dialogs_->Calls().empty());

@@ -182,7 +182,7 @@ TEST_F(ScheduleEntryTest, ACalendarDayGoesIntoTheDateColumnsOfTheSelection) {
   }
   EXPECT_FALSE(E().nextMonthCalendar.ValueIsNull());
   EXPECT_TRUE(E().ScheduleChanged);
-  EXPECT_EQ(E().CalendarsReset, 0);
+  EXPECT_FALSE(E().CalendarsReset);
 
   // Only time columns selected: nothing written, nothing marked.
   E().ScheduleChanged = false;
@@ -221,25 +221,25 @@ TEST_F(ScheduleEntryTest, ShowRowOnCalendarsPutsTheRowsDateOnTheCalendarOfItsMon
     EXPECT_EQ(!E().nextMonthCalendar.ValueIsNull(), c.nextMonth) << c.name;
     if (c.nextMonthDate.isValid())
       EXPECT_EQ(E().nextMonthCalendar.Value(), c.nextMonthDate) << c.name;
-    EXPECT_EQ(E().CalendarsReset, 0) << c.name;
+    EXPECT_FALSE(E().CalendarsReset) << c.name;
   }
 }
 
 TEST_F(ScheduleEntryTest, CellsWithoutDateResetTheCalendarsOnlyAfterSomethingHappened) {
   Select(2, 2, 2, 2);  // no date: the calendars are reset
   E().ShowRowOnCalendars();
-  EXPECT_EQ(E().CalendarsReset, 1);
+  EXPECT_TRUE(E().CalendarsReset);
   EXPECT_EQ(E().thisMonthCalendar.Value(), QDate(2024, 5, 10));
   EXPECT_EQ(E().nextMonthCalendar.Value(), QDate(2024, 6, 10));
 
   // The user turns a month: an untouched state is not put back until a cell asks again.
   E().thisMonthCalendar.SetValue(QDate(2024, 9, 1));
   E().onCalendarNewMonth();
-  EXPECT_EQ(E().CalendarsReset, 0);
+  EXPECT_FALSE(E().CalendarsReset);
   Select(3, 2, 3, 2);
   E().ShowRowOnCalendars();
   EXPECT_EQ(E().thisMonthCalendar.Value(), QDate(2024, 5, 10));
-  EXPECT_EQ(E().CalendarsReset, 1);
+  EXPECT_TRUE(E().CalendarsReset);
   E().thisMonthCalendar.SetValue(QDate(2024, 9, 1));  // changed from code only: left alone
   Select(4, 2, 4, 2);
   E().ShowRowOnCalendars();

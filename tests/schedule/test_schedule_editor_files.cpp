@@ -214,8 +214,8 @@ TEST_F(ScheduleFilesTest, OpenShowsTheFileAndCommitsIt) {
   SaveAs(file);
   SetSlides({c});
   E().FillGridFromEditorLists();
-  core::Flags().SlideListEditorOpen = 1;
-  core::Flags().ShowRunning = 1;
+  core::Flags().SlideListEditorOpen = true;
+  core::Flags().ShowRunning = true;
   core::Lists().CurrentSlideIndex = 2;
   OpenFile(file);
   EXPECT_EQ(core::Paths().OpenedFileFolder, dir.path() + "/");
@@ -228,8 +228,8 @@ TEST_F(ScheduleFilesTest, OpenShowsTheFileAndCommitsIt) {
   EXPECT_EQ(listeditor::slideListWindow().countLabel.Caption(), "2");
   EXPECT_EQ(core::Lists().SlideEndIndex, 3);
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 0);
-  EXPECT_EQ(core::Flags().ShowRunning, 0);
-  EXPECT_EQ(core::Flags().SlideListEditorOpen, 0);
+  EXPECT_FALSE(core::Flags().ShowRunning);
+  EXPECT_FALSE(core::Flags().SlideListEditorOpen);
   EXPECT_FALSE(E().ScheduleChanged);
 }
 
@@ -317,11 +317,11 @@ TEST_F(ScheduleFilesTest, TheSavedShowShowsASlideOnlyInsideItsTimeWindow) {
   for (const Moment& m : moments) {
     platform::SetTestNow(QDateTime(QDate(2024, 5, 10), m.time));
     for (short slide : {1, 2}) {
-      core::Flags().SlideSkipped = 0;
+      core::Flags().SlideSkipped = false;
       core::mainWindow().startButton.SetEnabled(false);
       core::Lists().CurrentSlideIndex = slide;
       engine::ShowCurrentSlide();
-      const bool shown = core::Flags().SlideSkipped == 0;
+      const bool shown = !core::Flags().SlideSkipped;
       EXPECT_EQ(shown, slide == 2 || m.shown)
           << m.time.toString().toStdString() << " slide " << slide;
     }

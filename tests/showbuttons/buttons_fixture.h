@@ -29,7 +29,7 @@ class ButtonsTest : public macro_test::MacroTest {
   void SetUp() override {
     MacroTest::SetUp();
     showbuttons::RegisterServices();
-    core::Flags().FullScreenShowActive = 1;
+    core::Flags().FullScreenShowActive = true;
     Preview().SetScaleMode(platform::ScaleMode::kPixels);  // as a macro run sets it
     BackgroundCopy().SetBackColor(kYellow);
     pauses_.clear();

@@ -50,7 +50,7 @@ class ClicksTest : public ButtonsTest {
       core::Lists().SlidePaths[i] = dir_.filePath(QStringLiteral("slide.jpg"));
     core::Lists().SlideEndIndex = kSlides + 1;
     core::Lists().CurrentSlideIndex = 5;
-    core::Flags().OperationLocked = 1;  // "LOCK" does not stop these buttons
+    core::Flags().OperationLocked = true;  // "LOCK" does not stop these buttons
     core::Surfaces().TextOriginX = 0;
     Picture(QStringLiteral("b.png"), 40, 30);
     clicks_.clear();
@@ -65,7 +65,7 @@ class ClicksTest : public ButtonsTest {
     QObject::disconnect(&watch_, nullptr, nullptr, nullptr);
     QObject::connect(&watch_, &QTimer::timeout, [this] {
       if (engine::MovieWindow* movie = engine::MovieWindowIfLoaded();
-          movie && movie->isVisible() && core::Flags().JumpRequested == 0)
+          movie && movie->isVisible() && !core::Flags().JumpRequested)
         movieBeforeJump_ = true;
     });
     watch_.start();
@@ -77,7 +77,7 @@ class ClicksTest : public ButtonsTest {
     platform::PlayEffectSound(QString(), 0);
     if (engine::MovieWindow* movie = engine::MovieWindowIfLoaded()) movie->Unload();
     platform::DestroyPendingNow();
-    core::Flags().OperationLocked = 0;
+    core::Flags().OperationLocked = false;
     ButtonsTest::TearDown();
   }
 

@@ -97,7 +97,7 @@ TEST_F(ButtonsOnScreenTest, TheShowScreenShowsEachButtonInsideItsOutline) {
 }
 
 TEST_F(ButtonsOnScreenTest, TheMainWindowShowsTheSameButtons) {
-  core::Flags().FullScreenShowActive = 0;
+  core::Flags().FullScreenShowActive = false;
   RunTheShowMacro();
   const QImage shown = Shown(Preview());
   struct Probe {

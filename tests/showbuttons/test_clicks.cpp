@@ -72,7 +72,7 @@ TEST_P(PictureClickLink, CarriesOutTheLinkThenJumps) {
   // Named copies, not bindings: a lambda below captures `full`.
   const int full = std::get<0>(GetParam());
   const auto& c = std::get<1>(GetParam());
-  core::Flags().FullScreenShowActive = static_cast<short>(full);
+  core::Flags().FullScreenShowActive = full;
   const std::string what = std::string(c.name) + (full ? " (show screen)" : " (main window)");
   auto button = [full](int n) -> QWidget* {
     return full ? static_cast<QWidget*>(&engine::showWindow().picButtons(n))
@@ -84,7 +84,7 @@ TEST_P(PictureClickLink, CarriesOutTheLinkThenJumps) {
        "CURRENTX=100", R"(PICPB02(3,"b.png"))"});
 
   EXPECT_EQ(NextSlide(), c.nextSlide) << what;
-  EXPECT_EQ(core::Flags().MacroExitedEarly, 1) << what;
+  EXPECT_TRUE(core::Flags().MacroExitedEarly) << what;
   EXPECT_EQ(next_, c.jump == 0 ? 2 : 1) << what;
   EXPECT_EQ(platform::EffectSoundPlaying(), c.sound) << what;
   EXPECT_EQ(movieBeforeJump_, c.movie) << what;
@@ -120,7 +120,7 @@ TEST_F(PictureClickTest, AMovieLinkClosesALoopingMovieFirstAndPlaysToItsEnd) {
   watch.setInterval(0);
   QObject::connect(&watch, &QTimer::timeout, [&windows] {
     engine::MovieWindow* movie = engine::MovieWindowIfLoaded();
-    if (movie && movie->isVisible() && core::Flags().JumpRequested == 0 &&
+    if (movie && movie->isVisible() && !core::Flags().JumpRequested &&
         (windows.empty() || windows.back() != movie->player.Loop()))
       windows.push_back(movie->player.Loop());
   });
@@ -131,7 +131,7 @@ TEST_F(PictureClickTest, AMovieLinkClosesALoopingMovieFirstAndPlaysToItsEnd) {
   EXPECT_EQ(windows, (std::vector<bool>{true, false}));
   EXPECT_TRUE(looping.isNull() || !looping->isVisible());
   EXPECT_EQ(engine::MovieWindowIfLoaded(), nullptr);
-  EXPECT_EQ(core::Settings().MovieLoop, 0);
+  EXPECT_FALSE(core::Settings().MovieLoop);
   EXPECT_EQ(NextSlide(), 6);
 }
 
@@ -139,7 +139,7 @@ TEST_F(PictureClickTest, AJumpOutOfTheIndexRangeKeepsTheIndexAndStillEndsTheChoi
   ClickWhenUp([] { return &engine::showWindow().picButtons(7); });
   Run({R"(PICPB07(32767,"b.png"))"});
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 5);
-  EXPECT_EQ(core::Flags().MacroExitedEarly, 1);
+  EXPECT_TRUE(core::Flags().MacroExitedEarly);
   EXPECT_EQ(NextSlide(), 6);
 }
 
@@ -187,20 +187,20 @@ TEST_P(PictureClickNoChoice, TheChoiceWaitHoldsTheSlide) {
   const int full = std::get<0>(GetParam());
   const auto& c = std::get<1>(GetParam());
   const QStringList& lines = c.lines;
-  core::Flags().OperationLocked = 0;
-  core::Flags().FullScreenShowActive = static_cast<short>(full);
+  core::Flags().OperationLocked = false;
+  core::Flags().FullScreenShowActive = full;
   const std::string what = lines.join(" | ").toStdString() + (full ? " (show)" : " (window)");
   bool heldWaiting = false;
   Passes passes([&heldWaiting](int pass) {
     if (pass == 50) {
-      heldWaiting = core::Flags().WaitingForChoice == 1;
-      core::Flags().ShowStopped = 1;
+      heldWaiting = core::Flags().WaitingForChoice;
+      core::Flags().ShowStopped = true;
     }
   });
   Run(lines);
   EXPECT_GE(passes.Count(), 50) << what << ": the wait ended by itself";
   EXPECT_TRUE(heldWaiting) << what;
-  EXPECT_EQ(core::Flags().MacroExitedEarly, 0) << what;
+  EXPECT_FALSE(core::Flags().MacroExitedEarly) << what;
   EXPECT_EQ(NextSlide(), 6) << what;
 }
 
@@ -215,23 +215,23 @@ class PictureClickLockedEsc : public PictureClickTest, public ::testing::WithPar
 
 TEST_P(PictureClickLockedEsc, EndsAWaitWithNoButtonToChoose) {
   const int full = GetParam();
-  core::Flags().FullScreenShowActive = static_cast<short>(full);
+  core::Flags().FullScreenShowActive = full;
   QWidget& focus = full ? static_cast<QWidget&>(engine::showWindow().showSurface)
                         : static_cast<QWidget&>(core::mainWindow());
   bool waitingBeforeEsc = false;
   Passes passes([&](int pass) {
     if (pass == 20) {
-      waitingBeforeEsc = core::Flags().WaitingForChoice == 1;
+      waitingBeforeEsc = core::Flags().WaitingForChoice;
       PressEscape(focus);
     }
-    if (pass == 2000) core::Flags().ShowStopped = 1;  // a hang detector, not a timing
+    if (pass == 2000) core::Flags().ShowStopped = true;  // a hang detector, not a timing
   });
   Run({"LOCK=1", "MENU"});
   EXPECT_TRUE(waitingBeforeEsc) << full;
   EXPECT_LT(passes.Count(), 2000) << full << ": Esc did not end the wait";
-  EXPECT_EQ(core::Flags().ShowStopped, 1) << full;
-  EXPECT_EQ(core::Flags().OperationLocked, 0) << full;
-  EXPECT_EQ(core::Flags().MacroExitedEarly, 0) << full;
+  EXPECT_TRUE(core::Flags().ShowStopped) << full;
+  EXPECT_FALSE(core::Flags().OperationLocked) << full;
+  EXPECT_FALSE(core::Flags().MacroExitedEarly) << full;
 }
 
 INSTANTIATE_TEST_SUITE_P(Clicks, PictureClickLockedEsc, ::testing::Values(1, 0),
@@ -252,9 +252,9 @@ TEST_F(PictureClickTest, UnderLockEscLeavesAWaitWithAButtonToChoose) {
   });
   Run({"LOCK=1", "MENU1(2,Go)"});
   EXPECT_TRUE(escPressed);
-  EXPECT_EQ(core::Flags().ShowScreenClosed, 0);
-  EXPECT_EQ(core::Flags().ShowStopped, 0);
-  EXPECT_EQ(core::Flags().MacroExitedEarly, 1);
+  EXPECT_FALSE(core::Flags().ShowScreenClosed);
+  EXPECT_FALSE(core::Flags().ShowStopped);
+  EXPECT_TRUE(core::Flags().MacroExitedEarly);
   EXPECT_EQ(NextSlide(), 7);
 }
 
@@ -262,7 +262,7 @@ class ClearTest : public ButtonsTest, public ::testing::WithParamInterface<int> 
 
 TEST_P(ClearTest, EveryMacroButtonGoesAndTheShowSurfaceIsWholeUnderThePictureButtons) {
   const int full = GetParam();
-  core::Flags().FullScreenShowActive = static_cast<short>(full);
+  core::Flags().FullScreenShowActive = full;
   Place(3, 50, 40);  // 40 x 30
   Place(4, 200, 100);
   Line(R"(PICPB04(0,""))");  // taken away: nothing of it to put back

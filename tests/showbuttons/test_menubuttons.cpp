@@ -48,7 +48,7 @@ TEST_F(MenuTest, AMenuLinePlacesBothCopiesAtTheTextPositionAndArmsTheChoice) {
   macro::State().TextLeft = 20;
   ShowSurface().SetCurrentY(50);
   Preview().SetCurrentY(60);
-  core::Flags().CursorHidden = 1;
+  core::Flags().CursorHidden = true;
   Line(R"(menu3(2.5,"Next Slide"))");
   EXPECT_EQ(showbuttons::PixelRect(ShowMenu(3)), QRect(50, 50, 145, 25));
   EXPECT_EQ(showbuttons::PixelRect(WindowMenu(3)), QRect(20, 60, 145, 25));
@@ -59,8 +59,8 @@ TEST_F(MenuTest, AMenuLinePlacesBothCopiesAtTheTextPositionAndArmsTheChoice) {
   EXPECT_EQ(ShowMenu(3).cursor().shape(), Qt::BitmapCursor);
   EXPECT_EQ(core::Buttons().MenuJumps[3], 2);  // halves to even
   EXPECT_EQ(core::Buttons().MenuButtonsShown[3], 1);
-  EXPECT_EQ(core::Flags().WaitingForChoice, 1);
-  EXPECT_EQ(core::Flags().CursorHidden, 0);
+  EXPECT_TRUE(core::Flags().WaitingForChoice);
+  EXPECT_FALSE(core::Flags().CursorHidden);
   EXPECT_EQ(M().MacroLine, "\n");
   // A jump out of range keeps the slot's jump.
   Line("MENU3(40000,Far)");
@@ -103,7 +103,7 @@ TEST_F(MenuTest, MenuLinesInTheTextSectionPutTheirButtonsARowApart) {
     return Up(&ShowMenu(2)) ? &ShowMenu(2) : nullptr;
   });
   Run({"LineSpace=4", "[テキスト]", "MENU1(1,One)", "MENU2(2,Two)"});
-  ASSERT_EQ(core::Flags().MacroExitedEarly, 1);
+  ASSERT_TRUE(core::Flags().MacroExitedEarly);
   EXPECT_NEAR(show2.top() - show1.top(), macro_test::RowHeight(ShowSurface()) + 4, 1);
   EXPECT_NEAR(window2.top() - window1.top(), macro_test::RowHeight(Preview()) + 4, 1);
   EXPECT_GE(show2.top(), show1.bottom());  // no overlap
@@ -120,7 +120,7 @@ TEST_F(MenuTest, CaptionsKeepThePlatformsButtonLookWhateverTheTextStyle) {
         if (qGray(face.pixel(x, y)) < 100) ++dark;
     return dark;
   };
-  core::Flags().FullScreenShowActive = 0;  // both surfaces get their buttons all the same
+  core::Flags().FullScreenShowActive = false;  // both surfaces get their buttons all the same
   std::map<std::string, int> dark;
   std::map<std::string, double> points;
   ClickWhenUp([&]() -> QWidget* {
@@ -167,12 +167,12 @@ TEST_P(MenuJump, AClickJumpsByTheButtonsJump) {
   // Named copies, not bindings: a lambda below captures `full`.
   const int full = std::get<0>(GetParam());
   const auto& c = std::get<1>(GetParam());
-  core::Flags().FullScreenShowActive = static_cast<short>(full);
+  core::Flags().FullScreenShowActive = full;
   core::Lists().CurrentSlideIndex = static_cast<short>(c.from);
   ClickWhenUp([this, full]() -> QWidget* { return full ? &ShowMenu(4) : &WindowMenu(4); });
   Run({"MENU1(9,Other)", QStringLiteral("MENU4(%1,Go)").arg(c.jump)});
   EXPECT_EQ(NextSlide(), c.next) << c.name << full;
-  EXPECT_EQ(core::Flags().MacroExitedEarly, 1) << c.name << full;
+  EXPECT_TRUE(core::Flags().MacroExitedEarly) << c.name << full;
   // The exit path took them down.
   EXPECT_FALSE(ShowMenu(4).Visible());
   EXPECT_FALSE(WindowMenu(1).Visible());
@@ -188,7 +188,7 @@ TEST_F(MenuTest, AJumpOutOfTheIndexRangeKeepsTheIndex) {
   ClickWhenUp([this] { return &ShowMenu(1); });
   Run({"MENU1(32767,Far)"});
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 5);
-  EXPECT_EQ(core::Flags().MacroExitedEarly, 1);
+  EXPECT_TRUE(core::Flags().MacroExitedEarly);
 }
 
 }  // namespace

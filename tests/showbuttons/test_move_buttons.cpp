@@ -65,7 +65,7 @@ TEST_F(ButtonsTest, RandomOffsetsDrawFromTheProgramsRandomSource) {
       {"MOVPB03(RND,RND)", {0.25, 0.75}, {-100, 180}},  // -200 and +100 on 400 x 200
   };
   Place(3, 100, 80);
-  core::Buttons().OverPic = 1;
+  core::Buttons().OverPic = core::ButtonMoveLimit::Free;
   for (const Case& c : cases) {
     showbuttons::MoveToPixels(Show(3), 100, 80);
     platform::ScriptRandom(c.draws);
@@ -101,7 +101,7 @@ TEST_F(ButtonsTest, OverPicSetsWhereAMoveStops) {
   for (const Case& c : cases) {
     core::ClearButtonSlots();
     Place(3, c.from.x(), c.from.y(), QStringLiteral("wide.png"));
-    core::Buttons().OverPic = c.overPic;
+    core::Buttons().OverPic = static_cast<core::ButtonMoveLimit>(c.overPic);
     pauses_.clear();
     Line(QString::fromUtf8(c.line));
     EXPECT_EQ(ShowAt(3), c.end) << c.line << " OVERPIC=" << c.overPic;
@@ -121,7 +121,7 @@ TEST_F(ButtonsTest, APolygonButtonIsHeldInByItsBox) {
 }
 
 TEST_F(ButtonsTest, InTheMainWindowBothCopiesMoveAndTheShowSurfaceIsUntouched) {
-  core::Flags().FullScreenShowActive = 0;
+  core::Flags().FullScreenShowActive = false;
   for (const char* type : {"PICPBTYPE=0", "PICPBTYPE=3"}) {
     core::ClearButtonSlots();
     Line(QString::fromUtf8(type));
@@ -207,12 +207,12 @@ TEST_F(ButtonsTest, EveryFrameOfAShapedMoveShowsTheBoxItLeftPutBack) {
 TEST_F(ButtonsTest, AJumpDuringAMoveEndsItAfterTheStep) {
   Place(3, 100, 80);
   onPause_ = [](int pause) {
-    if (pause == 3) QTimer::singleShot(0, [] { core::Flags().JumpRequested = 1; });
+    if (pause == 3) QTimer::singleShot(0, [] { core::Flags().JumpRequested = true; });
   };
   Line("MOVPB03(20,0)");
   EXPECT_EQ(pauses_.size(), 3u);
   EXPECT_EQ(ShowAt(3), QPoint(104, 80));
-  EXPECT_EQ(core::Flags().JumpRequested, 1);
+  EXPECT_TRUE(core::Flags().JumpRequested);
 }
 
 // "MOVPB" lines in a macro run: the button glides and the run goes on afterwards.

@@ -110,14 +110,14 @@ TEST_F(ButtonsTest, PicPbDataFindsABareNameInTheLinkedFilesFolder) {
   QFile file(links + QStringLiteral("/cat_Pb05.dat"));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.close();
-  core::Paths().LinkedFilesInFolder = 1;
+  core::Paths().LinkedFilesInFolder = true;
   core::Paths().LinkedFilesFolder = links;
   Line(QStringLiteral(R"(PicPBData(5,"cat_Pb05.dat")  //note)"));
   EXPECT_EQ(core::Buttons().PicButtonShapeFiles[5], links + QStringLiteral("/cat_Pb05.dat"));
   // Not there: the picture's own folder, as before.
   Line(QStringLiteral(R"(PicPBData(6,"cat_Pb06.dat"))"));
   EXPECT_EQ(core::Buttons().PicButtonShapeFiles[6], dir_.path() + QStringLiteral("/cat_Pb06.dat"));
-  core::Paths().LinkedFilesInFolder = 0;
+  core::Paths().LinkedFilesInFolder = false;
   Line(QStringLiteral(R"(PicPBData(5,"cat_Pb05.dat"))"));
   EXPECT_EQ(core::Buttons().PicButtonShapeFiles[5], dir_.path() + QStringLiteral("/cat_Pb05.dat"));
 }
@@ -138,15 +138,15 @@ TEST_F(ButtonsTest, TheHandPointerMarksButtonsThatLeadSomewhere) {
       {R"(PICPB02(0,"b.png"))", false, ""},
   };
   for (const Case& c : cases) {
-    core::Flags().WaitingForChoice = 0;
-    core::Flags().CursorHidden = 1;
+    core::Flags().WaitingForChoice = false;
+    core::Flags().CursorHidden = true;
     Line(QString::fromUtf8(c.line));
     for (platform::PictureBox* copy : {&Show(2), &Window(2)}) {
       EXPECT_EQ(copy->testAttribute(Qt::WA_SetCursor), c.hand) << c.line;
       if (c.hand) EXPECT_EQ(copy->cursor().shape(), Qt::BitmapCursor) << c.line;
     }
-    EXPECT_EQ(core::Flags().WaitingForChoice, c.hand ? 1 : 0) << c.line;
-    EXPECT_EQ(core::Flags().CursorHidden, c.hand ? 0 : 1) << c.line;
+    EXPECT_EQ(core::Flags().WaitingForChoice, c.hand) << c.line;
+    EXPECT_EQ(core::Flags().CursorHidden, !c.hand) << c.line;
     EXPECT_EQ(core::Buttons().PicButtonLinks[2], dir_.path() + "/" + c.link) << c.line;
   }
   EXPECT_EQ(showbuttons::HandCursor().pixmap().size(), QSize(32, 32));
@@ -156,7 +156,7 @@ TEST_F(ButtonsTest, TheHandPointerMarksButtonsThatLeadSomewhere) {
 // at their surface's current y.
 TEST_F(ButtonsTest, AButtonIsPlacedAtTheTextPositionOnBothSurfaces) {
   Picture(QStringLiteral("b.png"), 40, 30);
-  core::Settings().TextOriginScreen = 0;
+  core::Settings().TextOriginScreen = false;
   core::Surfaces().PictureLeft = 30;
   core::Surfaces().PictureTop = 20;
   Run({"CURRENTX=15", R"(PICPB01(0,"b.png"))", "CURRENTY=50", "CURRENTX=100",
@@ -233,7 +233,7 @@ TEST_F(ButtonsTest, RemovingAButtonBringsBackTheBackgroundCopyUnderIt) {
 }
 
 TEST_F(ButtonsTest, OutsideTheFullScreenShowRemovingLeavesTheShowSurfaceAlone) {
-  core::Flags().FullScreenShowActive = 0;
+  core::Flags().FullScreenShowActive = false;
   Place(1, 50, 40);
   PaintOnP2(QRect(30, 20, 100, 80), kRed);
   Line(R"(PICPB01(0,""))");

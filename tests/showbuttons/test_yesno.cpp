@@ -51,14 +51,14 @@ TEST_P(YesNoAnswer, JumpsByItsNumberOrTheMacroGoesOn) {
   // Named copies, not bindings: a lambda below captures `full`.
   const int full = std::get<0>(GetParam());
   const auto& c = std::get<1>(GetParam());
-  core::Flags().FullScreenShowActive = static_cast<short>(full);
+  core::Flags().FullScreenShowActive = full;
   core::Lists().CurrentSlideIndex = static_cast<short>(c.from);
   ClickWhenUp([this, full, yes = c.yes] { return Answer(full, yes); });
   Run({c.line, "KAGE=1"});
   const std::string what = std::string(c.line) + (c.yes ? " yes " : " no ") + char('0' + full);
   EXPECT_EQ(NextSlide(), c.next) << what;
   EXPECT_EQ(wentOn_, c.goesOn) << what;
-  EXPECT_EQ(core::Flags().MacroExitedEarly, c.goesOn ? 0 : 1) << what;
+  EXPECT_EQ(core::Flags().MacroExitedEarly, !c.goesOn) << what;
   for (bool yes : {true, false}) {
     EXPECT_FALSE(Up(Answer(0, yes))) << what;
     EXPECT_FALSE(Up(Answer(1, yes))) << what;
@@ -81,10 +81,10 @@ INSTANTIATE_TEST_SUITE_P(YesNo, YesNoAnswer,
 
 TEST_F(YesNoTest, ThePairStandsOnTheTextRowAndTheCursorComesBack) {
   // Text placed from the picture's corner at (30, 0).
-  core::Settings().TextOriginScreen = 0;
+  core::Settings().TextOriginScreen = false;
   core::Surfaces().PictureLeft = 30;
   core::Surfaces().PictureTop = 0;
-  core::Flags().CursorHidden = 1;
+  core::Flags().CursorHidden = true;
   std::vector<QRect> show, window;
   ClickWhenUp([this, &show, &window] {
     engine::ShowWindow& s = engine::showWindow();
@@ -96,7 +96,7 @@ TEST_F(YesNoTest, ThePairStandsOnTheTextRowAndTheCursorComesBack) {
   Run({"CURRENTX=20", "CURRENTY=40", "YESNOPB(1,2)"});
   EXPECT_EQ(show, std::vector<QRect>({QRect(50, 40, 41, 25), QRect(95, 40, 41, 25)}));
   EXPECT_EQ(window, std::vector<QRect>({QRect(20, 40, 41, 25), QRect(65, 40, 41, 25)}));
-  EXPECT_EQ(core::Flags().CursorHidden, 0);
+  EXPECT_FALSE(core::Flags().CursorHidden);
   EXPECT_EQ(NextSlide(), 7);
 }
 
@@ -123,8 +123,8 @@ TEST_P(YesNoEnded, EndsTheQuestionAndTheRun) {
   end.setInterval(0);
   QObject::connect(&end, &QTimer::timeout, [this, stop] {
     if (!Up(Answer(true, true))) return;
-    (stop ? core::Flags().ShowStopped : core::Flags().ShowScreenClosed) = 1;
-    core::Flags().WaitingForChoice = 1;
+    (stop ? core::Flags().ShowStopped : core::Flags().ShowScreenClosed) = true;
+    core::Flags().WaitingForChoice = true;
   });
   end.start();
   Run({"YESNOPB(1,2)", "KAGE=1"});
@@ -133,11 +133,11 @@ TEST_P(YesNoEnded, EndsTheQuestionAndTheRun) {
   EXPECT_FALSE(Up(Answer(true, true))) << stop;
   EXPECT_FALSE(Up(Answer(false, false))) << stop;
   EXPECT_EQ(NextSlide(), 6) << stop;
-  EXPECT_EQ(core::Flags().MacroExitedEarly, 0) << stop;
+  EXPECT_FALSE(core::Flags().MacroExitedEarly) << stop;
   // A closed screen also drops the choice.
-  EXPECT_EQ(core::Flags().WaitingForChoice, stop ? 1 : 0) << stop;
-  core::Flags().ShowStopped = 0;
-  core::Flags().ShowScreenClosed = 0;
+  EXPECT_EQ(core::Flags().WaitingForChoice, stop) << stop;
+  core::Flags().ShowStopped = false;
+  core::Flags().ShowScreenClosed = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(YesNo, YesNoEnded, ::testing::Values(true, false), [](const auto& info) {

@@ -47,7 +47,7 @@ class SoundTest : public ::testing::Test {
     core::TitlePanelTestHooks().holdSeconds = 0.01;
     if (!core::MainWindowIfLoaded()) {
       core::mainWindow();
-      WaitFor([] { return core::Flags().TitlePanelDone == 1; }, 3000);
+      WaitFor([] { return core::Flags().TitlePanelDone; }, 3000);
     }
     Silence();
     core::ResetAllState();

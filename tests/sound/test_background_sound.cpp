@@ -58,7 +58,7 @@ TEST_P(ModeTable, StartsTheModesFileOnTheFirstPlayerAtTheAttenuatedVolume) {
   core::SoundState& snd = core::Sound();
   s.SoundMode = core::SoundModeOfNumber(c.mode);
   s.CdWithLinkedWav = core::YesNoOfNumber(c.cdWithLinkedWavOff);
-  snd.SoundPaused = 1;
+  snd.SoundPaused = true;
   snd.VolumeAttenuation = 250;
 
   const QString common = core::Paths().AppFolder + QStringLiteral("tavu.wav");
@@ -99,14 +99,14 @@ TEST_P(ModeTable, StartsTheModesFileOnTheFirstPlayerAtTheAttenuatedVolume) {
   EXPECT_TRUE(LinkedSoundPlayer().URL().isEmpty());
   // The picture's files are used up whatever was chosen, except by a mode that plays nothing.
   if (c.chosen == Chosen::kNothing) {
-    EXPECT_EQ(snd.SoundPaused, 0);
-    EXPECT_EQ(snd.SoundStarted, 0);
-    EXPECT_EQ(snd.MediaPlaying, 0);
+    EXPECT_FALSE(snd.SoundPaused);
+    EXPECT_FALSE(snd.SoundStarted);
+    EXPECT_FALSE(snd.MediaPlaying);
   } else {
     EXPECT_TRUE(snd.SlideWavFile.isEmpty());
     EXPECT_TRUE(snd.SlideMusicFile.isEmpty());
-    EXPECT_EQ(snd.SoundStarted, 1);
-    EXPECT_EQ(snd.MediaPlaying, 1);
+    EXPECT_TRUE(snd.SoundStarted);
+    EXPECT_TRUE(snd.MediaPlaying);
     EXPECT_EQ(BackgroundPlayer().Volume(), 75);
     EXPECT_EQ(BackgroundPlayer().PlayState(), platform::kPlayStatePlaying);
   }
@@ -184,7 +184,7 @@ TEST_F(SoundList, NothingSelectedStartsAtTheFirstEntryOneSlideLater) {
   EXPECT_TRUE(Next().isEmpty());
   EXPECT_TRUE(dialogs_.Calls().empty());
   // The list goes on at the next slide instead of falling silent.
-  ASSERT_EQ(core::Sound().SoundListRestartPending, 1);
+  ASSERT_TRUE(core::Sound().SoundListRestartPending);
   sound::StopShowMedia();
   sound::RetrySoundList();
   EXPECT_EQ(BackgroundPlayer().URL(), list[0]);
@@ -209,8 +209,8 @@ TEST_F(SoundList, AMissingEntryIsPassedOverWithoutAWord) {
   for (int i = 0; i < 3; ++i) played << Next();
   EXPECT_EQ(played, (QStringList{list[1], list[3], list[1]}));
   EXPECT_TRUE(dialogs_.Calls().empty());
-  EXPECT_EQ(core::Sound().SoundStarted, 1);
-  EXPECT_EQ(core::Sound().SoundListRestartPending, 0);
+  EXPECT_TRUE(core::Sound().SoundStarted);
+  EXPECT_FALSE(core::Sound().SoundListRestartPending);
 }
 
 // With no entry's file left the show goes on in silence: no message, and nothing makes
@@ -220,8 +220,8 @@ TEST_F(SoundList, AListOfMissingFilesStaysSilent) {
   sound::StartBackgroundSound();
   EXPECT_TRUE(BackgroundPlayer().URL().isEmpty());
   EXPECT_TRUE(dialogs_.Calls().empty());
-  EXPECT_EQ(core::Sound().SoundStarted, 0);
-  EXPECT_EQ(core::Sound().SoundListRestartPending, 0);
+  EXPECT_FALSE(core::Sound().SoundStarted);
+  EXPECT_FALSE(core::Sound().SoundListRestartPending);
   // One pass round the list: the position is back where it began.
   EXPECT_EQ(core::Lists().SoundListPosition, 3);
 }
@@ -279,14 +279,14 @@ TEST_F(SoundList, AnEmptyListStaysSilent) {
   SetList({});
   sound::StartBackgroundSound();
   EXPECT_TRUE(BackgroundPlayer().URL().isEmpty());
-  EXPECT_EQ(core::Sound().SoundListRestartPending, 0);
+  EXPECT_FALSE(core::Sound().SoundListRestartPending);
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
 
 TEST_F(SoundList, ATestPlayPlaysItsFileInAnyModeAndLeavesThePosition) {
   SetList({Wav("1.wav"), Wav("2.wav")});
   core::Lists().SoundListPosition = 1;
-  core::Sound().ListTestPlayActive = 1;
+  core::Sound().ListTestPlayActive = true;
   core::Sound().ListTestPlayFile = Wav("try.wav");
   for (short mode : {6, 7, 2}) {
     core::Settings().SoundMode = core::SoundModeOfNumber(mode);
@@ -325,7 +325,7 @@ TEST_P(MissingFile, StartsNothingWithoutAMessage) {
   sound::StartBackgroundSound();
 
   EXPECT_TRUE(BackgroundPlayer().URL().isEmpty());
-  EXPECT_EQ(core::Sound().SoundStarted, 0);
+  EXPECT_FALSE(core::Sound().SoundStarted);
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
 
@@ -355,19 +355,19 @@ TEST_F(SoundTest, TheSameLinkedFileIsNotStartedTwiceInARow) {
 }
 
 TEST_F(SoundTest, StopDuringAShowSilencesBothPlayersAndTheMovieButKeepsTheTicker) {
-  core::Flags().ShowRunning = 1;
+  core::Flags().ShowRunning = true;
   core::Lists().CurrentSlideIndex = 3;
   core::mainWindow().SetCaption(QStringLiteral("pic.jpg"));
   core::mainWindow().tickerLabel.SetCaption(QStringLiteral("ticker"));
   core::mainWindow().tickerTimer.SetEnabled(true);
-  core::Flags().TickerOnceRunning = 1;
+  core::Flags().TickerOnceRunning = true;
   PlayOn(BackgroundPlayer(), Wav("a.wav", 2000));
   PlayOn(LinkedSoundPlayer(), Wav("b.wav", 2000));
   platform::PlayEffectSound(Wav("fx.wav", 2000), platform::kEffectReturnAtOnce);
   engine::movieWindow().Show();
-  core::Sound().MediaPlaying = 1;
-  core::Sound().SoundStarted = 1;
-  core::Sound().SoundPaused = 1;
+  core::Sound().MediaPlaying = true;
+  core::Sound().SoundStarted = true;
+  core::Sound().SoundPaused = true;
   core::Sound().LastLinkedSoundFile = QStringLiteral("x");
 
   sound::StopShowMedia();
@@ -377,22 +377,22 @@ TEST_F(SoundTest, StopDuringAShowSilencesBothPlayersAndTheMovieButKeepsTheTicker
   EXPECT_FALSE(platform::EffectSoundPlaying());
   EXPECT_EQ(engine::MovieWindowIfLoaded(), nullptr);
   const core::SoundState& snd = core::Sound();
-  EXPECT_EQ(snd.MediaPlaying, 0);
-  EXPECT_EQ(snd.SoundStarted, 0);
-  EXPECT_EQ(snd.SoundPaused, 0);
+  EXPECT_FALSE(snd.MediaPlaying);
+  EXPECT_FALSE(snd.SoundStarted);
+  EXPECT_FALSE(snd.SoundPaused);
   EXPECT_TRUE(snd.LastLinkedSoundFile.isEmpty());
   EXPECT_EQ(core::mainWindow().Caption(), QStringLiteral("pic.jpg"));
   EXPECT_EQ(core::mainWindow().tickerLabel.Caption(), QStringLiteral("ticker"));
   EXPECT_TRUE(core::mainWindow().tickerTimer.Enabled());
-  EXPECT_EQ(core::Flags().TickerOnceRunning, 1);
+  EXPECT_TRUE(core::Flags().TickerOnceRunning);
   core::mainWindow().tickerTimer.SetEnabled(false);
 }
 
 TEST_F(SoundTest, StopKeepsTheSecondPlayerWhenAsked) {
   PlayOn(BackgroundPlayer(), Wav("a.wav", 2000));
   PlayOn(LinkedSoundPlayer(), Wav("b.wav", 2000));
-  core::Sound().MediaPlaying = 1;
-  core::Sound().KeepSecondPlayerRunning = 1;
+  core::Sound().MediaPlaying = true;
+  core::Sound().KeepSecondPlayerRunning = true;
   sound::StopShowMedia();
   EXPECT_EQ(BackgroundPlayer().PlayState(), platform::kPlayStateUndefined);
   EXPECT_EQ(LinkedSoundPlayer().PlayState(), platform::kPlayStatePlaying);
@@ -400,14 +400,14 @@ TEST_F(SoundTest, StopKeepsTheSecondPlayerWhenAsked) {
 
 TEST_F(SoundTest, StopWithNothingStartedLeavesThePlayersAndFlagsButClosesTheRest) {
   PlayOn(BackgroundPlayer(), Wav("a.wav", 2000));
-  core::Sound().SoundStarted = 1;
-  core::Sound().SoundPaused = 1;
+  core::Sound().SoundStarted = true;
+  core::Sound().SoundPaused = true;
   platform::PlayEffectSound(Wav("fx.wav", 2000), platform::kEffectReturnAtOnce);
   engine::movieWindow();
   sound::StopShowMedia();
   EXPECT_EQ(BackgroundPlayer().PlayState(), platform::kPlayStatePlaying);
-  EXPECT_EQ(core::Sound().SoundStarted, 1);
-  EXPECT_EQ(core::Sound().SoundPaused, 1);
+  EXPECT_TRUE(core::Sound().SoundStarted);
+  EXPECT_TRUE(core::Sound().SoundPaused);
   EXPECT_FALSE(platform::EffectSoundPlaying());
   EXPECT_EQ(engine::MovieWindowIfLoaded(), nullptr);
 }
@@ -419,7 +419,7 @@ TEST_F(SoundTest, StopWithNoShowPutsTheCaptionBackAndClearsTheTickers) {
   screen.tickerTimer.SetEnabled(true);
   core::mainWindow().tickerLabel.SetCaption(QStringLiteral("scrolling"));
   core::mainWindow().tickerTimer.SetEnabled(true);
-  core::Flags().TickerOnceRunning = 1;
+  core::Flags().TickerOnceRunning = true;
 
   struct Case {
     QString file;
@@ -437,7 +437,7 @@ TEST_F(SoundTest, StopWithNoShowPutsTheCaptionBackAndClearsTheTickers) {
   EXPECT_TRUE(core::mainWindow().tickerLabel.Caption().isEmpty());
   EXPECT_FALSE(core::mainWindow().tickerLabel.Visible());
   EXPECT_FALSE(core::mainWindow().tickerTimer.Enabled());
-  EXPECT_EQ(core::Flags().TickerOnceRunning, 0);
+  EXPECT_FALSE(core::Flags().TickerOnceRunning);
   engine::ResetShowWindow();
 }
 

@@ -67,7 +67,7 @@ TEST_P(TrackOrder, PlaysTheStartTrackAloneOrToTheEndEveryTime) {
   core::Settings().CdTrackRepeat = core::YesNoOfNumber(c.repeatOff);
   EXPECT_EQ(PlayTimes(2), (std::vector<CdPlay>{c.play, c.play}));
   EXPECT_EQ(core::Settings().CdStartTrack, QString::fromLatin1(c.start));
-  EXPECT_EQ(core::Sound().CdPlaying, 1);
+  EXPECT_TRUE(core::Sound().CdPlaying);
   EXPECT_TRUE(dialogs_.Calls().empty());
   // The drive was opened and told to count in tracks before the first play.
   EXPECT_EQ(drive_.Log().first(), QStringLiteral("open"));
@@ -103,15 +103,15 @@ TEST_F(CdAudioTest, AStartTrackBeyondTheDiscIsRefusedInEveryOrder) {
   SetProgramme({QStringLiteral("3")});
   for (const Case& c : cases) {
     dialogs_.ClearCalls();
-    core::Settings().CdTrackOrder = c.order;
+    core::Settings().CdTrackOrder = core::CdOrderOfNumber(c.order);
     core::Settings().CdStartTrack = QStringLiteral("13");
-    core::Sound().CdPaused = c.paused ? 1 : 0;
+    core::Sound().CdPaused = c.paused;
     core::Sound().CdPausedTrack = QStringLiteral("8");
     sound::PlayCdTrack();
     EXPECT_EQ(Messages(), QStringList{QStringLiteral("ＣＤ再生|ＣＤトラック設定が不適切です。")})
         << c.order << c.paused;
     // Nothing was played: the pause still waits.
-    EXPECT_EQ(core::Sound().CdPaused, c.paused ? 1 : 0);
+    EXPECT_EQ(core::Sound().CdPaused, c.paused);
   }
   EXPECT_TRUE(drive_.Plays().empty());
   EXPECT_EQ(core::Settings().CdStartTrack, QStringLiteral("13"));
@@ -136,7 +136,7 @@ TEST_F(CdAudioTest, ADiscThatIsNotReadyOrHasOneTrackIsReported) {
 }
 
 TEST_F(CdAudioTest, RandomOrderPicksAnyTrackAndKeepsIt) {
-  core::Settings().CdTrackOrder = 1;
+  core::Settings().CdTrackOrder = core::CdOrder::Random;
   core::Settings().CdStartTrack = QStringLiteral("5");
   platform::ScriptRandom({0.0, 0.5, 0.999});
   EXPECT_EQ(PlayTimes(3), (std::vector<CdPlay>{{1, 2}, {7, 8}, {12, 0}}));
@@ -145,19 +145,19 @@ TEST_F(CdAudioTest, RandomOrderPicksAnyTrackAndKeepsIt) {
 }
 
 TEST_F(CdAudioTest, TheProgrammePlaysItsEntriesInTurnAndStartsAgain) {
-  core::Settings().CdTrackOrder = 2;
+  core::Settings().CdTrackOrder = core::CdOrder::Programme;
   SetProgramme({QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("12")});
   EXPECT_EQ(PlayTimes(4), (std::vector<CdPlay>{{3, 4}, {7, 8}, {12, 0}, {3, 4}}));
   EXPECT_EQ(core::Settings().CdStartTrack, QStringLiteral("3"));
   EXPECT_EQ(core::Lists().CdProgramPosition, 1);
-  EXPECT_EQ(core::Flags().ShowEndRequested, 0);
+  EXPECT_FALSE(core::Flags().ShowEndRequested);
 }
 
 // An entry of value 0 plays track 1; "3.0" is track 3; an entry beyond the disc is sent, the
 // drive refuses it, and from then on the start track it left is refused until it is set
 // again; an entry that is no whole number is passed over.
 TEST_F(CdAudioTest, ProgrammeEntriesPlayAsTheirValuesSay) {
-  core::Settings().CdTrackOrder = 2;
+  core::Settings().CdTrackOrder = core::CdOrder::Programme;
   SetProgramme({QStringLiteral("x"), QStringLiteral("3.0"), QStringLiteral("0"),
                 QStringLiteral("99"), QStringLiteral("2.5"), QStringLiteral(" 7 ")});
   EXPECT_EQ(PlayTimes(3), (std::vector<CdPlay>{{1, 2}, {3, 4}, {1, 2}}));
@@ -189,23 +189,23 @@ TEST_F(CdAudioTest, ProgrammeEntriesPlayAsTheirValuesSay) {
 }
 
 TEST_F(CdAudioTest, TheEndOfTheProgrammeEndsTheShowOrTheLinkFileWhenAsked) {
-  core::Settings().CdTrackOrder = 2;
-  core::Settings().StopShowAtCdProgramEnd = 1;
+  core::Settings().CdTrackOrder = core::CdOrder::Programme;
+  core::Settings().StopShowAtCdProgramEnd = true;
   SetProgramme({QStringLiteral("3"), QStringLiteral("7")});
   EXPECT_EQ(PlayTimes(3), (std::vector<CdPlay>{{3, 4}, {7, 8}}));
-  EXPECT_EQ(core::Flags().ShowEndRequested, 1);
-  EXPECT_EQ(core::Sound().ListEndForced, 0);
+  EXPECT_TRUE(core::Flags().ShowEndRequested);
+  EXPECT_FALSE(core::Sound().ListEndForced);
 
-  core::Flags().ShowEndRequested = 0;
-  core::Lists().LinkRunActive = 1;
+  core::Flags().ShowEndRequested = false;
+  core::Lists().LinkRunActive = true;
   sound::PlayCdTrack();
-  EXPECT_EQ(core::Sound().ListEndForced, 1);
-  EXPECT_EQ(core::Flags().ShowEndRequested, 0);
+  EXPECT_TRUE(core::Sound().ListEndForced);
+  EXPECT_FALSE(core::Flags().ShowEndRequested);
   EXPECT_EQ(drive_.Plays().size(), 2u);
 }
 
 TEST_F(CdAudioTest, AnEmptyProgrammeDoesNothing) {
-  core::Settings().CdTrackOrder = 2;
+  core::Settings().CdTrackOrder = core::CdOrder::Programme;
   sound::PlayCdTrack();
   EXPECT_TRUE(drive_.Plays().empty());
   EXPECT_TRUE(dialogs_.Calls().empty());
@@ -225,19 +225,19 @@ TEST_F(CdAudioTest, PauseKeepsTheTrackAndTheNextPlayResumesItByTheOrder) {
   for (const Case& c : cases) {
     platform::FakeCdDrive drive{12};
     platform::SetCdDriveForTests(&drive);
-    core::Settings().CdTrackOrder = c.order;
+    core::Settings().CdTrackOrder = core::CdOrderOfNumber(c.order);
     core::Settings().CdTrackRepeat = core::YesNoOfNumber(c.repeatOff);
     core::Settings().CdStartTrack = QStringLiteral("1");
     drive.PlayFrom(8);
     sound::PauseCdAudio();
-    EXPECT_EQ(core::Sound().CdPaused, 1);
+    EXPECT_TRUE(core::Sound().CdPaused);
     EXPECT_EQ(core::Sound().CdPausedTrack.trimmed(), QStringLiteral("8"));
     EXPECT_EQ(drive.Mode(), QStringLiteral("stopped"));
 
     platform::ScriptRandom({0.3});
     sound::PlayCdTrack();
     EXPECT_EQ(drive.Plays().back(), c.resumed) << c.order << c.repeatOff;
-    EXPECT_EQ(core::Sound().CdPaused, 0);
+    EXPECT_FALSE(core::Sound().CdPaused);
     EXPECT_EQ(core::Settings().CdStartTrack, QString::fromLatin1(c.startAfter));
   }
   platform::SetCdDriveForTests(&drive_);
@@ -245,31 +245,31 @@ TEST_F(CdAudioTest, PauseKeepsTheTrackAndTheNextPlayResumesItByTheOrder) {
 
 TEST_F(CdAudioTest, OutsideTheCdModeNothingIsSent) {
   core::Settings().SoundMode = core::ShowSound::CommonSound;
-  core::Sound().CdPaused = 1;
-  core::Sound().ListEndForced = 1;
+  core::Sound().CdPaused = true;
+  core::Sound().ListEndForced = true;
   core::Sound().LastCdPosition = QStringLiteral("03:01:02");
   sound::PlayCdTrack();
   sound::PauseCdAudio();
   sound::StopCdAudio();
   EXPECT_TRUE(drive_.Log().isEmpty());
-  EXPECT_EQ(core::Sound().CdPaused, 0);
-  EXPECT_EQ(core::Sound().ListEndForced, 0);
+  EXPECT_FALSE(core::Sound().CdPaused);
+  EXPECT_FALSE(core::Sound().ListEndForced);
   EXPECT_EQ(core::Sound().LastCdPosition, QStringLiteral("03:01:02"));
 }
 
 TEST_F(CdAudioTest, StopStopsAndClosesTheDriveAndForgetsThePosition) {
   sound::PlayCdTrack();
-  core::Sound().CdPaused = 1;
-  core::Sound().ListEndForced = 1;
+  core::Sound().CdPaused = true;
+  core::Sound().ListEndForced = true;
   core::Sound().LastCdPosition = QStringLiteral("01:00:05");
   sound::StopCdAudio();
   EXPECT_EQ(drive_.Log().mid(drive_.Log().size() - 2),
             (QStringList{QStringLiteral("stop"), QStringLiteral("close")}));
   EXPECT_EQ(drive_.Mode(), QStringLiteral("stopped"));
   EXPECT_FALSE(drive_.IsOpen());
-  EXPECT_EQ(core::Sound().CdPaused, 0);
-  EXPECT_EQ(core::Sound().ListEndForced, 0);
-  EXPECT_EQ(core::Sound().CdPlaying, 0);
+  EXPECT_FALSE(core::Sound().CdPaused);
+  EXPECT_FALSE(core::Sound().ListEndForced);
+  EXPECT_FALSE(core::Sound().CdPlaying);
   EXPECT_TRUE(core::Sound().LastCdPosition.isEmpty());
 }
 

@@ -108,7 +108,7 @@ class CopyTable : public LinkedSoundWindowTest, public ::testing::WithParamInter
 TEST_P(CopyTable, CopiesAsksOrSaysWhyNot) {
   const CopyCase& c = GetParam();
   if (c.badFolder) {
-    core::Paths().LinkedFilesInFolder = 1;
+    core::Paths().LinkedFilesInFolder = true;
     core::Paths().LinkedFilesFolder = File(QStringLiteral("missing"));
   }
   const QString target = c.badFolder ? File(QStringLiteral("missing/pic.wav")) : Linked(".wav");
@@ -226,7 +226,7 @@ TEST_F(LinkedSoundWindowTest, TestPlayLocksTheDialogUntilStopped) {
   EXPECT_TRUE(w_->playButtons(0).Enabled());
   EXPECT_FALSE(w_->stopButtons(0).Enabled());
   EXPECT_TRUE(w_->volumeScroll.isEnabled());
-  EXPECT_EQ(core::Sound().PlaybackStopRequested, 0);
+  EXPECT_FALSE(core::Sound().PlaybackStopRequested);
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
 
@@ -264,7 +264,7 @@ TEST_F(LinkedSoundWindowTest, ClosingWithAnUncopiedDropAsks) {
   dialogs_.Answer(platform::kAnswerYes);
   w_->closeButton.DoClick();
   EXPECT_TRUE(w_->IsClosed());
-  EXPECT_EQ(core::Sound().PlaybackStopRequested, 1);
+  EXPECT_TRUE(core::Sound().PlaybackStopRequested);
   w_ = nullptr;
 }
 
@@ -275,7 +275,7 @@ TEST(LinkedSoundName, FollowsThePictureLinkedFileRule) {
   EXPECT_EQ(sound::LinkedSoundName(QStringLiteral("/p/a.jpeg"), QStringLiteral(".mp3")),
             QStringLiteral("/p/a..mp3"));
   EXPECT_EQ(sound::LinkedSoundName(QString(), QStringLiteral(".wav")), QString());
-  core::Paths().LinkedFilesInFolder = 1;
+  core::Paths().LinkedFilesInFolder = true;
   core::Paths().LinkedFilesFolder = QStringLiteral("/linked");
   EXPECT_EQ(sound::LinkedSoundName(QStringLiteral("/other/b.png"), QStringLiteral(".wav")),
             QStringLiteral("/linked/b.wav"));

@@ -87,7 +87,7 @@ TEST_F(LinkedWavRecorderTest, RecordsTheToneInMonoAndSavesItUnderTheLinkedName) 
   EXPECT_EQ(qFromLittleEndian<quint32>(bytes.constData() + 24), 44100u);
   EXPECT_EQ(qFromLittleEndian<qint16>(bytes.constData() + 44 + 2 * 10),
             platform::ToneWaveInput::SampleAt(440, 44100, 10));
-  EXPECT_EQ(core::Sound().PlaybackStopRequested, 1);
+  EXPECT_TRUE(core::Sound().PlaybackStopRequested);
   EXPECT_TRUE(dialogs_.Calls().empty());
 
   w.closeButton.DoClick();
@@ -193,7 +193,7 @@ TEST_F(LinkedWavRecorderTest, AFailedSaveIsSaidAndTheWindowIsReadyAgain) {
 TEST_F(LinkedWavRecorderTest, TheWriteTestLeavesAFileOfItsOldNameAlone) {
   Write(File(QStringLiteral("pic.dat")), "keep me");
   sound::LinkedWavRecorder& w = Open();
-  EXPECT_EQ(w.WriteTestFailed, 0);
+  EXPECT_FALSE(w.WriteTestFailed);
   EXPECT_EQ(ReadAll(File(QStringLiteral("pic.dat"))), "keep me");
   // Nothing else is left behind in the folder.
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
@@ -201,10 +201,10 @@ TEST_F(LinkedWavRecorderTest, TheWriteTestLeavesAFileOfItsOldNameAlone) {
 }
 
 TEST_F(LinkedWavRecorderTest, AFolderThatTakesNoFileWarnsAndKeepsRecordingOff) {
-  core::Paths().LinkedFilesInFolder = 1;
+  core::Paths().LinkedFilesInFolder = true;
   core::Paths().LinkedFilesFolder = File(QStringLiteral("missing"));
   sound::LinkedWavRecorder& w = Open();
-  EXPECT_EQ(w.WriteTestFailed, 1);
+  EXPECT_TRUE(w.WriteTestFailed);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("連動録音不可"));
   EXPECT_EQ(dialogs_.Calls()[0].text,
@@ -233,10 +233,10 @@ TEST_F(LinkedWavRecorderPermissionTest, AFolderWithoutWritePermissionWarnsAndKee
           path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
   } restore{folder};
-  core::Paths().LinkedFilesInFolder = 1;
+  core::Paths().LinkedFilesInFolder = true;
   core::Paths().LinkedFilesFolder = folder;
   sound::LinkedWavRecorder& w = Open();
-  EXPECT_EQ(w.WriteTestFailed, 1);
+  EXPECT_TRUE(w.WriteTestFailed);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("連動録音不可"));
   EXPECT_EQ(w.statusLabel.Caption(),
@@ -254,7 +254,7 @@ TEST_F(LinkedWavRecorderTest, PlaybackPlaysTheRecordingUntilStopAndSkipsTheEmpty
     if (w.Player().PlayState() != platform::kPlayStatePlaying) return;
     poll.stop();
     playing = w.playingLabel.Visible() && w.stopButton.Enabled() && !w.recordButton.Enabled() &&
-              core::Sound().RecorderTestPlayActive == 1;
+              core::Sound().RecorderTestPlayActive;
     w.stopButton.DoClick();
   });
   poll.start(10);
@@ -286,7 +286,7 @@ TEST_F(LinkedWavRecorderTest, ClosingDuringPlaybackLeavesTheWindowClosed) {
   ASSERT_FALSE(window.isNull());
   EXPECT_TRUE(window->IsClosed());
   EXPECT_NE(window->Player().PlayState(), platform::kPlayStatePlaying);
-  EXPECT_EQ(core::Sound().RecorderTestPlayActive, 0);
+  EXPECT_FALSE(core::Sound().RecorderTestPlayActive);
   EXPECT_EQ(deleteButton_, 1);
   EXPECT_EQ(sound::LinkedWavRecorderIfLoaded(), nullptr);
 }
@@ -300,7 +300,7 @@ TEST_F(LinkedWavRecorderTest, ClosingDuringARecordingDiscardsIt) {
 }
 
 TEST_F(LinkedWavRecorderTest, SitsNearTheCornerWhenOpenedFromTheDoubleClickWindow) {
-  for (short fromDblClick : {1, 0}) {
+  for (const bool fromDblClick : {true, false}) {
     core::Sound().RecordFromDblClickWindow = fromDblClick;
     sound::LinkedWavRecorder& w = Open();
     const core::TwipsRect m = core::MonitorRectTwips(core::MainMonitorIndex());

@@ -230,7 +230,7 @@ TEST_F(SoundListEditorTest, TheEntryThatReachesTheLimitIsAddedThenEveryAdditionI
   EXPECT_EQ(w_->soundList.ListCount(), sound::kSoundListLimit);
   ClickFile("b.mid");
   w_->addAllButton.DoClick();
-  EXPECT_EQ(w_->SoundListFullStop, 1);
+  EXPECT_TRUE(w_->SoundListFullStop);
   emit w_->soundList.FilesDropped({P("x.wav")});
   EXPECT_EQ(w_->soundList.ListCount(), sound::kSoundListLimit);
   EXPECT_EQ(w_->soundList.List(sound::kSoundListLimit - 1), P("a.wav"));
@@ -317,7 +317,7 @@ TEST_F(SoundListEditorTest, ADropOneShortOfTheLimitAddsTheFirstAndStops) {
   EXPECT_EQ(w_->soundList.ListCount(), sound::kSoundListLimit);
   EXPECT_EQ(w_->soundList.List(sound::kSoundListLimit - 1), P("x.wav"));
   EXPECT_EQ(Titles(), QStringList({"WAV,MID,MP3リスト"}));
-  EXPECT_EQ(w_->SoundListFullStop, 1);
+  EXPECT_TRUE(w_->SoundListFullStop);
 }
 
 TEST_F(SoundListEditorTest, OkCommitsTheListAndWritesTheFileAndCancelReadsItBack) {
@@ -328,15 +328,15 @@ TEST_F(SoundListEditorTest, OkCommitsTheListAndWritesTheFileAndCancelReadsItBack
   EXPECT_EQ(lists.SoundListCount, 2);
   EXPECT_EQ(lists.SoundListEntries[2], P("b.mid"));
   EXPECT_FALSE(w_->Visible());
-  EXPECT_EQ(core::Sound().ListTestPlayActive, 0);
-  EXPECT_EQ(core::Sound().PlaybackStopRequested, 1);
+  EXPECT_FALSE(core::Sound().ListTestPlayActive);
+  EXPECT_TRUE(core::Sound().PlaybackStopRequested);
 
   // Edits, an option, then cancel: the file's entries come back, the option stays.
   w_->soundList.AddItem(P("c.mp3"));
   w_->fromSelectionCheck.SetValue(1);
   w_->cancelButton.DoClick();
   EXPECT_EQ(Entries(), QStringList({P("a.wav"), P("b.mid")}));
-  EXPECT_EQ(core::Settings().SoundListFromSelection, 1);
+  EXPECT_TRUE(core::Settings().SoundListFromSelection);
 
   // An empty list commits a count of 0 and a file that says so.
   w_->soundList.Clear();
@@ -380,22 +380,22 @@ TEST_F(SoundListEditorTest, SoundEffectBoxSetsTheModeWithItsMenu) {
     for (int i = 0; i < main.soundModeMenu.Count(); ++i)
       main.soundModeMenu[i].SetChecked(i == c.mode);
     main.cdMenu.SetEnabled(true);
-    core::Sound().SoundPaused = 1;
+    core::Sound().SoundPaused = true;
     w_->soundEffectCheck.SetValue(c.tick);
     EXPECT_EQ(core::SoundModeNumber(core::Settings().SoundMode), c.expected) << c.mode;
     EXPECT_EQ(main.soundModeMenu.CheckedIndex(), c.expected) << c.mode;
     EXPECT_FALSE(main.cdMenu.Enabled()) << c.mode;
-    EXPECT_EQ(core::Sound().SoundPaused, c.tick == 1 ? 0 : 1) << c.mode;
+    EXPECT_EQ(core::Sound().SoundPaused, c.tick != 1) << c.mode;
   }
 }
 
 TEST_F(SoundListEditorTest, SlideshowFileBoxExplainsOnlyWhenItWasOff) {
   w_->saveInSlideshowFileCheck.SetValue(1);
-  EXPECT_EQ(core::Settings().SoundListInSlideshowFile, 1);
+  EXPECT_TRUE(core::Settings().SoundListInSlideshowFile);
   ASSERT_EQ(dialogs_.Calls().size(), 1u);
   EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("ＫＶＺファイル保存あり"));
   w_->saveInSlideshowFileCheck.SetValue(0);
-  core::Settings().SoundListInSlideshowFile = 1;  // restored by a settings reader
+  core::Settings().SoundListInSlideshowFile = true;  // restored by a settings reader
   w_->saveInSlideshowFileCheck.SetValue(1);
   EXPECT_EQ(dialogs_.Calls().size(), 1u);
   // The WAV-sync box keeps the menu in step.
@@ -409,10 +409,10 @@ TEST_F(SoundListEditorTest, LoadInSoundListModeTicksTheBoxAndClearsThePause) {
   w_->Unload();
   platform::DestroyPendingNow();
   core::Settings().SoundMode = core::ShowSound::SoundList;
-  core::Sound().SoundPaused = 1;
+  core::Sound().SoundPaused = true;
   sound::SoundListEditor& fresh = sound::soundListEditor();
   EXPECT_EQ(fresh.soundEffectCheck.Value(), 1);
-  EXPECT_EQ(core::Sound().SoundPaused, 0);
+  EXPECT_FALSE(core::Sound().SoundPaused);
   EXPECT_FALSE(fresh.playButton.Enabled());
   EXPECT_TRUE(fresh.addAllButton.Enabled());
   w_ = &fresh;
@@ -472,7 +472,7 @@ TEST_F(TestPlay, PlaysTheSelectedEntriesFromTheTopAndSkipsTheEmptyWav) {
   EXPECT_TRUE(w_->soundList.isEnabled());
   EXPECT_FALSE(w_->playingFileBox.Visible());
   EXPECT_FALSE(w_->playingLabel.Visible());
-  EXPECT_EQ(core::Sound().ListTestPlayActive, 1);
+  EXPECT_TRUE(core::Sound().ListTestPlayActive);
   EXPECT_EQ(core::Sound().ListTestPlayFile, File("two.wav"));
 }
 
@@ -508,7 +508,7 @@ TEST_F(TestPlay, StopEndsItWhileTheEntryPlays) {
   EXPECT_TRUE(lockedWhilePlaying);
   EXPECT_EQ(started_, QStringList({"long.wav"}));
   EXPECT_NE(BackgroundPlayer().PlayState(), platform::kPlayStatePlaying);
-  EXPECT_EQ(core::Sound().PlaybackStopRequested, 0);
+  EXPECT_FALSE(core::Sound().PlaybackStopRequested);
   EXPECT_FALSE(w_->stopButton.Enabled());
 }
 
@@ -531,7 +531,7 @@ TEST_F(TestPlay, ClosingTheWindowEndsItAndTheWindowGoesOnlyAfterTheLoop) {
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(window->IsClosed());
   EXPECT_EQ(started_, QStringList({"long.wav"}));
-  EXPECT_EQ(core::Sound().ListTestPlayActive, 0);
+  EXPECT_FALSE(core::Sound().ListTestPlayActive);
   EXPECT_NE(BackgroundPlayer().PlayState(), platform::kPlayStatePlaying);
   EXPECT_EQ(sound::SoundListEditorIfLoaded(), nullptr);
   soundtest::WaitFor(

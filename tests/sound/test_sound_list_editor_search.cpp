@@ -77,7 +77,7 @@ TEST_F(SearchTest, DeepestAndLastListedFoldersComeFirstAndTheStartFolderLast) {
   EXPECT_EQ(w_->folderList.Path(), root_);
   EXPECT_EQ(w_->searchButton.Caption(), QStringLiteral("検索"));
   EXPECT_FALSE(w_->searchingLabel.Visible());
-  EXPECT_EQ(w_->SoundSearchRunning, 0);
+  EXPECT_FALSE(w_->SoundSearchRunning);
   EXPECT_EQ(w_->fileList.Pattern(), QStringLiteral("*.wav;*.mid;*.mp3"));
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
@@ -129,7 +129,7 @@ TEST_F(SearchTest, AGuardedButtonOnlyEndsTheSearchAndKeepsWhatWasFound) {
   EXPECT_EQ(w_->soundList.Items(), QStringList({QStringLiteral("/x/keep.wav"),
                                                 dir_.filePath(QStringLiteral("S/B/B.wav"))}));
   EXPECT_EQ(w_->searchButton.Caption(), QStringLiteral("検索"));
-  EXPECT_EQ(w_->SoundSearchRunning, 0);
+  EXPECT_FALSE(w_->SoundSearchRunning);
 }
 
 TEST_F(SearchTest, TheLimitEndsTheSearchWithOneMessageAndSkipsTheNextSearch) {
@@ -139,10 +139,10 @@ TEST_F(SearchTest, TheLimitEndsTheSearchWithOneMessageAndSkipsTheNextSearch) {
   Search(kAllTypes);
   EXPECT_EQ(w_->soundList.ListCount(), sound::kSoundListLimit);
   EXPECT_EQ(Titles(), QStringList({"ｽﾗｲﾄﾞｼｮｰ"}));
-  EXPECT_EQ(w_->SoundListFullStop, 1);
+  EXPECT_TRUE(w_->SoundListFullStop);
   // The next search only clears the stop; the one after that is refused at once.
   Search(kAllTypes);
-  EXPECT_EQ(w_->SoundListFullStop, 0);
+  EXPECT_FALSE(w_->SoundListFullStop);
   EXPECT_EQ(Titles().size(), 1);
   Search(kAllTypes);
   EXPECT_EQ(w_->soundList.ListCount(), sound::kSoundListLimit);

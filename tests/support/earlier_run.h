@@ -26,8 +26,8 @@ inline core::ShowSettings& EarlierRunSettings(const QString& appFolder) {
   s.CdWithLinkedWav = false;
   s.CdTrackRepeat = false;
   s.CdStartTrack = QStringLiteral("1");
-  s.DisplayEffect = engine::kDisplayEffectNone;
-  s.EraseEffect = engine::kEraseEffectNone;
+  s.DisplayEffect = core::Effect::None;
+  s.EraseEffect = core::Effect::None;
   s.DisplaySlitCount = s.EraseSlitCount = 10;
   s.DisplayMosaicCount = s.EraseMosaicCount = 10;
   s.FullStartConfirm = false;

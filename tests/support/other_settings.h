@@ -23,37 +23,16 @@ inline void SetEveryFileSettingOtherThan(const core::ShowSettings& saved) {
   s.SlideIntervalSeconds = saved.SlideIntervalSeconds == 1 ? 2 : 1;
   s.SlideIntervalMs = s.SlideIntervalSeconds * 1000;
   for (short core::ShowSettings::*f : {
-           &core::ShowSettings::PicturePosition,
            &core::ShowSettings::OverlayBackColorIndex,
-           &core::ShowSettings::TextOriginScreen,
-           &core::ShowSettings::ErrorEntryAutoRemove,
-           &core::ShowSettings::ContinueStart,
-           &core::ShowSettings::ControlBoxAtBottom,
-           &core::ShowSettings::DisplayEffect,
-           &core::ShowSettings::EraseEffect,
            &core::ShowSettings::DisplayEffectSpeed,
            &core::ShowSettings::EraseEffectSpeed,
            &core::ShowSettings::DisplaySlitCount,
            &core::ShowSettings::EraseSlitCount,
            &core::ShowSettings::DisplayMosaicCount,
            &core::ShowSettings::EraseMosaicCount,
-           &core::ShowSettings::EffectSpeedFixed,
            &core::ShowSettings::EffectSpeedCorrection,
            &core::ShowSettings::MosaicDelayAdjust,
-           &core::ShowSettings::LinkedSoundAfterText,
-           &core::ShowSettings::MidiWithLinkedWav,
-           &core::ShowSettings::Mp3WithLinkedWav,
-           &core::ShowSettings::CdTrackOrder,
-           &core::ShowSettings::StopShowAtCdProgramEnd,
            &core::ShowSettings::VolumeAttenuationSetting,
-           &core::ShowSettings::SoundListInSlideshowFile,
-           &core::ShowSettings::SoundListFromSelection,
-           &core::ShowSettings::SoundListWithLinkedWav,
-           &core::ShowSettings::DblClickPicture,
-           &core::ShowSettings::DblClickRecord,
-           &core::ShowSettings::DblClickWallpaper,
-           &core::ShowSettings::DblClickText,
-           &core::ShowSettings::DblClickSlideshow,
        }) {
     s.*f = OtherThan(saved.*f);
     core::RefreshMirror(&(s.*f));
@@ -71,6 +50,23 @@ inline void SetEveryFileSettingOtherThan(const core::ShowSettings& saved) {
            &core::ShowSettings::WavSync,
            &core::ShowSettings::CdTrackRepeat,
            &core::ShowSettings::CdWithLinkedWav,
+           &core::ShowSettings::TextOriginScreen,
+           &core::ShowSettings::ErrorEntryAutoRemove,
+           &core::ShowSettings::ContinueStart,
+           &core::ShowSettings::ControlBoxAtBottom,
+           &core::ShowSettings::EffectSpeedFixed,
+           &core::ShowSettings::LinkedSoundAfterText,
+           &core::ShowSettings::MidiWithLinkedWav,
+           &core::ShowSettings::Mp3WithLinkedWav,
+           &core::ShowSettings::StopShowAtCdProgramEnd,
+           &core::ShowSettings::SoundListInSlideshowFile,
+           &core::ShowSettings::SoundListFromSelection,
+           &core::ShowSettings::SoundListWithLinkedWav,
+           &core::ShowSettings::DblClickPicture,
+           &core::ShowSettings::DblClickRecord,
+           &core::ShowSettings::DblClickWallpaper,
+           &core::ShowSettings::DblClickText,
+           &core::ShowSettings::DblClickSlideshow,
        }) {
     s.*f = !(saved.*f);
     core::RefreshMirror(&(s.*f));
@@ -88,6 +84,16 @@ inline void SetEveryFileSettingOtherThan(const core::ShowSettings& saved) {
   s.PictureSizeMode =
       core::PictureSizeModeOfNumber(OtherThan(core::PictureSizeModeNumber(saved.PictureSizeMode)));
   core::RefreshMirror(&s.PictureSizeMode);
+  s.PicturePosition =
+      core::PicturePlaceOfNumber(OtherThan(core::PicturePlaceNumber(saved.PicturePosition)));
+  core::RefreshMirror(&s.PicturePosition);
+  s.CdTrackOrder = core::CdOrderOfNumber(OtherThan(core::CdOrderNumber(saved.CdTrackOrder)));
+  core::RefreshMirror(&s.CdTrackOrder);
+  s.DisplayEffect =
+      core::DisplayEffectOfNumber(OtherThan(core::DisplayEffectNumber(saved.DisplayEffect)));
+  core::RefreshMirror(&s.DisplayEffect);
+  s.EraseEffect = core::EraseEffectOfNumber(OtherThan(core::EraseEffectNumber(saved.EraseEffect)));
+  core::RefreshMirror(&s.EraseEffect);
   for (QString core::ShowSettings::*f :
        {&core::ShowSettings::DefaultSoundFile, &core::ShowSettings::RepeatWavFile,
         &core::ShowSettings::RepeatMidiFile, &core::ShowSettings::RepeatMp3File,

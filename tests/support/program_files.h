@@ -27,14 +27,14 @@ class ProgramFilesTest : public ::testing::Test {
   void SetUp() override {
     core::SetProgramEndHandler([this](core::ProgramEnd e) { ends_.push_back(e); });
     core::TitlePanelTestHooks().holdSeconds = 0;
-    core::Flags().TitlePanelDone = 1;
+    core::Flags().TitlePanelDone = true;
     core::mainWindow();  // the main window stays for the whole run
     if (auto* w = listeditor::SlideListWindowIfLoaded()) w->Unload();
     if (auto* w = schedule::LinkListEditorIfLoaded()) w->Unload();
     if (auto* w = sound::SoundListEditorIfLoaded()) w->Unload();
     platform::DestroyPendingNow();
     core::ResetAllState();
-    core::Flags().TitlePanelDone = 1;
+    core::Flags().TitlePanelDone = true;
     core::BuildMonitorTable();
     core::Paths().AppFolder = app_.path() + '/';
     core::Paths().OpenedFileFolder = Folder();  // where a document opened by name lies

@@ -18,7 +18,7 @@ inline core::MainWindow& MainWindowForShows() {
   core::MainWindow& mainWin = core::mainWindow();
   CloseShowWindows();
   core::ResetAllState();
-  core::Flags().TitlePanelDone = 1;  // no title panel while the main window comes and goes
+  core::Flags().TitlePanelDone = true;  // no title panel while the main window comes and goes
   mainWin.slideTimer.SetEnabled(false);
   core::BuildMonitorTable();
   core::Monitors().MainWidget = &mainWin;
@@ -36,8 +36,8 @@ inline void QuietShow(short controlBoxOff, short sizeAdjustMode) {
   s.SoundMode = core::ShowSound::Silent;
   s.TextMacro = false;
   s.WavSync = false;
-  s.DisplayEffect = engine::kDisplayEffectNone;
-  s.EraseEffect = engine::kEraseEffectNone;
+  s.DisplayEffect = core::Effect::None;
+  s.EraseEffect = core::Effect::None;
   s.ControlBox = core::YesNoOfNumber(controlBoxOff);
   s.FullStartConfirm = false;
   s.AlwaysFullScreen = false;

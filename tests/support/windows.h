@@ -68,7 +68,7 @@ inline void CloseAllWindows() {
     f->Unload();
   }
   // Closing the slide list window asks nothing of a test that left it painted.
-  core::Flags().SlideListEditorShown = 0;
+  core::Flags().SlideListEditorShown = false;
   if (auto* w = listeditor::SlideListWindowIfLoaded()) w->Unload();
   if (auto* w = schedule::LinkListEditorIfLoaded()) w->Unload();
   if (auto* w = sound::SoundListEditorIfLoaded()) w->Unload();
