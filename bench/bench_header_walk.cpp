@@ -153,17 +153,23 @@ int main(int argc, char** argv) {
       "      target <= %.0fx\n",
       rounds - 1, kTarget);
   for (const auto& f : files) {
-    const QString path = dir.filePath(QString::fromLatin1(f.name));
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(f.bytes) != f.bytes.size()) {
-      std::fprintf(stderr, "%s: not written\n", f.name);
-      return 1;
+    // Two copies, taken in turn: the program remembers the last file it walked, and each
+    // round is to walk one afresh.
+    QStringList copies;
+    for (const char* prefix : {"a-", "b-"}) {
+      const QString path = dir.filePath(QLatin1String(prefix) + QString::fromLatin1(f.name));
+      QFile out(path);
+      if (!out.open(QIODevice::WriteOnly) || out.write(f.bytes) != f.bytes.size() || !out.flush()) {
+        std::fprintf(stderr, "%s: not written\n", f.name);
+        return 1;
+      }
+      out.close();
+      copies << path;
     }
-    out.close();
     std::vector<double> ours, reference;
     for (int r = 0; r < rounds; ++r) {
-      ours.push_back(f.ours(path));
-      reference.push_back(f.reference(path));
+      ours.push_back(f.ours(copies[r % 2]));
+      reference.push_back(f.reference(copies[r % 2]));
     }
     if (*std::min_element(ours.begin(), ours.end()) < 0 ||
         *std::min_element(reference.begin(), reference.end()) < 0) {

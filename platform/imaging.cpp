@@ -39,7 +39,7 @@ std::atomic<int>& DecodesBegun() {
   return count;
 }
 
-ImageFileInfo QueryFile(const QString& path, int page);
+ImageFileInfo QueryFile(const QString& path, int page, imaging_detail::HeaderMemo& header);
 
 [[noreturn]] void ThrowUnreadable(const QString& path) {
   throw ProgramError(kErrImageFormat, QStringLiteral("Cannot read the picture file: %1").arg(path),
@@ -190,9 +190,9 @@ bool IsWideFieldBmp(const QByteArray& head) {
 
 // Reads any supported picture whole; throws ProgramError when none of the decoders can. The
 // size the header declares is read before anything is decoded.
-QImage ReadPicture(const QString& path, int page) {
+QImage ReadPicture(const QString& path, int page, HeaderMemo& header) {
   RequireFile(path);
-  if (!HeaderAllows(path, page, kMaxDecodedPixels)) ThrowUnreadable(path);
+  if (!header.Allows(path, page, kMaxDecodedPixels)) ThrowUnreadable(path);
   const QString suffix = QFileInfo(path).suffix().toLower();
   const QByteArray head = ReadHead(path, 256);
   QImage image;
@@ -379,8 +379,13 @@ auto ImagingControl::Remembered(const QString& path, int page, Read read) const 
   }
 }
 
+imaging_detail::HeaderMemo& ImagingControl::Header() const {
+  if (!header_) header_ = std::make_shared<imaging_detail::HeaderMemo>();
+  return *header_;
+}
+
 void ImagingControl::LoadImageFile(const QString& path, int bitsPerPixel, int page) {
-  QImage image = Remembered(path, page, [&] { return ReadPicture(path, page); });
+  QImage image = Remembered(path, page, [&] { return ReadPicture(path, page, Header()); });
   image_ = image;
   sourceWidth_ = image.width();
   sourceHeight_ = image.height();
@@ -397,7 +402,7 @@ void ImagingControl::LoadImageFileScaled(const QString& path, int maxWidth, int 
 
 void ImagingControl::LoadScaled(const QString& path, int maxWidth, int maxHeight) {
   RequireFile(path);
-  if (!HeaderAllows(path, 0, kMaxReducedPixels)) ThrowUnreadable(path);
+  if (!Header().Allows(path, 0, kMaxReducedPixels)) ThrowUnreadable(path);
   QImage image;
   int srcW = 0, srcH = 0;
   const QByteArray head = ReadHead(path, 8);
@@ -453,7 +458,7 @@ void ImagingControl::LoadScaled(const QString& path, int maxWidth, int maxHeight
     }
   }
   if (image.isNull()) {
-    image = ReadPicture(path, 0);
+    image = ReadPicture(path, 0, Header());
     srcW = image.width();
     srcH = image.height();
   }
@@ -483,15 +488,15 @@ void ImagingControl::LoadScaled(const QString& path, int maxWidth, int maxHeight
 }
 
 ImageFileInfo ImagingControl::QueryImageFile(const QString& path, int page) const {
-  return Remembered(path, page, [&] { return QueryFile(path, page); });
+  return Remembered(path, page, [&] { return QueryFile(path, page, Header()); });
 }
 
 namespace {
 
-ImageFileInfo QueryFile(const QString& path, int page) {
+ImageFileInfo QueryFile(const QString& path, int page, HeaderMemo& header) {
   RequireFile(path);
   // Before any reader sees the file: Qt's unpacks a PNG's side data with its header.
-  if (!HeaderAllows(path, page, kMaxReducedPixels)) ThrowUnreadable(path);
+  if (!header.Allows(path, page, kMaxReducedPixels)) ThrowUnreadable(path);
   ImageFileInfo info;
   const QString suffix = QFileInfo(path).suffix().toLower();
   if (!IsMagickSuffix(suffix)) {
@@ -512,7 +517,7 @@ ImageFileInfo QueryFile(const QString& path, int page) {
   }
   if (!PingWithMagick(path, suffix, page, &info)) {
     // Some formats only tell their size once decoded.
-    const QImage image = ReadPicture(path, page);
+    const QImage image = ReadPicture(path, page, header);
     info.width = image.width();
     info.height = image.height();
     info.bitsPerPixel = BitsOfFormat(image.format(), image.colorCount());

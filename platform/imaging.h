@@ -4,8 +4,13 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <memory>
 
 namespace platform {
+
+namespace imaging_detail {
+class HeaderMemo;
+}
 
 // Errors raised by the imaging control (ProgramError numbers).
 constexpr int kErrImageFormat = 20001;  // unreadable, damaged or unsupported picture file
@@ -144,6 +149,9 @@ class ImagingControl {
   int sourceWidth_ = 0;
   int sourceHeight_ = 0;
   mutable Refusal refused_;
+  // The header walked for one step, kept for the next step on the same unchanged file.
+  imaging_detail::HeaderMemo& Header() const;
+  mutable std::shared_ptr<imaging_detail::HeaderMemo> header_;
 };
 
 // For tests and benchmarks: how many decodes of a picture's pixels any reader of the

@@ -51,29 +51,36 @@ class BlockReducer {
       : width_(width),
         height_(height),
         k_(k),
-        out_((width + k - 1) / k, (height + k - 1) / k, QImage::Format_RGB32),
+        out_(NewLargePicture(QSize((width + k - 1) / k, (height + k - 1) / k),
+                             QImage::Format_RGB32)),
         sums_(static_cast<size_t>(out_.width()) * 3, 0) {}
 
   bool Valid() const { return !out_.isNull(); }
 
   // One source row of `width` pixels, r g b a bytes each; premultiplied tells whether the
   // colours are already weighted by their alpha.
-  void AddRow(const uchar* rgba, bool premultiplied) {
+  void AddRow(const uchar* rgba, bool premultiplied) { Add<4>(rgba, premultiplied); }
+  // One source row of `width` opaque pixels, r g b bytes each.
+  void AddOpaqueRow(const uchar* rgb) { Add<3>(rgb, false); }
+
+ private:
+  template <int kBytes>
+  void Add(const uchar* pixels, bool premultiplied) {
     for (int ox = 0, x = 0; ox < out_.width(); ++ox) {
       const int end = std::min(x + k_, width_);
-      const uchar* const block = rgba;
+      const uchar* const block = pixels;
       uint32_t r = 0, g = 0, b = 0, opaque = 255;
       // Opaque pixels as they are, without a branch each; a block with a transparent one
       // is summed again over white.
-      for (; x < end; ++x, rgba += 4) {
-        r += rgba[0];
-        g += rgba[1];
-        b += rgba[2];
-        opaque &= rgba[3];
+      for (; x < end; ++x, pixels += kBytes) {
+        r += pixels[0];
+        g += pixels[1];
+        b += pixels[2];
+        if constexpr (kBytes == 4) opaque &= pixels[3];
       }
       if (opaque != 255) {
         r = g = b = 0;
-        for (const uchar* p = block; p < rgba; p += 4) {
+        for (const uchar* p = block; p < pixels; p += kBytes) {
           uint32_t pr, pg, pb;
           OverWhite(p, premultiplied, pr, pg, pb);
           r += pr;
@@ -91,6 +98,7 @@ class BlockReducer {
     if (rowsInBlock_ == k_ || rowsSeen_ == height_) EmitRow();
   }
 
+ public:
   QImage Take() { return rowsSeen_ == height_ ? std::move(out_) : QImage(); }
 
  private:
@@ -243,16 +251,42 @@ bool ExpandToRgba(png_structp png, png_infop info, bool* deep) {
          static_cast<size_t>(png_get_image_width(png, info)) * (*deep ? 8 : 4);
 }
 
-using PngFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+// Pictures of 8 bits a sample or fewer without transparency (most photographs).
+bool OpaqueUpTo8Bits(png_structp png, png_infop info) {
+  return png_get_bit_depth(png, info) <= 8 && !png_get_valid(png, info, PNG_INFO_tRNS) &&
+         !(png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA);
+}
+
+// libpng set up to give such a picture's rows in r g b, 8 bits a sample; false when the
+// rows are not such.
+bool ExpandToOpaqueRgb(png_structp png, png_infop info) {
+  png_set_expand(png);
+  png_set_gray_to_rgb(png);
+  png_read_update_info(png, info);
+  return png_get_rowbytes(png, info) == static_cast<size_t>(png_get_image_width(png, info)) * 3;
+}
+
+// A PNG file's stream with a buffer of its own, larger than the C library's block-sized
+// one: the decode reads the whole file, and each refill is a system call. The stream is
+// closed before its buffer goes.
+struct PngFile {
+  static constexpr size_t kBuffer = 1 << 16;
+  std::unique_ptr<char[]> buffer;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream{nullptr, std::fclose};
+  explicit operator bool() const { return stream != nullptr; }
+};
 
 // The file open just past its PNG signature; empty when it is no regular file, cannot be
 // opened or is no PNG.
 PngFile OpenPastPngSignature(const QString& path) {
-  PngFile file(OpenStreamForReading(path), std::fclose);
-  if (!file) return file;
+  PngFile file;
+  file.stream.reset(OpenStreamForReading(path));
+  if (!file.stream) return file;
+  file.buffer = std::make_unique<char[]>(PngFile::kBuffer);
+  std::setvbuf(file.stream.get(), file.buffer.get(), _IOFBF, PngFile::kBuffer);
   png_byte signature[8];
-  if (std::fread(signature, 1, 8, file.get()) != 8 || png_sig_cmp(signature, 0, 8) != 0)
-    return PngFile(nullptr, std::fclose);
+  if (std::fread(signature, 1, 8, file.stream.get()) != 8 || png_sig_cmp(signature, 0, 8) != 0)
+    file.stream.reset();
   return file;
 }
 
@@ -274,7 +308,7 @@ PngRead ReadPngFile(const QString& path, const std::function<void(png_structp, p
     return PngRead::Failed;
   }
   if (!info) png_error(png, "no memory");
-  png_init_io(png, opened.get());
+  png_init_io(png, opened.stream.get());
   png_set_sig_bytes(png, 8);
   png_read_info(png, info);
   read(png, info);
@@ -298,12 +332,27 @@ QImage DecodePngReduced(const QString& path, int minWidth, int minHeight, bool* 
     // Small reductions gain little.
     const bool reduced = k >= 2 && WithinPixelBound(width, height, kMaxReducedPixels);
     const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    if (!reduced) return;
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+    // Most photographs: opaque rows of three bytes a pixel, summed as they come.
+    if (!interlaced && OpaqueUpTo8Bits(png, info)) {
+      if (!ExpandToOpaqueRgb(png, info)) return;
+      CountPictureDecode();
+      raw.resize(static_cast<size_t>(width) * 3);
+      reducer.emplace(w, h, k);
+      if (!reducer->Valid()) return;
+      for (png_uint_32 y = 0; y < height; ++y) {
+        png_read_row(png, raw.data(), nullptr);
+        reducer->AddOpaqueRow(raw.data());
+      }
+      result = reducer->Take();
+      return;
+    }
     bool deep = false;
-    if (!reduced || !ExpandToRgba(png, info, &deep)) return;
+    if (!ExpandToRgba(png, info, &deep)) return;
     CountPictureDecode();
     raw.resize(static_cast<size_t>(width) * (deep ? 8 : 4));
     row.resize(static_cast<size_t>(width) * 4);
-    const int w = static_cast<int>(width), h = static_cast<int>(height);
     if (!interlaced) {
       reducer.emplace(w, h, k);
       if (reducer->Valid()) {

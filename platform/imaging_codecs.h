@@ -1,6 +1,8 @@
 #pragma once
 // Inside of the imaging control: the decoders and colour tools it uses beside Qt's own.
 // Only imaging*.cpp, jpegscale.cpp and the ImageMagick module include this.
+#include <sys/stat.h>
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -51,6 +53,22 @@ DeclaredPicture ReadDeclaredPicture(const QString& path, int page);
 // the format is one read here and its size cannot be told; true when it is within, or the
 // format is not one read here (the readers' own header check then bounds it).
 bool HeaderAllows(const QString& path, int page, long long bound);
+bool DeclaredWithin(const DeclaredPicture& d, long long bound);
+
+// HeaderAllows for one control's steps: the header walked for one step is kept for the
+// next step on the same unchanged file (a slide's size query, then its load), which then
+// does not walk it again; kept for that one step only.
+class HeaderMemo {
+ public:
+  bool Allows(const QString& path, int page, long long bound);
+
+ private:
+  bool held_ = false;
+  QString path_;
+  int page_ = 0;
+  struct stat file_ {};
+  DeclaredPicture picture_;
+};
 
 // Divides instead of multiplying: a header may declare sides whose product overflows.
 inline bool WithinPixelBound(long long width, long long height, long long bound) {

@@ -4,6 +4,8 @@
 // is measured too, since Qt's reader unpacks all of it while it reads the header. Every
 // walk goes through the file once and ends with it; a chunk, segment or block that claims
 // more bytes than the file has left makes the file unsized, which the callers refuse.
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <QFile>
@@ -31,21 +33,25 @@ constexpr long long kMaxPngSideData = 16ll << 20;
 class Reader {
  public:
   explicit Reader(const QString& path) : file_(path) {
-    ok_ = OpenForReading(file_);
+    ok_ = OpenForReading(file_, QIODevice::Unbuffered);
     size_ = ok_ ? file_.size() : 0;
   }
   bool Ok() const { return ok_; }
   qint64 Size() const { return size_; }
   // `n` bytes at `at`; empty when the file ends first.
   QByteArray At(qint64 at, qint64 n) {
-    if (!ok_ || at < 0 || n < 0 || n > size_ - at) return {};
-    if (n <= kWindow / 2) {
-      if (!Cover(at, n)) return {};
-      return window_.mid(at - windowAt_, n);
-    }
-    if (!file_.seek(at)) return {};
-    QByteArray bytes = file_.read(n);
-    return bytes.size() == n ? bytes : QByteArray();
+    if (!Within(at, n)) return {};
+    if (n > kWindow / 2) return Exactly(at, n);
+    if (!Cover(at, n)) return {};
+    return window_.mid(at - windowAt_, n);
+  }
+  // The same, reading only those bytes when they are not at hand: for the head of a block
+  // after a large one, so that a walk over a large file's blocks costs their heads, not
+  // the whole file.
+  QByteArray Head(qint64 at, qint64 n) {
+    if (!Within(at, n)) return {};
+    if (InWindow(at, n)) return window_.mid(at - windowAt_, n);
+    return Exactly(at, n);
   }
   // The byte at `at`, or -1 past the end.
   int Byte(qint64 at) {
@@ -55,8 +61,17 @@ class Reader {
 
  private:
   static constexpr qint64 kWindow = 1 << 16;
+  bool Within(qint64 at, qint64 n) const { return ok_ && at >= 0 && n >= 0 && n <= size_ - at; }
+  bool InWindow(qint64 at, qint64 n) const {
+    return windowAt_ >= 0 && at >= windowAt_ && at + n <= windowAt_ + window_.size();
+  }
+  QByteArray Exactly(qint64 at, qint64 n) {
+    QByteArray bytes(n, Qt::Uninitialized);
+    return ::pread(file_.handle(), bytes.data(), static_cast<size_t>(n), at) == n ? bytes
+                                                                                  : QByteArray();
+  }
   bool Cover(qint64 at, qint64 n) {
-    if (windowAt_ >= 0 && at >= windowAt_ && at + n <= windowAt_ + window_.size()) return true;
+    if (InWindow(at, n)) return true;
     if (!file_.seek(at)) return false;
     window_ = file_.read(std::min(kWindow, size_ - at));
     windowAt_ = at;
@@ -174,16 +189,19 @@ qint64 CompressedStart(Reader& r, const QByteArray& type, qint64 at, qint64 leng
 // (zTXt, iTXt) and profiles (iCCP) anywhere in it are unpacked by the readers, so they
 // are measured.
 DeclaredPicture PngSize(Reader& r, qint64 base, qint64 end) {
+  constexpr qint64 kLargeChunk = 4096;
   const QByteArray ihdr = r.At(base + 8, 16);
   if (ihdr.isEmpty() || base + 8 + 25 > end || Be32(ihdr, 0) != 13 || ihdr.mid(4, 4) != "IHDR")
     return {};
   DeclaredPicture d = Sized(Be32(ihdr, 8), Be32(ihdr, 12));
   long long side = 0;
   qint64 at = base + 8;
+  qint64 length = 0;
   while (at < end) {
-    const QByteArray head = r.At(at, 8);
+    // Past a large chunk (picture data), only the next head is read.
+    const QByteArray head = length > kLargeChunk ? r.Head(at, 8) : r.At(at, 8);
     if (head.isEmpty() || end - at < 12) return {};  // a cut chunk
-    const qint64 length = Be32(head, 0);
+    length = Be32(head, 0);
     if (length > end - at - 12) return {};  // claims more than the file holds
     const QByteArray type = head.mid(4, 4);
     if (type == "IEND") break;
@@ -396,11 +414,8 @@ DeclaredPicture GemImgSize(Reader& r) {
   return d;
 }
 
-}  // namespace
-
-DeclaredPicture ReadDeclaredPicture(const QString& path, int page) {
-  Reader r(path);
-  if (!r.Ok()) return {};
+// What the file at `path` declares, read by walking its header.
+DeclaredPicture WalkDeclaredPicture(Reader& r, const QString& path, int page) {
   const QByteArray head = r.At(0, std::min<qint64>(8, r.Size()));
   DeclaredPicture d;
   if (head.startsWith("\xFF\xD8\xFF")) {
@@ -433,12 +448,48 @@ DeclaredPicture ReadDeclaredPicture(const QString& path, int page) {
   return d;
 }
 
+}  // namespace
+
+DeclaredPicture ReadDeclaredPicture(const QString& path, int page) {
+  Reader r(path);
+  if (!r.Ok()) return {};
+  return WalkDeclaredPicture(r, path, page);
+}
+
 bool HeaderAllows(const QString& path, int page, long long bound) {
-  const DeclaredPicture d = ReadDeclaredPicture(path, page);
+  return DeclaredWithin(ReadDeclaredPicture(path, page), bound);
+}
+
+bool DeclaredWithin(const DeclaredPicture& d, long long bound) {
   if (d.excessive) return false;
   if (!d.known) return !d.ours;
   if (d.wholeOnly) bound = std::min(bound, kMaxWholeOnlyPixels);
   return WithinPixelBound(d.width, d.height, bound);
+}
+
+namespace {
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+}  // namespace
+
+bool HeaderMemo::Allows(const QString& path, int page, long long bound) {
+  struct stat now {};
+  const bool known = ::stat(QFile::encodeName(path).constData(), &now) == 0;
+  if (held_ && known && path == path_ && page == page_ && SameFile(now, file_)) {
+    held_ = false;
+    return DeclaredWithin(picture_, bound);
+  }
+  picture_ = ReadDeclaredPicture(path, page);
+  held_ = known;
+  path_ = path;
+  page_ = page;
+  file_ = now;
+  return DeclaredWithin(picture_, bound);
 }
 
 }  // namespace platform::imaging_detail

@@ -34,10 +34,12 @@ bool IsRegularFile(const QString& path) {
   return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool OpenForReading(QFile& file) {
+bool OpenForReading(QFile& file) { return OpenForReading(file, QIODevice::ReadOnly); }
+
+bool OpenForReading(QFile& file, QIODevice::OpenMode mode) {
   const int fd = OpenRegularFile(file.fileName());
   if (fd < 0) return false;
-  if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
+  if (file.open(fd, mode | QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
   ::close(fd);
   return false;
 }

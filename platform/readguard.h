@@ -14,8 +14,10 @@ bool IsRegularFile(const QString& path);
 
 // Opens `file` for reading when its name is a regular file; false otherwise, as when the
 // open fails. The open never waits: the kind is told from the opened file itself, so a
-// name that turns into a FIFO after a first look is refused too.
+// name that turns into a FIFO after a first look is refused too. `mode` adds to ReadOnly
+// (Unbuffered for a reader that picks its own pieces of the file).
 bool OpenForReading(QFile& file);
+bool OpenForReading(QFile& file, QIODevice::OpenMode mode);
 
 // The same for a C stream ("rb", for the picture libraries); nullptr when refused.
 std::FILE* OpenStreamForReading(const QString& path);

@@ -478,6 +478,26 @@ TEST_F(ImagingTest, TinyFilesDeclaringHugePicturesAreRefusedAsUnreadable) {
   }
 }
 
+// A slide asks a picture's size, then loads it: a file replaced between the two is read
+// afresh, never taken for the one asked about.
+TEST_F(ImagingTest, APictureReplacedAfterItsSizeWasAskedIsRefusedAtItsLoad) {
+  const QByteArray huge =
+      "\x89PNG\r\n\x1a\n" +
+      PngChunk("IHDR", Be32(30000) + Be32(30000) + QByteArray("\x08\x02\0\0\0", 5)) +
+      PngChunk("IDAT", QByteArray("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9)) +
+      PngChunk("IEND", {});
+  ASSERT_TRUE(Quadrants(8, 8).save(Path("slide.png")));
+  EXPECT_EQ(lead.QueryImageFile(Path("slide.png")).width, 8);
+  ASSERT_TRUE(WriteBytes(Path("slide.png"), huge));
+  EXPECT_EQ(ErrorNumberOf([&] { lead.LoadImageFileScaled(Path("slide.png"), 1920, 1080); }),
+            platform::kErrImageFormat);
+  ASSERT_TRUE(Quadrants(8, 8).save(Path("slide.png")));
+  EXPECT_EQ(lead.QueryImageFile(Path("slide.png")).width, 8);
+  ASSERT_TRUE(WriteBytes(Path("slide.png"), huge));
+  EXPECT_EQ(ErrorNumberOf([&] { lead.LoadImageFile(Path("slide.png")); }),
+            platform::kErrImageFormat);
+}
+
 // A BMP header of `headerSize` bytes (40, 108 for V4, 124 for V5) declaring
 // width x height (negative: rows top down) with a palette of `colours`, `data` after it.
 QByteArray Bmp(int headerSize, qint32 width, qint32 height, int bits, int compression,
@@ -1087,6 +1107,16 @@ TEST_F(ImagingTest, LargePngAndTiffAreReducedToTheSamePicture) {
       EXPECT_TRUE(Near(img.pixel(at), shown.pixel(source), 12))
           << c.name << " at " << at.x() << "," << at.y();
     }
+  }
+  // An opaque picture's rows of three bytes reduce to the very pixels of the same picture
+  // stored with an opaque alpha byte.
+  {
+    ASSERT_TRUE(quadrants.save(Path("rgb.png"), "PNG"));
+    ASSERT_TRUE(quadrants.convertToFormat(QImage::Format_ARGB32).save(Path("rgba.png"), "PNG"));
+    lead.LoadImageFileScaled(Path("rgb.png"), 400, 300);
+    const QImage threeBytes = lead.ImagePicture();
+    lead.LoadImageFileScaled(Path("rgba.png"), 400, 300);
+    EXPECT_TRUE(threeBytes == lead.ImagePicture());
   }
   // An interlaced PNG comes in passes over the whole picture: it is averaged down to the
   // very pixels of the same picture stored row by row, see-through parts as well, for a
