@@ -203,8 +203,9 @@ TEST(EndToEnd, FilesAddedOneByOneComeIntoViewInTheSlideList) {
 }
 
 // A removal leaves the slide list where the user had it: in a long list scrolled down, the
-// row below the one removed moves up into its place, so a click at the same place picks it
-// (and not a row of the list's top, as a list that jumped back would give).
+// row below the one removed moves up into its place, the arrow keys go on from there (and
+// not from the list's top), and a click at the same place picks that row (and not a row of
+// the list's top, as a list that jumped back would give).
 TEST(EndToEnd, RemovingARowNearTheBottomKeepsTheViewAndTheRowBelowIsClickedNext) {
   if (const char* tool = MissingTool({"Xvfb", "xdotool", "xwininfo", "import", "openbox"}))
     GTEST_SKIP() << tool << " is not installed";
@@ -215,12 +216,14 @@ TEST(EndToEnd, RemovingARowNearTheBottomKeepsTheViewAndTheRowBelowIsClickedNext)
   ASSERT_FALSE(appFolder.isEmpty());
   const QString pictures = QDir::cleanPath(dataHome.path() + QStringLiteral("/goods"));
   ASSERT_TRUE(QDir().mkpath(pictures));
-  // 40 pictures, all red but row 25, which goes (blue), and row 26 below it (green).
+  // 40 pictures, all red but row 25, which goes (blue), row 26 below it (green) and row 24
+  // above it (yellow).
   const QRgb kRemoved = qRgb(40, 40, 230);
+  const QRgb kAbove = qRgb(230, 200, 30);
   QStringList slides;
   for (int i = 0; i < 40; ++i) {
     QImage picture(320, 240, QImage::Format_RGB32);
-    picture.fill(i == 25 ? kRemoved : i == 26 ? kSecond : kFirst);
+    picture.fill(i == 25 ? kRemoved : i == 26 ? kSecond : i == 24 ? kAbove : kFirst);
     slides << pictures + QStringLiteral("/商品_%1.png").arg(i + 1, 2, 10, QChar('0'));
     ASSERT_TRUE(picture.save(slides.last()));
   }
@@ -259,10 +262,17 @@ TEST(EndToEnd, RemovingARowNearTheBottomKeepsTheViewAndTheRowBelowIsClickedNext)
   ASSERT_GE(first, 0) << "the selected row is in view";
   ASSERT_GT(first, before.height() / 2) << "the selected row is near the list's bottom";
 
-  // Delete removes it; a click where it stood picks the row that was below it.
+  // Delete removes it; the arrow key up then picks the row above its place, one line higher
+  // in the same view.
   ASSERT_TRUE(XDo(env, {QStringLiteral("key"), QStringLiteral("Delete")}));
   const QImage after = steps.Changed(steps.slides, before);
   EXPECT_EQ(SelectedRows(after).first, -1) << "nothing is selected after the removal";
+  ASSERT_TRUE(XDo(env, {QStringLiteral("key"), QStringLiteral("Up")}));
+  EXPECT_TRUE(previewed(kAbove)) << "the key went on from the removed row's place";
+  const int above = SelectedRows(steps.Shot(steps.slides)).first;
+  EXPECT_NEAR(above, first - (last - first + 1), 2) << "the selected row, one line higher";
+
+  // A click where the removed row stood picks the row that was below it.
   ASSERT_TRUE(ClickIn(env, editor, listLeft, listTop + (first + last) / 2));
   bool red = false, green = false;
   PollUntil(
