@@ -21,6 +21,12 @@ python3 scripts/test-checks.py
 bash scripts/build.sh --all
 # Every C++ file as clang-format makes it.
 bash scripts/check-format.sh
+# The program as run.sh builds it, its files compiled a batch at a time: two files of one
+# batch whose private names clash break only that build. Without optimisation, as only
+# the compile can fail there.
+cmake -S . -B build-batched -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O0" \
+  -DSLIDESHOW_TESTS=OFF -DCMAKE_UNITY_BUILD=ON >/dev/null
+cmake --build build-batched -j "$(nproc)" --target slideshow
 # A failed run ends by repeating each failed test's failures (scripts/failed-tails.py).
 run_tests() {
   local dir=$1 timeout=$2
