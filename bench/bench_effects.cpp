@@ -254,18 +254,19 @@ int main(int argc, char** argv) {
   std::vector<TimingCase> cases;
   for (bool display : {true, false}) {
     for (short code = 0; code <= 8; ++code) {
+      const core::Effect effect = core::DisplayEffectOfNumber(code);
       for (int speed : {-30, -10, 0, 7, 10}) {
-        if (code == engine::kEffectHorizontalSlits || code == engine::kEffectVerticalSlits) {
+        if (effect == core::Effect::HorizontalSlits || effect == core::Effect::VerticalSlits) {
           for (int count : {2, 100}) cases.push_back({display, code, speed, count, false});
-        } else if (code == engine::kEffectMosaic) {
+        } else if (effect == core::Effect::Mosaic) {
           for (int count : {5, 10, 100}) cases.push_back({display, code, speed, count, false});
         } else {
           cases.push_back({display, code, speed, 10, false});
         }
       }
     }
-    cases.push_back({display, engine::kEffectFromTop, 0, 10, true});
-    cases.push_back({display, engine::kEffectMosaic, 0, 30, true});
+    cases.push_back({display, core::DisplayEffectNumber(core::Effect::FromTop), 0, 10, true});
+    cases.push_back({display, core::DisplayEffectNumber(core::Effect::Mosaic), 0, 30, true});
   }
   // A fresh state for a first run: the same picture and cleared surface as every run, and
   // caches holding none of the last run's pixels.

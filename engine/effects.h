@@ -14,24 +14,19 @@
 #include <optional>
 #include <vector>
 
+#include "core/state.h"
+
 namespace engine {
 
 // ---------------------------------------------------------------------------------------
-// Effect codes (DisplayEffect 0..11, EraseEffect 0..12).
-constexpr short kEffectFromTop = 0;
-constexpr short kEffectFromBottom = 1;
-constexpr short kEffectFromLeft = 2;
-constexpr short kEffectFromRight = 3;
-constexpr short kEffectFromCentre = 4;
-constexpr short kEffectFromOutside = 5;
-constexpr short kEffectHorizontalSlits = 6;
-constexpr short kEffectVerticalSlits = 7;
-constexpr short kEffectMosaic = 8;
-constexpr short kEffectRandom = 9;
-constexpr short kEffectInTurn = 10;
-constexpr short kDisplayEffectNone = 11;
-constexpr short kEraseEffectLinked = 11;
-constexpr short kEraseEffectNone = 12;
+// The effect kinds are core::Effect, as the settings hold them: a wipe, a mosaic, a random
+// or in-turn choice, the erase linked to the display, or none.
+using core::Effect;
+// The nine effects that draw, in the order the random and in-turn choices count them.
+inline constexpr Effect kDrawnEffects[] = {
+    Effect::FromTop,         Effect::FromBottom,    Effect::FromLeft,
+    Effect::FromRight,       Effect::FromCentre,    Effect::FromOutside,
+    Effect::HorizontalSlits, Effect::VerticalSlits, Effect::Mosaic};
 // What an erase step paints.
 constexpr QRgb kEraseColour = qRgb(0, 0, 0);
 
@@ -69,8 +64,8 @@ void EraseMosaic();
 
 // The effects actually run for the current picture.
 struct EffectState {
-  short DisplayEffectUsed = 0;  // kept after the display so that a linked erase follows it
-  short EraseEffectUsed = 0;
+  Effect DisplayEffectUsed = Effect::FromTop;  // kept so that a linked erase follows it
+  Effect EraseEffectUsed = Effect::FromTop;
 };
 EffectState& Effects();
 
@@ -81,14 +76,16 @@ void SetEffectStepObserver(std::function<void(const QRect&)> observer);
 // ---------------------------------------------------------------------------------------
 // Choice of the effect actually run.
 
-// Random choice of a code 0..8 from one draw r in [0, 1): Int(r * 8 + 0.8), which
-// makes 0 rarer (1/40) and 8 rarer (1/10) than the others (1/8).
-short RandomEffectCode(double r);
-// The in-turn choice: the code to run now; advances turn (0..8, then 0 again).
-short EffectCodeInTurn(short& turn);
-// The erase code that follows a display code when the erase is linked: the same code,
-// except that from the centre and from the outside swap; "none" stays none.
-short LinkedEraseCode(short displayEffectUsed);
+// Random choice of one of the nine drawn effects (FromTop .. Mosaic, in their order) from one
+// draw r in [0, 1): Int(r * 8 + 0.8), which makes FromTop rarer (1/40) and Mosaic rarer
+// (1/10) than the others (1/8).
+Effect RandomEffectCode(double r);
+// The in-turn choice: the effect to run now; advances turn (0..8, then 0 again).
+Effect EffectCodeInTurn(short& turn);
+// The erase that follows a display when the erase is linked: the same effect, except that
+// from the centre and from the outside swap; a display that drew nothing gives
+// LinkedToDisplay, which draws nothing.
+Effect LinkedEraseCode(Effect displayEffectUsed);
 
 // Step of the strip wipes at a speed: 1 below speed 7, else speed - 6.
 int StripStep(int speed);
@@ -281,17 +278,17 @@ class EffectCanvas {
 
 // The effect routines on a canvas; the named operations above build the canvas from the
 // show state and call these.
-void RunStripWipe(EffectCanvas& canvas, short code);
+void RunStripWipe(EffectCanvas& canvas, Effect code);
 void RunFromOutside(EffectCanvas& canvas);
 void RunFromCentre(EffectCanvas& canvas);
 void RunHorizontalSlits(EffectCanvas& canvas, int count);
 void RunVerticalSlits(EffectCanvas& canvas, int count);
 void RunMosaic(EffectCanvas& canvas, int count, int mosaicDelayAdjust);
-// Runs the routine of code 0..8; other codes draw nothing.
-void RunEffectCode(EffectCanvas& canvas, short code, int slitCount, int mosaicCount,
+// Runs the routine of a drawn effect (FromTop .. Mosaic); the others draw nothing.
+void RunEffectCode(EffectCanvas& canvas, Effect code, int slitCount, int mosaicCount,
                    int mosaicDelayAdjust);
-// The pause after one strip of a strip wipe (code 0..3) on the canvas.
-void PaceStripStep(EffectCanvas& canvas, short code);
+// The pause after one strip of a strip wipe (FromTop .. FromRight) on the canvas.
+void PaceStripStep(EffectCanvas& canvas, Effect code);
 
 // Draws the two-pixel frame round a picture of w x h at (left, top) on a surface: white
 // above and left, black right and below.

@@ -19,33 +19,33 @@ int Product16(int a, int b) {
 
 }  // namespace
 
-short RandomEffectCode(double r) {
-  return static_cast<short>(std::clamp(std::floor(r * 8 + 0.8), 0.0, 8.0));
+Effect RandomEffectCode(double r) {
+  return kDrawnEffects[static_cast<int>(std::clamp(std::floor(r * 8 + 0.8), 0.0, 8.0))];
 }
 
-short EffectCodeInTurn(short& turn) {
+Effect EffectCodeInTurn(short& turn) {
   short t = turn;
   if (t > 8 || t < 0) t = 0;
   turn = static_cast<short>(t + 1);
-  return t;
+  return kDrawnEffects[t];
 }
 
-short LinkedEraseCode(short displayEffectUsed) {
+Effect LinkedEraseCode(Effect displayEffectUsed) {
   switch (displayEffectUsed) {
-    case kEffectFromTop:
-    case kEffectFromBottom:
-    case kEffectFromLeft:
-    case kEffectFromRight:
-    case kEffectHorizontalSlits:
-    case kEffectVerticalSlits:
-    case kEffectMosaic:
+    case Effect::FromTop:
+    case Effect::FromBottom:
+    case Effect::FromLeft:
+    case Effect::FromRight:
+    case Effect::HorizontalSlits:
+    case Effect::VerticalSlits:
+    case Effect::Mosaic:
       return displayEffectUsed;
-    case kEffectFromCentre:
-      return kEffectFromOutside;
-    case kEffectFromOutside:
-      return kEffectFromCentre;
+    case Effect::FromCentre:
+      return Effect::FromOutside;
+    case Effect::FromOutside:
+      return Effect::FromCentre;
     default:
-      return kEraseEffectLinked;
+      return Effect::LinkedToDisplay;
   }
 }
 

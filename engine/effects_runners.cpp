@@ -71,10 +71,10 @@ EffectCanvas ShowCanvas(EffectSide side, bool wholePictureNext = false) {
   return c;
 }
 
-// The code a runner runs for a choice of 9 (random) or 10 (in turn).
-short ChooseCode(short chosen, short& turn) {
-  if (chosen == kEffectRandom) return RandomEffectCode(platform::Rnd());
-  if (chosen == kEffectInTurn) return EffectCodeInTurn(turn);
+// The effect a runner runs for a random or in-turn choice.
+Effect ChooseCode(Effect chosen, short& turn) {
+  if (chosen == Effect::Random) return RandomEffectCode(platform::Rnd());
+  if (chosen == Effect::InTurn) return EffectCodeInTurn(turn);
   return chosen;
 }
 
@@ -165,11 +165,10 @@ void RunDisplayEffect() {
   surfaces.PictureTop = PlacePicture(freeY, fy, platform::TwipsPerPixelY);
 
   EffectState& effects = Effects();
-  effects.DisplayEffectUsed =
-      ChooseCode(core::DisplayEffectNumber(s.DisplayEffect), flags.DisplayEffectTurn);
+  effects.DisplayEffectUsed = ChooseCode(s.DisplayEffect, flags.DisplayEffectTurn);
 
   bool pictureDrawn = false;
-  if (effects.DisplayEffectUsed == kDisplayEffectNone) {
+  if (effects.DisplayEffectUsed == Effect::None) {
     // The events come before the canvas is taken: a paint in them lays the whole
     // background. A surface composed ahead has its background: taken first, the next paint
     // shows the picture, not the bare background a moment before it.
@@ -209,15 +208,14 @@ void RunEraseEffect() {
 
   const bool skipped = !flags.FullScreenShowActive ||
                        (core::Lists().CurrentSlideIndex == 1 && flags.NoEraseAtStart) ||
-                       s.EraseEffect == core::Effect::None || flags.SkipEraseEffect;
+                       s.EraseEffect == Effect::None || flags.SkipEraseEffect;
   if (!skipped) {
     flags.NoEraseAtStart = false;
     EffectState& effects = Effects();
-    if (s.EraseEffect == core::Effect::LinkedToDisplay) {
+    if (s.EraseEffect == Effect::LinkedToDisplay) {
       effects.EraseEffectUsed = LinkedEraseCode(effects.DisplayEffectUsed);
     } else {
-      effects.EraseEffectUsed =
-          ChooseCode(core::EraseEffectNumber(s.EraseEffect), flags.EraseEffectTurn);
+      effects.EraseEffectUsed = ChooseCode(s.EraseEffect, flags.EraseEffectTurn);
     }
     std::optional<QRgb> filledWith;
     {
@@ -240,7 +238,7 @@ void RunEraseEffect() {
 
 namespace {
 
-void RunNamed(EffectSide side, short code) {
+void RunNamed(EffectSide side, Effect code) {
   const core::ShowSettings& s = core::Settings();
   const bool display = side == EffectSide::Display;
   EffectCanvas c = ShowCanvas(side);
@@ -251,15 +249,15 @@ void RunNamed(EffectSide side, short code) {
 
 }  // namespace
 
-void DisplayFromCentre() { RunNamed(EffectSide::Display, kEffectFromCentre); }
-void DisplayFromOutside() { RunNamed(EffectSide::Display, kEffectFromOutside); }
-void EraseFromCentre() { RunNamed(EffectSide::Erase, kEffectFromCentre); }
-void EraseFromOutside() { RunNamed(EffectSide::Erase, kEffectFromOutside); }
-void DisplayHorizontalSlits() { RunNamed(EffectSide::Display, kEffectHorizontalSlits); }
-void DisplayVerticalSlits() { RunNamed(EffectSide::Display, kEffectVerticalSlits); }
-void DisplayMosaic() { RunNamed(EffectSide::Display, kEffectMosaic); }
-void EraseHorizontalSlits() { RunNamed(EffectSide::Erase, kEffectHorizontalSlits); }
-void EraseVerticalSlits() { RunNamed(EffectSide::Erase, kEffectVerticalSlits); }
-void EraseMosaic() { RunNamed(EffectSide::Erase, kEffectMosaic); }
+void DisplayFromCentre() { RunNamed(EffectSide::Display, Effect::FromCentre); }
+void DisplayFromOutside() { RunNamed(EffectSide::Display, Effect::FromOutside); }
+void EraseFromCentre() { RunNamed(EffectSide::Erase, Effect::FromCentre); }
+void EraseFromOutside() { RunNamed(EffectSide::Erase, Effect::FromOutside); }
+void DisplayHorizontalSlits() { RunNamed(EffectSide::Display, Effect::HorizontalSlits); }
+void DisplayVerticalSlits() { RunNamed(EffectSide::Display, Effect::VerticalSlits); }
+void DisplayMosaic() { RunNamed(EffectSide::Display, Effect::Mosaic); }
+void EraseHorizontalSlits() { RunNamed(EffectSide::Erase, Effect::HorizontalSlits); }
+void EraseVerticalSlits() { RunNamed(EffectSide::Erase, Effect::VerticalSlits); }
+void EraseMosaic() { RunNamed(EffectSide::Erase, Effect::Mosaic); }
 
 }  // namespace engine

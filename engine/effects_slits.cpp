@@ -94,28 +94,28 @@ void RunMosaic(EffectCanvas& canvas, int count, int mosaicDelayAdjust) {
   canvas.Draw(0, 0, W, H);
 }
 
-void RunEffectCode(EffectCanvas& canvas, short code, int slitCount, int mosaicCount,
+void RunEffectCode(EffectCanvas& canvas, Effect code, int slitCount, int mosaicCount,
                    int mosaicDelayAdjust) {
   switch (code) {
-    case kEffectFromTop:
-    case kEffectFromBottom:
-    case kEffectFromLeft:
-    case kEffectFromRight:
+    case Effect::FromTop:
+    case Effect::FromBottom:
+    case Effect::FromLeft:
+    case Effect::FromRight:
       RunStripWipe(canvas, code);
       break;
-    case kEffectFromCentre:
+    case Effect::FromCentre:
       RunFromCentre(canvas);
       break;
-    case kEffectFromOutside:
+    case Effect::FromOutside:
       RunFromOutside(canvas);
       break;
-    case kEffectHorizontalSlits:
+    case Effect::HorizontalSlits:
       RunHorizontalSlits(canvas, slitCount);
       break;
-    case kEffectVerticalSlits:
+    case Effect::VerticalSlits:
       RunVerticalSlits(canvas, slitCount);
       break;
-    case kEffectMosaic:
+    case Effect::Mosaic:
       RunMosaic(canvas, mosaicCount, mosaicDelayAdjust);
       break;
     default:

@@ -7,16 +7,16 @@
 
 namespace engine {
 
-void PaceStripStep(EffectCanvas& canvas, short code) {
+void PaceStripStep(EffectCanvas& canvas, Effect code) {
   if (canvas.fixedSpeed) {
     canvas.Sleep(1);
   } else {
-    const bool side = code == kEffectFromLeft || code == kEffectFromRight;
+    const bool side = code == Effect::FromLeft || code == Effect::FromRight;
     canvas.PauseRounds(StripPauseRounds(canvas.speed, canvas.delayFactor, side), false);
   }
 }
 
-void RunStripWipe(EffectCanvas& canvas, short code) {
+void RunStripWipe(EffectCanvas& canvas, Effect code) {
   const double W = canvas.width;
   const double H = canvas.height;
   // After each strip: the pause; a stop ends the wipe, else events and the next strip.
@@ -27,7 +27,7 @@ void RunStripWipe(EffectCanvas& canvas, short code) {
     return true;
   };
   switch (code) {
-    case kEffectFromTop: {
+    case Effect::FromTop: {
       const int s = StripStep(canvas.speed);
       for (double i = 0; i <= H; i += s) {
         canvas.Draw(0, i, W, s);
@@ -35,7 +35,7 @@ void RunStripWipe(EffectCanvas& canvas, short code) {
       }
       break;
     }
-    case kEffectFromBottom: {
+    case Effect::FromBottom: {
       const int s = StripStep(canvas.speed);
       for (double i = H; i >= 0; i -= s) {
         canvas.Draw(0, i, W, s);
@@ -43,7 +43,7 @@ void RunStripWipe(EffectCanvas& canvas, short code) {
       }
       break;
     }
-    case kEffectFromLeft: {
+    case Effect::FromLeft: {
       const int s = SideStripStep(canvas.speed);
       for (double i = 0; i <= W; i += s) {
         canvas.Draw(i, 0, s, H);
@@ -51,7 +51,7 @@ void RunStripWipe(EffectCanvas& canvas, short code) {
       }
       break;
     }
-    case kEffectFromRight: {
+    case Effect::FromRight: {
       const int s = SideStripStep(canvas.speed);
       for (double i = W; i >= 0; i -= s) {
         canvas.Draw(i, 0, s, H);

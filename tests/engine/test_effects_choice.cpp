@@ -1,6 +1,7 @@
 // Which effect runs (random, in turn, linked), the step sizes and the pause lengths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include "engine/effects.h"
@@ -10,22 +11,30 @@ using namespace engine;
 
 namespace {
 
+using core::Effect;
+
+// The place of a drawn effect in the order the random choice's weights count.
+int Place(Effect e) {
+  return static_cast<int>(std::find(std::begin(kDrawnEffects), std::end(kDrawnEffects), e) -
+                          std::begin(kDrawnEffects));
+}
+
 TEST(EffectChoice, RandomCodesFollowTheirWeights) {
   // Exact weights over an even grid of draws: 0 gets 1/40, 8 gets 1/10, others 1/8.
   std::array<int, 9> grid{};
   const int m = 40000;
-  for (int i = 0; i < m; ++i) ++grid[RandomEffectCode((i + 0.5) / m)];
+  for (int i = 0; i < m; ++i) ++grid[Place(RandomEffectCode((i + 0.5) / m))];
   EXPECT_EQ(grid[0], m / 40);
   for (int c = 1; c <= 7; ++c) EXPECT_EQ(grid[c], m / 8) << c;
   EXPECT_EQ(grid[8], m / 10);
-  EXPECT_EQ(RandomEffectCode(0.0), 0);
-  EXPECT_EQ(RandomEffectCode(0.9999999), 8);
+  EXPECT_EQ(RandomEffectCode(0.0), Effect::FromTop);
+  EXPECT_EQ(RandomEffectCode(0.9999999), Effect::Mosaic);
 
   // And over many draws of the seeded shared source.
   platform::SeedRandom(20240501);
   std::array<int, 9> seen{};
   const int n = 200000;
-  for (int i = 0; i < n; ++i) ++seen[RandomEffectCode(platform::Rnd())];
+  for (int i = 0; i < n; ++i) ++seen[Place(RandomEffectCode(platform::Rnd()))];
   EXPECT_NEAR(seen[0] / double(n), 0.025, 0.003);
   for (int c = 1; c <= 7; ++c) EXPECT_NEAR(seen[c] / double(n), 0.125, 0.005) << c;
   EXPECT_NEAR(seen[8] / double(n), 0.10, 0.005);
@@ -34,16 +43,18 @@ TEST(EffectChoice, RandomCodesFollowTheirWeights) {
 TEST(EffectChoice, InTurnRunsZeroToEightAndStartsAgain) {
   short turn = 0;
   for (int round = 0; round < 2; ++round)
-    for (short expected = 0; expected <= 8; ++expected) EXPECT_EQ(EffectCodeInTurn(turn), expected);
+    for (const Effect expected : kDrawnEffects) EXPECT_EQ(EffectCodeInTurn(turn), expected);
   EXPECT_EQ(turn, 9);  // 8 was the last; the next call starts again at 0
   short stale = 9;     // left at 9 by the last picture of a show
-  EXPECT_EQ(EffectCodeInTurn(stale), 0);
+  EXPECT_EQ(EffectCodeInTurn(stale), Effect::FromTop);
 }
 
 TEST(EffectChoice, LinkedEraseSwapsCentreAndOutside) {
-  const short expected[] = {0, 1, 2, 3, 5, 4, 6, 7, 8};
-  for (short code = 0; code <= 8; ++code) EXPECT_EQ(LinkedEraseCode(code), expected[code]);
-  EXPECT_EQ(LinkedEraseCode(kDisplayEffectNone), kEraseEffectLinked);  // draws nothing
+  const Effect expected[] = {Effect::FromTop,         Effect::FromBottom,    Effect::FromLeft,
+                             Effect::FromRight,       Effect::FromOutside,   Effect::FromCentre,
+                             Effect::HorizontalSlits, Effect::VerticalSlits, Effect::Mosaic};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(LinkedEraseCode(kDrawnEffects[i]), expected[i]) << i;
+  EXPECT_EQ(LinkedEraseCode(core::Effect::None), core::Effect::LinkedToDisplay);  // draws nothing
 }
 
 TEST(EffectChoice, StepsBySpeed) {

@@ -105,7 +105,7 @@ class EffectGeometry : public ::testing::Test {
 // Strip wipes.
 
 struct StripCase {
-  short code;
+  core::Effect code;
   int speed;
   int w, h;
   int expectedSteps;
@@ -133,24 +133,30 @@ INSTANTIATE_TEST_SUITE_P(
     Codes, StripWipe,
     ::testing::Values(
         // From the top, step 1: strips at rows 0..10, the last just below the picture.
-        StripCase{kEffectFromTop, -30, 8, 10, 11, QRect(0, 0, 8, 1), QRect(0, 10, 8, 1), true},
+        StripCase{core::Effect::FromTop, -30, 8, 10, 11, QRect(0, 0, 8, 1), QRect(0, 10, 8, 1),
+                  true},
         // From the top at speed 10: step 4.
-        StripCase{kEffectFromTop, 10, 8, 10, 3, QRect(0, 0, 8, 4), QRect(0, 8, 8, 4), true},
+        StripCase{core::Effect::FromTop, 10, 8, 10, 3, QRect(0, 0, 8, 4), QRect(0, 8, 8, 4), true},
         // From the bottom, H = 101, step 4: strips at 101, 97, ..., 1; row 0 never drawn.
-        StripCase{kEffectFromBottom, 10, 6, 101, 26, QRect(0, 101, 6, 4), QRect(0, 1, 6, 4), false},
-        StripCase{kEffectFromBottom, 0, 6, 12, 13, QRect(0, 12, 6, 1), QRect(0, 0, 6, 1), true},
+        StripCase{core::Effect::FromBottom, 10, 6, 101, 26, QRect(0, 101, 6, 4), QRect(0, 1, 6, 4),
+                  false},
+        StripCase{core::Effect::FromBottom, 0, 6, 12, 13, QRect(0, 12, 6, 1), QRect(0, 0, 6, 1),
+                  true},
         // From the left at speed 10: step Int(1.5 * 4) = 6.
-        StripCase{kEffectFromLeft, 10, 20, 5, 4, QRect(0, 0, 6, 5), QRect(18, 0, 6, 5), true},
-        StripCase{kEffectFromLeft, 7, 4, 5, 5, QRect(0, 0, 1, 5), QRect(4, 0, 1, 5), true},
+        StripCase{core::Effect::FromLeft, 10, 20, 5, 4, QRect(0, 0, 6, 5), QRect(18, 0, 6, 5),
+                  true},
+        StripCase{core::Effect::FromLeft, 7, 4, 5, 5, QRect(0, 0, 1, 5), QRect(4, 0, 1, 5), true},
         // From the right at speed 8: step Int(1.5 * 2) = 3; 20, 17, ..., 2; columns 0-1 left.
-        StripCase{kEffectFromRight, 8, 20, 5, 7, QRect(20, 0, 3, 5), QRect(2, 0, 3, 5), false},
-        StripCase{kEffectFromRight, 9, 18, 5, 5, QRect(18, 0, 4, 5), QRect(2, 0, 4, 5), false}));
+        StripCase{core::Effect::FromRight, 8, 20, 5, 7, QRect(20, 0, 3, 5), QRect(2, 0, 3, 5),
+                  false},
+        StripCase{core::Effect::FromRight, 9, 18, 5, 5, QRect(18, 0, 4, 5), QRect(2, 0, 4, 5),
+                  false}));
 
 TEST_F(EffectGeometry, TopWipeUncoversRowsStepByStep) {
   Bench b(8, 10, EffectSide::Display, -30);
   std::vector<QImage> after;
   b.onStepNumber = [&](int) { after.push_back(b.surface.copy()); };
-  RunStripWipe(b.canvas, kEffectFromTop);
+  RunStripWipe(b.canvas, core::Effect::FromTop);
   ASSERT_EQ(after.size(), 11u);
   // After step 3, rows 0-2 are the picture and row 3 is still the background.
   Bench view(8, 10, EffectSide::Display, -30);
@@ -164,7 +170,7 @@ TEST_F(EffectGeometry, TopWipeUncoversRowsStepByStep) {
 TEST_F(EffectGeometry, EraseStripOutsideThePicturePaintsTheMargin) {
   // An erase paints its whole rectangle: the strip at row H lies on the margin.
   Bench b(8, 10, EffectSide::Erase, -30);
-  RunStripWipe(b.canvas, kEffectFromTop);
+  RunStripWipe(b.canvas, core::Effect::FromTop);
   for (int x = 0; x < 8; ++x) EXPECT_TRUE(b.Black(x, 10));
   EXPECT_EQ(b.At(8, 10), kBackground);  // no wider than the picture
 }
@@ -342,14 +348,19 @@ TEST_F(EffectGeometry, MosaicDropsBlocksOnTheGridAndEndsWhole) {
 
 TEST_F(EffectGeometry, StopEndsEachEffectAfterTheStepThatFollowsIt) {
   struct Case {
-    short code;
+    core::Effect code;
     size_t stopAtStep;
     size_t expectedSteps;
   } cases[] = {
-      {kEffectFromTop, 3, 3},     {kEffectFromBottom, 1, 1},      {kEffectFromLeft, 2, 2},
-      {kEffectFromRight, 5, 5},   {kEffectFromCentre, 6, 8},  // the step's four bands
-      {kEffectFromOutside, 1, 4}, {kEffectHorizontalSlits, 7, 7}, {kEffectVerticalSlits, 2, 2},
-      {kEffectMosaic, 5, 6},  // then the whole rectangle
+      {core::Effect::FromTop, 3, 3},
+      {core::Effect::FromBottom, 1, 1},
+      {core::Effect::FromLeft, 2, 2},
+      {core::Effect::FromRight, 5, 5},
+      {core::Effect::FromCentre, 6, 8},  // the step's four bands
+      {core::Effect::FromOutside, 1, 4},
+      {core::Effect::HorizontalSlits, 7, 7},
+      {core::Effect::VerticalSlits, 2, 2},
+      {core::Effect::Mosaic, 5, 6},  // then the whole rectangle
   };
   for (const Case& c : cases) {
     for (EffectSide side : {EffectSide::Display, EffectSide::Erase}) {
@@ -358,7 +369,7 @@ TEST_F(EffectGeometry, StopEndsEachEffectAfterTheStepThatFollowsIt) {
         if (static_cast<size_t>(n) == c.stopAtStep) b.stop = true;
       };
       RunEffectCode(b.canvas, c.code, 10, 10, 0);
-      EXPECT_EQ(b.steps.size(), c.expectedSteps) << c.code;
+      EXPECT_EQ(b.steps.size(), c.expectedSteps) << core::DisplayEffectNumber(c.code);
     }
   }
 }
@@ -382,7 +393,7 @@ TEST_F(EffectGeometry, StopDuringAPauseStillDrawsTheStepItPreceded) {
 }
 
 TEST_F(EffectGeometry, ClosedWindowIsNeitherDrawnOnNorWaitedFor) {
-  for (short code = 0; code <= 8; ++code) {
+  for (const core::Effect code : kDrawnEffects) {
     for (EffectSide side : {EffectSide::Display, EffectSide::Erase}) {
       Bench b(30, 20, side, -30);
       QImage atClose;
@@ -393,8 +404,9 @@ TEST_F(EffectGeometry, ClosedWindowIsNeitherDrawnOnNorWaitedFor) {
         }
       };
       RunEffectCode(b.canvas, code, 4, 5, 0);
-      EXPECT_EQ(b.surface, atClose) << code;
-      EXPECT_LE(b.steps.size(), code == kEffectMosaic ? 3u : 4u) << code;
+      EXPECT_EQ(b.surface, atClose) << core::DisplayEffectNumber(code);
+      EXPECT_LE(b.steps.size(), code == core::Effect::Mosaic ? 3u : 4u)
+          << core::DisplayEffectNumber(code);
     }
   }
 }
@@ -403,7 +415,7 @@ TEST_F(EffectGeometry, GatheredStepsEndAsDrawnOneByOneAndAreAllRepainted) {
   // Without an observer the steps are gathered and drawn together: the surface must end
   // the same as when each step is drawn at once, and every changed pixel be repainted.
   for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_RGB16}) {
-    for (short code = 0; code <= 8; ++code) {
+    for (const core::Effect code : kDrawnEffects) {
       for (EffectSide side : {EffectSide::Display, EffectSide::Erase}) {
         for (int speed : {-30, 10}) {
           Bench one(37, 23, side, speed);
@@ -424,7 +436,7 @@ TEST_F(EffectGeometry, GatheredStepsEndAsDrawnOneByOneAndAreAllRepainted) {
           const auto where = [&] {
             return QStringLiteral("format %1 code %2 side %3 speed %4")
                 .arg(format)
-                .arg(code)
+                .arg(core::DisplayEffectNumber(code))
                 .arg(side == EffectSide::Display ? "display" : "erase")
                 .arg(speed)
                 .toStdString();
@@ -544,7 +556,7 @@ TEST(EffectPacingTest, SmallTopWipeLastsItsRoundsOfDefaultSlots) {
   FakeClock clock;
   SetEffectPacing(clock.Pacing(EffectPacing::Default().roundSlot));
   Bench b(8, 20, EffectSide::Display, -30);
-  RunStripWipe(b.canvas, kEffectFromTop);
+  RunStripWipe(b.canvas, core::Effect::FromTop);
   EXPECT_EQ(clock.Elapsed(), std::chrono::microseconds(38850));
   SetEffectPacing(EffectPacing::Default());
 }
@@ -571,7 +583,7 @@ TEST(EffectPacingTest, TimeSpentDrawingIsTakenFromThePausesNotAddedToThem) {
     SetEffectPacing(clock.Pacing(EffectPacing::Default().roundSlot));
     Bench b(8, 20, EffectSide::Display, -30);
     b.onEvents = [&](int) { clock.t += c.eventCost; };
-    RunStripWipe(b.canvas, kEffectFromTop);
+    RunStripWipe(b.canvas, core::Effect::FromTop);
     EXPECT_LE(clock.Elapsed(), c.expected + c.eventCost);
     EXPECT_GE(clock.Elapsed(), microseconds(38850));
   }
@@ -586,7 +598,7 @@ TEST(EffectPacingTest, EveryDesignedPauseWaitsOnOrOffTheScreen) {
   const nanoseconds slot = EffectPacing::Default().roundSlot;
   struct Case {
     const char* name;
-    short code;
+    core::Effect code;
     EffectSide side;
     int width, height;  // the picture
     QSize surface;      // placed at (0, 0)
@@ -595,12 +607,20 @@ TEST(EffectPacingTest, EveryDesignedPauseWaitsOnOrOffTheScreen) {
     long long rounds;   // of each pause at speed -30, delay factor 2.0
   } cases[] = {
       // 4 x count^2 blocks, a pause before each; N from the mosaic table.
-      {"mosaic 10", kEffectMosaic, EffectSide::Display, 200, 110, {200, 110}, 10, 400, 1207},
-      {"mosaic 5", kEffectMosaic, EffectSide::Display, 200, 110, {200, 110}, 5, 100, 5178},
-      {"erase mosaic 10", kEffectMosaic, EffectSide::Erase, 200, 110, {200, 110}, 10, 400, 1207},
+      {"mosaic 10", core::Effect::Mosaic, EffectSide::Display, 200, 110, {200, 110}, 10, 400, 1207},
+      {"mosaic 5", core::Effect::Mosaic, EffectSide::Display, 200, 110, {200, 110}, 5, 100, 5178},
+      {"erase mosaic 10",
+       core::Effect::Mosaic,
+       EffectSide::Erase,
+       200,
+       110,
+       {200, 110},
+       10,
+       400,
+       1207},
       // S = 100, n = 10: 101 passes of one pause and 11 bands; 444 rounds a slit pause.
       {"panorama slits",
-       kEffectVerticalSlits,
+       core::Effect::VerticalSlits,
        EffectSide::Display,
        1000,
        20,
@@ -641,7 +661,7 @@ TEST(EffectPacingTest, LateStepsRepaintNoSoonerThanTheIntervalFromTheStart) {
   std::vector<nanoseconds> eventsAt;
   const auto start = clock.t;
   b.onEvents = [&](int) { eventsAt.push_back(clock.t - start); };
-  RunEffectCode(b.canvas, kEffectFromTop, 4, 5, 0);
+  RunEffectCode(b.canvas, core::Effect::FromTop, 4, 5, 0);
   ASSERT_FALSE(eventsAt.empty());
   EXPECT_GE(eventsAt.front(), milliseconds(4));
   for (size_t i = 1; i < eventsAt.size(); ++i)
@@ -672,14 +692,14 @@ TEST(EffectFixedSpeed, EachFamilySleepsItsFixedTimePerStep) {
   pacing.stepEventInterval = std::chrono::nanoseconds(0);
   SetEffectPacing(pacing);
   struct Case {
-    short code;
+    core::Effect code;
     int expectedSleepMs;
   } cases[] = {
-      {kEffectFromTop, 21},             // 21 strips of a 20-row picture
-      {kEffectFromLeft, 31},            // 31 strips of a 30-column picture
-      {kEffectFromOutside, 2 * 16},     // DX = 1: 15 moves of the side bands, 16 steps
-      {kEffectHorizontalSlits, 5 * 6},  // S = 5: 6 passes of 5 bands (n = 4)
-      {kEffectMosaic, 5 * 5 - 1},       // count 5
+      {core::Effect::FromTop, 21},             // 21 strips of a 20-row picture
+      {core::Effect::FromLeft, 31},            // 31 strips of a 30-column picture
+      {core::Effect::FromOutside, 2 * 16},     // DX = 1: 15 moves of the side bands, 16 steps
+      {core::Effect::HorizontalSlits, 5 * 6},  // S = 5: 6 passes of 5 bands (n = 4)
+      {core::Effect::Mosaic, 5 * 5 - 1},       // count 5
   };
   for (const Case& c : cases) {
     Bench b(30, 20, EffectSide::Display, -30);
@@ -687,7 +707,8 @@ TEST(EffectFixedSpeed, EachFamilySleepsItsFixedTimePerStep) {
     b.canvas.delayFactor = 1000.0f;
     const auto before = clock.Elapsed();
     RunEffectCode(b.canvas, c.code, 4, 5, 0);
-    EXPECT_EQ(clock.Elapsed() - before, std::chrono::milliseconds(c.expectedSleepMs)) << c.code;
+    EXPECT_EQ(clock.Elapsed() - before, std::chrono::milliseconds(c.expectedSleepMs))
+        << core::DisplayEffectNumber(c.code);
   }
   SetEffectPacing(EffectPacing::Default());
 }

@@ -96,7 +96,7 @@ class EffectRunner : public ::testing::Test {
 // ---------------------------------------------------------------------------------------
 
 struct DisplayCase {
-  short code;
+  core::Effect code;
   int speed;
   int checkStep;      // snapshot after this many drawn steps
   QPoint shownAt;     // picture point shown at that step
@@ -107,7 +107,7 @@ class DisplayRunner : public EffectRunner, public ::testing::WithParamInterface<
 
 TEST_P(DisplayRunner, StepsUncoverThePictureAndTheEndShowsItWhole) {
   const DisplayCase& c = GetParam();
-  core::Settings().DisplayEffect = core::DisplayEffectOfNumber(c.code);
+  core::Settings().DisplayEffect = c.code;
   core::Settings().DisplayEffectSpeed = static_cast<short>(c.speed);
   core::Settings().DisplayMosaicCount = 5;
   platform::ScriptRandom({0.0, 0.0});  // a mosaic's first block at the top left
@@ -133,16 +133,16 @@ TEST_P(DisplayRunner, StepsUncoverThePictureAndTheEndShowsItWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, DisplayRunner,
-    ::testing::Values(DisplayCase{kEffectFromTop, -30, 10, {60, 9}, {60, 10}},
-                      DisplayCase{kEffectFromTop, 10, 3, {5, 11}, {5, 12}},
-                      DisplayCase{kEffectFromBottom, 8, 2, {0, 78}, {0, 77}},
-                      DisplayCase{kEffectFromLeft, 9, 2, {7, 40}, {8, 40}},
-                      DisplayCase{kEffectFromRight, -30, 3, {118, 0}, {117, 0}},
-                      DisplayCase{kEffectFromCentre, 7, 4, {60, 40}, {57, 40}},
-                      DisplayCase{kEffectFromOutside, 10, 4, {0, 0}, {60, 40}},
-                      DisplayCase{kEffectHorizontalSlits, -30, 9, {0, 8 * 8}, {0, 1}},
-                      DisplayCase{kEffectVerticalSlits, 8, 13, {15, 0}, {26, 0}},
-                      DisplayCase{kEffectMosaic, 10, 1, {23, 15}, {24, 0}}));
+    ::testing::Values(DisplayCase{core::Effect::FromTop, -30, 10, {60, 9}, {60, 10}},
+                      DisplayCase{core::Effect::FromTop, 10, 3, {5, 11}, {5, 12}},
+                      DisplayCase{core::Effect::FromBottom, 8, 2, {0, 78}, {0, 77}},
+                      DisplayCase{core::Effect::FromLeft, 9, 2, {7, 40}, {8, 40}},
+                      DisplayCase{core::Effect::FromRight, -30, 3, {118, 0}, {117, 0}},
+                      DisplayCase{core::Effect::FromCentre, 7, 4, {60, 40}, {57, 40}},
+                      DisplayCase{core::Effect::FromOutside, 10, 4, {0, 0}, {60, 40}},
+                      DisplayCase{core::Effect::HorizontalSlits, -30, 9, {0, 8 * 8}, {0, 1}},
+                      DisplayCase{core::Effect::VerticalSlits, 8, 13, {15, 0}, {26, 0}},
+                      DisplayCase{core::Effect::Mosaic, 10, 1, {23, 15}, {24, 0}}));
 
 TEST_F(EffectRunner, MosaicStepsDropBlocksBeforeTheWholeCopy) {
   // Blocks of 24 x 16 at count 5; after one block exactly one block's pixels are shown.
@@ -202,7 +202,7 @@ TEST_F(EffectRunner, DisplayNoneCopiesAgainOverWhatTheEventsDrew) {
 // picture after an erase adds no paint either.
 struct WholeEndCase {
   bool display;
-  short code;
+  core::Effect code;
   int speed;
   bool drawnAfter;        // the events after the effect's last drawing step fill the surface white
   short backColourIndex;  // -1: black
@@ -239,8 +239,8 @@ TEST_P(WholeEnd, TheEndIsPaintedOnceUnlessSomethingDrewSince) {
       PictureUp();
     }
     platform::ProcessPendingEvents();
-    s.DisplayEffect = core::DisplayEffectOfNumber(c.code);
-    s.EraseEffect = core::EraseEffectOfNumber(c.code);
+    s.DisplayEffect = c.code;
+    s.EraseEffect = c.code;
     platform::SeedRandom(1);
     SetEffectStepObserver(onStep);
     if (c.display) {
@@ -297,28 +297,29 @@ TEST_P(WholeEnd, TheEndIsPaintedOnceUnlessSomethingDrewSince) {
     EXPECT_EQ(paints.shownAtPaint.size(), 1u) << "paints after the effect's last drawing step";
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, WholeEnd,
-                         ::testing::Values(WholeEndCase{true, kDisplayEffectNone, -30, false, -1},
-                                           WholeEndCase{true, kDisplayEffectNone, -30, true, -1},
-                                           WholeEndCase{true, kEffectMosaic, -30, false, -1},
-                                           WholeEndCase{true, kEffectMosaic, -30, true, -1},
-                                           WholeEndCase{true, kEffectFromTop, 10, false, -1},
-                                           WholeEndCase{true, kEffectFromTop, 10, true, -1},
-                                           WholeEndCase{true, kEffectVerticalSlits, 7, false, -1},
-                                           WholeEndCase{false, kEffectFromTop, 10, false, -1},
-                                           WholeEndCase{false, kEffectFromTop, 10, true, -1},
-                                           WholeEndCase{false, kEffectMosaic, 10, false, -1},
-                                           WholeEndCase{false, kEffectFromTop, 10, false, 7},
-                                           // Its steps pass over corners of the picture.
-                                           WholeEndCase{true, kEffectFromOutside, 10, false, -1},
-                                           WholeEndCase{true, kEffectFromOutside, 7, true, -1},
-                                           WholeEndCase{false, kEffectFromOutside, 10, false, -1},
-                                           WholeEndCase{false, kEffectFromOutside, 7, false, 7}));
+INSTANTIATE_TEST_SUITE_P(
+    Codes, WholeEnd,
+    ::testing::Values(WholeEndCase{true, core::Effect::None, -30, false, -1},
+                      WholeEndCase{true, core::Effect::None, -30, true, -1},
+                      WholeEndCase{true, core::Effect::Mosaic, -30, false, -1},
+                      WholeEndCase{true, core::Effect::Mosaic, -30, true, -1},
+                      WholeEndCase{true, core::Effect::FromTop, 10, false, -1},
+                      WholeEndCase{true, core::Effect::FromTop, 10, true, -1},
+                      WholeEndCase{true, core::Effect::VerticalSlits, 7, false, -1},
+                      WholeEndCase{false, core::Effect::FromTop, 10, false, -1},
+                      WholeEndCase{false, core::Effect::FromTop, 10, true, -1},
+                      WholeEndCase{false, core::Effect::Mosaic, 10, false, -1},
+                      WholeEndCase{false, core::Effect::FromTop, 10, false, 7},
+                      // Its steps pass over corners of the picture.
+                      WholeEndCase{true, core::Effect::FromOutside, 10, false, -1},
+                      WholeEndCase{true, core::Effect::FromOutside, 7, true, -1},
+                      WholeEndCase{false, core::Effect::FromOutside, 10, false, -1},
+                      WholeEndCase{false, core::Effect::FromOutside, 7, false, 7}));
 
 // ---------------------------------------------------------------------------------------
 
 struct EraseCase {
-  short code;
+  core::Effect code;
   int speed;
   int checkStep;
   QPoint blackAt;
@@ -334,7 +335,7 @@ TEST_P(EraseRunner, StepsBlackOutThePictureAndTheEndClearsTheSurface) {
   core::Settings().Borderless = true;
   ApplyScreenBackColor();
   PictureUp();
-  core::Settings().EraseEffect = core::EraseEffectOfNumber(c.code);
+  core::Settings().EraseEffect = c.code;
   core::Settings().EraseEffectSpeed = static_cast<short>(c.speed);
   core::Settings().EraseMosaicCount = 5;
   platform::ScriptRandom({0.0, 0.0});  // first mosaic block at the top left
@@ -357,15 +358,15 @@ TEST_P(EraseRunner, StepsBlackOutThePictureAndTheEndClearsTheSurface) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, EraseRunner,
-    ::testing::Values(EraseCase{kEffectFromTop, 0, 5, {0, 4}, {0, 5}},
-                      EraseCase{kEffectFromBottom, 10, 2, {3, 76}, {3, 75}},
-                      EraseCase{kEffectFromLeft, -30, 1, {0, 0}, {1, 0}},
-                      EraseCase{kEffectFromRight, 10, 2, {115, 3}, {113, 3}},
-                      EraseCase{kEffectFromCentre, -30, 4, {60, 40}, {57, 37}},
-                      EraseCase{kEffectFromOutside, -30, 4, {0, 30}, {1, 30}},
-                      EraseCase{kEffectHorizontalSlits, 9, 10, {0, 72}, {0, 75}},
-                      EraseCase{kEffectVerticalSlits, -30, 1, {12, 5}, {11, 5}},
-                      EraseCase{kEffectMosaic, -30, 1, {23, 15}, {24, 16}}));
+    ::testing::Values(EraseCase{core::Effect::FromTop, 0, 5, {0, 4}, {0, 5}},
+                      EraseCase{core::Effect::FromBottom, 10, 2, {3, 76}, {3, 75}},
+                      EraseCase{core::Effect::FromLeft, -30, 1, {0, 0}, {1, 0}},
+                      EraseCase{core::Effect::FromRight, 10, 2, {115, 3}, {113, 3}},
+                      EraseCase{core::Effect::FromCentre, -30, 4, {60, 40}, {57, 37}},
+                      EraseCase{core::Effect::FromOutside, -30, 4, {0, 30}, {1, 30}},
+                      EraseCase{core::Effect::HorizontalSlits, 9, 10, {0, 72}, {0, 75}},
+                      EraseCase{core::Effect::VerticalSlits, -30, 1, {12, 5}, {11, 5}},
+                      EraseCase{core::Effect::Mosaic, -30, 1, {23, 15}, {24, 16}}));
 
 TEST_F(EffectRunner, SkippedEraseLeavesThePictureButReleasesTheDc) {
   struct Case {
@@ -414,7 +415,7 @@ TEST_F(EffectRunner, InTurnSequencesAreIndependentAndRestartWithTheWindow) {
   core::Settings().DisplayEffect = core::Effect::InTurn;
   core::Settings().EraseEffect = core::Effect::InTurn;
   core::Settings().DisplayEffectSpeed = core::Settings().EraseEffectSpeed = 10;
-  std::vector<short> shown, erased;
+  std::vector<core::Effect> shown, erased;
   for (int picture = 0; picture < 10; ++picture) {
     SelectPictureDC(this->picture);
     RunDisplayEffect();
@@ -424,8 +425,12 @@ TEST_F(EffectRunner, InTurnSequencesAreIndependentAndRestartWithTheWindow) {
       erased.push_back(Effects().EraseEffectUsed);
     }
   }
-  EXPECT_EQ(shown, (std::vector<short>{0, 1, 2, 3, 4, 5, 6, 7, 8, 0}));
-  EXPECT_EQ(erased, (std::vector<short>{0, 1, 2, 3, 4}));
+  using E = core::Effect;
+  EXPECT_EQ(shown, (std::vector<E>{E::FromTop, E::FromBottom, E::FromLeft, E::FromRight,
+                                   E::FromCentre, E::FromOutside, E::HorizontalSlits,
+                                   E::VerticalSlits, E::Mosaic, E::FromTop}));
+  EXPECT_EQ(erased,
+            (std::vector<E>{E::FromTop, E::FromBottom, E::FromLeft, E::FromRight, E::FromCentre}));
   // Loading the show window again starts both sequences at 0.
   ResetShowWindow();
   platform::DestroyPendingNow();
@@ -436,20 +441,20 @@ TEST_F(EffectRunner, InTurnSequencesAreIndependentAndRestartWithTheWindow) {
 
 TEST_F(EffectRunner, LinkedEraseFollowsTheDisplayActuallyRun) {
   struct Case {
-    short display;
+    core::Effect display;
     std::vector<double> draws;  // random source for a random display
-    short expectedErase;
+    core::Effect expectedErase;
   } cases[] = {
-      {kEffectFromCentre, {}, kEffectFromOutside},
-      {kEffectFromOutside, {}, kEffectFromCentre},
-      {kEffectVerticalSlits, {}, kEffectVerticalSlits},
-      {kEffectRandom, {0.3}, 3},  // Int(0.3 * 8 + 0.8) = 3
-      {kDisplayEffectNone, {}, kEraseEffectLinked},
+      {core::Effect::FromCentre, {}, core::Effect::FromOutside},
+      {core::Effect::FromOutside, {}, core::Effect::FromCentre},
+      {core::Effect::VerticalSlits, {}, core::Effect::VerticalSlits},
+      {core::Effect::Random, {0.3}, core::Effect::FromRight},  // Int(0.3 * 8 + 0.8) = 3
+      {core::Effect::None, {}, core::Effect::LinkedToDisplay},
   };
   core::Settings().DisplayEffectSpeed = core::Settings().EraseEffectSpeed = 10;
   for (const Case& c : cases) {
     SelectPictureDC(picture);
-    core::Settings().DisplayEffect = core::DisplayEffectOfNumber(c.display);
+    core::Settings().DisplayEffect = c.display;
     platform::ScriptRandom(c.draws);
     RunDisplayEffect();
     core::Settings().EraseEffect = core::Effect::LinkedToDisplay;
@@ -457,8 +462,8 @@ TEST_F(EffectRunner, LinkedEraseFollowsTheDisplayActuallyRun) {
     SetEffectStepObserver([&](const QRect&) { ++steps; });
     RunEraseEffect();
     SetEffectStepObserver({});
-    EXPECT_EQ(Effects().EraseEffectUsed, c.expectedErase) << c.display;
-    if (c.display == kDisplayEffectNone) EXPECT_EQ(steps, 0);  // nothing drawn, then cleared
+    EXPECT_EQ(Effects().EraseEffectUsed, c.expectedErase) << core::DisplayEffectNumber(c.display);
+    if (c.display == core::Effect::None) EXPECT_EQ(steps, 0);  // nothing drawn, then cleared
     EXPECT_EQ(screen->showSurface.Image().pixel(screenSize.width() / 2, screenSize.height() / 2),
               kBlack);
   }
@@ -468,17 +473,18 @@ TEST_F(EffectRunner, LinkedEraseFollowsTheDisplayActuallyRun) {
 // A click (EffectStop) ends an effect at once.
 
 TEST_F(EffectRunner, ClickEndsADisplayWithTheWholePicture) {
-  for (short code = 0; code <= 8; ++code) {
+  for (const core::Effect code : kDrawnEffects) {
     SelectPictureDC(picture);
     screen->showSurface.Cls();
-    core::Settings().DisplayEffect = core::DisplayEffectOfNumber(code);
+    core::Settings().DisplayEffect = code;
     int steps = 0;
     SetEffectStepObserver([&](const QRect&) {
       if (++steps == 2) core::Flags().EffectStop = true;  // what the show window's click does
     });
     RunDisplayEffect();
-    EXPECT_LE(steps, code == kEffectFromCentre || code == kEffectFromOutside ? 5 : 4) << code;
-    EXPECT_TRUE(WholePictureShown(screen->showSurface.Image())) << code;
+    EXPECT_LE(steps, code == core::Effect::FromCentre || code == core::Effect::FromOutside ? 5 : 4)
+        << core::DisplayEffectNumber(code);
+    EXPECT_TRUE(WholePictureShown(screen->showSurface.Image())) << core::DisplayEffectNumber(code);
     EXPECT_FALSE(core::Flags().EffectStop);
   }
 }
