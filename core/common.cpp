@@ -131,13 +131,17 @@ double RebuildNumberFromDigits(const QString& text) {
 double SafeVal(const QString& text) {
   try {
     return StandardVal(text);
-  } catch (const ProgramError&) {
+  } catch (const ProgramError& e) {
+    platform::LogSwallowed(platform::SwallowLabel{"standard-number"},
+                           "number read by the standard reading", e);
   }
   try {
     return RebuildNumberFromDigits(text);
-  } catch (const ProgramError&) {
+  } catch (const ProgramError& e) {
     // More digits than a double holds: the largest number of the text's sign, which every
     // caller clamps to its own range.
+    platform::LogSwallowed(platform::SwallowLabel{"largest-number"},
+                           "number rebuilt from its digits", e);
     const double largest = std::numeric_limits<double>::max();
     return text.contains(u'-') ? -largest : largest;
   }
@@ -200,6 +204,7 @@ void CloseTextViewer() {
     paths.TextViewerTaskId = 0;
   } catch (...) {
     // The viewer was already gone: only the path is forgotten.
+    platform::LogSwallowed(platform::SwallowLabel{"close-viewer"}, "text viewer close");
   }
 }
 

@@ -106,7 +106,8 @@ void LoadLinkListFile(const QString& path) {
   LinkRead read;
   try {
     ReadLinkEntries(path, Paths().OpenedFileFolder, read);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    platform::LogSwallowed(platform::SwallowLabel{"read"}, "link list read", e);
     // Once the tag was accepted the list was begun: what was read before the failure stays.
     if (read.started) PutLinkEntries(read.entries);
     if (read.nameRead) Paths().LinkListFileName = read.storedName;

@@ -118,7 +118,8 @@ bool SaveListFile(const QString& path, const std::function<void(platform::TextFi
     platform::TextFile file(path, platform::FileMode::Output);
     writeLines(file);
     file.Close();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    platform::LogSwallowed(platform::SwallowLabel{"save"}, "list save", e);
     hourglass.Restore();
     WarnUnsuitableFile(path, QStringLiteral("ファイルの保存"));
     return false;

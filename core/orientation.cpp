@@ -24,6 +24,7 @@ int GetExifOrientation(const QString& path) {
   try {
     StartExifReading();
   } catch (...) {
+    platform::LogSwallowed(platform::SwallowLabel{"exif-start"}, "EXIF reader start");
     return 1;
   }
   return ReadUprightTurn(path);
@@ -34,6 +35,7 @@ int ReadUprightTurn(const QString& path) {
     const int value = platform::ReadExifOrientation(path);
     if (value == 3 || value == 6 || value == 8) return value;
   } catch (...) {
+    platform::LogSwallowed(platform::SwallowLabel{"exif-read"}, "EXIF orientation read");
   }
   return 1;
 }

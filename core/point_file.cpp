@@ -45,12 +45,12 @@ CutoutPoints ReadCutoutPointFile(const QString& path, int maxPoints) {
     try {
       x = platform::CheckedShort(SafeVal(item));
     } catch (const std::exception& e) {
-      platform::LogSwallowed("cut-out point x", e);
+      platform::LogSwallowed(platform::SwallowLabel{"point-x"}, "cut-out point x", e);
     }
     try {
       y = file.InputInteger();
     } catch (const std::exception& e) {
-      platform::LogSwallowed("cut-out point y", e);
+      platform::LogSwallowed(platform::SwallowLabel{"point-y"}, "cut-out point y", e);
     }
     result.points << QPoint(x, y);
     if (x < result.left) result.left = x;

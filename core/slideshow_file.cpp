@@ -408,7 +408,8 @@ bool LoadSlideshowFile(const QString& path) {
   SlideshowContents contents;
   try {
     contents = ReadSlideshowContents(path, Paths().OpenedFileFolder);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    platform::LogSwallowed(platform::SwallowLabel{"read"}, "slideshow file read", e);
     hourglass.Restore();
     WarnUnsuitableFile(path, QStringLiteral("ファイルを開く"));
     Flags().ShowEndRequested = true;

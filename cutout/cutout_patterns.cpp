@@ -493,7 +493,8 @@ QString AskNumberInRange(const QString& prompt, const QString& title, int defaul
     try {
       const short value = CheckedShort(NumericTextValue(narrow));
       if (value >= minValue && value <= maxValue) return IntText(value);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      platform::LogSwallowed(platform::SwallowLabel{"beyond-16-bits"}, "pattern value", e);
       // beyond 16 bits: out of range as well
     }
     platform::MsgBox(QStringLiteral("範囲外の値が入力されました。再度入力ください"),

@@ -362,7 +362,7 @@ void CutoutWindow::onResize() {
     hScroll.SetVisible(plotPicture.Width() > hScroll.Width());
     vScroll.SetVisible(plotPicture.Height() > vScroll.Height());
   } catch (const std::exception& e) {
-    platform::LogSwallowed("cut-out window resize", e);
+    platform::LogSwallowed(platform::SwallowLabel{"resize"}, "cut-out window resize", e);
     platform::SetScreenMousePointer(kPointerDefault);
     platform::MsgBox(QStringLiteral("画像サイズの変更でエラーが発生しました。\r\n"
                                     "画像ファイルを確認してください。"),
@@ -409,7 +409,7 @@ void RegisterServices() {
     try {
       cutoutWindow().ShowModal();
     } catch (const std::exception& e) {
-      platform::LogSwallowed("cut-out window", e);
+      platform::LogSwallowed(platform::SwallowLabel{"show"}, "cut-out window", e);
     }
   };
 }

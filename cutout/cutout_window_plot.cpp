@@ -104,7 +104,7 @@ void CutoutWindow::ReloadPicture() {
   try {
     shownPicture_ = platform::LoadPicture(CutoutPicturePath);
   } catch (const std::exception& e) {
-    platform::LogSwallowed("cut-out picture reload", e);
+    platform::LogSwallowed(platform::SwallowLabel{"reload"}, "cut-out picture reload", e);
   }
   plotPicture.SetPicture(shownPicture_);
 }

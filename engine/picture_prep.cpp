@@ -106,7 +106,8 @@ QSize DecodeBox(const QSize& upright, FitRequest decodeFit) {
   std::optional<QSize> fit;
   try {
     fit = FittedPictureSize(decodeFit);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    platform::LogSwallowed(platform::SwallowLabel{"decode-box"}, "decode size", e);
     return upright;
   }
   if (!fit) return upright;
@@ -336,7 +337,8 @@ PictureWork StartPictureWork(const PictureKey& key, const std::optional<FitReque
         platform::ImagingControl lead;
         try {
           out->loaded = LoadUpright(lead, path, orientation, decodeFit);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+          platform::LogSwallowed(platform::SwallowLabel{"turned-load"}, "turned picture load", e);
           // One plain load, without the turn.
           out->retried = true;
           try {
@@ -364,7 +366,8 @@ PictureWork StartPictureWork(const PictureKey& key, const std::optional<FitReque
             out->fitted = lead.ImagePicture();
             out->fit = request;
           }
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+          platform::LogSwallowed(platform::SwallowLabel{"prepared-fit"}, "prepared fit", e);
           // The slide's own fit runs again and reports the fault at its step.
           return;
         }

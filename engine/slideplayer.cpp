@@ -127,7 +127,8 @@ void PlayMovieSlide(const QString& path) {
     }
     SetSlideTimerInterval(100);
     flags.SlideInProgress = false;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    platform::LogSwallowed(platform::SwallowLabel{"movie"}, "movie slide", e);
     platform::MsgBox(
         path + QStringLiteral(" 動画ファイルが再生できません。ファイルを確認してください。"),
         platform::kButtonsOkOnly | platform::kIconExclamation,
@@ -243,7 +244,8 @@ void ShowPictureSlide() {
   // Only the picture itself decides whether the slide is unreadable.
   try {
     PrepareSlidePicture(NextSlidePathsInOrder(PicturesAheadLimit()));
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    platform::LogSwallowed(platform::SwallowLabel{"prepare"}, "slide picture prepare", e);
     HandlePictureReadError();
     return;
   }
@@ -257,7 +259,8 @@ void ShowPictureSlide() {
 
   try {
     FitSlidePicture();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    platform::LogSwallowed(platform::SwallowLabel{"fit"}, "slide picture fit", e);
     HandlePictureReadError();
     return;
   }
@@ -266,7 +269,9 @@ void ShowPictureSlide() {
   if (flags.FullScreenShowActive) {
     try {
       ShowOnFullScreen();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      platform::LogSwallowed(platform::SwallowLabel{"full-screen"},
+                             "slide picture on the full screen", e);
       HandlePictureReadError();
       return;
     }

@@ -188,7 +188,7 @@ void ConversionCopyWindow::onDriveListChanged() {
   try {
     folderList.SetPath(driveList.Drive());
   } catch (const std::exception& e) {
-    platform::LogSwallowed("conversion copy: drive", e);
+    platform::LogSwallowed(platform::SwallowLabel{"drive"}, "conversion copy: drive", e);
     restoringDrive_ = true;
     TryStep([this] { driveList.SetDrive(folderList.Path()); });
     restoringDrive_ = false;
@@ -267,7 +267,7 @@ void ConversionCopyWindow::PreparePicture(const QString& src) {
       const platform::ImageFileInfo info = imaging.QueryImageFile(src);
       stored = QSize(info.width, info.height);
     } catch (const std::exception& e) {
-      platform::LogSwallowed("conversion copy: size", e);
+      platform::LogSwallowed(platform::SwallowLabel{"size"}, "conversion copy: size", e);
     }
   }
   if (box.isEmpty() || !stored.isValid() || stored.isEmpty() ||

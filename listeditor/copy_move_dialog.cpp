@@ -176,7 +176,7 @@ void CopyMoveDialog::onDriveListChanged() {
     folderList.SetPath(driveList.Drive());
   } catch (const std::exception& e) {
     // A drive that cannot be opened: the drive list goes back to the folder's drive.
-    platform::LogSwallowed("copy dialog: drive", e);
+    platform::LogSwallowed(platform::SwallowLabel{"drive"}, "copy dialog: drive", e);
     restoringDrive_ = true;
     TryStep([this] { driveList.SetDrive(folderList.Path()); });
     restoringDrive_ = false;
@@ -266,7 +266,8 @@ void CopyMoveDialog::CopyOrMove(bool move) {
     if (!done) platform::MsgBox(t.couldNotText, platform::kIconExclamation, t.errorTitle);
     finish();
   } catch (const std::exception& e) {
-    platform::LogSwallowed(move ? "copy dialog: move" : "copy dialog: copy", e);
+    platform::LogSwallowed(platform::SwallowLabel{"copy"},
+                           move ? "copy dialog: move" : "copy dialog: copy", e);
     platform::MsgBox(dest + QStringLiteral("\r\n") + t.failureText, platform::kIconExclamation,
                      QStringLiteral("コピーエラー"));
     finish();
@@ -297,7 +298,7 @@ void CopyMoveDialog::onWallpaperClicked() {
       throw platform::ProgramError(platform::kErrPathFileAccess, file);
     if (platform::SetWallpaper(file, true) == 0) platform::MsgBox(refused);
   } catch (const std::exception& e) {
-    platform::LogSwallowed("copy dialog: wallpaper", e);
+    platform::LogSwallowed(platform::SwallowLabel{"wallpaper"}, "copy dialog: wallpaper", e);
     platform::MsgBox(refused);
   }
   platform::SetScreenMousePointer(kPointerDefault);

@@ -362,7 +362,8 @@ QImage FourUpView::CellFullPicture(int k) const {
     try {
       return platform::LoadPicture(path);
     } catch (const std::exception& e) {
-      platform::LogSwallowed("four-up view: full picture", e);
+      platform::LogSwallowed(platform::SwallowLabel{"full-picture-system-loader"},
+                             "four-up view: full picture", e);
     }
   }
   try {
@@ -371,7 +372,7 @@ QImage FourUpView::CellFullPicture(int k) const {
     if (loader.ImageBitsPerPixel() != 24) loader.SetColorResolution(24, 4, 0, 0);
     return loader.ImagePicture();
   } catch (const std::exception& e) {
-    platform::LogSwallowed("four-up view: full picture", e);
+    platform::LogSwallowed(platform::SwallowLabel{"full-picture"}, "four-up view: full picture", e);
   }
   return shown;
 }
@@ -438,7 +439,7 @@ void FourUpView::DeleteSlide(int k) {
     const int count = engine::RemoveSlide(p);
     editor.countLabel.SetCaption(QString::number(count));
   } catch (const std::exception& e) {
-    platform::LogSwallowed("four-up view: delete", e);
+    platform::LogSwallowed(platform::SwallowLabel{"delete"}, "four-up view: delete", e);
     fail();
     return;
   }

@@ -137,7 +137,7 @@ void SlideListWindow::onSlideListDoubleClicked() {
       clickGuardTimer.SetEnabled(false);
       clickGuardTimer.SetEnabled(true);
     } catch (const std::exception& e) {
-      platform::LogSwallowed("double-click movie", e);
+      platform::LogSwallowed(platform::SwallowLabel{"movie"}, "double-click movie", e);
       platform::TryStep([] { core::workWindow().failedLoadPicture.ClearPicture(); });
       failed();
     }

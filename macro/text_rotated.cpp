@@ -35,7 +35,8 @@ short Field(const QString& upper, int a, int b) {
   if (b - a <= 1) return 0;
   try {
     return platform::CheckedShort(core::SafeVal(upper.mid(std::max(0, a), b - a - 1)));
-  } catch (const platform::ProgramError&) {
+  } catch (const platform::ProgramError& e) {
+    platform::LogSwallowed(platform::SwallowLabel{"field"}, "rotated text field", e);
     return 0;
   }
 }

@@ -128,7 +128,7 @@ void FolderChooser::OpenEntry(QListWidgetItem* entry) {
   try {
     SetPath(entry->data(kPathRole).toString());
   } catch (const ProgramError& e) {
-    LogSwallowed("folder list", e);
+    LogSwallowed(SwallowLabel{"folder-list"}, "folder list", e);
     Fill();  // the folder went away: show what is there now
   }
 }

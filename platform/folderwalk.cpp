@@ -242,7 +242,7 @@ FolderWalkEnd WalkFolderTree(const QString& start, const FolderWalkRules& rules,
     Walk walk(rules, client);
     return walk.Run(start);
   } catch (const std::bad_alloc& e) {
-    LogSwallowed("folder walk", e);
+    LogSwallowed(SwallowLabel{"out-of-memory"}, "folder walk", e);
     return FolderWalkEnd::kOutOfMemory;
   }
 }

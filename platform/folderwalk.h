@@ -208,7 +208,7 @@ void RunListSearch(Window& w, const ListSearchControls& c, SearchFinds& finds, F
       MsgBox(QStringLiteral("ﾘｽﾄ ﾎﾞｯｸｽがいっぱいになりました。検索を中止します。"), kButtonsOkOnly);
     }
   } catch (const std::exception& e) {
-    LogSwallowed(setup.logName, e);
+    LogSwallowed(SwallowLabel{"walk"}, setup.logName, e);
     TryStep([&] { w.FlushSearchFinds(); });
     SetScreenMousePointer(0);
   }

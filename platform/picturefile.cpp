@@ -57,7 +57,7 @@ bool SavePicture(const QImage& picture, const QString& path) {
   try {
     return saver.SaveImageFile(path, kImageFileBmp, 24, 0, false) == 0;
   } catch (const std::exception& e) {
-    LogSwallowed("SavePicture", e);
+    LogSwallowed(SwallowLabel{"save-picture"}, "SavePicture", e);
     return false;
   }
 }

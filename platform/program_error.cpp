@@ -1,5 +1,7 @@
 #include "platform/program_error.h"
 
+#include <exception>
+
 #include "platform/swallowed.h"
 
 namespace platform {
@@ -50,6 +52,18 @@ void LogSwallowed(SwallowLabel label, const char* step, const std::exception& er
   else
     qCInfo(lcSwallowed, "%s %s: %s", qUtf8Printable(swallowed.place), step, error.what());
   if (SwallowedRule()) SwallowedRule()(swallowed);
+}
+
+void LogSwallowed(SwallowLabel label, const char* step, const char* file, int line) {
+  const std::exception_ptr current = std::current_exception();
+  try {
+    if (current) std::rethrow_exception(current);
+    throw std::logic_error("no error is being handled");
+  } catch (const std::exception& e) {
+    LogSwallowed(label, step, e, file, line);
+  } catch (...) {
+    LogSwallowed(label, step, std::runtime_error("an unknown error"), file, line);
+  }
 }
 
 }  // namespace platform

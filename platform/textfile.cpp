@@ -68,7 +68,8 @@ bool CommitSaveFile(QSaveFile& file) {
 bool SaveFileAtomically(const QString& path, const QByteArray& bytes) {
   try {
     CheckWritableTarget(path);
-  } catch (const ProgramError&) {
+  } catch (const ProgramError& e) {
+    LogSwallowed(SwallowLabel{"writable-target"}, "atomic save target", e);
     return false;
   }
   QSaveFile file(path);
@@ -130,7 +131,8 @@ void TextFile::Close() {
   if (!writeFailed_) {
     try {
       FlushPending();
-    } catch (const ProgramError&) {
+    } catch (const ProgramError& e) {
+      LogSwallowed(SwallowLabel{"flush"}, "text file flush at close", e);
       // writeFailed_ is set: reported below.
     }
   }

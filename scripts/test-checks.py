@@ -147,6 +147,19 @@ OPENS = [("opens", what, {"sound/o.cpp": O + body + "}\n"}) for what, body in [
      "  QFile file(path);\n  file.open(QIODevice::ReadOnly);\n"),
 ]] + [("opens", "an allowed place that is gone",
        {"platform/processlock.cpp": "int Lock() { return 0; }\n"})]
+# Handlers that swallow an error without a label and a log.
+C = '#include "platform/program_error.h"\nvoid G() {\n  try {\n    F();\n  } '
+SWALLOWED += [("swallowed", name, {"core/c.cpp": C + body + "\n}\n"}) for name, body in [
+    ("bare catch of any error", "catch (...) {\n  }"),
+    ("catch that only returns", "catch (...) {\n    return 1;\n  }"),
+    ("catch with only a comment", "catch (const platform::ProgramError&) {\n    // gone\n  }"),
+    ("catch of std's error", "catch (const std::bad_alloc&) {\n    n = 0;\n  }"),
+    ("catch logged without a label",
+     "catch (const std::exception& e) {\n    platform::LogSwallowed(\"x\", e);\n  }"),
+    ("catch whose inner handler hands on",
+     "catch (const std::exception&) {\n    try {\n      F();\n    } catch (...) {\n"
+     "      throw;\n    }\n  }"),
+]]
 # The same trees without a fault, and what a check must let be.
 CLEAN = {
     "core/state.h": STATE_H, "core/choose.h": CHOOSE_H,
@@ -162,6 +175,14 @@ CLEAN = {
                   "std::optional<int> picButtons, commandLineMode, f2a;\n",
     "scripts/x.sh": "cut -d' ' -f1-3 /proc/loadavg\n",
     "core/s.cpp": L + '  TryStep(SwallowLabel{"read"}, [] {});\n  TryStep([] {});\n}\n',
+    "core/h.cpp": C + "catch (const LeaveRun&) {\n    Close();\n  }\n  try {\n    F();\n  } "
+                  "catch (const std::exception& e) {\n    if (e.what()) throw;\n  } catch (...) {\n"
+                  "    kept = std::current_exception();\n  }\n  try {\n    F();\n  } catch "
+                  "(const platform::ProgramError& e) {\n    platform::LogSwallowed(platform::"
+                  "SwallowLabel{\"step\"}, \"step\", e);\n  } catch (...) {\n    platform::"
+                  "LogSwallowed(platform::SwallowLabel{\"any\"}, \"any\");\n  }\n  try {\n"
+                  "    F();\n  } catch (const std::exception& e) {\n    qCWarning(lc) << e.what();"
+                  "\n  }\n  const char* t = \"catch (...) {}\";  // catch (...) {}\n}\n",
     "tests/swallowed_expected.txt": "# list\nA.B core/s.cpp#read 5\n",
     "platform/readguard.cpp": 'int OpenRegular(const char* name) { return ::open(name, 0); }\n',
     "core/w.cpp": "// fopen(name) and QFile::open in a comment\n"

@@ -202,7 +202,8 @@ PicPbArgs GetPicPbArg(const QString& line) {
   if (isNumber) {
     try {
       args.number = platform::CheckedShort(value);
-    } catch (const platform::ProgramError&) {
+    } catch (const platform::ProgramError& e) {
+      platform::LogSwallowed(platform::SwallowLabel{"number"}, "picture button number", e);
       args.number = 0;
     }
   }

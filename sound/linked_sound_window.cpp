@@ -337,7 +337,7 @@ void LinkedSoundWindow::onCopyClicked(int i) {
     RefreshLinkedSoundDialog();
     platform::SetScreenMousePointer(0);
   } catch (const std::exception& e) {
-    platform::LogSwallowed("linked sound copy", e);
+    platform::LogSwallowed(platform::SwallowLabel{"copy"}, "linked sound copy", e);
     CopyFailed();
     platform::SetScreenMousePointer(0);
     Unload();

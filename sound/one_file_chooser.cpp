@@ -80,7 +80,7 @@ void OneFileChooser::onDriveListChanged() {
   try {
     folderList.SetPath(platform::CurrentFolderOnDrive(driveList.Drive()));
   } catch (const std::exception& e) {
-    platform::LogSwallowed("drive change", e);
+    platform::LogSwallowed(platform::SwallowLabel{"drive"}, "drive change", e);
     platform::TryStep([this] { driveList.SetDrive(folderList.Path()); });
   }
 }

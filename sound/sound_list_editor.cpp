@@ -274,7 +274,7 @@ void SoundListEditor::onDriveListChanged() {
   try {
     folderList.SetPath(platform::CurrentFolderOnDrive(driveList.Drive()));
   } catch (const std::exception& e) {
-    platform::LogSwallowed("drive change", e);
+    platform::LogSwallowed(platform::SwallowLabel{"drive"}, "drive change", e);
     platform::TryStep([this] { driveList.SetDrive(folderList.Path()); });
   }
 }
@@ -529,7 +529,7 @@ void SoundListEditor::onPlayClicked() {
       StopShowMedia();
     }
   } catch (const std::exception& e) {
-    platform::LogSwallowed("test play", e);
+    platform::LogSwallowed(platform::SwallowLabel{"test-play"}, "test play", e);
     PlayReadError(entry);
   }
   EndTestPlay();
