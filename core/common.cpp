@@ -10,6 +10,7 @@
 #include "core/state.h"
 #include "platform/program_error.h"
 #include "platform/readguard.h"
+#include "platform/swallowed.h"
 
 namespace core {
 namespace {

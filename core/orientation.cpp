@@ -1,6 +1,7 @@
 #include "core/orientation.h"
 
 #include "platform/exif.h"
+#include "platform/swallowed.h"
 
 namespace core {
 namespace {

@@ -73,10 +73,6 @@ struct SwallowLabel {
 };
 void LogSwallowed(SwallowLabel label, const char* step, const std::exception& error,
                   const char* file = __builtin_FILE(), int line = __builtin_LINE());
-// The same for the error being handled, in a handler of any error (`catch (...)`); one that
-// is no std::exception is logged as an unknown error.
-void LogSwallowed(SwallowLabel label, const char* step, const char* file = __builtin_FILE(),
-                  int line = __builtin_LINE());
 
 // Runs each step; a step that throws (ProgramError or any std::exception) is skipped
 // and the next one runs.

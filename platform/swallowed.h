@@ -5,6 +5,8 @@
 #include <exception>
 #include <functional>
 
+#include "platform/program_error.h"
+
 namespace platform {
 
 struct SwallowedError {
@@ -19,5 +21,10 @@ struct SwallowedError {
 QString SourcePlace(const char* file, int line);
 
 void SetSwallowedErrorRule(std::function<void(const SwallowedError&)> rule);
+
+// LogSwallowed (program_error.h) of the error being handled, in a handler of any error
+// (`catch (...)`); one that is no std::exception is logged as an unknown error.
+void LogSwallowed(SwallowLabel label, const char* step, const char* file = __builtin_FILE(),
+                  int line = __builtin_LINE());
 
 }  // namespace platform
