@@ -35,6 +35,7 @@
 #include "platform/imaging.h"
 #include "platform/program_error.h"
 #include "platform/random.h"
+#include "platform/swallowed.h"
 #include "platform/twips.h"
 
 namespace engine {
@@ -171,6 +172,10 @@ struct PreparedPicture {
   QSize loaded;  // the file's own size, upright
   bool retried = false;
   std::exception_ptr error;  // the picture cannot be read
+  // Why the picture is shown without its turn, or its fit made again at the slide's step:
+  // logged there, on the interface thread, only for a slide that is shown.
+  std::exception_ptr turnFailure;
+  std::exception_ptr fitFailure;
   std::optional<FitRequest> fit;
   QImage fitted;
   ComposedSurface surface;
@@ -337,8 +342,8 @@ PictureWork StartPictureWork(const PictureKey& key, const std::optional<FitReque
         platform::ImagingControl lead;
         try {
           out->loaded = LoadUpright(lead, path, orientation, decodeFit);
-        } catch (const std::exception& e) {
-          platform::LogSwallowed(platform::SwallowLabel{"turned-load"}, "turned picture load", e);
+        } catch (...) {
+          out->turnFailure = std::current_exception();
           // One plain load, without the turn.
           out->retried = true;
           try {
@@ -346,6 +351,7 @@ PictureWork StartPictureWork(const PictureKey& key, const std::optional<FitReque
             out->loaded = QSize(lead.ImageWidth(), lead.ImageHeight());
           } catch (...) {
             out->error = std::current_exception();
+            out->turnFailure = nullptr;  // the plain load's error is the one reported
             return;
           }
         }
@@ -366,9 +372,9 @@ PictureWork StartPictureWork(const PictureKey& key, const std::optional<FitReque
             out->fitted = lead.ImagePicture();
             out->fit = request;
           }
-        } catch (const std::exception& e) {
-          platform::LogSwallowed(platform::SwallowLabel{"prepared-fit"}, "prepared fit", e);
+        } catch (...) {
           // The slide's own fit runs again and reports the fault at its step.
+          out->fitFailure = std::current_exception();
           return;
         }
         if (surface && !job.Cancelled())
@@ -615,6 +621,24 @@ void ApplyOverlayFilter() {
   }
 }
 
+namespace {
+
+// The failures the worker handed on with a picture it still made.
+void LogWorkerFailures(const PreparedPicture& prepared) {
+  const std::pair<std::exception_ptr, const char*> failures[] = {
+      {prepared.turnFailure, "turned picture load"}, {prepared.fitFailure, "prepared fit"}};
+  for (const auto& [failure, step] : failures) {
+    if (!failure) continue;
+    try {
+      std::rethrow_exception(failure);
+    } catch (...) {
+      platform::LogSwallowed(platform::SwallowLabel{"worker"}, step);
+    }
+  }
+}
+
+}  // namespace
+
 void PrepareSlidePicture(const QStringList& nextInOrder) {
   core::ListState& lists = core::Lists();
   const short index = lists.CurrentSlideIndex;
@@ -644,6 +668,7 @@ void PrepareSlidePicture(const QStringList& nextInOrder) {
   core::WorkWindow& workWin = core::workWindow();
   if (prepared->retried) workWin.failedLoadPicture.ClearPicture();
   if (prepared->error) std::rethrow_exception(prepared->error);
+  LogWorkerFailures(*prepared);
   workWin.imaging.SetImagePicture(prepared->upright);
   LoadedSize() = prepared->loaded;
   Current() = prepared;
