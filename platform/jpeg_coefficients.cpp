@@ -88,13 +88,47 @@ std::uint64_t NonZeroMask(const JCOEF* c) {
 // a time.
 constexpr std::size_t kRowSlack = 8;
 
+// The values of the set bits of `bits` (lanes of `c`), in order: a byte each, or the escape
+// byte and two bytes.
+template <class Bits>
+unsigned char* PackValues(const JCOEF* c, Bits bits, unsigned char* out) {
+  while (bits) {
+    const JCOEF v = c[__builtin_ctzll(bits)];
+    if (v >= -127 && v <= 127) {
+      *out++ = static_cast<unsigned char>(static_cast<signed char>(v));
+    } else {
+      *out++ = kWideValue;
+      std::memcpy(out, &v, sizeof(v));
+      out += sizeof(v);
+    }
+    bits &= bits - 1;
+  }
+  return out;
+}
+
+// The values PackValues wrote, back into the lanes of `c` set in `bits` (the others untouched).
+template <class Bits>
+const unsigned char* UnpackValues(const unsigned char* in, Bits bits, JCOEF* c) {
+  while (bits) {
+    JCOEF v = static_cast<signed char>(*in++);
+    if (v == -128) {
+      std::memcpy(&v, in, sizeof(v));
+      in += sizeof(v);
+    }
+    c[__builtin_ctzll(bits)] = v;
+    bits &= bits - 1;
+  }
+  return in;
+}
+
 #ifdef JPEG_COEFFICIENTS_SHUFFLE
 // The packing moves eight coefficients at a time with a byte shuffle (SSSE3) where the
 // processor has one: the copying of rows in and out of the store is most of the store's
-// cost. Blocks with a value beyond a byte take the plain path.
+// cost.
 struct ShuffleTables {
   alignas(16) unsigned char gather[256][16];   // the set lanes of a mask, to the front
   alignas(16) unsigned char scatter[256][16];  // the front bytes, back to the set lanes
+  unsigned char count[256];                    // the set lanes of a mask
   ShuffleTables() {
     for (int m = 0; m < 256; ++m) {
       int n = 0;
@@ -105,73 +139,85 @@ struct ShuffleTables {
         scatter[m][lane] = static_cast<unsigned char>(n);
         ++n;
       }
+      count[m] = static_cast<unsigned char>(n);
     }
   }
 };
-const ShuffleTables& Tables() {
-  static const ShuffleTables tables;
-  return tables;
-}
+// Made before any decode: read per block, where a guarded local would be checked each time
+// (and the count is a table, as the processor may have no population count instruction).
+const ShuffleTables kTables;
 const bool kHasShuffle = [] {
   __builtin_cpu_init();
   return __builtin_cpu_supports("ssse3") != 0;
 }();
 
-// Packs one block whose values all fit a byte (-127..127); returns the end of its bytes.
-__attribute__((target("ssse3"))) unsigned char* PackBlockShuffled(const JCOEF* c,
-                                                                  std::uint64_t mask,
-                                                                  unsigned char* out) {
-  const ShuffleTables& t = Tables();
-  for (int g = 0; g < 8; ++g) {
-    const unsigned m = static_cast<unsigned>(mask >> (8 * g)) & 0xFFu;
-    if (!m) continue;
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 8 * g));
-    const __m128i bytes = _mm_packs_epi16(v, v);
-    const __m128i front =
-        _mm_shuffle_epi8(bytes, _mm_load_si128(reinterpret_cast<const __m128i*>(t.gather[m])));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), front);
-    out += __builtin_popcount(m);
+// Rows are packed and unpacked a group of eight coefficients at a time, a group with a value
+// beyond a byte (most often a block's first) value by value: either way the same bytes.
+__attribute__((target("ssse3"))) unsigned char* PackBlocksShuffled(JBLOCKROW blocks,
+                                                                   JDIMENSION count,
+                                                                   unsigned char* out,
+                                                                   std::uint64_t* any) {
+  const ShuffleTables& t = kTables;
+  const __m128i high = _mm_set1_epi16(127);
+  const __m128i low = _mm_set1_epi16(-127);
+  std::uint64_t all = 0;
+  for (JDIMENSION b = 0; b < count; ++b) {
+    const JCOEF* c = blocks[b];
+    const std::uint64_t mask = NonZeroMask(c);
+    all |= mask;
+    std::memcpy(out, &mask, sizeof(mask));
+    out += sizeof(mask);
+    if (!mask) continue;
+    for (int g = 0; g < 8; ++g) {
+      const unsigned m = static_cast<unsigned>(mask >> (8 * g)) & 0xFFu;
+      if (!m) continue;
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 8 * g));
+      if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpgt_epi16(v, high), _mm_cmplt_epi16(v, low)))) {
+        out = PackValues(c + 8 * g, m, out);
+        continue;
+      }
+      const __m128i front = _mm_shuffle_epi8(
+          _mm_packs_epi16(v, v), _mm_load_si128(reinterpret_cast<const __m128i*>(t.gather[m])));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out), front);
+      out += t.count[m];
+    }
   }
+  *any = all;
   return out;
 }
 
-// Unpacks one block into `c` (all 64 written); false when its bytes hold a wide value,
-// which the plain path then reads.
-__attribute__((target("ssse3"))) bool UnpackBlockShuffled(const unsigned char*& in,
-                                                          std::uint64_t mask, JCOEF* c) {
-  const ShuffleTables& t = Tables();
-  const unsigned char* p = in;
+// Reads up to eight bytes past a row's end (its slack).
+__attribute__((target("ssse3"))) void UnpackBlocksShuffled(const unsigned char* in,
+                                                           JDIMENSION count, JBLOCKROW blocks) {
+  const ShuffleTables& t = kTables;
   const __m128i zero = _mm_setzero_si128();
   const __m128i wide = _mm_set1_epi8(static_cast<char>(0x80));
-  for (int g = 0; g < 8; ++g) {
-    const unsigned m = static_cast<unsigned>(mask >> (8 * g)) & 0xFFu;
-    __m128i* to = reinterpret_cast<__m128i*>(c + 8 * g);
-    if (!m) {
-      _mm_storeu_si128(to, zero);
-      continue;
+  for (JDIMENSION b = 0; b < count; ++b) {
+    JCOEF* c = blocks[b];
+    std::uint64_t mask;
+    std::memcpy(&mask, in, sizeof(mask));
+    in += sizeof(mask);
+    for (int g = 0; g < 8; ++g) {
+      const unsigned m = static_cast<unsigned>(mask >> (8 * g)) & 0xFFu;
+      __m128i* to = reinterpret_cast<__m128i*>(c + 8 * g);
+      if (!m) {
+        _mm_storeu_si128(to, zero);
+        continue;
+      }
+      const __m128i bytes =
+          _mm_shuffle_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in)),
+                           _mm_load_si128(reinterpret_cast<const __m128i*>(t.scatter[m])));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wide)) & 0xFF) {
+        _mm_storeu_si128(to, zero);
+        in = UnpackValues(in, m, c + 8 * g);
+        continue;
+      }
+      _mm_storeu_si128(to, _mm_unpacklo_epi8(bytes, _mm_cmpgt_epi8(zero, bytes)));
+      in += t.count[m];
     }
-    const __m128i bytes =
-        _mm_shuffle_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                         _mm_load_si128(reinterpret_cast<const __m128i*>(t.scatter[m])));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wide)) & 0xFF) return false;
-    _mm_storeu_si128(to, _mm_unpacklo_epi8(bytes, _mm_cmpgt_epi8(zero, bytes)));
-    p += __builtin_popcount(m);
   }
-  in = p;
-  return true;
 }
 
-// True when every value of the block lies in -127..127.
-bool FitsBytes(const JCOEF* c) {
-  const __m128i high = _mm_set1_epi16(127);
-  const __m128i low = _mm_set1_epi16(-127);
-  __m128i out = _mm_setzero_si128();
-  for (int i = 0; i < 8; ++i) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 8 * i));
-    out = _mm_or_si128(out, _mm_or_si128(_mm_cmpgt_epi16(v, high), _mm_cmplt_epi16(v, low)));
-  }
-  return _mm_movemask_epi8(out) == 0;
-}
 #endif
 
 }  // namespace
@@ -300,29 +346,17 @@ void JpegCoefficientStore::Realize(j_common_ptr info) {
 void JpegCoefficientStore::PackRow(j_common_ptr info, Array* a, JDIMENSION row, JBLOCKROW blocks) {
   unsigned char* out = scratch_;
   std::uint64_t any = 0;
-  for (JDIMENSION b = 0; b < a->blocksPerRow; ++b) {
-    const JCOEF* c = blocks[b];
-    std::uint64_t mask = NonZeroMask(c);
-    any |= mask;
-    std::memcpy(out, &mask, sizeof(mask));
-    out += sizeof(mask);
 #ifdef JPEG_COEFFICIENTS_SHUFFLE
-    // A block without values (most of a picture's fine detail) needs no packing at all.
-    if (mask != 0 && kHasShuffle && FitsBytes(c)) {
-      out = PackBlockShuffled(c, mask, out);
-      continue;
-    }
+  if (kHasShuffle) {
+    out = PackBlocksShuffled(blocks, a->blocksPerRow, out, &any);
+  } else
 #endif
-    while (mask) {
-      const JCOEF v = c[__builtin_ctzll(mask)];
-      if (v >= -127 && v <= 127) {
-        *out++ = static_cast<unsigned char>(static_cast<signed char>(v));
-      } else {
-        *out++ = kWideValue;
-        std::memcpy(out, &v, sizeof(v));
-        out += sizeof(v);
-      }
-      mask &= mask - 1;
+  {
+    for (JDIMENSION b = 0; b < a->blocksPerRow; ++b) {
+      const std::uint64_t mask = NonZeroMask(blocks[b]);
+      any |= mask;
+      std::memcpy(out, &mask, sizeof(mask));
+      out = PackValues(blocks[b], mask, out + sizeof(mask));
     }
   }
   if (any == 0) {
@@ -350,24 +384,17 @@ void UnpackPacked(const unsigned char* in, JDIMENSION blocksPerRow, JBLOCKROW bl
     std::memset(static_cast<void*>(blocks), 0, blocksPerRow * sizeof(JBLOCK));
     return;
   }
+#ifdef JPEG_COEFFICIENTS_SHUFFLE
+  if (kHasShuffle) {
+    UnpackBlocksShuffled(in, blocksPerRow, blocks);
+    return;
+  }
+#endif
   for (JDIMENSION b = 0; b < blocksPerRow; ++b) {
-    JCOEF* c = blocks[b];
     std::uint64_t mask;
     std::memcpy(&mask, in, sizeof(mask));
-    in += sizeof(mask);
-#ifdef JPEG_COEFFICIENTS_SHUFFLE
-    if (mask != 0 && kHasShuffle && UnpackBlockShuffled(in, mask, c)) continue;
-#endif
-    std::memset(c, 0, sizeof(JBLOCK));
-    while (mask) {
-      JCOEF v = static_cast<signed char>(*in++);
-      if (v == -128) {
-        std::memcpy(&v, in, sizeof(v));
-        in += sizeof(v);
-      }
-      c[__builtin_ctzll(mask)] = v;
-      mask &= mask - 1;
-    }
+    std::memset(blocks[b], 0, sizeof(JBLOCK));
+    in = UnpackValues(in + sizeof(mask), mask, blocks[b]);
   }
 }
 
