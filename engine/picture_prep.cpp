@@ -46,6 +46,11 @@ constexpr int kPointerBusy = 13;  // arrow and hourglass
 constexpr double kLargestRandomFactor = 0.7;
 constexpr int kMostPicturesAhead = 4;
 constexpr int kMostWorkers = 3;
+// What the decodes running and the pictures kept ahead may hold together (bytes; a decode
+// as estimated by DecodeMemory): with the rest of the program, under 200 MiB. Four
+// full-screen pictures kept take about 60 MiB; a 24-megapixel decode 25 to 50 MiB, a
+// 50-megapixel progressive JPEG's 75 MiB, which then waits until two pictures are kept.
+constexpr long long kDecodeMemoryBudget = 110ll << 20;
 
 // The loaded picture's own size, upright (pixels), from the first half to the second.
 QSize& LoadedSize() {
@@ -120,18 +125,25 @@ QSize DecodeBox(const QSize& upright, FitRequest decodeFit) {
 
 // The load stage: size of the file, the decode no larger than needed (whole without a
 // decode request) and the turn by `orientation`. Returns the file's upright size.
+// `beforeDecode`, when given, is called with the file's header and the size decoded, before
+// the decode begins.
+using BeforeDecode = std::function<void(const platform::ImageFileInfo&, QSize decoded)>;
+
 QSize LoadUpright(platform::ImagingControl& lead, const QString& path, int orientation,
-                  const std::optional<FitRequest>& decodeFit) {
+                  const std::optional<FitRequest>& decodeFit,
+                  const BeforeDecode& beforeDecode = {}) {
   const platform::ImageFileInfo info = lead.QueryImageFile(path, 0);
   const bool sideways = orientation == 6 || orientation == 8;
   QSize upright(info.width, info.height);
   if (sideways) upright.transpose();
   if (upright.isEmpty() || !decodeFit) {
+    if (beforeDecode) beforeDecode(info, upright);
     lead.LoadImageFile(path, 0, 0);
   } else {
     QSize box = DecodeBox(upright, *decodeFit);
     // The decoder's box is the picture as stored.
     if (sideways) box.transpose();
+    if (beforeDecode) beforeDecode(info, box);
     lead.LoadImageFileScaled(path, box.width(), box.height());
   }
   QSize stored(lead.SourceWidth(), lead.SourceHeight());
@@ -179,7 +191,16 @@ struct PreparedPicture {
   std::optional<FitRequest> fit;
   QImage fitted;
   ComposedSurface surface;
+  // Reserved against the workers' budget while the pictures above are kept.
+  platform::WorkMemory memory;
 };
+
+// The memory the pictures made of one file take, each picture once.
+long long KeptBytes(const PreparedPicture& p) {
+  long long bytes = p.upright.sizeInBytes() + p.surface.frame.sizeInBytes();
+  if (p.fitted.cacheKey() != p.upright.cacheKey()) bytes += p.fitted.sizeInBytes();
+  return bytes;
+}
 
 // The background with `picture` at its place, as the display without an effect draws it.
 ComposedSurface ComposeSurface(const SurfaceRequest& request, const QImage& picture) {
@@ -306,11 +327,21 @@ void GiveFreedHeapBack() {
 #endif
 }
 
+// About what a picture's decode holds at its height, bytes: the picture decoded (`decoded`
+// pixels of 4 bytes), its fitted copy and the decoder's rows; a progressive JPEG's packed
+// coefficients besides, up to a byte per pixel of the file for a detailed photo.
+long long DecodeMemory(const platform::ImageFileInfo& info, QSize decoded) {
+  const long long pixels = (long long)std::max(info.width, 0) * std::max(info.height, 0);
+  const long long shown = (long long)std::max(decoded.width(), 0) * std::max(decoded.height(), 0);
+  return shown * 10 + (info.progressive ? pixels : 0);
+}
+
 AheadLimits& Limits() {
   static AheadLimits limits = [] {
     TakePicturesFromTheSystem();
     const AheadLimits l = LimitsForCores(UsableCores());
     platform::SetBackgroundWorkers(l.workers);
+    platform::SetWorkMemoryBudget(kDecodeMemoryBudget);
     return l;
   }();
   return limits;
@@ -331,7 +362,7 @@ PictureWork StartPictureWork(const PictureKey& key, const std::optional<FitReque
   if (turns) core::StartExifReading();
   ++DecodeCount();
   work.job = platform::StartBackgroundJob(
-      [path, turns, decodeFit = work.key.decodeFit, fit, surface,
+      [path, turns, decodeFit = work.key.decodeFit, fit, surface, urgent,
        out = work.result](const platform::BackgroundJob& job) {
         // The decode's many small blocks (packed coefficients, bands) are freed into this
         // worker's heap, which keeps their pages: given back once the picture is made.
@@ -340,8 +371,23 @@ PictureWork StartPictureWork(const PictureKey& key, const std::optional<FitReque
         } trim;
         const int orientation = turns ? core::ReadUprightTurn(path) : 1;
         platform::ImagingControl lead;
+        // Reserved from the decode to the end of the work (the fit and the surface take
+        // their memory too), then at what the pictures made keep, until they go.
+        struct KeepReservation {
+          PreparedPicture& out;
+          platform::WorkMemory memory;
+          ~KeepReservation() {
+            memory.Hold(KeptBytes(out));
+            out.memory = std::move(memory);
+          }
+        } kept{*out, {}};
+        platform::WorkMemory& memory = kept.memory;
         try {
-          out->loaded = LoadUpright(lead, path, orientation, decodeFit);
+          out->loaded = LoadUpright(
+              lead, path, orientation, decodeFit,
+              [&memory, urgent](const platform::ImageFileInfo& info, QSize decoded) {
+                memory = platform::ReserveWorkMemory(DecodeMemory(info, decoded), urgent);
+              });
         } catch (...) {
           out->turnFailure = std::current_exception();
           // One plain load, without the turn.

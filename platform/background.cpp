@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <vector>
 
 #include "platform/events.h"
 
@@ -36,6 +37,28 @@ QThreadPool& PicturePool() {
     qAddPostRoutine(StopPicturePool);
   }
   return *PoolPointer();
+}
+
+// The memory the running jobs have reserved, and the shares offered to idle workers, which
+// a job waiting for memory does meanwhile.
+struct WorkBudget {
+  std::mutex mutex;
+  std::condition_variable changed;
+  long long bound = 0;    // 0: none
+  long long running = 0;  // reserved by running jobs
+  long long kept = 0;     // reserved by results kept
+  int urgentWaiting = 0;
+  int waiting = 0;
+  // Others are let in in the order they came: a large one is not passed by smaller ones
+  // behind it, which would leave it waiting while its slide comes nearer.
+  long long nextTicket = 0;
+  long long nextAdmitted = 0;
+  std::vector<std::weak_ptr<SharedWork>> offered;
+};
+
+WorkBudget& Budget() {
+  static WorkBudget budget;
+  return budget;
 }
 
 }  // namespace
@@ -98,6 +121,16 @@ void SharedWork::Join() {
 std::shared_ptr<SharedWork> OfferWork(std::function<void()> work) {
   auto shared = std::make_shared<SharedWork>();
   shared->work_ = std::move(work);
+  {
+    WorkBudget& b = Budget();
+    std::lock_guard lock(b.mutex);
+    std::erase_if(b.offered, [](const std::weak_ptr<SharedWork>& w) {
+      const std::shared_ptr<SharedWork> s = w.lock();
+      return !s || s->claimed_;
+    });
+    b.offered.push_back(shared);
+  }
+  Budget().changed.notify_all();
   // Ahead of every picture not yet begun: its owner is already running.
   PicturePool().start(
       [shared] {
@@ -124,6 +157,94 @@ std::shared_ptr<BackgroundJob> StartBackgroundJob(std::function<void(const Backg
       },
       urgent ? 1 : 0);
   return job;
+}
+
+WorkMemory& WorkMemory::operator=(WorkMemory&& other) noexcept {
+  if (this != &other) {
+    Release();
+    bytes_ = std::exchange(other.bytes_, 0);
+    held_ = std::exchange(other.held_, false);
+  }
+  return *this;
+}
+
+void WorkMemory::Hold(long long bytes) {
+  if (bytes_ == 0 || held_) return;
+  WorkBudget& b = Budget();
+  bytes = std::max(bytes, 0LL);
+  {
+    std::lock_guard lock(b.mutex);
+    b.running -= bytes_;
+    b.kept += bytes;
+  }
+  bytes_ = bytes;
+  held_ = true;
+  b.changed.notify_all();
+}
+
+void WorkMemory::Release() {
+  if (bytes_ == 0 && !held_) return;
+  WorkBudget& b = Budget();
+  {
+    std::lock_guard lock(b.mutex);
+    (held_ ? b.kept : b.running) -= bytes_;
+  }
+  bytes_ = 0;
+  held_ = false;
+  b.changed.notify_all();
+}
+
+WorkMemory ReserveWorkMemory(long long bytes, bool urgent) {
+  WorkBudget& b = Budget();
+  bytes = std::max(bytes, 1LL);
+  std::unique_lock lock(b.mutex);
+  const long long ticket = urgent ? -1 : b.nextTicket++;
+  if (urgent) ++b.urgentWaiting;
+  ++b.waiting;
+  for (;;) {
+    const bool fits = b.bound <= 0 || b.running == 0 || b.running + b.kept + bytes <= b.bound;
+    const bool turn = urgent || (b.urgentWaiting == 0 && ticket == b.nextAdmitted);
+    if (fits && turn) break;
+    // A share nobody has taken yet is done here rather than left to its owner alone.
+    std::shared_ptr<SharedWork> share;
+    while (!b.offered.empty() && !share) {
+      share = b.offered.back().lock();
+      b.offered.pop_back();
+      if (share && !share->Claim()) share.reset();
+    }
+    if (share) {
+      lock.unlock();
+      share->RunClaimed();
+      lock.lock();
+      continue;
+    }
+    b.changed.wait(lock);
+  }
+  b.running += bytes;
+  --b.waiting;
+  if (urgent)
+    --b.urgentWaiting;
+  else
+    ++b.nextAdmitted;
+  b.changed.notify_all();
+  WorkMemory reserved;
+  reserved.bytes_ = bytes;
+  return reserved;
+}
+
+int WorkMemoryWaiting() {
+  WorkBudget& b = Budget();
+  std::lock_guard lock(b.mutex);
+  return b.waiting;
+}
+
+void SetWorkMemoryBudget(long long bytes) {
+  WorkBudget& b = Budget();
+  {
+    std::lock_guard lock(b.mutex);
+    b.bound = bytes;
+  }
+  b.changed.notify_all();
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace platform {
 
@@ -43,6 +44,8 @@ std::shared_ptr<BackgroundJob> StartBackgroundJob(std::function<void(const Backg
 // ahead of every job that has not begun; Join() runs it on the caller's thread when no
 // worker has taken it yet, else waits for it. So a picture's decode keeps a worker busy
 // that would otherwise idle, and never more run at once than there are workers.
+class WorkMemory;
+
 class SharedWork {
  public:
   // Runs the work here unless a worker has begun it; returns once it has run.
@@ -50,6 +53,7 @@ class SharedWork {
 
  private:
   friend std::shared_ptr<SharedWork> OfferWork(std::function<void()> work);
+  friend WorkMemory ReserveWorkMemory(long long bytes, bool urgent);
   bool Claim();
   void RunClaimed();
 
@@ -66,5 +70,37 @@ std::shared_ptr<SharedWork> OfferWork(std::function<void()> work);
 // How many jobs may run at once (one when never set).
 void SetBackgroundWorkers(int count);
 int BackgroundWorkers();
+
+// The memory a job's work holds (an estimate, in bytes), reserved against the workers'
+// budget until this is destroyed: first while the job runs, then, after Hold, while its
+// result is kept for later.
+class WorkMemory {
+ public:
+  WorkMemory() = default;
+  WorkMemory(WorkMemory&& other) noexcept
+      : bytes_(std::exchange(other.bytes_, 0)), held_(std::exchange(other.held_, false)) {}
+  WorkMemory& operator=(WorkMemory&& other) noexcept;
+  ~WorkMemory() { Release(); }
+
+  // The job is done; what it keeps (`bytes`) stays reserved.
+  void Hold(long long bytes);
+
+ private:
+  friend WorkMemory ReserveWorkMemory(long long bytes, bool urgent);
+  void Release();
+  long long bytes_ = 0;
+  bool held_ = false;
+};
+
+// Waits until `bytes` fit beside what the running jobs and the kept results hold, then
+// reserves them; at once when no running job holds a reservation, however large, so that
+// the work always goes on. Meanwhile the worker does shares offered by the running jobs. An urgent
+// reservation (the screen waits for it) goes before the others that wait.
+WorkMemory ReserveWorkMemory(long long bytes, bool urgent);
+
+// The most the reservations may hold together (no bound when never set).
+void SetWorkMemoryBudget(long long bytes);
+// How many reservations wait now.
+int WorkMemoryWaiting();
 
 }  // namespace platform

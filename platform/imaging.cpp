@@ -498,6 +498,7 @@ ImageFileInfo QueryFile(const QString& path, int page, HeaderMemo& header) {
   // Before any reader sees the file: Qt's unpacks a PNG's side data with its header.
   if (!header.Allows(path, page, kMaxReducedPixels)) ThrowUnreadable(path);
   ImageFileInfo info;
+  info.progressive = header.Declared().progressive;
   const QString suffix = QFileInfo(path).suffix().toLower();
   if (!IsMagickSuffix(suffix)) {
     ResetTiffHandlers();

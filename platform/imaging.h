@@ -26,8 +26,9 @@ constexpr int kImageFilePng = 75;   // PNG
 struct ImageFileInfo {
   int width = 0;
   int height = 0;
-  int bitsPerPixel = 0;  // 1, 8, 16, 24 or 32
-  QString format;        // lower-case short name: "jpeg", "png", "pcx", ...
+  int bitsPerPixel = 0;      // 1, 8, 16, 24 or 32
+  QString format;            // lower-case short name: "jpeg", "png", "pcx", ...
+  bool progressive = false;  // a progressive JPEG: its decode holds every coefficient
 };
 
 // Loads Qt's image format plugins and the JPEG decoders on a pool thread, so that the first

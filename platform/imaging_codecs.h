@@ -45,6 +45,7 @@ struct DeclaredPicture {
   long long height = 0;
   bool excessive = false;
   bool wholeOnly = false;
+  bool progressive = false;  // a JPEG whose coefficients are all held until its last scan
 };
 DeclaredPicture ReadDeclaredPicture(const QString& path, int page);
 
@@ -61,6 +62,8 @@ bool DeclaredWithin(const DeclaredPicture& d, long long bound);
 class HeaderMemo {
  public:
   bool Allows(const QString& path, int page, long long bound);
+  // What the last Allows read of the file's header.
+  const DeclaredPicture& Declared() const { return picture_; }
 
  private:
   bool held_ = false;

@@ -130,7 +130,9 @@ DeclaredPicture JpegSize(Reader& r) {
       if (length < 8) return {};
       const QByteArray f = r.At(at + 4, 5);
       if (f.isEmpty()) return {};
-      return Sized(Be16(f, 3), Be16(f, 1));
+      DeclaredPicture d = Sized(Be16(f, 3), Be16(f, 1));
+      d.progressive = (code & 0x03) == 0x02;  // SOF2, SOF6, SOF10, SOF14
+      return d;
     }
     at += 2 + length;
   }

@@ -790,17 +790,25 @@ TEST_F(ImagingTest, QueryTellsSizeAndDepthWithoutLoading) {
   WriteWithMagick(Quadrants(33, 23), Path("q.pcx"), "PCX");
   QImage gray = Quadrants(12, 10).convertToFormat(QImage::Format_Grayscale8);
   ASSERT_TRUE(gray.save(Path("g.png")));
+  ASSERT_TRUE(
+      WriteBytes(Path("p.jpg"), test_support::ProgressiveJpeg(Quadrants(35, 25), false, 2, 1)));
+  // A progressive JPEG's decode holds all its coefficients: the workers' budget counts them.
   struct {
     const char* name;
     int w, h, bits;
-  } cases[] = {
-      {"q.png", 30, 20, 24}, {"q.jpg", 31, 21, 24}, {"q.pcx", 33, 23, 24}, {"g.png", 12, 10, 8}};
+    bool progressive;
+  } cases[] = {{"q.png", 30, 20, 24, false},
+               {"q.jpg", 31, 21, 24, false},
+               {"p.jpg", 35, 25, 24, true},
+               {"q.pcx", 33, 23, 24, false},
+               {"g.png", 12, 10, 8, false}};
   for (const auto& c : cases) {
     const platform::ImageFileInfo info = lead.QueryImageFile(Path(c.name), 0);
     EXPECT_EQ(info.width, c.w) << c.name;
     EXPECT_EQ(info.height, c.h) << c.name;
     EXPECT_EQ(info.bitsPerPixel, c.bits) << c.name;
     EXPECT_FALSE(info.format.isEmpty()) << c.name;
+    EXPECT_EQ(info.progressive, c.progressive) << c.name;
   }
   EXPECT_FALSE(lead.HasImage());
 }
