@@ -167,10 +167,11 @@ __attribute__((target("ssse3"))) unsigned char* PackBlocksShuffled(JBLOCKROW blo
     all |= mask;
     std::memcpy(out, &mask, sizeof(mask));
     out += sizeof(mask);
-    if (!mask) continue;
-    for (int g = 0; g < 8; ++g) {
-      const unsigned m = static_cast<unsigned>(mask >> (8 * g)) & 0xFFu;
-      if (!m) continue;
+    // Only the groups with values (a block's fine detail is mostly without).
+    for (std::uint64_t rest = mask; rest != 0;) {
+      const int g = __builtin_ctzll(rest) / 8;
+      const unsigned m = static_cast<unsigned>(rest >> (8 * g)) & 0xFFu;
+      rest &= ~(std::uint64_t{0xFF} << (8 * g));
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 8 * g));
       if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpgt_epi16(v, high), _mm_cmplt_epi16(v, low)))) {
         out = PackValues(c + 8 * g, m, out);
