@@ -2,9 +2,9 @@
 
 namespace core {
 
-short SoundModeNumber(ShowSound mode) { return static_cast<short>(mode); }
+short SoundModeNumber(ShowSound mode) { return MenuItemNumber(mode); }
 ShowSound SoundModeOfNumber(int number) {
-  return static_cast<ShowSound>(CheckedSettingNumber(number, 9));
+  return MenuItemOfNumber<ShowSound::LinkedMp3AndWav>(number);
 }
 
 bool SoundFollowsPicture(const ShowSettings& s) {

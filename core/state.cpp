@@ -81,10 +81,8 @@ Effect DisplayEffectOfNumber(int number) {
   if (CheckedSettingNumber(number, kDisplayNoneNumber) == kDisplayNoneNumber) return Effect::None;
   return static_cast<Effect>(number);
 }
-short EraseEffectNumber(Effect effect) { return static_cast<short>(effect); }
-Effect EraseEffectOfNumber(int number) {
-  return static_cast<Effect>(CheckedSettingNumber(number, static_cast<int>(Effect::None)));
-}
+short EraseEffectNumber(Effect effect) { return MenuItemNumber(effect); }
+Effect EraseEffectOfNumber(int number) { return MenuItemOfNumber<Effect::None>(number); }
 
 void RequestShowEnd() { Flags().ShowEndRequested = true; }
 void ClearShowEndRequest() { Flags().ShowEndRequested = false; }

@@ -132,6 +132,17 @@ inline int CheckedSettingNumber(int number, int last) {
   return number;
 }
 
+// A setting whose values are a menu's items in their order: its number in the files, the
+// macros and the menu is the item's place, and back, where `last` is the menu's last item.
+template <class E>
+short MenuItemNumber(E item) {
+  return static_cast<short>(item);
+}
+template <auto last>
+decltype(last) MenuItemOfNumber(int number) {
+  return static_cast<decltype(last)>(CheckedSettingNumber(number, static_cast<int>(last)));
+}
+
 // The sound a show plays: the sound menu's items in their order. The files, the macros and
 // the menu hold its number (core/sound_modes.h converts).
 enum class ShowSound : std::int16_t {
@@ -152,9 +163,9 @@ enum class ShowSound : std::int16_t {
 enum class Overlay : std::int16_t { None, Color, Grayscale, TwoLevel, AnyFilter };
 
 // The overlay's number in the files, the macros and its menu (0..4), and back.
-inline short OverlayModeNumber(Overlay mode) { return static_cast<short>(mode); }
+inline short OverlayModeNumber(Overlay mode) { return MenuItemNumber(mode); }
 inline Overlay OverlayModeOfNumber(int number) {
-  return static_cast<Overlay>(CheckedSettingNumber(number, 4));
+  return MenuItemOfNumber<Overlay::AnyFilter>(number);
 }
 // The picture is laid over the one before it.
 inline bool Overlays(Overlay mode) { return mode != Overlay::None; }
@@ -165,9 +176,9 @@ inline bool Overlays(Overlay mode) { return mode != Overlay::None; }
 enum class SizeAdjust : std::int16_t { ShrinkToFit, Cover, None };
 
 // The size adjustment's number in the settings file and its menu (0..2), and back.
-inline short SizeAdjustModeNumber(SizeAdjust mode) { return static_cast<short>(mode); }
+inline short SizeAdjustModeNumber(SizeAdjust mode) { return MenuItemNumber(mode); }
 inline SizeAdjust SizeAdjustModeOfNumber(int number) {
-  return static_cast<SizeAdjust>(CheckedSettingNumber(number, 2));
+  return MenuItemOfNumber<SizeAdjust::None>(number);
 }
 // The picture is fitted into its box (shrunk or scaled to cover).
 inline bool AdjustsSize(SizeAdjust mode) { return mode != SizeAdjust::None; }
@@ -186,9 +197,9 @@ enum class PictureSize : std::int16_t {
 };
 
 // The picture size's number in the files, the macros and its menu (0..6), and back.
-inline short PictureSizeModeNumber(PictureSize mode) { return static_cast<short>(mode); }
+inline short PictureSizeModeNumber(PictureSize mode) { return MenuItemNumber(mode); }
 inline PictureSize PictureSizeModeOfNumber(int number) {
-  return static_cast<PictureSize>(CheckedSettingNumber(number, 6));
+  return MenuItemOfNumber<PictureSize::NoTarget>(number);
 }
 
 // How pictures are read (the load-mode menu's items in their order): kept and ticked only,
@@ -196,9 +207,9 @@ inline PictureSize PictureSizeModeOfNumber(int number) {
 enum class PictureLoad : std::int16_t { Compatible, ReadingFirst };
 
 // The load mode's number in the files and its menu (0..1), and back.
-inline short PictureLoadModeNumber(PictureLoad mode) { return static_cast<short>(mode); }
+inline short PictureLoadModeNumber(PictureLoad mode) { return MenuItemNumber(mode); }
 inline PictureLoad PictureLoadModeOfNumber(int number) {
-  return static_cast<PictureLoad>(CheckedSettingNumber(number, 1));
+  return MenuItemOfNumber<PictureLoad::ReadingFirst>(number);
 }
 
 // A yes/no setting's number in the files, the macros and its menu (0 yes, 1 no), and back.
@@ -238,16 +249,14 @@ Effect EraseEffectOfNumber(int number);
 
 // The order the CD plays its tracks in (the track-order menu's items in their order).
 enum class CdOrder : std::int16_t { TrackOrder, Random, Programme };
-inline short CdOrderNumber(CdOrder order) { return static_cast<short>(order); }
-inline CdOrder CdOrderOfNumber(int number) {
-  return static_cast<CdOrder>(CheckedSettingNumber(number, 2));
-}
+inline short CdOrderNumber(CdOrder order) { return MenuItemNumber(order); }
+inline CdOrder CdOrderOfNumber(int number) { return MenuItemOfNumber<CdOrder::Programme>(number); }
 
 // Where the show places a picture (the position menu's items in their order).
 enum class PicturePlace : std::int16_t { Centre, Random };
-inline short PicturePlaceNumber(PicturePlace place) { return static_cast<short>(place); }
+inline short PicturePlaceNumber(PicturePlace place) { return MenuItemNumber(place); }
 inline PicturePlace PicturePlaceOfNumber(int number) {
-  return static_cast<PicturePlace>(CheckedSettingNumber(number, 1));
+  return MenuItemOfNumber<PicturePlace::Random>(number);
 }
 
 // How far the moving picture buttons may go (the macro's OVERPIC value -1, 0 or 1): within

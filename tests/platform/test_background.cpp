@@ -91,9 +91,8 @@ TEST_F(WorkMemoryTest, AWaitingWorkerDoesTheShareTheRunningWorkOffers) {
   platform::SetBackgroundWorkers(1);
   std::mutex gate;
   gate.lock();
-  auto busy = platform::StartBackgroundJob([&gate](const platform::BackgroundJob&) {
-    std::lock_guard hold(gate);
-  });
+  auto busy = platform::StartBackgroundJob(
+      [&gate](const platform::BackgroundJob&) { std::lock_guard hold(gate); });
   platform::WorkMemory running = platform::ReserveWorkMemory(60, false);
   std::thread::id waiter;
   std::thread waiting([&] {
