@@ -127,8 +127,9 @@ QSize DecodeBox(const QSize& upright, FitRequest decodeFit) {
 // The load stage: size of the file, the decode no larger than needed (whole without a
 // decode request) and the turn by `orientation`. Returns the file's upright size.
 // `beforeDecode`, when given, is called with the file's header and the size decoded, before
-// the decode begins.
-using BeforeDecode = std::function<void(const platform::ImageFileInfo&, QSize decoded)>;
+// the decode begins; when it returns false, nothing is decoded and the size returned is
+// empty.
+using BeforeDecode = std::function<bool(const platform::ImageFileInfo&, QSize decoded)>;
 
 QSize LoadUpright(platform::ImagingControl& lead, const QString& path, int orientation,
                   const std::optional<FitRequest>& decodeFit,
@@ -138,13 +139,13 @@ QSize LoadUpright(platform::ImagingControl& lead, const QString& path, int orien
   QSize upright(info.width, info.height);
   if (sideways) upright.transpose();
   if (upright.isEmpty() || !decodeFit) {
-    if (beforeDecode) beforeDecode(info, upright);
+    if (beforeDecode && !beforeDecode(info, upright)) return {};
     lead.LoadImageFile(path, 0, 0);
   } else {
     QSize box = DecodeBox(upright, *decodeFit);
     // The decoder's box is the picture as stored.
     if (sideways) box.transpose();
-    if (beforeDecode) beforeDecode(info, box);
+    if (beforeDecode && !beforeDecode(info, box)) return {};
     lead.LoadImageFileScaled(path, box.width(), box.height());
   }
   QSize stored(lead.SourceWidth(), lead.SourceHeight());
@@ -384,11 +385,15 @@ PictureWork StartPictureWork(const PictureKey& key, const std::optional<FitReque
         } kept{*out, {}};
         platform::WorkMemory& memory = kept.memory;
         try {
+          // A picture no longer wanted (the show went elsewhere while it waited for
+          // memory) is not decoded.
           out->loaded = LoadUpright(
               lead, path, orientation, decodeFit,
-              [&memory, urgent](const platform::ImageFileInfo& info, QSize decoded) {
-                memory = platform::ReserveWorkMemory(DecodeMemory(info, decoded), urgent);
+              [&memory, &job, urgent](const platform::ImageFileInfo& info, QSize decoded) {
+                memory = platform::ReserveWorkMemory(DecodeMemory(info, decoded), urgent, &job);
+                return memory.Reserved();
               });
+          if (job.Cancelled()) return;
         } catch (...) {
           out->turnFailure = std::current_exception();
           // One plain load, without the turn.

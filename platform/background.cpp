@@ -4,6 +4,7 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <exception>
 #include <vector>
 
@@ -52,7 +53,7 @@ struct WorkBudget {
   // Others are let in in the order they came: a large one is not passed by smaller ones
   // behind it, which would leave it waiting while its slide comes nearer.
   long long nextTicket = 0;
-  long long nextAdmitted = 0;
+  std::deque<long long> queue;  // the tickets of those waiting, oldest first
   std::vector<std::weak_ptr<SharedWork>> offered;
 };
 
@@ -62,6 +63,13 @@ WorkBudget& Budget() {
 }
 
 }  // namespace
+
+void BackgroundJob::Cancel() {
+  cancelled_ = true;
+  // A job waiting for memory leaves the wait.
+  std::lock_guard lock(Budget().mutex);
+  Budget().changed.notify_all();
+}
 
 bool BackgroundJob::IsFinished() const {
   std::lock_guard lock(mutex_);
@@ -194,16 +202,31 @@ void WorkMemory::Release() {
   b.changed.notify_all();
 }
 
-WorkMemory ReserveWorkMemory(long long bytes, bool urgent) {
+WorkMemory ReserveWorkMemory(long long bytes, bool urgent, const BackgroundJob* job) {
   WorkBudget& b = Budget();
   bytes = std::max(bytes, 1LL);
   std::unique_lock lock(b.mutex);
   const long long ticket = urgent ? -1 : b.nextTicket++;
-  if (urgent) ++b.urgentWaiting;
+  if (urgent)
+    ++b.urgentWaiting;
+  else
+    b.queue.push_back(ticket);
   ++b.waiting;
+  const auto leave = [&] {
+    --b.waiting;
+    if (urgent)
+      --b.urgentWaiting;
+    else
+      b.queue.erase(std::find(b.queue.begin(), b.queue.end(), ticket));
+    b.changed.notify_all();
+  };
   for (;;) {
+    if (job && job->Cancelled()) {
+      leave();
+      return WorkMemory();
+    }
     const bool fits = b.bound <= 0 || b.running == 0 || b.running + b.kept + bytes <= b.bound;
-    const bool turn = urgent || (b.urgentWaiting == 0 && ticket == b.nextAdmitted);
+    const bool turn = urgent || (b.urgentWaiting == 0 && b.queue.front() == ticket);
     if (fits && turn) break;
     // A share nobody has taken yet is done here rather than left to its owner alone.
     std::shared_ptr<SharedWork> share;
@@ -221,12 +244,7 @@ WorkMemory ReserveWorkMemory(long long bytes, bool urgent) {
     b.changed.wait(lock);
   }
   b.running += bytes;
-  --b.waiting;
-  if (urgent)
-    --b.urgentWaiting;
-  else
-    ++b.nextAdmitted;
-  b.changed.notify_all();
+  leave();
   WorkMemory reserved;
   reserved.bytes_ = bytes;
   return reserved;

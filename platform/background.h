@@ -20,7 +20,7 @@ class BackgroundJob {
   // Waits without processing events (for callers that must not let handlers run).
   void WaitBlocking();
   // Asks the work to stop early; it sees this through Cancelled().
-  void Cancel() { cancelled_ = true; }
+  void Cancel();
   bool Cancelled() const { return cancelled_; }
 
  private:
@@ -53,7 +53,7 @@ class SharedWork {
 
  private:
   friend std::shared_ptr<SharedWork> OfferWork(std::function<void()> work);
-  friend WorkMemory ReserveWorkMemory(long long bytes, bool urgent);
+  friend WorkMemory ReserveWorkMemory(long long bytes, bool urgent, const BackgroundJob* job);
   bool Claim();
   void RunClaimed();
 
@@ -84,9 +84,10 @@ class WorkMemory {
 
   // The job is done; what it keeps (`bytes`) stays reserved.
   void Hold(long long bytes);
+  bool Reserved() const { return bytes_ > 0 || held_; }
 
  private:
-  friend WorkMemory ReserveWorkMemory(long long bytes, bool urgent);
+  friend WorkMemory ReserveWorkMemory(long long bytes, bool urgent, const BackgroundJob* job);
   void Release();
   long long bytes_ = 0;
   bool held_ = false;
@@ -94,9 +95,11 @@ class WorkMemory {
 
 // Waits until `bytes` fit beside what the running jobs and the kept results hold, then
 // reserves them; at once when no running job holds a reservation, however large, so that
-// the work always goes on. Meanwhile the worker does shares offered by the running jobs. An urgent
-// reservation (the screen waits for it) goes before the others that wait.
-WorkMemory ReserveWorkMemory(long long bytes, bool urgent);
+// the work always goes on. Meanwhile the worker does shares offered by the running jobs.
+// An urgent reservation (the screen waits for it) goes before the others, which go in the
+// order they came. When `job` is cancelled meanwhile, the wait ends at once with nothing
+// reserved.
+WorkMemory ReserveWorkMemory(long long bytes, bool urgent, const BackgroundJob* job = nullptr);
 
 // The most the reservations may hold together (no bound when never set).
 void SetWorkMemoryBudget(long long bytes);

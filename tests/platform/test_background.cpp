@@ -1,9 +1,11 @@
 // The workers' memory budget: a reservation that does not fit beside the running work
 // waits for it, in the order reservations came (an urgent one first), never while no work
-// runs, and a waiting worker does the shares the running work offers.
+// runs, and not once its job is cancelled; a waiting worker does the shares the running
+// work offers.
 #include <gtest/gtest.h>
 
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -69,6 +71,28 @@ TEST_F(WorkMemoryTest, AReservationThatDoesNotFitWaitsAndTheOthersKeepTheirOrder
   large.join();
   small.join();
   EXPECT_EQ(Events(), (std::vector<std::string>{"urgent", "running ends", "large", "small"}));
+}
+
+TEST_F(WorkMemoryTest, ACancelledJobLeavesTheWaitAndTheOneBehindItGoesOn) {
+  auto running = std::make_unique<platform::WorkMemory>(platform::ReserveWorkMemory(60, false));
+  platform::BackgroundJob job;
+  std::thread cancelled([&] {
+    const platform::WorkMemory m = platform::ReserveWorkMemory(70, false, &job);
+    Note(m.Reserved() ? "cancelled one reserved" : "cancelled one left");
+  });
+  UntilWaiting(1);
+  // It fits beside the running one, but waits behind the earlier one.
+  std::thread behind([&] {
+    const platform::WorkMemory m = platform::ReserveWorkMemory(30, false);
+    Note("behind");
+  });
+  UntilWaiting(2);
+  job.Cancel();
+  cancelled.join();
+  behind.join();
+  std::vector<std::string> events = Events();
+  std::sort(events.begin(), events.end());
+  EXPECT_EQ(events, (std::vector<std::string>{"behind", "cancelled one left"}));
 }
 
 TEST_F(WorkMemoryTest, AKeptResultCountsUntilItGoes) {
