@@ -49,7 +49,6 @@ struct WorkBudget {
   long long running = 0;  // reserved by running jobs
   long long kept = 0;     // reserved by results kept
   int urgentWaiting = 0;
-  int waiting = 0;
   // Others are let in in the order they came: a large one is not passed by smaller ones
   // behind it, which would leave it waiting while its slide comes nearer.
   long long nextTicket = 0;
@@ -211,9 +210,7 @@ WorkMemory ReserveWorkMemory(long long bytes, bool urgent, const BackgroundJob* 
     ++b.urgentWaiting;
   else
     b.queue.push_back(ticket);
-  ++b.waiting;
   const auto leave = [&] {
-    --b.waiting;
     if (urgent)
       --b.urgentWaiting;
     else
@@ -253,7 +250,7 @@ WorkMemory ReserveWorkMemory(long long bytes, bool urgent, const BackgroundJob* 
 int WorkMemoryWaiting() {
   WorkBudget& b = Budget();
   std::lock_guard lock(b.mutex);
-  return b.waiting;
+  return b.urgentWaiting + static_cast<int>(b.queue.size());
 }
 
 void SetWorkMemoryBudget(long long bytes) {
