@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Fails when a source file includes a folder above its own, or writes a shared value of
-core/state.h that another folder owns (scripts/state_writers.py).
+"""Fails when a source file includes a folder above its own, or names an include through ".."
+(from the folder's own file the compiler finds that in the tree, past the include root), or
+writes a shared value of core/state.h that another folder owns (scripts/state_writers.py).
 
-The layers, lowest first; a folder may include only itself and the folders below it.
+The layers, lowest first, are those of cmake/layers.txt; a folder may include only itself and
+the folders below it.
 Calls that must go upward go through core/services.h. --list prints, for each shared
 value, its owner and the folders that write it.
 """
@@ -11,18 +13,16 @@ import posixpath
 import re
 import sys
 
+import layers as layer_list
 import state_writers
 
-LAYERS = ["platform", "core", "sound", "engine", "macro", "showbuttons", "listeditor",
-          "schedule", "cutout", "mainwindow", "app"]
-RANK = {name: i for i, name in enumerate(LAYERS)}
 # Quoted or angled, from the top ("engine/x.h", <engine/x.h>) or relative ("../engine/x.h"),
 # by any of the directives that include (#import, #include_next), after a comment too.
 DIRECTIVE = re.compile(r'^\s*(?:/\*.*?\*/\s*)*#\s*(?:include|include_next|import)\b\s*(.*)')
 NAMED = re.compile(r'[<"]([^>"]+)[>"]')
 
 
-def included_layers(layer_dir: str, target: str):
+def included_layers(layer_dir: str, target: str, rank):
     """The folders an include may name: a relative path is found from the including file's
     folder and from the include root (the tree's top), others from the top."""
     found = set()
@@ -30,14 +30,14 @@ def included_layers(layer_dir: str, target: str):
     for top_dir in tops:
         path = posixpath.normpath(posixpath.join(top_dir, target))
         top = path.split("/", 1)[0]
-        if "/" in path and top in RANK:
+        if "/" in path and top in rank:
             found.add(top)
     return found
 
 
 def sources(root: pathlib.Path):
     """(layer, path) of every source file, layer by layer."""
-    for layer in LAYERS:
+    for layer in layer_list.layers(root):
         folder = root / layer
         if folder.is_dir():
             for path in sorted(folder.rglob("*")):
@@ -51,6 +51,7 @@ def main() -> int:
     root = pathlib.Path(args[args.index("--root") + 1] if "--root" in args else
                         pathlib.Path(__file__).resolve().parent.parent).resolve()
     files = list(sources(root))
+    rank = {name: i for i, name in enumerate(layer_list.layers(root))}
     found = 0
     for layer, path in files:
         lines = path.read_text(encoding="utf-8", errors="replace").splitlines()
@@ -66,8 +67,15 @@ def main() -> int:
                       f"by a macro: {line.strip()}")
                 found += 1
                 continue
-            above = sorted(included for included in included_layers(folder, named.group(1))
-                           if RANK[included] > RANK[layer])
+            if ".." in named.group(1).split("/"):
+                # Found from the including file's folder, in the tree itself, where every
+                # layer is: the include root cannot refuse it, so no include climbs.
+                print(f"{path.relative_to(root)}:{number}: {layer}/ includes a path through "
+                      f"\"..\" (name the file from the top): {line.strip()}")
+                found += 1
+                continue
+            above = sorted(included for included in included_layers(folder, named.group(1), rank)
+                           if rank[included] > rank[layer])
             if above:
                 print(f"{path.relative_to(root)}:{number}: {layer}/ includes "
                       f"{above[0]}/, a layer above it: {line.strip()}")

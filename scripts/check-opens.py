@@ -15,8 +15,8 @@ import pathlib
 import re
 import sys
 
-FOLDERS = ["platform", "core", "sound", "engine", "macro", "showbuttons", "listeditor",
-           "schedule", "cutout", "mainwindow", "app"]
+import layers
+
 GUARD = ("platform/readguard.h", "platform/readguard.cpp")
 
 # Devices whose open() never opens an existing name for reading: QSaveFile writes a new
@@ -148,7 +148,7 @@ def declared_type(lines, number: int, name: str, header: str):
 
 
 def sources(root: pathlib.Path):
-    for folder in FOLDERS:
+    for folder in layers.layers(root):
         base = root / folder
         if base.is_dir():
             for path in sorted(base.rglob("*")):

@@ -41,6 +41,9 @@ LAYERS = [
     ("layers", "relative include", {"sound/a.cpp": '#include "../engine/b.h"\n'}),
     ("layers", "relative include from a subfolder",
      {"sound/deep/a.cpp": '#include "../../macro/b.h"\n'}),
+    ("layers", "include climbing out of its own folder",
+     {"sound/a.cpp": '#include "sound/../engine/b.h"\n'}),
+    ("layers", "include climbing to its own layer", {"sound/a.cpp": '#include "../sound/s.h"\n'}),
 ]
 W = '#include "core/state.h"\n#include "core/choose.h"\nnamespace sound {\nvoid F() {\n'
 OWNERS = [
@@ -162,6 +165,7 @@ SWALLOWED += [("swallowed", name, {"core/c.cpp": C + body + "\n}\n"}) for name, 
 ]]
 # The same trees without a fault, and what a check must let be.
 CLEAN = {
+    "cmake/layers.txt": (here.parent / "cmake" / "layers.txt").read_text(encoding="utf-8"),
     "core/state.h": STATE_H, "core/choose.h": CHOOSE_H,
     "engine/b.h": "#pragma once\n", "macro/b.h": "#pragma once\n",
     "engine/e.cpp": '#include "sound/s.h"\n#include <vector>\n#include "b.h"\n'
@@ -218,7 +222,7 @@ def run(check, files):
         root = pathlib.Path(d)
         plant(root, files)
         (root / "scripts").mkdir(exist_ok=True)
-        for script in ("check-layers.py", "state_writers.py", "check-names.py",
+        for script in ("layers.py", "check-layers.py", "state_writers.py", "check-names.py",
                        "check-swallowed.py", "check-opens.py"):
             if (here / script).exists():
                 shutil.copy(here / script, root / "scripts" / script)
@@ -245,12 +249,12 @@ UPWARD = [
 def compiles(root, layer, path):
     """The compiler's exit code and output for `path`, built as the layer's library is: against
     the layer's include root, made by the build's own script."""
-    spec = importlib.util.spec_from_file_location("check_layers", here / "check-layers.py")
+    spec = importlib.util.spec_from_file_location("layers", here / "layers.py")
     layers = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(layers)
     roots = root / "layers"
     subprocess.run(["cmake", f"-DSOURCE={root}", f"-DOUT={roots}",
-                    f"-DLAYERS={';'.join(layers.LAYERS)}", "-P",
+                    f"-DLAYERS={';'.join(layers.layers(root))}", "-P",
                     str(here.parent / "cmake" / "layer_roots.cmake")], check=True)
     r = subprocess.run([os.environ.get("CXX", "c++"), "-std=c++20", "-fsyntax-only",
                         f"-I{roots / layer}", path], cwd=root, capture_output=True, text=True)
