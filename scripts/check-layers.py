@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Fails when a source file includes a folder above its own, or names an include through ".."
-(from the folder's own file the compiler finds that in the tree, past the include root), or
-writes a shared value of core/state.h that another folder owns (scripts/state_writers.py).
+(from the folder's own file the compiler finds that in the tree, past the include root),
+writes a shared value of core/state.h that another folder owns (scripts/state_writers.py),
+or makes a typed shared value from a number outside the readers of core/state.* (a cast to
+one of its enums, a bool compared with or given a number).
 
 The layers, lowest first, are those of cmake/layers.txt; a folder may include only itself and
 the folders below it.
@@ -45,6 +47,42 @@ def sources(root: pathlib.Path):
                     yield layer, path
 
 
+# The readers: the one place a number becomes a typed setting, checked (core/state.*).
+READERS = ("core/state.h", "core/state.cpp")
+
+
+def conversions(root: pathlib.Path, files):
+    """Prints each conversion that makes a typed shared value of core/state.h from a number
+    outside the readers: a cast to one of its enums (static_cast, C's, functional), and a
+    bool value compared with a number or given one; returns their count. The compiler lets
+    each be (an enum class casts from any number, a bool takes any), so this is the guard."""
+    state = state_writers.strip_comments((root / "core/state.h").read_text(encoding="utf-8"))
+    enums = "|".join(sorted(re.findall(r"^\s*enum\s+class\s+(\w+)", state, re.M)))
+    bools = "|".join(sorted(re.findall(r"^\s*bool\s+(\w+)\s*(?:=[^;]*)?;", state, re.M)))
+    rules = []
+    if enums:
+        rules.append(("a number cast to a setting's type", re.compile(
+            rf"\bstatic_cast\s*<\s*(?:core::)?(?:{enums})\s*>|"
+            rf"\(\s*(?:core::)?(?:{enums})\s*\)\s*[\w(]|"
+            rf"(?<![\w:])(?:core::)?(?:{enums})\s*[({{]\s*(?![)}}*\s])")))
+    if bools:
+        rules.append(("a yes/no value compared with or given a number", re.compile(
+            rf"(?:\.|->)\s*(?:{bools})\b\s*(?:[=!]=\s*[-+]?\d|=(?!=)\s*[-+]?\d)|"
+            rf"[-+]?\b\d+\s*[=!]=\s*[\w:()]*(?:\.|->)\s*(?:{bools})\b")))
+    found = 0
+    for _, path in files:
+        rel = path.relative_to(root).as_posix()
+        if rel in READERS:
+            continue
+        text = state_writers.strip_comments(path.read_text(encoding="utf-8", errors="replace"))
+        for number, line in state_writers.logical_lines(text.splitlines()):
+            for what, pattern in rules:
+                if pattern.search(line):
+                    print(f"{rel}:{number}: {what} outside the readers: {line.strip()}")
+                    found += 1
+    return found
+
+
 def main() -> int:
     args = sys.argv[1:]
     # --root DIR checks another tree (the checks' own tests plant faults in one).
@@ -83,11 +121,16 @@ def main() -> int:
     if found:
         print(f"{found} include(s) of a higher layer; calls upward go through "
               "core/services.h", file=sys.stderr)
+    converted = conversions(root, files)
+    if converted:
+        print(f"{converted} conversion(s) of a number into a typed shared value outside the "
+              "readers: use the reader of core/state.h (DisplayEffectOfNumber, OnOffOfNumber, "
+              "...), which refuses a number the setting has no value for", file=sys.stderr)
     writes = state_writers.check(root, files, "--list" in args)
     if writes:
         print(f"{writes} write(s) of a shared value outside its owner; the owner's named "
               "routine changes it (core/state.h names each owner)", file=sys.stderr)
-    return 1 if found or writes else 0
+    return 1 if found or writes or converted else 0
 
 
 if __name__ == "__main__":

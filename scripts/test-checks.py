@@ -24,9 +24,13 @@ counting = "--count" in sys.argv
 
 STATE_H = """#pragma once
 namespace core {
+enum class Effect : short { FromTop, None };
+Effect EffectOfNumber(int number);
 struct ShowSettings {
   // Owner: core/.
   short RepeatOff = 0;
+  Effect Shown = Effect::None;
+  bool Fixed = false;
   // Owner: engine/.
   short DisplayEffectSpeed = 0;
 };
@@ -74,8 +78,20 @@ OWNERS = [
      {"macro/w.cpp": W.replace("sound", "macro") + "  core::Choose(0, core::Settings()"
       ".DisplayEffectSpeed, 1);\n}\n}\n"}),
 ]
-# Writes through a way the assignment does not show: each is also a planted fault.
 E = "}\n}\n"
+# Conversions of a number into a typed value outside the readers (core/state.*), in the
+# owner's own folder.
+C2 = W.replace("sound", "core")
+OWNERS += [("layers", name, {"core/v.cpp": C2 + body + E}) for name, body in [
+    ("number cast to an enum of the state", "  core::Settings().Shown = static_cast<core::Effect>(v);\n"),
+    ("number cast to an enum of the state, C's cast", "  core::Effect e = (core::Effect)v;\n"),
+    ("number made an enum of the state", "  auto e = core::Effect(v);\n"),
+    ("bool of the state compared with a number", "  if (core::Settings().Fixed == 1) v = 2;\n"),
+    ("bool of the state given a number", "  core::Settings().Fixed = 1;\n"),
+    ("bool of the state compared with a number over two lines",
+     "  if (core::Settings().Fixed\n      != 0) v = 2;\n"),
+]]
+# Writes through a way the assignment does not show: each is also a planted fault.
 OWNERS += [("layers", name, {"sound/w.cpp": W + body + E}) for name, body in [
     ("helper returning a reference to the value",
      "}\nshort& Repeat() {\n  return core::Settings().RepeatOff;\n}\nvoid G() {\n"
@@ -188,6 +204,10 @@ CLEAN = {
     "engine/b.h": "#pragma once\n", "macro/b.h": "#pragma once\n",
     "engine/e.cpp": '#include "sound/s.h"\n#include <vector>\n#include "b.h"\n'
                     "void G() { core::Settings().DisplayEffectSpeed = 1; }\n",
+    "core/v.cpp": W.replace("sound", "core") + "  core::Settings().Shown = core::EffectOfNumber(v);\n"
+                  "  core::Settings().Fixed = v == 1;\n  core::Effect e = core::Effect{};\n"
+                  "  Effect (*of)(int) = core::EffectOfNumber;\n"
+                  "  if (core::Settings().Fixed == true) v = static_cast<short>(e);\n}\n}\n",
     "sound/s.h": "#pragma once\n",
     "sound/r.cpp": W + "  const QString& b = core::Sound().CdReply;\n"
                    "  const core::ShowSettings& s = core::Settings();\n"
