@@ -216,15 +216,19 @@ def layer_objects(build: pathlib.Path, root: pathlib.Path):
 
 def linked_openings(objects):
     """Prints each opening function an object references; returns their count."""
-    found = 0
+    found = unread = 0
     for layer, obj in objects:
         if not obj.exists():
             print(f"{obj}: no such object; build first", file=sys.stderr)
-            found += 1
+            unread += 1
             continue
-        out = subprocess.run(["nm", "-C", "--undefined-only", str(obj)], capture_output=True,
-                             text=True, check=True).stdout
-        for line in out.splitlines():
+        r = subprocess.run(["nm", "-C", "--undefined-only", str(obj)], capture_output=True,
+                           text=True)
+        if r.returncode != 0:
+            print(f"{obj}: nm cannot read it: {r.stderr.strip()}", file=sys.stderr)
+            unread += 1
+            continue
+        for line in r.stdout.splitlines():
             symbol = line.split(None, 1)[-1].strip() if line.strip() else ""
             symbol = re.sub(r"@.*$", "", symbol) if "(" not in symbol else symbol
             if OPENING.fullmatch(symbol):
@@ -234,7 +238,7 @@ def linked_openings(objects):
         print(f"{found} opening(s) of a file by name linked outside platform/: open it through "
               "the guard (platform/readguard.h) or a routine of platform that does",
               file=sys.stderr)
-    return 1 if found else 0
+    return 1 if found or unread else 0
 
 
 def main() -> int:
