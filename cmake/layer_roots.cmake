@@ -1,7 +1,9 @@
 # The include root of each layer: a folder that holds links to the layer's own source folder
 # and to those of the layers below it, and nothing else. A library compiled against its root
-# finds no header of a layer above it, however the include is written ("./engine/x.h", a
-# macro, #import), so an upward include is a compile error.
+# finds no header of a layer above it when the include names it from the top ("engine/x.h",
+# "./engine/x.h", a macro, #import), so such an include is a compile error. An include
+# through ".." is found from the including file's own folder, past the root: those
+# scripts/check-layers.py refuses, whatever layer they reach.
 #
 # Included by CMakeLists.txt; also runs alone, for the checks' own test:
 #   cmake -DSOURCE=<tree> -DOUT=<folder> -DLAYERS="platform;core;..." -P cmake/layer_roots.cmake

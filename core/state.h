@@ -262,6 +262,10 @@ inline PicturePlace PicturePlaceOfNumber(int number) {
 // How far the moving picture buttons may go (the macro's OVERPIC value -1, 0 or 1): within
 // the picture holder, within the surface in use, or anywhere.
 enum class ButtonMoveLimit : std::int16_t { WithinPicture = -1, WithinSurface = 0, Free = 1 };
+// The limit of its number -1, 0 or 1; another number is refused.
+inline ButtonMoveLimit ButtonMoveLimitOfNumber(int number) {
+  return static_cast<ButtonMoveLimit>(CheckedSettingNumber(number + 1, 2) - 1);
+}
 
 // The file named on the command line: none, a slideshow file (".kvz") or a link list (".usl").
 enum class CmdLineFileKind : std::int16_t { None, SlideshowFile, LinkList };

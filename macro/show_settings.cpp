@@ -156,7 +156,7 @@ void KspSetCommand() {
 void OverPicCommand() {
   const double v = LineValue();
   if (v == -1 || v == 0 || v == 1)
-    core::Buttons().OverPic = static_cast<core::ButtonMoveLimit>(static_cast<short>(v));
+    core::Buttons().OverPic = core::ButtonMoveLimitOfNumber(static_cast<int>(v));
   ConsumeLine();
 }
 

@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
-"""Fails when a source file includes a folder above its own, or writes a shared value of
-core/state.h that another folder owns (scripts/state_writers.py).
+"""Fails when a source file includes a folder above its own, or names an include through ".."
+(from the folder's own file the compiler finds that in the tree, past the include root),
+writes a shared value of core/state.h that another folder owns (scripts/state_writers.py),
+or makes a typed shared value from a number outside the readers of core/state.* (a cast to
+one of its enums, a bool compared with or given a number).
 
-The layers, lowest first; a folder may include only itself and the folders below it.
+The layers, lowest first, are those of cmake/layers.txt; a folder may include only itself and
+the folders below it.
 Calls that must go upward go through core/services.h. --list prints, for each shared
 value, its owner and the folders that write it.
 """
@@ -11,18 +15,16 @@ import posixpath
 import re
 import sys
 
+import layers as layer_list
 import state_writers
 
-LAYERS = ["platform", "core", "sound", "engine", "macro", "showbuttons", "listeditor",
-          "schedule", "cutout", "mainwindow", "app"]
-RANK = {name: i for i, name in enumerate(LAYERS)}
 # Quoted or angled, from the top ("engine/x.h", <engine/x.h>) or relative ("../engine/x.h"),
 # by any of the directives that include (#import, #include_next), after a comment too.
 DIRECTIVE = re.compile(r'^\s*(?:/\*.*?\*/\s*)*#\s*(?:include|include_next|import)\b\s*(.*)')
 NAMED = re.compile(r'[<"]([^>"]+)[>"]')
 
 
-def included_layers(layer_dir: str, target: str):
+def included_layers(layer_dir: str, target: str, rank):
     """The folders an include may name: a relative path is found from the including file's
     folder and from the include root (the tree's top), others from the top."""
     found = set()
@@ -30,19 +32,55 @@ def included_layers(layer_dir: str, target: str):
     for top_dir in tops:
         path = posixpath.normpath(posixpath.join(top_dir, target))
         top = path.split("/", 1)[0]
-        if "/" in path and top in RANK:
+        if "/" in path and top in rank:
             found.add(top)
     return found
 
 
 def sources(root: pathlib.Path):
     """(layer, path) of every source file, layer by layer."""
-    for layer in LAYERS:
+    for layer in layer_list.layers(root):
         folder = root / layer
         if folder.is_dir():
             for path in sorted(folder.rglob("*")):
                 if path.suffix in (".h", ".cpp"):
                     yield layer, path
+
+
+# The readers: the one place a number becomes a typed setting, checked (core/state.*).
+READERS = ("core/state.h", "core/state.cpp")
+
+
+def conversions(root: pathlib.Path, files):
+    """Prints each conversion that makes a typed shared value of core/state.h from a number
+    outside the readers: a cast to one of its enums (static_cast, C's, functional), and a
+    bool value compared with a number or given one; returns their count. The compiler lets
+    each be (an enum class casts from any number, a bool takes any), so this is the guard."""
+    state = state_writers.strip_comments((root / "core/state.h").read_text(encoding="utf-8"))
+    enums = "|".join(sorted(re.findall(r"^\s*enum\s+class\s+(\w+)", state, re.M)))
+    bools = "|".join(sorted(re.findall(r"^\s*bool\s+(\w+)\s*(?:=[^;]*)?;", state, re.M)))
+    rules = []
+    if enums:
+        rules.append(("a number cast to a setting's type", re.compile(
+            rf"\bstatic_cast\s*<\s*(?:core::)?(?:{enums})\s*>|"
+            rf"\(\s*(?:core::)?(?:{enums})\s*\)\s*[\w(]|"
+            rf"(?<![\w:])(?:core::)?(?:{enums})\s*[({{]\s*(?![)}}*\s])")))
+    if bools:
+        rules.append(("a yes/no value compared with or given a number", re.compile(
+            rf"(?:\.|->)\s*(?:{bools})\b\s*(?:[=!]=\s*[-+]?\d|=(?!=)\s*[-+]?\d)|"
+            rf"[-+]?\b\d+\s*[=!]=\s*[\w:()]*(?:\.|->)\s*(?:{bools})\b")))
+    found = 0
+    for _, path in files:
+        rel = path.relative_to(root).as_posix()
+        if rel in READERS:
+            continue
+        text = state_writers.strip_comments(path.read_text(encoding="utf-8", errors="replace"))
+        for number, line in state_writers.logical_lines(text.splitlines()):
+            for what, pattern in rules:
+                if pattern.search(line):
+                    print(f"{rel}:{number}: {what} outside the readers: {line.strip()}")
+                    found += 1
+    return found
 
 
 def main() -> int:
@@ -51,6 +89,7 @@ def main() -> int:
     root = pathlib.Path(args[args.index("--root") + 1] if "--root" in args else
                         pathlib.Path(__file__).resolve().parent.parent).resolve()
     files = list(sources(root))
+    rank = {name: i for i, name in enumerate(layer_list.layers(root))}
     found = 0
     for layer, path in files:
         lines = path.read_text(encoding="utf-8", errors="replace").splitlines()
@@ -66,8 +105,15 @@ def main() -> int:
                       f"by a macro: {line.strip()}")
                 found += 1
                 continue
-            above = sorted(included for included in included_layers(folder, named.group(1))
-                           if RANK[included] > RANK[layer])
+            if ".." in named.group(1).split("/"):
+                # Found from the including file's folder, in the tree itself, where every
+                # layer is: the include root cannot refuse it, so no include climbs.
+                print(f"{path.relative_to(root)}:{number}: {layer}/ includes a path through "
+                      f"\"..\" (name the file from the top): {line.strip()}")
+                found += 1
+                continue
+            above = sorted(included for included in included_layers(folder, named.group(1), rank)
+                           if rank[included] > rank[layer])
             if above:
                 print(f"{path.relative_to(root)}:{number}: {layer}/ includes "
                       f"{above[0]}/, a layer above it: {line.strip()}")
@@ -75,11 +121,16 @@ def main() -> int:
     if found:
         print(f"{found} include(s) of a higher layer; calls upward go through "
               "core/services.h", file=sys.stderr)
+    converted = conversions(root, files)
+    if converted:
+        print(f"{converted} conversion(s) of a number into a typed shared value outside the "
+              "readers: use the reader of core/state.h (DisplayEffectOfNumber, OnOffOfNumber, "
+              "...), which refuses a number the setting has no value for", file=sys.stderr)
     writes = state_writers.check(root, files, "--list" in args)
     if writes:
         print(f"{writes} write(s) of a shared value outside its owner; the owner's named "
               "routine changes it (core/state.h names each owner)", file=sys.stderr)
-    return 1 if found or writes else 0
+    return 1 if found or writes or converted else 0
 
 
 if __name__ == "__main__":

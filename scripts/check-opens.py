@@ -10,13 +10,26 @@ playbin's "uri", ImageMagick's read or ping, libtiff's TIFFOpen. Devices of the 
 never open a name the user gave are let be (SAFE_TYPES). Every other place is listed in
 ALLOWED with the reason it is safe; an entry that no longer matches its file is reported,
 so the list does not outlive the code.
+
+That reading of the source is the quick check, run before the build, and the fallback for
+what the objects do not show: a property named in a string (a playbin's "uri", a file
+source's "location") and a device's open() called through a pointer or reference to its
+base class (a virtual call names no symbol). The rule itself is kept by what the objects
+link: with --build DIR (after the build) every object of a library but the lowest layer's
+(platform, whose guard and players open names) may not reference any of OPENING_SYMBOLS,
+the one list of the functions that open a file by its name (`nm -C --undefined-only`; the
+objects are those compile_commands.json names for the layers' sources). --objects FILE...
+checks the given objects alone (the checks' own test plants faults in one).
 """
+import json
 import pathlib
 import re
+import shlex
+import subprocess
 import sys
 
-FOLDERS = ["platform", "core", "sound", "engine", "macro", "showbuttons", "listeditor",
-           "schedule", "cutout", "mainwindow", "app"]
+import layers
+
 GUARD = ("platform/readguard.h", "platform/readguard.cpp")
 
 # Devices whose open() never opens an existing name for reading: QSaveFile writes a new
@@ -64,6 +77,34 @@ ALLOWED = [
      "regular file (IsRegularFile)"),
 ]
 
+# The functions that open a file, or a library's file, by its name, as `nm -C` names them:
+# each a pattern the whole symbol must match. Only platform's objects may reference them.
+OPENING_SYMBOLS = [
+    # The system's and C's opens.
+    r"(?:__)?open(?:at)?(?:64)?(?:_2)?", r"creat(?:64)?", r"f(?:re)?open(?:64)?", r"dlopen",
+    r"std::basic_(?:i|o)?fstream<.*", r"std::basic_filebuf<.*",
+    r"std::filesystem::(?:\w+::)?copy(?:_file)?\(.*",
+    # Qt's devices and the classes that open a name themselves.
+    r"QFile::open\(.*", r"QFile::copy\(.*",
+    r"QImage::QImage\((?:QString const&|char const\*),.*", r"QImage::load\(QString const&.*",
+    r"QImage::save\(QString const&.*",
+    r"QImageReader::(?:QImageReader|imageFormat)\(QString const&.*",
+    r"QImageReader::setFileName\(.*",
+    r"QImageWriter::QImageWriter\(QString const&.*", r"QImageWriter::setFileName\(.*",
+    r"Q(?:Pixmap|Bitmap)::Q(?:Pixmap|Bitmap)\(QString const&.*",
+    r"Q(?:Pixmap|Bitmap)::(?:load|save|fromFile)\(QString const&.*",
+    r"QIcon::QIcon\(QString const&.*", r"QIcon::addFile\(.*",
+    r"QMovie::QMovie\(QString const&.*", r"QMovie::setFileName\(.*",
+    r"QSettings::QSettings\(QString const&.*", r"QFontDatabase::addApplicationFont\(.*",
+    r"QTranslator::load\(.*", r"QLibrary::.*", r"QPluginLoader::.*",
+    r"Q\w+::setSource\(.*",
+    # The picture and sound libraries: every ImageMagick and GStreamer call is platform's.
+    r"Magick::.*", r"MagickCore::.*", r"gst_.*", r"g_file_new_for_path", r"g_(?:f)?open",
+    r"g_file_get_contents", r"g_mapped_file_new", r"tjLoadImage", r"TIFFOpenW?",
+    r"png_image_begin_read_from_file",
+]
+OPENING = re.compile("|".join(f"(?:{s})" for s in OPENING_SYMBOLS))
+
 RULES = [
     ("open() of a file or device", re.compile(r"(\w+(?:\(\))?|\])\s*(?:\.|->)\s*open\s*\(")),
     ("C++ file stream", re.compile(r"\b(?:std::)?(?:i|o)?fstream\b")),
@@ -79,7 +120,7 @@ RULES = [
      re.compile(r"(?:\.|->)\s*load\s*\((?!\s*\)|\s*std::memory_order)")),
     ("QFile::copy", re.compile(r"\bQFile::copy\s*\(")),
     ("media player given a source",
-     re.compile(r"(?:\.|->)\s*(?:setSource|SetSource|setMedia)\s*\(|\"uri\"")),
+     re.compile(r"(?:\.|->)\s*(?:setSource|SetSource|setMedia)\s*\(|\"(?:uri|location)\"")),
     ("TIFFOpen", re.compile(r"\bTIFFOpenW?\s*\(")),
 ]
 
@@ -148,7 +189,7 @@ def declared_type(lines, number: int, name: str, header: str):
 
 
 def sources(root: pathlib.Path):
-    for folder in FOLDERS:
+    for folder in layers.layers(root):
         base = root / folder
         if base.is_dir():
             for path in sorted(base.rglob("*")):
@@ -156,8 +197,64 @@ def sources(root: pathlib.Path):
                     yield path
 
 
+def layer_objects(build: pathlib.Path, root: pathlib.Path):
+    """(layer, object) of every compiled source of the layers above the lowest, as the
+    build's compile_commands.json gives them."""
+    above = layers.layers(root)[1:]
+    for entry in json.loads((build / "compile_commands.json").read_text(encoding="utf-8")):
+        try:
+            rel = pathlib.Path(entry["file"]).resolve().relative_to(root).as_posix()
+        except ValueError:
+            continue
+        layer = rel.split("/", 1)[0]
+        if layer not in above:
+            continue
+        words = shlex.split(entry["command"]) if "command" in entry else entry["arguments"]
+        output = entry.get("output") or words[words.index("-o") + 1]
+        yield layer, pathlib.Path(entry["directory"]) / output
+
+
+def linked_openings(objects):
+    """Prints each opening function an object references; returns their count."""
+    found = unread = 0
+    for layer, obj in objects:
+        if not obj.exists():
+            print(f"{obj}: no such object; build first", file=sys.stderr)
+            unread += 1
+            continue
+        r = subprocess.run(["nm", "-C", "--undefined-only", str(obj)], capture_output=True,
+                           text=True)
+        if r.returncode != 0:
+            print(f"{obj}: nm cannot read it: {r.stderr.strip()}", file=sys.stderr)
+            unread += 1
+            continue
+        for line in r.stdout.splitlines():
+            symbol = line.split(None, 1)[-1].strip() if line.strip() else ""
+            symbol = re.sub(r"@.*$", "", symbol) if "(" not in symbol else symbol
+            if OPENING.fullmatch(symbol):
+                print(f"{obj}: {layer}/ links {symbol}, which opens a file by its name")
+                found += 1
+    if found:
+        print(f"{found} opening(s) of a file by name linked outside platform/: open it through "
+              "the guard (platform/readguard.h) or a routine of platform that does",
+              file=sys.stderr)
+    return 1 if found or unread else 0
+
+
 def main() -> int:
     args = sys.argv[1:]
+    if "--objects" in args:
+        return linked_openings(("object", pathlib.Path(a)) for a in
+                               args[args.index("--objects") + 1:])
+    if "--build" in args:
+        root = pathlib.Path(args[args.index("--root") + 1] if "--root" in args else
+                            pathlib.Path(__file__).resolve().parent.parent).resolve()
+        build = pathlib.Path(args[args.index("--build") + 1]).resolve()
+        objects = list(layer_objects(build, root))
+        if not objects:
+            print(f"{build}: no object of the layers above the lowest", file=sys.stderr)
+            return 1
+        return linked_openings(objects)
     root = pathlib.Path(args[args.index("--root") + 1] if "--root" in args else
                         pathlib.Path(__file__).resolve().parent.parent).resolve()
     found = 0

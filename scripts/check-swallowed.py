@@ -12,10 +12,10 @@ import pathlib
 import re
 import sys
 
+import layers
+
 LABEL = re.compile(r"SwallowLabel\s*\{\s*([^}]*?)\s*\}")
 TEXT = re.compile(r'^"([a-z0-9][a-z0-9-]*)"$')
-FOLDERS = ["platform", "core", "sound", "engine", "macro", "showbuttons", "listeditor",
-           "schedule", "cutout", "mainwindow", "app"]
 # The routines that take a label and hand it on.
 HANDS_ON = {"platform/program_error.h", "platform/program_error.cpp"}
 LIST = "tests/swallowed_expected.txt"
@@ -92,7 +92,7 @@ def main() -> int:
                         pathlib.Path(__file__).resolve().parent.parent).resolve()
     problems = []
     labels = {}  # file -> {label}
-    for folder in FOLDERS:
+    for folder in layers.layers(root):
         for path in sorted((root / folder).rglob("*")) if (root / folder).is_dir() else []:
             if path.suffix not in (".h", ".cpp"):
                 continue

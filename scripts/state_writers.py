@@ -10,8 +10,12 @@ is written by a folder when one of its files
   `auto&& b{...}`, `short& b(...)`, a lambda's capture `[&b = Sound().X]`,
   `for (auto& e : Lists().X)`), returns it from a routine or lambda that returns a reference
   that is not const, or hands it to a parameter that is a reference that is not const of any
-  routine of that name in the tree (`Choose(short& value)`), or to std::swap,
-  std::ranges::swap, std::exchange, std::tie, std::ref or std::addressof;
+  routine or named lambda of that name in the tree (`Choose(short& value)`,
+  `auto set = [](bool& b) {...}`) or of a lambda called where it is written, or to
+  std::swap, std::ranges::swap, std::exchange, std::tie, std::ref, std::addressof,
+  std::invoke or std::apply;
+A statement over several lines is read as one (`short& r =` on one line and the value on the
+next, an assignment whose `=` starts the next line).
 - const_casts it, or a struct holding it;
 - assigns or swaps the whole struct (`Settings() = {}`), takes its address other than for a
   local pointer (followed as a local reference is), binds its fields by a structured binding,
@@ -77,8 +81,10 @@ def binds_reference(before: str) -> bool:
 # Calls that hand out a way to write what they are given: (name, index of such an argument
 # or None for every one).
 HANDING_CALLS = re.compile(r"\bstd::(?:ranges::)?(swap|iter_swap|exchange|tie|forward_as_tuple|"
-                           r"ref|addressof)\s*\(")
-HANDED = {"exchange": {0}}
+                           r"ref|addressof|invoke|invoke_r|apply)\s*\(")
+# std::invoke hands every argument after the callable to it, which may take it by reference.
+HANDED = {"exchange": {0}, "invoke": set(range(1, 64)), "invoke_r": set(range(1, 64)),
+          "apply": set(range(1, 64))}
 # A routine or lambda that returns a reference that is not const: `short& F(`, `-> short&`.
 RETURNS_REFERENCE = re.compile(r"^(?!.*\bconst\b)[\w:<>, ]*[\w>]\s*&\s*(?:[\w:]+::)?\w+\s*\(|"
                                r"->\s*(?!const\b)[\w:<>]+\s*&(?!&)")
@@ -149,13 +155,36 @@ def reference_parameters(files):
     refs = {}
     for _, path in files:
         text = strip_comments(path.read_text(encoding="utf-8", errors="replace"))
-        for m in SIGNATURE.finditer(text):
+        for m in list(SIGNATURE.finditer(text)) + list(LAMBDA.finditer(text)):
             if m.group(1) in NOT_ROUTINES or "&" not in m.group(2):
                 continue
             for i, param in enumerate(split_top(" ".join(m.group(2).split()))):
                 if REF_PARAM.match(param):
                     refs.setdefault(m.group(1), set()).add(i)
     return refs
+
+
+# A lambda given a name (`auto set = [](bool& b) {`): its parameters are a routine's.
+LAMBDA = re.compile(r"\b(\w+)\s*(?:=|\{|\()\s*\[[^\]]*\]\s*\(([^()]*)\)")
+
+
+def logical_lines(lines):
+    """The lines joined into statements: a line that does not end a statement, a block's
+    opening or its close runs on into the next (an assignment or a reference bound over
+    two lines). (number of the first line, joined text) of each."""
+    out, start, parts = [], 1, []
+    for number, line in enumerate(lines, 1):
+        if not parts:
+            start = number
+        parts.append(line.strip() if parts else line)
+        end = line.rstrip()
+        if (not end or end.endswith((";", "{", "}")) or end.lstrip().startswith("#") or
+                len(parts) >= 8):
+            out.append((start, " ".join(parts)))
+            parts = []
+    if parts:
+        out.append((start, " ".join(parts)))
+    return out
 
 
 def call_arguments(line: str, open_paren: int):
@@ -242,7 +271,31 @@ def writes_in(path: pathlib.Path, owners, ref_params=None):
                     found.append((number, struct, a.group(1), routines[number - 1]))
                 elif re.fullmatch(name, arg):
                     found.append((number, struct, "*", routines[number - 1]))
-    for number, line in enumerate(lines, 1):
+    # A value handed to a lambda that takes it by a reference that is not const, called
+    # where it is written (`[](short& v) { v = 1; }(core::Settings().X);`).
+    for m in re.finditer(r"\[[^\]]*\]\s*\(([^()]*)\)[^{;]*\{", text):
+        indexes = [i for i, param in enumerate(split_top(" ".join(m.group(1).split())))
+                   if REF_PARAM.match(param)]
+        depth, end = 0, None
+        for i in range(m.end() - 1, len(text)):
+            depth += {"{": 1, "}": -1}.get(text[i], 0)
+            if depth == 0:
+                end = i + 1
+                break
+        call = end and re.match(r"\s*\(", text[end:])
+        args = indexes and call and call_arguments(text, end + call.end() - 1)
+        if not args:
+            continue
+        number = text.count("\n", 0, end) + 1
+        for i in indexes:
+            arg = " ".join(args[i].split()) if i < len(args) else ""
+            for name, struct in names.items():
+                a = re.match(rf"{name}\s*(?:\.|->)\s*(\w+)\s*(?:\[[^\]]*\])?$", arg)
+                if a and a.group(1) in owners[struct]:
+                    found.append((number, struct, a.group(1), routines[number - 1]))
+                elif arg and re.fullmatch(name, arg):
+                    found.append((number, struct, "*", routines[number - 1]))
+    for number, line in logical_lines(lines):
         routine = routines[number - 1]
         for name, struct in names.items():
             for m in re.finditer(rf"{name}\s*(?:\.|->)\s*(\w+)", line):

@@ -2,10 +2,17 @@
 """The checks' own test: each check runs on a small tree with one planted fault and must fail
 naming it, and passes on the same tree without it. Run by scripts/test.sh before the build.
 Usage: test-checks.py [SCRIPTS_DIR] (default: this script's folder); --count prints, for each
-check, how many planted faults it finds, and exits 0."""
+check, how many planted faults it finds, and exits 0.
+--build DIR (after the build) tests instead what needs the compiler: each planted snippet is
+compiled with the compiler and flags the build gives a library above platform (DIR's
+compile_commands.json); an opening of a file by name must be found in the object by
+`check-opens.py --objects`, and a conversion the flags refuse must not compile."""
+import concurrent.futures
 import importlib.util
+import json
 import os
 import pathlib
+import shlex
 import shutil
 import subprocess
 import sys
@@ -17,9 +24,13 @@ counting = "--count" in sys.argv
 
 STATE_H = """#pragma once
 namespace core {
+enum class Effect : short { FromTop, None };
+Effect EffectOfNumber(int number);
 struct ShowSettings {
   // Owner: core/.
   short RepeatOff = 0;
+  Effect Shown = Effect::None;
+  bool Fixed = false;
   // Owner: engine/.
   short DisplayEffectSpeed = 0;
 };
@@ -41,6 +52,9 @@ LAYERS = [
     ("layers", "relative include", {"sound/a.cpp": '#include "../engine/b.h"\n'}),
     ("layers", "relative include from a subfolder",
      {"sound/deep/a.cpp": '#include "../../macro/b.h"\n'}),
+    ("layers", "include climbing out of its own folder",
+     {"sound/a.cpp": '#include "sound/../engine/b.h"\n'}),
+    ("layers", "include climbing to its own layer", {"sound/a.cpp": '#include "../sound/s.h"\n'}),
 ]
 W = '#include "core/state.h"\n#include "core/choose.h"\nnamespace sound {\nvoid F() {\n'
 OWNERS = [
@@ -64,8 +78,20 @@ OWNERS = [
      {"macro/w.cpp": W.replace("sound", "macro") + "  core::Choose(0, core::Settings()"
       ".DisplayEffectSpeed, 1);\n}\n}\n"}),
 ]
-# Writes through a way the assignment does not show: each is also a planted fault.
 E = "}\n}\n"
+# Conversions of a number into a typed value outside the readers (core/state.*), in the
+# owner's own folder.
+C2 = W.replace("sound", "core")
+OWNERS += [("layers", name, {"core/v.cpp": C2 + body + E}) for name, body in [
+    ("number cast to an enum of the state", "  core::Settings().Shown = static_cast<core::Effect>(v);\n"),
+    ("number cast to an enum of the state, C's cast", "  core::Effect e = (core::Effect)v;\n"),
+    ("number made an enum of the state", "  auto e = core::Effect(v);\n"),
+    ("bool of the state compared with a number", "  if (core::Settings().Fixed == 1) v = 2;\n"),
+    ("bool of the state given a number", "  core::Settings().Fixed = 1;\n"),
+    ("bool of the state compared with a number over two lines",
+     "  if (core::Settings().Fixed\n      != 0) v = 2;\n"),
+]]
+# Writes through a way the assignment does not show: each is also a planted fault.
 OWNERS += [("layers", name, {"sound/w.cpp": W + body + E}) for name, body in [
     ("helper returning a reference to the value",
      "}\nshort& Repeat() {\n  return core::Settings().RepeatOff;\n}\nvoid G() {\n"
@@ -95,6 +121,16 @@ OWNERS += [("layers", name, {"sound/w.cpp": W + body + E}) for name, body in [
     ("std::ranges::swap", "  std::ranges::swap(core::Settings().RepeatOff, v);\n"),
     ("std::swap, second argument", "  std::swap(v, core::Settings().RepeatOff);\n"),
     ("structured binding", "  auto& [a, b] = core::Settings();\n  a = 1;\n"),
+    ("named lambda taking a reference",
+     "  auto set = [](short& v) { v = 1; };\n  set(core::Settings().RepeatOff);\n"),
+    ("lambda taking a reference, called at once",
+     "  [](short& v) {\n    v = 1;\n  }(core::Settings().RepeatOff);\n"),
+    ("reference bound over two lines",
+     "  short& r =\n      core::Settings().RepeatOff;\n  r = 1;\n"),
+    ("std::invoke", "  std::invoke([](short& v) { v = 1; }, core::Settings().RepeatOff);\n"),
+    ("assignment over two lines", "  core::Settings().RepeatOff\n      = 1;\n"),
+    ("assignment over two lines, the field on the second",
+     "  core::Settings()\n      .RepeatOff += 1;\n"),
 ]]
 NAMES = [("names", name, {"core/n.cpp": f"int {name} = 0;\n"}) for name in
          ["Form3", "Image1", "Drive1", "Dir1", "File1", "HScroll1", "Calendar1", "Lead1",
@@ -140,6 +176,7 @@ OPENS = [("opens", what, {"sound/o.cpp": O + body + "}\n"}) for what, body in [
     ("file copied", "  QFile::copy(path, path + \".bak\");\n"),
     ("media player given a name", "  player->setSource(QUrl::fromLocalFile(path));\n"),
     ("playbin given a name", '  g_object_set(pipeline, "uri", name, nullptr);\n'),
+    ("file source given a name", '  g_object_set(src,\n               "location", name, nullptr);\n'),
     ("ImageMagick read", "  Magick::Image image;\n  image.read(name);\n"),
     ("libtiff", '  TIFF* tif = TIFFOpen(name, "r");\n'),
     ("a QFile beside a QSaveFile of the same name",
@@ -162,14 +199,25 @@ SWALLOWED += [("swallowed", name, {"core/c.cpp": C + body + "\n}\n"}) for name, 
 ]]
 # The same trees without a fault, and what a check must let be.
 CLEAN = {
+    "cmake/layers.txt": (here.parent / "cmake" / "layers.txt").read_text(encoding="utf-8"),
     "core/state.h": STATE_H, "core/choose.h": CHOOSE_H,
     "engine/b.h": "#pragma once\n", "macro/b.h": "#pragma once\n",
     "engine/e.cpp": '#include "sound/s.h"\n#include <vector>\n#include "b.h"\n'
                     "void G() { core::Settings().DisplayEffectSpeed = 1; }\n",
+    "core/v.cpp": W.replace("sound", "core") + "  core::Settings().Shown = core::EffectOfNumber(v);\n"
+                  "  core::Settings().Fixed = v == 1;\n  core::Effect e = core::Effect{};\n"
+                  "  Effect (*of)(int) = core::EffectOfNumber;\n"
+                  "  if (core::Settings().Fixed == true) v = static_cast<short>(e);\n}\n}\n",
     "sound/s.h": "#pragma once\n",
     "sound/r.cpp": W + "  const QString& b = core::Sound().CdReply;\n"
                    "  const core::ShowSettings& s = core::Settings();\n"
                    "  auto l = [&s] { return s.RepeatOff; };\n"
+                   "  const short& c =\n      core::Settings().RepeatOff;\n"
+                   "  auto get = [](const short& v) { return v; };\n"
+                   "  get(core::Settings().RepeatOff);\n"
+                   "  [](short v) { return v; }(core::Settings().RepeatOff);\n"
+                   "  std::invoke([](short v) { return v; }, v);\n"
+                   "  bool same = core::Settings().RepeatOff\n      == 1;\n"
                    "  short v = core::Settings().RepeatOff;\n}\n}\n",
     "core/q.cpp": 'const char* k = "menu1";  // a macro keyword\nint myImage1 = 0;\n'
                   "std::optional<int> picButtons, commandLineMode, f2a;\n",
@@ -218,7 +266,7 @@ def run(check, files):
         root = pathlib.Path(d)
         plant(root, files)
         (root / "scripts").mkdir(exist_ok=True)
-        for script in ("check-layers.py", "state_writers.py", "check-names.py",
+        for script in ("layers.py", "check-layers.py", "state_writers.py", "check-names.py",
                        "check-swallowed.py", "check-opens.py"):
             if (here / script).exists():
                 shutil.copy(here / script, root / "scripts" / script)
@@ -245,12 +293,12 @@ UPWARD = [
 def compiles(root, layer, path):
     """The compiler's exit code and output for `path`, built as the layer's library is: against
     the layer's include root, made by the build's own script."""
-    spec = importlib.util.spec_from_file_location("check_layers", here / "check-layers.py")
+    spec = importlib.util.spec_from_file_location("layers", here / "layers.py")
     layers = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(layers)
     roots = root / "layers"
     subprocess.run(["cmake", f"-DSOURCE={root}", f"-DOUT={roots}",
-                    f"-DLAYERS={';'.join(layers.LAYERS)}", "-P",
+                    f"-DLAYERS={';'.join(layers.layers(root))}", "-P",
                     str(here.parent / "cmake" / "layer_roots.cmake")], check=True)
     r = subprocess.run([os.environ.get("CXX", "c++"), "-std=c++20", "-fsyntax-only",
                         f"-I{roots / layer}", path], cwd=root, capture_output=True, text=True)
@@ -279,7 +327,147 @@ def include_roots():
     return found, len(UPWARD), failures
 
 
+# Openings of a file by name that the objects show, each compiled alone: (name, headers,
+# pkg-config packages, body of `void Planted(const QString& p, const QStringList& list,
+# const char* name)`).
+LINKED_OPENS = [
+    ("picture made from a joined name", ["QImage"], [],
+     '  QImage img(p + "/" + p);\n  (void)img;\n'),
+    ("picture made from a name and a format", ["QImage"], [],
+     '  (void)QImage(p, "PNG");\n'),
+    ("image reader given a name later", ["QImageReader"], [],
+     "  QImageReader r;\n  r.setFileName(p);\n"),
+    ("pixmap made from a list's name", ["QPixmap"], [], "  (void)QPixmap(list.at(0));\n"),
+    ("ImageMagick picture made from a name", ["Magick++.h"], ["Magick++"],
+     "  Magick::Image img(name);\n  (void)img;\n"),
+    ("ImageMagick under using namespace", ["Magick++.h"], ["Magick++"],
+     "  using namespace Magick;\n  Image img;\n  img.read(name);\n"),
+    ("settings file of a name", ["QSettings"], [],
+     "  QSettings s(p, QSettings::IniFormat);\n  (void)s;\n"),
+    ("movie given a name later", ["QMovie"], [], "  QMovie m;\n  m.setFileName(p);\n"),
+    ("libjpeg-turbo's loader", ["turbojpeg.h"], ["libturbojpeg"],
+     "  int w = 0, h = 0, f = TJPF_RGB;\n  tjFree(tjLoadImage(name, &w, 1, &h, &f, 0));\n"),
+    ("GStreamer file source", ["gst/gst.h"], ["gstreamer-1.0"],
+     '  GstElement* src = gst_element_factory_make("filesrc", nullptr);\n'
+     '  (void)src;\n'),
+    ("file copied by std::filesystem", ["filesystem"], [],
+     "  std::filesystem::copy_file(name, std::string(name) + \".bak\");\n"),
+    ("font file added", ["QFontDatabase"], [], "  QFontDatabase::addApplicationFont(p);\n"),
+    ("open() over two lines", ["fcntl.h"], [], "  int fd = ::open(\n      name, O_RDONLY);\n"
+     "  (void)fd;\n"),
+    ("QFile open", ["QFile"], [], "  QFile f(p);\n  (void)f.open(QIODevice::ReadOnly);\n"),
+    ("C++ stream", ["fstream"], [], "  std::ifstream in(name);\n"),
+    ("fopen", ["cstdio"], [], '  std::fclose(std::fopen(name, "rb"));\n'),
+    ("picture loaded", ["QImage"], [], "  QImage img;\n  (void)img.load(p);\n"),
+    ("file copied", ["QFile"], [], '  QFile::copy(p, p + ".bak");\n'),
+    ("libtiff", ["tiffio.h"], ["libtiff-4"], '  TIFFClose(TIFFOpen(name, "r"));\n'),
+]
+# What a library above platform may do with a name: none of it opens one.
+LINKED_CLEAN = (["QFile", "QSaveFile", "QImage", "QFileInfo"], [],
+                "  QFile f(p);\n  (void)QFile::exists(p);\n  QSaveFile s(p);\n"
+                "  (void)s.open(QIODevice::WriteOnly);\n  (void)s.commit();\n"
+                "  QImage img(4, 4, QImage::Format_RGB32);\n  (void)QFileInfo(p).size();\n"
+                "  (void)list;\n  (void)name;\n")
+# Conversions the build's flags refuse: (name, body of `int Planted(bool b, short s)`).
+REFUSED = [
+    ("bool compared with a number it cannot equal", "  return b == 2;\n"),
+    ("bool compared with a negative number", "  return (s > 0) != -1;\n"),
+    ("number shifted where a yes/no is wanted", "  if (s << 1) return 1;\n  return 0;\n"),
+    ("yes/no of two numbers neither 0 nor 1", "  bool r = b ? 2 : 3;\n  return r;\n"),
+]
+REFUSED_CLEAN = "  return (b == true) + (s == 1) + (s != 0 ? 1 : 0);\n"
+
+
+def library_command(build: pathlib.Path):
+    """The compile command (as a list, without its source, output and dependency file) and
+    folder of a source of the lowest layer above platform."""
+    spec = importlib.util.spec_from_file_location("layers", here / "layers.py")
+    layers = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(layers)
+    root = here.parent.resolve()
+    layer = layers.layers(root)[1]
+    for entry in json.loads((build / "compile_commands.json").read_text(encoding="utf-8")):
+        if pathlib.Path(entry["file"]).resolve().is_relative_to(root / layer):
+            words = shlex.split(entry["command"]) if "command" in entry else entry["arguments"]
+            kept, skip = [], 0
+            for w in words:
+                if skip:
+                    skip -= 1
+                elif w in ("-o", "-c", "-MT", "-MF", "-include"):
+                    skip = 1
+                elif w not in ("-MD", "-MMD"):
+                    kept.append(w)
+            return kept, entry["directory"]
+    raise SystemExit(f"{build}/compile_commands.json names no source of {layer}/")
+
+
+def compile_snippet(command, directory, text, packages, obj):
+    """The compiler's exit code and output for `text` compiled into `obj`."""
+    extra = shlex.split(subprocess.run(["pkg-config", "--cflags", *packages], check=True,
+                                       capture_output=True, text=True).stdout) if packages else []
+    src = obj.with_suffix(".cpp")
+    src.write_text(text, encoding="utf-8")
+    r = subprocess.run(command + extra + ["-c", str(src), "-o", str(obj)], cwd=directory,
+                       capture_output=True, text=True)
+    return r.returncode, r.stdout + r.stderr
+
+
+def built_faults(build: pathlib.Path) -> int:
+    """The planted faults that need the compiler (see the top), compiled side by side."""
+    command, directory = library_command(build)
+    failures, counts = [], {"opens (linked)": [0, 0], "flags": [0, 0]}
+    opens = [sys.executable, str(here / "check-opens.py"), "--objects"]
+    head = "void Planted(const QString& p, const QStringList& list, const char* name) {\n"
+    jobs = []  # (group, name, text, packages)
+    for name, headers, packages, body in LINKED_OPENS + [("no opening",) + LINKED_CLEAN]:
+        text = "".join(f"#include <{h}>\n" for h in ["QString", "QStringList", *headers])
+        jobs.append(("opens (linked)", name, text + head + body + "}\n", packages))
+    for name, body in REFUSED + [("no refused conversion", REFUSED_CLEAN)]:
+        jobs.append(("flags", name, "int Planted(bool b, short s) {\n" + body + "}\n", []))
+    with tempfile.TemporaryDirectory() as d, \
+            concurrent.futures.ThreadPoolExecutor(int(os.environ.get(
+                "CHECK_JOBS", os.cpu_count() or 1))) as pool:
+        objs = [pathlib.Path(d) / f"planted{i}.o" for i in range(len(jobs))]
+        results = list(pool.map(lambda job, obj: compile_snippet(
+            command, directory, job[2], job[3], obj), jobs, objs))
+        for (group, name, _, _), obj, (code, out) in zip(jobs, objs, results):
+            clean = name.startswith("no ")
+            if not clean:
+                counts[group][1] += 1
+            if group == "flags":
+                if clean and code != 0:
+                    failures.append(f"flags: refuse a conversion they should let be:\n{out}")
+                elif not clean and code != 0:
+                    counts[group][0] += 1
+                elif not clean and not counting:
+                    failures.append(f"flags: a refused conversion compiles: {name}")
+                continue
+            if code != 0:
+                failures.append(f"{group}: {name} does not compile:\n{out}")
+                continue
+            r = subprocess.run(opens + [str(obj)], capture_output=True, text=True)
+            if clean and r.returncode != 0:
+                failures.append(f"{group}: fails on an object without an opening:\n"
+                                f"{r.stdout}{r.stderr}")
+            elif not clean and r.returncode != 0 and "links" in r.stdout:
+                counts[group][0] += 1
+            elif not clean and not counting:
+                failures.append(f"{group}: passes a planted fault: {name}\n{r.stdout}")
+    if counting:
+        for group, (found, planted) in counts.items():
+            print(f"{group}: {found} of {planted} planted faults found")
+        return 0
+    if failures:
+        print("\n".join(failures))
+        return 1
+    print(f"the objects' check and the flags fail on each of their "
+          f"{sum(p for _, p in counts.values())} planted faults")
+    return 0
+
+
 def main() -> int:
+    if "--build" in sys.argv:
+        return built_faults(pathlib.Path(sys.argv[sys.argv.index("--build") + 1]).resolve())
     failures = []
     counts = {}
     for check in COMMANDS:

@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # Everything the build, the tests and the checked build need (the checks below need python3).
 bash scripts/install-deps.sh --test
-# No folder includes one of a layer above it.
+# No folder includes one of a layer above it or names an include through ".."; each shared
+# value is written by its owner only, and made from a number by its reader only.
 python3 scripts/check-layers.py
 # No window, control or handler keeps a form designer's numbered name.
 python3 scripts/check-names.py
@@ -15,10 +16,16 @@ python3 scripts/check-names.py
 python3 scripts/check-swallowed.py
 # No file is opened by its name outside the read guard (platform/readguard.*), which refuses
 # a FIFO, a device or a socket; the places that are safe without it are listed with why.
+# The source's reading, before the build; the objects' check follows the build.
 python3 scripts/check-opens.py
 # Each check above fails on every fault planted in a small tree of its own.
 python3 scripts/test-checks.py
 bash scripts/build.sh --all
+# What the objects link: no library above platform references a function that opens a file
+# by its name (nm over build/'s objects); then the planted faults that need the compiler
+# (openings compiled into an object, conversions the warning flags refuse).
+python3 scripts/check-opens.py --build build
+python3 scripts/test-checks.py --build build
 # Every C++ file as clang-format makes it.
 bash scripts/check-format.sh
 # The program as run.sh builds it, its files compiled a batch at a time: two files of one

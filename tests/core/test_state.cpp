@@ -76,6 +76,9 @@ TEST(SettingNumbers, ModesTakeTheirMenusNumbersAndRefuseAnyOther) {
       {"CD order", 2, [](int n) { return core::CdOrderNumber(core::CdOrderOfNumber(n)); }},
       {"picture place", 1,
        [](int n) { return core::PicturePlaceNumber(core::PicturePlaceOfNumber(n)); }},
+      // The macro's -1, 0 and 1, counted here from 0.
+      {"button move limit", 2,
+       [](int n) { return static_cast<int>(core::ButtonMoveLimitOfNumber(n - 1)) + 1; }},
   };
   for (const Row& r : rows) {
     for (int n = 0; n <= r.last; ++n) EXPECT_EQ(r.roundTrip(n), n) << r.name;
