@@ -17,10 +17,14 @@ fi
 # cost out of the first player the tests or the program open.
 gst-inspect-1.0 >/dev/null
 if [ $all = 1 ]; then
-  # The tests' build: line tables for the stacks a dying test prints, one object per file.
+  # The tests' build: line tables for the stacks a dying test prints. The program's libraries
+  # are compiled a batch at a time as run.sh compiles them (the same batches), so this one
+  # build also finds two files of a batch whose private names clash; the tests are compiled
+  # one object per file (tests/CMakeLists.txt). The checked build (build-asan/) compiles
+  # every file alone, so a file that compiles only after another of its batch is found there.
   # A build folder made for running alone is turned into this one (and rebuilt).
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSLIDESHOW_TESTS=ON \
-    -DCMAKE_UNITY_BUILD=OFF >/dev/null
+    -DCMAKE_UNITY_BUILD=ON >/dev/null
 elif [ ! -f build/build.ninja ]; then
   # Running alone needs neither the tests (nor GoogleTest and Xlib's headers) nor debug
   # information; each library's files are compiled a batch at a time, which parses the

@@ -20,6 +20,8 @@ python3 scripts/check-swallowed.py
 python3 scripts/check-opens.py
 # Each check above fails on every fault planted in a small tree of its own.
 python3 scripts/test-checks.py
+# build/ compiles the program's files in the batches run.sh compiles them in (two files of
+# a batch whose private names clash break it); build-asan/ below compiles each file alone.
 bash scripts/build.sh --all
 # What the objects link: no library above platform references a function that opens a file
 # by its name (nm over build/'s objects); then the planted faults that need the compiler
@@ -28,12 +30,6 @@ python3 scripts/check-opens.py --build build
 python3 scripts/test-checks.py --build build
 # Every C++ file as clang-format makes it.
 bash scripts/check-format.sh
-# The program as run.sh builds it, its files compiled a batch at a time: two files of one
-# batch whose private names clash break only that build. Without optimisation, as only
-# the compile can fail there.
-cmake -S . -B build-batched -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O0" \
-  -DSLIDESHOW_TESTS=OFF -DCMAKE_UNITY_BUILD=ON >/dev/null
-cmake --build build-batched -j "$(nproc)" --target slideshow
 # A failed run ends by repeating each failed test's failures (scripts/failed-tails.py).
 run_tests() {
   local dir=$1 timeout=$2
@@ -50,7 +46,7 @@ bash scripts/test-unprivileged.sh build
 
 echo "==== checked build: AddressSanitizer, UndefinedBehaviorSanitizer, fuzz targets"
 if [ ! -f build-asan/build.ninja ]; then
-  CXX=clang++-14 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  CXX=clang++-14 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=OFF \
     -DSANITIZE=ON -DFUZZ=ON >/dev/null
 fi
 cmake --build build-asan -j "$(nproc)"
