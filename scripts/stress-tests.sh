@@ -23,7 +23,7 @@ while [ $# -gt 0 ]; do
     -n) runs=$2; shift 2 ;;
     -c) cores=$2; shift 2 ;;
     --ctest) dirs+=("$2"); shift 2 ;;
-    -h|--help) sed -n '2,15p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
     *) echo "stress-tests.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
