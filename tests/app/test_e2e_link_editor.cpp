@@ -279,9 +279,7 @@ TEST_P(LinkEditorWays, RefuseANameNoListFileCanHoldAndTheRestSavesAndComesBack) 
   const QString dialog =
       FindWindow(d.Env(), QStringLiteral("^ＫＶＺリンク　ファイルの保存$"), d.Ended());
   ASSERT_FALSE(dialog.isEmpty()) << "no save dialog";
-  ASSERT_TRUE(KeysIn(d.Env(), dialog, {QStringLiteral("ctrl+a")}));
-  ASSERT_TRUE(
-      XDo(d.Env(), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), usl}));
+  ASSERT_TRUE(test_support::TypeInto(d.Env(), dialog, usl, d.Ended()));
   ASSERT_TRUE(XDo(d.Env(), {QStringLiteral("key"), QStringLiteral("Return")}));
   ASSERT_TRUE(test_support::WaitGone(d.Env(), dialog, d.Ended())) << "the dialog stayed";
   ASSERT_TRUE(PollUntil([&] { return QFile::exists(usl); }, kHangMs)) << "no link-list file";

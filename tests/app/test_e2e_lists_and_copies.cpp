@@ -429,9 +429,7 @@ TEST(EndToEnd, TheConversionCopyLeavesAnotherSelectedPictureAlone) {
   // The destination typed into its box (120, 420, 5000 x 300 twips); JPG is chosen at
   // opening; "すべて上書き" (5280, 2040) ticked; "変換コピー実行" (120, 3360, 1800 x 495).
   ASSERT_TRUE(ClickIn(d.Env(), copy, Px(120 + 2500), Px(420 + 150)));
-  ASSERT_TRUE(XDo(d.Env(), {QStringLiteral("key"), QStringLiteral("ctrl+a")}));
-  ASSERT_TRUE(XDo(d.Env(), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
-                            pictures}));
+  ASSERT_TRUE(test_support::TypeInto(d.Env(), copy, pictures, d.Ended()));
   const QRect copyArea = test_support::ScreenArea(d.Env(), copy);
   ASSERT_FALSE(copyArea.isEmpty()) << "no conversion copy window area";
   const QRect tick = test_support::OnScreen(copyArea, 5200, 2040, 255, 255, 0);
@@ -531,9 +529,7 @@ TEST(EndToEnd, TheConversionCopyPassesAFifoNamedAsAJpegAndGoesOn) {
   // The destination typed into its box (120, 420, 5000 x 300 twips); JPG is chosen at
   // opening; "変換コピー実行" (120, 3360, 1800 x 495).
   ASSERT_TRUE(ClickIn(d.Env(), copy, Px(120 + 2500), Px(420 + 150)));
-  ASSERT_TRUE(XDo(d.Env(), {QStringLiteral("key"), QStringLiteral("ctrl+a")}));
-  ASSERT_TRUE(
-      XDo(d.Env(), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), out}));
+  ASSERT_TRUE(test_support::TypeInto(d.Env(), copy, out, d.Ended()));
   ASSERT_TRUE(ClickIn(d.Env(), copy, Px(120 + 900), Px(3360 + 247)));
 
   const QString question = FindWindow(d.Env(), QStringLiteral("^変換コピーエラー$"), d.Ended());
@@ -580,9 +576,7 @@ TEST(EndToEnd, TheRecorderPlaysNothingOfAFifoAndStillCloses) {
   XDo(d.Env(), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), recorder});
   // The file name box (120, 960, 6120 x 315), "再生" (2520, 2160), "閉じる" (5145, 2160).
   ASSERT_TRUE(ClickIn(d.Env(), recorder, Px(120 + 3000), Px(960 + 157)));
-  ASSERT_TRUE(XDo(d.Env(), {QStringLiteral("key"), QStringLiteral("ctrl+a")}));
-  ASSERT_TRUE(XDo(d.Env(),
-                  {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), fifo}));
+  ASSERT_TRUE(test_support::TypeInto(d.Env(), recorder, fifo, d.Ended()));
   ASSERT_TRUE(ClickIn(d.Env(), recorder, Px(2520 + 547), Px(2160 + 247)));
   ASSERT_TRUE(ClickIn(d.Env(), recorder, Px(5145 + 547), Px(2160 + 247)));
   EXPECT_TRUE(test_support::WaitGone(d.Env(), recorder, d.Ended()))
@@ -793,14 +787,17 @@ void ClickLowestCaption(Desktop& d, const QString& window, int left, int width) 
 
 // The file dialog `title`: the whole path typed into its name box, then Enter; true once
 // the file is there.
-bool SaveThroughDialog(Desktop& d, const QString& title, const QString& path) {
+::testing::AssertionResult SaveThroughDialog(Desktop& d, const QString& title,
+                                             const QString& path) {
   const QString dialog =
       FindWindow(d.Env(), QLatin1Char('^') + title + QLatin1Char('$'), d.Ended());
-  return !dialog.isEmpty() && KeysIn(d.Env(), dialog, {QStringLiteral("ctrl+a")}) &&
-         XDo(d.Env(),
-             {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), path}) &&
-         XDo(d.Env(), {QStringLiteral("key"), QStringLiteral("Return")}) &&
-         PollUntil([&] { return QFile::exists(path); }, kHangMs);
+  if (dialog.isEmpty()) return ::testing::AssertionFailure() << "no file dialog";
+  if (auto typed = test_support::TypeInto(d.Env(), dialog, path, d.Ended()); !typed) return typed;
+  if (!XDo(d.Env(), {QStringLiteral("key"), QStringLiteral("Return")}))
+    return ::testing::AssertionFailure() << "no Return";
+  if (!PollUntil([&] { return QFile::exists(path); }, kHangMs))
+    return ::testing::AssertionFailure() << "no file " << path.toStdString();
+  return ::testing::AssertionSuccess();
 }
 
 // "good.png" and "café.png" dragged from another program and dropped on the schedule

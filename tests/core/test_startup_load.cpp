@@ -8,8 +8,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
-#include <QThread>
 #include <csignal>
+#include <cstdio>
 
 #include "core/linklist_file.h"
 #include "core/menu_items.h"
@@ -262,7 +262,10 @@ TEST(SingleCopyHelper, DISABLED_HoldLock) {
   ASSERT_TRUE(lock.tryLock(0));
   std::printf("locked\n");
   std::fflush(stdout);
-  for (int i = 0; i < 600; ++i) QThread::msleep(50);
+  // Held until killed, or until the test that started it is gone and its end of our
+  // input closes: a fixed time would let the lock go while a slow test still needs it.
+  while (std::fgetc(stdin) != EOF) {
+  }
 }
 
 // Starts a process that holds the lock file `name` of the program's folder until killed.

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -26,6 +27,7 @@
 
 #include "platform/dialogs.h"
 #include "tests/support/hang.h"
+#include "tests/support/wait.h"
 
 using namespace platform;
 
@@ -447,7 +449,22 @@ TEST(RealDialogs, BoxesAreWideEnoughForTheirTitles) {
       if (box->isVisible()) box->button(QMessageBox::No)->click();
     });
     poll.start(10);
-    chooser->selectFile(QStringLiteral("a.kvz"));
+    // The name typed into the name box once the chooser is the active window, as a user
+    // finds it. Not selectFile(): it leaves a name box that has the keyboard as it is, and
+    // whether the chooser's activation (which gives the name box the keyboard) has come by
+    // then depends on the machine's load; the chooser then reads its folder as the name.
+    ASSERT_TRUE(test_support::WaitFor([&] { return chooser->isActiveWindow(); }))
+        << "the chooser never became the active window";
+    auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->selectAll();
+    name->insert(QStringLiteral("a.kvz"));
+    // What the chooser's accept reads: a.kvz in the folder shown, whether the list the
+    // chooser fills on another thread has its row yet or not.
+    const QStringList chosen = chooser->selectedFiles();
+    ASSERT_EQ(chosen.size(), 1);
+    ASSERT_EQ(QFileInfo(chosen.first()).canonicalFilePath(),
+              QFileInfo(file.fileName()).canonicalFilePath());
     static_cast<QDialog*>(chooser)->accept();  // the chooser's own accept, public on QDialog
     poll.stop();
     chooser->reject();

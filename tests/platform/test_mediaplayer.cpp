@@ -159,7 +159,7 @@ TEST_F(MediaPlayerTest, StopPauseAndPlayAgain) {
   p.Stop();
   EXPECT_EQ(p.PlayState(), platform::kPlayStateStopped);
   // Stays stopped: no late "ended" or error from the stopped file.
-  WaitUntil([] { return false; }, 300);
+  test_support::LetEventsRunFor(300);
   EXPECT_EQ(p.PlayState(), platform::kPlayStateStopped);
   EXPECT_TRUE(p.Error().isEmpty());
 

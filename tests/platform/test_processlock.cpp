@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <cstdio>
 
 #include "platform/processlock.h"
@@ -45,7 +44,10 @@ TEST(ProcessLockHelper, DISABLED_HoldLock) {
   ASSERT_TRUE(lock.TryLock());
   std::printf("locked\n");
   std::fflush(stdout);
-  for (int i = 0; i < 600; ++i) QThread::msleep(50);
+  // Held until killed, or until the test that started it is gone and its end of our
+  // input closes: a fixed time would let the lock go while a slow test still needs it.
+  while (std::fgetc(stdin) != EOF) {
+  }
 }
 
 TEST(ProcessLockTest, ADeadHoldersFileIsStaleAndGoes) {

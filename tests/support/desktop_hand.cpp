@@ -7,7 +7,10 @@
 //                                (N: the action, 0 when refused). It stays until it is
 //                                ended: the window that took the drop fetches the files'
 //                                names from it after the drop.
+//   desktop_hand clipboard       prints the text the display's clipboard holds (UTF-8, as
+//                                it is, nothing added); exits 1 when it holds no text.
 #include <QApplication>
+#include <QClipboard>
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -64,6 +67,15 @@ int main(int argc, char** argv) {
     source.show();
     return app.exec();
   }
-  std::fputs("usage: desktop_hand drag FILE...\n", stderr);
+  if (args.value(0) == QLatin1String("clipboard") && args.size() == 1) {
+    // The owner answers the request for the text; an owner that does not leaves it empty.
+    const QString text = QApplication::clipboard()->text(QClipboard::Clipboard);
+    const QByteArray bytes = text.toUtf8();
+    const auto size = static_cast<size_t>(bytes.size());
+    if (std::fwrite(bytes.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0)
+      return 3;
+    return text.isEmpty() ? 1 : 0;
+  }
+  std::fputs("usage: desktop_hand drag FILE... | desktop_hand clipboard\n", stderr);
   return 2;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What xdotool cannot do on an end-to-end test's display, done by our small program
 // "desktop_hand" (tests/support/desktop_hand.cpp): drop files on a window from another
-// program by XDND, as a file manager does.
+// program by XDND, as a file manager does; read what a box holds through the clipboard.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -81,6 +81,54 @@ class FileDrag {
   QProcess hand_;
   QByteArray said_;
 };
+
+// The text the display's clipboard holds; empty when it holds none or its owner did not
+// answer.
+inline QString ClipboardText(const QProcessEnvironment& env) {
+  QProcess hand;
+  hand.setProcessEnvironment(env);
+  hand.start(QStringLiteral(DESKTOP_HAND_BIN), {QStringLiteral("clipboard")});
+  if (!hand.waitForFinished(kHangMs) || hand.exitStatus() != QProcess::NormalExit ||
+      hand.exitCode() != 0)
+    return {};
+  return QString::fromUtf8(hand.readAllStandardOutput());
+}
+
+// `text` typed over what the box with the keyboard in `window` holds (a file dialog's name
+// box, a folder box the test clicked), then waits until `window` is the active window and
+// the box holds exactly `text`: only then may a key (Return) or a click act on it. Keys go
+// to the window that has the keyboard as the X server gets them, and the program takes
+// them in when it runs; the box is read as a user would copy it (Ctrl+A, Ctrl+C) and the
+// clipboard then read. Fails, saying what the box held, when the window or the text never
+// comes right before `giveUp` holds (or the hang limit passes).
+inline ::testing::AssertionResult TypeInto(
+    const QProcessEnvironment& env, const QString& window, const QString& text,
+    const std::function<bool()>& giveUp = [] { return false; }) {
+  if (!KeysIn(env, window, {QStringLiteral("ctrl+a")}))
+    return ::testing::AssertionFailure()
+           << "the window " << window.toStdString() << " did not take Ctrl+A";
+  if (!XDo(env, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}))
+    return ::testing::AssertionFailure() << "xdotool did not type " << text.toStdString();
+  QString active;
+  QString held;
+  PollUntil(
+      [&] {
+        QByteArray out;
+        active = XDo(env, {QStringLiteral("getactivewindow")}, &out)
+                     ? QString::fromLatin1(out).trimmed()
+                     : QString();
+        if (active != window) return giveUp();
+        held = XDo(env, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")})
+                   ? ClipboardText(env)
+                   : QString();
+        return held == text || giveUp();
+      },
+      kHangMs);
+  if (active == window && held == text) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "the box holds \"" << held.toStdString() << "\", typed \"" << text.toStdString()
+         << "\"; the active window is " << active.toStdString() << ", not " << window.toStdString();
+}
 #endif
 
 }  // namespace test_support
