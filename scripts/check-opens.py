@@ -59,9 +59,6 @@ ALLOWED = [
     ("platform/imaging.cpp", "QImageReader reader(path)",
      "every reader of a name runs after RequireFile, which refuses a name that is no "
      "regular file (IsRegularFile)"),
-    ("platform/imaging.cpp", "QImageReader header(path)",
-     "every reader of a name runs after RequireFile, which refuses a name that is no "
-     "regular file (IsRegularFile)"),
 ]
 
 RULES = [
