@@ -4,7 +4,10 @@
 // same file read whole and its parts stepped over in memory (the PNG's texts unpacked as
 // far as the walk unpacks them, 16 MB). Then a slide's refusal of a PNG of 254 bytes that
 // declares 20000 x 1000 and holds three rows (its size query, its load for the screen and
-// the plain second load), against Qt's reader refusing the same file once.
+// the plain second load), against Qt's reader refusing the same file once. Last, a slide's
+// show of a 1 x 1 PNG whose compressed text unpacks to 6 MB (its size query and its load
+// for the screen), against that text unpacked once in memory; it is also to take at most
+// 100 ms.
 //
 //   build/bench/bench_header_walk [rounds]
 
@@ -118,6 +121,50 @@ double SlideRefusalMs(const QString& path) {
   return t.nsecsElapsed() / 1e6;
 }
 
+// A slide's show of a picture: its size query and its load for a 1920 x 1080 screen; -1
+// when a step refused it.
+double SlideShowMs(const QString& path) {
+  QElapsedTimer t;
+  t.start();
+  platform::ImagingControl lead;
+  try {
+    lead.QueryImageFile(path);
+    lead.LoadImageFileScaled(path, 1920, 1080);
+  } catch (const std::exception&) {
+    return -1;
+  }
+  return lead.ImagePicture().isNull() ? -1 : t.nsecsElapsed() / 1e6;
+}
+
+// The reference: the file read whole and its compressed text unpacked once in memory.
+double TextUnpackMs(const QString& path) {
+  QElapsedTimer t;
+  t.start();
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  if (UnpackTexts(file.readAll()) <= 0) return -1;
+  return t.nsecsElapsed() / 1e6;
+}
+
+// A 1 x 1 PNG whose one compressed text ("a") unpacks to 6 MB of blanks.
+QByteArray PngWithMegabytesOfText() {
+  const auto chunk = [](const char* type, const QByteArray& data) {
+    QByteArray c(4, '\0');
+    qToBigEndian<quint32>(static_cast<quint32>(data.size()), c.data());
+    const QByteArray body = QByteArray(type) + data;
+    QByteArray crc(4, '\0');
+    qToBigEndian<quint32>(
+        static_cast<quint32>(crc32(0, reinterpret_cast<const Bytef*>(body.constData()),
+                                   static_cast<uInt>(body.size()))),
+        crc.data());
+    return c + body + crc;
+  };
+  const QByteArray ihdr = QByteArray("\0\0\0\1\0\0\0\1\x08\x02\0\0\0", 13);
+  const QByteArray text = qCompress(QByteArray(6 << 20, ' '), 9).mid(4);
+  return "\x89PNG\r\n\x1a\n" + chunk("IHDR", ihdr) + chunk("zTXt", QByteArray("a\0\0", 3) + text) +
+         chunk("IDAT", qCompress(QByteArray("\0\x30\x60\x90", 4)).mid(4)) + chunk("IEND", {});
+}
+
 // The reference: Qt's reader refusing the same file once.
 double QtRefusalMs(const QString& path) {
   QElapsedTimer t;
@@ -146,7 +193,9 @@ int main(int argc, char** argv) {
       {"chunks.png", test_support::PngTextAfterManyChunks(), QueryMs, ReferenceMs},
       {"comments.jpg", test_support::JpegAfterComments(20000, 20001, 500000), QueryMs, ReferenceMs},
       {"cut.png", test_support::PngWithFewRows(20000, 1000, 3), SlideRefusalMs, QtRefusalMs},
+      {"text.png", PngWithMegabytesOfText(), SlideShowMs, TextUnpackMs},
   };
+  constexpr double kTextPngBoundMs = 100;  // a small picture's show, whatever its text
   bool ok = true;
   std::printf(
       "file            bytes      first run                  steady (median of %d)"
@@ -173,7 +222,7 @@ int main(int argc, char** argv) {
     }
     if (*std::min_element(ours.begin(), ours.end()) < 0 ||
         *std::min_element(reference.begin(), reference.end()) < 0) {
-      std::fprintf(stderr, "%s: not refused, or not read\n", f.name);
+      std::fprintf(stderr, "%s: not refused (or shown), or not read\n", f.name);
       return 1;
     }
     const auto steady = [](const std::vector<double>& v) {
@@ -185,6 +234,12 @@ int main(int argc, char** argv) {
                 static_cast<long long>(f.bytes.size()), ours.front(), first, reference.front(),
                 steady(ours), settled, steady(reference));
     ok = ok && first <= kTarget && settled <= kTarget;
+    if (f.ours == SlideShowMs) {
+      std::printf(
+          "%-14s shown within %.0f ms: %s\n", f.name, kTextPngBoundMs,
+          ours.front() <= kTextPngBoundMs && steady(ours) <= kTextPngBoundMs ? "yes" : "NO");
+      ok = ok && ours.front() <= kTextPngBoundMs && steady(ours) <= kTextPngBoundMs;
+    }
   }
   std::printf("%s\n", ok ? "targets met" : "TARGETS MISSED");
   return ok ? 0 : 1;

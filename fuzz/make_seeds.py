@@ -316,6 +316,27 @@ picture("tga-16-bit-run-length", "tga",
         tga16(0, 31, 10, False) + tga16(31, 31, 31, True) + tga_footer)
 
 
+def tga_full(id_length, map_type, kind, map_length, bits, descriptor, width, height):
+    return bytes([id_length, map_type, kind]) + le16(0) + le16(map_length) + \
+        bytes([24 if map_type else 0]) + le16(0) + le16(0) + le16(width) + le16(height) + \
+        bytes([bits, descriptor]) + bytes(range(65, 65 + id_length)) + b"\x7f" * (3 * map_length)
+
+
+def tga_extension(data, attributes):
+    return data + le16(495) + b"\0" * 492 + bytes([attributes]) + le32(len(data)) + le32(0) + \
+        b"TRUEVISION-XFILE.\0"
+
+
+picture("tga-24-bit-identifier-field", "tga",
+        tga_full(26, 0, 2, 0, 24, 0, 2, 2) + b"\x00\x00\xff\x00\xff\x00" * 2 + tga_footer)
+picture("tga-grey-alpha-run-length", "tga",
+        tga_full(0, 0, 11, 0, 16, 0x28, 3, 2) + b"\x82\x80\xff\x02\x10\x00\x20\x80\xff\x00")
+picture("tga-16-bit-unused-colour-map", "tga",
+        tga_full(0, 1, 2, 5, 16, 0x21, 2, 1) + tga16(21, 0, 31, True) + tga16(0, 31, 10, True))
+picture("tga-32-bit-attributes-no-alpha", "tga", tga_extension(
+    tga_full(0, 0, 10, 0, 32, 0x08, 2, 2) + b"\x83\x10\x20\x30\x00", 0))
+
+
 def tiff(width, height, entries, data):
     """A little-endian TIFF: the strip right after the header, then the directory."""
     strip_at = 8

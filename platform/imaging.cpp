@@ -34,6 +34,10 @@ using namespace imaging_detail;
 // The pixel bound below keeps decodes under this.
 constexpr int kAllocationLimitMb = 512;
 
+// A PNG's compressed text and profile unpacked beyond this keep it from Qt's reader,
+// which unpacks them all with the header, at some 50 ms a megabyte.
+constexpr long long kSlowPngSideData = 256 << 10;
+
 std::atomic<int>& DecodesBegun() {
   static std::atomic<int> count{0};
   return count;
@@ -157,20 +161,6 @@ QByteArray Os2BitmapWithWholePalette(const QString& path, const QByteArray& head
   return fixed;
 }
 
-// Targa files Qt's reader shows wrongly: of 15 or 16 bits a pixel (or a palette of such
-// colours), whose 5-bit levels it leaves unscaled and whose alpha bit it reads the wrong
-// way round; and those whose origin is on the right, which it does not mirror.
-bool QtMisreadsTarga(const QByteArray& head, const QString& suffix) {
-  static const QSet<QString> kTarga = {"tga", "vda", "icb", "vst"};
-  if (!kTarga.contains(suffix) || head.size() < 18) return false;
-  const int type = static_cast<uchar>(head[2]) & ~8;  // run-length types as the plain ones
-  const int depth = static_cast<uchar>(head[16]);
-  const int mapDepth = static_cast<uchar>(head[7]);
-  const bool rightOrigin = (static_cast<uchar>(head[17]) & 0x10) != 0;
-  return rightOrigin || (type == 2 && (depth == 15 || depth == 16)) ||
-         (type == 1 && head[1] == 1 && (mapDepth == 15 || mapDepth == 16));
-}
-
 // A BMP of bit fields wider than 8 bits: Qt's reader shows it black.
 bool IsWideFieldBmp(const QByteArray& head) {
   if (head.size() < 54 || !head.startsWith("BM")) return false;
@@ -229,16 +219,27 @@ QImage ReadPicture(const QString& path, int page, HeaderMemo& header) {
       return image;
     }
   }
+  // Every Targa by the program's own reader; a file of another format under a Targa name
+  // goes on to the readers of its content.
+  int targaWidth = 0, targaHeight = 0, targaBits = 0;
+  if (page == 0 && IsTargaSuffix(suffix) &&
+      TargaHeaderSize(head, &targaWidth, &targaHeight, &targaBits)) {
+    image = DecodeTarga(path, kMaxWholeOnlyPixels);
+    if (image.isNull()) ThrowUnreadable(path);
+    return image;
+  }
   if (page == 0 && IsPngData(head)) {
     bool handled = false;
-    image = DecodeDeepPngWithTransparentColour(path, kMaxDecodedPixels, &handled);
+    image = header.Declared().sideData > kSlowPngSideData
+                ? DecodePngWithoutSideData(path, kMaxDecodedPixels, &handled)
+                : DecodeDeepPngWithTransparentColour(path, kMaxDecodedPixels, &handled);
     if (handled) {
       if (image.isNull()) ThrowUnreadable(path);
       return image;
     }
   }
   // Layouts Qt's readers show wrongly without failing go to ImageMagick first.
-  const bool qtMisreads = QtMisreadsTarga(head, suffix) || IsWideFieldBmp(head);
+  const bool qtMisreads = IsWideFieldBmp(head);
   if (IsMagickSuffix(suffix) || qtMisreads) {
     image = ReadWithMagick(path, suffix, page, 0, 0,
                            qtMisreads ? kMaxWholeOnlyPixels : kMaxDecodedPixels);
@@ -406,10 +407,14 @@ void ImagingControl::LoadScaled(const QString& path, int maxWidth, int maxHeight
   QImage image;
   int srcW = 0, srcH = 0;
   const QByteArray head = ReadHead(path, 8);
+  // The size the header walk read: Qt's readers would read it again, a PNG's reader
+  // unpacking all of its text first.
+  const DeclaredPicture& declared = Header().Declared();
+  const QSize size =
+      declared.known && declared.width <= INT_MAX && declared.height <= INT_MAX
+          ? QSize(static_cast<int>(declared.width), static_cast<int>(declared.height))
+          : QSize();
   if (IsJpegData(head)) {
-    QImageReader header(path);
-    header.setAutoTransform(false);
-    const QSize size = header.size();
     if (size.isValid() && !WithinPixelBound(size.width(), size.height(), kMaxReducedPixels))
       ThrowUnreadable(path);
     if (size.isValid()) {
@@ -429,10 +434,6 @@ void ImagingControl::LoadScaled(const QString& path, int maxWidth, int maxHeight
     // Large PNG, TIFF and BMP pictures are reduced band by band instead of decoded whole.
     const bool png = IsPngData(head);
     const bool bmp = IsBmpData(head);
-    ResetTiffHandlers();
-    QImageReader header(path);
-    header.setAutoTransform(false);
-    const QSize size = ReaderSize(header);
     if (size.isValid()) {
       srcW = size.width();
       srcH = size.height();
@@ -500,6 +501,19 @@ ImageFileInfo QueryFile(const QString& path, int page, HeaderMemo& header) {
   ImageFileInfo info;
   info.progressive = header.Declared().progressive;
   const QString suffix = QFileInfo(path).suffix().toLower();
+  if (page == 0 && IsTargaSuffix(suffix) &&
+      TargaHeaderSize(ReadHead(path, 18), &info.width, &info.height, &info.bitsPerPixel)) {
+    info.format = QStringLiteral("tga");
+    return info;
+  }
+  const DeclaredPicture& declared = header.Declared();
+  if (page == 0 && declared.known && declared.sideData > kSlowPngSideData) {
+    info.width = static_cast<int>(declared.width);
+    info.height = static_cast<int>(declared.height);
+    info.bitsPerPixel = declared.bits;
+    info.format = QStringLiteral("png");
+    return info;
+  }
   if (!IsMagickSuffix(suffix)) {
     ResetTiffHandlers();
     QImageReader reader(path);

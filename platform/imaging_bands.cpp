@@ -310,6 +310,9 @@ PngRead ReadPngFile(const QString& path, const std::function<void(png_structp, p
   if (!info) png_error(png, "no memory");
   png_init_io(png, opened.stream.get());
   png_set_sig_bytes(png, 8);
+  // Text and the colour profile play no part in the pixels: not unpacked.
+  static const png_byte kUnused[] = "tEXt\0zTXt\0iTXt\0iCCP";
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kUnused, 4);
   png_read_info(png, info);
   read(png, info);
   png_destroy_read_struct(&png, &info, nullptr);
@@ -380,7 +383,12 @@ QImage DecodePngReduced(const QString& path, int minWidth, int minHeight, bool* 
   return outcome == PngRead::Done ? result : QImage();
 }
 
-QImage DecodeDeepPngWithTransparentColour(const QString& path, long long maxPixels, bool* handled) {
+namespace {
+
+// The whole picture when `wanted` says so of its header; *handled as
+// DecodeDeepPngWithTransparentColour gives it.
+QImage DecodePngWhole(const QString& path, long long maxPixels,
+                      const std::function<bool(png_structp, png_infop)>& wanted, bool* handled) {
   *handled = false;
   std::vector<uchar> raw, row;
   std::optional<WholePicture> picture;
@@ -389,8 +397,7 @@ QImage DecodeDeepPngWithTransparentColour(const QString& path, long long maxPixe
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
     const int type = png_get_color_type(png, info);
-    *handled = png_get_bit_depth(png, info) == 16 && png_get_valid(png, info, PNG_INFO_tRNS) &&
-               (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_RGB);
+    *handled = wanted(png, info);
     bool deep = false;
     if (!*handled || !WithinPixelBound(width, height, maxPixels) || !ExpandToRgba(png, info, &deep))
       return;
@@ -413,6 +420,24 @@ QImage DecodeDeepPngWithTransparentColour(const QString& path, long long maxPixe
   // A file libpng cannot read is refused here; Qt's reader would fail on it again.
   if (outcome == PngRead::Failed) *handled = true;
   return outcome == PngRead::Done ? result : QImage();
+}
+
+}  // namespace
+
+QImage DecodeDeepPngWithTransparentColour(const QString& path, long long maxPixels, bool* handled) {
+  return DecodePngWhole(
+      path, maxPixels,
+      [](png_structp png, png_infop info) {
+        const int type = png_get_color_type(png, info);
+        return png_get_bit_depth(png, info) == 16 && png_get_valid(png, info, PNG_INFO_tRNS) &&
+               (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_RGB);
+      },
+      handled);
+}
+
+QImage DecodePngWithoutSideData(const QString& path, long long maxPixels, bool* handled) {
+  return DecodePngWhole(
+      path, maxPixels, [](png_structp, png_infop) { return true; }, handled);
 }
 
 QImage DecodeBmpReduced(const QString& path, int minWidth, int minHeight) {

@@ -46,6 +46,8 @@ struct DeclaredPicture {
   bool excessive = false;
   bool wholeOnly = false;
   bool progressive = false;  // a JPEG whose coefficients are all held until its last scan
+  long long sideData = 0;    // a PNG's compressed side data, unpacked, as far as measured
+  int bits = 0;              // a PNG's bits a pixel as Qt's reader gives it
 };
 DeclaredPicture ReadDeclaredPicture(const QString& path, int page);
 
@@ -149,6 +151,19 @@ QImage DecodeJpegFileReduced(const QString& path, int minWidth, int minHeight,
 // The packed coefficients of one picture: about 150 megapixels of a photograph.
 constexpr std::size_t kMaxJpegCoefficientBytes = std::size_t{128} << 20;
 
+// A JPEG of several scans holds every coefficient until its last scan, 64 of them for each
+// 8 x 8 block of each component: one of more blocks than this, counted over its components
+// by their sampling, is refused from its frame header before any scan is read. That is
+// 100 megapixels with the colour at half the resolution across (4:2:2), 133 at half each
+// way (4:2:0), 67 with the colour at full resolution (4:4:4), 200 in grey; the packed
+// coefficients of a photograph within it stay within kMaxJpegCoefficientBytes, and within
+// its half for each of a shared decode's two halves.
+constexpr long long kMaxMultiScanJpegBlocks = 3'125'000;
+
+// The 8 x 8 blocks of a frame of width x height whose components have the sampling factors
+// `h` and `v` (count of them): what libjpeg keeps for it. LLONG_MAX for factors outside 1..4.
+long long JpegFrameBlocks(long long width, long long height, const int* h, const int* v, int count);
+
 // Decodes a PNG (an interlaced one pass by pass), a TIFF or an uncompressed 24- or 32-bit
 // BMP a band of rows at a time, averaging blocks of k x k pixels with the largest whole k
 // whose result still covers minWidth x minHeight; transparent parts are laid over white.
@@ -166,8 +181,28 @@ QImage DecodeBmpReduced(const QString& path, int minWidth, int minHeight);
 // maxPixels, cut short or damaged (libpng's verdict, which Qt's reader would repeat).
 QImage DecodeDeepPngWithTransparentColour(const QString& path, long long maxPixels, bool* handled);
 
+// Any PNG decoded whole by libpng, its text and colour profile skipped unread (Qt's reader
+// unpacks them all, a few megabytes taking a good part of a second): *handled is false
+// when the file is no PNG; true with a null picture as above.
+QImage DecodePngWithoutSideData(const QString& path, long long maxPixels, bool* handled);
+
 // Counts one decode of a picture's pixels begun by any reader (PictureDecodesBegun).
 void CountPictureDecode();
+
+// Targa has no signature: a file is one by its name (".tga", ".vda", ".icb", ".vst") and a
+// header of a layout the format defines.
+bool IsTargaSuffix(const QString& suffix);
+// The sides the Targa header in `head` (18 bytes or more) declares, and its bits a pixel
+// (8 colour-mapped and grey, 16 grey with alpha and 15- or 16-bit colour, 24 or 32); false
+// when `head` is no such header.
+bool TargaHeaderSize(const QByteArray& head, int* width, int* height, int* bits);
+// Every layout: colour-mapped, true colour of 15 to 32 bits and grey with or without
+// alpha, plain or run-length, from any origin, past an identifier field and a colour map
+// the picture does not use. The fourth byte (or top bit) is alpha as the extension area's
+// attributes type says; without one, unless it is 0 in every pixel. Pixels a cut file
+// does not give are black, or transparent. Null when the file is not such a picture, stores
+// its rows interleaved, gives no pixel, or is larger than maxPixels.
+QImage DecodeTarga(const QString& path, long long maxPixels);
 
 // Microsoft Paint ("DanM" plain rows, "LinS" run-length rows): one bit a pixel, 1 white.
 bool IsMspData(const QByteArray& head);

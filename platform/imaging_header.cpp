@@ -128,10 +128,22 @@ DeclaredPicture JpegSize(Reader& r) {
     const bool frame = code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
     if (frame) {
       if (length < 8) return {};
-      const QByteArray f = r.At(at + 4, 5);
+      const QByteArray f = r.At(at + 4, 6);
       if (f.isEmpty()) return {};
       DeclaredPicture d = Sized(Be16(f, 3), Be16(f, 1));
       d.progressive = (code & 0x03) == 0x02;  // SOF2, SOF6, SOF10, SOF14
+      // Each component's sampling: a progressive picture's coefficients are all held.
+      const int count = static_cast<quint8>(f[5]);
+      const QByteArray components = r.At(at + 10, 3 * count);
+      if (d.progressive && count >= 1 && count <= 4 && length >= 8 + 3 * count &&
+          !components.isEmpty()) {
+        int h[4] = {}, v[4] = {};
+        for (int c = 0; c < count; ++c) {
+          h[c] = static_cast<quint8>(components[3 * c + 1]) >> 4;
+          v[c] = static_cast<quint8>(components[3 * c + 1]) & 15;
+        }
+        d.excessive = JpegFrameBlocks(d.width, d.height, h, v, count) > kMaxMultiScanJpegBlocks;
+      }
       return d;
     }
     at += 2 + length;
@@ -192,10 +204,27 @@ qint64 CompressedStart(Reader& r, const QByteArray& type, qint64 at, qint64 leng
 // are measured.
 DeclaredPicture PngSize(Reader& r, qint64 base, qint64 end) {
   constexpr qint64 kLargeChunk = 4096;
-  const QByteArray ihdr = r.At(base + 8, 16);
+  const QByteArray ihdr = r.At(base + 8, 18);
   if (ihdr.isEmpty() || base + 8 + 25 > end || Be32(ihdr, 0) != 13 || ihdr.mid(4, 4) != "IHDR")
     return {};
   DeclaredPicture d = Sized(Be32(ihdr, 8), Be32(ihdr, 12));
+  // By the colour type: grey, true colour, palette, grey and alpha, true colour and alpha.
+  const int depth = static_cast<quint8>(ihdr[16]);
+  switch (static_cast<quint8>(ihdr[17])) {
+    case 0:
+      d.bits = depth == 1 ? 1 : (depth == 16 ? 16 : 8);
+      break;
+    case 3:
+      d.bits = 8;
+      break;
+    case 4:
+    case 6:
+      d.bits = 32;
+      break;
+    default:
+      d.bits = 24;
+      break;
+  }
   long long side = 0;
   qint64 at = base + 8;
   qint64 length = 0;
@@ -218,6 +247,7 @@ DeclaredPicture PngSize(Reader& r, qint64 base, qint64 end) {
     }
     at += 12 + length;
   }
+  d.sideData = side;
   return d;
 }
 
@@ -420,7 +450,14 @@ DeclaredPicture GemImgSize(Reader& r) {
 DeclaredPicture WalkDeclaredPicture(Reader& r, const QString& path, int page) {
   const QByteArray head = r.At(0, std::min<qint64>(8, r.Size()));
   DeclaredPicture d;
-  if (head.startsWith("\xFF\xD8\xFF")) {
+  int targaWidth = 0, targaHeight = 0, targaBits = 0;
+  if (IsTargaSuffix(QFileInfo(path).suffix().toLower()) &&
+      TargaHeaderSize(r.At(0, std::min<qint64>(18, r.Size())), &targaWidth, &targaHeight,
+                      &targaBits)) {
+    // No signature of another format parses as a Targa header.
+    d = Sized(targaWidth, targaHeight);
+    d.wholeOnly = true;
+  } else if (head.startsWith("\xFF\xD8\xFF")) {
     d = JpegSize(r);
   } else if (head.startsWith("\x89PNG\r\n\x1a\n")) {
     d = PngSize(r, 0, r.Size());

@@ -28,13 +28,14 @@ const QHash<QString, QString>& MagickFormats() {
 }
 
 // Formats Qt reads first, handed to ImageMagick when Qt gives up or is known to show them
-// wrongly: Qt reads only some kinds of Targa file (and those of 16 bits wrongly), no TIFF
-// of 12 or 16 bits a sample in CMYK, no BMP with the 52- or 56-byte header nor bit fields
-// wider than 8 bits.
+// wrongly: Qt reads no TIFF of 12 or 16 bits a sample in CMYK, no BMP with the 52- or
+// 56-byte header nor bit fields wider than 8 bits. Targa is the program's own reader's
+// alone (DecodeTarga).
 const QHash<QString, QString>& FallbackFormats() {
   static const QHash<QString, QString> formats = {
-      {"tga", "TGA"},  {"vda", "TGA"},   {"icb", "TGA"}, {"vst", "TGA"},
-      {"tif", "TIFF"}, {"tiff", "TIFF"}, {"bmp", "BMP"},
+      {"tif", "TIFF"},
+      {"tiff", "TIFF"},
+      {"bmp", "BMP"},
   };
   return formats;
 }

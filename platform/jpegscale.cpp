@@ -474,6 +474,17 @@ JpegResult DecodeJpegInto(std::FILE* file, int minWidth, int minHeight, QImage* 
   // coefficients until the last scan: packed, they take a fraction of libjpeg's own
   // arrays, and a limit.
   if (jpeg_has_multiple_scans(&info)) {
+    int h[MAX_COMPONENTS] = {}, v[MAX_COMPONENTS] = {};
+    const int count = std::min(info.num_components, MAX_COMPONENTS);
+    for (int c = 0; c < count; ++c) {
+      h[c] = info.comp_info[c].h_samp_factor;
+      v[c] = info.comp_info[c].v_samp_factor;
+    }
+    if (JpegFrameBlocks(info.image_width, info.image_height, h, v, count) >
+        kMaxMultiScanJpegBlocks) {
+      jpeg_destroy_decompress(&info);
+      return JpegResult::kRefused;
+    }
     store->SetLimit(side ? kMaxJpegCoefficientBytes / 2 : kMaxJpegCoefficientBytes);
     store->Attach(&info);
     ArmScanBudget(&info, budget);
@@ -572,6 +583,24 @@ JpegResult DecodeJpegFile(const QString& path, int minWidth, int minHeight, QIma
 }
 
 }  // namespace
+
+long long JpegFrameBlocks(long long width, long long height, const int* h, const int* v,
+                          int count) {
+  int hMax = 1, vMax = 1;
+  for (int c = 0; c < count; ++c) {
+    if (h[c] < 1 || h[c] > 4 || v[c] < 1 || v[c] > 4) return LLONG_MAX;
+    hMax = std::max(hMax, h[c]);
+    vMax = std::max(vMax, v[c]);
+  }
+  long long blocks = 0;
+  for (int c = 0; c < count; ++c) {
+    // A component's samples cover the picture at h/hMax of its width, v/vMax of its height.
+    const long long across = (width * h[c] + 8LL * hMax - 1) / (8LL * hMax);
+    const long long down = (height * v[c] + 8LL * vMax - 1) / (8LL * vMax);
+    blocks += across * down;
+  }
+  return blocks;
+}
 
 QImage DecodeJpegFileReduced(const QString& path, int minWidth, int minHeight, bool* handled) {
   QImage out;

@@ -72,9 +72,6 @@ ALLOWED = [
     ("platform/imaging.cpp", "QImageReader reader(path)",
      "every reader of a name runs after RequireFile, which refuses a name that is no "
      "regular file (IsRegularFile)"),
-    ("platform/imaging.cpp", "QImageReader header(path)",
-     "every reader of a name runs after RequireFile, which refuses a name that is no "
-     "regular file (IsRegularFile)"),
 ]
 
 # The functions that open a file, or a library's file, by its name, as `nm -C` names them:

@@ -228,6 +228,9 @@ TEST(EndToEndPictures, HostileFilesAreUnreadablePicturesAndCostLittleMemory) {
       {"scans.jpg", EndlessScansJpeg()},
       {"screen.gif", test_support::LargeScreenGif(9999, 9999)},
       {"three-rows.png", test_support::PngWithFewRows(20000, 1000, 3)},
+      // 100 megapixels with the colour at full resolution: more blocks of coefficients
+      // than a decode may hold.
+      {"full-colour.jpg", test_support::ProgressiveJpegDeclaring(10000, 10000, false, 1, 1)},
   };
   QStringList slides;
   for (const auto& h : hostile) {
@@ -339,9 +342,10 @@ TEST(EndToEndPictures, ALargePsdIsShownWithinTheMemoryBound) {
 
 // A show of whole screens, each of one colour in a layout Qt's readers got wrong (16-bit
 // Targa, a 16-bit PNG with a transparent colour, 11-11-10 bit fields, a run-length BMP
-// that gives no pixel), refused (CMYK of 16 bits) or had no reader for (Microsoft Paint,
-// GEM raster): every slide comes on the screen in its own colour, and none is removed
-// from the list as unreadable. The show repeats, so a slide missed by one screenshot comes
+// that gives no pixel) or ImageMagick's (Targas with an identifier field, alpha all 0,
+// grey with alpha, an unused colour map), refused (CMYK of 16 bits) or had no reader for
+// (Microsoft Paint, GEM raster): every slide comes on the screen in its own colour, and none is
+// removed from the list as unreadable. The show repeats, so a slide missed by one screenshot comes
 // again.
 // A plain 24-bit Targa stored from its bottom row up, without the closing record older
 // tools leave out, fills the screen upright: red above, blue below.
@@ -396,6 +400,15 @@ TEST(EndToEndPictures, LayoutsQtGotWrongAndOldRastersAreShownInTheirOwnColours) 
   auto bytes = [](const QByteArray& data) {
     return [data](const QString& path) { return WriteBytes(path, data); };
   };
+  const auto bottom = test_support::TargaOrigin::BottomLeft;
+  const auto top = test_support::TargaOrigin::TopLeft;
+  auto targa = [w, h](QRgb colour, test_support::TargaLayout layout) {
+    return [w, h, colour, layout](const QString& path) {
+      QImage picture(w, h, QImage::Format_ARGB32);
+      picture.fill(colour);
+      return WriteBytes(path, test_support::TargaFile(picture, layout));
+    };
+  };
   const struct {
     const char* name;
     std::function<bool(const QString&)> write;
@@ -414,6 +427,18 @@ TEST(EndToEndPictures, LayoutsQtGotWrongAndOldRastersAreShownInTheirOwnColours) 
        qRgb(255, 255, 0)},
       {"magenta.img", bytes(test_support::UniformGem(w, h, qRgb(255, 0, 255))), qRgb(255, 0, 255)},
       {"white.msp", bytes(test_support::WhiteMsp(w, h)), qRgb(255, 255, 255)},
+      // Targa: an identifier field before the pixels and the closing record after them;
+      // a 32-bit picture whose alpha bytes are all 0; grey with alpha; 16 bits with a
+      // colour map it does not use.
+      {"orange-id.tga", targa(qRgb(255, 128, 0), {2, 24, false, bottom, true, 26}),
+       qRgb(255, 128, 0)},
+      {"violet-zero-alpha.tga",
+       targa(qRgb(128, 0, 255), {2, 32, true, bottom, false, 0, false, -1, true}),
+       qRgb(128, 0, 255)},
+      {"grey-alpha.tga", targa(qRgb(128, 128, 128), {3, 16, false, top, true, 3}),
+       qRgb(128, 128, 128)},
+      {"teal-map16.tga", targa(qRgb(0, 132, 132), {2, 16, false, bottom, false, 0, true}),
+       qRgb(0, 132, 132)},
   };
   QStringList slides;
   for (const auto& c : cases) {

@@ -236,8 +236,8 @@ TEST_F(ImagingTest, TargasOfEveryLayoutShowThePictureTheyHold) {
   const struct {
     const char* name;
     int type, bits;
-  } kinds[] = {{"grey", 3, 8},     {"palette", 1, 8},  {"15 bits", 2, 15},
-               {"16 bits", 2, 16}, {"24 bits", 2, 24}, {"32 bits", 2, 32}};
+  } kinds[] = {{"grey", 3, 8},     {"grey and alpha", 3, 16}, {"palette", 1, 8}, {"15 bits", 2, 15},
+               {"16 bits", 2, 16}, {"24 bits", 2, 24},        {"32 bits", 2, 32}};
   const struct {
     const char* name;
     TargaOrigin origin;
@@ -249,20 +249,101 @@ TEST_F(ImagingTest, TargasOfEveryLayoutShowThePictureTheyHold) {
     for (const auto& origin : origins) {
       for (const bool runLength : {false, true}) {
         for (const bool footer : {false, true}) {
-          const TargaLayout layout{kind.type, kind.bits, runLength, origin.origin, footer};
-          SCOPED_TRACE(std::string(kind.name) + ", " + origin.name +
-                       (runLength ? ", run-length" : ", raw") + (footer ? ", footer" : ""));
-          const QImage holds = test_support::TargaPicture(layout);
-          ASSERT_TRUE(WriteBytes(Path("a.tga"), test_support::TargaFile(holds, layout)));
-          lead.LoadImageFile(Path("a.tga"));
-          QString where;
-          EXPECT_TRUE(test_support::SamePixels(lead.ImagePicture(), holds, 1, &where))
-              << where.toStdString();
-          const platform::ImageFileInfo info = lead.QueryImageFile(Path("a.tga"));
-          EXPECT_EQ(QSize(info.width, info.height), holds.size());
+          // Without and with an identifier field between the header and the pixels.
+          for (const int idLength : {0, 26}) {
+            const TargaLayout layout{kind.type,     kind.bits, runLength,
+                                     origin.origin, footer,    idLength};
+            SCOPED_TRACE(std::string(kind.name) + ", " + origin.name +
+                         (runLength ? ", run-length" : ", raw") + (footer ? ", footer" : "") +
+                         ", identifier of " + std::to_string(idLength));
+            const QImage holds = test_support::TargaPicture(layout);
+            ASSERT_TRUE(WriteBytes(Path("a.tga"), test_support::TargaFile(holds, layout)));
+            lead.LoadImageFile(Path("a.tga"));
+            QString where;
+            EXPECT_TRUE(test_support::SamePixels(lead.ImagePicture(), holds, 1, &where))
+                << where.toStdString();
+            const platform::ImageFileInfo info = lead.QueryImageFile(Path("a.tga"));
+            EXPECT_EQ(QSize(info.width, info.height), holds.size());
+          }
         }
       }
     }
+  }
+}
+
+// True colour with an identifier field of every length and the closing record of a version
+// 2 file: the pixels begin after the field, whatever its length.
+TEST_F(ImagingTest, TargasShowTheirPixelsAfterAnIdentifierOfEveryLength) {
+  using test_support::TargaLayout;
+  for (const int bits : {24, 32}) {
+    for (const bool runLength : {false, true}) {
+      for (int idLength = 1; idLength <= 255; ++idLength) {
+        const TargaLayout layout{2,    bits,    runLength, test_support::TargaOrigin::BottomLeft,
+                                 true, idLength};
+        SCOPED_TRACE(std::to_string(bits) + " bits" + (runLength ? ", run-length" : ", raw") +
+                     ", identifier of " + std::to_string(idLength));
+        const QImage holds = test_support::TargaPicture(layout);
+        ASSERT_TRUE(WriteBytes(Path("id.tga"), test_support::TargaFile(holds, layout)));
+        lead.LoadImageFileScaled(Path("id.tga"), 1920, 1080);
+        QString where;
+        ASSERT_TRUE(test_support::SamePixels(lead.ImagePicture(), holds, 0, &where))
+            << where.toStdString();
+      }
+    }
+  }
+}
+
+// What other writers leave: a colour map that a true-colour or grey picture does not use,
+// alpha bytes (or bits) all 0, and the extension area's attributes type, which tells what
+// the fourth byte is (0 none, 1 and 2 undefined, 3 alpha, 4 premultiplied alpha). Each is
+// shown as the file describes it, at 24 bits for a show over white.
+TEST_F(ImagingTest, TargasShowTheirColourMapAndAlphaAsTheFileDescribesThem) {
+  using test_support::TargaLayout;
+  const auto bottom = test_support::TargaOrigin::BottomLeft;
+  const auto top = test_support::TargaOrigin::TopRight;
+  const struct {
+    const char* name;
+    TargaLayout layout;
+    int tolerance;
+  } cases[] = {
+      {"16 bits, unused colour map", {2, 16, false, bottom, false, 0, true}, 1},
+      {"16 bits, run-length, unused colour map, identifier", {2, 16, true, top, true, 7, true}, 1},
+      {"15 bits, unused colour map", {2, 15, false, bottom, true, 0, true}, 1},
+      {"24 bits, unused colour map", {2, 24, true, bottom, false, 0, true}, 0},
+      {"32 bits, unused colour map", {2, 32, false, top, true, 0, true}, 0},
+      {"grey, unused colour map", {3, 8, false, bottom, false, 0, true}, 0},
+      {"grey and alpha, unused colour map", {3, 16, true, top, true, 0, true}, 0},
+      {"32 bits, alpha all 0", {2, 32, false, bottom, false, 0, false, -1, true}, 0},
+      {"32 bits, run-length, alpha all 0", {2, 32, true, top, true, 0, false, -1, true}, 0},
+      {"16 bits, alpha all 0", {2, 16, false, bottom, true, 0, false, -1, true}, 1},
+      {"grey and alpha, alpha all 0", {3, 16, false, bottom, false, 0, false, -1, true}, 0},
+      {"32 bits, no alpha (0)", {2, 32, false, bottom, true, 0, false, 0}, 0},
+      {"32 bits, undefined (1)", {2, 32, true, bottom, true, 0, false, 1}, 0},
+      {"32 bits, undefined to keep (2)", {2, 32, false, top, true, 0, false, 2}, 0},
+      {"32 bits, alpha (3)", {2, 32, false, bottom, true, 0, false, 3}, 0},
+      {"32 bits, premultiplied alpha (4)", {2, 32, true, bottom, true, 0, false, 4}, 2},
+      {"32 bits, alpha all 0, no alpha (0)", {2, 32, false, bottom, true, 0, false, 0, true}, 0},
+      {"16 bits, no alpha (0)", {2, 16, false, bottom, true, 0, false, 0}, 1},
+      {"16 bits, alpha (3)", {2, 16, false, bottom, true, 0, false, 3}, 1},
+      {"grey and alpha, no alpha (0)", {3, 16, false, bottom, true, 0, false, 0}, 0},
+      {"grey and alpha, alpha (3)", {3, 16, true, top, true, 3, false, 3}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage holds = test_support::TargaPicture(c.layout);
+    ASSERT_TRUE(WriteBytes(Path("a.tga"), test_support::TargaFile(holds, c.layout)));
+    lead.LoadImageFile(Path("a.tga"));
+    QString where;
+    EXPECT_TRUE(test_support::SamePixels(lead.ImagePicture(), holds, c.tolerance, &where))
+        << where.toStdString();
+    const platform::ImageFileInfo info = lead.QueryImageFile(Path("a.tga"));
+    EXPECT_EQ(QSize(info.width, info.height), holds.size());
+    lead.SetColorResolution(24, 4, 0, 0);
+    QImage white(holds.size(), QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QPainter(&white).drawImage(0, 0, holds);
+    EXPECT_TRUE(test_support::SamePixels(lead.ImagePicture(), white, c.tolerance, &where))
+        << "at 24 bits: " << where.toStdString();
   }
 }
 
@@ -694,6 +775,84 @@ TEST_F(ImagingTest, PngsWhoseSideDataUnpacksBeyondItsBoundAreRefused) {
             platform::kErrImageFormat);
   lead.LoadImageFile(Path("fine.png"));
   EXPECT_EQ(lead.ImagePicture().size(), QSize(8, 8));
+}
+
+// A PNG whose compressed text unpacks to megabytes, below the bound: its size comes from
+// the program's own walk of its chunks and its pixels from libpng with the text skipped
+// (Qt's reader would unpack all of it for the size and again for the pixels). Shown at its
+// size, the query telling it, small and large alike.
+TEST_F(ImagingTest, PngsWithMegabytesOfTextAreShownAtTheirSize) {
+  using test_support::Be32;
+  using test_support::PngChunk;
+  const QByteArray text = qCompress(QByteArray(6 << 20, ' '), 9).mid(4);  // a zlib stream
+  const QByteArray sig = "\x89PNG\r\n\x1a\n";
+  const QRgb colour = qRgb(0x30, 0x60, 0x90);
+  for (const QSize size : {QSize(1, 1), QSize(1, 3), QSize(400, 300)}) {
+    SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+    const QByteArray ihdr = PngChunk(
+        "IHDR", Be32(size.width()) + Be32(size.height()) + QByteArray("\x08\x02\0\0\0", 5));
+    QByteArray pixels;
+    for (int y = 0; y < size.height(); ++y)
+      pixels += '\0' + QByteArray("\x30\x60\x90", 3).repeated(size.width());
+    const QByteArray png = sig + ihdr + PngChunk("zTXt", QByteArray("Comment\0\0", 9) + text) +
+                           PngChunk("IDAT", qCompress(pixels).mid(4)) +
+                           PngChunk("iTXt", QByteArray("XML\0\1\0\0\0", 8) + text) +
+                           PngChunk("IEND", {});
+    ASSERT_TRUE(WriteBytes(Path("text.png"), png));
+    const platform::ImageFileInfo info = lead.QueryImageFile(Path("text.png"));
+    EXPECT_EQ(QSize(info.width, info.height), size);
+    EXPECT_EQ(info.bitsPerPixel, 24);
+    lead.LoadImageFileScaled(Path("text.png"), 200, 200);
+    const QSize fit = size.width() > 200 ? QSize(200, 150) : size;
+    ASSERT_EQ(lead.ImagePicture().size(), fit);
+    EXPECT_TRUE(Near(lead.ImagePicture().pixel(fit.width() - 1, fit.height() - 1), colour, 1));
+    EXPECT_EQ(lead.SourceWidth(), size.width());
+    lead.LoadImageFile(Path("text.png"));
+    ASSERT_EQ(lead.ImagePicture().size(), size);
+    EXPECT_TRUE(Near(lead.ImagePicture().pixel(0, size.height() - 1), colour, 0));
+  }
+}
+
+// A progressive JPEG holds all its coefficients until its last scan, each component's by
+// its sampling: one of more 8 x 8 blocks than a photograph of 100 megapixels at 4:2:2 is
+// refused from its frame header, before any scan is read, at its size query and every
+// load; within it, the header lets it through whatever its megapixels.
+TEST_F(ImagingTest, ProgressiveJpegsAreBoundedByTheirBlocksFromTheHeader) {
+  const struct {
+    const char* name;
+    bool grey;
+    int hs, vs;  // the luma's sampling; the colour's is 1 x 1
+    int width, height;
+    bool refused;
+  } cases[] = {
+      {"100 MP at 4:4:4", false, 1, 1, 10000, 10000, true},
+      {"67 MP at 4:4:4", false, 1, 1, 8000, 8320, false},
+      {"72 MP at 4:4:4", false, 1, 1, 8000, 9000, true},
+      {"100 MP at 4:2:0", false, 2, 2, 10000, 10000, false},
+      {"100 MP at 4:2:2", false, 2, 1, 10000, 10000, false},
+      {"144 MP at 4:2:0", false, 2, 2, 12000, 12000, true},
+      {"150 MP grey", true, 1, 1, 12000, 12500, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QByteArray jpeg =
+        test_support::ProgressiveJpegDeclaring(c.width, c.height, c.grey, c.hs, c.vs);
+    ASSERT_FALSE(jpeg.isEmpty());
+    const QString path = Path(QStringLiteral("p%1.jpg").arg(&c - cases));
+    ASSERT_TRUE(WriteBytes(path, jpeg));
+    const int before = platform::PictureDecodesBegun();
+    if (c.refused) {
+      EXPECT_EQ(ErrorNumberOf([&] { lead.QueryImageFile(path); }), platform::kErrImageFormat);
+      EXPECT_EQ(ErrorNumberOf([&] { lead.LoadImageFileScaled(path, 1920, 1080); }),
+                platform::kErrImageFormat);
+      ImagingControl whole;
+      EXPECT_EQ(ErrorNumberOf([&] { whole.LoadImageFile(path); }), platform::kErrImageFormat);
+      EXPECT_EQ(platform::PictureDecodesBegun(), before) << "a decode begun";
+    } else {
+      const platform::ImageFileInfo info = lead.QueryImageFile(path);
+      EXPECT_EQ(QSize(info.width, info.height), QSize(c.width, c.height));
+    }
+  }
 }
 
 // ImageMagick keeps a picture at 8 bytes a pixel; above its memory limit (128 MiB) the

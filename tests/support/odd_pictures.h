@@ -211,16 +211,32 @@ enum class TargaOrigin { BottomLeft, BottomRight, TopLeft, TopRight };
 
 struct TargaLayout {
   int type;  // 1 palette (a 24-bit colour map), 2 true colour, 3 grey
-  int bits;  // of a pixel: 8 for palette and grey; 15, 16, 24 or 32 for true colour
+  // Of a pixel: 8 for palette; 8, or 16 with alpha, for grey; 15, 16, 24 or 32 for true
+  // colour.
+  int bits;
   bool runLength;
   TargaOrigin origin;
-  bool footer;  // the closing record of a version 2 file
+  bool footer;             // the closing record of a version 2 file
+  int idLength = 0;        // bytes of the identifier field after the header
+  bool unusedMap = false;  // a true-colour or grey picture that carries a colour map
+  int attributes = -1;     // the extension area's attributes type (with the footer); -1 none
+  bool zeroAlpha = false;  // every alpha byte (or bit) 0, as older writers leave it
 };
+
+// Whether the layout's pixels hold alpha beside their colour.
+inline bool TargaHasAlpha(const TargaLayout& layout) {
+  return layout.bits == 32 || (layout.bits == 16 && layout.type != 1);
+}
 
 // Four columns, three rows: every pixel of another colour, the first two of each row the
 // same (so that a run-length file has runs). True colour of 15 and 16 bits holds 5-bit
-// levels, grey holds grey levels, 32 bits one half-transparent and one clear pixel.
+// levels, grey holds grey levels, 32 bits and grey with alpha one half-transparent and one
+// clear pixel. The picture the file shows: opaque when its alpha is all 0 and no extension
+// area says it is alpha, or when the extension area says it is none.
 inline QImage TargaPicture(const TargaLayout& layout) {
+  const bool wide = layout.bits == 32 || (layout.type == 3 && layout.bits == 16);
+  const bool opaque = (layout.zeroAlpha && layout.attributes < 0) ||
+                      (layout.attributes >= 0 && layout.attributes <= 2);
   QList<QRgb> px;
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 4; ++x) {
@@ -231,10 +247,11 @@ inline QImage TargaPicture(const TargaLayout& layout) {
         return layout.bits == 15 || layout.bits == 16 ? (v * 255 + 15) / 31 : v * 8;
       };
       const bool clear = layout.bits == 16 && y == 2 && x == 3;
-      const int alpha = layout.bits == 32 && y == 1 && x == 2   ? 0x80
-                        : layout.bits == 32 && y == 2 && x == 3 ? 0
-                        : clear                                 ? 0
-                                                                : 255;
+      const int alpha = opaque                     ? 255
+                        : wide && y == 1 && x == 2 ? 0x80
+                        : wide && y == 2 && x == 3 ? 0
+                        : clear                    ? 0
+                                                   : 255;
       px << qRgba(level(r), level(g), level(b), alpha);
     }
   }
@@ -259,13 +276,19 @@ inline QByteArray TargaFile(const QImage& picture, const TargaLayout& layout) {
         bytes = QByteArray(1, char(palette.indexOf(p)));
       } else if (layout.type == 3) {
         bytes = QByteArray(1, char(qRed(p)));
+        if (layout.bits == 16) bytes += char(layout.zeroAlpha ? 0 : qAlpha(p));
       } else if (layout.bits == 15 || layout.bits == 16) {
         const auto five = [](int v) { return (v * 31 + 127) / 255; };
         bytes = Tga16(five(qRed(p)), five(qGreen(p)), five(qBlue(p)),
-                      layout.bits == 15 || qAlpha(p) != 0);
+                      !layout.zeroAlpha && (layout.bits == 15 || qAlpha(p) != 0));
       } else {
-        bytes = QByteArray(1, char(qBlue(p))) + char(qGreen(p)) + char(qRed(p));
-        if (layout.bits == 32) bytes += char(qAlpha(p));
+        // Premultiplied when the extension area says so (attributes type 4).
+        const auto level = [&](int v) {
+          return layout.attributes == 4 ? (v * qAlpha(p) + 127) / 255 : v;
+        };
+        bytes =
+            QByteArray(1, char(level(qBlue(p)))) + char(level(qGreen(p))) + char(level(qRed(p)));
+        if (layout.bits == 32) bytes += char(layout.zeroAlpha ? 0 : qAlpha(p));
       }
       pixels << bytes;
     }
@@ -296,14 +319,27 @@ inline QByteArray TargaFile(const QImage& picture, const TargaLayout& layout) {
   }
   QByteArray map;
   for (QRgb c : palette) map += QByteArray(1, char(qBlue(c))) + char(qGreen(c)) + char(qRed(c));
-  const int alphaBits = layout.bits == 32 ? 8 : layout.bits == 16 ? 1 : 0;
+  // A colour map the picture does not use: five entries no pixel shows.
+  if (layout.unusedMap) map = QByteArray(5 * 3, '\x7F');
+  const int alphaBits = layout.bits == 32 || (layout.type == 3 && layout.bits == 16) ? 8
+                        : layout.bits == 16                                          ? 1
+                                                                                     : 0;
   const int descriptor = alphaBits | (right ? 0x10 : 0) | (bottom ? 0 : 0x20);
-  const QByteArray head = QByteArray(1, '\0') + char(layout.type == 1 ? 1 : 0) +
+  const bool mapped = layout.type == 1 || layout.unusedMap;
+  QByteArray id;
+  for (int i = 0; i < layout.idLength; ++i) id += char('A' + i % 26);
+  const QByteArray head = QByteArray(1, char(layout.idLength)) + char(mapped ? 1 : 0) +
                           char(layout.type + (layout.runLength ? 8 : 0)) + Le16(0) +
-                          Le16(static_cast<int>(palette.size())) + char(layout.type == 1 ? 24 : 0) +
-                          Le16(0) + Le16(0) + Le16(w) + Le16(h) + char(layout.bits) +
-                          char(descriptor);
-  return head + map + data + (layout.footer ? TgaFooter() : QByteArray());
+                          Le16(static_cast<int>(map.size() / 3)) + char(mapped ? 24 : 0) + Le16(0) +
+                          Le16(0) + Le16(w) + Le16(h) + char(layout.bits) + char(descriptor);
+  QByteArray file = head + id + map + data;
+  if (layout.attributes >= 0) {
+    // The extension area: its size first, the attributes type last.
+    const int at = static_cast<int>(file.size());
+    file += Le16(495) + QByteArray(492, '\0') + char(layout.attributes);
+    return file + Le32(quint32(at)) + Le32(0) + QByteArray("TRUEVISION-XFILE.\0", 18);
+  }
+  return file + (layout.footer ? TgaFooter() : QByteArray());
 }
 
 // ---- OS/2 bitmap of the first version with a short palette --------------------------------

@@ -127,6 +127,21 @@ inline QByteArray ProgressiveJpeg(const QImage& image, bool grey, int hs, int vs
   return data;
 }
 
+// A small progressive file whose frame header declares width x height instead: its
+// blocks, by the sampling, are what a decode would hold.
+inline QByteArray ProgressiveJpegDeclaring(int width, int height, bool grey, int hs, int vs) {
+  QImage small(32, 32, QImage::Format_RGB32);
+  small.fill(qRgb(40, 90, 140));
+  QByteArray jpeg = ProgressiveJpeg(small, grey, hs, vs);
+  const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC2", 2));
+  if (sof < 0) return {};
+  jpeg[sof + 5] = char(height >> 8);
+  jpeg[sof + 6] = char(height & 0xFF);
+  jpeg[sof + 7] = char(width >> 8);
+  jpeg[sof + 8] = char(width & 0xFF);
+  return jpeg;
+}
+
 // A picture above ImageMagick's memory limit costs its file and ImageMagick's temporary
 // file of 8 bytes a pixel; the reason when the temporary folder has not room for them twice.
 inline const char* NoRoomForALargePicture() {
