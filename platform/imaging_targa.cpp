@@ -3,6 +3,7 @@
 // picture does not use, the fourth bytes older writers leave 0).
 #include <QFile>
 #include <QSet>
+#include <QtEndian>
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -13,9 +14,6 @@
 namespace platform::imaging_detail {
 
 namespace {
-
-quint32 Le16At(const uchar* b) { return b[0] | static_cast<quint32>(b[1]) << 8; }
-quint32 Le32At(const uchar* b) { return Le16At(b) | Le16At(b + 2) << 16; }
 
 // What the 18-byte header says.
 struct TargaHeader {
@@ -49,11 +47,11 @@ bool ParseHeader(const QByteArray& head, TargaHeader* h) {
   h->mapType = b[1];
   h->type = b[2] & ~8;
   h->runLength = (b[2] & 8) != 0;
-  h->mapFirst = static_cast<int>(Le16At(b + 3));
-  h->mapLength = static_cast<int>(Le16At(b + 5));
+  h->mapFirst = static_cast<int>(qFromLittleEndian<quint16>(b + 3));
+  h->mapLength = static_cast<int>(qFromLittleEndian<quint16>(b + 5));
   h->mapBits = b[7];
-  h->width = static_cast<int>(Le16At(b + 12));
-  h->height = static_cast<int>(Le16At(b + 14));
+  h->width = static_cast<int>(qFromLittleEndian<quint16>(b + 12));
+  h->height = static_cast<int>(qFromLittleEndian<quint16>(b + 14));
   h->bits = b[16];
   h->alphaBits = b[17] & 0x0F;
   h->right = (b[17] & 0x10) != 0;
@@ -110,7 +108,7 @@ QRgb ColourOf(const uchar* p, int bits, bool alpha) {
   switch (bits) {
     case 15:
     case 16: {
-      const quint32 v = Le16At(p);
+      const quint32 v = qFromLittleEndian<quint16>(p);
       const int a = bits == 16 && alpha && (v & 0x8000) == 0 ? 0 : 255;
       return qRgba(FiveBits(v >> 10 & 31), FiveBits(v >> 5 & 31), FiveBits(v & 31), a);
     }
@@ -130,11 +128,11 @@ int AttributesType(QFile& file) {
   if (size < 18 + 26 || !file.seek(size - 26)) return -1;
   const QByteArray footer = file.read(26);
   if (footer.size() != 26 || footer.mid(8) != QByteArray("TRUEVISION-XFILE.\0", 18)) return -1;
-  const qint64 extension = Le32At(reinterpret_cast<const uchar*>(footer.constData()));
+  const qint64 extension = qFromLittleEndian<quint32>(reinterpret_cast<const uchar*>(footer.constData()));
   if (extension < 18 || extension > size - 26 - kExtensionSize || !file.seek(extension)) return -1;
   const QByteArray area = file.read(kExtensionSize);
   if (area.size() != kExtensionSize ||
-      Le16At(reinterpret_cast<const uchar*>(area.constData())) < kExtensionSize)
+      qFromLittleEndian<quint16>(reinterpret_cast<const uchar*>(area.constData())) < kExtensionSize)
     return -1;
   const int type = static_cast<uchar>(area[kExtensionSize - 1]);
   return type <= 4 ? type : -1;
@@ -190,7 +188,7 @@ QImage DecodeTarga(const QString& path, long long maxPixels) {
   const auto decode = [&](const uchar* p) -> QRgb {
     QRgb c;
     if (h.type == 1) {
-      const int index = static_cast<int>(h.bits == 8 ? p[0] : Le16At(p)) - h.mapFirst;
+      const int index = static_cast<int>(h.bits == 8 ? p[0] : qFromLittleEndian<quint16>(p)) - h.mapFirst;
       c = index >= 0 && index < h.mapLength ? map[static_cast<size_t>(index)] : qRgb(0, 0, 0);
     } else if (h.type == 3) {
       c = qRgba(p[0], p[0], p[0], h.bits == 16 ? p[1] : 255);
