@@ -174,10 +174,9 @@ QImage DecodeTarga(const QString& path, long long maxPixels) {
       map.push_back(ColourOf(b + i * entryBytes, h.mapBits, h.alphaBits > 0));
   }
   // Which pixels may carry alpha at all.
-  const bool carriesAlpha =
-      h.type == 1   ? h.mapBits == 32 || (h.mapBits == 16 && h.alphaBits > 0)
-      : h.type == 3 ? h.bits == 16
-                    : h.bits == 32 || (h.bits == 16 && h.alphaBits > 0);
+  const bool carriesAlpha = h.type == 1   ? h.mapBits == 32 || (h.mapBits == 16 && h.alphaBits > 0)
+                            : h.type == 3 ? h.bits == 16
+                                          : h.bits == 32 || (h.bits == 16 && h.alphaBits > 0);
   QImage image = NewLargePicture(QSize(h.width, h.height), QImage::Format_ARGB32);
   if (image.isNull()) return {};
   // Pixels a cut file does not give stay transparent black.

@@ -300,17 +300,19 @@ inline QByteArray TargaFile(const QImage& picture, const TargaLayout& layout) {
       for (const QByteArray& p : line) data += p;
       continue;
     }
-    // Runs of equal pixels, plain packets between them; none crosses a row.
+    // Runs of equal pixels, plain packets between them, of at most 128 pixels; none
+    // crosses a row.
     for (int i = 0; i < w;) {
       int run = 1;
-      while (i + run < w && line[i + run] == line[i]) ++run;
+      while (i + run < w && run < 128 && line[i + run] == line[i]) ++run;
       if (run > 1) {
         data += char(0x80 | (run - 1)) + line[i];
         i += run;
         continue;
       }
       int plain = 1;
-      while (i + plain < w && (i + plain + 1 >= w || line[i + plain] != line[i + plain + 1]))
+      while (i + plain < w && plain < 128 &&
+             (i + plain + 1 >= w || line[i + plain] != line[i + plain + 1]))
         ++plain;
       data += char(plain - 1);
       for (int k = 0; k < plain; ++k) data += line[i + k];
