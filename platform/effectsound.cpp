@@ -78,6 +78,8 @@ bool PlayEffectSound(const QString& path, unsigned flags) {
     clock.start();
     qint64 begunAt = -1;
     while (Sounding(p)) {
+      // The allowance for the start counts from the media libraries' set-up on.
+      if (p->WaitingForSetUp()) clock.restart();
       if (begunAt < 0 && p->PlaybackBegun()) begunAt = clock.elapsed();
       const bool overdue = begunAt < 0 ? clock.elapsed() > kSyncStartAllowanceMs
                                        : clock.elapsed() - begunAt > length + kSyncEndAllowanceMs;

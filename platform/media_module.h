@@ -61,7 +61,7 @@ class Session : public QObject {
 };
 
 // Changes with any change of the structures here.
-constexpr int kMediaModuleAbi = 2;
+constexpr int kMediaModuleAbi = 3;
 
 struct MediaModule {
   int abi;
@@ -69,13 +69,25 @@ struct MediaModule {
   Session* (*makeSoundSession)();  // a playbin of GStreamer's, sound only
   std::unique_ptr<PcmOutput> (*makePcmOutput)();
   std::unique_ptr<WaveInput> (*makeWaveInput)();
-  // The one-time start of the media libraries, so that the first file starts nearly as
-  // fast as the later ones: GStreamer and its plugins, on any thread. It makes no sound and
-  // shows nothing.
+  // The plugins a movie and a sound go through loaded ahead, so that the first file starts
+  // nearly as fast as the later ones; on any thread, after startLibraries. It makes no
+  // sound and shows nothing.
   void (*warmUpLibraries)();
+  // GStreamer's one-time start, on any thread: with no plugin registry yet (a new account)
+  // it scans every plugin, which can take minutes. The players are made only after it.
+  void (*startLibraries)();
 };
 
 // The module; nullptr when it cannot be loaded, with the reason in *error.
 const MediaModule* LoadMediaModule(QString* error = nullptr);
+
+// Whether the media libraries' one-time set-up (the module loaded, GStreamer started) is
+// over, so that a player may be made on this thread without waiting for it. When it is
+// not, the set-up is started aside and `then` runs on this thread once it is over (also
+// when it failed), unless `context` is gone by then.
+bool MediaLibrariesReady(QObject* context, std::function<void()> then);
+
+// Tests: the set-up runs again, as `work` (the real one when empty), when next wanted.
+void RestartMediaSetUpForTests(std::function<void()> work);
 
 }  // namespace platform::media_detail

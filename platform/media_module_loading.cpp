@@ -2,8 +2,10 @@
 // it, and warming it up in the background once the first window has painted.
 #include <QCoreApplication>
 #include <QList>
+#include <QPointer>
 #include <QThread>
 #include <functional>
+#include <utility>
 
 #include "platform/cdaudio_clock.h"
 #include "platform/first_paint.h"
@@ -79,22 +81,89 @@ void RunAside(const std::function<void()>& work, const std::function<void()>& th
   thread->start(QThread::LowPriority);
 }
 
-// The module is loaded aside; then GStreamer's plugins load aside. Nothing of it runs on
-// this thread: setting up Qt's media backend here would hold up what the user is doing
-// (a search that brought the movie, the first slides).
+// The one-time set-up of the media libraries: the module loaded and GStreamer started, on a
+// thread of its own. With no plugin registry yet (a new account) GStreamer first scans every
+// plugin, minutes on a loaded machine: on this thread that would hold the show's pictures
+// and a log-off until it ends. A player that wants the libraries meanwhile waits for
+// SetUpDone, the interface going on.
+enum class SetUp { kNotStarted, kRunning, kDone };
+SetUp setUp = SetUp::kNotStarted;
+bool preloadWanted = false;  // the plugins too, once the libraries are started
+
+struct SetUpWaiter {
+  QPointer<QObject> context;
+  std::function<void()> then;
+};
+
+QList<SetUpWaiter>& SetUpWaiters() {
+  static QList<SetUpWaiter> waiters;
+  return waiters;
+}
+
+void DefaultSetUp() {
+  if (const media_detail::MediaModule* module = media_detail::LoadMediaModule())
+    module->startLibraries();
+}
+
+std::function<void()>& SetUpWork() {
+  static std::function<void()> work = &DefaultSetUp;
+  return work;
+}
+
+// The plugins load aside; nothing of it runs on this thread.
+void PreloadPlugins() {
+  const media_detail::MediaModule* module = media_detail::LoadMediaModule();
+  if (!module) return;
+  RunAside([module] { module->warmUpLibraries(); }, nullptr);
+}
+
+void SetUpDone() {
+  setUp = SetUp::kDone;
+  const QList<SetUpWaiter> waiters = std::exchange(SetUpWaiters(), {});
+  for (const SetUpWaiter& w : waiters) {
+    if (w.context) w.then();
+  }
+  if (preloadWanted) PreloadPlugins();
+}
+
+void StartSetUp() {
+  if (setUp != SetUp::kNotStarted || !QCoreApplication::instance()) return;
+  setUp = SetUp::kRunning;
+  RunAside(SetUpWork(), &SetUpDone);
+}
+
+// After the first paint, when a movie entered the slide list: the libraries, then the plugins.
 void StartWarmUp() {
-  static bool started = false;
-  if (started || !QCoreApplication::instance()) return;
-  started = true;
-  RunAside([] { media_detail::LoadMediaModule(); },
-           [] {
-             const media_detail::MediaModule* module = media_detail::LoadMediaModule();
-             if (!module) return;
-             RunAside([module] { module->warmUpLibraries(); }, nullptr);
-           });
+  preloadWanted = true;
+  if (setUp == SetUp::kDone) {
+    static bool preloaded = false;
+    if (!preloaded) PreloadPlugins();
+    preloaded = true;
+    return;
+  }
+  StartSetUp();
 }
 
 }  // namespace
+
+namespace media_detail {
+
+bool MediaLibrariesReady(QObject* context, std::function<void()> then) {
+  // Without an application object nothing could report the end: the player sets the
+  // libraries up itself.
+  if (setUp == SetUp::kDone || !QCoreApplication::instance()) return true;
+  SetUpWaiters().append({context, std::move(then)});
+  StartSetUp();
+  return false;
+}
+
+void RestartMediaSetUpForTests(std::function<void()> work) {
+  setUp = SetUp::kNotStarted;
+  preloadWanted = false;
+  SetUpWork() = work ? std::move(work) : std::function<void()>(&DefaultSetUp);
+}
+
+}  // namespace media_detail
 
 namespace {
 int warmUpRequests = 0;
@@ -111,10 +180,43 @@ void WarmUpMediaAfterFirstPaint() {
   RunAfterFirstPaint(&StartWarmUp, kWarmUpDelayMs);
 }
 
-std::unique_ptr<PcmOutput> MakeSystemPcmOutput() {
-  if (const media_detail::MediaModule* module = media_detail::LoadMediaModule())
-    return module->makePcmOutput();
-  return std::make_unique<ClockPcmOutput>();
-}
+namespace {
+
+// The CD's output: the system's once the media libraries are set up. A track started
+// while the set-up runs aside (a new account's plugin scan) plays silently at its pace, so
+// that the interface goes on; the tracks started after it sound.
+class SetUpPcmOutput : public PcmOutput {
+ public:
+  bool Start() override {
+    if (!system_ && media_detail::MediaLibrariesReady(&context_, [] {})) {
+      const media_detail::MediaModule* module = media_detail::LoadMediaModule();
+      system_ = module ? module->makePcmOutput() : std::make_unique<ClockPcmOutput>();
+      system_->SetVolume(volume_);
+    }
+    current_ = system_ ? system_.get() : &clock_;
+    return current_->Start();
+  }
+  qint64 BytesFree() override { return current_->BytesFree(); }
+  qint64 Write(const char* data, qint64 size) override { return current_->Write(data, size); }
+  qint64 PlayedBytes() override { return current_->PlayedBytes(); }
+  void Suspend() override { current_->Suspend(); }
+  void Resume() override { current_->Resume(); }
+  void Stop() override { current_->Stop(); }
+  void SetVolume(double volume) override {
+    volume_ = volume;
+    current_->SetVolume(volume);
+  }
+
+ private:
+  QObject context_;
+  ClockPcmOutput clock_;
+  std::unique_ptr<PcmOutput> system_;
+  PcmOutput* current_ = &clock_;
+  double volume_ = 1.0;
+};
+
+}  // namespace
+
+std::unique_ptr<PcmOutput> MakeSystemPcmOutput() { return std::make_unique<SetUpPcmOutput>(); }
 
 }  // namespace platform

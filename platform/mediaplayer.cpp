@@ -171,6 +171,18 @@ MediaPlayer::~MediaPlayer() {
 }
 
 void MediaPlayer::StartSession() {
+  // Until the media libraries are set up, the file waits, playing as the program reads
+  // it, and the interface goes on; it starts once they are, unless it was let go.
+  if (awaiting_set_up_) return;
+  if (!media_detail::MediaLibrariesReady(this, [this] {
+        awaiting_set_up_ = false;
+        if (!current_ && !url_.isEmpty() &&
+            (state_ == kPlayStatePlaying || state_ == kPlayStatePaused))
+          StartSession();
+      })) {
+    awaiting_set_up_ = true;
+    return;
+  }
   // Sound alone goes on a playbin; only a movie shown in a widget needs Qt's player.
   QString why;
   const media_detail::MediaModule* module = media_detail::LoadMediaModule(&why);
@@ -316,7 +328,7 @@ void MediaPlayer::Play() {
   if (state_ == kPlayStatePaused) {
     if (current_ && !current_->loading) current_->Play();
     SetState(kPlayStatePlaying);
-    return;
+    return;  // a file still waiting for the set-up starts once it is over
   }
   if (state_ == kPlayStatePlaying) return;
 

@@ -92,6 +92,10 @@ class MediaPlayer : public QObject {
   // True once the file set by the last Play has really started sounding or showing.
   bool PlaybackBegun() const { return begun_; }
 
+  // True while the file set by the last Play waits for the media libraries' one-time
+  // set-up (minutes on a new account, run aside): it reads as playing and starts after.
+  bool WaitingForSetUp() const { return awaiting_set_up_; }
+
   // Where the file set by the last Play is, in milliseconds, as last reported while it
   // played; 0 before. A looping file's position goes back when it starts over.
   qint64 PositionMs() const { return position_ms_; }
@@ -145,6 +149,7 @@ class MediaPlayer : public QObject {
   bool auto_start_ = true;
   bool loop_ = false;
   bool begun_ = false;
+  bool awaiting_set_up_ = false;  // the file waits for the media libraries' set-up
   qint64 position_ms_ = 0;
   int volume_ = 100;
   int state_ = kPlayStateUndefined;

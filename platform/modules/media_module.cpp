@@ -389,8 +389,14 @@ void WarmUpLibraries() {
   }
 }
 
+void StartLibraries() {
+  if (!gst_init_check(nullptr, nullptr, nullptr))
+    qWarning("GStreamer cannot be started: files will not play");
+}
+
 const MediaModule kModule = {kMediaModuleAbi,      &MakeMovieSession,    &MakeSoundSession,
-                             &MakeSystemPcmOutput, &MakeDeviceWaveInput, &WarmUpLibraries};
+                             &MakeSystemPcmOutput, &MakeDeviceWaveInput, &WarmUpLibraries,
+                             &StartLibraries};
 
 }  // namespace
 }  // namespace platform::media_detail
