@@ -2,6 +2,7 @@
 // schedule record's two moments.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <functional>
 
 #include "core/sound_modes.h"
