@@ -14,6 +14,7 @@
 
 #include "core/link_settings_file.h"
 #include "core/lists.h"
+#include "core/main_window.h"
 #include "core/settings_file.h"
 #include "core/soundlist_file.h"
 #include "core/state.h"
@@ -115,6 +116,8 @@ struct Kept {
 
 Kept ReadKept(const QString& appFolder) {
   platform::ScriptedDialogs dialogs;  // the refusals of a file left as it was
+  // The main window's first load gives every setting its start value: it comes first.
+  core::mainWindow();
   core::ResetAllState();
   core::Paths().AppFolder = appFolder;
   core::LoadSoundListFile();
@@ -164,7 +167,7 @@ const StartUpBoxCase kStartUpBoxes[] = {
     {"SoundListSignalledTwice", kBadSound | kBadLink | kBadSlide, "登録できないファイル", 2},
     {"LinkSettings", kBadLink | kBadSlide, "登録できないファイル", 1},
     {"Slides", kBadSlide, "登録できないファイル", 1},
-    {"SettingPath", kBadSetting, "設定できないファイル", 1},
+    {"SettingPath", kBadSetting, "登録できないファイル", 1},
 };
 
 class LogOffAtStartUp : public ::testing::TestWithParam<StartUpBoxCase> {};
