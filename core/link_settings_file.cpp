@@ -69,9 +69,12 @@ void LoadLinkSettingsFile() {
       platform::LogSwallowed(platform::SwallowLabel{"read"}, "link settings file read", e);
       KeepDamagedBeforeNextSave(path);
     }
+    MarkReadWhole(path);
     return;
   }
 
+  // A path that could not be saved again stays out, named in a message once the rest is in.
+  RefusalsAfterCommit refusals;
   // Each value is stored before its box is set, so the box's reaction finds them equal.
   ShowSettings& s = Settings();
   WindowCalls& editors = Windows();
@@ -87,13 +90,15 @@ void LoadLinkSettingsFile() {
   paths.LinkListFilePath = read.listFilePath;
 
   ListState& lists = Lists();
-  // A path that could not be saved again stays out (named in a message).
   const QStringList entries = AdmitListPaths(read.entries);
   QStringList items = LinkEditorList().Items();
   items += entries;
   LinkEditorList().Reset(items);
   for (int i = 0; i < entries.size(); ++i) lists.LinkListEntries[i + 1] = entries[i];
   if (!paths.LinkListFilePath.isEmpty()) editors.NameLinkListFile(paths.LinkListFilePath);
+  MarkReadWhole(path);
+  hourglass.Restore();
+  refusals.Show();
 }
 
 }  // namespace core

@@ -103,6 +103,8 @@ void SaveLinkListFile(QString& path) {
 
 void LoadLinkListFile(const QString& path) {
   HourglassPointer hourglass;
+  // A path that could not be saved again stays out, named in a message once the rest is in.
+  RefusalsAfterCommit refusals;
   LinkRead read;
   try {
     ReadLinkEntries(path, Paths().OpenedFileFolder, read);
@@ -112,6 +114,7 @@ void LoadLinkListFile(const QString& path) {
     if (read.started) PutLinkEntries(read.entries);
     if (read.nameRead) Paths().LinkListFileName = read.storedName;
     hourglass.Restore();
+    refusals.Show();
     WarnUnsuitableFile(path, QStringLiteral("ファイルを開く"));
     if (Paths().CmdLineFileOpening) EndProgramNow();
     return;
@@ -120,11 +123,14 @@ void LoadLinkListFile(const QString& path) {
   PutLinkEntries(read.entries);
   // The link settings file keeps the list's path: one it could not hold is named, and the
   // list is taken without it.
-  if (!AdmitListPath(path)) return;
-  Windows().NameLinkListFile(path);
-  PathState& paths = Paths();
-  paths.LinkListFilePath = path;
-  paths.LinkListFileName = QFileInfo(path).fileName();
+  if (AdmitListPath(path)) {
+    Windows().NameLinkListFile(path);
+    PathState& paths = Paths();
+    paths.LinkListFilePath = path;
+    paths.LinkListFileName = QFileInfo(path).fileName();
+  }
+  hourglass.Restore();
+  refusals.Show();
 }
 
 }  // namespace core

@@ -63,9 +63,17 @@ class HourglassPointer {
 
 // Writes `path` with `writeLines` under the hourglass. The new file replaces the old one
 // only when every line is written; a failure at any step (opening, a line, the final
-// replace) keeps the old file and warns (WarnUnsuitableFile, "ファイルの保存"). Returns
-// true when the file was saved.
+// replace) keeps the old file and warns (WarnUnsuitableFile, "ファイルの保存"). A file not
+// yet read whole is left alone (logged). Returns true when the file was saved.
 bool SaveListFile(const QString& path, const std::function<void(platform::TextFile&)>& writeLines);
+
+// The program's own files that start-up reads. Until a file's reader has taken it whole (or
+// found it missing or unreadable), no save writes it: an end meanwhile (a log-off while a box
+// is up) leaves it as it is on disk. SaveListFile refuses such a file and logs it.
+void HoldUntilReadWhole(const QString& path);
+// The file's reader has taken it whole: saves write it again.
+void MarkReadWhole(const QString& path);
+bool AwaitingReadWhole(const QString& path);
 
 // A program file that failed to read: the next SaveListFile over `path` first keeps it
 // beside itself as `path` + ".damaged", so what it held is not lost to the save. When that

@@ -26,6 +26,21 @@ List PickRows(const List& list, const QList<qsizetype>& rows) {
   return picked;
 }
 
+// While one lives, the messages that name refused paths wait, in their order, for the
+// outermost to show them at Show() (or at its end): a reader of the program's files holds
+// them so, so that what it read is committed before a box comes up and waits.
+class RefusalsAfterCommit {
+ public:
+  RefusalsAfterCommit();
+  ~RefusalsAfterCommit();
+  RefusalsAfterCommit(const RefusalsAfterCommit&) = delete;
+  RefusalsAfterCommit& operator=(const RefusalsAfterCommit&) = delete;
+  void Show();
+
+ private:
+  bool shown_ = false;
+};
+
 // One path: true when it may enter; a refused one is named in the message.
 bool AdmitListPath(const QString& path);
 

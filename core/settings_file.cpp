@@ -414,11 +414,19 @@ void LoadSettingsFile() {
   try {
     ReadSettingsContents(path, AppDataFolder(), contents);
   } catch (const std::exception& e) {
-    if (!contents.opened) return;  // no file: nothing changes
+    if (!contents.opened) {  // no file: nothing changes
+      MarkReadWhole(path);
+      return;
+    }
     platform::LogSwallowed(platform::SwallowLabel{"read"}, "settings file read", e);
     KeepDamagedBeforeNextSave(path);
   }
+  // A path that could not be saved again stays out, named in a message once the rest is in.
+  RefusalsAfterCommit refusals;
   ApplySettingsContents(contents);
+  MarkReadWhole(path);
+  hourglass.Restore();
+  refusals.Show();
 }
 
 void ApplySettingsInMemory() {

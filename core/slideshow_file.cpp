@@ -293,8 +293,6 @@ void ApplySlideshowContents(const QString& path, SlideshowContents& c) {
   editors.LoadSoundList();
   RefreshMirror(&Settings().SoundListWithLinkedWav);
 
-  if (c.carriesSoundList) SaveSoundListFile();
-
   main.SetCaption(kSlideCaptionPrefix + path);
   // The settings file keeps the show's path: one it could not hold is named and forgotten.
   const bool kept = AdmitListPath(path);
@@ -302,6 +300,9 @@ void ApplySlideshowContents(const QString& path, SlideshowContents& c) {
   paths.SlideshowFileName = kept ? QFileInfo(path).fileName() : QString();
   lists.LastShownSlideIndex = 0;
   if (!paths.SlideshowFilePath.isEmpty()) paths.SlideshowFileTime = FileDateTimeText(path);
+
+  // Last: a save that fails says so in a box, and the file's state is whole by then.
+  if (c.carriesSoundList) SaveSoundListFile();
 }
 
 // Writes every line of the file; throws on the first failure.
@@ -416,7 +417,11 @@ bool LoadSlideshowFile(const QString& path) {
     if (Paths().CmdLineFileOpening) EndProgramNow();
     return false;
   }
+  // A path that could not be saved again stays out, named in a message once the rest is in.
+  RefusalsAfterCommit refusals;
   ApplySlideshowContents(path, contents);
+  hourglass.Restore();
+  refusals.Show();
   return true;
 }
 

@@ -36,10 +36,12 @@ void LoadSoundListFile() {
       platform::LogSwallowed(platform::SwallowLabel{"read"}, "sound list read", e);
       KeepDamagedBeforeNextSave(path);
     }
+    MarkReadWhole(path);
     return;
   }
 
-  // A path that could not be saved again stays out (named in a message).
+  // A path that could not be saved again stays out, named in a message once the rest is in.
+  RefusalsAfterCommit refusals;
   entries = AdmitListPaths(entries);
   ListState& lists = Lists();
   Windows().LoadSoundList();
@@ -47,6 +49,9 @@ void LoadSoundListFile() {
   lists.SoundListEntries.Erase();
   for (int i = 0; i < entries.size(); ++i) lists.SoundListEntries[i + 1] = entries[i];
   lists.SoundListCount = static_cast<short>(entries.size());
+  MarkReadWhole(path);
+  hourglass.Restore();
+  refusals.Show();
 }
 
 void SaveSoundListFile() {

@@ -64,13 +64,17 @@ void EndProcess();
 // True once one of the two has been called.
 bool ProgramEnded();
 // Tests: observe the ends instead of ending the process (nullptr restores the exit).
-// Resetting clears ProgramEnded().
+// Resetting clears ProgramEnded() and the program's end that a signal began; while a
+// handler observes the ends, a signal sets no deadline.
 void SetProgramEndHandler(std::function<void(ProgramEnd)> handler);
 
 // ---- signals -----------------------------------------------------------------------------------
 
 // SIGTERM, SIGHUP and SIGINT close the main window as a log-off would: its unload runs
-// and writes the settings files. Call once after the application object exists.
+// and writes the settings files. Nobody answers a box from then on (platform/ending.h): a
+// box open or raised meanwhile takes the answer that changes nothing, and a failed save is
+// logged. Whatever else holds the exit up, the process ends 10 s after the first signal,
+// or 3 s after a second one. Call once after the application object exists.
 void InstallTerminationSignalHandlers();
 
 }  // namespace core

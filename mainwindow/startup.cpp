@@ -4,6 +4,7 @@
 #include "core/common.h"
 #include "core/link_settings_file.h"
 #include "core/linklist_file.h"
+#include "core/list_file.h"
 #include "core/monitors.h"
 #include "core/orientation.h"
 #include "core/services.h"
@@ -112,6 +113,10 @@ void MainWindowLifecycle::PlaceAndDisableTheShowButtons() {
 // The sound list first, so that a slideshow file with its own sound list replaces it;
 // the settings file before the single-copy rule, which needs SecondInstance.
 void MainWindowLifecycle::ReadTheProgramFiles() {
+  // Until its reader has taken it whole, an end meanwhile (a log-off while a box is up)
+  // leaves each file as it is on disk.
+  for (const QString& path : {SoundListFilePath(), LinkSettingsFilePath(), SettingsFilePath()})
+    HoldUntilReadWhole(path);
   ListState& lists = Lists();
   lists.SoundListLoading = true;
   TryStep([] { LoadSoundListFile(); });

@@ -18,6 +18,7 @@
 #include <QTreeView>
 #include <stdexcept>
 
+#include "platform/ending.h"
 #include "platform/events.h"
 #include "platform/form.h"
 
@@ -126,9 +127,31 @@ void CentreOnMainMonitor(QDialog* dialog, int width = 0) {
   dialog->move(area.center() - QPoint(dialog->width() / 2, dialog->height() / 2));
 }
 
+bool g_programEnding = false;
+
+// The answer that changes nothing: Cancel, else No, else Abort, else the lone OK.
+int EndingAnswer(int buttons) {
+  const auto answers = ButtonAnswers(buttons);
+  for (int wanted : {kAnswerCancel, kAnswerNo, kAnswerAbort})
+    if (std::find(answers.begin(), answers.end(), wanted) != answers.end()) return wanted;
+  return answers.front();
+}
+
 // A test that forgot its responder must not hang on a box nobody can see:
 // without a screen the box takes its default answer (Cancel for the others).
+// While the program ends nobody answers: the box takes the answer that changes nothing,
+// and what it would have asked is logged (a failed save names its file so).
 std::optional<DialogAnswer> AskResponder(const DialogCall& call) {
+  if (g_programEnding) {
+    QString asked = call.title;
+    if (!call.text.isEmpty()) asked += QStringLiteral(": ") + Lines(call.text);
+    if (call.kind != DialogKind::kMsgBox && call.kind != DialogKind::kInputBox)
+      asked += QStringLiteral(" (") + call.initialDir + call.initialFile + QLatin1Char(')');
+    qWarning("not shown, the program is ending: %s", qUtf8Printable(asked));
+    if (call.kind == DialogKind::kMsgBox)
+      return DialogAnswer{EndingAnswer(call.buttons), std::nullopt};
+    return DialogAnswer{kAnswerCancel, std::nullopt};
+  }
   if (Responder()) return Responder()(call);
   if (QGuiApplication::platformName() == QLatin1String("offscreen") && !RealDialogsOffscreen()) {
     qWarning("dialog without a responder on the offscreen platform: %s",
@@ -220,7 +243,9 @@ std::optional<QString> RunFileDialog(DialogKind kind, const QString& title, cons
   }
   CentreOnMainMonitor(&dlg, FitListColumns(dlg));
   LoopScope scope;
-  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+  // A chooser closed by the program's end chose nothing.
+  if (dlg.exec() != QDialog::Accepted || g_programEnding || dlg.selectedFiles().isEmpty())
+    return std::nullopt;
   return dlg.selectedFiles().first();
 }
 
@@ -302,6 +327,7 @@ int MsgBox(const QString& text, int flags, const QString& title) {
   CentreOnMainMonitor(&box);
   LoopScope scope;
   box.exec();
+  if (g_programEnding) return EndingAnswer(call.buttons);  // closed by the program's end
   const auto clicked = box.standardButton(box.clickedButton());
   for (const auto& k : kKinds)
     if (k.button == clicked) return k.answer;
@@ -323,7 +349,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
   dlg.setInputMode(QInputDialog::TextInput);
   CentreOnMainMonitor(&dlg);
   LoopScope scope;
-  if (dlg.exec() != QDialog::Accepted) return {};
+  if (dlg.exec() != QDialog::Accepted || g_programEnding) return {};
   return dlg.textValue();
 }
 
@@ -383,6 +409,25 @@ QString ToQtFilter(const QString& filterSpec) {
   }
   return out.join(QStringLiteral(";;"));
 }
+
+// ---- the program's end ----------------------------------------------------------
+
+void BeginProgramEnd() {
+  g_programEnding = true;
+  // The boxes and modal windows open now: their loops return once the stack gets back to
+  // them, with the answer that changes nothing.
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible() || !window->isModal()) continue;
+    if (auto* dialog = qobject_cast<QDialog*>(window))
+      dialog->reject();
+    else
+      window->hide();
+  }
+}
+
+bool ProgramEnding() { return g_programEnding; }
+
+void ForgetProgramEnd() { g_programEnding = false; }
 
 // ---- responder ------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "platform/ending.h"
 #include "platform/events.h"
 #include "platform/timer.h"
 
@@ -86,6 +87,11 @@ void Form::Show() {
 void Form::ShowModal() {
   Load();
   if (closed_) return;
+  // Nobody is there to close it while the program ends.
+  if (ProgramEnding()) {
+    qWarning("not shown, the program is ending: %s", qUtf8Printable(windowTitle()));
+    return;
+  }
   LoopScope scope;
   if (isVisible()) QWidget::setVisible(false);
   setWindowModality(Qt::ApplicationModal);

@@ -53,7 +53,8 @@ class Form : public QWidget, public ControlHost {
   bool Loaded() const { return loaded_; }
   // Loads when needed and shows the window; onActivate follows from the queue.
   void Show();
-  // Shows the window modally: returns once it is hidden or unloaded.
+  // Shows the window modally: returns once it is hidden or unloaded. While the program ends
+  // (platform/ending.h) it loads the window and returns without showing it.
   void ShowModal();
   void Hide();
   // Runs onQueryUnload and onUnload; unless one cancels, hides the window,

@@ -358,7 +358,8 @@ TEST(EndToEnd, ARowHoldingALoneLineEndIsNamedAndTheRowsAfterItAreKept) {
 }
 
 // A settings file that fails to read, whose copy "<name>.damaged" cannot be made: the exit
-// says so in the save's box and leaves the file byte for byte.
+// at a log-off (SIGTERM), where nobody answers a box, says so in its log and leaves the file
+// byte for byte.
 TEST(EndToEnd, ADamagedSettingsFileThatCannotBeKeptAsideIsLeftAlone) {
   SKIP_WITHOUT_DESKTOP();
   QTemporaryDir dataHome;
@@ -374,10 +375,13 @@ TEST(EndToEnd, ADamagedSettingsFileThatCannotBeKeptAsideIsLeftAlone) {
   ASSERT_TRUE(QDir().mkpath(settings + QStringLiteral(".damaged/in the way")));
 
   Desktop d(dataHome);
+  const QString log = dataHome.path() + QStringLiteral("/program.log");
+  d.LogTo(log);
   ASSERT_TRUE(d.Start());
   ASSERT_FALSE(d.MainWindow().isEmpty()) << "no main window";
-  EXPECT_TRUE(d.TerminateAnswering(QStringLiteral("ファイルの保存")))
-      << "the exit did not say that the settings were not saved";
+  EXPECT_TRUE(d.Terminate()) << "the program did not end after SIGTERM";
+  EXPECT_TRUE(ReadBytes(log).contains(QFile::encodeName(settings + QStringLiteral(".damaged"))))
+      << "the exit did not say that the settings were not saved: " << ReadBytes(log).toStdString();
   EXPECT_EQ(ReadBytes(settings), damaged);
 }
 

@@ -37,10 +37,21 @@ class ProgramDesktop {
   }
   // The program started (again) on the same desktop.
   bool StartAgain(const QStringList& args = {}) {
+    if (!log_.isEmpty()) {
+      program_.setProcessEnvironment(env_);
+      program_.setProcessChannelMode(QProcess::MergedChannels);
+      program_.setStandardOutputFile(log_, QIODevice::Append);
+      program_.start(QStringLiteral(SLIDESHOW_BIN), args);
+      if (!program_.waitForStarted(10000)) return Failed("the program");
+      return true;
+    }
     if (!StartProgram(program_, QStringLiteral(SLIDESHOW_BIN), env_, args))
       return Failed("the program");
     return true;
   }
+  // What the program writes to its output and error channels goes to `path` from its next
+  // start on (its log, for a test that reads it).
+  void LogTo(const QString& path) { log_ = path; }
   // The main window, once its title panel has come and gone: it takes input from then on.
   // Its title names the program, or the slideshow file of the settings (`title`).
   QString MainWindow(const QString& title = QStringLiteral("スライドショー Ver")) {
@@ -95,12 +106,6 @@ class ProgramDesktop {
     return program_.waitForFinished(kHangMs) && program_.exitStatus() == QProcess::NormalExit &&
            program_.exitCode() == 0;
   }
-  // After SIGTERM: a box of this title held the exit up; it is answered.
-  bool TerminateAnswering(const QString& title) {
-    program_.terminate();
-    const bool answered = Answer(title);
-    return answered && program_.waitForFinished(kHangMs) && program_.exitCode() == 0;
-  }
   // A drag of `files` from another program, which stays as long as the desktop: the
   // window that takes the drop fetches the names from it afterwards.
   FileDrag& Drag(const QStringList& files) {
@@ -123,6 +128,7 @@ class ProgramDesktop {
   VirtualDisplay x_;
   QProcessEnvironment env_;
   QProcess program_;
+  QString log_;
   std::unique_ptr<FileDrag> drag_;
 };
 
