@@ -24,8 +24,10 @@
 #include "core/startup.h"
 #include "core/state.h"
 #include "engine/main_window_show.h"
+#include "engine/picture_prep.h"
 #include "listeditor/slide_list_window.h"
 #include "mainwindow/mainwindow.h"
+#include "platform/background.h"
 #include "platform/events.h"
 #include "platform/imaging.h"
 #include "platform/twips.h"
@@ -78,11 +80,18 @@ Round RunRound(const QSize& box) {
            w.slideList.ListIndex() == 0;
 
   w.ClearPreview();
+  const int granted = platform::WorkMemoryGranted();
+  const int made = engine::BoxedPicturesMade();
   out.clickLarge = ClickMs(0);
   out.clickNext = ClickMs(1);
   out.ok = out.ok && w.slideList.ListIndex() == 1 && w.slideList.Selected(1);
   WaitForPreview();
   out.ok = out.ok && w.PreviewedPath == w.slideList.List(1) && !w.previewImage.Picture().isNull();
+  // The large picture's decode, when it had begun before the second click, runs to its end
+  // (its picture dropped): the next round begins on idle workers.
+  const int begun = platform::WorkMemoryGranted() - granted;
+  while (engine::BoxedPicturesMade() - made < begun)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   return out;
 }
 
@@ -170,10 +179,9 @@ int main(int argc, char** argv) {
   row("reference: plain decode at the preview's size", plainFirst, plainMs);
   std::printf("%-52s %9.3f %9.3f   (target <= %.1f)\n", "ratio preview / plain decode",
               first.preview / plainFirst, steadyPreview / plainMs, kPreviewRatio);
-  const bool met = std::max({first.clickLarge, first.clickNext, steadyLarge, steadyNext}) <=
-                       kClickTargetMs &&
-                   steadyPreview <= kPreviewRatio * plainMs &&
-                   first.preview <= kPreviewRatio * plainFirst;
+  const bool met =
+      std::max({first.clickLarge, first.clickNext, steadyLarge, steadyNext}) <= kClickTargetMs &&
+      steadyPreview <= kPreviewRatio * plainMs && first.preview <= kPreviewRatio * plainFirst;
   std::printf("%s\n", met ? "targets met" : "TARGETS MISSED");
   return met ? 0 : 1;
 }

@@ -884,10 +884,11 @@ std::shared_ptr<platform::BackgroundJob> StartBoxedPicture(
             // The header tells what the decode will hold. A file whose header cannot be read
             // is the load's to refuse (its own error is the one reported); such a decode is
             // reserved at the box.
+            platform::ImagingControl control;
             platform::ImageFileInfo info;
             std::exception_ptr headerError;
             try {
-              info = platform::ImagingControl().QueryImageFile(path, 0);
+              info = control.QueryImageFile(path, 0);
             } catch (...) {
               headerError = std::current_exception();
             }
@@ -897,7 +898,7 @@ std::shared_ptr<platform::BackgroundJob> StartBoxedPicture(
             const platform::WorkMemory memory =
                 platform::ReserveWorkMemory(DecodeMemory(info, decoded), true, &job);
             if (!memory.Reserved()) return;  // no longer wanted: nothing decoded
-            made.picture = load(path, box, &made.natural);
+            made.picture = load(control, path, box, &made.natural);
           } catch (...) {
             made.error = std::current_exception();
           }

@@ -26,6 +26,7 @@ class QObject;
 
 namespace platform {
 class BackgroundJob;
+class ImagingControl;
 class PictureBox;
 }  // namespace platform
 
@@ -126,7 +127,8 @@ int PreparedSurfacesAdopted();
 
 // A picture for a small view (the slide list's preview), made on the workers as the show's
 // pictures are: `load` decodes it no larger than `box` (pixels) and gives the file's own
-// size, within the workers' memory budget, before the pictures prepared ahead. `done` runs
+// size, within the workers' memory budget, before the pictures prepared ahead; it is given
+// the imaging control that has read the file's header, which a load through it reuses. `done` runs
 // on the interface thread with the picture, or with the load's error, unless the job was
 // cancelled first or `context` is gone.
 struct BoxedPicture {
@@ -134,7 +136,8 @@ struct BoxedPicture {
   QSize natural;
   std::exception_ptr error;
 };
-using BoxedLoad = std::function<QImage(const QString& path, QSize box, QSize* natural)>;
+using BoxedLoad = std::function<QImage(platform::ImagingControl& queried, const QString& path,
+                                       QSize box, QSize* natural)>;
 std::shared_ptr<platform::BackgroundJob> StartBoxedPicture(
     const QString& path, QSize box, BoxedLoad load, QObject* context,
     std::function<void(const BoxedPicture&)> done);

@@ -16,7 +16,8 @@ struct BoxedPicture;
 }
 namespace platform {
 class BackgroundJob;
-}
+class ImagingControl;
+}  // namespace platform
 
 namespace listeditor {
 
@@ -175,7 +176,9 @@ class SlideListWindow : public platform::Form {
   // A picture of a type other than JPEG and BMP, through the imaging control, decoded no
   // larger than `box` (pixels) as a show decodes it; the file's own size into `natural`.
   // Runs on any thread.
-  static QImage LoadPreviewImage(const QString& path, QSize box, QSize* natural);
+  // `lead` is the control to load through (one that has read the file's header).
+  static QImage LoadPreviewImage(platform::ImagingControl& lead, const QString& path, QSize box,
+                                 QSize* natural);
 
   // ---- picture-linked files (slide_list_window_linked.cpp)
   // ------------------------------------------

@@ -56,11 +56,13 @@ void SlideListWindow::ShowPreview(const QString& path) {
     const QString kind = path.right(3).toUpper();
     QString file = path;
     engine::BoxedLoad load = &SlideListWindow::LoadPreviewImage;
+    const auto system = [](platform::ImagingControl&, const QString& file, QSize box,
+                           QSize* natural) { return platform::LoadPicture(file, box, natural); };
     if (core::IsMovieName(path)) {
       file = core::Paths().AppFolder + QStringLiteral("mp4.bmp");
-      load = &platform::LoadPicture;
+      load = system;
     } else if (kind == QLatin1String("JPG") || kind == QLatin1String("BMP")) {
-      load = &platform::LoadPicture;
+      load = system;
     }
     // Made on the workers as the show's pictures are; the list answers meanwhile.
     previewJob_ = engine::StartBoxedPicture(file, box, load, this,
@@ -116,10 +118,10 @@ void SlideListWindow::DropPendingPreview() {
 
 bool SlideListWindow::PreviewPending() const { return previewJob_ != nullptr; }
 
-QImage SlideListWindow::LoadPreviewImage(const QString& path, QSize box, QSize* natural) {
+QImage SlideListWindow::LoadPreviewImage(platform::ImagingControl& lead, const QString& path,
+                                         QSize box, QSize* natural) {
   // Read as a show reads it, within the same bounds: a picture is never held whole for
   // a preview a few hundred pixels wide.
-  platform::ImagingControl lead;
   lead.LoadImageFileScaled(path, std::max(box.width(), 1), std::max(box.height(), 1));
   *natural = QSize(lead.SourceWidth(), lead.SourceHeight());
   if (lead.ImageBitsPerPixel() != 24) lead.SetColorResolution(24, 4, 0, 0);
