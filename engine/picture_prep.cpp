@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QMetaObject>
+#include <QPointer>
 #include <QStringList>
 #include <QThread>
 #include <QTimer>
@@ -155,6 +157,17 @@ QSize LoadUpright(platform::ImagingControl& lead, const QString& path, int orien
   if (orientation == 6) lead.RotateImage(9000, true, white);
   if (orientation == 8) lead.RotateImage(-9000, true, white);
   return sideways ? stored.transposed() : stored;
+}
+
+// Tests: the load stage's turn fails after the decode, as a damaged orientation tag makes it.
+std::atomic<bool>& TurnFails() {
+  static std::atomic<bool> fails{false};
+  return fails;
+}
+
+std::atomic<int>& BoxedMade() {
+  static std::atomic<int> made{0};
+  return made;
 }
 
 // ---- pictures prepared on the worker thread ---------------------------------------------
@@ -384,23 +397,28 @@ PictureWork StartPictureWork(const PictureKey& key, const std::optional<FitReque
           }
         } kept{*out, {}};
         platform::WorkMemory& memory = kept.memory;
+        // A picture no longer wanted (the show went elsewhere while it waited for memory)
+        // is not decoded.
+        const BeforeDecode reserve = [&memory, &job, urgent](const platform::ImageFileInfo& info,
+                                                             QSize decoded) {
+          memory = platform::ReserveWorkMemory(DecodeMemory(info, decoded), urgent, &job);
+          return memory.Reserved();
+        };
         try {
-          // A picture no longer wanted (the show went elsewhere while it waited for
-          // memory) is not decoded.
-          out->loaded = LoadUpright(
-              lead, path, orientation, decodeFit,
-              [&memory, &job, urgent](const platform::ImageFileInfo& info, QSize decoded) {
-                memory = platform::ReserveWorkMemory(DecodeMemory(info, decoded), urgent, &job);
-                return memory.Reserved();
-              });
+          out->loaded = LoadUpright(lead, path, orientation, decodeFit, reserve);
           if (job.Cancelled()) return;
+          if (TurnFails())
+            throw platform::ProgramError(platform::kErrInvalidCall, QStringLiteral("Turn failed"));
         } catch (...) {
           out->turnFailure = std::current_exception();
-          // One plain load, without the turn.
+          // One plain load, without the turn, as large and within the same budget as the
+          // first: what the failed load held goes first.
           out->retried = true;
+          lead.ReleaseImage();
+          memory = platform::WorkMemory();
           try {
-            lead.LoadImageFile(path, 0, 0);
-            out->loaded = QSize(lead.ImageWidth(), lead.ImageHeight());
+            out->loaded = LoadUpright(lead, path, 1, decodeFit, reserve);
+            if (job.Cancelled()) return;
           } catch (...) {
             out->error = std::current_exception();
             out->turnFailure = nullptr;  // the plain load's error is the one reported
@@ -741,13 +759,43 @@ void HoldPictureWhole() {
   if (HeldPicturePath().isEmpty() ||
       (workWin.unscaledImaging.ImageWidth() >= w && workWin.unscaledImaging.ImageHeight() >= h))
     return;
-  // Decoded reduced for a smaller box: decoded again whole, as the slide player would.
+  // Decoded reduced for a smaller box: decoded again whole, as the slide player would, on a
+  // worker and within the workers' memory budget; the windows answer meanwhile.
+  Limits();
   const QString path = HeldPicturePath();
-  const int orientation = TurnsByExif(path) ? core::GetExifOrientation(path) : 1;
-  platform::ImagingControl whole;
-  LoadUpright(whole, path, orientation, std::nullopt);
-  if (whole.ImageBitsPerPixel() != 24) whole.SetColorResolution(24, 4, 0, 0);
-  workWin.unscaledImaging.CopyImageFrom(whole);
+  const bool turns = TurnsByExif(path);
+  if (turns) core::StartExifReading();
+  struct Whole {
+    platform::ImagingControl picture;
+    std::exception_ptr error;
+  };
+  auto whole = std::make_shared<Whole>();
+  platform::StartBackgroundJob(
+      [path, turns, whole](const platform::BackgroundJob& job) {
+        struct TrimAfter {
+          ~TrimAfter() { GiveFreedHeapBack(); }
+        } trim;
+        try {
+          const int orientation = turns ? core::ReadUprightTurn(path) : 1;
+          platform::WorkMemory memory;
+          LoadUpright(whole->picture, path, orientation, std::nullopt,
+                      [&memory, &job](const platform::ImageFileInfo& info, QSize decoded) {
+                        memory =
+                            platform::ReserveWorkMemory(DecodeMemory(info, decoded), true, &job);
+                        return memory.Reserved();
+                      });
+          if (whole->picture.HasImage() && whole->picture.ImageBitsPerPixel() != 24)
+            whole->picture.SetColorResolution(24, 4, 0, 0);
+        } catch (...) {
+          whole->error = std::current_exception();
+        }
+      },
+      true)
+      ->WaitProcessingEvents();
+  if (whole->error) std::rethrow_exception(whole->error);
+  // A slide shown meanwhile keeps its own picture.
+  if (HeldPicturePath() != path || !whole->picture.HasImage()) return;
+  workWin.unscaledImaging.CopyImageFrom(whole->picture);
 }
 
 void FitSlidePicture() {
@@ -817,6 +865,62 @@ void DiscardPictureAhead() {
   PendingAhead().clear();
   DiscardAhead();
 }
+
+std::shared_ptr<platform::BackgroundJob> StartBoxedPicture(
+    const QString& path, QSize box, BoxedLoad load, QObject* context,
+    std::function<void(const BoxedPicture&)> done) {
+  Limits();
+  box = box.expandedTo(QSize(1, 1));
+  QPointer<QObject> target(context);
+  return platform::StartBackgroundJob(
+      [path, box, load = std::move(load), target,
+       done = std::move(done)](const platform::BackgroundJob& job) {
+        BoxedPicture made;
+        {
+          struct TrimAfter {
+            ~TrimAfter() { GiveFreedHeapBack(); }
+          } trim;
+          try {
+            // The header tells what the decode will hold. A file whose header cannot be read
+            // is the load's to refuse (its own error is the one reported); such a decode is
+            // reserved at the box.
+            platform::ImagingControl control;
+            platform::ImageFileInfo info;
+            std::exception_ptr headerError;
+            try {
+              info = control.QueryImageFile(path, 0);
+            } catch (...) {
+              headerError = std::current_exception();
+            }
+            const QSize own(info.width, info.height);
+            const QSize decoded =
+                own.isEmpty() ? box : own.scaled(box, Qt::KeepAspectRatio).boundedTo(own);
+            const platform::WorkMemory memory =
+                platform::ReserveWorkMemory(DecodeMemory(info, decoded), true, &job);
+            if (!memory.Reserved()) return;  // no longer wanted: nothing decoded
+            made.picture = load(control, path, box, &made.natural);
+          } catch (...) {
+            made.error = std::current_exception();
+          }
+        }
+        // Handed over through the application, which outlives every window: `context` may
+        // go meanwhile.
+        if (!job.Cancelled()) {
+          QMetaObject::invokeMethod(
+              QCoreApplication::instance(),
+              [target, done, made] {
+                if (target) done(made);
+              },
+              Qt::QueuedConnection);
+        }
+        ++BoxedMade();
+      },
+      true);
+}
+
+int BoxedPicturesMade() { return BoxedMade(); }
+
+void SetTurnFailsForTests(bool fails) { TurnFails() = fails; }
 
 int PicturesAheadLimit() { return Limits().pictures; }
 

@@ -15,13 +15,20 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <exception>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "core/state.h"
 
+class QObject;
+
 namespace platform {
+class BackgroundJob;
+class ImagingControl;
 class PictureBox;
-}
+}  // namespace platform
 
 namespace engine {
 
@@ -32,7 +39,8 @@ double PictureSizeFactor(core::PictureSize pictureSizeMode, double r);
 
 // Makes WorkWindow::unscaledImaging hold the current picture at its loaded size (LoadedPictureWidth
 // x LoadedPictureHeight) when the slide player kept a reduced decode of it; throws when the file
-// can no longer be read.
+// can no longer be read. The decode runs on a worker within the workers' memory budget; window
+// events are processed while it runs.
 void HoldPictureWhole();
 
 // Everything the fit of one picture depends on. Sizes in twips.
@@ -93,6 +101,9 @@ void DiscardPictureAhead();
 // How many pictures are held ahead: one more than there are workers, and a worker for
 // every core the process may use but one (at least one, at most three): 4 on four cores.
 int PicturesAheadLimit();
+// Tests: the turn of every first load fails after its decode (as a damaged orientation tag
+// makes it), so that the plain second load runs.
+void SetTurnFailsForTests(bool fails);
 // Tests and benchmarks: sets how many pictures are held ahead and decoded at once.
 void SetPicturesAheadLimit(int pictures, int workers);
 // For tests and benchmarks: true when the picture of `path` is held ahead, once its
@@ -113,6 +124,25 @@ bool AdoptPreparedSurface(platform::PictureBox& surface, const QImage& picture,
 bool PreparedSurfaceWaits(const QImage& picture, const QRect& covered);
 // For tests: how many composed surfaces were taken.
 int PreparedSurfacesAdopted();
+
+// A picture for a small view (the slide list's preview), made on the workers as the show's
+// pictures are: `load` decodes it no larger than `box` (pixels) and gives the file's own
+// size, within the workers' memory budget, before the pictures prepared ahead; it is given
+// the imaging control that has read the file's header, which a load through it reuses. `done` runs
+// on the interface thread with the picture, or with the load's error, unless the job was
+// cancelled first or `context` is gone.
+struct BoxedPicture {
+  QImage picture;
+  QSize natural;
+  std::exception_ptr error;
+};
+using BoxedLoad = std::function<QImage(platform::ImagingControl& queried, const QString& path,
+                                       QSize box, QSize* natural)>;
+std::shared_ptr<platform::BackgroundJob> StartBoxedPicture(
+    const QString& path, QSize box, BoxedLoad load, QObject* context,
+    std::function<void(const BoxedPicture&)> done);
+// For tests: how many such decodes have ended, each handed on (queued) unless cancelled.
+int BoxedPicturesMade();
 
 // The whole preparation of the slide at CurrentSlideIndex, as one: both halves and, in the
 // full-screen show, the memory DC.

@@ -254,6 +254,8 @@ void SlideListWindow::onUnload(int& cancel) {
     paths.SlideshowFilePath.clear();
     engine::ForgetSlideshowFileTime();
   }
+  // A row's picture still to come has no window to go to.
+  DropPendingPreview();
   flags.StartedFromListEditor = false;
   engine::NoteSlideListEditorClosed();
   flags.SlideListEditorShown = false;
@@ -328,6 +330,7 @@ void SlideListWindow::DisableRowButtons() {
 }
 
 void SlideListWindow::ClearPreview() {
+  DropPendingPreview();
   previewPicture.ClearPicture();
   previewImage.SetPicture(QImage());
   PreviewedPath.clear();

@@ -3,12 +3,21 @@
 // the buttons that add, arrange, open, save and start. Its two list boxes are the master
 // copy of the slide list and of the per-slide schedule records until OK commits them.
 #include <QSize>
+#include <memory>
 
 #include "core/lists.h"
 #include "platform/controls.h"
 #include "platform/filelists.h"
 #include "platform/folderwalk.h"
 #include "platform/form.h"
+
+namespace engine {
+struct BoxedPicture;
+}
+namespace platform {
+class BackgroundJob;
+class ImagingControl;
+}  // namespace platform
 
 namespace listeditor {
 
@@ -158,11 +167,18 @@ class SlideListWindow : public platform::Form {
   // keys): the preview and the per-row buttons follow it.
   void onSlideListClicked();
   void ShowSelectedPreview();
-  // The picture of `path` fitted into the preview frame, or the movie placeholder.
+  // The picture of `path` fitted into the preview frame, or the movie placeholder: begun on
+  // the pictures' workers with the hourglass, shown when it comes unless a later row's
+  // picture or an emptied preview took its place meanwhile.
   void ShowPreview(const QString& path);
+  // True while a row's picture is still to come.
+  bool PreviewPending() const;
   // A picture of a type other than JPEG and BMP, through the imaging control, decoded no
   // larger than `box` (pixels) as a show decodes it; the file's own size into `natural`.
-  void LoadPreviewImage(const QString& path, QSize box, QSize* natural);
+  // Runs on any thread.
+  // `lead` is the control to load through (one that has read the file's header).
+  static QImage LoadPreviewImage(platform::ImagingControl& lead, const QString& path, QSize box,
+                                 QSize* natural);
 
   // ---- picture-linked files (slide_list_window_linked.cpp)
   // ------------------------------------------
@@ -230,6 +246,14 @@ class SlideListWindow : public platform::Form {
   void MoveSelectedRow(int step, const QString& title);
   void PlaceControls();
   platform::SearchFinds searchFinds_;  // found rows not yet in the list
+  // The preview's picture on its way: the job making it and the number of the request
+  // whose picture may still be shown (a later request or an emptied preview raises it).
+  std::shared_ptr<platform::BackgroundJob> previewJob_;
+  int previewRequest_ = 0;
+  void ShowArrivedPreview(const engine::BoxedPicture& made);
+  void EmptyFailedPreview();
+  // The picture still to come, if any, is dropped.
+  void DropPendingPreview();
   // The double-click boxes follow their settings when a file is read
   // (slide_list_window_mirrors.cpp).
   void JoinSettingMirrors();

@@ -49,6 +49,7 @@ struct WorkBudget {
   long long running = 0;  // reserved by running jobs
   long long kept = 0;     // reserved by results kept
   int urgentWaiting = 0;
+  int granted = 0;
   // Others are let in in the order they came: a large one is not passed by smaller ones
   // behind it, which would leave it waiting while its slide comes nearer.
   long long nextTicket = 0;
@@ -241,6 +242,7 @@ WorkMemory ReserveWorkMemory(long long bytes, bool urgent, const BackgroundJob* 
     b.changed.wait(lock);
   }
   b.running += bytes;
+  ++b.granted;
   leave();
   WorkMemory reserved;
   reserved.bytes_ = bytes;
@@ -251,6 +253,12 @@ int WorkMemoryWaiting() {
   WorkBudget& b = Budget();
   std::lock_guard lock(b.mutex);
   return b.urgentWaiting + static_cast<int>(b.queue.size());
+}
+
+int WorkMemoryGranted() {
+  WorkBudget& b = Budget();
+  std::lock_guard lock(b.mutex);
+  return b.granted;
 }
 
 void SetWorkMemoryBudget(long long bytes) {

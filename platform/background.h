@@ -105,5 +105,7 @@ WorkMemory ReserveWorkMemory(long long bytes, bool urgent, const BackgroundJob* 
 void SetWorkMemoryBudget(long long bytes);
 // How many reservations wait now.
 int WorkMemoryWaiting();
+// How many reservations have been granted since the program began.
+int WorkMemoryGranted();
 
 }  // namespace platform

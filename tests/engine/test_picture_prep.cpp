@@ -3,7 +3,11 @@
 // of the picture on the screen.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+#include <memory>
+
 #include "engine/picture_prep.h"
+#include "platform/background.h"
 #include "platform/imaging.h"
 #include "platform/program_error.h"
 #include "test_slideplayer_fixture.h"
@@ -226,6 +230,57 @@ TEST_F(PrepareTest, ACutPictureIsRefusedAfterOneDecode) {
     EXPECT_THROW(engine::PrepareSlidePicture(), std::exception);
     EXPECT_EQ(platform::PictureDecodesBegun(), decodes + 1);
   }
+}
+
+// A first load whose turn fails is loaded once more plainly: shown as stored, without a
+// message, decoded no larger than the first and reserved against the workers' budget too.
+TEST_F(PrepareTest, ThePlainSecondLoadIsReducedAndReserved) {
+  const core::TwipsRect monitor = core::MonitorRectTwips(0);
+  const int monW = monitor.Width / kT, monH = monitor.Height / kT;
+  const QString path = Write(QStringLiteral("turnfails.jpg"),
+                             JpegWithOrientation(QuarterPicture(monW * 4, monH * 4), 6, 80));
+  struct TurnFails {
+    TurnFails() { engine::SetTurnFailsForTests(true); }
+    ~TurnFails() { engine::SetTurnFailsForTests(false); }
+  } fails;
+  const int granted = platform::WorkMemoryGranted();
+  ASSERT_NO_THROW(Prepare(path));
+  EXPECT_EQ(platform::WorkMemoryGranted(), granted + 2);  // the first load and the second
+  const QImage kept = core::workWindow().unscaledImaging.ImagePicture();
+  EXPECT_GE(kept.width(), monW);
+  EXPECT_LT(kept.width(), monW * 4);
+  ExpectUpright(kept, "stored position");
+  EXPECT_EQ(core::Surfaces().LoadedPictureWidth, monW * 4 * kT);
+  EXPECT_EQ(core::Surfaces().LoadedPictureHeight, monH * 4 * kT);
+}
+
+// The whole picture that a full-screen start asks for after a reduced decode is decoded on a
+// worker within the workers' budget: it waits while the budget is taken, the windows
+// answering meanwhile, and then holds the picture at its loaded size.
+TEST_F(PrepareTest, TheWholePictureWaitsForTheWorkersBudget) {
+  const core::TwipsRect monitor = core::MonitorRectTwips(0);
+  const int monW = monitor.Width / kT, monH = monitor.Height / kT;
+  const QString path = Write(QStringLiteral("whole.jpg"),
+                             JpegWithOrientation(QuarterPicture(monW * 3, monH * 3), 1, 80));
+  Prepare(path);
+  ASSERT_LT(core::workWindow().unscaledImaging.ImageWidth(), monW * 3);
+
+  // A reservation larger than any budget, granted at once as nothing else runs.
+  auto taken = std::make_unique<platform::WorkMemory>(platform::ReserveWorkMemory(1ll << 40, true));
+  bool waited = false;
+  QTimer release;
+  QObject::connect(&release, &QTimer::timeout, [&] {
+    if (platform::WorkMemoryWaiting() == 0) return;
+    waited = true;
+    taken.reset();
+    release.stop();
+  });
+  release.start(1);
+  engine::HoldPictureWhole();
+  EXPECT_TRUE(waited);
+  const QImage whole = core::workWindow().unscaledImaging.ImagePicture();
+  EXPECT_EQ(whole.size(), QSize(monW * 3, monH * 3));
+  ExpectUpright(whole, "whole");
 }
 
 TEST_F(PrepareTest, GreyOverlayFilterChangesThePictureStillOnTheScreen) {

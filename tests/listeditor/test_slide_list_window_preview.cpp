@@ -1,11 +1,18 @@
 // The slide preview: the clicked row's picture fitted into the frame, the placeholder the
 // build draws for movies, damaged files, the "画像表示" switch, and the per-row buttons that
-// show whether a row's macro text and linked sound exist.
+// show whether a row's macro text and linked sound exist; a later click's picture in place of
+// one still to come.
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QThread>
 #include <cmath>
+#include <functional>
 
+#include "engine/picture_prep.h"
+#include "platform/background.h"
+#include "platform/form.h"
 #include "slide_list_window_fixture.h"
 #include "tests/support/input.h"
 #include "tests/support/unsized_pictures.h"
@@ -31,14 +38,39 @@ class PreviewTest : public SlideListWindowTest {
     const platform::ImageBox& i = Editor().previewImage;
     return QRect(i.Left(), i.Top(), i.Width(), i.Height());
   }
-  static void ClickRow(int row) {
+  // A click on a row; unless told not to, the wait for its picture, which the workers make.
+  static void ClickRow(int row, bool waitForPicture = true) {
     listeditor::SlideListWindow& w = Editor();
     w.slideList.selectionModel()->clearSelection();
     const QRect r = w.slideList.visualRect(w.slideList.model()->index(row, 0));
     ASSERT_TRUE(r.isValid());
     test_support::ClickAt(w.slideList.viewport(), r.center());
+    if (waitForPicture) WaitForPreview();
+  }
+  static void WaitForPreview() {
+    ASSERT_TRUE(WaitFor([] { return !Editor().PreviewPending(); }, 600000));
   }
   static bool On(const platform::CommandButton& b) { return b.Enabled(); }
+  // Waits for a worker's state while no event runs, so that what it hands on stays queued.
+  static bool WaitWithoutEvents(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 600000) QThread::msleep(1);
+    return done();
+  }
+  // A picture of noise, stored without compression: many megabytes to decode.
+  QString NoisyPng(const QString& name, int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    quint32 noise = 12345;
+    for (int y = 0; y < h; ++y) {
+      auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
+      for (int x = 0; x < w; ++x)
+        row[x] = 0xff000000u | ((noise = noise * 1664525u + 1013904223u) >> 8);
+    }
+    const QString path = pictures_.filePath(name);
+    EXPECT_TRUE(image.save(path, "PNG", 100));
+    return path;
+  }
 };
 
 TEST_F(PreviewTest, PicturesAreFittedIntoNineTenthsOfTheFrame) {
@@ -97,6 +129,62 @@ TEST_F(PreviewTest, PicturesAreDecodedNoLargerThanThePreviewShowsThem) {
     EXPECT_LE(shown.width(), box.width());
     EXPECT_LE(shown.height(), box.height());
   }
+}
+
+// A click on a large picture and, while its picture is made, a click on a small one: the list
+// follows the second click at once, with the hourglass until the small picture comes, and
+// the large picture, made meanwhile, never takes the small one's place.
+TEST_F(PreviewTest, ALaterClickReplacesAPictureStillToCome) {
+  listeditor::SlideListWindow& w = OpenEditor();
+  w.previewFrame.Move(w.previewFrame.Left(), w.previewFrame.Top(), 3000, 3000);
+  const QString big = NoisyPng(QStringLiteral("large.png"), 6000, 4000);
+  const QString small = Picture(QStringLiteral("small.png"), 40, 20, Qt::blue);
+  SetRows({big, small});
+
+  const int made = engine::BoxedPicturesMade();
+  const int granted = platform::WorkMemoryGranted();
+  ClickRow(0, false);
+  EXPECT_TRUE(w.PreviewPending());
+  EXPECT_EQ(platform::ScreenMousePointer(), 11);
+  // The large picture's decode has begun: it is no longer cancelled before it is made.
+  ASSERT_TRUE(WaitWithoutEvents([granted] { return platform::WorkMemoryGranted() > granted; }));
+  ClickRow(1, false);
+  // The list answered the second click before any picture came.
+  EXPECT_EQ(w.slideList.ListIndex(), 1);
+  EXPECT_TRUE(w.slideList.Selected(1));
+  EXPECT_FALSE(w.slideList.Selected(0));
+  EXPECT_EQ(w.PreviewedPath, small);
+  EXPECT_TRUE(w.PreviewPending());
+  // Both pictures made, and whatever came of them handed on.
+  ASSERT_TRUE(WaitFor([made] { return engine::BoxedPicturesMade() >= made + 2; }, 600000));
+  WaitForPreview();
+  platform::ProcessPendingEvents();
+  EXPECT_EQ(platform::ScreenMousePointer(), 0);
+  EXPECT_EQ(Placed(), QRect(150, 885, 2700, 1350));
+  ASSERT_FALSE(w.previewImage.Picture().isNull());
+  EXPECT_EQ(w.previewImage.Picture().pixelColor(0, 0).rgb(), QColor(Qt::blue).rgb());
+  EXPECT_TRUE(Calls().empty());
+}
+
+// A picture that was made but not yet shown when the preview is emptied (rows removed, a
+// list opened) is never shown: the preview stays empty.
+TEST_F(PreviewTest, APictureMadeForAnEmptiedPreviewIsNotShown) {
+  listeditor::SlideListWindow& w = OpenEditor();
+  const QString a = Picture(QStringLiteral("a.png"), 30, 20, Qt::red);
+  SetRows({a});
+  const int made = engine::BoxedPicturesMade();
+  ClickRow(0, false);
+  // Made and handed on; its hand-over waits in the event queue.
+  ASSERT_TRUE(WaitWithoutEvents([made] { return engine::BoxedPicturesMade() > made; }));
+  w.ClearPreview();
+  EXPECT_FALSE(w.PreviewPending());
+  EXPECT_EQ(platform::ScreenMousePointer(), 0);
+  platform::ProcessPendingEvents();
+  EXPECT_TRUE(w.previewImage.Picture().isNull());
+  EXPECT_TRUE(w.previewPicture.Picture().isNull());
+  // The row shows again on its next click.
+  ClickRow(0);
+  EXPECT_EQ(w.previewImage.Picture().pixelColor(0, 0).rgb(), QColor(Qt::red).rgb());
 }
 
 TEST_F(PreviewTest, AMovieShowsThePlaceholderTheBuildDrew) {
