@@ -10,6 +10,7 @@
 #   -c A,B           the two cores (default 6,7, or $STRESS_CORES)
 #   --ctest DIR      run only the ctest stage of the existing build DIR (again for each
 #                    DIR given, in order) instead of the whole scripts/test.sh
+#   -R REGEX         with --ctest: only the tests whose names match (ctest -R)
 #
 # Each run's output is kept in $STRESS_LOGS (default /tmp/stress-tests), one file a run.
 set -uo pipefail
@@ -18,12 +19,14 @@ cd "$(dirname "$0")/.."
 runs=${STRESS_RUNS:-5}
 cores=${STRESS_CORES:-6,7}
 dirs=()
+only=()
 while [ $# -gt 0 ]; do
   case $1 in
     -n) runs=$2; shift 2 ;;
     -c) cores=$2; shift 2 ;;
     --ctest) dirs+=("$2"); shift 2 ;;
-    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
+    -R) only=(-R "$2"); shift 2 ;;
+    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
     *) echo "stress-tests.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -67,14 +70,15 @@ one_run() {
   for d in "${dirs[@]}"; do
     echo "==== ctest in $d" >>"$out"
     (cd "$d" && QT_QPA_PLATFORM=offscreen taskset -c "$cores" \
-      ctest --output-on-failure -j 2 --timeout 600) >>"$out" 2>&1 || rc=$?
+      ctest --output-on-failure -j 2 --timeout 600 "${only[@]}") >>"$out" 2>&1 || rc=$?
     [ $rc -eq 0 ] || return $rc
   done
   return 0
 }
 
-echo "stress-tests: $runs run(s) on cores $cores beside stress-ng --cpu 2;" \
-  "${dirs[*]:+ctest of ${dirs[*]}}${dirs[*]:-scripts/test.sh}"
+what="scripts/test.sh"
+[ ${#dirs[@]} -eq 0 ] || what="ctest in ${dirs[*]} ${only[*]}"
+echo "stress-tests: $runs run(s) on cores $cores beside stress-ng --cpu 2: $what"
 stress-ng --cpu 2 --taskset "$cores" --timeout 0 --quiet &
 stress_pid=$!
 for ((i = 1; i <= runs; i++)); do

@@ -463,8 +463,8 @@ TEST(RealDialogs, BoxesAreWideEnoughForTheirTitles) {
     // chooser fills on another thread has its row yet or not.
     const QStringList chosen = chooser->selectedFiles();
     ASSERT_EQ(chosen.size(), 1);
-    ASSERT_EQ(QFileInfo(chosen.first()).canonicalFilePath(),
-              QFileInfo(file.fileName()).canonicalFilePath());
+    ASSERT_EQ(QFileInfo(chosen.first()).canonicalFilePath().toStdString(),
+              QFileInfo(file.fileName()).canonicalFilePath().toStdString());
     static_cast<QDialog*>(chooser)->accept();  // the chooser's own accept, public on QDialog
     poll.stop();
     chooser->reject();
