@@ -128,7 +128,8 @@ int AttributesType(QFile& file) {
   if (size < 18 + 26 || !file.seek(size - 26)) return -1;
   const QByteArray footer = file.read(26);
   if (footer.size() != 26 || footer.mid(8) != QByteArray("TRUEVISION-XFILE.\0", 18)) return -1;
-  const qint64 extension = qFromLittleEndian<quint32>(reinterpret_cast<const uchar*>(footer.constData()));
+  const qint64 extension =
+      qFromLittleEndian<quint32>(reinterpret_cast<const uchar*>(footer.constData()));
   if (extension < 18 || extension > size - 26 - kExtensionSize || !file.seek(extension)) return -1;
   const QByteArray area = file.read(kExtensionSize);
   if (area.size() != kExtensionSize ||
@@ -187,7 +188,8 @@ QImage DecodeTarga(const QString& path, long long maxPixels) {
   const auto decode = [&](const uchar* p) -> QRgb {
     QRgb c;
     if (h.type == 1) {
-      const int index = static_cast<int>(h.bits == 8 ? p[0] : qFromLittleEndian<quint16>(p)) - h.mapFirst;
+      const int index =
+          static_cast<int>(h.bits == 8 ? p[0] : qFromLittleEndian<quint16>(p)) - h.mapFirst;
       c = index >= 0 && index < h.mapLength ? map[static_cast<size_t>(index)] : qRgb(0, 0, 0);
     } else if (h.type == 3) {
       c = qRgba(p[0], p[0], p[0], h.bits == 16 ? p[1] : 255);
