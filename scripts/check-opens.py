@@ -199,12 +199,8 @@ def layer_objects(build: pathlib.Path, root: pathlib.Path):
     build's compile_commands.json gives them."""
     above = layers.layers(root)[1:]
     for entry in json.loads((build / "compile_commands.json").read_text(encoding="utf-8")):
-        try:
-            rel = pathlib.Path(entry["file"]).resolve().relative_to(root).as_posix()
-        except ValueError:
-            continue
-        layer = rel.split("/", 1)[0]
-        if layer not in above:
+        layer = layers.layer_of_compile(entry, root, above)
+        if layer is None:
             continue
         words = shlex.split(entry["command"]) if "command" in entry else entry["arguments"]
         output = entry.get("output") or words[words.index("-o") + 1]

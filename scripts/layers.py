@@ -9,3 +9,22 @@ def layers(root: pathlib.Path):
     text = (pathlib.Path(root) / LIST).read_text(encoding="utf-8")
     return [line.strip() for line in text.splitlines()
             if line.strip() and not line.lstrip().startswith("#")]
+
+
+def layer_of_compile(entry, root: pathlib.Path, names):
+    """The layer among `names` whose library an entry of compile_commands.json builds: the
+    folder of its source, or, for a batch of sources (a unity file), the library whose
+    build folder holds it (CMakeFiles/<layer>.dir/Unity/); None for any other (a precompiled header)."""
+    source = pathlib.Path(entry["file"]).resolve()
+    try:
+        folder = source.relative_to(pathlib.Path(root).resolve()).parts[0]
+    except (ValueError, IndexError):
+        folder = None
+    if folder in names:
+        return folder
+    parts = source.parts
+    if len(parts) >= 3 and parts[-2] == "Unity" and parts[-3].endswith(".dir"):
+        library = parts[-3][:-len(".dir")]
+        if library in names:
+            return library
+    return None

@@ -387,7 +387,7 @@ def library_command(build: pathlib.Path):
     root = here.parent.resolve()
     layer = layers.layers(root)[1]
     for entry in json.loads((build / "compile_commands.json").read_text(encoding="utf-8")):
-        if pathlib.Path(entry["file"]).resolve().is_relative_to(root / layer):
+        if layers.layer_of_compile(entry, root, [layer]) == layer:
             words = shlex.split(entry["command"]) if "command" in entry else entry["arguments"]
             kept, skip = [], 0
             for w in words:
