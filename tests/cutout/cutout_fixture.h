@@ -22,6 +22,7 @@
 #include "tests/support/input.h"
 #include "tests/support/pictures.h"
 #include "tests/support/show_setup.h"
+#include "tests/support/wait.h"
 
 namespace cutout_test {
 
@@ -44,6 +45,9 @@ class CutoutTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    // A slide preview still on its way arrives within the test whose row click asked for it.
+    if (listeditor::SlideListWindow* list = listeditor::SlideListWindowIfLoaded())
+      EXPECT_TRUE(test_support::WaitFor([list] { return !list->PreviewPending(); }));
     CloseCutout();
     core::ResetServices();
     platform::SetScreenMousePointer(0);
