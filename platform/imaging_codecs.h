@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QString>
 #include <climits>
@@ -219,5 +220,38 @@ bool IsGemImgData(const QByteArray& head);
 // colours (grey levels beyond them). Null when the file is not such a picture, it ends
 // before its last line, or it is larger than maxPixels.
 QImage DecodeGemImg(const QString& path, long long maxPixels);
+
+// A file's bytes in order from `at`, read 64 KiB at a time; past its end (or when the
+// file is not open), Next() gives false.
+class FileBytes {
+ public:
+  FileBytes(QFile& file, qint64 at) : file_(file) { ok_ = file_.isOpen() && file_.seek(at); }
+  bool Next(uchar* byte) {
+    if (at_ == buffer_.size()) {
+      if (!ok_) return false;
+      buffer_ = file_.read(kChunk);
+      at_ = 0;
+      if (buffer_.isEmpty()) {
+        ok_ = false;
+        return false;
+      }
+    }
+    *byte = static_cast<uchar>(buffer_[at_++]);
+    return true;
+  }
+  // `n` bytes into `out`; false when the file ends first.
+  bool Read(uchar* out, qsizetype n) {
+    for (qsizetype i = 0; i < n; ++i)
+      if (!Next(out + i)) return false;
+    return true;
+  }
+
+ private:
+  static constexpr qint64 kChunk = 1 << 16;
+  QFile& file_;
+  QByteArray buffer_;
+  qsizetype at_ = 0;
+  bool ok_ = false;
+};
 
 }  // namespace platform::imaging_detail

@@ -16,34 +16,16 @@ namespace {
 // The file's bytes in order; past its end, Next() gives false.
 class ByteSource {
  public:
-  explicit ByteSource(const QString& path) : file_(path) { ok_ = OpenForReading(file_); }
+  explicit ByteSource(const QString& path)
+      : file_(path), ok_(OpenForReading(file_)), bytes_(file_, 0) {}
   bool Ok() const { return ok_; }
-  bool Next(uchar* byte) {
-    if (at_ == buffer_.size()) {
-      if (!ok_) return false;
-      buffer_ = file_.read(kChunk);
-      at_ = 0;
-      if (buffer_.isEmpty()) {
-        ok_ = false;
-        return false;
-      }
-    }
-    *byte = static_cast<uchar>(buffer_[at_++]);
-    return true;
-  }
-  // `n` bytes into `out`; false when the file ends first.
-  bool Read(uchar* out, qsizetype n) {
-    for (qsizetype i = 0; i < n; ++i)
-      if (!Next(out + i)) return false;
-    return true;
-  }
+  bool Next(uchar* byte) { return bytes_.Next(byte); }
+  bool Read(uchar* out, qsizetype n) { return bytes_.Read(out, n); }
 
  private:
-  static constexpr qint64 kChunk = 1 << 16;
   QFile file_;
-  QByteArray buffer_;
-  qsizetype at_ = 0;
-  bool ok_ = false;
+  bool ok_;
+  FileBytes bytes_;
 };
 
 quint32 Le16At(const uchar* b) { return b[0] | static_cast<quint32>(b[1]) << 8; }

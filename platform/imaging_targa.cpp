@@ -71,35 +71,6 @@ bool ParseHeader(const QByteArray& head, TargaHeader* h) {
   }
 }
 
-// The file's bytes from a given place on, a buffer at a time.
-class ByteStream {
- public:
-  ByteStream(QFile& file, qint64 at) : file_(file) { ok_ = file_.seek(at); }
-  // `n` bytes (at most 4) into `out`; false once the file has ended.
-  bool Read(uchar* out, int n) {
-    for (int i = 0; i < n; ++i) {
-      if (at_ == buffer_.size()) {
-        if (!ok_) return false;
-        buffer_ = file_.read(kChunk);
-        at_ = 0;
-        if (buffer_.isEmpty()) {
-          ok_ = false;
-          return false;
-        }
-      }
-      out[i] = static_cast<uchar>(buffer_[at_++]);
-    }
-    return true;
-  }
-
- private:
-  static constexpr qint64 kChunk = 1 << 16;
-  QFile& file_;
-  QByteArray buffer_;
-  qsizetype at_ = 0;
-  bool ok_ = false;
-};
-
 int FiveBits(quint32 v) { return static_cast<int>((v * 255 + 15) / 31); }
 
 // A colour of 15 or 16 bits (alpha in the top bit), 24 (B G R) or 32 (B G R A) as
@@ -182,7 +153,7 @@ QImage DecodeTarga(const QString& path, long long maxPixels) {
   if (image.isNull()) return {};
   // Pixels a cut file does not give stay transparent black.
   image.fill(0);
-  ByteStream in(file, h.PixelsAt());
+  FileBytes in(file, h.PixelsAt());
   const int pixelBytes = (h.bits + 7) / 8;
   bool anyAlpha = false;
   const auto decode = [&](const uchar* p) -> QRgb {
