@@ -127,15 +127,7 @@ TEST_P(ShowGoesOn, FromTheFirstSlideWithoutAMessage) {
   EXPECT_FALSE(WindowShown(env, QString::fromUtf8(c.refusedTitle)));
   EXPECT_EQ(program.state(), QProcess::Running);
 
-  program.terminate();  // SIGTERM, as at a log-off
-  ASSERT_TRUE(program.waitForFinished(test_support::kHangMs))
-      << "the program did not end after SIGTERM";
-  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(program.exitCode(), 0);
-  for (const char* name : {"uautst.dat", "autstart.dat", "wavlist.dat"})
-    EXPECT_FALSE(test_support::ReadBytes(appFolder + QString::fromLatin1(name)).isEmpty()) << name;
-  // Written at the exit: it now holds the show's slide list.
-  EXPECT_NE(test_support::ReadBytes(settings), settingsBefore);
+  test_support::ExpectLogOffWritesTheFiles(program, appFolder, settings, settingsBefore);
 }
 
 void MakeFifo(const QString& path) {

@@ -1,5 +1,9 @@
 #pragma once
 // The settings an end-to-end test's program finds from an earlier run.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -7,6 +11,8 @@
 #include "core/state.h"
 #include "engine/effects.h"
 #include "listeditor/slide_list_window.h"
+#include "tests/support/files.h"
+#include "tests/support/hang.h"
 
 namespace test_support {
 
@@ -61,6 +67,19 @@ inline QString SaveShowOf(QString show, const QStringList& slides) {
   core::SaveSlideshowFile(show);
   ForgetSharedState();
   return show;
+}
+
+// A log-off (SIGTERM) to a running show: the program ends of itself, having written its
+// lists and its settings (which then hold the show's slide list, unlike `settingsBefore`).
+inline void ExpectLogOffWritesTheFiles(QProcess& program, const QString& appFolder,
+                                       const QString& settings, const QByteArray& settingsBefore) {
+  program.terminate();
+  ASSERT_TRUE(program.waitForFinished(kHangMs)) << "the program did not end after SIGTERM";
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
+  for (const char* name : {"uautst.dat", "autstart.dat", "wavlist.dat"})
+    EXPECT_FALSE(ReadBytes(appFolder + QString::fromLatin1(name)).isEmpty()) << name;
+  EXPECT_NE(ReadBytes(settings), settingsBefore);
 }
 
 }  // namespace test_support
