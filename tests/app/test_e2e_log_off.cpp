@@ -5,7 +5,6 @@
 // are logged with their files' names and the old files stay. With a question up in the slide
 // list window: the question is not taken for a Yes.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +24,7 @@
 #include "tests/support/files.h"
 #include "tests/support/program_desktop.h"
 #include "tests/support/slide_list_steps.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/virtual_display.h"
 
 namespace {
@@ -205,34 +205,6 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd, LogOffAtStartUp, ::testing::ValuesIn(kStartUp
 
 // ---- the exit's saves fail ------------------------------------------------------------------
 
-// A tmpfs of `kilobytes` mounted over `folder` for the object's life; only root can.
-class SmallFolder {
- public:
-  SmallFolder(const QString& folder, int kilobytes) : folder_(folder) {
-    const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k";
-    mounted_ = geteuid() == 0 && ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0,
-                                         options.constData()) == 0;
-  }
-  ~SmallFolder() {
-    if (mounted_) ::umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
-  }
-  SmallFolder(const SmallFolder&) = delete;
-  SmallFolder& operator=(const SmallFolder&) = delete;
-  bool Mounted() const { return mounted_; }
-  // Takes up all the space left.
-  void Fill() const {
-    QFile f(folder_ + QStringLiteral("filler"));
-    if (!f.open(QIODevice::WriteOnly)) return;
-    const QByteArray block(4096, 'x');
-    while (f.write(block) == block.size() && f.flush()) {
-    }
-  }
-
- private:
-  QString folder_;
-  bool mounted_ = false;
-};
-
 // The data folder fills up while the program runs; at SIGTERM the exit's saves fail: the
 // program ends by itself, each failure logged with its file's name, each old file whole.
 TEST(EndToEnd, LogOffWithAFullDataFolderEndsAndKeepsTheOldFiles) {
@@ -240,8 +212,8 @@ TEST(EndToEnd, LogOffWithAFullDataFolderEndsAndKeepsTheOldFiles) {
   QTemporaryDir dataHome;
   const QString appFolder = AppFolderIn(dataHome);
   ASSERT_FALSE(appFolder.isEmpty());
-  SmallFolder folder(appFolder, 512);
-  if (!folder.Mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+  test_support::SmallDisk folder(appFolder, 512);
+  if (!folder.Mounted()) GTEST_SKIP() << folder.WhyNot();
   ASSERT_NO_FATAL_FAILURE(WriteEarlierRun(appFolder, kNone));
   const char* const kFiles[] = {"uautst.dat", "autstart.dat", "wavlist.dat"};
   QList<QByteArray> before;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -14,13 +15,16 @@ namespace test_support {
 
 class SmallDisk {
  public:
-  explicit SmallDisk(int kilobytes) {
+  explicit SmallDisk(int kilobytes) : SmallDisk(QString(), kilobytes) {}
+  // Mounted over `folder` (which exists), or over a temporary folder of its own.
+  SmallDisk(const QString& folder, int kilobytes)
+      : folder_(folder.isEmpty() ? own_.path() : folder) {
     if (geteuid() != 0) {
       why_ = "mounting a small file system needs root";
       return;
     }
     const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k";
-    if (mount("tmpfs", dir_.path().toLocal8Bit().constData(), "tmpfs", 0, options.constData()) !=
+    if (mount("tmpfs", QFile::encodeName(folder_).constData(), "tmpfs", 0, options.constData()) !=
         0) {
       why_ = "this machine refused to mount a tmpfs";
       return;
@@ -28,14 +32,14 @@ class SmallDisk {
     mounted_ = true;
   }
   ~SmallDisk() {
-    if (mounted_) umount2(dir_.path().toLocal8Bit().constData(), MNT_DETACH);
+    if (mounted_) umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
   }
   SmallDisk(const SmallDisk&) = delete;
   SmallDisk& operator=(const SmallDisk&) = delete;
 
   bool Mounted() const { return mounted_; }
   const char* WhyNot() const { return why_; }
-  QString Path(const QString& name) const { return dir_.filePath(name); }
+  QString Path(const QString& name) const { return QDir(folder_).filePath(name); }
 
   // Takes up all the space left with a file of its own.
   void Fill() const {
@@ -47,7 +51,8 @@ class SmallDisk {
   }
 
  private:
-  QTemporaryDir dir_;
+  QTemporaryDir own_;
+  QString folder_;
   bool mounted_ = false;
   const char* why_ = "";
 };
