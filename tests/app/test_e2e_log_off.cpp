@@ -264,4 +264,30 @@ TEST(EndToEnd, LogOffWithAQuestionUpInTheSlideListWindowEndsAndKeepsTheList) {
   ExpectEverythingKept(appFolder);
 }
 
+// "開く" waits in the file chooser; SIGTERM while it does: the chooser gives no file, the
+// program ends by itself and the exit saves the list as it was.
+TEST(EndToEnd, LogOffWithTheFileChooserUpInTheSlideListWindowEndsAndKeepsTheList) {
+  SKIP_WITHOUT_DESKTOP();
+  QTemporaryDir dataHome;
+  const QString appFolder = AppFolderIn(dataHome);
+  ASSERT_FALSE(appFolder.isEmpty());
+  ASSERT_NO_FATAL_FAILURE(WriteEarlierRun(appFolder, kNone));
+
+  Desktop d(dataHome);
+  ASSERT_TRUE(d.Start());
+  const QString main = d.MainWindow();
+  ASSERT_FALSE(main.isEmpty()) << "no main window";
+  test_support::SlideListSteps steps = d.Steps();
+  ASSERT_TRUE(steps.Open(main));
+  ASSERT_FALSE(steps.editor.isEmpty()) << "the slide list window did not open";
+  // "開く" (9120, 120, 1215 x 495 twips), top right.
+  ASSERT_TRUE(ClickIn(d.Env(), steps.editor, Px(9120 + 1215 / 2), Px(120 + 495 / 2)));
+  ASSERT_FALSE(
+      FindWindow(d.Env(), QStringLiteral("^スライドショー　ファイルを開く$"), d.Ended()).isEmpty())
+      << "no file chooser";
+
+  EXPECT_TRUE(d.Terminate()) << "the program did not end after SIGTERM";
+  ExpectEverythingKept(appFolder);
+}
+
 }  // namespace
