@@ -49,11 +49,11 @@ constexpr double kLargestRandomFactor = 0.7;
 constexpr int kMostPicturesAhead = 4;
 constexpr int kMostWorkers = 3;
 // What the decodes running and the pictures kept ahead may hold together (bytes; a decode
-// as estimated by DecodeMemory): with the rest of the program, under 200 MiB. Four
-// full-screen pictures kept take about 60 MiB; a 24-megapixel decode 17 to 40 MiB, a
-// 50-megapixel progressive JPEG's 65 MiB, which begins beside three pictures kept, or two
-// and one other decode.
-constexpr long long kDecodeMemoryBudget = 112ll << 20;
+// as estimated by DecodeMemory): with the rest of the program, under 200 MiB with a margin.
+// Four full-screen pictures kept take about 60 MiB; a 24-megapixel decode 17 to 40 MiB, a
+// 50-megapixel progressive JPEG's 65 MiB, which begins beside two pictures kept, or one and
+// another decode, or when no other decode runs.
+constexpr long long kDecodeMemoryBudget = 96ll << 20;
 
 // The loaded picture's own size, upright (pixels), from the first half to the second.
 QSize& LoadedSize() {

@@ -396,7 +396,6 @@ QImage DecodePngWhole(const QString& path, long long maxPixels,
   const PngRead outcome = ReadPngFile(path, [&](png_structp png, png_infop info) {
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
-    const int type = png_get_color_type(png, info);
     *handled = wanted(png, info);
     bool deep = false;
     if (!*handled || !WithinPixelBound(width, height, maxPixels) || !ExpandToRgba(png, info, &deep))

@@ -147,39 +147,13 @@ bool OpenWithMagick(const MagickHost& host, const QString& path, const QString& 
   return true;
 }
 
-// A Targa's rows as its origin says they are stored (ImageMagick keeps them in file
-// order): the picture turned upright, in place.
-QImage Upright(QImage picture, MagickCore::OrientationType origin) {
-  switch (origin) {
-    case MagickCore::TopRightOrientation:
-      picture.mirror(true, false);
-      break;
-    case MagickCore::BottomRightOrientation:
-      picture.mirror(true, true);
-      break;
-    case MagickCore::BottomLeftOrientation:
-      picture.mirror(false, true);
-      break;
-    default:
-      break;
-  }
-  return picture;
-}
-
 QImage ReadPixels(const MagickHost& host, Magick::Image& image, int minWidth, int minHeight);
 
 QImage Read(const MagickHost& host, const QString& path, const QString& format, bool opaqueBmp,
             int page, int minWidth, int minHeight, long long maxPixels) {
   Magick::Image image;
   if (!OpenWithMagick(host, path, format, opaqueBmp, page, false, maxPixels, image)) return {};
-  if (format != QLatin1String("TGA")) return ReadPixels(host, image, minWidth, minHeight);
-  // Decoded whole (Targa is never read in bands), then turned.
-  try {
-    const MagickCore::OrientationType origin = image.orientation();
-    return Upright(ReadPixels(host, image, 0, 0), origin);
-  } catch (const Magick::Exception&) {
-    return {};
-  }
+  return ReadPixels(host, image, minWidth, minHeight);
 }
 
 // The pixels of the picture read into `image`, reduced when a minimum size is given.
