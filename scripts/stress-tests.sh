@@ -69,7 +69,9 @@ one_run() {
   fi
   for d in "${dirs[@]}"; do
     echo "==== ctest in $d" >>"$out"
-    (cd "$d" && QT_QPA_PLATFORM=offscreen taskset -c "$cores" \
+    # A sanitizer build runs with the options scripts/test.sh gives it.
+    (grep -q '^SANITIZE:BOOL=ON' "$d/CMakeCache.txt" && source scripts/sanitizer-env.sh
+      cd "$d" && QT_QPA_PLATFORM=offscreen taskset -c "$cores" \
       ctest --output-on-failure -j 2 --timeout 600 "${only[@]}") >>"$out" 2>&1 || rc=$?
     [ $rc -eq 0 ] || return $rc
   done

@@ -117,7 +117,7 @@ TEST(EndToEnd, FailingMoviesUnderAnUnansweredBoxGiveOneBoxAndLeaveNoThreadsBehin
   const long threadsAtFirstBox = StatusOf(program.processId(), "Threads");
   const QString shot = dataHome.path() + QStringLiteral("/shot.png");
   int changes = 0, last = -1, mostBoxes = 0;
-  PollUntil(
+  (void)PollUntil(
       [&] {
         mostBoxes = std::max(mostBoxes, ErrorBoxes(env));
         const int slide = SlideOnScreen(x.Screenshot(shot));

@@ -376,7 +376,7 @@ TEST(EndToEndPictures, ATargaStoredBottomUpIsShownUpright) {
     return !last.isNull() && Covered(last.copy(0, 0, w, h / 2), qRgb(255, 0, 0)) > 0.9 &&
            Covered(last.copy(0, h / 2, w, h - h / 2), qRgb(0, 0, 255)) > 0.9;
   };
-  PollUntil(
+  (void)PollUntil(
       [&] {
         last = x.Screenshot(shot);
         return program.state() != QProcess::Running || upright();
@@ -455,7 +455,7 @@ TEST(EndToEndPictures, LayoutsQtGotWrongAndOldRastersAreShownInTheirOwnColours) 
                            ProgramEnvironment(x.Display(), dataHome.path()), {show}));
   const QString shot = dataHome.path() + QStringLiteral("/shot.png");
   std::vector<bool> seen(std::size(cases), false);
-  PollUntil(
+  (void)PollUntil(
       [&] {
         const QImage image = x.Screenshot(shot);
         for (size_t i = 0; i < std::size(cases); ++i)

@@ -189,7 +189,7 @@ TEST(EndToEnd, FullScreenShowWithEffectsEndsWithEsc) {
   std::vector<Shot> shots;
   bool sawMidEffect = false, sawMark = false;
   QSet<int> slidesSeen;
-  PollUntil(
+  (void)PollUntil(
       [&] {
         if (program.state() != QProcess::Running) return true;
         Shot shot = screenshot();

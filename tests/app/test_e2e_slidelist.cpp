@@ -102,7 +102,7 @@ TEST(EndToEnd, SlideListWindowAddsTwoPicturesByClicksAndStartsTheShow) {
 
   // The main window plays the first picture, then the second.
   bool firstSeen = false, secondSeen = false;
-  PollUntil(
+  EXPECT_TRUE(PollUntil(
       [&] {
         const QImage screen = x.Screenshot(shotPath);
         if (screen.isNull()) return false;
@@ -111,7 +111,7 @@ TEST(EndToEnd, SlideListWindowAddsTwoPicturesByClicksAndStartsTheShow) {
         if (firstSeen && Covered(screen, kSecond) > 0.04) secondSeen = true;
         return secondSeen || program.state() != QProcess::Running;
       },
-      test_support::kHangMs);
+      test_support::kHangMs));
   ASSERT_EQ(program.state(), QProcess::Running);
   EXPECT_TRUE(firstSeen) << "the first picture was not shown";
   EXPECT_TRUE(secondSeen) << "the second picture did not follow";
@@ -182,7 +182,7 @@ TEST(EndToEnd, FilesAddedOneByOneComeIntoViewInTheSlideList) {
   for (int y = listBottom - 3; y > listBottom - 60 && !red && !green; y -= 4) {
     ASSERT_TRUE(ClickIn(env, editor, Px(2640) + 60, y));
     // A row's preview comes when its picture is loaded; a click below the rows shows none.
-    PollUntil(
+    (void)PollUntil(
         [&] {
           const QImage shot = x.Screenshot(shotPath);
           red = Covered(shot, kFirst) > 0.004;
@@ -275,7 +275,7 @@ TEST(EndToEnd, RemovingARowNearTheBottomKeepsTheViewAndTheRowBelowIsClickedNext)
   // A click where the removed row stood picks the row that was below it.
   ASSERT_TRUE(ClickIn(env, editor, listLeft, listTop + (first + last) / 2));
   bool red = false, green = false;
-  PollUntil(
+  (void)PollUntil(
       [&] {
         const QImage shot = x.Screenshot(shotPath);
         red = Covered(shot, kFirst) > 0.004;

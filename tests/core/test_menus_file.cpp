@@ -388,9 +388,11 @@ TEST_F(FileMenuTest, MenuSettingsSurviveARestart) {
   platform::DestroyPendingNow();
   CloseAllWindows();
   core::ResetAllState();
+  // The unload ended the program: the new run starts as a fresh process would.
+  core::SetProgramEndHandler([](core::ProgramEnd) {});
 
   core::Main({});
-  WaitFor([] { return core::Flags().TitlePanelDone; }, 3000);
+  ASSERT_TRUE(WaitFor([] { return core::Flags().TitlePanelDone; }, 3000));
   core::MainWindow& g = Main();
   const core::ShowSettings& s = core::Settings();
   EXPECT_EQ(s.DisplayEffect, core::Effect::Mosaic);

@@ -65,7 +65,7 @@ class MenusTest : public ::testing::Test {
     core::TitlePanelTestHooks() = {};
     core::TitlePanelTestHooks().holdSeconds = 0.01;
     core::Main({});
-    WaitFor([] { return core::Flags().TitlePanelDone; }, 3000);
+    ASSERT_TRUE(WaitFor([] { return core::Flags().TitlePanelDone; }, 3000));
     ASSERT_NE(core::MainWindowIfLoaded(), nullptr);
     dialogs_.ClearCalls();
   }

@@ -61,7 +61,7 @@ class StartupTest : public ::testing::Test {
   // Starts the program as its command line would and lets the title panel finish.
   core::MainWindow& Start(const QStringList& arguments = {}) {
     core::Main(arguments);
-    WaitFor([] { return core::Flags().TitlePanelDone || core::ProgramEnded(); });
+    EXPECT_TRUE(WaitFor([] { return core::Flags().TitlePanelDone || core::ProgramEnded(); }));
     return core::mainWindow();
   }
 

@@ -54,7 +54,7 @@ TEST_F(MenusTest, TextDisplayWindowAfterTheMenuChoseNoneShowsTheBoxClear) {
   sound::onTextMacroMenuClicked(f, 1);
   core::TextSettingsWindow& w = core::textSettingsWindow();
   w.Show();
-  WaitFor([&w] { return w.Visible(); }, 1000);
+  EXPECT_TRUE(WaitFor([&w] { return w.Visible(); }, 1000));
   platform::ProcessPendingEvents();
   EXPECT_EQ(w.runMacrosCheck.Value(), 0);
   EXPECT_EQ(Ticked(f.textMacroMenu), 1);

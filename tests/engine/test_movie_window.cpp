@@ -211,7 +211,7 @@ TEST_F(MovieWindowTest, ALoopingMovieStaysOpenUntilClicked) {
   // The movie starts over (its position goes back) with the window still open.
   qint64 last = 0;
   bool repeated = false;
-  WaitFor(
+  EXPECT_TRUE(WaitFor(
       [&] {
         if (MovieWindowIfLoaded() == nullptr) return true;
         const qint64 position = movie.player.PositionMs();
@@ -219,7 +219,7 @@ TEST_F(MovieWindowTest, ALoopingMovieStaysOpenUntilClicked) {
         last = position;
         return repeated;
       },
-      15000);
+      15000));
   EXPECT_TRUE(repeated);
   ASSERT_NE(MovieWindowIfLoaded(), nullptr);
   movie.onPlayerClicked();

@@ -172,7 +172,7 @@ class PictureToolsTest : public ::testing::Test {
     bool ran = false;
     QTimer::singleShot(0, [&] {
       listeditor::CopyMoveDialog& dialog = listeditor::copyMoveDialog();
-      WaitFor([&dialog] { return dialog.isVisible(); }, 3000);
+      EXPECT_TRUE(WaitFor([&dialog] { return dialog.isVisible(); }, 3000));
       platform::ProcessPendingEvents();
       platform::ProcessPendingEvents();
       act(dialog);

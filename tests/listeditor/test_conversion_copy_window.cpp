@@ -52,7 +52,7 @@ class ConversionTest : public PictureToolsTest {
     for (int i : selected) editor.slideList.SetSelected(i, true);
     ConversionCopyWindow& w = listeditor::conversionCopyWindow();
     w.Show();
-    WaitFor([&w] { return w.isVisible(); }, 3000);
+    EXPECT_TRUE(WaitFor([&w] { return w.isVisible(); }, 3000));
     platform::ProcessPendingEvents();
     platform::ProcessPendingEvents();
     w.destinationBox.SetText(folder);

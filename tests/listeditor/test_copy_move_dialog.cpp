@@ -61,7 +61,7 @@ class CopyMoveTest : public PictureToolsTest {
     CopyMoveDialog& dialog = listeditor::copyMoveDialog();
     dialog.Unlock();
     dialog.Show();
-    WaitFor([&dialog] { return dialog.isVisible(); }, 3000);
+    EXPECT_TRUE(WaitFor([&dialog] { return dialog.isVisible(); }, 3000));
     platform::ProcessPendingEvents();
     platform::ProcessPendingEvents();
     return dialog;

@@ -101,13 +101,13 @@ TEST_F(MediaTest, PlayWavModeTwoRepeatsUntilStopWav) {
   qint64 last = 0;
   int repeats = 0;
   bool fellSilent = false;
-  test_support::WaitFor([&] {
+  EXPECT_TRUE(test_support::WaitFor([&] {
     fellSilent = fellSilent || !platform::EffectSoundPlaying();
     const qint64 position = platform::EffectSoundPositionMs();
     if (position < last) ++repeats;
     last = position;
     return repeats == 2 || fellSilent;
-  });
+  }));
   EXPECT_EQ(repeats, 2);
   EXPECT_FALSE(fellSilent);
   EXPECT_TRUE(platform::EffectSoundPlaying());

@@ -275,12 +275,12 @@ std::vector<int> Drain(platform::CdSectorSource& source, int sectors, bool* fail
   QByteArray all;
   QByteArray chunk(10 * kCdSectorBytes, Qt::Uninitialized);
   *failed = false;
-  test_support::WaitFor([&] {
+  EXPECT_TRUE(test_support::WaitFor([&] {
     const int n = source.Read(10, chunk.data());
     if (n < 0) *failed = true;
     if (n > 0) all.append(chunk.constData(), n * kCdSectorBytes);
     return *failed || all.size() >= qsizetype(sectors) * kCdSectorBytes;
-  });
+  }));
   return SectorsIn(all);
 }
 

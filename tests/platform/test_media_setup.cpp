@@ -35,11 +35,11 @@ class HeldSetUp {
   }
   ~HeldSetUp() {
     Open();
-    WaitUntilOver();
+    EXPECT_TRUE(WaitUntilOver());
   }
   void Open() { open_->store(true); }
   // Waits for the end of the set-up, events running.
-  bool WaitUntilOver() {
+  [[nodiscard]] bool WaitUntilOver() {
     QObject context;
     bool over = platform::media_detail::MediaLibrariesReady(&context, [&over] { over = true; });
     return over || WaitUntil([&] { return over; }, kHangMs);

@@ -32,12 +32,12 @@ std::vector<int> PlayAndWatch(MediaPlayer& p, int ms) {
       QObject::connect(&p, &MediaPlayer::PlayStateChanged, [&](int s) { seen.push_back(s); });
   p.Play();
   if (seen.empty()) seen.push_back(p.PlayState());
-  WaitUntil(
+  EXPECT_TRUE(WaitUntil(
       [&] {
         return seen.back() == platform::kPlayStateStopped ||
                seen.back() == platform::kPlayStateUndefined;
       },
-      ms);
+      ms));
   QObject::disconnect(record);
   return seen;
 }

@@ -29,8 +29,8 @@ using test_support::CopyFixture;
 using test_support::WriteOneNoteMidi;
 using test_support::WriteToneWav;
 
-// Lets events run until `done` holds or `ms` have passed; returns `done()`.
-inline bool WaitFor(const std::function<bool()>& done, int ms = 8000) {
+// Lets events run until `done` holds (polled every 5 ms); returns `done()`.
+[[nodiscard]] inline bool WaitFor(const std::function<bool()>& done, int ms = 8000) {
   return test_support::WaitFor(done, ms, 5);
 }
 
@@ -47,7 +47,7 @@ class SoundTest : public ::testing::Test {
     core::TitlePanelTestHooks().holdSeconds = 0.01;
     if (!core::MainWindowIfLoaded()) {
       core::mainWindow();
-      WaitFor([] { return core::Flags().TitlePanelDone; }, 3000);
+      EXPECT_TRUE(WaitFor([] { return core::Flags().TitlePanelDone; }, 3000));
     }
     Silence();
     core::ResetAllState();

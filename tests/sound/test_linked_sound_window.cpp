@@ -38,7 +38,7 @@ class LinkedSoundWindowTest : public SoundTest {
     core::Settings().SoundMode = core::ShowSound::Silent;
     w_ = &sound::linkedSoundWindow();
     w_->Show();
-    soundtest::WaitFor([this] { return w_->Caption().endsWith(picture_); }, 2000);
+    EXPECT_TRUE(soundtest::WaitFor([this] { return w_->Caption().endsWith(picture_); }, 2000));
     dialogs_.ClearCalls();
   }
   void TearDown() override {

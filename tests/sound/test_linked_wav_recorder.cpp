@@ -305,7 +305,7 @@ TEST_F(LinkedWavRecorderTest, SitsNearTheCornerWhenOpenedFromTheDoubleClickWindo
     sound::LinkedWavRecorder& w = Open();
     const core::TwipsRect m = core::MonitorRectTwips(core::MainMonitorIndex());
     const int left = fromDblClick ? m.Left + 300 : m.Left + (m.Width - w.Width()) / 2;
-    soundtest::WaitFor([&] { return std::abs(w.Left() - left) <= 15; }, 2000);
+    EXPECT_TRUE(soundtest::WaitFor([&] { return std::abs(w.Left() - left) <= 15; }, 2000));
     EXPECT_NEAR(w.Left(), left, 15) << fromDblClick;
     w.Unload();
     platform::DestroyPendingNow();

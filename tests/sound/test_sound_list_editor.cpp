@@ -421,11 +421,12 @@ TEST_F(SoundListEditorTest, LoadInSoundListModeTicksTheBoxAndClearsThePause) {
 TEST_F(SoundListEditorTest, TheWindowKeepsItsLeastSize) {
   w_->Show();
   w_->Move(0, 0, 5000, 3000);
-  soundtest::WaitFor([&] { return w_->Width() == 9690 && w_->Height() == 5760; }, 2000);
+  EXPECT_TRUE(
+      soundtest::WaitFor([&] { return w_->Width() == 9690 && w_->Height() == 5760; }, 2000));
   EXPECT_EQ(w_->Width(), 9690);
   EXPECT_EQ(w_->Height(), 5760);
   w_->Move(0, 0, 12000, 7260);
-  soundtest::WaitFor([&] { return w_->Width() == 12000; }, 2000);
+  EXPECT_TRUE(soundtest::WaitFor([&] { return w_->Width() == 12000; }, 2000));
   // The right column and the list keep their distance from the window's right edge.
   EXPECT_EQ(w_->okButton.Left(), 8040 - 600 + 12000 - 9690);
   EXPECT_EQ(w_->addAllButton.Top(), 4440 + 7260 - 5760);
@@ -534,12 +535,12 @@ TEST_F(TestPlay, ClosingTheWindowEndsItAndTheWindowGoesOnlyAfterTheLoop) {
   EXPECT_FALSE(core::Sound().ListTestPlayActive);
   EXPECT_NE(BackgroundPlayer().PlayState(), platform::kPlayStatePlaying);
   EXPECT_EQ(sound::SoundListEditorIfLoaded(), nullptr);
-  soundtest::WaitFor(
+  EXPECT_TRUE(soundtest::WaitFor(
       [&] {
         QCoreApplication::processEvents();
         return window.isNull();
       },
-      2000);
+      2000));
   EXPECT_TRUE(window.isNull());
   w_ = nullptr;
 }

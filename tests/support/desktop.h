@@ -36,7 +36,7 @@ inline QString FindWindow(
     const QProcessEnvironment& env, const QString& name,
     const std::function<bool()>& giveUp = [] { return false; }) {
   QString id;
-  PollUntil(
+  (void)PollUntil(
       [&] {
         QByteArray out;
         if (XDo(env,
@@ -52,11 +52,11 @@ inline QString FindWindow(
 
 // Waits until the window is no longer shown (unmapped or destroyed); false when it still is
 // once `giveUp` holds (or the hang limit passes).
-inline bool WaitGone(
+[[nodiscard]] inline bool WaitGone(
     const QProcessEnvironment& env, const QString& window,
     const std::function<bool()>& giveUp = [] { return false; }) {
   bool gone = false;
-  PollUntil(
+  (void)PollUntil(
       [&] {
         QProcess p;
         p.setProcessEnvironment(env);

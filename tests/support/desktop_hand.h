@@ -111,7 +111,7 @@ inline ::testing::AssertionResult TypeInto(
     return ::testing::AssertionFailure() << "xdotool did not type " << text.toStdString();
   QString active;
   QString held;
-  PollUntil(
+  (void)PollUntil(
       [&] {
         QByteArray out;
         active = XDo(env, {QStringLiteral("getactivewindow")}, &out)

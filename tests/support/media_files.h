@@ -63,7 +63,9 @@ inline void WriteOneNoteMidi(const QString& path) {
 
 // The media tests' wait: events run between polls 5 ms apart, the pace at which a
 // player's states are watched.
-inline bool WaitUntil(const std::function<bool()>& done, int ms) { return WaitFor(done, ms, 5); }
+[[nodiscard]] inline bool WaitUntil(const std::function<bool()>& done, int ms) {
+  return WaitFor(done, ms, 5);
+}
 
 // Whether this process has the file open.
 inline bool ProcessHoldsFile(const QString& path) {

@@ -61,7 +61,7 @@ struct SlideListSteps {
   // Waits until `area` no longer shows `before`; what it shows then.
   QImage Changed(const QRect& area, const QImage& before) const {
     QImage now;
-    PollUntil(
+    (void)PollUntil(
         [&] {
           now = Shot(area);
           return (!now.isNull() && now != before) || ended();
@@ -72,7 +72,7 @@ struct SlideListSteps {
   // Waits until `area` shows what `done` looks for; false when it never did.
   bool Shows(const QRect& area, const std::function<bool(const QImage&)>& done) const {
     bool shown = false;
-    PollUntil(
+    (void)PollUntil(
         [&] {
           const QImage now = Shot(area);
           shown = !now.isNull() && done(now);

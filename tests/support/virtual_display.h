@@ -22,7 +22,7 @@ namespace test_support {
 
 // Polls every 50 ms until `done` holds; false when `ms` pass first. No events run: what is
 // waited for happens in other processes.
-inline bool PollUntil(const std::function<bool()>& done, int ms) {
+[[nodiscard]] inline bool PollUntil(const std::function<bool()>& done, int ms) {
   QElapsedTimer clock;
   clock.start();
   while (!done()) {
@@ -168,12 +168,12 @@ inline double Covered(const QImage& image, QRgb c, int step) {
 // Waits until the main window's title panel has been on the screen and has gone again: the
 // program takes input from then on. The panel's lavender box is about 198 x 131 pixels.
 // False when `program` ended first or the panel did not come and go in time.
-inline bool WaitForTitlePanelToPass(const VirtualDisplay& x, const QString& shotPath,
-                                    const QProcess& program, int ms) {
+[[nodiscard]] inline bool WaitForTitlePanelToPass(const VirtualDisplay& x, const QString& shotPath,
+                                                  const QProcess& program, int ms) {
   const QRgb lavender = qRgb(230, 230, 250);
   bool seen = false;
   bool gone = false;
-  PollUntil(
+  (void)PollUntil(
       [&] {
         const QImage image = x.Screenshot(shotPath);
         if (image.isNull()) return false;

@@ -13,7 +13,8 @@ namespace test_support {
 // for the state it checks, never for time: `ms` only says when a wait that never ends counts
 // as a hang, and is never less than the hang limit, as a loaded two-core machine can take
 // many times what a quiet one does.
-inline bool WaitFor(const std::function<bool()>& done, int ms = kHangMs, int stepMs = 2) {
+[[nodiscard]] inline bool WaitFor(const std::function<bool()>& done, int ms = kHangMs,
+                                  int stepMs = 2) {
   const int hang = std::max(ms, kHangMs);
   QElapsedTimer clock;
   clock.start();
