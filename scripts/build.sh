@@ -20,8 +20,9 @@ if [ $all = 1 ]; then
   # The tests' build: line tables for the stacks a dying test prints. The program's libraries
   # are compiled a batch at a time as run.sh compiles them (the same batches), so this one
   # build also finds two files of a batch whose private names clash; the tests are compiled
-  # one object per file (tests/CMakeLists.txt). The checked build (build-asan/) compiles
-  # every file alone, so a file that compiles only after another of its batch is found there.
+  # a batch at a time too (tests/CMakeLists.txt). The checked build (build-asan/) compiles
+  # every file of the program alone, so a file that compiles only after another of its batch
+  # is found there.
   # A build folder made for running alone is turned into this one (and rebuilt).
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSLIDESHOW_TESTS=ON \
     -DCMAKE_UNITY_BUILD=ON >/dev/null
