@@ -27,6 +27,7 @@ enum class PictureSize : std::int16_t;
 enum class PictureLoad : std::int16_t;
 enum class CdOrder : std::int16_t;
 enum class PicturePlace : std::int16_t;
+class OnOff;
 
 constexpr int kPicButtonCount = 63;  // picture-button slots 0..62
 
@@ -270,7 +271,7 @@ TitlePanelHooks& TitlePanelTestHooks();
 void ChooseMenuItem(platform::MenuArray& menu, short& value, int index);
 void ChooseMenuItem(platform::MenuArray& menu, ShowSound& value, int index);
 void ChooseMenuItem(platform::MenuArray& menu, Overlay& value, int index);
-void ChooseMenuItem(platform::MenuArray& menu, bool& yes, int index);
+void ChooseMenuItem(platform::MenuArray& menu, OnOff& yes, int index);
 // A setting's value as the number of the menu item that shows it, and back.
 int MenuItemOf(short value);
 int MenuItemOf(ShowSound mode);
@@ -287,7 +288,7 @@ void SetToMenuItem(Overlay& mode, int item);
 void SetToMenuItem(SizeAdjust& mode, int item);
 void SetToMenuItem(PictureSize& mode, int item);
 void SetToMenuItem(PictureLoad& mode, int item);
-void SetToMenuItem(bool& yes, int item);
+void SetToMenuItem(OnOff& yes, int item);
 void SetToMenuItem(CdOrder& order, int item);
 void SetToMenuItem(PicturePlace& place, int item);
 

@@ -24,7 +24,7 @@ void SetToMenuItem(Overlay& mode, int item) { mode = OverlayModeOfNumber(item); 
 void SetToMenuItem(SizeAdjust& mode, int item) { mode = SizeAdjustModeOfNumber(item); }
 void SetToMenuItem(PictureSize& mode, int item) { mode = PictureSizeModeOfNumber(item); }
 void SetToMenuItem(PictureLoad& mode, int item) { mode = PictureLoadModeOfNumber(item); }
-void SetToMenuItem(bool& yes, int item) { yes = YesNoOfNumber(item); }
+void SetToMenuItem(OnOff& yes, int item) { yes = YesNoOfNumber(item); }
 int MenuItemOf(CdOrder order) { return CdOrderNumber(order); }
 int MenuItemOf(PicturePlace place) { return PicturePlaceNumber(place); }
 void SetToMenuItem(CdOrder& order, int item) { order = CdOrderOfNumber(item); }
@@ -64,7 +64,7 @@ void ChooseMenuItem(platform::MenuArray& menu, ShowSound& value, int index) {
 void ChooseMenuItem(platform::MenuArray& menu, Overlay& value, int index) {
   ChooseItem(menu, value, index);
 }
-void ChooseMenuItem(platform::MenuArray& menu, bool& yes, int index) {
+void ChooseMenuItem(platform::MenuArray& menu, OnOff& yes, int index) {
   ChooseItem(menu, yes, index);
 }
 

@@ -20,7 +20,7 @@ struct ItemsByType {
 };
 struct OnOffItems {
   static int Item(bool on) { return OnOffNumber(on); }
-  static void Set(bool& on, int item) { on = OnOffOfNumber(item); }
+  static void Set(OnOff& on, int item) { on = OnOffOfNumber(item); }
 };
 struct DisplayEffectItems {
   static int Item(Effect effect) { return DisplayEffectNumber(effect); }

@@ -35,7 +35,7 @@ void RefreshMirror(const void* setting) {
     if (m.setting == setting && !m.window.isNull()) m.refresh();
 }
 
-void JoinBoxMirror(QObject* window, platform::CheckBox& box, const bool& setting) {
+void JoinBoxMirror(QObject* window, platform::CheckBox& box, const OnOff& setting) {
   JoinMirror(window, &setting, [&box, &setting] { box.SetValue(OnOffNumber(setting)); });
 }
 

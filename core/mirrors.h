@@ -12,12 +12,15 @@ class CheckBox;
 
 namespace core {
 
+class OnOff;
+
 // `setting` is the value in the program's state (Settings().DblClickPicture, …): its
 // address names it.
 void JoinMirror(QObject* window, const void* setting, std::function<void()> refresh);
 // Runs the routines of the windows that show `setting`, in the order they joined.
 void RefreshMirror(const void* setting);
 // A check box that shows an on/off setting: ticked exactly while the setting is on.
-void JoinBoxMirror(QObject* window, platform::CheckBox& box, const bool& setting);
+// It takes the OnOff itself, not a bool made of it: the address names the setting.
+void JoinBoxMirror(QObject* window, platform::CheckBox& box, const OnOff& setting);
 
 }  // namespace core

@@ -76,7 +76,7 @@ void TakeEffectInRange(Effect& effect, short number, int last, Effect (*ofNumber
 
 // A yes/no number read before its check: taken when it has a menu item, else the setting
 // keeps its previous value.
-void TakeYesNoInRange(bool& yes, short number) {
+void TakeYesNoInRange(OnOff& yes, short number) {
   if (number == 0 || number == 1) yes = YesNoOfNumber(number);
 }
 

@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QString>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "platform/program_error.h"
@@ -71,6 +72,23 @@ class FixedArray {
   std::vector<T> items_;
 };
 
+// A yes/no value of the shared state. It is made from a bool only: a number becomes a yes/no
+// value in the readers alone (YesNoOfNumber, OnOffOfNumber), which decide which numbers mean
+// yes, so the compiler refuses a number, an enum or a pointer stored into one. It reads as
+// a bool.
+class OnOff {
+ public:
+  constexpr OnOff() = default;
+  constexpr OnOff(bool value) : value_(value) {}
+  template <class T>
+  OnOff(T) = delete;
+  constexpr operator bool() const { return value_; }
+
+ private:
+  bool value_ = false;
+};
+static_assert(std::is_trivially_copyable_v<OnOff> && sizeof(OnOff) == sizeof(bool));
+
 constexpr int kSlideArrayUpper = 30010;  // SlidePaths and the schedule arrays
 constexpr int kLinkArrayUpper = 1010;    // LinkListEntries
 constexpr int kSoundArrayUpper = 30010;  // SoundListEntries
@@ -88,14 +106,14 @@ struct ListState {
   // Link list: entries 1..LinkEndIndex - 1.
   FixedArray<QString, kLinkArrayUpper> LinkListEntries;
   short LinkEndIndex = 0;
-  bool LinkRunActive = false;
+  OnOff LinkRunActive = false;
 
   // Owner: sound/.
   // Sound list: entries 1..SoundListCount.
   FixedArray<QString, kSoundArrayUpper> SoundListEntries;
   short SoundListCount = 0;
   short SoundListPosition = 0;
-  bool SoundListStartTaken = false;
+  OnOff SoundListStartTaken = false;
   // CD programme: track numbers as text, entries 1..CdProgramCount.
   FixedArray<QString, kCdProgramUpper> CdProgram;
   short CdProgramCount = 0;
@@ -109,17 +127,17 @@ struct ListState {
   short SlideEndIndex = 0;                // slides + 1; 0 = no list yet
   short CurrentSlideIndex = 0;            // slide shown or to show next; 0 = not started
   short LastShownSlideIndex = 0;
-  bool StartAtChosenSlide = false;  // the next start begins at ChosenStartSlide
-  short LinkPosition = 0;           // next slideshow file of a link run to load
+  OnOff StartAtChosenSlide = false;  // the next start begins at ChosenStartSlide
+  short LinkPosition = 0;            // next slideshow file of a link run to load
 
   // Owner: listeditor/.
   short ChosenStartSlide = 0;  // 0-based slide index chosen in an editor
 
   // Owner: schedule/.
-  bool LinkSingleFileRun = false;  // one file started from the link-list editor
+  OnOff LinkSingleFileRun = false;  // one file started from the link-list editor
 
   // Owner: mainwindow/.
-  bool SoundListLoading = false;  // while a sound list is being read
+  OnOff SoundListLoading = false;  // while a sound list is being read
 };
 
 // A number that names no value of the setting it is read for (error 340, as a menu that has
@@ -271,63 +289,63 @@ inline ButtonMoveLimit ButtonMoveLimitOfNumber(int number) {
 enum class CmdLineFileKind : std::int16_t { None, SlideshowFile, LinkList };
 
 // Settings that the menus, the settings and slideshow files and the macros set.
-// A yes/no value is a bool; the files, the macros and its menu hold 0 for yes and 1 for no.
+// A yes/no value is an OnOff; the files, the macros and its menu hold 0 for yes and 1 for no.
 struct ShowSettings {
   // Owner: core/.
   int SlideIntervalMs = 0;  // 32-bit, as read from a file
-  bool Repeat = true;
-  bool RandomOrder = true;
-  bool AlwaysFullScreen = true;
+  OnOff Repeat = true;
+  OnOff RandomOrder = true;
+  OnOff AlwaysFullScreen = true;
   PictureLoad PictureLoadMode = PictureLoad::Compatible;
   PicturePlace PicturePosition = PicturePlace::Centre;
   PictureSize PictureSizeMode = PictureSize::WholeScreen;
   SizeAdjust SizeAdjustMode = SizeAdjust::ShrinkToFit;
   Overlay OverlayMode = Overlay::None;
   short OverlayBackColorIndex = 0;
-  bool TextMacro = true;
-  bool TextOriginScreen = false;  // macro text starts at the screen's corner, not the picture's
-  bool ErrorEntryAutoRemove = false;
-  bool ContinueStart = false;  // a start goes on from the slide shown last
-  bool FullStartConfirm = true;
-  bool SecondInstance = true;
-  bool AutoStart = true;
-  bool ControlBox = true;
-  bool ControlBoxAtBottom = false;
-  bool UserMacroHeader = true;
+  OnOff TextMacro = true;
+  OnOff TextOriginScreen = false;  // macro text starts at the screen's corner, not the picture's
+  OnOff ErrorEntryAutoRemove = false;
+  OnOff ContinueStart = false;  // a start goes on from the slide shown last
+  OnOff FullStartConfirm = true;
+  OnOff SecondInstance = true;
+  OnOff AutoStart = true;
+  OnOff ControlBox = true;
+  OnOff ControlBoxAtBottom = false;
+  OnOff UserMacroHeader = true;
   // Effects.
   Effect DisplayEffect = Effect::FromTop;
   Effect EraseEffect = Effect::FromTop;
-  bool EffectSpeedFixed = false;
+  OnOff EffectSpeedFixed = false;
   short MosaicDelayAdjust = 0;
   // Sound.
   ShowSound SoundMode = ShowSound::CommonSound;
-  bool Mp3RepeatModeFlag = false;  // the files hold sound mode 8 as 7 with this flag
-  bool WavSync = true;
-  bool LinkedSoundAfterText = false;
+  OnOff Mp3RepeatModeFlag = false;  // the files hold sound mode 8 as 7 with this flag
+  OnOff WavSync = true;
+  OnOff LinkedSoundAfterText = false;
   CdOrder CdTrackOrder = CdOrder::TrackOrder;
-  bool CdTrackRepeat = true;
-  bool CdWithLinkedWav = true;
+  OnOff CdTrackRepeat = true;
+  OnOff CdWithLinkedWav = true;
 
   // Owner: sound/.
   QString DefaultSoundFile;
   QString RepeatWavFile;
   QString RepeatMidiFile;
   QString RepeatMp3File;
-  bool MidiWithLinkedWav = false;
-  bool Mp3WithLinkedWav = false;
+  OnOff MidiWithLinkedWav = false;
+  OnOff Mp3WithLinkedWav = false;
   QString CdStartTrack;
-  bool StopShowAtCdProgramEnd = false;
+  OnOff StopShowAtCdProgramEnd = false;
   short VolumeAttenuationSetting = 0;  // 0..1000
-  bool SoundListInSlideshowFile = false;
-  bool SoundListFromSelection = false;
-  bool SoundListWithLinkedWav = false;
+  OnOff SoundListInSlideshowFile = false;
+  OnOff SoundListFromSelection = false;
+  OnOff SoundListWithLinkedWav = false;
 
   // Owner: engine/.
   int SlideIntervalSeconds = 0;  // 32-bit, 1..60
   short DisplayEffectSpeed = 0;
   short EraseEffectSpeed = 0;
   short EffectSpeedCorrection = 0;
-  bool MovieLoop = false;
+  OnOff MovieLoop = false;
   // The effects' slit and mosaic counts, asked when an effect that has them is chosen.
   short DisplaySlitCount = 0;
   short EraseSlitCount = 0;
@@ -336,28 +354,28 @@ struct ShowSettings {
 
   // Owner: listeditor/.
   // Double-click options of the slide list editor.
-  bool DblClickPicture = false;
-  bool DblClickRecord = false;
-  bool DblClickWallpaper = false;
-  bool DblClickText = false;
-  bool DblClickSlideshow = false;
+  OnOff DblClickPicture = false;
+  OnOff DblClickRecord = false;
+  OnOff DblClickWallpaper = false;
+  OnOff DblClickText = false;
+  OnOff DblClickSlideshow = false;
 
   // Owner: macro/.
   // Values that macros set for one show (reset at every show start).
   short LineSpace = 0;
   short BorderColorIndex = 0;
-  bool Borderless = false;
+  OnOff Borderless = false;
   QString OverlayBackColorHex;  // "RRGGBB"; empty = use OverlayBackColorIndex
   double PictureScale = 0;      // 0 = no scale
-  bool PicturePositionFixed = false;
+  OnOff PicturePositionFixed = false;
   double PicturePositionX = 0;
   double PicturePositionY = 0;
 
   // Owner: schedule/.
   // Link-list editor options.
-  bool LinkAutoStart = false;
-  bool LinkRepeat = false;
-  bool LinkKeepAtEnd = false;
+  OnOff LinkAutoStart = false;
+  OnOff LinkRepeat = false;
+  OnOff LinkKeepAtEnd = false;
 };
 
 // The Yes or No button of a macro's question: not pressed, pressed, or passed over because
@@ -367,51 +385,51 @@ enum class AnswerPress : std::uint8_t { None, Pressed, OverruledByJump };
 // Run state: how handlers that interrupt one another agree on what is going on.
 struct RunFlags {
   // Owner: core/.
-  bool ShowEndRequested = false;   // any layer may ask the show to end (RequestShowEnd)
-  bool TickerOnceRunning = false;  // a one-pass ticker is scrolling on the main window
-  bool FourUpViewOpen = false;
-  bool TitlePanelDone = false;
+  OnOff ShowEndRequested = false;   // any layer may ask the show to end (RequestShowEnd)
+  OnOff TickerOnceRunning = false;  // a one-pass ticker is scrolling on the main window
+  OnOff FourUpViewOpen = false;
+  OnOff TitlePanelDone = false;
   CmdLineFileKind CmdLineMode = CmdLineFileKind::None;
 
   // Owner: engine/.
-  bool FullScreenShowActive = false;
-  bool ShowRunning = false;
-  bool PlayStarted = false;
-  bool ShowStopped = false;
-  bool SlideInProgress = false;
-  bool ShowScreenClosed = false;
-  bool UnloadEndsShow = false;
-  bool OperationLocked = false;
+  OnOff FullScreenShowActive = false;
+  OnOff ShowRunning = false;
+  OnOff PlayStarted = false;
+  OnOff ShowStopped = false;
+  OnOff SlideInProgress = false;
+  OnOff ShowScreenClosed = false;
+  OnOff UnloadEndsShow = false;
+  OnOff OperationLocked = false;
   AnswerPress YesPressed = AnswerPress::None;  // the show window's Yes to a macro's question
   AnswerPress NoPressed = AnswerPress::None;   // its No
-  bool MacroExitedEarly = false;
-  bool SlideSkipped = false;
-  bool MovieAborted = false;
-  bool ShowScreenHasPicture = false;
-  bool OverlayChangedByMacro = false;  // a macro changed the overlay since the last picture
-  bool CursorHidden = false;
-  bool LineDelayWaiting = false;
-  bool SlideListEditorOpen = false;
+  OnOff MacroExitedEarly = false;
+  OnOff SlideSkipped = false;
+  OnOff MovieAborted = false;
+  OnOff ShowScreenHasPicture = false;
+  OnOff OverlayChangedByMacro = false;  // a macro changed the overlay since the last picture
+  OnOff CursorHidden = false;
+  OnOff LineDelayWaiting = false;
+  OnOff SlideListEditorOpen = false;
   // Effect state.
   float EffectDelayFactor = 0;  // single precision
   short DisplayEffectTurn = 0;
   short EraseEffectTurn = 0;
-  bool NoEraseAtStart = false;
-  bool SkipEraseEffect = false;
-  bool EffectStop = false;
+  OnOff NoEraseAtStart = false;
+  OnOff SkipEraseEffect = false;
+  OnOff EffectStop = false;
 
   // Owner: macro/.
-  bool WaitingForChoice = false;
+  OnOff WaitingForChoice = false;
   // Flags the macro interpreter, the buttons and the editors share with the show.
-  bool JumpRequested = false;  // a button or jump asked to leave the macro
+  OnOff JumpRequested = false;  // a button or jump asked to leave the macro
 
   // Owner: listeditor/.
-  bool StartedFromListEditor = false;
-  bool SlideListEditorShown = false;  // the slide list editor is painted and focused
-  bool LinkEditorOpen = false;        // the link-list editor was opened from the menu
+  OnOff StartedFromListEditor = false;
+  OnOff SlideListEditorShown = false;  // the slide list editor is painted and focused
+  OnOff LinkEditorOpen = false;        // the link-list editor was opened from the menu
 
   // Owner: schedule/.
-  bool LinkEditorShown = false;  // the link-list editor is painted and focused
+  OnOff LinkEditorShown = false;  // the link-list editor is painted and focused
 };
 
 // Sound that is playing or pending during a show.
@@ -419,37 +437,37 @@ struct SoundState {
   // Owner: sound/.
   QString CdReply = QString(255, QChar(0));  // reply buffer of the CD commands
   short VolumeAttenuation = 0;               // in effect; volume = 1000 - value
-  bool SoundPaused = false;
-  bool CdPaused = false;
+  OnOff SoundPaused = false;
+  OnOff CdPaused = false;
   QString CdPausedTrack;
   QString LastCdPosition;
   QString SlideWavFile;
-  QString SlideMusicFile;      // the current slide's linked music
-  bool SoundStarted = false;   // a sound file was started and not yet stopped
-  bool MediaPlaying = false;   // something was started on the main window's players
-  bool ListEndForced = false;  // the slide timer treats the list as finished
-  bool SoundListRestartPending = false;
+  QString SlideMusicFile;       // the current slide's linked music
+  OnOff SoundStarted = false;   // a sound file was started and not yet stopped
+  OnOff MediaPlaying = false;   // something was started on the main window's players
+  OnOff ListEndForced = false;  // the slide timer treats the list as finished
+  OnOff SoundListRestartPending = false;
   // The sound subsystem's own values.
-  QString LastLinkedSoundFile;          // picture-linked file started last (not started twice)
-  bool ListTestPlayActive = false;      // the next sound start plays ListTestPlayFile
-  QString ListTestPlayFile;             // the sound list editor's test play
-  bool RecorderTestPlayActive = false;  // the next sound start plays RecorderTestPlayFile
-  QString RecorderTestPlayFile;         // the recorder window's recording
-  bool PlaybackStopRequested = false;   // a stop button asks a test play's wait to end
-  bool CdPlaying = false;               // a CD play was started and not stopped since
-  short SoundListFailuresInRow = 0;     // list entries that failed one after another
+  QString LastLinkedSoundFile;           // picture-linked file started last (not started twice)
+  OnOff ListTestPlayActive = false;      // the next sound start plays ListTestPlayFile
+  QString ListTestPlayFile;              // the sound list editor's test play
+  OnOff RecorderTestPlayActive = false;  // the next sound start plays RecorderTestPlayFile
+  QString RecorderTestPlayFile;          // the recorder window's recording
+  OnOff PlaybackStopRequested = false;   // a stop button asks a test play's wait to end
+  OnOff CdPlaying = false;               // a CD play was started and not stopped since
+  short SoundListFailuresInRow = 0;      // list entries that failed one after another
 
   // Owner: engine/.
-  bool FadeOutRestartPending = false;
-  bool MovieSoundRestartPending = false;
-  bool SoundStartedAtShowStart = false;
-  bool KeepSecondPlayerRunning = false;
+  OnOff FadeOutRestartPending = false;
+  OnOff MovieSoundRestartPending = false;
+  OnOff SoundStartedAtShowStart = false;
+  OnOff KeepSecondPlayerRunning = false;
 
   // Owner: macro/.
-  bool SoundFadedOut = false;
+  OnOff SoundFadedOut = false;
 
   // Owner: listeditor/.
-  bool RecordFromDblClickWindow = false;  // the recorder was opened from the double-click window
+  OnOff RecordFromDblClickWindow = false;  // the recorder was opened from the double-click window
 };
 
 // Folders, documents and the programs the program started.
@@ -472,8 +490,8 @@ struct PathState {
   QString SlideshowFilePath;
   QString SlideshowFileName;
   QString LinkedFilesFolder;  // without a trailing separator
-  bool LinkedFilesInFolder = false;
-  bool DistributionSave = false;
+  OnOff LinkedFilesInFolder = false;
+  OnOff DistributionSave = false;
 
   // Owner: schedule/.
   QString LinkListFilePath;
@@ -483,8 +501,8 @@ struct PathState {
   QString GeneratedMacroText;  // macro lines handed to the macro file editor
 
   // Owner: mainwindow/.
-  QString AppFolder;                // with a trailing '/'
-  bool CmdLineFileOpening = false;  // while start-up reads the command-line file
+  QString AppFolder;                 // with a trailing '/'
+  OnOff CmdLineFileOpening = false;  // while start-up reads the command-line file
 };
 
 // The show-screen button slots that macros fill (picture buttons 0..62, menus 1..5).
@@ -519,7 +537,7 @@ struct SurfaceState {
 
   // Owner: engine/.
   std::intptr_t PictureMemDC = 0;
-  bool PictureMemDCInUse = false;
+  OnOff PictureMemDCInUse = false;
   int PictureLeft = 0;  // pixels
   int PictureTop = 0;
   int LoadedPictureWidth = 0;  // twips, as loaded

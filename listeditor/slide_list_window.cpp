@@ -34,7 +34,7 @@ constexpr int kMinOuterHeight = 8745;
 const QString kStartFolder = QStringLiteral("/home");
 
 // A double-click option: the explanation only while the editor is on screen.
-void OptionClicked(const platform::CheckBox& box, bool& value, const QString& title,
+void OptionClicked(const platform::CheckBox& box, core::OnOff& value, const QString& title,
                    const QString& text) {
   if (box.Value() == 1) {
     if (core::Flags().SlideListEditorShown) platform::MsgBox(text, platform::kButtonsOkOnly, title);

@@ -127,7 +127,7 @@ SlideListWindow::SaveOutcome SlideListWindow::SaveList(bool distribution) {
   PathState& paths = Paths();
   paths.DistributionSave = distribution;
   // The distribution copy carries no linked-files folder; the user's own setting stays.
-  const short linkedInFolder = paths.LinkedFilesInFolder;
+  const bool linkedInFolder = paths.LinkedFilesInFolder;
   const QString linkedFolder = paths.LinkedFilesFolder;
   QString path = *chosen;
   bool saved = false;

@@ -54,11 +54,27 @@ READERS = ("core/state.h", "core/state.cpp")
 def conversions(root: pathlib.Path, files):
     """Prints each conversion that makes a typed shared value of core/state.h from a number
     outside the readers: a cast to one of its enums (static_cast, C's, functional), and a
-    bool value compared with a number or given one; returns their count. The compiler lets
-    each be (an enum class casts from any number, a bool takes any), so this is the guard."""
+    yes/no value compared with a number or given a literal one; returns their count. The
+    compiler lets the casts be (an enum class casts from any number) and the comparisons (an
+    OnOff reads as a bool), so this is their guard; a number given to an OnOff does not
+    compile, and this names it before the build. A yes/no value declared a plain bool would
+    take any number unseen, so each such declaration is one too."""
     state = state_writers.strip_comments((root / "core/state.h").read_text(encoding="utf-8"))
     enums = "|".join(sorted(re.findall(r"^\s*enum\s+class\s+(\w+)", state, re.M)))
-    bools = "|".join(sorted(re.findall(r"^\s*bool\s+(\w+)\s*(?:=[^;]*)?;", state, re.M)))
+    # The members of the shared structs (OnOff's own bool is no shared value).
+    members = []  # (line number, declaration)
+    for body in re.finditer(r"^struct\s+\w+\s*\{\n(.*?)^\};", state, re.M | re.S):
+        first = state.count("\n", 0, body.start(1)) + 1
+        members += [(first + i, line) for i, line in enumerate(body.group(1).splitlines())]
+    member = re.compile(r"^\s*(bool|OnOff)\s+(\w+)\s*(?:=[^;]*)?;")
+    yes_no = [(number, line, m) for number, line in members if (m := member.match(line))]
+    bools = "|".join(sorted(m.group(2) for _, _, m in yes_no))
+    found = 0
+    for number, line, m in yes_no:
+        if m.group(1) == "bool":
+            print(f"core/state.h:{number}: a yes/no value declared bool, which takes any "
+                  f"number (declare it OnOff): {line.strip()}")
+            found += 1
     rules = []
     if enums:
         rules.append(("a number cast to a setting's type", re.compile(
@@ -69,7 +85,6 @@ def conversions(root: pathlib.Path, files):
         rules.append(("a yes/no value compared with or given a number", re.compile(
             rf"(?:\.|->)\s*(?:{bools})\b\s*(?:[=!]=\s*[-+]?\d|=(?!=)\s*[-+]?\d)|"
             rf"[-+]?\b\d+\s*[=!]=\s*[\w:()]*(?:\.|->)\s*(?:{bools})\b")))
-    found = 0
     for _, path in files:
         rel = path.relative_to(root).as_posix()
         if rel in READERS:
@@ -124,8 +139,9 @@ def main() -> int:
     converted = conversions(root, files)
     if converted:
         print(f"{converted} conversion(s) of a number into a typed shared value outside the "
-              "readers: use the reader of core/state.h (DisplayEffectOfNumber, OnOffOfNumber, "
-              "...), which refuses a number the setting has no value for", file=sys.stderr)
+              "readers, or yes/no value(s) declared bool: use the reader of core/state.h "
+              "(DisplayEffectOfNumber, OnOffOfNumber, ...), which refuses a number the setting "
+              "has no value for, and core::OnOff for a yes/no value", file=sys.stderr)
     writes = state_writers.check(root, files, "--list" in args)
     if writes:
         print(f"{writes} write(s) of a shared value outside its owner; the owner's named "

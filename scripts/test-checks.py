@@ -6,7 +6,8 @@ check, how many planted faults it finds, and exits 0.
 --build DIR (after the build) tests instead what needs the compiler: each planted snippet is
 compiled with the compiler and flags the build gives a library above platform (DIR's
 compile_commands.json); an opening of a file by name must be found in the object by
-`check-opens.py --objects`, and a conversion the flags refuse must not compile."""
+`check-opens.py --objects`, a conversion the flags refuse must not compile, and neither must a
+number stored into a yes/no value of core/state.h (its deleted constructor refuses it)."""
 import concurrent.futures
 import importlib.util
 import json
@@ -30,7 +31,7 @@ struct ShowSettings {
   // Owner: core/.
   short RepeatOff = 0;
   Effect Shown = Effect::None;
-  bool Fixed = false;
+  OnOff Fixed = false;
   // Owner: engine/.
   short DisplayEffectSpeed = 0;
 };
@@ -86,11 +87,15 @@ OWNERS += [("layers", name, {"core/v.cpp": C2 + body + E}) for name, body in [
     ("number cast to an enum of the state", "  core::Settings().Shown = static_cast<core::Effect>(v);\n"),
     ("number cast to an enum of the state, C's cast", "  core::Effect e = (core::Effect)v;\n"),
     ("number made an enum of the state", "  auto e = core::Effect(v);\n"),
-    ("bool of the state compared with a number", "  if (core::Settings().Fixed == 1) v = 2;\n"),
-    ("bool of the state given a number", "  core::Settings().Fixed = 1;\n"),
-    ("bool of the state compared with a number over two lines",
+    ("yes/no value of the state compared with a number",
+     "  if (core::Settings().Fixed == 1) v = 2;\n"),
+    ("yes/no value of the state given a number", "  core::Settings().Fixed = 1;\n"),
+    ("yes/no value of the state compared with a number over two lines",
      "  if (core::Settings().Fixed\n      != 0) v = 2;\n"),
 ]]
+# A yes/no value of the state declared a plain bool, which the compiler lets take any number.
+OWNERS += [("layers", "yes/no value of the state declared bool",
+            {"core/state.h": STATE_H.replace("OnOff Fixed", "bool Fixed")})]
 # Writes through a way the assignment does not show: each is also a planted fault.
 OWNERS += [("layers", name, {"sound/w.cpp": W + body + E}) for name, body in [
     ("helper returning a reference to the value",
@@ -376,6 +381,33 @@ REFUSED = [
     ("yes/no of two numbers neither 0 nor 1", "  bool r = b ? 2 : 3;\n  return r;\n"),
 ]
 REFUSED_CLEAN = "  return (b == true) + (s == 1) + (s != 0 ? 1 : 0);\n"
+# Numbers that a yes/no value of the shared state refuses (core::OnOff): only the readers turn
+# a number into yes or no. (name, body of `int Planted(bool b, short s, int n)`).
+YES_NO_HEAD = '#include "core/state.h"\nint Planted(bool b, short s, int n) {\n'
+YES_NO_REFUSED = [
+    ("short variable stored into a yes/no setting", "  core::Settings().Repeat = s;\n"),
+    ("int variable stored into a yes/no setting", "  core::Settings().TextOriginScreen = n;\n"),
+    ("number literal stored into a yes/no setting", "  core::Settings().Repeat = 1;\n"),
+    ("int passed where a yes/no value is made", "  core::OnOff on(n);\n  return on;\n"),
+    ("int passed to a yes/no parameter",
+     "  auto take = [](core::OnOff on) { return on; };\n  return take(n);\n"),
+    ("yes/no settings given in braces from numbers",
+     "  core::ShowSettings t{n, s};\n  return t.Repeat;\n"),
+    ("enum value assigned to a yes/no setting",
+     "  core::Settings().Repeat = core::Effect::Mosaic;\n"),
+    ("unscoped enum value assigned to a yes/no setting",
+     "  enum Answer { No, Yes };\n  core::Settings().Repeat = Yes;\n"),
+    ("pointer stored into a yes/no setting", "  core::Settings().Repeat = &s;\n"),
+    ("short stored through a reference to a yes/no setting",
+     "  core::OnOff& r = core::Flags().ShowRunning;\n  r = s;\n"),
+    ("fraction stored into a yes/no setting", "  core::Settings().WavSync = 0.5;\n"),
+]
+YES_NO_CLEAN = ("  core::ShowSettings& t = core::Settings();\n  t.Repeat = b;\n"
+                "  t.TextOriginScreen = s == 1;\n  t.WavSync = !t.WavSync;\n"
+                "  t.AutoStart = core::YesNoOfNumber(n);\n  t.ControlBox = t.AutoStart;\n"
+                "  core::OnOff on = true;\n  core::Flags().ShowRunning = on && !b;\n"
+                "  bool read = t.Repeat;\n  if (!t.Repeat || read) return 2;\n"
+                "  return core::YesNoNumber(t.Repeat) + (t.Repeat == 1);\n")
 
 
 def library_command(build: pathlib.Path):
@@ -415,7 +447,7 @@ def compile_snippet(command, directory, text, packages, obj):
 def built_faults(build: pathlib.Path) -> int:
     """The planted faults that need the compiler (see the top), compiled side by side."""
     command, directory = library_command(build)
-    failures, counts = [], {"opens (linked)": [0, 0], "flags": [0, 0]}
+    failures, counts = [], {"opens (linked)": [0, 0], "flags": [0, 0], "yes/no values": [0, 0]}
     opens = [sys.executable, str(here / "check-opens.py"), "--objects"]
     head = "void Planted(const QString& p, const QStringList& list, const char* name) {\n"
     jobs = []  # (group, name, text, packages)
@@ -424,6 +456,8 @@ def built_faults(build: pathlib.Path) -> int:
         jobs.append(("opens (linked)", name, text + head + body + "}\n", packages))
     for name, body in REFUSED + [("no refused conversion", REFUSED_CLEAN)]:
         jobs.append(("flags", name, "int Planted(bool b, short s) {\n" + body + "}\n", []))
+    for name, body in YES_NO_REFUSED + [("no number made a yes/no value", YES_NO_CLEAN)]:
+        jobs.append(("yes/no values", name, YES_NO_HEAD + body + "  return 0;\n}\n", []))
     with tempfile.TemporaryDirectory() as d, \
             concurrent.futures.ThreadPoolExecutor(int(os.environ.get(
                 "CHECK_JOBS", os.cpu_count() or 1))) as pool:
@@ -434,13 +468,14 @@ def built_faults(build: pathlib.Path) -> int:
             clean = name.startswith("no ")
             if not clean:
                 counts[group][1] += 1
-            if group == "flags":
+            if group in ("flags", "yes/no values"):
                 if clean and code != 0:
-                    failures.append(f"flags: refuse a conversion they should let be:\n{out}")
-                elif not clean and code != 0:
+                    failures.append(f"{group}: refuse a conversion they should let be:\n{out}")
+                elif not clean and code != 0 and (group == "flags" or "deleted" in out):
+                    # A yes/no value refuses a number by its deleted constructor, nothing else.
                     counts[group][0] += 1
                 elif not clean and not counting:
-                    failures.append(f"flags: a refused conversion compiles: {name}")
+                    failures.append(f"{group}: a refused conversion compiles: {name}")
                 continue
             if code != 0:
                 failures.append(f"{group}: {name} does not compile:\n{out}")
@@ -460,7 +495,7 @@ def built_faults(build: pathlib.Path) -> int:
     if failures:
         print("\n".join(failures))
         return 1
-    print(f"the objects' check and the flags fail on each of their "
+    print(f"the objects' check, the flags and the yes/no type fail on each of their "
           f"{sum(p for _, p in counts.values())} planted faults")
     return 0
 

@@ -98,7 +98,7 @@ void OneFileChooser::onFileListClicked() {
 
 void OneFileChooser::onWithLinkedWavCheckClicked() {
   if (!design_.withLinkedWav) return;
-  bool& value = core::Settings().*design_.withLinkedWav;
+  core::OnOff& value = core::Settings().*design_.withLinkedWav;
   if (withLinkedWavCheck.Value() == 1) {
     if (!value) platform::MsgBox(design_.noticeText, platform::kButtonsOkOnly, design_.noticeTitle);
     value = true;

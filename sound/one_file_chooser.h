@@ -22,9 +22,9 @@ class OneFileChooser : public platform::Form {
     QString checkNote;   // withLinkedWavLabel; empty: no check box
     QString noticeText;  // shown when withLinkedWavCheck becomes ticked while its value is 0
     QString noticeTitle;
-    QString core::ShowSettings::*file = nullptr;        // what OK stores
-    bool core::ShowSettings::*withLinkedWav = nullptr;  // what withLinkedWavCheck stores
-    bool refreshOnActivate = false;                     // pathBox from the value again
+    QString core::ShowSettings::*file = nullptr;               // what OK stores
+    core::OnOff core::ShowSettings::*withLinkedWav = nullptr;  // what withLinkedWavCheck stores
+    bool refreshOnActivate = false;                            // pathBox from the value again
   };
 
   explicit OneFileChooser(const Design& design);

@@ -634,7 +634,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CdMenusTest, NewStartTrackDuringAShowStartsTheCdAtOnce) {
   core::MainWindow& f = Main();
   core::Settings().SoundMode = core::ShowSound::Cd;
-  for (short running : {0, 1}) {
+  for (bool running : {false, true}) {
     core::Flags().ShowRunning = running;
     Script({Text("5")});
     sound::onCdTrackClicked(f);

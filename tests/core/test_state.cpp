@@ -153,13 +153,13 @@ TEST_F(StateTest, ResetShowOptionsSetsItsValuesAndLeavesTheOthers) {
   }
   s.DisplayEffect = s.EraseEffect = core::Effect::Mosaic;
   s.DblClickPicture = false;
-  for (bool* v : {&s.DblClickRecord, &s.DblClickWallpaper, &s.DblClickText, &s.LinkAutoStart,
-                  &s.LinkRepeat, &s.LinkKeepAtEnd, &s.DblClickSlideshow}) {
+  for (core::OnOff* v : {&s.DblClickRecord, &s.DblClickWallpaper, &s.DblClickText, &s.LinkAutoStart,
+                         &s.LinkRepeat, &s.LinkKeepAtEnd, &s.DblClickSlideshow}) {
     *v = true;
   }
   // The yes/no values start at no.
-  for (bool* v : {&s.AutoStart, &s.CdTrackRepeat, &s.TextMacro, &s.WavSync, &s.Repeat,
-                  &s.RandomOrder, &s.ControlBox}) {
+  for (core::OnOff* v : {&s.AutoStart, &s.CdTrackRepeat, &s.TextMacro, &s.WavSync, &s.Repeat,
+                         &s.RandomOrder, &s.ControlBox}) {
     *v = false;
   }
   s.SoundMode = core::SoundModeOfNumber(7);

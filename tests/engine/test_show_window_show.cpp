@@ -220,7 +220,7 @@ TEST_F(ShowWindowShowTest, AWindowClosedDuringTheFirstSlideIsNotBroughtBack) {
     EXPECT_TRUE(WaitFor([alwaysFullScreenOff] {
       return core::mainWindow().isVisible() &&
              (alwaysFullScreenOff == 1 ? core::mainWindow().slideTimer.Enabled()
-                                       : core::Flags().ShowStopped);
+                                       : static_cast<bool>(core::Flags().ShowStopped));
     }));
     platform::ProcessPendingEvents();
     engine::SetEffectStepObserver({});

@@ -315,7 +315,7 @@ TEST_F(SlideListWindowTest, OptionExplanationsOnlyOnceTheWindowWasPainted) {
   OpenEditor();
   const struct {
     platform::CheckBox* box;
-    bool* value;
+    core::OnOff* value;
     const char* title;
   } boxes[] = {
       {&w.recordWavCheck, &core::Settings().DblClickRecord, "効果音録音あり"},

@@ -20,13 +20,14 @@ using listeditor::DoubleClickWindow;
 
 class DblClickTest : public LinkedTest {
  protected:
+  // Each option as its box holds it: 1 ticked, 0 not.
   static void Options(short picture, short record, short wallpaper, short text, short show) {
     core::ShowSettings& s = core::Settings();
-    s.DblClickPicture = picture;
-    s.DblClickRecord = record;
-    s.DblClickWallpaper = wallpaper;
-    s.DblClickText = text;
-    s.DblClickSlideshow = show;
+    s.DblClickPicture = core::OnOffOfNumber(picture);
+    s.DblClickRecord = core::OnOffOfNumber(record);
+    s.DblClickWallpaper = core::OnOffOfNumber(wallpaper);
+    s.DblClickText = core::OnOffOfNumber(text);
+    s.DblClickSlideshow = core::OnOffOfNumber(show);
   }
   static void FreshWindow() {
     if (DoubleClickWindow* w = listeditor::DoubleClickWindowIfLoaded()) w->Unload();

@@ -136,30 +136,29 @@ TEST_F(FilterTest, FiltersOnOneSlideAddUp) {
   EXPECT_TRUE(Grey(At(ShowSurface(), kLeft, kTop)));
 }
 
-// The text's origin: 0 the picture's corner, 1 the screen's.
-class FilterOverText : public FilterTest, public ::testing::WithParamInterface<short> {};
+// The text's origin: the picture's corner (false) or the screen's (true).
+class FilterOverText : public FilterTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(FilterOverText, CoversTheTextOnThePictureAndMayClearTheRest) {
   // Screen corner as origin, no overlay: all text goes. Picture corner: text outside
   // the picture stays.
-  const short screen = GetParam();
+  const bool screen = GetParam();
   core::Settings().TextOriginScreen = screen;
   ShowPicture(Quadrants());
   Run({"RGB(255,0,0)", "FontSize=40", "[テキスト]", "■■■■■■■■", "■■■■■■■■"});
   const QRect before = Bounds(ShowSurface(), kRed, 0);
   ASSERT_FALSE(before.isEmpty());
   Run({"GRAYSCALE"});
-  EXPECT_EQ(Bounds(ShowSurface(), kRed, 0).isEmpty(), screen == 1);
+  EXPECT_EQ(Bounds(ShowSurface(), kRed, 0).isEmpty(), screen);
   // Covered on the picture in any case.
   for (int y = kTop; y < kTop + kSide; ++y)
     for (int x = kLeft; x < kLeft + kSide; ++x)
       ASSERT_NE(At(ShowSurface(), x, y), kRed) << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Filters, FilterOverText, ::testing::Values<short>(0, 1),
-                         [](const auto& info) {
-                           return std::string(info.param ? "ScreenOrigin" : "PictureOrigin");
-                         });
+INSTANTIATE_TEST_SUITE_P(Filters, FilterOverText, ::testing::Bool(), [](const auto& info) {
+  return std::string(info.param ? "ScreenOrigin" : "PictureOrigin");
+});
 
 TEST_F(FilterTest, InTheMainWindowAFilterStartsThePreviewsTextAgain) {
   core::Flags().FullScreenShowActive = false;

@@ -356,18 +356,18 @@ bool BlankCursor() {
   return c && c->shape() == Qt::BlankCursor;
 }
 
-// 0: a window's show; 1: the full-screen show.
-class FlowCursorZero : public FlowTest, public ::testing::WithParamInterface<short> {};
+// A window's show (false) or the full-screen show (true).
+class FlowCursorZero : public FlowTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(FlowCursorZero, HidesThePointerOnlyOnTheFullScreenShow) {
-  const short full = GetParam();
+  const bool full = GetParam();
   core::Flags().FullScreenShowActive = full;
   core::Settings().ControlBox = true;
   core::mainWindow().controlBoxMenu[0].SetChecked(true);
   core::mainWindow().controlBoxMenu[1].SetChecked(false);
   Run({"CURSOR=0"});
-  EXPECT_EQ(BlankCursor(), full == 1);
-  EXPECT_EQ(platform::CursorDisplayCount() < 0, full == 1);
+  EXPECT_EQ(BlankCursor(), full);
+  EXPECT_EQ(platform::CursorDisplayCount() < 0, full);
   EXPECT_EQ(core::Flags().CursorHidden, full);
   // The control box is switched off as a setting, in the main window too.
   EXPECT_FALSE(core::Settings().ControlBox);
@@ -381,10 +381,9 @@ TEST_P(FlowCursorZero, HidesThePointerOnlyOnTheFullScreenShow) {
   EXPECT_FALSE(core::Settings().ControlBox);  // not changed back
 }
 
-INSTANTIATE_TEST_SUITE_P(Flow, FlowCursorZero, ::testing::Values<short>(0, 1),
-                         [](const auto& info) {
-                           return std::string(info.param ? "FullScreen" : "Window");
-                         });
+INSTANTIATE_TEST_SUITE_P(Flow, FlowCursorZero, ::testing::Bool(), [](const auto& info) {
+  return std::string(info.param ? "FullScreen" : "Window");
+});
 
 TEST_F(FlowTest, CursorZeroKeepsTheControlBoxPlaceAsTheShowSurfaceShowsIt) {
   core::Flags().FullScreenShowActive = true;

@@ -97,7 +97,7 @@ double& Scale() { return Settings().PictureScale; }
 core::PictureSize& SizeMode() { return Settings().PictureSizeMode; }
 short& DisplaySpeed() { return Settings().DisplayEffectSpeed; }
 short& EraseSpeed() { return Settings().EraseEffectSpeed; }
-bool& Borderless() { return Settings().Borderless; }
+core::OnOff& Borderless() { return Settings().Borderless; }
 core::ButtonMoveLimit& OverPic() { return core::Buttons().OverPic; }
 
 struct StoreRow {
@@ -136,6 +136,16 @@ void AddStores(std::vector<StoreCase>& cases, core::PictureSize& (*setting)(),
          [setting](double v) { setting() = core::PictureSizeModeOfNumber(static_cast<short>(v)); },
          [setting] { return static_cast<double>(core::PictureSizeModeNumber(setting())); },
          [](double v) { return static_cast<double>(static_cast<short>(v)); }});
+}
+
+// A yes/no value: any number but 0 is yes.
+template <>
+void AddStores(std::vector<StoreCase>& cases, core::OnOff& (*setting)(),
+               std::initializer_list<StoreRow> rows) {
+  for (const StoreRow& r : rows)
+    cases.push_back({r.line, r.before, r.after, [setting](double v) { setting() = v != 0; },
+                     [setting] { return setting() ? 1.0 : 0.0; },
+                     [](double v) { return v != 0 ? 1.0 : 0.0; }});
 }
 
 std::vector<StoreCase> StoreCases() {

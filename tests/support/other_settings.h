@@ -37,7 +37,7 @@ inline void SetEveryFileSettingOtherThan(const core::ShowSettings& saved) {
     s.*f = OtherThan(saved.*f);
     core::RefreshMirror(&(s.*f));
   }
-  for (bool core::ShowSettings::*f : {
+  for (core::OnOff core::ShowSettings::*f : {
            &core::ShowSettings::Repeat,
            &core::ShowSettings::RandomOrder,
            &core::ShowSettings::AlwaysFullScreen,
