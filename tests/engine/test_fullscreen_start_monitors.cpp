@@ -13,7 +13,6 @@
 
 namespace {
 
-using show_test::SlideColour;
 using show_test::WaitFor;
 
 TEST(FullScreenStartOnScreens, CommandLineShowCoversTheMainWindowsMonitor) {
@@ -59,7 +58,7 @@ TEST(FullScreenStartChild, DISABLED_CommandLineShowOnMonitorB) {
   QStringList slides;
   for (int i = 1; i <= 2; ++i) {
     QImage picture(400, 300, QImage::Format_RGB32);
-    picture.fill(SlideColour(i));
+    picture.fill(show_test::SlideColour(i));
     slides << dir.filePath(QString("m%1.png").arg(i));
     ASSERT_TRUE(picture.save(slides.last()));
     listeditor::slideListWindow().slideList.AddItem(slides.last());
@@ -83,7 +82,7 @@ TEST(FullScreenStartChild, DISABLED_CommandLineShowOnMonitorB) {
   EXPECT_EQ(screen.geometry(), QRect(1920, 0, 1280, 1024));
   EXPECT_EQ(screen.showSurface.Image().size(), QSize(1280, 1024));
   // The first slide, centred on B, brought in from the centre.
-  EXPECT_EQ(screen.showSurface.Image().pixel(640, 512), SlideColour(1).rgb());
+  EXPECT_EQ(screen.showSurface.Image().pixel(640, 512), show_test::SlideColour(1).rgb());
   EXPECT_EQ(screen.showSurface.Image().pixel(5, 5), qRgb(0, 0, 0));
   EXPECT_EQ(core::Paths().CurrentSlideFileName, "m1.png");
   EXPECT_EQ(core::Lists().CurrentSlideIndex, 2);
