@@ -2,14 +2,15 @@
 // it, and every file the user kept stays whole. At start-up, while a box names the rows of a
 // file that cannot be kept, nothing answered: the lists and the settings hold every good
 // row and setting they held before. At the exit, with the data folder full: the saves fail,
-// are logged with their files' names and the old files stay. With a question up in the slide
-// list window: the question is not taken for a Yes.
+// are logged with their files' names and the old files stay. With a question, a file chooser
+// or an input box up: none of them gives an answer.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "core/link_settings_file.h"
 #include "core/lists.h"
@@ -32,6 +33,7 @@ namespace {
 using test_support::AppFolderIn;
 using test_support::ClickIn;
 using test_support::FindWindow;
+using test_support::KeysIn;
 using test_support::MissingTool;
 using test_support::PollUntil;
 using test_support::Px;
@@ -237,11 +239,50 @@ TEST(EndToEnd, LogOffWithAFullDataFolderEndsAndKeepsTheOldFiles) {
   }
 }
 
-// ---- a question in the slide list window ----------------------------------------------------
+// ---- a box that waits for an answer -----------------------------------------------------------
 
-// "新規作成" asks whether to reset the list and every setting; SIGTERM while it waits: the
-// program ends by itself, the question is no Yes, and the exit saves the list as it was.
-TEST(EndToEnd, LogOffWithAQuestionUpInTheSlideListWindowEndsAndKeepsTheList) {
+// A box the program waits on, opened as a user would: SIGTERM while it waits: the box gives
+// no answer, the program ends by itself and the exit saves everything as it was.
+struct WaitingBox {
+  const char* name;
+  const char* title;  // the box's window title, whole
+  // Opens the box from the main window `main`.
+  std::function<::testing::AssertionResult(Desktop& d, const QString& main)> open;
+};
+
+// Clicks the slide list window at (x, y) pixels once the window is open.
+::testing::AssertionResult ClickInSlideList(Desktop& d, const QString& main, int x, int y) {
+  test_support::SlideListSteps steps = d.Steps();
+  if (!steps.Open(main) || steps.editor.isEmpty())
+    return ::testing::AssertionFailure() << "the slide list window did not open";
+  if (!ClickIn(d.Env(), steps.editor, x, y)) return ::testing::AssertionFailure() << "no click";
+  return ::testing::AssertionSuccess();
+}
+
+const WaitingBox kWaitingBoxes[] = {
+    // "新規作成" (2640, 7680, 1335 x 495 twips), in the bottom row, asks whether to reset
+    // the list and every setting.
+    {"Question", "新規作成",
+     [](Desktop& d, const QString& main) {
+       return ClickInSlideList(d, main, Px(2640 + 1335 / 2), Px(7850));
+     }},
+    // "開く" (9120, 120, 1215 x 495 twips), top right.
+    {"FileChooser", "スライドショー　ファイルを開く",
+     [](Desktop& d, const QString& main) {
+       return ClickInSlideList(d, main, Px(9120 + 1215 / 2), Px(120 + 495 / 2));
+     }},
+    // "設定(&S)" → "時間設定(&J)" asks for the slide interval.
+    {"InputBox", "スライド間隔",
+     [](Desktop& d, const QString& main) {
+       if (KeysIn(d.Env(), main, {QStringLiteral("alt+s"), QStringLiteral("j")}))
+         return ::testing::AssertionSuccess();
+       return ::testing::AssertionFailure() << "the keys did not reach the main window";
+     }},
+};
+
+class LogOffWhileABoxWaits : public ::testing::TestWithParam<WaitingBox> {};
+
+TEST_P(LogOffWhileABoxWaits, EndsAndKeepsEveryFile) {
   SKIP_WITHOUT_DESKTOP();
   QTemporaryDir dataHome;
   const QString appFolder = AppFolderIn(dataHome);
@@ -252,42 +293,17 @@ TEST(EndToEnd, LogOffWithAQuestionUpInTheSlideListWindowEndsAndKeepsTheList) {
   ASSERT_TRUE(d.Start());
   const QString main = d.MainWindow();
   ASSERT_FALSE(main.isEmpty()) << "no main window";
-  test_support::SlideListSteps steps = d.Steps();
-  ASSERT_TRUE(steps.Open(main));
-  ASSERT_FALSE(steps.editor.isEmpty()) << "the slide list window did not open";
-  // "新規作成" (2640, 7680, 1335 x 495 twips), in the bottom row.
-  ASSERT_TRUE(ClickIn(d.Env(), steps.editor, Px(2640 + 1335 / 2), Px(7850)));
-  ASSERT_FALSE(FindWindow(d.Env(), QStringLiteral("^新規作成$"), d.Ended()).isEmpty())
-      << "no question";
+  ASSERT_TRUE(GetParam().open(d, main));
+  const QString title = QLatin1Char('^') + QString::fromUtf8(GetParam().title) + QLatin1Char('$');
+  ASSERT_FALSE(FindWindow(d.Env(), title, d.Ended()).isEmpty()) << "no box " << GetParam().title;
 
   EXPECT_TRUE(d.Terminate()) << "the program did not end after SIGTERM";
   ExpectEverythingKept(appFolder);
 }
 
-// "開く" waits in the file chooser; SIGTERM while it does: the chooser gives no file, the
-// program ends by itself and the exit saves the list as it was.
-TEST(EndToEnd, LogOffWithTheFileChooserUpInTheSlideListWindowEndsAndKeepsTheList) {
-  SKIP_WITHOUT_DESKTOP();
-  QTemporaryDir dataHome;
-  const QString appFolder = AppFolderIn(dataHome);
-  ASSERT_FALSE(appFolder.isEmpty());
-  ASSERT_NO_FATAL_FAILURE(WriteEarlierRun(appFolder, kNone));
-
-  Desktop d(dataHome);
-  ASSERT_TRUE(d.Start());
-  const QString main = d.MainWindow();
-  ASSERT_FALSE(main.isEmpty()) << "no main window";
-  test_support::SlideListSteps steps = d.Steps();
-  ASSERT_TRUE(steps.Open(main));
-  ASSERT_FALSE(steps.editor.isEmpty()) << "the slide list window did not open";
-  // "開く" (9120, 120, 1215 x 495 twips), top right.
-  ASSERT_TRUE(ClickIn(d.Env(), steps.editor, Px(9120 + 1215 / 2), Px(120 + 495 / 2)));
-  ASSERT_FALSE(
-      FindWindow(d.Env(), QStringLiteral("^スライドショー　ファイルを開く$"), d.Ended()).isEmpty())
-      << "no file chooser";
-
-  EXPECT_TRUE(d.Terminate()) << "the program did not end after SIGTERM";
-  ExpectEverythingKept(appFolder);
-}
+INSTANTIATE_TEST_SUITE_P(EndToEnd, LogOffWhileABoxWaits, ::testing::ValuesIn(kWaitingBoxes),
+                         [](const ::testing::TestParamInfo<WaitingBox>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
