@@ -10,6 +10,7 @@
 #include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -218,6 +219,16 @@ std::optional<QString> RunFileDialog(DialogKind kind, const QString& title, cons
   QFileDialog dlg(DialogParent(), title);
   dlg.setOption(QFileDialog::DontUseNativeDialog);
   dlg.setProxyModel(new JapaneseFileListModel(&dlg));
+  // The name box offers no list of completions. That list takes the keyboard each time it
+  // opens and gives it back as it closes; keys typed meanwhile (typed ahead, on a busy
+  // machine) reach the box while Qt counts it as not having the keyboard, and Qt then
+  // leaves selected each file and folder the typed path passed on the way and chooses one
+  // of them instead of the typed name: the chooser went into a folder and stayed open,
+  // returned another folder, or asked to overwrite a file nobody named.
+  if (auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+    name->setCompleter(nullptr);
+  else
+    qWarning("the file chooser has no name box to turn its completions off in");
   if (kind == DialogKind::kFolder) {
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly);

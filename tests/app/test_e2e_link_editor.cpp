@@ -103,10 +103,6 @@ void SaveEarlierRun(const QString& appFolder, const QStringList& links) {
   test_support::ForgetSharedState();
 }
 
-#define SKIP_WITHOUT_DESKTOP()                                                              \
-  if (const char* tool = MissingTool({"Xvfb", "xdotool", "xwininfo", "import", "openbox"})) \
-  GTEST_SKIP() << tool << " is not installed"
-
 // The editor opened from its menu title takes the first click: "終了" closes it at once.
 TEST(EndToEnd, TheFirstClickInTheLinkEditorOpenedByItsMenuTitleActs) {
   SKIP_WITHOUT_DESKTOP();

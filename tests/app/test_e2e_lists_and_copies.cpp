@@ -94,10 +94,6 @@ void ClickBottomButton(Desktop& d, const QString& window, int left, int width) {
   ASSERT_TRUE(ClickIn(d.Env(), window, Px(left + width / 2), Px(7850)));
 }
 
-#define SKIP_WITHOUT_DESKTOP()                                        \
-  if (const char* tool = MissingTool({"Xvfb", "xdotool", "openbox"})) \
-  GTEST_SKIP() << tool << " is not installed"
-
 // "検索" in a folder whose names include a line end, bytes that are not UTF-8 and a
 // character code page 932 cannot hold: one message names them, the other picture becomes a
 // row, and at the exit the settings file holds that row, read back as it was written.

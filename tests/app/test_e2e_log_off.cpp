@@ -41,10 +41,6 @@ using test_support::ReadBytes;
 
 using Desktop = test_support::ProgramDesktop;
 
-#define SKIP_WITHOUT_DESKTOP()                                        \
-  if (const char* tool = MissingTool({"Xvfb", "xdotool", "openbox"})) \
-  GTEST_SKIP() << tool << " is not installed"
-
 // What the earlier run kept: slides with their schedules, a CD programme, settings away
 // from their defaults, a link list and a sound list.
 const QStringList kSlides = {QStringLiteral("/s/one.png"), QStringLiteral("/s/two.png"),

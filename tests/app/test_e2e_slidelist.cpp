@@ -170,29 +170,27 @@ TEST(EndToEnd, FilesAddedOneByOneComeIntoViewInTheSlideList) {
     slideList = steps.Changed(steps.slides, slideList);
   }
 
-  // The lowest row the slide list shows, found by clicking upwards from its bottom edge
-  // (the list ends 1055 twips above the window's bottom) until a row is previewed.
-  QByteArray geometry;
-  ASSERT_TRUE(XDo(env, {QStringLiteral("getwindowgeometry"), editor}, &geometry));
-  const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Geometry: (\\d+)x(\\d+)"))
-                                           .match(QString::fromLatin1(geometry));
-  ASSERT_TRUE(size.hasMatch()) << geometry.constData();
-  const int listBottom = size.captured(2).toInt() - Px(1055);
+  // The lowest row the slide list shows: the lowest line of text left of its scroll bar,
+  // once the list has held still. Clicked, its picture is previewed.
+  slideList = steps.Settled(steps.slides, slideList);
+  int lowestText = -1;
+  for (int row = slideList.height() - 1; row >= 0 && lowestText < 0; --row)
+    for (int col = 0; col < slideList.width() * 2 / 3 && lowestText < 0; ++col)
+      if (test_support::Dark(slideList.pixel(col, row))) lowestText = row;
+  ASSERT_GE(lowestText, 0) << "the slide list shows no row";
+  ASSERT_TRUE(ClickIn(env, editor, steps.slides.x() - steps.editorArea.x() + 60,
+                      steps.slides.y() - steps.editorArea.y() + lowestText - 2));
   bool red = false, green = false;
-  for (int y = listBottom - 3; y > listBottom - 60 && !red && !green; y -= 4) {
-    ASSERT_TRUE(ClickIn(env, editor, Px(2640) + 60, y));
-    // A row's preview comes when its picture is loaded; a click below the rows shows none.
-    (void)PollUntil(
-        [&] {
-          const QImage shot = x.Screenshot(shotPath);
-          red = Covered(shot, kFirst) > 0.004;
-          green = Covered(shot, kSecond) > 0.004;
-          return red || green;
-        },
-        3000);
-  }
-  EXPECT_TRUE(green) << (red ? "the lowest row in view is not the last file added"
-                             : "no row was previewed");
+  ASSERT_TRUE(PollUntil(
+      [&] {
+        const QImage shot = x.Screenshot(shotPath);
+        red = Covered(shot, kFirst) > 0.004;
+        green = Covered(shot, kSecond) > 0.004;
+        return red || green;
+      },
+      test_support::kHangMs))
+      << "no row was previewed";
+  EXPECT_TRUE(green) << "the lowest row in view is not the last file added";
 
   program.terminate();
   ASSERT_TRUE(program.waitForFinished(test_support::kHangMs));

@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -472,6 +473,62 @@ TEST(RealDialogs, BoxesAreWideEnoughForTheirTitles) {
   EXPECT_FALSE(SaveFileDialog(title, "KVZ|*.kvz", {}, dir.path()).has_value());
   EXPECT_EQ(real.Seen(), 1);
   EXPECT_EQ(questions, 1) << "the chooser asked before overwriting";
+}
+
+// A path typed into a chooser's name box opens no list of completions over the chooser, in
+// every kind of chooser, and the chooser takes the typed name. On a desktop that list takes
+// the keyboard as it opens and gives it back as it closes; keys typed ahead on a busy
+// machine then reached the box while it counted as not having the keyboard, and the
+// chooser took a file or folder the path passed on the way instead of the name.
+TEST(RealDialogs, APathTypedIntoTheNameBoxOpensNoListAndIsTaken) {
+  QTemporaryDir dir;
+  const QString d = dir.path();
+  ASSERT_TRUE(QDir(d).mkpath(QStringLiteral("ab/cd")));
+  for (const char* name : {"a.kvz", "ab.kvz"}) {
+    QFile file(d + QLatin1Char('/') + QLatin1String(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  struct {
+    const char* what;
+    std::function<std::optional<QString>()> open;
+    int rows;  // what the chooser lists of the folder once it has read it
+    QString typed;
+  } cases[] = {
+      {"save", [&] { return SaveFileDialog("ファイルの保存", "KVZ|*.kvz", {}, d); }, 3,
+       d + QStringLiteral("/ab/new.kvz")},
+      {"open", [&] { return OpenFileDialog("ファイルを開く", "KVZ|*.kvz", {}, d); }, 3,
+       d + QStringLiteral("/ab.kvz")},
+      {"folder", [&] { return FolderDialog("フォルダの選択", d); }, 1,
+       d + QStringLiteral("/ab/cd")},
+  };
+  for (const auto& c : cases) {
+    bool listOpened = false;
+    RealDialogs real([&](QWidget* dialog) {
+      // The folder read first: a list of completions would open as soon as the typed path
+      // names some of its rows.
+      ASSERT_NE(ListOfChooser(dialog, c.rows), nullptr);
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      name->clear();
+      auto key = [&](int code, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+        QApplication::sendEvent(name, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+        QApplication::sendEvent(name, &release);
+      };
+      for (const QChar ch : c.typed) {
+        key(Qt::Key_unknown, QString(ch));
+        listOpened = listOpened || QApplication::activePopupWidget() != nullptr;
+      }
+      ASSERT_EQ(name->text(), c.typed) << c.what;
+      key(Qt::Key_Return, QStringLiteral("\r"));
+    });
+    const std::optional<QString> chosen = c.open();
+    EXPECT_EQ(real.Seen(), 1) << c.what;
+    EXPECT_FALSE(listOpened) << c.what << ": a list of completions opened";
+    ASSERT_TRUE(chosen.has_value()) << c.what << ": the chooser stayed open";
+    EXPECT_EQ(QDir::cleanPath(*chosen).toStdString(), c.typed.toStdString()) << c.what;
+  }
 }
 
 TEST(FileListText, ReadsJapanese) {

@@ -69,6 +69,15 @@ struct SlideListSteps {
         kHangMs);
     return now;
   }
+  // What `area` shows once it has held still over three screenshots, from `now` on.
+  QImage Settled(const QRect& area, QImage now) const {
+    for (int still = 0; still < 3 && !ended();) {
+      const QImage next = Shot(area);
+      still = next == now ? still + 1 : 0;
+      now = next;
+    }
+    return now;
+  }
   // Waits until `area` shows what `done` looks for; false when it never did.
   bool Shows(const QRect& area, const std::function<bool(const QImage&)>& done) const {
     bool shown = false;
@@ -137,13 +146,7 @@ struct SlideListSteps {
                      parts[i]}) ||
           !XDo(env, {QStringLiteral("key"), QStringLiteral("Return")}))
         return {};
-      // Shown once the list has changed and then held still over three screenshots.
-      QImage now = Changed(folders, before);
-      for (int still = 0; still < 3 && !ended();) {
-        const QImage next = Shot(folders);
-        still = next == now ? still + 1 : 0;
-        now = next;
-      }
+      Settled(folders, Changed(folders, before));
       if (ended()) return {};
       if (i + 1 < parts.size())
         QThread::msleep(static_cast<unsigned long>(QApplication::keyboardInputInterval() + 100));

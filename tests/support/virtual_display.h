@@ -193,6 +193,12 @@ inline const char* MissingTool(std::initializer_list<const char*> tools) {
   return nullptr;
 }
 
+// Skips an end-to-end test on a machine without the desktop tools these tests drive.
+#define SKIP_WITHOUT_DESKTOP()                                                               \
+  if (const char* tool =                                                                     \
+          ::test_support::MissingTool({"Xvfb", "xdotool", "xwininfo", "import", "openbox"})) \
+  GTEST_SKIP() << tool << " is not installed"
+
 // The program's own folder under a test's data folder, made; empty when it could not be.
 inline QString AppFolderIn(const QTemporaryDir& dataHome) {
   if (!dataHome.isValid()) return {};
