@@ -396,14 +396,14 @@ TEST(EndToEndPictures, LayoutsQtGotWrongAndOldRastersAreShownInTheirOwnColours) 
   QTemporaryDir dataHome;
   const QString appFolder = AppFolderIn(dataHome);
   ASSERT_FALSE(appFolder.isEmpty());
-  const int w = VirtualDisplay::kWidth, h = VirtualDisplay::kHeight;
+  constexpr int w = VirtualDisplay::kWidth, h = VirtualDisplay::kHeight;
   auto bytes = [](const QByteArray& data) {
     return [data](const QString& path) { return WriteBytes(path, data); };
   };
   const auto bottom = test_support::TargaOrigin::BottomLeft;
   const auto top = test_support::TargaOrigin::TopLeft;
-  auto targa = [w, h](QRgb colour, test_support::TargaLayout layout) {
-    return [w, h, colour, layout](const QString& path) {
+  auto targa = [](QRgb colour, test_support::TargaLayout layout) {
+    return [colour, layout](const QString& path) {
       QImage picture(w, h, QImage::Format_ARGB32);
       picture.fill(colour);
       return WriteBytes(path, test_support::TargaFile(picture, layout));
@@ -421,7 +421,7 @@ TEST(EndToEndPictures, LayoutsQtGotWrongAndOldRastersAreShownInTheirOwnColours) 
       {"cyan-skipped.bmp", bytes(test_support::AllSkippedRleBmp(w, h, qRgb(0, 255, 255))),
        qRgb(0, 255, 255)},
       {"yellow-cmyk.tif",
-       [w, h](const QString& path) {
+       [](const QString& path) {
          return test_support::WriteUniformCmyk16Tiff(path, w, h, 0, 0, 0xFFFF, 0);
        },
        qRgb(255, 255, 0)},
