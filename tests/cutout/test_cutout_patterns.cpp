@@ -491,6 +491,12 @@ const std::vector<PatternCase>& Cases() {
   };
   return cases;
 }
+// The table's shorthands end here: the test files of a batch share one translation unit.
+#undef SHIFT
+#undef DATA2
+#undef SHOW
+#undef RESETS
+#undef COMMENT
 
 class PatternTable : public ::testing::TestWithParam<PatternCase> {};
 
