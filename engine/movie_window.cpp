@@ -1,6 +1,7 @@
 // The movie window: playback, its 100 ms supervision and the ways it closes.
 #include "engine/movie_window.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
@@ -37,6 +38,20 @@ void ReportUnplayableMovie(const QString& url) {
   platform::MsgBox(QStringLiteral("以下の動画が再生できません。\r\n") + url +
                        QStringLiteral("\r\n動画ファイルを確認してください。"),
                    platform::kIconExclamation, QStringLiteral("動画再生エラー"));
+}
+
+// A box opened while a slide's pass runs (its macro lets events run between its lines, and
+// a movie's supervision may then find the movie unplayable) would hold that pass, and the
+// show with it, until answered. The message of a movie played beside the show therefore
+// waits until no pass runs: it then opens between slides, and the show goes on under it.
+// A movie the pass waits for holds it anyway; its message comes at once.
+void ReportBesideTheShow(const QString& url) {
+  constexpr int kRetryMs = 100;
+  if (core::Flags().SlideInProgress) {
+    QTimer::singleShot(kRetryMs, QCoreApplication::instance(), [url] { ReportBesideTheShow(url); });
+    return;
+  }
+  ReportUnplayableMovie(url);
 }
 
 }  // namespace
@@ -103,11 +118,15 @@ void MovieWindow::onTick() {
       state != platform::kPlayStatePlaying && state != platform::kPlayStatePaused;
   if (!MoviePlaybackStarted && notPlaying && playRequested_) {
     const QString url = player.URL();
+    const bool waitedFor = windowModality() != Qt::NonModal;
     core::Flags().MovieAborted = true;
     // The player and the window go before the message: under the box the show may go
     // on, and the next movie gets this window afresh.
     ClosePlayerAndWindow();
-    ReportUnplayableMovie(url);
+    if (waitedFor)
+      ReportUnplayableMovie(url);
+    else
+      ReportBesideTheShow(url);
     return;
   }
 

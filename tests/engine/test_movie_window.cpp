@@ -136,6 +136,36 @@ TEST_F(MovieWindowTest, FailingMoviesUnderAnOpenErrorBoxGetNoSecondBox) {
   EXPECT_EQ(dialogs_.Calls().size(), 1u);
 }
 
+// A movie beside the show (macro "MOVIE", going on) found unplayable while a slide's pass
+// runs and lets events run: its box waits until the pass has ended, so that it does not
+// hold the pass (and the show) until answered; then it comes, once.
+TEST_F(MovieWindowTest, AMovieBesideTheShowGivesItsBoxOnlyBetweenSlides) {
+  const QString broken = File("BROKEN.MP4");
+  QFile f(broken);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray(4096, '\x5a'));
+  f.close();
+  core::Lists().SlidePaths[1] = File("slide.jpg");
+  core::Lists().CurrentSlideIndex = 1;
+  macro::State().MacroLine = QStringLiteral("MOVIE(\"BROKEN.MP4\",0)");
+  macro::State().MacroLineUpper = macro::State().MacroLine;
+  bool boxDuringPass = false;
+  dialogs_.OnNextCall(
+      [&](const platform::DialogCall&) { boxDuringPass = core::Flags().SlideInProgress; });
+  core::Flags().SlideInProgress = true;
+  macro::ExecMovieCommand();
+  // The pass lets events run, as a macro does between its lines, until the movie's
+  // supervision has found it unplayable and closed its window.
+  EXPECT_TRUE(WaitFor([] { return MovieWindowIfLoaded() == nullptr; }, 15000));
+  EXPECT_TRUE(dialogs_.Calls().empty()) << "the box opened while the pass ran";
+  core::Flags().SlideInProgress = false;
+  ASSERT_TRUE(WaitFor([this] { return !dialogs_.Calls().empty(); }, 15000)) << "no box";
+  EXPECT_FALSE(boxDuringPass) << "the box opened while the pass ran";
+  EXPECT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("動画再生エラー"));
+  EXPECT_TRUE(core::Flags().MovieAborted);
+}
+
 // Share of the window's inner area that is not black, as it paints itself now.
 double NotBlack(MovieWindow& movie) {
   const QImage image = movie.Client()->grab().toImage();
