@@ -41,6 +41,14 @@ class MovieWindowTest : public SoundTest {
     poll->start(20);
   }
 
+  // A file of the test's folder under a movie's name that holds no movie.
+  QString NoMovie(const char* name) {
+    const QString path = File(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(QByteArray(4096, '\x5a')) == 4096);
+    return path;
+  }
+
   QString clip_;
 };
 
@@ -56,11 +64,7 @@ TEST_F(MovieWindowTest, AMoviePlaysToItsEndAndTheWindowCloses) {
 }
 
 TEST_F(MovieWindowTest, AMovieThatCannotBePlayedGivesItsMessage) {
-  const QString broken = File("broken.mp4");
-  QFile f(broken);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(QByteArray(4096, '\x5a'));
-  f.close();
+  const QString broken = NoMovie("broken.mp4");
   for (const QString& path : {broken, File("missing.mp4")}) {
     dialogs_.ClearCalls();
     engine::PlayMovieModal(path);
@@ -79,11 +83,7 @@ TEST_F(MovieWindowTest, AMovieThatCannotBePlayedGivesItsMessage) {
 // movie starts is tried while the first box is still up: none gets a box of its own, each
 // ends with its window closed, and the window of the first was closed before its box.
 TEST_F(MovieWindowTest, FailingMoviesUnderAnOpenErrorBoxGetNoSecondBox) {
-  const QString broken = File("BROKEN.MP4");
-  QFile f(broken);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(QByteArray(4096, '\x5a'));
-  f.close();
+  const QString broken = NoMovie("BROKEN.MP4");
   core::Lists().SlidePaths[1] = File("slide.jpg");
   core::Lists().CurrentSlideIndex = 1;
   auto macroLine = [](const char* line) {
@@ -140,11 +140,7 @@ TEST_F(MovieWindowTest, FailingMoviesUnderAnOpenErrorBoxGetNoSecondBox) {
 // runs and lets events run: its box waits until the pass has ended, so that it does not
 // hold the pass (and the show) until answered; then it comes, once.
 TEST_F(MovieWindowTest, AMovieBesideTheShowGivesItsBoxOnlyBetweenSlides) {
-  const QString broken = File("BROKEN.MP4");
-  QFile f(broken);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(QByteArray(4096, '\x5a'));
-  f.close();
+  NoMovie("BROKEN.MP4");  // named by the macro line below
   core::Lists().SlidePaths[1] = File("slide.jpg");
   core::Lists().CurrentSlideIndex = 1;
   macro::State().MacroLine = QStringLiteral("MOVIE(\"BROKEN.MP4\",0)");
