@@ -45,10 +45,14 @@ void ReportUnplayableMovie(const QString& url) {
 // show with it, until answered. The message of a movie played beside the show therefore
 // waits until no pass runs: it then opens between slides, and the show goes on under it.
 // A movie the pass waits for holds it anyway; its message comes at once.
-void ReportBesideTheShow(const QString& url) {
+// Logged as it starts waiting, so that a run ending meanwhile still says so.
+void ReportBesideTheShow(const QString& url, bool waiting = false) {
   constexpr int kRetryMs = 100;
   if (core::Flags().SlideInProgress) {
-    QTimer::singleShot(kRetryMs, QCoreApplication::instance(), [url] { ReportBesideTheShow(url); });
+    if (!waiting)
+      qCWarning(lcMovie) << "movie cannot be played (its message waits for the slide):" << url;
+    QTimer::singleShot(kRetryMs, QCoreApplication::instance(),
+                       [url] { ReportBesideTheShow(url, true); });
     return;
   }
   ReportUnplayableMovie(url);
