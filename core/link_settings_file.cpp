@@ -9,6 +9,7 @@
 #include "core/mirrors.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "platform/ending.h"
 #include "platform/textfile.h"
 
 namespace core {
@@ -69,7 +70,7 @@ void LoadLinkSettingsFile() {
       platform::LogSwallowed(platform::SwallowLabel{"read"}, "link settings file read", e);
       KeepDamagedBeforeNextSave(path);
     }
-    MarkReadWhole(path);
+    platform::MarkReadWhole(path);
     return;
   }
 
@@ -96,7 +97,7 @@ void LoadLinkSettingsFile() {
   LinkEditorList().Reset(items);
   for (int i = 0; i < entries.size(); ++i) lists.LinkListEntries[i + 1] = entries[i];
   if (!paths.LinkListFilePath.isEmpty()) editors.NameLinkListFile(paths.LinkListFilePath);
-  MarkReadWhole(path);
+  platform::MarkReadWhole(path);
   hourglass.Restore();
   refusals.Show();
 }

@@ -16,6 +16,7 @@
 #include "core/state.h"
 #include "platform/appfolder.h"
 #include "platform/dialogs.h"
+#include "platform/ending.h"
 #include "platform/filecopy.h"
 #include "platform/form.h"
 #include "platform/menu.h"
@@ -99,27 +100,12 @@ bool KeepDamagedCopy(const QString& path) {
 }
 }  // namespace
 
-namespace {
-QStringList& FilesNotReadWhole() {
-  static QStringList paths;
-  return paths;
-}
-}  // namespace
-
-void HoldUntilReadWhole(const QString& path) {
-  if (!FilesNotReadWhole().contains(path)) FilesNotReadWhole().append(path);
-}
-
-void MarkReadWhole(const QString& path) { FilesNotReadWhole().removeAll(path); }
-
-bool AwaitingReadWhole(const QString& path) { return FilesNotReadWhole().contains(path); }
-
 void KeepDamagedBeforeNextSave(const QString& path) {
   if (!DamagedFiles().contains(path)) DamagedFiles().append(path);
 }
 
 bool SaveListFile(const QString& path, const std::function<void(platform::TextFile&)>& writeLines) {
-  if (AwaitingReadWhole(path)) {
+  if (platform::AwaitingReadWhole(path)) {
     // What the program holds of it is not what the file holds: the file stays as it is.
     qWarning("%s is not saved: it was not read whole", qPrintable(path));
     return false;

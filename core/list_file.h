@@ -67,13 +67,8 @@ class HourglassPointer {
 // yet read whole is left alone (logged). Returns true when the file was saved.
 bool SaveListFile(const QString& path, const std::function<void(platform::TextFile&)>& writeLines);
 
-// The program's own files that start-up reads. Until a file's reader has taken it whole (or
-// found it missing or unreadable), no save writes it: an end meanwhile (a log-off while a box
-// is up) leaves it as it is on disk. SaveListFile refuses such a file and logs it.
-void HoldUntilReadWhole(const QString& path);
-// The file's reader has taken it whole: saves write it again.
-void MarkReadWhole(const QString& path);
-bool AwaitingReadWhole(const QString& path);
+// SaveListFile leaves alone a file start-up has not read whole (platform::AwaitingReadWhole,
+// the program's end in platform/ending.h): an end meanwhile leaves it as it is on disk.
 
 // A program file that failed to read: the next SaveListFile over `path` first keeps it
 // beside itself as `path` + ".damaged", so what it held is not lost to the save. When that

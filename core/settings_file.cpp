@@ -14,6 +14,7 @@
 #include "core/services.h"
 #include "core/sound_modes.h"
 #include "core/state.h"
+#include "platform/ending.h"
 #include "platform/form.h"
 #include "platform/menu.h"
 #include "platform/textfile.h"
@@ -415,7 +416,7 @@ void LoadSettingsFile() {
     ReadSettingsContents(path, AppDataFolder(), contents);
   } catch (const std::exception& e) {
     if (!contents.opened) {  // no file: nothing changes
-      MarkReadWhole(path);
+      platform::MarkReadWhole(path);
       return;
     }
     platform::LogSwallowed(platform::SwallowLabel{"read"}, "settings file read", e);
@@ -424,7 +425,7 @@ void LoadSettingsFile() {
   // A path that could not be saved again stays out, named in a message once the rest is in.
   RefusalsAfterCommit refusals;
   ApplySettingsContents(contents);
-  MarkReadWhole(path);
+  platform::MarkReadWhole(path);
   hourglass.Restore();
   refusals.Show();
 }

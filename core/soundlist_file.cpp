@@ -9,6 +9,7 @@
 #include "core/lists.h"
 #include "core/services.h"
 #include "core/state.h"
+#include "platform/ending.h"
 #include "platform/textfile.h"
 
 namespace core {
@@ -36,7 +37,7 @@ void LoadSoundListFile() {
       platform::LogSwallowed(platform::SwallowLabel{"read"}, "sound list read", e);
       KeepDamagedBeforeNextSave(path);
     }
-    MarkReadWhole(path);
+    platform::MarkReadWhole(path);
     return;
   }
 
@@ -49,7 +50,7 @@ void LoadSoundListFile() {
   lists.SoundListEntries.Erase();
   for (int i = 0; i < entries.size(); ++i) lists.SoundListEntries[i + 1] = entries[i];
   lists.SoundListCount = static_cast<short>(entries.size());
-  MarkReadWhole(path);
+  platform::MarkReadWhole(path);
   hourglass.Restore();
   refusals.Show();
 }

@@ -3,16 +3,10 @@
 // are mainwindow/'s.
 #include "core/startup.h"
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QSocketNotifier>
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -169,8 +163,6 @@ void ReleaseSingleCopyLock() {
 namespace {
 std::function<void(ProgramEnd)> g_endHandler;
 bool g_ended = false;
-// 1 while a signal's end is held to its deadline; a test observing the ends has none.
-volatile std::sig_atomic_t g_endDeadline = 1;
 
 [[noreturn]] void ExitNow() {
   ReleaseSingleCopyLock();
@@ -205,46 +197,15 @@ void SetProgramEndHandler(std::function<void(ProgramEnd)> handler) {
   g_endHandler = std::move(handler);
   g_ended = false;
   platform::ForgetProgramEnd();
-  g_endDeadline = g_endHandler ? 0 : 1;
+  platform::ArmEndAlarm(!g_endHandler);
 }
 
 // ---- signals -----------------------------------------------------------------------------------
 
 namespace {
-int g_signalFds[2] = {-1, -1};
-volatile std::sig_atomic_t g_signalsTaken = 0;
-
-// The time the exit has after the first signal, and after a further one (a log-off that
-// does not wait, a user who asks again): whatever holds the exit up meanwhile (a blocking
-// call, a long step), the process then ends. A save cut short keeps its old file whole.
-constexpr unsigned kSecondsToEnd = 10;
-constexpr unsigned kSecondsToEndWhenAskedAgain = 3;
-
-void OnEndDeadline(int) {
-  static const char kText[] = "slideshow: the exit did not finish in time; the program ends now\n";
-  [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, kText, sizeof kText - 1);
-  ::_exit(1);
-}
-
-// Only what a signal handler may do: a byte for the event loop, and the alarm.
-void OnTerminationSignal(int) {
-  const int saved = errno;
-  const char byte = 1;
-  [[maybe_unused]] ssize_t n = ::write(g_signalFds[0], &byte, 1);
-  if (g_endDeadline) {
-    g_signalsTaken = g_signalsTaken + 1;
-    if (g_signalsTaken == 1)
-      ::alarm(kSecondsToEnd);
-    else if (g_signalsTaken == 2)
-      ::alarm(kSecondsToEndWhenAskedAgain);
-  }
-  errno = saved;
-}
-
-// As a log-off closes the main window: its unload writes the settings and ends. Nobody
-// answers a box from now on, neither those open nor those the unload would raise.
+// As a log-off closes the main window: its unload writes the settings and ends. The
+// program's end has begun (platform/ending.h): nobody answers a box from now on.
 void CloseMainWindowForSignal() {
-  platform::BeginProgramEnd();
   MainWindow* f = MainWindowIfLoaded();
   if (!f) {
     EndProgramNow();
@@ -254,24 +215,6 @@ void CloseMainWindowForSignal() {
 }
 }  // namespace
 
-void InstallTerminationSignalHandlers() {
-  if (g_signalFds[0] >= 0) return;
-  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalFds) != 0) return;
-  auto* notifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read, qApp);
-  QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
-    char byte;
-    [[maybe_unused]] ssize_t n = ::read(g_signalFds[1], &byte, 1);
-    platform::Raise("termination signal", [] { CloseMainWindowForSignal(); });
-  });
-  struct sigaction action {};
-  action.sa_handler = OnTerminationSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (int sig : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(sig, &action, nullptr);
-  struct sigaction deadline {};
-  deadline.sa_handler = OnEndDeadline;
-  sigemptyset(&deadline.sa_mask);
-  ::sigaction(SIGALRM, &deadline, nullptr);
-}
+void InstallTerminationSignalHandlers() { platform::InstallEndSignals(CloseMainWindowForSignal); }
 
 }  // namespace core

@@ -71,10 +71,11 @@ void SetProgramEndHandler(std::function<void(ProgramEnd)> handler);
 // ---- signals -----------------------------------------------------------------------------------
 
 // SIGTERM, SIGHUP and SIGINT close the main window as a log-off would: its unload runs
-// and writes the settings files. Nobody answers a box from then on (platform/ending.h): a
-// box open or raised meanwhile takes the answer that changes nothing, and a failed save is
-// logged. Whatever else holds the exit up, the process ends 10 s after the first signal,
-// or 3 s after a second one. Call once after the application object exists.
+// and writes the settings files. The program's end is platform/ending.h's: nobody answers a
+// box from then on (a box open or raised meanwhile takes the answer that changes nothing,
+// and a failed save is logged), and whatever else holds the exit up, the process ends 10 s
+// after the first signal, or 3 s after a second one. Call once after the application
+// object exists.
 void InstallTerminationSignalHandlers();
 
 }  // namespace core

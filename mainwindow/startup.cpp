@@ -21,6 +21,7 @@
 #include "listeditor/slide_list_window.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/appfolder.h"
+#include "platform/ending.h"
 #include "platform/form.h"
 #include "platform/random.h"
 #include "schedule/link_list_editor.h"
@@ -116,7 +117,7 @@ void MainWindowLifecycle::ReadTheProgramFiles() {
   // Until its reader has taken it whole, an end meanwhile (a log-off while a box is up)
   // leaves each file as it is on disk.
   for (const QString& path : {SoundListFilePath(), LinkSettingsFilePath(), SettingsFilePath()})
-    HoldUntilReadWhole(path);
+    platform::HoldUntilReadWhole(path);
   ListState& lists = Lists();
   lists.SoundListLoading = true;
   TryStep([] { LoadSoundListFile(); });

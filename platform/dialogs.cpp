@@ -128,27 +128,20 @@ void CentreOnMainMonitor(QDialog* dialog, int width = 0) {
   dialog->move(area.center() - QPoint(dialog->width() / 2, dialog->height() / 2));
 }
 
-bool g_programEnding = false;
-
-// The answer that changes nothing: Cancel, else No, else Abort, else the lone OK.
-int EndingAnswer(int buttons) {
-  const auto answers = ButtonAnswers(buttons);
-  for (int wanted : {kAnswerCancel, kAnswerNo, kAnswerAbort})
-    if (std::find(answers.begin(), answers.end(), wanted) != answers.end()) return wanted;
-  return answers.front();
-}
+// The answer that changes nothing (platform/ending.h).
+int EndingAnswer(int buttons) { return AnswerThatChangesNothing(ButtonAnswers(buttons)); }
 
 // A test that forgot its responder must not hang on a box nobody can see:
 // without a screen the box takes its default answer (Cancel for the others).
 // While the program ends nobody answers: the box takes the answer that changes nothing,
 // and what it would have asked is logged (a failed save names its file so).
 std::optional<DialogAnswer> AskResponder(const DialogCall& call) {
-  if (g_programEnding) {
+  if (ProgramEnding()) {
     QString asked = call.title;
     if (!call.text.isEmpty()) asked += QStringLiteral(": ") + Lines(call.text);
     if (call.kind != DialogKind::kMsgBox && call.kind != DialogKind::kInputBox)
       asked += QStringLiteral(" (") + call.initialDir + call.initialFile + QLatin1Char(')');
-    qWarning("not shown, the program is ending: %s", qUtf8Printable(asked));
+    LogNotShownWhileEnding(asked);
     if (call.kind == DialogKind::kMsgBox)
       return DialogAnswer{EndingAnswer(call.buttons), std::nullopt};
     return DialogAnswer{kAnswerCancel, std::nullopt};
@@ -255,7 +248,7 @@ std::optional<QString> RunFileDialog(DialogKind kind, const QString& title, cons
   CentreOnMainMonitor(&dlg, FitListColumns(dlg));
   LoopScope scope;
   // A chooser closed by the program's end chose nothing.
-  if (dlg.exec() != QDialog::Accepted || g_programEnding || dlg.selectedFiles().isEmpty())
+  if (dlg.exec() != QDialog::Accepted || ProgramEnding() || dlg.selectedFiles().isEmpty())
     return std::nullopt;
   return dlg.selectedFiles().first();
 }
@@ -338,7 +331,7 @@ int MsgBox(const QString& text, int flags, const QString& title) {
   CentreOnMainMonitor(&box);
   LoopScope scope;
   box.exec();
-  if (g_programEnding) return EndingAnswer(call.buttons);  // closed by the program's end
+  if (ProgramEnding()) return EndingAnswer(call.buttons);  // closed by the program's end
   const auto clicked = box.standardButton(box.clickedButton());
   for (const auto& k : kKinds)
     if (k.button == clicked) return k.answer;
@@ -360,7 +353,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
   dlg.setInputMode(QInputDialog::TextInput);
   CentreOnMainMonitor(&dlg);
   LoopScope scope;
-  if (dlg.exec() != QDialog::Accepted || g_programEnding) return {};
+  if (dlg.exec() != QDialog::Accepted || ProgramEnding()) return {};
   return dlg.textValue();
 }
 
@@ -420,25 +413,6 @@ QString ToQtFilter(const QString& filterSpec) {
   }
   return out.join(QStringLiteral(";;"));
 }
-
-// ---- the program's end ----------------------------------------------------------
-
-void BeginProgramEnd() {
-  g_programEnding = true;
-  // The boxes and modal windows open now: their loops return once the stack gets back to
-  // them, with the answer that changes nothing.
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (!window->isVisible() || !window->isModal()) continue;
-    if (auto* dialog = qobject_cast<QDialog*>(window))
-      dialog->reject();
-    else
-      window->hide();
-  }
-}
-
-bool ProgramEnding() { return g_programEnding; }
-
-void ForgetProgramEnd() { g_programEnding = false; }
 
 // ---- responder ------------------------------------------------------------------
 

@@ -89,7 +89,7 @@ void Form::ShowModal() {
   if (closed_) return;
   // Nobody is there to close it while the program ends.
   if (ProgramEnding()) {
-    qWarning("not shown, the program is ending: %s", qUtf8Printable(windowTitle()));
+    LogNotShownWhileEnding(windowTitle());
     return;
   }
   LoopScope scope;
