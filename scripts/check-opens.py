@@ -15,20 +15,21 @@ That reading of the source is the quick check, run before the build, and the fal
 what the objects do not show: a property named in a string (a playbin's "uri", a file
 source's "location") and a device's open() called through a pointer or reference to its
 base class (a virtual call names no symbol). The rule itself is kept by what the objects
-link: with --build DIR (after the build) every object of a library but the lowest layer's
-(platform, whose guard and players open names) may not reference any of OPENING_SYMBOLS,
-the one list of the functions that open a file by its name (`nm -C --undefined-only`; the
-objects are those compile_commands.json names for the layers' sources). --objects FILE...
-checks the given objects alone (the checks' own test plants faults in one).
+link: with --build DIR (after the build) no object of the layers' sources, platform's and
+app's included, may reference any of OPENING_SYMBOLS, the one list of the functions that
+open a file by its name (`nm -C --undefined-only`; the objects are those
+compile_commands.json names for the layers' sources, a batch of them too), but what
+LINKED_ALLOWED gives the object's source, each with the reason (a batch may link what any of
+its files may; the checked build compiles each file alone). --objects [--as SOURCE] FILE...
+checks the given objects alone, as compiled from SOURCE (the checks' own test plants faults
+in one).
 """
-import json
 import pathlib
 import re
-import shlex
-import subprocess
 import sys
 
 import layers
+import linked
 
 GUARD = ("platform/readguard.h", "platform/readguard.cpp")
 
@@ -75,7 +76,7 @@ ALLOWED = [
 ]
 
 # The functions that open a file, or a library's file, by its name, as `nm -C` names them:
-# each a pattern the whole symbol must match. Only platform's objects may reference them.
+# each a pattern the whole symbol must match. Only the places LINKED_ALLOWED lists may reference them.
 OPENING_SYMBOLS = [
     # The system's and C's opens.
     r"(?:__)?open(?:at)?(?:64)?(?:_2)?", r"creat(?:64)?", r"f(?:re)?open(?:64)?", r"dlopen",
@@ -101,6 +102,38 @@ OPENING_SYMBOLS = [
     r"png_image_begin_read_from_file",
 ]
 OPENING = re.compile("|".join(f"(?:{s})" for s in OPENING_SYMBOLS))
+
+# (source, symbol pattern, why it may link it): the openings each source of platform links,
+# the one list. A new decoder or player of platform links none until it is listed here.
+LINKED_ALLOWED = [
+    ("platform/readguard.cpp", r"(?:__)?open(?:64)?(?:_2)?|QFile::open\(.*",
+     "the read guard: opens a name and refuses a FIFO, a device or a socket"),
+    ("platform/processlock.cpp", r"(?:__)?open(?:64)?(?:_2)?",
+     "the program's own lock file in its data folder, no name a user gives"),
+    ("platform/filelists.cpp", r"(?:__)?open(?:64)?(?:_2)?",
+     "the kernel's mount table, no name a user gives"),
+    ("platform/wallpaper.cpp", r"QFile::open\(QFlags<.*",
+     "/proc/<pid>/comm of a running process, no name a user gives"),
+    ("platform/appfolder.cpp", r"QFile::copy\(QString const&\)",
+     "copies the files the program ships, from its own resources folder"),
+    ("platform/module_loader.cpp", r"dlopen",
+     "the program's own modules (libslideshow-*.so) beside it, no name a user gives"),
+    ("platform/dialogs.cpp", r"QTranslator::load\(.*",
+     "Qt's own translation file from its install folder"),
+    ("platform/imaging.cpp", r"QImageReader::QImageReader\(QString const&.*",
+     "every reader of a name runs after RequireFile, which refuses a name that is no regular "
+     "file (IsRegularFile)"),
+    ("platform/modules/media_module.cpp", r"gst_.*|QMediaPlayer::setSource\(.*",
+     "the module's sessions, given a name only by MediaPlayer::Play after the guard"),
+    ("platform/modules/cdaudio_output.cpp", r"gst_.*",
+     "plays the CD's samples it is handed, no file"),
+    ("platform/modules/wave_input.cpp", r"gst_.*", "records from the sound input, no file"),
+    ("platform/modules/magick_module.cpp", r"Magick::.*|MagickCore::.*|f(?:re)?open(?:64)?",
+     "the host opens the same name through the guard (MagickFormatOf) before it asks the "
+     "module, and the module cannot link the guard"),
+    ("platform/modules/tiff_module.cpp", r"TIFFOpenW?",
+     "the module's open, given a name only by OpenTiff after the guard"),
+]
 
 RULES = [
     ("open() of a file or device", re.compile(r"(\w+(?:\(\))?|\])\s*(?:\.|->)\s*open\s*\(")),
@@ -194,60 +227,51 @@ def sources(root: pathlib.Path):
                     yield path
 
 
-def layer_objects(build: pathlib.Path, root: pathlib.Path):
-    """(layer, object) of every compiled source of the layers above the lowest, as the
-    build's compile_commands.json gives them."""
-    above = layers.layers(root)[1:]
-    for entry in json.loads((build / "compile_commands.json").read_text(encoding="utf-8")):
-        layer = layers.layer_of_compile(entry, root, above)
-        if layer is None:
-            continue
-        words = shlex.split(entry["command"]) if "command" in entry else entry["arguments"]
-        output = entry.get("output") or words[words.index("-o") + 1]
-        yield layer, pathlib.Path(entry["directory"]) / output
-
-
 def linked_openings(objects):
-    """Prints each opening function an object references; returns their count."""
+    """Prints each opening function an object references that its sources may not; returns 1
+    when there is one or an object cannot be read."""
     found = unread = 0
-    for layer, obj in objects:
-        if not obj.exists():
-            print(f"{obj}: no such object; build first", file=sys.stderr)
+    for layer, obj, sources in objects:
+        symbols, why = linked.undefined(obj)
+        if symbols is None:
+            print(why, file=sys.stderr)
             unread += 1
             continue
-        r = subprocess.run(["nm", "-C", "--undefined-only", str(obj)], capture_output=True,
-                           text=True)
-        if r.returncode != 0:
-            print(f"{obj}: nm cannot read it: {r.stderr.strip()}", file=sys.stderr)
-            unread += 1
-            continue
-        for line in r.stdout.splitlines():
-            symbol = line.split(None, 1)[-1].strip() if line.strip() else ""
-            symbol = re.sub(r"@.*$", "", symbol) if "(" not in symbol else symbol
-            if OPENING.fullmatch(symbol):
-                print(f"{obj}: {layer}/ links {symbol}, which opens a file by its name")
+        allowed = linked.allowed_for(sources, LINKED_ALLOWED)
+        for symbol in symbols:
+            if OPENING.fullmatch(symbol) and not (allowed and allowed.fullmatch(symbol)):
+                print(f"{obj}: {layer}/ ({', '.join(sources)}) links {symbol}, which opens a "
+                      "file by its name")
                 found += 1
     if found:
-        print(f"{found} opening(s) of a file by name linked outside platform/: open it through "
-              "the guard (platform/readguard.h) or a routine of platform that does",
-              file=sys.stderr)
+        print(f"{found} opening(s) of a file by name linked where LINKED_ALLOWED does not list "
+              "them: open it through the guard (platform/readguard.h) or a routine of platform "
+              "that does, or list a place of platform in scripts/check-opens.py with why it is "
+              "safe", file=sys.stderr)
     return 1 if found or unread else 0
 
 
 def main() -> int:
     args = sys.argv[1:]
     if "--objects" in args:
-        return linked_openings(("object", pathlib.Path(a)) for a in
-                               args[args.index("--objects") + 1:])
+        rest = args[args.index("--objects") + 1:]
+        source = "object"
+        if rest[:1] == ["--as"]:
+            source, rest = rest[1], rest[2:]
+        return linked_openings((source.split("/", 1)[0], pathlib.Path(a), [source])
+                               for a in rest)
     if "--build" in args:
         root = pathlib.Path(args[args.index("--root") + 1] if "--root" in args else
                             pathlib.Path(__file__).resolve().parent.parent).resolve()
         build = pathlib.Path(args[args.index("--build") + 1]).resolve()
-        objects = list(layer_objects(build, root))
+        objects = list(linked.objects(build, root))
         if not objects:
-            print(f"{build}: no object of the layers above the lowest", file=sys.stderr)
+            print(f"{build}: no object of the layers' sources", file=sys.stderr)
             return 1
-        return linked_openings(objects)
+        missing = linked.uncompiled(root, objects)
+        for source in missing:
+            print(f"{source}: compiled by no object of {build}: build it first")
+        return linked_openings(objects) or (1 if missing else 0)
     root = pathlib.Path(args[args.index("--root") + 1] if "--root" in args else
                         pathlib.Path(__file__).resolve().parent.parent).resolve()
     found = 0

@@ -366,7 +366,71 @@ LINKED_OPENS = [
     ("picture loaded", ["QImage"], [], "  QImage img;\n  (void)img.load(p);\n"),
     ("file copied", ["QFile"], [], '  QFile::copy(p, p + ".bak");\n'),
     ("libtiff", ["tiffio.h"], ["libtiff-4"], '  TIFFClose(TIFFOpen(name, "r"));\n'),
+    ("a QFile beside a QSaveFile of the same name", ["QFile", "QSaveFile"], [],
+     "  {\n    QSaveFile s(p);\n    (void)s.open(QIODevice::WriteOnly);\n  }\n"
+     "  QFile f(p);\n  (void)f.open(QIODevice::ReadOnly);\n"),
 ]
+# Each opening is planted above platform, and in a new source of platform, which links only
+# what check-opens.py's LINKED_ALLOWED gives it; and one in app/, whose batched object the
+# build keeps under a folder of no layer. (as source, where).
+OPENS_AS = [("sound/planted.cpp", "above platform"), ("platform/new_decoder.cpp",
+            "in a new source of platform"), ("app/main.cpp", "in the program's own folder")]
+# What a source of platform may link, it links in its own place only: (source it is compiled
+# as, headers, packages, body); the first of each pair passes, the second fails.
+OPENS_PLACED = [
+    ("platform/imaging.cpp", "platform/imaging_raster.cpp", ["QImageReader"], [],
+     "  QImageReader r(p);\n  (void)r.size();\n"),
+    ("platform/modules/tiff_module.cpp", "platform/imaging_tiff.cpp", ["tiffio.h"],
+     ["libtiff-4"], '  TIFFClose(TIFFOpen(name, "r"));\n'),
+]
+# Boxes and event loops of their own, which hold the program's end until its alarm: each
+# shape is planted above platform and in a new source of platform, and must be found in the
+# object by check-boxes.py (header, body of the same Planted()).
+BOX_HEADERS = ["QMessageBox", "QDialog", "QInputDialog", "QFileDialog", "QEventLoop", "QTimer",
+               "QMenu", "QDrag", "QProgressDialog", "QColorDialog", "QApplication", "QCursor"]
+BOXES = [
+    ("message box made and run", "  QMessageBox box;\n  box.setText(p);\n  box.exec();\n"),
+    ("message box made with new, run by its base's exec()",
+     "  QDialog* box = new QMessageBox(QMessageBox::Warning, p, p);\n  box->exec();\n"
+     "  delete box;\n"),
+    ("static message box", "  QMessageBox::warning(nullptr, p, p);\n"),
+    ("static question", "  (void)QMessageBox::question(nullptr, p, p);\n"),
+    ("about box", "  QMessageBox::about(nullptr, p, p);\n"),
+    ("dialog of its own run", "  QDialog d;\n  d.exec();\n"),
+    ("dialog of its own run through a pointer", "  QDialog* d = new QDialog;\n  d->open();\n"
+     "  d->exec();\n  delete d;\n"),
+    ("input box", "  (void)QInputDialog::getText(nullptr, p, p);\n"),
+    ("number box", "  (void)QInputDialog::getInt(nullptr, p, p);\n"),
+    ("file chooser", "  (void)QFileDialog::getOpenFileName(nullptr, p);\n"),
+    ("folder chooser", "  (void)QFileDialog::getExistingDirectory(nullptr, p);\n"),
+    ("colour chooser", "  (void)QColorDialog::getColor();\n"),
+    ("nested event loop", "  QEventLoop loop;\n  QTimer::singleShot(0, &loop, &QEventLoop::quit);\n"
+     "  loop.exec();\n"),
+    ("menu run", "  QMenu m;\n  m.addAction(p);\n  (void)m.exec(QCursor::pos());\n"),
+    ("drag run", "  QDrag* drag = new QDrag(nullptr);\n  (void)drag->exec();\n"),
+    ("progress box", "  QProgressDialog d(p, p, 0, 10);\n  d.setValue(5);\n"),
+    ("the application's loop run again", "  (void)QApplication::exec();\n"),
+    ("box reached through a helper",
+     "  struct Ask {\n    static int Now(const QString& t) {\n"
+     "      return QMessageBox::critical(nullptr, t, t);\n    }\n  };\n  (void)Ask::Now(p);\n"),
+    ("box reached through a lambda",
+     "  auto ask = [&] { QMessageBox::information(nullptr, p, p); };\n  ask();\n"),
+    ("event loop reached through a lambda",
+     "  auto wait = [] {\n    QEventLoop loop;\n    return loop.exec();\n  };\n  (void)wait();\n"),
+]
+BOXES_AS = [("engine/planted.cpp", "above platform"),
+            ("platform/new_decoder.cpp", "in a new source of platform")]
+# What the program may do with windows and menus: none of it waits.
+BOXES_CLEAN = ("  QWidget w;\n  w.setWindowModality(Qt::ApplicationModal);\n  w.show();\n"
+               "  QMenu m;\n  m.popup(QCursor::pos());\n  QCoreApplication::processEvents();\n"
+               "  (void)qobject_cast<QDialog*>(&w);\n  (void)list;\n  (void)name;\n")
+# The box's own place passes, and the application's loop in the program's entry.
+BOXES_PLACED = [("platform/dialogs.cpp", "  QMessageBox box;\n  box.setText(p);\n  box.exec();\n"
+                 "  (void)QInputDialog::getText(nullptr, p, p);\n  (void)list;\n  (void)name;\n"),
+                ("platform/form.cpp", "  QEventLoop loop;\n  loop.exec();\n  (void)p;\n"
+                 "  (void)list;\n  (void)name;\n"),
+                ("app/main.cpp", "  (void)QApplication::exec();\n  (void)p;\n  (void)list;\n"
+                 "  (void)name;\n")]
 # What a library above platform may do with a name: none of it opens one.
 LINKED_CLEAN = (["QFile", "QSaveFile", "QImage", "QFileInfo"], [],
                 "  QFile f(p);\n  (void)QFile::exists(p);\n  QSaveFile s(p);\n"
@@ -447,46 +511,79 @@ def compile_snippet(command, directory, text, packages, obj):
 def built_faults(build: pathlib.Path) -> int:
     """The planted faults that need the compiler (see the top), compiled side by side."""
     command, directory = library_command(build)
-    failures, counts = [], {"opens (linked)": [0, 0], "flags": [0, 0], "yes/no values": [0, 0]}
-    opens = [sys.executable, str(here / "check-opens.py"), "--objects"]
+    failures, counts = [], {"opens (linked)": [0, 0], "boxes (linked)": [0, 0], "flags": [0, 0],
+                            "yes/no values": [0, 0]}
+    checks = {"opens (linked)": "check-opens.py", "boxes (linked)": "check-boxes.py"}
     head = "void Planted(const QString& p, const QStringList& list, const char* name) {\n"
-    jobs = []  # (group, name, text, packages)
-    for name, headers, packages, body in LINKED_OPENS + [("no opening",) + LINKED_CLEAN]:
+    # (group, name, text, packages, [(name, source it is checked as, a fault?)]): each
+    # snippet is compiled once, and an object's check is run as each source it names.
+    jobs = []
+
+    def linked_job(group, name, headers, packages, body, placed):
         text = "".join(f"#include <{h}>\n" for h in ["QString", "QStringList", *headers])
-        jobs.append(("opens (linked)", name, text + head + body + "}\n", packages))
+        jobs.append((group, name, text + head + body + "}\n", packages, placed))
+
+    for name, headers, packages, body in LINKED_OPENS:
+        linked_job("opens (linked)", name, headers, packages, body,
+                   [(f"{name} {where}", source, True) for source, where in OPENS_AS])
+    linked_job("opens (linked)", "no opening", *LINKED_CLEAN,
+               [(f"no opening {where}", source, False) for source, where in OPENS_AS])
+    for own, other, headers, packages, body in OPENS_PLACED:
+        linked_job("opens (linked)", own, headers, packages, body + "  (void)list;\n",
+                   [(f"an opening allowed in {own}", own, False),
+                    (f"the opening allowed in {own} in {other}", other, True)])
+    for name, body in BOXES:
+        linked_job("boxes (linked)", name, BOX_HEADERS, [], body,
+                   [(f"{name} {where}", source, True) for source, where in BOXES_AS])
+    linked_job("boxes (linked)", "no box", BOX_HEADERS + ["QWidget"], [], BOXES_CLEAN,
+               [(f"no box {where}", source, False) for source, where in BOXES_AS])
+    for source, body in BOXES_PLACED:
+        linked_job("boxes (linked)", source, BOX_HEADERS, [], body,
+                   [(f"a box in its own place, {source}", source, False)])
     for name, body in REFUSED + [("no refused conversion", REFUSED_CLEAN)]:
-        jobs.append(("flags", name, "int Planted(bool b, short s) {\n" + body + "}\n", []))
+        jobs.append(("flags", name, "int Planted(bool b, short s) {\n" + body + "}\n", [],
+                     [(name, None, not name.startswith("no "))]))
     for name, body in YES_NO_REFUSED + [("no number made a yes/no value", YES_NO_CLEAN)]:
-        jobs.append(("yes/no values", name, YES_NO_HEAD + body + "  return 0;\n}\n", []))
+        jobs.append(("yes/no values", name, YES_NO_HEAD + body + "  return 0;\n}\n", [],
+                     [(name, None, not name.startswith("no "))]))
+
+    def compile_and_check(job, obj):
+        group, _, text, packages, placed = job
+        code, out = compile_snippet(command, directory, text, packages, obj)
+        if code != 0 or group not in checks:
+            return code, out, [None] * len(placed)
+        return code, out, [subprocess.run([sys.executable, str(here / checks[group]),
+                                           "--objects", "--as", source, str(obj)],
+                                          capture_output=True, text=True)
+                           for _, source, _ in placed]
+
     with tempfile.TemporaryDirectory() as d, \
             concurrent.futures.ThreadPoolExecutor(int(os.environ.get(
                 "CHECK_JOBS", os.cpu_count() or 1))) as pool:
         objs = [pathlib.Path(d) / f"planted{i}.o" for i in range(len(jobs))]
-        results = list(pool.map(lambda job, obj: compile_snippet(
-            command, directory, job[2], job[3], obj), jobs, objs))
-        for (group, name, _, _), obj, (code, out) in zip(jobs, objs, results):
-            clean = name.startswith("no ")
-            if not clean:
+        results = list(pool.map(compile_and_check, jobs, objs))
+    for (group, _, _, _, placed), (code, out, runs) in zip(jobs, results):
+        for (name, _, fault), r in zip(placed, runs):
+            if fault:
                 counts[group][1] += 1
             if group in ("flags", "yes/no values"):
-                if clean and code != 0:
+                if not fault and code != 0:
                     failures.append(f"{group}: refuse a conversion they should let be:\n{out}")
-                elif not clean and code != 0 and (group == "flags" or "deleted" in out):
+                elif fault and code != 0 and (group == "flags" or "deleted" in out):
                     # A yes/no value refuses a number by its deleted constructor, nothing else.
                     counts[group][0] += 1
-                elif not clean and not counting:
+                elif fault and not counting:
                     failures.append(f"{group}: a refused conversion compiles: {name}")
                 continue
             if code != 0:
                 failures.append(f"{group}: {name} does not compile:\n{out}")
                 continue
-            r = subprocess.run(opens + [str(obj)], capture_output=True, text=True)
-            if clean and r.returncode != 0:
-                failures.append(f"{group}: fails on an object without an opening:\n"
+            if not fault and r.returncode != 0:
+                failures.append(f"{group}: fails on an object without a fault ({name}):\n"
                                 f"{r.stdout}{r.stderr}")
-            elif not clean and r.returncode != 0 and "links" in r.stdout:
+            elif fault and r.returncode != 0 and "links" in r.stdout:
                 counts[group][0] += 1
-            elif not clean and not counting:
+            elif fault and not counting:
                 failures.append(f"{group}: passes a planted fault: {name}\n{r.stdout}")
     if counting:
         for group, (found, planted) in counts.items():
@@ -495,7 +592,7 @@ def built_faults(build: pathlib.Path) -> int:
     if failures:
         print("\n".join(failures))
         return 1
-    print(f"the objects' check, the flags and the yes/no type fail on each of their "
+    print(f"the objects' checks, the flags and the yes/no type fail on each of their "
           f"{sum(p for _, p in counts.values())} planted faults")
     return 0
 
