@@ -189,6 +189,39 @@ OPENS = [("opens", what, {"sound/o.cpp": O + body + "}\n"}) for what, body in [
      "  QFile file(path);\n  file.open(QIODevice::ReadOnly);\n"),
 ]] + [("opens", "an allowed place that is gone",
        {"platform/processlock.cpp": "int Lock() { return 0; }\n"})]
+# Writes of the program's own files past their gate, core's SaveListFile.
+SETTINGS_CPP = ("QString SettingsFilePath() { return AppDataFolder() + QLatin1String(kSettingsFileName); }\n"
+                "bool SaveSettingsFile() { return SaveListFile(SettingsFilePath(), WriteLines); }\n"
+                "void ReadSettingsFile() {\n  const QString path = SettingsFilePath();\n"
+                "  platform::TextFile file(path, platform::FileMode::Input);\n")
+S = "void Keep(const QString& folder, const QString& other, QString* why) {\n"
+SAVES = [("saves", what, {"sound/p.cpp": S + body + "}\n"}) for what, body in [
+    ("text file written directly",
+     "  platform::TextFile f(core::SettingsFilePath(), platform::FileMode::Output);\n"),
+    ("text file appended to over two lines",
+     "  platform::TextFile f(core::SoundListFilePath(),\n"
+     "                       platform::FileMode::Append);\n"),
+    ("QSaveFile", "  QSaveFile s(core::SoundListFilePath());\n  s.open(QIODevice::WriteOnly);\n"),
+    ("copied over", "  platform::CopyFileReplacing(other, core::SettingsFilePath(), why);\n"),
+    ("removed", "  QFile::remove(core::SettingsFilePath());\n"),
+    ("C++ stream", "  std::ofstream out(core::SettingsFilePath().toStdString());\n"),
+    ("the path handed to a helper", "  WriteAll(core::SettingsFilePath());\n"),
+    ("the name spelled with /./",
+     '  platform::TextFile f(folder + "/./autstart.dat", platform::FileMode::Output);\n'),
+    ("the name spelled with //", '  QSaveFile s(folder + "//wavlist.dat");\n'),
+    ("the name joined again from its constant",
+     "  QSaveFile s(core::AppDataFolder() + QLatin1String(core::kSoundListFileName));\n"),
+]] + [
+    ("saves", "a writer beside the reader's path",
+     {"core/settings_file.cpp": SETTINGS_CPP +
+      "  platform::TextFile out(path, platform::FileMode::Output);\n}\n"}),
+    ("saves", "the gate's call given a path of its own",
+     {"core/settings_file.cpp": SETTINGS_CPP + "}\nvoid Again(const QString& f) {\n"
+      "  SaveListFile(f + \"/./autstart.dat\", WriteLines);\n}\n"}),
+    ("saves", "an allowed place that is gone",
+     {"core/settings_file.cpp": SETTINGS_CPP.replace("const QString path = SettingsFilePath();",
+                                                     "const QString path = Path();") + "}\n"}),
+]
 # Handlers that swallow an error without a label and a log.
 C = '#include "platform/program_error.h"\nvoid G() {\n  try {\n    F();\n  } '
 SWALLOWED += [("swallowed", name, {"core/c.cpp": C + body + "\n}\n"}) for name, body in [
@@ -237,6 +270,18 @@ CLEAN = {
                   "    F();\n  } catch (const std::exception& e) {\n    qCWarning(lc) << e.what();"
                   "\n  }\n  const char* t = \"catch (...) {}\";  // catch (...) {}\n}\n",
     "tests/swallowed_expected.txt": "# list\nA.B core/s.cpp#read 5\n",
+    "core/settings_file.h": 'inline constexpr char kSettingsFileName[] = "autstart.dat";\n'
+                            "QString SettingsFilePath();\n",
+    "core/soundlist_file.h": 'inline constexpr char kSoundListFileName[] = "wavlist.dat";\n'
+                             "QString SoundListFilePath();\n",
+    "core/settings_file.cpp": SETTINGS_CPP + "}\n",
+    "core/soundlist_file.cpp": "QString SoundListFilePath() { return AppDataFolder() + "
+                               "QLatin1String(kSoundListFileName); }\nvoid Read() {\n"
+                               "  const QString path = SoundListFilePath();\n}\n",
+    "core/list_file.cpp": "bool SaveListFile(const QString& path, const Lines& lines) {\n"
+                          "  platform::CopyFileReplacing(path, path + \".damaged\", nullptr);\n"
+                          "  platform::TextFile file(path, platform::FileMode::Output);\n}\n",
+    "sound/q.cpp": "void SaveSounds() {\n  core::SaveListFile(core::SoundListFilePath(), Lines);\n}\n",
     "platform/readguard.cpp": 'int OpenRegular(const char* name) { return ::open(name, 0); }\n',
     "core/w.cpp": "// fopen(name) and QFile::open in a comment\n"
                   "QImage Scaled(const QImage& image, int width);\n"
@@ -255,6 +300,7 @@ COMMANDS = {
     "names": ["python3", "scripts/check-names.py"],
     "swallowed": ["python3", "scripts/check-swallowed.py"],
     "opens": ["python3", "scripts/check-opens.py"],
+    "saves": ["python3", "scripts/check-saves.py"],
 }
 
 
@@ -272,7 +318,7 @@ def run(check, files):
         plant(root, files)
         (root / "scripts").mkdir(exist_ok=True)
         for script in ("layers.py", "check-layers.py", "state_writers.py", "check-names.py",
-                       "check-swallowed.py", "check-opens.py"):
+                       "check-swallowed.py", "check-opens.py", "check-saves.py", "linked.py"):
             if (here / script).exists():
                 shutil.copy(here / script, root / "scripts" / script)
         subprocess.run(["git", "init", "-q"], cwd=root, check=True)
@@ -606,7 +652,7 @@ def main() -> int:
         code, out = run(check, {})
         if code != 0:
             failures.append(f"{check}: fails on the tree without a fault:\n{out}")
-    for check, name, files in LAYERS + OWNERS + NAMES + SWALLOWED + OPENS:
+    for check, name, files in LAYERS + OWNERS + NAMES + SWALLOWED + OPENS + SAVES:
         code, out = run(check, files)
         group = {"layers": "owner" if (check, name, files) in OWNERS else "layer"}.get(
             check, check)
