@@ -8,6 +8,7 @@
 #include <exception>
 #include <vector>
 
+#include "platform/decode_gate.h"
 #include "platform/events.h"
 
 namespace platform {
@@ -154,7 +155,10 @@ std::shared_ptr<BackgroundJob> StartBackgroundJob(std::function<void(const Backg
   PicturePool().start(
       [job, work = std::move(work)] {
         try {
-          if (!job->Cancelled()) work(*job);
+          if (!job->Cancelled()) {
+            WaitAtDecodeGate();  // held only by an end-to-end test
+            work(*job);
+          }
         } catch (const std::exception& e) {
           // The work keeps its own errors for its caller; nothing may leave the worker.
           qWarning("background job failed: %s", e.what());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -69,11 +70,13 @@ class PreviewEndToEnd : public ::testing::Test {
     env_ = ProgramEnvironment(x_.Display(), dataHome_.path());
   }
 
-  // The program ended by the SIGTERM of a log-off, its settings file whole with both rows.
+  // The program ended by itself at the SIGTERM of a log-off (not by the alarm that ends a
+  // held exit, status 1), its settings file whole with both rows.
   void ExpectEndedWithBothRows(QProcess& program) {
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(test_support::kHangMs)) << "the program did not end";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << "the program ended by its alarm";
     const QString settings =
         platform::FromCp932(test_support::ReadBytes(appFolder_ + QStringLiteral("autstart.dat")));
     for (const QString& slide : slides_)
@@ -117,17 +120,25 @@ TEST_F(PreviewEndToEnd, ALaterRowsPreviewReplacesALargePictureStillToCome) {
   ExpectEndedWithBothRows(program);
 }
 
-// A log-off while the large picture's preview is made: the program ends and its files
-// are whole.
+// A log-off while the large picture's preview is made: the decode is held from its start
+// until the program has gone, so the signal comes while it is made; the program ends by
+// itself and its files are whole.
 TEST_F(PreviewEndToEnd, ALogOffWhileAPreviewIsMadeEndsTheProgram) {
+  const QString gate = shots_.filePath(QStringLiteral("decode-gate"));
+  const QString reached = gate + QStringLiteral(".reached");
+  env_.insert(QStringLiteral("SLIDESHOW_TEST_DECODE_GATE"), gate);
   SlideListSteps steps{x_, env_, shots_.filePath(QStringLiteral("shot.png"))};
   QProcess program;
   steps.ended = [&program] { return program.state() == QProcess::NotRunning; };
   ASSERT_TRUE(steps.StartAndOpen(program));
+  ASSERT_FALSE(QFileInfo::exists(reached)) << "a picture was decoded before the row's click";
   const int listLeft = steps.slides.x() - steps.editorArea.x() + 60;
   const int listTop = steps.slides.y() - steps.editorArea.y();
   ASSERT_TRUE(ClickIn(env_, steps.editor, listLeft, listTop + 5));
-  ExpectEndedWithBothRows(program);
+  ASSERT_TRUE(test_support::PollUntil([&] { return QFileInfo::exists(reached) || steps.ended(); },
+                                      test_support::kHangMs));
+  ASSERT_TRUE(QFileInfo::exists(reached)) << "the preview's decode did not begin";
+  ExpectEndedWithBothRows(program);  // the gate never opens: the decode is still held
 }
 
 }  // namespace
