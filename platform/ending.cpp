@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QStringList>
 #include <QWidget>
@@ -59,15 +61,29 @@ QStringList& FilesNotReadWhole() {
   static QStringList paths;
   return paths;
 }
+
+// The file a path names however it is spelled ("/./", "//", a link to its folder): a save
+// that spells a held file's path another way is held all the same.
+QString FileKey(const QString& path) {
+  const QFileInfo info(path);
+  const QString file = info.canonicalFilePath();
+  if (!file.isEmpty()) return file;
+  const QString folder = info.absoluteDir().canonicalPath();
+  return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath())
+                          : folder + QLatin1Char('/') + info.fileName();
+}
 }  // namespace
 
 void HoldUntilReadWhole(const QString& path) {
-  if (!FilesNotReadWhole().contains(path)) FilesNotReadWhole().append(path);
+  const QString key = FileKey(path);
+  if (!FilesNotReadWhole().contains(key)) FilesNotReadWhole().append(key);
 }
 
-void MarkReadWhole(const QString& path) { FilesNotReadWhole().removeAll(path); }
+void MarkReadWhole(const QString& path) { FilesNotReadWhole().removeAll(FileKey(path)); }
 
-bool AwaitingReadWhole(const QString& path) { return FilesNotReadWhole().contains(path); }
+bool AwaitingReadWhole(const QString& path) {
+  return !FilesNotReadWhole().isEmpty() && FilesNotReadWhole().contains(FileKey(path));
+}
 
 // ---- the signals and the alarm ----------------------------------------------------------------
 
