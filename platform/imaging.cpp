@@ -15,7 +15,6 @@
 #include <QTransform>
 #include <QtEndian>
 #include <atomic>
-#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -26,6 +25,24 @@
 #include "platform/textfile.h"
 
 namespace platform {
+
+namespace imaging_detail {
+// In imaging_tiff.cpp: the page read whole through libtiff's RGBA reading, its rows as the
+// file stores them, r g b a with the colours weighted by alpha (RGBX when opaque). *handled
+// is false when that reading does not take the page's layout (left to the other readers);
+// true with a null picture for a page larger than maxPixels, unsound, or one libtiff
+// reports an error in.
+QImage DecodeTiffWhole(const QString& path, int page, long long maxPixels, bool* handled);
+// In imaging_raster.cpp: a BMP of bit fields (16-bit pixels without them too), of a
+// two-bit palette, or of 24-bit runs (the second OS/2 header's code 4), whose header is
+// `head` (at least its first 70 bytes); each field's levels scaled to the whole 0..255,
+// an alpha field 0 in every pixel taken as unset (opaque); rows a cut file does not give
+// black, or transparent. *handled is false for any other file; true with a null picture
+// for one larger than maxPixels or of masks beyond its pixels.
+QImage DecodeBmpQtMisreads(const QString& path, const QByteArray& head, long long maxPixels,
+                           bool* handled);
+}  // namespace imaging_detail
+
 namespace {
 
 using namespace imaging_detail;
@@ -161,23 +178,6 @@ QByteArray Os2BitmapWithWholePalette(const QString& path, const QByteArray& head
   return fixed;
 }
 
-// A BMP of bit fields wider than 8 bits: Qt's reader shows it black.
-bool IsWideFieldBmp(const QByteArray& head) {
-  if (head.size() < 54 || !head.startsWith("BM")) return false;
-  const auto le32 = [&head](int at) { return qFromLittleEndian<quint32>(head.constData() + at); };
-  const quint32 infoSize = le32(14);
-  const quint32 compression = le32(30);
-  // The OS/2 header of 64 bytes gives compression 3 another meaning.
-  if (infoSize < 40 || infoSize == 64 || (compression != 3 && compression != 6)) return false;
-  // The masks follow a 40-byte header, or are its continuation in the longer ones.
-  const int masks = 14 + 40;
-  if (head.size() < masks + 12) return false;
-  for (int i = 0; i < 3; ++i) {
-    if (std::popcount(le32(masks + 4 * i)) > 8) return true;
-  }
-  return false;
-}
-
 // Reads any supported picture whole; throws ProgramError when none of the decoders can. The
 // size the header declares is read before anything is decoded.
 QImage ReadPicture(const QString& path, int page, HeaderMemo& header) {
@@ -238,12 +238,31 @@ QImage ReadPicture(const QString& path, int page, HeaderMemo& header) {
       return image;
     }
   }
-  // Layouts Qt's readers show wrongly without failing go to ImageMagick first.
-  const bool qtMisreads = IsWideFieldBmp(head);
-  if (IsMagickSuffix(suffix) || qtMisreads) {
-    image = ReadWithMagick(path, suffix, page, 0, 0,
-                           qtMisreads ? kMaxWholeOnlyPixels : kMaxDecodedPixels);
-    if (image.isNull() && !qtMisreads) image = ReadWithQt(path, page);
+  // The layouts Qt's readers refuse or show wrongly without failing: every TIFF libtiff's
+  // RGBA reading takes (Qt's reader misplaces 16-bit samples stored plane by plane, and
+  // lays grey with alpha over black), read by libtiff as the band-wise reading does; BMP
+  // bit fields (Qt's reader scales a field of n bits to 256 - 2^(8-n) at most, shows
+  // fields wider than 8 bits black and refuses alpha fields), two-bit palettes and 24-bit
+  // runs by the program's own reader.
+  if (IsTiffData(head) && !IsMagickSuffix(suffix)) {
+    bool handled = false;
+    image = DecodeTiffWhole(path, page, kMaxDecodedPixels, &handled);
+    if (handled) {
+      if (image.isNull()) ThrowUnreadable(path);
+      return image;
+    }
+  }
+  if (page == 0) {
+    bool handled = false;
+    image = DecodeBmpQtMisreads(path, head, kMaxWholeOnlyPixels, &handled);
+    if (handled) {
+      if (image.isNull()) ThrowUnreadable(path);
+      return image;
+    }
+  }
+  if (IsMagickSuffix(suffix)) {
+    image = ReadWithMagick(path, suffix, page, 0, 0, kMaxDecodedPixels);
+    if (image.isNull()) image = ReadWithQt(path, page);
   } else {
     image = ReadWithQt(path, page);
     // A picture with a misleading name, or a format only ImageMagick knows: a show reads

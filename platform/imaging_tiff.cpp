@@ -1,7 +1,10 @@
-// libtiff's side of the imaging control: the TIFF module, and libtiff's handlers kept safe
-// for every reader of TIFF in the process.
+// libtiff's side of the imaging control: the TIFF module, libtiff's handlers kept safe for
+// every reader of TIFF in the process, and the whole pictures libtiff reads.
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
+#include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 
@@ -46,6 +49,44 @@ TiffFilePtr OpenTiff(const QString& path) {
   if (!tiff || !IsRegularFile(path)) return {nullptr, nullptr};
   ResetTiffHandlers();
   return {tiff->open(QFile::encodeName(path).constData()), tiff->close};
+}
+
+QImage DecodeTiffWhole(const QString& path, int page, long long maxPixels, bool* handled) {
+  *handled = false;
+  const TiffFilePtr opened = OpenTiff(path);
+  if (!opened) return {};
+  const tiff_detail::TiffModule* tiff = TiffLibrary();
+  uint32_t width = 0, height = 0;
+  const int errorsBefore = TiffErrorsOnThisThread();
+  // The directory sound and within the file (the header walk saw the same), and the page
+  // made the one read.
+  if (!tiff->checkedSize(opened.get(), page, QFileInfo(path).size(), &width, &height) ||
+      !WithinPixelBound(width, height, maxPixels) || width > INT_MAX / 4 || height > INT_MAX) {
+    *handled = true;
+    return {};
+  }
+  if (!tiff->beginRgba(opened.get())) return {};
+  *handled = true;
+  // r g b a bytes, the colours weighted by alpha: the picture's own layout.
+  QImage image(static_cast<int>(width), static_cast<int>(height),
+               QImage::Format_RGBA8888_Premultiplied);
+  if (image.isNull() || image.bytesPerLine() != static_cast<qsizetype>(width) * 4) return {};
+  CountPictureDecode();
+  // A band at a time, within the one picture.
+  const uint32_t band = std::max<uint32_t>(1, (16u << 20) / (width * 4));
+  for (uint32_t y = 0; y < height; y += band) {
+    const uint32_t rows = std::min(band, height - y);
+    if (!tiff->readRgba(opened.get(), y, rows, image.scanLine(static_cast<int>(y)))) return {};
+  }
+  // libtiff goes on past a strip or tile it cannot decode; every other reader fails there.
+  if (TiffErrorsOnThisThread() != errorsBefore) return {};
+  bool opaque = true;
+  for (uint32_t y = 0; y < height && opaque; ++y) {
+    const uchar* line = image.constScanLine(static_cast<int>(y));
+    for (uint32_t x = 0; x < width; ++x) opaque &= line[x * 4 + 3] == 255;
+  }
+  if (opaque) image.reinterpretAsFormat(QImage::Format_RGBX8888);
+  return image;
 }
 
 // ImageMagick's TIFF coder (loaded for CALS and others) installs libtiff handlers and a

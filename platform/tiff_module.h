@@ -32,10 +32,12 @@ struct TiffModule {
   // The first page's sides and the rows of one of its strips or tiles: the whole height for
   // strips that do not say, 0 for tiles that do not say.
   void (*layout)(TiffFile* file, uint32_t* width, uint32_t* height, uint32_t* bandRows);
-  // Starts reading the first page as RGBA rows, top row first; false when libtiff cannot.
+  // Starts reading the page as RGBA rows (the first page, or the one checkedSize went to),
+  // in the order the file stores them whatever its orientation tag says; false when
+  // libtiff's RGBA reading does not take the page's layout.
   bool (*beginRgba)(TiffFile* file);
-  // Rows [y, y + rows) into `out`, 4 bytes a pixel (red, green, blue, alpha), `rows` ×
-  // width × 4 bytes.
+  // Rows [y, y + rows) into `out`, 4 bytes a pixel (red, green, blue, alpha; the colours
+  // weighted by alpha), `rows` × width × 4 bytes.
   bool (*readRgba)(TiffFile* file, uint32_t y, uint32_t rows, unsigned char* out);
 };
 

@@ -3,9 +3,12 @@
 #include "platform/tiff_module.h"
 
 #include <tiffio.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
+#include <cstring>
 
 namespace platform::tiff_detail {
 
@@ -28,6 +31,17 @@ void ResetHandlers(TiffLog error, TiffLog warning) {
 TiffFile* Open(const char* path) {
   // "m": without mapping the file, which a file shortened meanwhile would turn into a fault.
   TIFF* tif = TIFFOpen(path, "rm");
+  // Except for uncompressed tiles, which libtiff's RGBA reading (4.5) reads from a file
+  // not mapped into a buffer larger than the tile and then refuses as of a wrong length:
+  // the same open file read again, mapped.
+  uint16_t compression = COMPRESSION_NONE;
+  if (tif && TIFFIsTiled(tif) && TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression) &&
+      compression == COMPRESSION_NONE) {
+    const int fd = dup(TIFFFileno(tif));
+    TIFFClose(tif);
+    tif = fd >= 0 && lseek(fd, 0, SEEK_SET) == 0 ? TIFFFdOpen(fd, path, "r") : nullptr;
+    if (!tif && fd >= 0) close(fd);
+  }
   return tif ? new TiffFile{tif} : nullptr;
 }
 
@@ -76,12 +90,52 @@ void Layout(TiffFile* file, uint32_t* width, uint32_t* height, uint32_t* bandRow
   }
 }
 
+// Grey of 16 bits, and grey with alpha, one pixel's samples together: r g b a words, the
+// grey weighted by alpha. libtiff's own routines leave an unassociated alpha's grey
+// unweighted, drop a 16-bit alpha and misplace the rows of a 16-bit tile cut by the
+// picture's right edge.
+void PutGrey(TIFFRGBAImage* img, uint32_t* cp, uint32_t, uint32_t, uint32_t w, uint32_t h,
+             int32_t fromskew, int32_t toskew, unsigned char* pp) {
+  const bool deep = img->bitspersample == 16;
+  const size_t step = static_cast<size_t>(img->samplesperpixel) * (deep ? 2 : 1);
+  const bool white = img->photometric == PHOTOMETRIC_MINISWHITE;
+  const bool alpha = img->alpha != 0 && img->samplesperpixel >= 2;
+  const bool weighted = img->alpha == EXTRASAMPLE_ASSOCALPHA;
+  for (; h > 0; --h) {
+    for (uint32_t x = w; x > 0; --x, pp += step) {
+      uint32_t grey = pp[0], opacity = alpha ? pp[1] : 255;
+      if (deep) {
+        uint16_t samples[2] = {0, 65535};
+        std::memcpy(samples, pp, alpha ? 4 : 2);
+        grey = (samples[0] + 128u) / 257u;
+        opacity = (samples[1] + 128u) / 257u;
+      }
+      // White at 0: of an associated alpha, the whole weighted level at 0.
+      const uint32_t full = weighted ? opacity : 255;
+      if (white) grey = full - std::min(grey, full);
+      if (!weighted) grey = (grey * opacity + 127) / 255;
+      *cp++ = grey | grey << 8 | grey << 16 | opacity << 24;
+    }
+    cp += toskew;
+    pp += static_cast<ptrdiff_t>(fromskew) * static_cast<ptrdiff_t>(step);
+  }
+}
+
 bool BeginRgba(TiffFile* file) {
   char message[1024] = {};
   if (file->reading || !TIFFRGBAImageOK(file->tif, message)) return false;
   if (!TIFFRGBAImageBegin(&file->image, file->tif, 0, message)) return false;
+  TIFFRGBAImage& image = file->image;
+  const bool alpha = image.alpha != 0 && image.samplesperpixel >= 2;
+  if (image.isContig &&
+      (image.photometric == PHOTOMETRIC_MINISBLACK ||
+       image.photometric == PHOTOMETRIC_MINISWHITE) &&
+      (image.bitspersample == 16 || (image.bitspersample == 8 && alpha)))
+    image.put.contig = PutGrey;
   file->reading = true;
-  file->image.req_orientation = ORIENTATION_TOPLEFT;
+  // The rows as the file stores them, as every other reader here gives them: the callers
+  // turn a picture by its orientation tag themselves.
+  file->image.req_orientation = file->image.orientation;
   return true;
 }
 
