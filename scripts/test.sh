@@ -18,15 +18,21 @@ python3 scripts/check-swallowed.py
 # a FIFO, a device or a socket; the places that are safe without it are listed with why.
 # The source's reading, before the build; the objects' check follows the build.
 python3 scripts/check-opens.py
+# The program's own files (autstart.dat, uautst.dat, wavlist.dat) are written only through
+# core's SaveListFile, which leaves a file start-up has not read whole as it is.
+python3 scripts/check-saves.py
 # Each check above fails on every fault planted in a small tree of its own.
 python3 scripts/test-checks.py
 # build/ compiles the program's files in the batches run.sh compiles them in (two files of
 # a batch whose private names clash break it); build-asan/ below compiles each file alone.
 bash scripts/build.sh --all
-# What the objects link: no library above platform references a function that opens a file
-# by its name (nm over build/'s objects); then the planted faults that need the compiler
-# (openings compiled into an object, conversions the warning flags refuse).
+# What the objects link (nm over build/'s objects, platform's and app's included): no
+# function that opens a file by its name but where check-opens.py lists it for the source,
+# no box, chooser or nested event loop but platform's dialogs and Form::ShowModal; then the
+# planted faults that need the compiler (openings and boxes compiled into an object,
+# conversions the warning flags refuse).
 python3 scripts/check-opens.py --build build
+python3 scripts/check-boxes.py --build build
 python3 scripts/test-checks.py --build build
 # Every C++ file as clang-format makes it.
 bash scripts/check-format.sh
@@ -50,6 +56,9 @@ if [ ! -f build-asan/build.ninja ]; then
     -DSANITIZE=ON -DFUZZ=ON >/dev/null
 fi
 cmake --build build-asan -j "$(nproc)"
+# The same objects' checks over files compiled one at a time: each file held to its own list.
+python3 scripts/check-opens.py --build build-asan
+python3 scripts/check-boxes.py --build build-asan
 (
   source scripts/sanitizer-env.sh
   # No second chance: a test that fails once has found a fault, in the program or the test.
