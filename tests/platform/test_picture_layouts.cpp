@@ -125,7 +125,8 @@ std::vector<uint8_t> Piece(const TiffLayout& l, const QImage& picture, int x0, i
   return out;
 }
 
-bool WriteTiffLayout(const QString& path, const TiffLayout& l, const QImage& picture) {
+bool WriteTiffLayout(const QString& path, const TiffLayout& l, const QImage& picture,
+                     int orientation = ORIENTATION_TOPLEFT) {
   TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
   if (!tif) return false;
   const int w = picture.width(), h = picture.height(), spp = SamplesOf(l.kind);
@@ -135,6 +136,7 @@ bool WriteTiffLayout(const QString& path, const TiffLayout& l, const QImage& pic
   TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, spp);
   TIFFSetField(tif, TIFFTAG_PLANARCONFIG, l.planar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
   TIFFSetField(tif, TIFFTAG_COMPRESSION, l.compression);
+  TIFFSetField(tif, TIFFTAG_ORIENTATION, orientation);
   TIFFSetField(tif, TIFFTAG_PHOTOMETRIC,
                l.kind == TiffKind::Palette ? PHOTOMETRIC_PALETTE
                : spp <= 2                  ? PHOTOMETRIC_MINISBLACK
@@ -279,6 +281,27 @@ INSTANTIATE_TEST_SUITE_P(EveryLayout, TiffLayoutsTest, ::testing::ValuesIn(AllTi
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
                          });
+
+// A TIFF whose orientation tag says its rows are stored turned comes as stored whole and
+// reduced alike (the windows that turn a picture by its tag do so themselves); reduced, it
+// came flipped.
+TEST_F(PictureLayoutsTest, TurnedTiffComesAsStoredWholeAndReduced) {
+  const TiffLayout l{TiffKind::Rgb, 8, false, false, COMPRESSION_LZW, true};
+  const QImage picture = TiffPicture(l, 480, 320);
+  const QString path = Path(QStringLiteral("turned.tif"));
+  for (const int orientation : {ORIENTATION_BOTRIGHT, ORIENTATION_BOTLEFT, ORIENTATION_TOPRIGHT}) {
+    SCOPED_TRACE(orientation);
+    ASSERT_TRUE(WriteTiffLayout(path, l, picture, orientation));
+    control.LoadImageFile(path, 0, 0);
+    QString where;
+    EXPECT_TRUE(test_support::SamePixels(control.ImagePicture(), picture, 0, &where))
+        << where.toStdString();
+    control.LoadImageFileScaled(path, 120, 80);
+    EXPECT_TRUE(
+        test_support::SamePixels(control.ImagePicture(), BlockAverages(picture, 4), 1, &where))
+        << "reduced: " << where.toStdString();
+  }
+}
 
 // ---------------------------------------------------------------- BMP
 
