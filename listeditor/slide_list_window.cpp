@@ -146,6 +146,10 @@ SlideListWindow::SlideListWindow() {
   connect(&folderList, &platform::DirListBox::Change, this, &SlideListWindow::onFolderListChanged);
   connect(&driveList, &platform::DriveListBox::Change, this, &SlideListWindow::onDriveListChanged);
   connect(&slideList, &platform::ListBox::Click, this, &SlideListWindow::onSlideListClicked);
+  // However the selection changes (a click below the last row, keys, removals, a list read
+  // anew, the moves), the preview and the per-row buttons follow it.
+  connect(&slideList, &platform::ListBox::SelectionChanged, this,
+          &SlideListWindow::FollowSelection);
   ConnectLinkedFileControls();
   ConnectArrangeHandlers();
   JoinSettingMirrors();
@@ -327,6 +331,19 @@ void SlideListWindow::DisableRowButtons() {
        {&editTextButton, &deleteTextButton, &recordLinkedWavButton, &deleteLinkedSoundButton,
         &linkedSoundButton, &cutoutMacroButton})
     b->SetEnabled(false);
+}
+
+void SlideListWindow::FollowSelection() {
+  if (slideList.ListIndex() < 0) {
+    // No row chosen: nothing previewed, and no row for the per-row buttons to act on.
+    ClearPreview();
+    DisableRowButtons();
+    return;
+  }
+  platform::RunStepsIgnoringErrors({
+      [&] { ShowSelectedPreview(); },
+  });
+  SetRowButtons();
 }
 
 void SlideListWindow::ClearPreview() {

@@ -166,6 +166,9 @@ class SlideListWindow : public platform::Form {
   // ----------------------------------------------------------- The row click (or a move by the
   // keys): the preview and the per-row buttons follow it.
   void onSlideListClicked();
+  // The one way the preview and the per-row buttons follow the list's current row: its
+  // picture and buttons, or, with no current row, an empty preview and the buttons off.
+  void FollowSelection();
   void ShowSelectedPreview();
   // The picture of `path` fitted into the preview frame, or the movie placeholder: begun on
   // the pictures' workers with the hourglass, shown when it comes unless a later row's

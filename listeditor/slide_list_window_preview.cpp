@@ -28,10 +28,7 @@ constexpr double kFill = 0.9;
 
 void SlideListWindow::onSlideListClicked() {
   ListClicked = true;
-  platform::RunStepsIgnoringErrors({
-      [&] { ShowSelectedPreview(); },
-  });
-  SetRowButtons();
+  FollowSelection();
 }
 
 void SlideListWindow::ShowSelectedPreview() {

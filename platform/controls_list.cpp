@@ -113,13 +113,16 @@ void ListBox::Setup() {
   setSelectionMode(multiSelect == 0   ? QAbstractItemView::SingleSelection
                    : multiSelect == 1 ? QAbstractItemView::MultiSelection
                                       : QAbstractItemView::ExtendedSelection);
-  // The user's moves keep ListIndex; Click follows a mouse choice (keys: keyPressEvent).
-  connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) {
-            if (syncing_ != 0) return;
-            listIndex_ = current.isValid() ? current.row() : -1;
-            place_ = -1;
-          });
+  // The user's moves keep ListIndex on what is selected; Click follows a mouse choice
+  // (keys: keyPressEvent). Every change, whoever made it, is looked at for SelectionChanged.
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    FollowUserSelection();
+    NoteSelectionChange();
+  });
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    FollowUserSelection();
+    NoteSelectionChange();
+  });
   connect(this, &QListView::clicked, this,
           [this](const QModelIndex&) { Raise(this, "Click", [this] { emit Click(); }); });
   connect(this, &QListView::doubleClicked, this,
@@ -133,10 +136,61 @@ void ListBox::Setup() {
 // After the view's own connections, so that the view has taken the change in first.
 void ListBox::WatchModel() {
   connect(model_, &QAbstractItemModel::rowsInserted, this,
-          [this](const QModelIndex&, int first, int last) { FollowInsert(first, last); });
+          [this](const QModelIndex&, int first, int last) {
+            FollowInsert(first, last);
+            NoteSelectionChange();
+          });
   connect(model_, &QAbstractItemModel::rowsRemoved, this,
-          [this](const QModelIndex&, int first, int) { FollowRemove(first); });
-  connect(model_, &QAbstractItemModel::modelReset, this, [this] { FollowReset(); });
+          [this](const QModelIndex&, int first, int) {
+            FollowRemove(first);
+            NoteSelectionChange();
+          });
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    FollowReset();
+    NoteSelectionChange();
+  });
+  // A new text in the current row is a new current entry for whoever shows it.
+  connect(model_, &QAbstractItemModel::dataChanged, this, [this] { NoteSelectionChange(); });
+}
+
+void ListBox::FollowUserSelection() {
+  if (syncing_ != 0) return;
+  const QItemSelectionModel* s = selectionModel();
+  const QModelIndex current = s->currentIndex();
+  if (current.isValid() && s->isSelected(current)) {
+    listIndex_ = current.row();
+    place_ = -1;
+  } else if (!s->hasSelection()) {
+    // Nothing highlighted (a click below the last row, Ctrl with a click or the space bar):
+    // no current entry, and the keys go on from the focused row.
+    listIndex_ = -1;
+    place_ = current.isValid() ? current.row() : -1;
+  } else {
+    // The focus left on a row the user took out of the selection: the highlighted rows
+    // are the choice.
+    int first = ListCount();
+    for (const QItemSelectionRange& r : s->selection()) first = std::min(first, r.top());
+    listIndex_ = first;
+    place_ = -1;
+  }
+}
+
+void ListBox::NoteSelectionChange() {
+  if (tellQueued_) return;
+  tellQueued_ = true;
+  QMetaObject::invokeMethod(
+      this, [this] { TellSelectionChange(); }, Qt::QueuedConnection);
+}
+
+void ListBox::TellSelectionChange() {
+  tellQueued_ = false;
+  const QItemSelection selection = selectionModel()->selection();
+  const QString text = Text();
+  if (listIndex_ == toldIndex_ && text == toldText_ && selection == toldSelection_) return;
+  toldIndex_ = listIndex_;
+  toldText_ = text;
+  toldSelection_ = selection;
+  Raise(this, "SelectionChanged", [this] { emit SelectionChanged(); });
 }
 
 void ListBox::FollowInsert(int first, int last) {
@@ -176,6 +230,25 @@ void ListBox::FollowDrop(const std::vector<int>& rows) {
   listIndexAfterDrop_ = listIndex_ < 0 || currentGoes ? -1 : after(listIndex_);
   const int place = currentGoes ? listIndex_ : listIndex_ < 0 ? place_ : -1;
   placeAfterDrop_ = place < 0 ? -1 : after(place);
+  // The reset forgets the selection: the rows that stay keep theirs.
+  selectionAfterDrop_.clear();
+  int from = -1, to = -1;
+  const auto flush = [&] {
+    if (from >= 0) selectionAfterDrop_.emplace_back(from, to);
+  };
+  for (const QItemSelectionRange& r : selectionModel()->selection()) {
+    for (int row = r.top(); row <= r.bottom(); ++row) {
+      if (std::binary_search(rows.begin(), rows.end(), row)) continue;
+      const int now = after(row);
+      if (from >= 0 && now == to + 1) {
+        to = now;
+        continue;
+      }
+      flush();
+      from = to = now;
+    }
+  }
+  flush();
 }
 
 void ListBox::FollowReset() {
@@ -188,6 +261,13 @@ void ListBox::FollowReset() {
     listIndex_ = listIndexAfterDrop_;
     place_ = std::min(placeAfterDrop_, ListCount() - 1);
     SyncCurrent();
+    QItemSelection kept;
+    for (const auto& [from, to] : selectionAfterDrop_)
+      kept.select(model_->index(from), model_->index(to));
+    selectionAfterDrop_.clear();
+    ++syncing_;
+    selectionModel()->select(kept, QItemSelectionModel::Select);
+    --syncing_;
     return;
   }
   topIndex_ = 0;
@@ -283,6 +363,7 @@ void ListBox::SetListIndex(int index) {
     scrollTo(model_->index(index));
   }
   --syncing_;
+  NoteSelectionChange();
   Raise(this, "Click", [this] { emit Click(); });
 }
 
@@ -354,6 +435,23 @@ void ListBox::keyPressEvent(QKeyEvent* e) {
   const int before = listIndex_;
   QListView::keyPressEvent(e);
   if (listIndex_ != before) Raise(this, "Click", [this] { emit Click(); });
+  TellSelectionChange();
+}
+
+// The user's mouse: what it changed is told before the next input is read.
+void ListBox::mousePressEvent(QMouseEvent* e) {
+  QListView::mousePressEvent(e);
+  TellSelectionChange();
+}
+
+void ListBox::mouseMoveEvent(QMouseEvent* e) {
+  QListView::mouseMoveEvent(e);
+  TellSelectionChange();
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent* e) {
+  QListView::mouseReleaseEvent(e);
+  TellSelectionChange();
 }
 
 void ListBox::focusInEvent(QFocusEvent* e) {

@@ -3,9 +3,11 @@
 // current entry) and its errors. A model under a uniform-height view keeps it
 // fast with tens of thousands of entries.
 #include <QAbstractListModel>
+#include <QItemSelection>
 #include <QListView>
 #include <QStringList>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/controls_base.h"
@@ -85,7 +87,9 @@ class ListBox : public ControlBase<QListView> {
   QString List(int index) const;
   // Replaces an entry's text; outside 0..ListCount-1 raises error 381.
   void SetList(int index, const QString& text);
-  // The current entry, -1 for none.
+  // The current entry, -1 for none. The user's changes keep it on what the user sees
+  // selected: the focused row when it is selected, else the first selected row, else none.
+  // The program's own SetSelected leaves it where it is.
   int ListIndex() const { return listIndex_; }
   // Makes `index` current and selects it (-1: none); raises Click when it
   // changes; outside -1..ListCount-1 raises error 380.
@@ -116,6 +120,10 @@ class ListBox : public ControlBase<QListView> {
 
  signals:
   void Click();
+  // The selected rows, the current entry or its text changed, whoever changed them (the
+  // user, the program, a change of the list): raised at once after the user's mouse or key,
+  // and once after a batch of the program's changes, when they are done.
+  void SelectionChanged();
   void DblClick();
   void KeyDown(int& keyCode, int shift);
   void FilesDropped(const QStringList& paths);
@@ -124,6 +132,9 @@ class ListBox : public ControlBase<QListView> {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
@@ -143,6 +154,15 @@ class ListBox : public ControlBase<QListView> {
   void FollowDrop(const std::vector<int>& rows);
   // Shows listIndex_ as the view's current entry without raising events.
   void SyncCurrent();
+  // After the user changed the view's selection or current row: listIndex_ follows what is
+  // selected.
+  void FollowUserSelection();
+  // A change that may concern SelectionChanged: it is looked at once the program's
+  // batch of changes is done.
+  void NoteSelectionChange();
+  // Raises SelectionChanged when the selection, the current entry or its text differ from
+  // what it last told.
+  void TellSelectionChange();
   // Scrolls the view to topIndex_; `clamp` takes the view's limit back (only a view that
   // is shown and laid out knows how many rows fit).
   void ApplyTopIndex(bool clamp);
@@ -163,9 +183,16 @@ class ListBox : public ControlBase<QListView> {
   bool dropping_ = false;
   int listIndexAfterDrop_ = -1;
   int placeAfterDrop_ = -1;
+  // The selected rows that stay, as ranges of where they stand after the removal.
+  std::vector<std::pair<int, int>> selectionAfterDrop_;
   // Where the current entry stood when a removal took it (-1: nowhere): with no current
   // entry the keys move on from that row, not from the list's top.
   int place_ = -1;
+  // What SelectionChanged last told, and whether a look is queued.
+  QItemSelection toldSelection_;
+  int toldIndex_ = -1;
+  QString toldText_;
+  bool tellQueued_ = false;
 };
 
 }  // namespace platform
