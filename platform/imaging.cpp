@@ -34,7 +34,7 @@ namespace imaging_detail {
 // reports an error in.
 QImage DecodeTiffWhole(const QString& path, int page, long long maxPixels, bool* handled);
 // In imaging_raster.cpp: a BMP of bit fields (16-bit pixels without them too), of a
-// two-bit palette, or of 24-bit runs (the second OS/2 header's code 4), whose header is
+// two-bit palette, or of 24-bit runs (code 4 of 24-bit pixels), whose header is
 // `head` (at least its first 70 bytes); each field's levels scaled to the whole 0..255,
 // an alpha field 0 in every pixel taken as unset (opaque); rows a cut file does not give
 // black, or transparent. *handled is false for any other file; true with a null picture

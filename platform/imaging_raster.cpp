@@ -305,9 +305,9 @@ BmpKind KindOf(const QByteArray& head, BmpLayout* l) {
   l->colours = le32(46);
   const bool os2 = l->infoSize == 64;  // whose compression 3 and 4 mean other codes
   if (l->bits == 2 && l->compression == 0) return BmpKind::TwoBitPalette;
-  // Run-length 24-bit pixels: the second OS/2 header's code 4 (a Windows header's 4 is a
-  // JPEG inside, which no reader here takes).
-  if (l->bits == 24 && l->compression == 4 && os2) return BmpKind::Runs24;
+  // Run-length 24-bit pixels: the second OS/2 header's code 4, which some writers give a
+  // Windows header too (whose 4 is otherwise a JPEG inside, of no bits a pixel).
+  if (l->bits == 24 && l->compression == 4) return BmpKind::Runs24;
   if (os2 || (l->bits != 16 && l->bits != 32)) return BmpKind::None;
   if (l->compression == 0) {
     // 16 bits without fields: five bits each; 32 bits plain bytes, which Qt reads right.

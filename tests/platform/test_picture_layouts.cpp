@@ -410,9 +410,9 @@ BmpCase TwoBitPalette() {
           test_support::Argb(5, {c[0], c[1], c[2], c[3], c[0], c[3], c[2], c[1], c[0], c[3]})};
 }
 
-// 24-bit runs (the second OS/2 header, code 4), 5 x 3: a run, plain pixels (odd: padded),
-// a move, ends of row and picture. Skipped pixels are black.
-BmpCase Runs24() {
+// 24-bit runs (code 4 of the second OS/2 header, and of a Windows header), 5 x 3: a run, plain
+// pixels (odd: padded), a move, ends of row and picture. Skipped pixels are black.
+BmpCase Runs24(int headerSize, const char* name) {
   const QByteArray red("\x00\x00\xff", 3), green("\x00\xff\x00", 3), blue("\xff\x00\x00", 3);
   QByteArray data;
   data += char(3) + red + QByteArray("\x00\x03", 2) + green + blue + green + QByteArray(1, '\0');
@@ -421,7 +421,7 @@ BmpCase Runs24() {
   data += char(2) + blue + QByteArray("\x00\x00", 2);  // then two blue
   data += QByteArray("\x00\x01", 2);                   // the top row not given
   const QRgb k = qRgb(0, 0, 0), r = qRgb(255, 0, 0), g = qRgb(0, 255, 0), b = qRgb(0, 0, 255);
-  return {"runs-24.bmp", BmpHead(64, 5, 3, 24, 4, 0, {}, data),
+  return {name, BmpHead(headerSize, 5, 3, 24, 4, 0, {}, data),
           test_support::Argb(5, {k, k, k, k, k, k, k, b, b, k, r, r, r, g, b})};
 }
 
@@ -439,7 +439,8 @@ TEST_F(BmpLayoutsTest, FieldsPalettesAndRunsShowThePictureWritten) {
       Fields1010102(),
       UnsetAlpha(),
       TwoBitPalette(),
-      Runs24(),
+      Runs24(64, "runs-24-os2.bmp"),
+      Runs24(40, "runs-24.bmp"),
       {"fields-11-11-10.bmp", test_support::WideFieldsBmp(), test_support::WideFieldsBmpShows()}};
   for (const BmpCase& c : cases) {
     SCOPED_TRACE(c.name);
