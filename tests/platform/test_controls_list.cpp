@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <functional>
+#include <vector>
 
 #include "platform/form.h"
 #include "platform/listbox.h"
@@ -198,6 +200,153 @@ TEST_F(ListBoxTest, ThirtyThousandEntriesKeepTheirPlaces) {
   for (const auto& p : places) EXPECT_EQ(l.List(p.index), p.text) << p.index;
   EXPECT_EQ(l.ListIndex(), 29799);
   EXPECT_EQ(l.Text(), "item29799");
+}
+
+// What the user sees selected is the current entry: the focused row when it is highlighted,
+// else the first highlighted row, else none; SelectionChanged comes once for each of the
+// user's actions and once for a batch of the program's changes.
+TEST_F(ListBoxTest, TheCurrentEntryFollowsWhatTheUserSelects) {
+  struct Case {
+    const char* what;
+    int multiSelect;
+    std::function<void(ListBox&)> act;
+    int current;
+    std::vector<int> selected;
+    int told;  // SelectionChanged raised
+  };
+  const auto click = [](ListBox& l, int row, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    QWidget* v = l.viewport();
+    const QPoint at =
+        row < 0 ? QPoint(5, l.visualRect(l.model()->index(l.ListCount() - 1, 0)).bottom() + 20)
+                : l.visualRect(l.model()->index(row, 0)).center();
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(t, QPointF(at), v->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                    t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, keys);
+      QApplication::sendEvent(v, &e);
+    }
+  };
+  const auto key = [](ListBox& l, int k, Qt::KeyboardModifiers keys, const QString& text = {}) {
+    QKeyEvent e(QEvent::KeyPress, k, keys, text);
+    QApplication::sendEvent(&l, &e);
+  };
+  const Case cases[] = {
+      {"a click below the last row", 2, [&](ListBox& l) { click(l, -1); }, -1, {}, 1},
+      {"Ctrl and a click on the selected row",
+       2,
+       [&](ListBox& l) { click(l, 2, Qt::ControlModifier); },
+       -1,
+       {},
+       1},
+      {"Ctrl and a click on the selected row, one at a time",
+       0,
+       [&](ListBox& l) { click(l, 2, Qt::ControlModifier); },
+       -1,
+       {},
+       1},
+      {"Ctrl and the space bar",
+       2,
+       [&](ListBox& l) { key(l, Qt::Key_Space, Qt::ControlModifier, QStringLiteral(" ")); },
+       -1,
+       {},
+       1},
+      {"Ctrl and a click on row 4, then on it again",
+       2,
+       [&](ListBox& l) {
+         click(l, 4, Qt::ControlModifier);
+         click(l, 4, Qt::ControlModifier);
+       },
+       2,
+       {2},
+       2},
+      {"Ctrl and a click on row 0, then on row 2",
+       2,
+       [&](ListBox& l) {
+         click(l, 0, Qt::ControlModifier);
+         click(l, 2, Qt::ControlModifier);
+       },
+       0,
+       {0},
+       2},
+      {"Ctrl+A",
+       2,
+       [&](ListBox& l) { key(l, Qt::Key_A, Qt::ControlModifier); },
+       2,
+       {0, 1, 2, 3, 4, 5},
+       1},
+      {"Ctrl and Down: the focus moves, the selection stays",
+       2,
+       [&](ListBox& l) { key(l, Qt::Key_Down, Qt::ControlModifier); },
+       2,
+       {2},
+       0},
+      {"Shift and Down",
+       2,
+       [&](ListBox& l) { key(l, Qt::Key_Down, Qt::ShiftModifier); },
+       3,
+       {2, 3},
+       1},
+      {"a click below the last row, one at a time",
+       0,
+       [&](ListBox& l) { click(l, -1); },
+       -1,
+       {},
+       1},
+      {"the program takes the current row out of the selection",
+       2,
+       [](ListBox& l) { l.SetSelected(2, false); },
+       2,
+       {},
+       1},
+      {"the program selects three rows and moves the current entry: told once",
+       2,
+       [](ListBox& l) {
+         l.SetSelected(2, false);
+         l.SetSelected(4, true);
+         l.SetSelected(5, true);
+         l.SetListIndex(4);
+       },
+       4,
+       {4, 5},
+       1},
+      {"rows removed around a selection",
+       2,
+       [](ListBox& l) {
+         l.SetSelected(3, true);
+         l.SetSelected(5, true);
+         l.RemoveItems({0, 4});
+       },
+       1,
+       {1, 2, 3},
+       1},
+      {"the current row's text replaced", 2, [](ListBox& l) { l.SetList(2, "new"); }, 2, {2}, 1},
+      {"a row replaced elsewhere", 2, [](ListBox& l) { l.SetList(4, "new"); }, 2, {2}, 0},
+      {"a new list",
+       2,
+       [](ListBox& l) {
+         l.SetItems({"x", "y"});
+       },
+       -1,
+       {},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Form shown;
+    ListBox l(&shown, c.multiSelect);
+    l.Move(0, 0, 3000, 3000);
+    shown.Show();
+    Fill(l, 6);
+    click(l, 2);
+    QApplication::processEvents();
+    ASSERT_EQ(l.ListIndex(), 2);
+    int told = 0;
+    QObject::connect(&l, &ListBox::SelectionChanged, [&told] { ++told; });
+    c.act(l);
+    QApplication::processEvents();
+    EXPECT_EQ(l.ListIndex(), c.current);
+    EXPECT_EQ(l.SelectedRows(), c.selected);
+    EXPECT_EQ(told, c.told);
+  }
 }
 
 }  // namespace
