@@ -18,8 +18,9 @@
 // cores, is the side-by-side reference of a picture viewer doing the same work (figures
 // only; it is left out when not installed).
 //
-//   build/bench/bench_show_period [24|50] [rounds] [quiet|busy|info]
-//     quiet: the quiet targets; busy: the busy targets; info: memory target only
+//   build/bench/bench_show_period [24|50] [rounds] [quiet|busy|info] [422|444|420]
+//     quiet: the quiet targets; busy: the busy targets; info: memory target only; the
+//     JPEGs' colour sampling (4:2:2 as cameras write it unless given)
 //     (scripts/bench-show-period.sh pins it to cores with taskset and starts the other
 //     program).
 // BENCH_DIR keeps the pictures between runs (made once: a few minutes).
@@ -249,11 +250,13 @@ int main(int argc, char** argv) {
     return app.exec();
   }
   const int megapixels = argc > 1 ? std::atoi(argv[1]) : 24;
-  const PictureSet& set = megapixels == 50 ? bench::kSets[1] : bench::kSets[0];
+  const int sampling = argc > 4 ? std::atoi(argv[4]) : 422;
+  const PictureSet set =
+      bench::Sampled(megapixels == 50 ? bench::kSets[1] : bench::kSets[0], sampling);
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
   const std::string mode = argc > 3 ? argv[3] : "quiet";
-  if (mode != "quiet" && mode != "busy" && mode != "info") {
-    std::fprintf(stderr, "usage: %s [24|50] [rounds] [quiet|busy|info]\n", argv[0]);
+  if ((mode != "quiet" && mode != "busy" && mode != "info") || !bench::KnownSampling(sampling)) {
+    std::fprintf(stderr, "usage: %s [24|50] [rounds] [quiet|busy|info] [422|444|420]\n", argv[0]);
     return 2;
   }
   // Busy: all formats together, the 50-megapixel show's median only.
@@ -367,10 +370,11 @@ int main(int argc, char** argv) {
   std::printf("\n");
   std::printf(
       "\n%d slides of %d megapixels (%d x %d, JPEG q92, progressive JPEG q92, PNG in turn, "
-      "4:2:2 JPEGs, every one distinct) on a %dx%d virtual screen, %d s interval, %s, %d cores "
+      "%d:%d:%d JPEGs, every one distinct) on a %dx%d virtual screen, %d s interval, %s, %d cores "
       "usable; "
       "load average %.1f before, %.1f after\n",
-      wanted, set.megapixels, set.width, set.height, kScreenW, kScreenH, intervalSeconds,
+      wanted, set.megapixels, set.width, set.height, set.sampling / 100, set.sampling / 10 % 10,
+      set.sampling % 10, kScreenW, kScreenH, intervalSeconds,
       busy ? "another program busy on every core" : "no other program started",
       QThread::idealThreadCount(), loadBefore, loadAfter);
   std::printf("%-18s %6s %10s %10s %10s %14s %14s\n", "format", "slides", "median s", "min s",

@@ -2,6 +2,8 @@
 // The show benchmarks' pictures: distinct, detailed camera-like photographs (grain in every
 // channel, fine texture at several scales, each picture its own), baseline JPEG q92,
 // progressive JPEG q92 and PNG in turn, each with a mark of its own colour in the middle.
+// The JPEGs' colour is sampled as a camera does (4:2:2), or as image editors write at high
+// quality (4:4:4), or at half each way (4:2:0).
 // Made once into a folder and checked before every run.
 #include <QFile>
 #include <QFileInfo>
@@ -29,8 +31,18 @@ struct PictureSet {
   int megapixels;
   int width, height;
   int slides;
+  int sampling = 422;  // the JPEGs' colour sampling: 444, 422 or 420
 };
 inline constexpr PictureSet kSets[] = {{24, 6000, 4000, 36}, {50, 8688, 5792, 12}};
+
+// A set in another colour sampling.
+inline constexpr PictureSet Sampled(PictureSet set, int sampling) {
+  set.sampling = sampling;
+  return set;
+}
+inline bool KnownSampling(int sampling) {
+  return sampling == 444 || sampling == 422 || sampling == 420;
+}
 
 enum Format { kJpeg, kProgressive, kPng };
 inline const char* const kFormatNames[] = {"JPEG", "progressive JPEG", "PNG"};
@@ -92,8 +104,9 @@ inline QImage MakeSlide(const PictureSet& set, int i) {
   return img;
 }
 
-// A camera's JPEG: quality 92, colour halved across (4:2:2), baseline or progressive.
-inline bool WriteCameraJpeg(const QImage& image, const QString& path, bool progressive) {
+// A camera's JPEG: quality 92, colour at `sampling`, baseline or progressive.
+inline bool WriteCameraJpeg(const QImage& image, const QString& path, bool progressive,
+                            int sampling = 422) {
   std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
   if (!file) return false;
   jpeg_compress_struct info;
@@ -107,8 +120,9 @@ inline bool WriteCameraJpeg(const QImage& image, const QString& path, bool progr
   info.in_color_space = JCS_EXT_BGRX;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, 92, TRUE);
-  info.comp_info[0].h_samp_factor = 2;
-  info.comp_info[0].v_samp_factor = 1;
+  // The brightness's factors against the colour's 1 x 1.
+  info.comp_info[0].h_samp_factor = sampling == 444 ? 1 : 2;
+  info.comp_info[0].v_samp_factor = sampling == 420 ? 2 : 1;
   if (progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
   while (info.next_scanline < info.image_height) {
@@ -122,7 +136,9 @@ inline bool WriteCameraJpeg(const QImage& image, const QString& path, bool progr
 
 inline QString SlidePath(const QString& dir, const PictureSet& set, int i) {
   // Portrait pictures are a set of their own.
-  return dir + QStringLiteral("/camera422-%1%2-%3%4")
+  // A PNG has no sampling: the sets share it (under the camera's name).
+  return dir + QStringLiteral("/camera%1-%2%3-%4%5")
+                   .arg(FormatOf(i) == kPng ? 422 : set.sampling)
                    .arg(set.megapixels)
                    .arg(set.height > set.width ? "p" : "")
                    .arg(i, 2, 10, QLatin1Char('0'))
@@ -162,8 +178,9 @@ inline QStringList MakeSlides(const QString& dir, const PictureSet& set) {
         const QString part = path + QStringLiteral(".part");
         const QImage slide = MakeSlide(set, i);
         QImageWriter writer(part, "png");
-        const bool written =
-            f == kPng ? writer.write(slide) : WriteCameraJpeg(slide, part, f == kProgressive);
+        const bool written = f == kPng
+                                 ? writer.write(slide)
+                                 : WriteCameraJpeg(slide, part, f == kProgressive, set.sampling);
         QFile::remove(path);
         if (!written || !QFile::rename(part, path)) {
           std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
@@ -184,7 +201,8 @@ inline QStringList MakeSlides(const QString& dir, const PictureSet& set) {
     bytes[FormatOf(i)] += QFileInfo(paths[i]).size();
     ++count[FormatOf(i)];
   }
-  std::printf("%d pictures of %d x %d; mean file size:", set.slides, set.width, set.height);
+  std::printf("%d pictures of %d x %d (JPEG %d); mean file size:", set.slides, set.width,
+              set.height, set.sampling);
   for (int f = 0; f < 3; ++f)
     std::printf(" %s %.1f MB%s", kFormatNames[f], bytes[f] / 1e6 / std::max(1, count[f]),
                 f < 2 ? "," : "\n");

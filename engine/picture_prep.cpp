@@ -53,7 +53,7 @@ constexpr int kMostWorkers = 3;
 // Four full-screen pictures kept take about 60 MiB; a 24-megapixel decode 17 to 40 MiB, a
 // 50-megapixel progressive JPEG's 65 MiB, which begins beside two pictures kept, or one and
 // another decode, or when no other decode runs.
-constexpr long long kDecodeMemoryBudget = 96ll << 20;
+constexpr long long kDecodeMemoryBudget = 136ll << 20;
 
 // The loaded picture's own size, upright (pixels), from the first half to the second.
 QSize& LoadedSize() {
@@ -295,6 +295,11 @@ int& DecodeCount() {
   return count;
 }
 
+std::atomic<long long>& LastReserved() {
+  static std::atomic<long long> bytes{0};
+  return bytes;
+}
+
 // How far ahead pictures are prepared and how many are decoded at once: a worker for
 // every usable core but the interface thread's, at most three; one picture more held than
 // there are workers, so that a slow file (a 24-megapixel progressive JPEG takes over a
@@ -342,13 +347,44 @@ void GiveFreedHeapBack() {
 #endif
 }
 
-// About what a picture's decode holds at its height, bytes: the picture decoded (`decoded`
-// pixels of 4 bytes), its fitted copy and the decoder's rows; a progressive JPEG's packed
-// coefficients besides, up to a byte per pixel of the file for a detailed photo.
-long long DecodeMemory(const platform::ImageFileInfo& info, QSize decoded) {
-  const long long pixels = (long long)std::max(info.width, 0) * std::max(info.height, 0);
-  const long long shown = (long long)std::max(decoded.width(), 0) * std::max(decoded.height(), 0);
-  return shown * 10 + (info.progressive ? pixels : 0);
+// What a picture's decode holds at its height, bytes, as measured for every JPEG sampling,
+// baseline and progressive, and PNG (bench_decode_memory): the picture the decoder gives
+// (a JPEG at the smallest DCT scale covering `decoded`, a PNG, TIFF or BMP averaged by the
+// largest whole factor that still covers it, another format whole) beside its copy fitted
+// to `decoded`, and the decoder's rows; a progressive JPEG's packed coefficients besides,
+// 20 bytes a block (masks in both halves of a shared decode, rows unpacked) and about a
+// byte of values for each byte of the file.
+long long DecodeMemory(const platform::ImageFileInfo& info, QSize decoded, qint64 fileBytes) {
+  const long long w = std::max(info.width, 0), h = std::max(info.height, 0);
+  const long long bw = std::max(decoded.width(), 1), bh = std::max(decoded.height(), 1);
+  long long given = w * h;
+  if (info.format == QLatin1String("jpeg")) {
+    for (long long m = 1; m <= 8; ++m) {
+      const long long sw = (w * m + 7) / 8, sh = (h * m + 7) / 8;
+      if (sw >= bw && sh >= bh) {
+        given = sw * sh;
+        break;
+      }
+    }
+  } else if (info.format == QLatin1String("png") || info.format == QLatin1String("tiff") ||
+             info.format == QLatin1String("bmp")) {
+    const long long k = std::max(1LL, std::min(w / bw, h / bh));
+    given = (w / k) * (h / k);
+  }
+  constexpr long long kRows = 4ll << 20;
+  long long bytes = (given + bw * bh) * 4 + kRows;
+  if (info.progressive) {
+    // Without a frame header's blocks: every component at full resolution.
+    const long long blocks = info.blocks > 0 ? info.blocks : 3 * ((w + 7) / 8) * ((h + 7) / 8);
+    bytes += 20 * blocks + std::max<qint64>(fileBytes, 0);
+  }
+  return bytes;
+}
+
+// The size of the file at `path` (bytes; 0 when it cannot be told).
+qint64 FileBytes(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_size) : 0;
 }
 
 AheadLimits& Limits() {
@@ -399,9 +435,10 @@ PictureWork StartPictureWork(const PictureKey& key, const std::optional<FitReque
         platform::WorkMemory& memory = kept.memory;
         // A picture no longer wanted (the show went elsewhere while it waited for memory)
         // is not decoded.
-        const BeforeDecode reserve = [&memory, &job, urgent](const platform::ImageFileInfo& info,
-                                                             QSize decoded) {
-          memory = platform::ReserveWorkMemory(DecodeMemory(info, decoded), urgent, &job);
+        const BeforeDecode reserve = [&memory, &job, urgent, &path](
+                                         const platform::ImageFileInfo& info, QSize decoded) {
+          LastReserved() = DecodeMemory(info, decoded, FileBytes(path));
+          memory = platform::ReserveWorkMemory(LastReserved(), urgent, &job);
           return memory.Reserved();
         };
         try {
@@ -732,6 +769,8 @@ void PrepareSlidePicture(const QStringList& nextInOrder) {
   // The show surface's first use costs a fresh process tens of milliseconds; it is paid
   // while the worker decodes, not after.
   if (ShowWindow* screen = ShowWindowIfLoaded()) screen->showSurface.Canvas();
+  // The slide waits for it: its memory goes before the pictures for later slides.
+  work.job->MakeUrgent();
   work.job->WaitProcessingEvents();
   const std::shared_ptr<PreparedPicture> prepared = work.result;
   Current().reset();
@@ -779,9 +818,9 @@ void HoldPictureWhole() {
           const int orientation = turns ? core::ReadUprightTurn(path) : 1;
           platform::WorkMemory memory;
           LoadUpright(whole->picture, path, orientation, std::nullopt,
-                      [&memory, &job](const platform::ImageFileInfo& info, QSize decoded) {
-                        memory =
-                            platform::ReserveWorkMemory(DecodeMemory(info, decoded), true, &job);
+                      [&memory, &job, &path](const platform::ImageFileInfo& info, QSize decoded) {
+                        memory = platform::ReserveWorkMemory(
+                            DecodeMemory(info, decoded, FileBytes(path)), true, &job);
                         return memory.Reserved();
                       });
           if (whole->picture.HasImage() && whole->picture.ImageBitsPerPixel() != 24)
@@ -895,8 +934,8 @@ std::shared_ptr<platform::BackgroundJob> StartBoxedPicture(
             const QSize own(info.width, info.height);
             const QSize decoded =
                 own.isEmpty() ? box : own.scaled(box, Qt::KeepAspectRatio).boundedTo(own);
-            const platform::WorkMemory memory =
-                platform::ReserveWorkMemory(DecodeMemory(info, decoded), true, &job);
+            const platform::WorkMemory memory = platform::ReserveWorkMemory(
+                DecodeMemory(info, decoded, FileBytes(path)), true, &job);
             if (!memory.Reserved()) return;  // no longer wanted: nothing decoded
             made.picture = load(control, path, box, &made.natural);
           } catch (...) {
@@ -949,6 +988,8 @@ QStringList PicturesAhead() {
 }
 
 int PicturesDecoded() { return DecodeCount(); }
+
+long long LastDecodeReserved() { return LastReserved(); }
 
 bool AdoptPreparedSurface(platform::PictureBox& surface, const QImage& picture,
                           const QRect& covered) {

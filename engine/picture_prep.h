@@ -112,6 +112,8 @@ void SetPicturesAheadLimit(int pictures, int workers);
 bool PictureAheadFor(const QString& path);
 QStringList PicturesAhead();
 int PicturesDecoded();
+// For benchmarks: the memory the latest decode reserved (bytes, the estimate).
+long long LastDecodeReserved();
 
 // A picture prepared ahead for a full-screen show without a display effect comes with the
 // whole show surface composed on the worker: the surface's background and the picture at

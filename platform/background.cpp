@@ -63,7 +63,27 @@ WorkBudget& Budget() {
   return budget;
 }
 
+// The job whose work (or share) this thread runs.
+thread_local const BackgroundJob* currentJob = nullptr;
+
+// Makes `job` this thread's current job until the end of the scope.
+struct CurrentJobScope {
+  explicit CurrentJobScope(const BackgroundJob* job) : before(std::exchange(currentJob, job)) {}
+  ~CurrentJobScope() { currentJob = before; }
+  CurrentJobScope(const CurrentJobScope&) = delete;
+  CurrentJobScope& operator=(const CurrentJobScope&) = delete;
+  const BackgroundJob* before;
+};
+
 }  // namespace
+
+bool CurrentWorkCancelled() { return currentJob && currentJob->Cancelled(); }
+
+void BackgroundJob::MakeUrgent() {
+  urgent_ = true;
+  std::lock_guard lock(Budget().mutex);
+  Budget().changed.notify_all();
+}
 
 void BackgroundJob::Cancel() {
   cancelled_ = true;
@@ -105,6 +125,7 @@ int BackgroundWorkers() { return PicturePool().maxThreadCount(); }
 bool SharedWork::Claim() { return !claimed_.exchange(true); }
 
 void SharedWork::RunClaimed() {
+  const CurrentJobScope scope(owner_);
   try {
     work_();
   } catch (...) {
@@ -130,6 +151,7 @@ void SharedWork::Join() {
 std::shared_ptr<SharedWork> OfferWork(std::function<void()> work) {
   auto shared = std::make_shared<SharedWork>();
   shared->work_ = std::move(work);
+  shared->owner_ = currentJob;
   {
     WorkBudget& b = Budget();
     std::lock_guard lock(b.mutex);
@@ -154,6 +176,7 @@ std::shared_ptr<BackgroundJob> StartBackgroundJob(std::function<void(const Backg
   auto job = std::make_shared<BackgroundJob>();
   PicturePool().start(
       [job, work = std::move(work)] {
+        const CurrentJobScope scope(job.get());
         try {
           if (!job->Cancelled()) {
             WaitAtDecodeGate();  // held only by an end-to-end test
@@ -210,6 +233,7 @@ WorkMemory ReserveWorkMemory(long long bytes, bool urgent, const BackgroundJob* 
   WorkBudget& b = Budget();
   bytes = std::max(bytes, 1LL);
   std::unique_lock lock(b.mutex);
+  if (job && job->Urgent()) urgent = true;
   const long long ticket = urgent ? -1 : b.nextTicket++;
   if (urgent)
     ++b.urgentWaiting;
@@ -227,7 +251,18 @@ WorkMemory ReserveWorkMemory(long long bytes, bool urgent, const BackgroundJob* 
       leave();
       return WorkMemory();
     }
-    const bool fits = b.bound <= 0 || b.running == 0 || b.running + b.kept + bytes <= b.bound;
+    if (!urgent && job && job->Urgent()) {
+      // The screen waits for it now: it goes before the others.
+      b.queue.erase(std::find(b.queue.begin(), b.queue.end(), ticket));
+      urgent = true;
+      ++b.urgentWaiting;
+    }
+    // What is kept counts as what runs: a decode is never begun beside kept pictures
+    // beyond the budget merely because no other decode runs. Past the budget only when
+    // nothing else runs and nothing is kept (a picture larger than the budget), or nothing
+    // runs and the screen waits for this one (what is kept goes only as slides are shown).
+    const bool fits = b.bound <= 0 || b.running + b.kept + bytes <= b.bound ||
+                      (b.running == 0 && (b.kept == 0 || urgent));
     const bool turn = urgent || (b.urgentWaiting == 0 && b.queue.front() == ticket);
     if (fits && turn) break;
     // A share nobody has taken yet is done here rather than left to its owner alone.
@@ -263,6 +298,12 @@ int WorkMemoryGranted() {
   WorkBudget& b = Budget();
   std::lock_guard lock(b.mutex);
   return b.granted;
+}
+
+long long WorkMemoryReserved() {
+  WorkBudget& b = Budget();
+  std::lock_guard lock(b.mutex);
+  return b.running + b.kept;
 }
 
 void SetWorkMemoryBudget(long long bytes) {

@@ -19,9 +19,13 @@ class BackgroundJob {
   void WaitProcessingEvents();
   // Waits without processing events (for callers that must not let handlers run).
   void WaitBlocking();
-  // Asks the work to stop early; it sees this through Cancelled().
+  // Asks the work to stop early; it sees this through Cancelled(), and a decode it runs
+  // through CurrentWorkCancelled().
   void Cancel();
   bool Cancelled() const { return cancelled_; }
+  // The screen now waits for the job: its memory is reserved as an urgent job's.
+  void MakeUrgent();
+  bool Urgent() const { return urgent_; }
 
  private:
   friend std::shared_ptr<BackgroundJob> StartBackgroundJob(
@@ -32,7 +36,14 @@ class BackgroundJob {
   std::condition_variable finished_;
   bool done_ = false;
   std::atomic<bool> cancelled_{false};
+  std::atomic<bool> urgent_{false};
 };
+
+// True when the job whose work runs on this thread (or whose offered share it runs) was
+// cancelled: a decode polls it at each band or scan row and gives up, so that a picture
+// nobody waits for any more leaves its worker and its memory to the next. False outside a
+// job.
+bool CurrentWorkCancelled();
 
 // Runs `work` on the pictures' workers. Jobs begin in the order they were started, an
 // urgent one (a picture the screen waits for) before any that has not begun yet; at most
@@ -58,6 +69,7 @@ class SharedWork {
   void RunClaimed();
 
   std::function<void()> work_;
+  const BackgroundJob* owner_ = nullptr;  // the job that offered it
   std::atomic<bool> claimed_{false};
   std::mutex mutex_;
   std::condition_variable finished_;
@@ -93,12 +105,13 @@ class WorkMemory {
   bool held_ = false;
 };
 
-// Waits until `bytes` fit beside what the running jobs and the kept results hold, then
-// reserves them; at once when no running job holds a reservation, however large, so that
-// the work always goes on. Meanwhile the worker does shares offered by the running jobs.
-// An urgent reservation (the screen waits for it) goes before the others, which go in the
-// order they came. When `job` is cancelled meanwhile, the wait ends at once with nothing
-// reserved.
+// Waits until `bytes` fit beside what the running jobs and the kept results hold together,
+// then reserves them. Beyond the budget only when nothing else runs and either nothing is
+// kept or the screen waits for this one (urgent, or `job` made urgent meanwhile): a picture
+// larger than the budget is still decoded, and the slide waiting for it never waits for
+// pictures kept for later slides. Meanwhile the worker does shares offered by the running
+// jobs. An urgent reservation goes before the others, which go in the order they came.
+// When `job` is cancelled meanwhile, the wait ends at once with nothing reserved.
 WorkMemory ReserveWorkMemory(long long bytes, bool urgent, const BackgroundJob* job = nullptr);
 
 // The most the reservations may hold together (no bound when never set).
@@ -107,5 +120,7 @@ void SetWorkMemoryBudget(long long bytes);
 int WorkMemoryWaiting();
 // How many reservations have been granted since the program began.
 int WorkMemoryGranted();
+// What the running jobs and the kept results hold now (bytes).
+long long WorkMemoryReserved();
 
 }  // namespace platform

@@ -519,6 +519,7 @@ ImageFileInfo QueryFile(const QString& path, int page, HeaderMemo& header) {
   if (!header.Allows(path, page, kMaxReducedPixels)) ThrowUnreadable(path);
   ImageFileInfo info;
   info.progressive = header.Declared().progressive;
+  info.blocks = header.Declared().blocks;
   const QString suffix = QFileInfo(path).suffix().toLower();
   if (page == 0 && IsTargaSuffix(suffix) &&
       TargaHeaderSize(ReadHead(path, 18), &info.width, &info.height, &info.bitsPerPixel)) {

@@ -29,6 +29,7 @@ struct ImageFileInfo {
   int bitsPerPixel = 0;      // 1, 8, 16, 24 or 32
   QString format;            // lower-case short name: "jpeg", "png", "pcx", ...
   bool progressive = false;  // a progressive JPEG: its decode holds every coefficient
+  long long blocks = 0;      // its 8 x 8 blocks over its components (their sampling)
 };
 
 // Loads Qt's image format plugins and the JPEG decoders on a pool thread, so that the first

@@ -47,6 +47,7 @@ struct DeclaredPicture {
   bool excessive = false;
   bool wholeOnly = false;
   bool progressive = false;  // a JPEG whose coefficients are all held until its last scan
+  long long blocks = 0;      // such a JPEG's 8 x 8 blocks, over its components
   long long sideData = 0;    // a PNG's compressed side data, unpacked, as far as measured
   int bits = 0;              // a PNG's bits a pixel as Qt's reader gives it
 };

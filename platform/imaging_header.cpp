@@ -142,7 +142,8 @@ DeclaredPicture JpegSize(Reader& r) {
           h[c] = static_cast<quint8>(components[3 * c + 1]) >> 4;
           v[c] = static_cast<quint8>(components[3 * c + 1]) & 15;
         }
-        d.excessive = JpegFrameBlocks(d.width, d.height, h, v, count) > kMaxMultiScanJpegBlocks;
+        d.blocks = JpegFrameBlocks(d.width, d.height, h, v, count);
+        d.excessive = d.blocks > kMaxMultiScanJpegBlocks;
       }
       return d;
     }

@@ -110,6 +110,11 @@ struct ScanBudget {
 void CountScans(j_common_ptr common) {
   auto* info = reinterpret_cast<j_decompress_ptr>(common);
   auto* budget = reinterpret_cast<ScanBudget*>(common->progress);
+  // Called at every row of blocks: a picture nobody waits for any more stops here.
+  if (CurrentWorkCancelled()) {
+    common->err->msg_code = JERR_NOT_COMPILED;
+    common->err->error_exit(common);
+  }
   if (info->input_scan_number == budget->lastScan) return;
   budget->lastScan = info->input_scan_number;
   for (int i = 0; i < info->comps_in_scan; ++i) {
@@ -505,7 +510,7 @@ JpegResult DecodeJpegInto(std::FILE* file, int minWidth, int minHeight, QImage* 
     int status;
     do {
       status = jpeg_consume_input(&info);
-    } while (status != JPEG_REACHED_EOI && status != JPEG_SUSPENDED);
+    } while (status != JPEG_REACHED_EOI && status != JPEG_SUSPENDED && !CurrentWorkCancelled());
     (*offer)->Join();
     if (!side->ok || !Complete(info, side->info)) {
       jpeg_destroy_decompress(&info);
@@ -533,6 +538,10 @@ JpegResult DecodeJpegInto(std::FILE* file, int minWidth, int minHeight, QImage* 
     if (info.Y_density > 0) out->setDotsPerMeterY(qRound(info.Y_density * perMetre));
   }
   while (info.output_scanline < info.output_height) {
+    if (CurrentWorkCancelled()) {
+      jpeg_destroy_decompress(&info);
+      return JpegResult::kRefused;
+    }
     JSAMPROW row = out->scanLine(static_cast<int>(info.output_scanline));
     jpeg_read_scanlines(&info, &row, 1);
   }
@@ -570,6 +579,8 @@ JpegResult DecodeJpegFile(const QString& path, int minWidth, int minHeight, QIma
   std::FILE* file = OpenStreamForReading(path);
   if (!file) return JpegResult::kRefused;
   JpegResult result = DecodeJpegSplit(path, file, minWidth, minHeight, out);
+  // A cancelled split is not begun again whole.
+  if (result == JpegResult::kDecodeWhole && CurrentWorkCancelled()) result = JpegResult::kRefused;
   if (result == JpegResult::kDecodeWhole) {
     *out = QImage();
     JpegCoefficientStore store;

@@ -1,9 +1,14 @@
-// The workers' memory budget: a reservation that does not fit beside the running work
-// waits for it, in the order reservations came (an urgent one first), never while no work
-// runs, and not once its job is cancelled; a waiting worker does the shares the running
-// work offers.
+// The workers' memory budget: a reservation that does not fit beside the running work and
+// the kept results waits for them, in the order reservations came (an urgent one first),
+// past the budget only when nothing else runs and nothing is kept or the screen waits for
+// it, and not once its job is cancelled; a waiting worker does the shares the running work
+// offers. A decode whose job is cancelled stops and gives nothing.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+#include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -14,6 +19,10 @@
 #include <vector>
 
 #include "platform/background.h"
+#include "platform/imaging.h"
+#include "platform/imaging_codecs.h"
+#include "tests/support/pictures.h"
+#include "tests/support/timing.h"
 
 namespace {
 
@@ -42,12 +51,57 @@ class WorkMemoryTest : public ::testing::Test {
   std::vector<std::string> events_;
 };
 
-TEST_F(WorkMemoryTest, NothingWaitsWhileNoWorkRunsHoweverMuchIsKept) {
-  platform::WorkMemory first = platform::ReserveWorkMemory(80, false);
-  first.Hold(90);  // a result kept: more than the budget leaves
-  platform::WorkMemory second = platform::ReserveWorkMemory(kBudget * 3, false);
-  EXPECT_EQ(platform::WorkMemoryWaiting(), 0);
+// With no other work running: what is kept still counts, and what lets a reservation past
+// the budget (nothing kept, or the screen waiting for it) lets it through at once.
+struct AloneCase {
+  const char* name;
+  long long kept;
+  long long bytes;
+  bool urgent;
+  bool waits;  // until the kept result goes, or its job is made urgent
+  bool madeUrgent;
+};
+
+class AloneBeyondTheBudget : public WorkMemoryTest,
+                             public ::testing::WithParamInterface<AloneCase> {};
+
+TEST_P(AloneBeyondTheBudget, WaitsOnlyWhileWhatIsKeptWouldTakeItPastTheBudget) {
+  const AloneCase& c = GetParam();
+  auto kept = std::make_unique<platform::WorkMemory>();
+  if (c.kept > 0) {
+    *kept = platform::ReserveWorkMemory(c.kept, false);
+    kept->Hold(c.kept);
+  }
+  platform::BackgroundJob job;
+  std::thread reserving([&] {
+    const platform::WorkMemory m = platform::ReserveWorkMemory(c.bytes, c.urgent, &job);
+    Note(m.Reserved() ? "granted" : "left");
+  });
+  UntilWaiting(1);
+  const std::vector<std::string> first = Events();
+  if (c.madeUrgent)
+    job.MakeUrgent();
+  else
+    kept.reset();
+  reserving.join();
+  EXPECT_EQ(first, c.waits ? std::vector<std::string>{} : std::vector<std::string>{"granted"});
+  EXPECT_EQ(Events(), std::vector<std::string>{"granted"});
+  EXPECT_EQ(platform::WorkMemoryReserved(), c.madeUrgent ? c.kept : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AloneBeyondTheBudget,
+    ::testing::Values(
+        // 51 kept + 71 reserved > 100: not begun merely because no other decode runs.
+        AloneCase{"KeptPlusNewPastTheBudget", 51, 71, false, true, false},
+        AloneCase{"KeptPlusNewWithin", 29, 71, false, false, false},
+        // Larger than the budget alone: it goes when nothing else is held.
+        AloneCase{"LargerThanTheBudgetNothingKept", 0, kBudget * 3, false, false, false},
+        AloneCase{"LargerThanTheBudgetBesideKept", 51, kBudget * 3, false, true, false},
+        // The slide waits for it: pictures kept for later slides do not hold it back.
+        AloneCase{"UrgentBesideKept", 51, 71, true, false, false},
+        AloneCase{"MadeUrgentWhileWaiting", 51, 71, false, true, true}),
+    [](const ::testing::TestParamInfo<AloneCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WorkMemoryTest, AReservationThatDoesNotFitWaitsAndTheOthersKeepTheirOrder) {
   auto running = std::make_unique<platform::WorkMemory>(platform::ReserveWorkMemory(60, false));
@@ -135,5 +189,68 @@ TEST_F(WorkMemoryTest, AWaitingWorkerDoesTheShareTheRunningWorkOffers) {
   gate.unlock();
   busy->WaitBlocking();
 }
+
+// ---- a decode whose job is cancelled ---------------------------------------------------
+
+enum class CancelledDecode { kBaselineJpeg, kProgressiveJpegOneWorker, kProgressiveJpegShared };
+
+class CancelledDecodeTest : public ::testing::TestWithParam<CancelledDecode> {
+ protected:
+  void TearDown() override { platform::SetBackgroundWorkers(1); }
+};
+
+// Runs `decode` in a job, cancelled or not once its work has begun; its picture's size.
+QSize SizeDecodedInJob(bool cancel, const std::function<QImage()>& decode) {
+  std::mutex gate;
+  gate.lock();
+  std::atomic<bool> began{false};
+  QSize size(-1, -1);
+  auto job = platform::StartBackgroundJob([&](const platform::BackgroundJob&) {
+    began = true;
+    std::lock_guard wait(gate);
+    size = decode().size();
+  });
+  while (!began) QThread::msleep(1);
+  if (cancel) job->Cancel();
+  gate.unlock();
+  job->WaitBlocking();
+  return size;
+}
+
+TEST_P(CancelledDecodeTest, StopsWithoutAPictureWhileTheSameDecodeUncancelledGivesIt) {
+  const CancelledDecode kind = GetParam();
+  platform::SetBackgroundWorkers(kind == CancelledDecode::kProgressiveJpegShared ? 3 : 1);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+  // Above the size whose progressive decode is shared with a second worker.
+  const QImage photo = test_support::MakePhoto(2400, 1600);
+  QByteArray bytes;
+  if (kind == CancelledDecode::kBaselineJpeg) {
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(photo.save(&buffer, "JPEG", 90));
+  } else {
+    bytes = test_support::ProgressiveJpeg(photo, false, 2, 1);
+  }
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+  ASSERT_TRUE(file.flush());
+  file.close();
+  const auto decode = [&path] {
+    bool handled = false;
+    return platform::imaging_detail::DecodeJpegFileReduced(path, 600, 400, &handled);
+  };
+  EXPECT_EQ(SizeDecodedInJob(false, decode), QSize(600, 400));
+  // The job was cancelled while it ran: the decode sees it at its first row and gives up.
+  EXPECT_EQ(SizeDecodedInJob(true, decode), QSize(0, 0));  // a null picture
+  // Outside any job a decode is never taken for cancelled.
+  EXPECT_EQ(decode().size(), QSize(600, 400));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CancelledDecodeTest,
+                         ::testing::Values(CancelledDecode::kBaselineJpeg,
+                                           CancelledDecode::kProgressiveJpegOneWorker,
+                                           CancelledDecode::kProgressiveJpegShared));
 
 }  // namespace
