@@ -142,24 +142,32 @@ QImage DecodeJpegReduced(const QByteArray& data, int minWidth, int minHeight);
 
 // The same straight from the file, so that its bytes are never all in memory at once.
 // Big-endian hosts are not supported (the pixels come as B G R A). A file of several scans
-// keeps its coefficients packed, within kMaxJpegCoefficientBytes, and its scans may read
-// each block 16 times on average: a file beyond either is refused (null), as is one
-// declaring more than kMaxReducedPixels. *handled (when given) is false for the colour
-// spaces it leaves to Qt (CMYK); a null picture it handled is one to refuse. A minimum of
-// INT_MAX decodes the whole picture.
+// keeps its coefficients packed, only those the output at its scale reads with their
+// values, and its scans may read each block 16 times on average. It is refused from its
+// headers, before any scan is read, when it declares more than kMaxReducedPixels or
+// kMaxMultiScanJpegBlocks, or when the most its packed coefficients could take at that
+// scale exceeds kMaxJpegCoefficientBytes (that most is the store's limit, so a picture
+// admitted is never refused half-way); also (null) when its scans exceed their budget.
+// *handled (when given) is false for the colour spaces it leaves to Qt (CMYK); a null
+// picture it handled is one to refuse. A minimum of INT_MAX decodes the whole picture.
 QImage DecodeJpegFileReduced(const QString& path, int minWidth, int minHeight,
                              bool* handled = nullptr);
 
-// The packed coefficients of one picture: about 150 megapixels of a photograph.
-constexpr std::size_t kMaxJpegCoefficientBytes = std::size_t{128} << 20;
+// How many decodes of a file of several scans have begun reading scans (tests: a picture
+// refused from its header begins none, one shown begins one).
+long long MultiScanJpegDecodesBegun();
+
+// The most a multi-scan picture's packed coefficients may take, bounded from its headers
+// as a worst case (a mask and the DC of each block, the values the output reads, no more
+// of them than the file's bytes can set): a show's 1/8 or 2/8 of 100 megapixels (4:2:0 up
+// to 133) fits whatever the file holds.
+constexpr std::size_t kMaxJpegCoefficientBytes = std::size_t{288} << 20;
 
 // A JPEG of several scans holds every coefficient until its last scan, 64 of them for each
 // 8 x 8 block of each component: one of more blocks than this, counted over its components
 // by their sampling, is refused from its frame header before any scan is read. That is
 // 100 megapixels with the colour at half the resolution across (4:2:2), 133 at half each
-// way (4:2:0), 67 with the colour at full resolution (4:4:4), 200 in grey; the packed
-// coefficients of a photograph within it stay within kMaxJpegCoefficientBytes, and within
-// its half for each of a shared decode's two halves.
+// way (4:2:0), 67 with the colour at full resolution (4:4:4), 200 in grey.
 constexpr long long kMaxMultiScanJpegBlocks = 3'125'000;
 
 // The 8 x 8 blocks of a frame of width x height whose components have the sampling factors

@@ -48,6 +48,7 @@ struct JpegCoefficientStore::Array {
   Array* detail;                 // coefficients 1..63 come from there (ReadDetailFrom)
   JpegCoefficientStore* holder;  // the detail's store
   JBLOCKROW detailRow;           // one of its rows, expanded
+  std::uint64_t kept;            // the coefficients whose values are kept (KeepValues)
 };
 
 namespace {
@@ -82,6 +83,11 @@ std::uint64_t NonZeroMask(const JCOEF* c) {
   for (int k = 0; k < DCTSIZE2; ++k) mask |= static_cast<std::uint64_t>(c[k] != 0) << k;
   return mask;
 #endif
+}
+
+// Coefficients not kept read back as 1: non-zero, as a later scan must find them.
+inline void MarkDropped(std::uint64_t dropped, JCOEF* c) {
+  for (; dropped; dropped &= dropped - 1) c[__builtin_ctzll(dropped)] = 1;
 }
 
 // Each packed row ends with this many spare bytes: the shuffled copy reads eight bytes at
@@ -155,6 +161,7 @@ const bool kHasShuffle = [] {
 // beyond a byte (most often a block's first) value by value: either way the same bytes.
 __attribute__((target("ssse3"))) unsigned char* PackBlocksShuffled(JBLOCKROW blocks,
                                                                    JDIMENSION count,
+                                                                   std::uint64_t kept,
                                                                    unsigned char* out,
                                                                    std::uint64_t* any) {
   const ShuffleTables& t = kTables;
@@ -168,7 +175,7 @@ __attribute__((target("ssse3"))) unsigned char* PackBlocksShuffled(JBLOCKROW blo
     std::memcpy(out, &mask, sizeof(mask));
     out += sizeof(mask);
     // Only the groups with values (a block's fine detail is mostly without).
-    for (std::uint64_t rest = mask; rest != 0;) {
+    for (std::uint64_t rest = mask & kept; rest != 0;) {
       const int g = __builtin_ctzll(rest) / 8;
       const unsigned m = static_cast<unsigned>(rest >> (8 * g)) & 0xFFu;
       rest &= ~(std::uint64_t{0xFF} << (8 * g));
@@ -189,7 +196,8 @@ __attribute__((target("ssse3"))) unsigned char* PackBlocksShuffled(JBLOCKROW blo
 
 // Reads up to eight bytes past a row's end (its slack).
 __attribute__((target("ssse3"))) void UnpackBlocksShuffled(const unsigned char* in,
-                                                           JDIMENSION count, JBLOCKROW blocks) {
+                                                           JDIMENSION count, std::uint64_t kept,
+                                                           JBLOCKROW blocks) {
   const ShuffleTables& t = kTables;
   const __m128i zero = _mm_setzero_si128();
   const __m128i wide = _mm_set1_epi8(static_cast<char>(0x80));
@@ -198,8 +206,9 @@ __attribute__((target("ssse3"))) void UnpackBlocksShuffled(const unsigned char* 
     std::uint64_t mask;
     std::memcpy(&mask, in, sizeof(mask));
     in += sizeof(mask);
+    const std::uint64_t values = mask & kept;
     for (int g = 0; g < 8; ++g) {
-      const unsigned m = static_cast<unsigned>(mask >> (8 * g)) & 0xFFu;
+      const unsigned m = static_cast<unsigned>(values >> (8 * g)) & 0xFFu;
       __m128i* to = reinterpret_cast<__m128i*>(c + 8 * g);
       if (!m) {
         _mm_storeu_si128(to, zero);
@@ -216,6 +225,7 @@ __attribute__((target("ssse3"))) void UnpackBlocksShuffled(const unsigned char* 
       _mm_storeu_si128(to, _mm_unpacklo_epi8(bytes, _mm_cmpgt_epi8(zero, bytes)));
       in += t.count[m];
     }
+    MarkDropped(mask & ~kept, c);
   }
 }
 
@@ -236,6 +246,11 @@ void JpegCoefficientStore::Attach(j_decompress_ptr info) {
   mem->access_virt_barray = Access;
   mem->free_pool = FreePool;
   mem->self_destruct = SelfDestruct;
+}
+
+void JpegCoefficientStore::KeepValues(int index, std::uint64_t kept) {
+  // The DC coefficient is always read.
+  if (index >= 0 && index < kMostArrays) kept_[index] = kept | 1u;
 }
 
 JpegCoefficientStore* JpegCoefficientStore::Of(j_common_ptr info) {
@@ -298,6 +313,8 @@ jvirt_barray_ptr JpegCoefficientStore::Request(j_common_ptr info, int pool, bool
   a->blocksPerRow = blocksPerRow;
   a->rows = rows;
   a->maxAccess = maxAccess;
+  a->kept = store->requested_ < kMostArrays ? store->kept_[store->requested_] : ~0ull;
+  ++store->requested_;
   a->next = store->arrays_;
   store->arrays_ = a;
   store->full_ += static_cast<std::size_t>(blocksPerRow) * rows * sizeof(JBLOCK);
@@ -349,7 +366,7 @@ void JpegCoefficientStore::PackRow(j_common_ptr info, Array* a, JDIMENSION row, 
   std::uint64_t any = 0;
 #ifdef JPEG_COEFFICIENTS_SHUFFLE
   if (kHasShuffle) {
-    out = PackBlocksShuffled(blocks, a->blocksPerRow, out, &any);
+    out = PackBlocksShuffled(blocks, a->blocksPerRow, a->kept, out, &any);
   } else
 #endif
   {
@@ -357,7 +374,7 @@ void JpegCoefficientStore::PackRow(j_common_ptr info, Array* a, JDIMENSION row, 
       const std::uint64_t mask = NonZeroMask(blocks[b]);
       any |= mask;
       std::memcpy(out, &mask, sizeof(mask));
-      out = PackValues(blocks[b], mask, out + sizeof(mask));
+      out = PackValues(blocks[b], mask & a->kept, out + sizeof(mask));
     }
   }
   if (any == 0) {
@@ -380,14 +397,15 @@ void JpegCoefficientStore::PackRow(j_common_ptr info, Array* a, JDIMENSION row, 
 namespace {
 
 // One packed row (or none: all zeros) expanded into `blocks`.
-void UnpackPacked(const unsigned char* in, JDIMENSION blocksPerRow, JBLOCKROW blocks) {
+void UnpackPacked(const unsigned char* in, JDIMENSION blocksPerRow, std::uint64_t kept,
+                  JBLOCKROW blocks) {
   if (!in) {
     std::memset(static_cast<void*>(blocks), 0, blocksPerRow * sizeof(JBLOCK));
     return;
   }
 #ifdef JPEG_COEFFICIENTS_SHUFFLE
   if (kHasShuffle) {
-    UnpackBlocksShuffled(in, blocksPerRow, blocks);
+    UnpackBlocksShuffled(in, blocksPerRow, kept, blocks);
     return;
   }
 #endif
@@ -395,14 +413,15 @@ void UnpackPacked(const unsigned char* in, JDIMENSION blocksPerRow, JBLOCKROW bl
     std::uint64_t mask;
     std::memcpy(&mask, in, sizeof(mask));
     std::memset(blocks[b], 0, sizeof(JBLOCK));
-    in = UnpackValues(in + sizeof(mask), mask, blocks[b]);
+    in = UnpackValues(in + sizeof(mask), mask & kept, blocks[b]);
+    MarkDropped(mask & ~kept, blocks[b]);
   }
 }
 
 }  // namespace
 
 void JpegCoefficientStore::UnpackRow(const Array* a, JDIMENSION row, JBLOCKROW blocks) const {
-  UnpackPacked(a->packed[row], a->blocksPerRow, blocks);
+  UnpackPacked(a->packed[row], a->blocksPerRow, a->kept, blocks);
   if (!a->detail) return;
   ReadRow(a->detail, row, a->detailRow);
   for (JDIMENSION b = 0; b < a->blocksPerRow; ++b)

@@ -5,6 +5,7 @@
 // are zero, so rows kept as "which are non-zero" plus those values take a fraction of it.
 // Only jpegscale.cpp and its tests include this.
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 // After <cstdio>: jpeglib.h uses FILE and size_t without including their headers.
@@ -28,6 +29,12 @@ class JpegCoefficientStore {
   // The most the store may hold at once; an allocation beyond it fails the decode as libjpeg
   // fails when out of memory. Unlimited until set.
   void SetLimit(std::size_t bytes) { limit_ = bytes; }
+
+  // The coefficients (bits 0..63, natural order) whose values the output pass reads, for
+  // the `index`-th array requested (its component): the others keep only whether they are
+  // non-zero, which is all a later scan needs, and read back as 1. Call before the arrays
+  // are requested; every value is kept until set.
+  void KeepValues(int index, std::uint64_t kept);
 
   // The whole-image array libjpeg requested `index`-th (one per component, in component
   // order, for a decompression), or null.
@@ -73,7 +80,11 @@ class JpegCoefficientStore {
   // Row `row` as last written: from the window when it is there, else unpacked.
   void ReadRow(const Array* array, JDIMENSION row, JBLOCKROW blocks) const;
 
-  Array* arrays_ = nullptr;  // a list through Array::next
+  static constexpr int kMostArrays = 10;  // libjpeg's MAX_COMPONENTS
+  Array* arrays_ = nullptr;               // a list through Array::next
+  int requested_ = 0;
+  std::uint64_t kept_[kMostArrays] = {~0ull, ~0ull, ~0ull, ~0ull, ~0ull,
+                                      ~0ull, ~0ull, ~0ull, ~0ull, ~0ull};
   std::size_t held_ = 0;
   std::size_t peak_ = 0;
   std::size_t full_ = 0;

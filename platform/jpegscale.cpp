@@ -1,7 +1,11 @@
 // Reduced-scale JPEG decoding: libjpeg-turbo skips most of the inverse DCT work when
 // a picture will be shown at a fraction of its size.
+#include <sys/stat.h>
+
 #include <QFile>
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
@@ -128,6 +132,59 @@ void CountScans(j_common_ptr common) {
 }
 
 enum class JpegResult { kDecoded, kNotHandled, kRefused, kDecodeWhole };
+
+std::atomic<long long> scanDecodes{0};
+
+// The coefficients (natural order) that libjpeg-turbo's inverse DCT of `size` x `size`
+// outputs a block at reads: rows and columns 0, 1, 3, 5, 7 at 2, all but 4 at 4 (its reduced
+// transforms), the first `size` at the others.
+std::uint64_t ReadByInverseDct(int size) {
+  unsigned lines = 0;  // the rows (and columns) read
+  if (size == 2) {
+    lines = 0b10101011;
+  } else if (size == 4) {
+    lines = 0b11101111;
+  } else if (size >= 1 && size <= 8) {
+    lines = (1u << size) - 1;
+  } else {
+    return ~0ull;
+  }
+  std::uint64_t kept = 0;
+  for (int r = 0; r < 8; ++r) {
+    if (!(lines >> r & 1)) continue;
+    for (int c = 0; c < 8; ++c) {
+      if (lines >> c & 1) kept |= 1ull << (8 * r + c);
+    }
+  }
+  return kept;
+}
+
+// The most the packed coefficients of `info` (its output scale set) can take, read from
+// its frame header and the file's size: each block's mask of eight bytes and its DC value
+// (three at most), and of the values kept for the output, three bytes each at most, no
+// more than the file's scans can make non-zero (each takes at least two bits of them); with
+// `split`, the colour components' masks once more in the second decode, and the rows each
+// decode keeps expanded. A decode within it never meets its store's limit.
+unsigned long long PackedBound(const jpeg_decompress_struct& info, const std::uint64_t* kept,
+                               long long fileBytes, bool split) {
+  unsigned long long fixed = 0, values = 0, expanded = 0, widest = 0;
+  for (int c = 0; c < info.num_components; ++c) {
+    const jpeg_component_info& comp = info.comp_info[c];
+    const unsigned long long h = comp.h_samp_factor, v = comp.v_samp_factor;
+    const unsigned long long across = (comp.width_in_blocks + h - 1) / h * h;
+    const unsigned long long rows = (comp.height_in_blocks + v - 1) / v * v;
+    const unsigned long long blocks = across * rows;
+    fixed += blocks * (8 + 3) + (split && c > 0 ? blocks * 8 : 0);
+    values += blocks * 3 * static_cast<unsigned long long>(std::popcount(kept[c]) - 1);
+    // The window of libjpeg's widest access (5 x its rows when smoothing may run) and its
+    // margins, a zero row and a detail row; per row its pointer, size and slack.
+    expanded += (5 * v + 4 + 2) * across * sizeof(JBLOCK) + rows * 32 + 1024;
+    widest = std::max(widest, across);
+  }
+  expanded += widest * (8 + DCTSIZE2 * 3) + 64;
+  const unsigned long long scanned = 12ull * static_cast<unsigned long long>(fileBytes);
+  return fixed + std::min(values, scanned) + expanded * (split ? 2 : 1);
+}
 
 // ---- a progressive picture's colour scans beside its brightness scans ---------------------
 //
@@ -387,6 +444,8 @@ struct SideDecode {
   JpegCoefficientStore store;
   ScanBudget budget;
   SegmentSource source;
+  std::uint64_t kept[MAX_COMPONENTS] = {};
+  std::size_t limit = 0;
 
   void Run() {
     if (!file) return;
@@ -401,7 +460,8 @@ struct SideDecode {
     created = true;
     UseSegments(&info, &source, file, &plan->side);
     jpeg_read_header(&info, TRUE);
-    store.SetLimit(kMaxJpegCoefficientBytes / 2);
+    store.SetLimit(limit);
+    for (int c = 0; c < MAX_COMPONENTS; ++c) store.KeepValues(c, kept[c]);
     store.Attach(&info);
     ArmScanBudget(&info, &budget);
     ok = jpeg_read_coefficients(&info) != nullptr;
@@ -490,19 +550,46 @@ JpegResult DecodeJpegInto(std::FILE* file, int minWidth, int minHeight, QImage* 
       jpeg_destroy_decompress(&info);
       return JpegResult::kRefused;
     }
-    store->SetLimit(side ? kMaxJpegCoefficientBytes / 2 : kMaxJpegCoefficientBytes);
-    store->Attach(&info);
-    ArmScanBudget(&info, budget);
   }
   info.scale_num = eighths;
   info.scale_denom = 8;
   // BGRA: libjpeg-turbo sets the fourth byte to 0xff, as RGB32 wants it.
   info.out_color_space = gray ? JCS_GRAYSCALE : JCS_EXT_BGRA;
-  if (side) {
-    if (!jpeg_has_multiple_scans(&info) || gray) {
+  if (side && (!jpeg_has_multiple_scans(&info) || gray)) {
+    jpeg_destroy_decompress(&info);
+    return JpegResult::kDecodeWhole;
+  }
+  if (jpeg_has_multiple_scans(&info)) {
+    // Only the coefficients the output reads keep their values, each component's at the
+    // size its blocks are output (a subsampled colour's may be larger than the scale).
+    jpeg_calc_output_dimensions(&info);
+    std::uint64_t kept[MAX_COMPONENTS];
+    std::fill(std::begin(kept), std::end(kept), ~0ull);
+    for (int c = 0; c < std::min(info.num_components, MAX_COMPONENTS); ++c)
+      kept[c] = ReadByInverseDct(info.comp_info[c].DCT_scaled_size);
+    struct stat st {};
+    const long long fileBytes = fstat(fileno(file), &st) == 0 ? st.st_size : LLONG_MAX / 16;
+    // One rule, from the header: what the store could not hold is refused before any scan
+    // is read, and the limit of what is admitted is one it cannot meet.
+    const unsigned long long bound = PackedBound(info, kept, fileBytes, side != nullptr);
+    if (bound > kMaxJpegCoefficientBytes) {
+      // Within the limit undivided: decoded by this worker alone, no scan read yet.
+      const bool alone =
+          side && PackedBound(info, kept, fileBytes, false) <= kMaxJpegCoefficientBytes;
       jpeg_destroy_decompress(&info);
-      return JpegResult::kDecodeWhole;
+      return alone ? JpegResult::kDecodeWhole : JpegResult::kRefused;
     }
+    store->SetLimit(static_cast<std::size_t>(bound));
+    for (int c = 0; c < MAX_COMPONENTS; ++c) store->KeepValues(c, kept[c]);
+    store->Attach(&info);
+    ArmScanBudget(&info, budget);
+    if (side) {
+      std::copy(std::begin(kept), std::end(kept), side->kept);
+      side->limit = static_cast<std::size_t>(bound);
+    }
+    scanDecodes.fetch_add(1, std::memory_order_relaxed);
+  }
+  if (side) {
     *offer = OfferWork([side] { side->Run(); });
     // All scans first, then the colour detail, then the output pass.
     info.buffered_image = TRUE;
@@ -612,6 +699,8 @@ long long JpegFrameBlocks(long long width, long long height, const int* h, const
   }
   return blocks;
 }
+
+long long MultiScanJpegDecodesBegun() { return scanDecodes.load(std::memory_order_relaxed); }
 
 QImage DecodeJpegFileReduced(const QString& path, int minWidth, int minHeight, bool* handled) {
   QImage out;

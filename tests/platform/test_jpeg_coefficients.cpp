@@ -426,4 +426,87 @@ TEST(JpegCoefficientsTest, PictureSplitBetweenWorkersGivesLibjpegsPixels) {
   platform::SetBackgroundWorkers(1);
 }
 
+// The program's decoder keeps the values of only the coefficients its output reads: at
+// every scale, in every sampling, alone and split between two workers, whole and cut, its
+// pixels are libjpeg's own; a whole file is decoded once, never begun again whole.
+TEST(JpegCoefficientsTest, KeptCoefficientsGiveLibjpegsPixelsAtEveryScale) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QImage picture = Grainy(1601, 1259);
+  struct Sampling {
+    const char* name;
+    bool grey;
+    int h, v;
+  };
+  const Sampling samplings[] = {
+      {"4:2:0", false, 2, 2}, {"4:2:2", false, 2, 1}, {"4:4:4", false, 1, 1}, {"grey", true, 1, 1}};
+  for (const Sampling& sampling : samplings) {
+    const QByteArray whole =
+        test_support::ProgressiveJpeg(picture, sampling.grey, sampling.h, sampling.v, 95);
+    const auto scans = ScanData(whole);
+    ASSERT_GE(scans.size(), 4u) << sampling.name;
+    const auto [begin, end] = scans[scans.size() - 2];
+    const std::pair<const char*, QByteArray> files[] = {{"whole", whole},
+                                                        {"cut", whole.left((begin + end) / 2)}};
+    for (const auto& [cut, data] : files) {
+      const QString path = dir.filePath(QStringLiteral("kept.jpg"));
+      ASSERT_TRUE(WriteFile(path, data));
+      for (const int workers : {1, 2}) {
+        if (sampling.grey && workers == 2) continue;  // grey is never split
+        platform::SetBackgroundWorkers(workers);
+        for (unsigned eighths = 1; eighths <= 8; ++eighths) {
+          SCOPED_TRACE(std::string(sampling.name) + ", " + cut + ", " + std::to_string(workers) +
+                       " workers, " + std::to_string(eighths) + "/8");
+          const int w = static_cast<int>((picture.width() * eighths + 7) / 8);
+          const int h = static_cast<int>((picture.height() * eighths + 7) / 8);
+          const long long begun = platform::imaging_detail::MultiScanJpegDecodesBegun();
+          const QImage shown = DecodeJpegFileReduced(path, w, h);
+          if (std::string(cut) == "whole") {
+            EXPECT_EQ(platform::imaging_detail::MultiScanJpegDecodesBegun() - begun, 1);
+          }
+          Decoded plain = Decode(data, eighths, nullptr);
+          ASSERT_TRUE(plain.ok);
+          if (!sampling.grey) {
+            for (std::size_t i = 3; i < plain.pixels.size(); i += 4) plain.pixels[i] = 0xff;
+          }
+          ASSERT_EQ(shown.size(), QSize(plain.width, plain.height));
+          EXPECT_TRUE(Rows(shown) == plain.pixels);
+        }
+      }
+    }
+  }
+  platform::SetBackgroundWorkers(1);
+}
+
+// A progressive file within the block rule whose coefficients could take more than the
+// store holds at the scale asked for (100 megapixels at 4:2:2 decoded whole, its file long
+// enough to set them all) is refused from its headers, no scan read; the same file for a
+// show's screen, where the store holds whatever it sets, is shown.
+TEST(JpegCoefficientsTest, WhatTheStoreCannotHoldIsRefusedFromTheHeader) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QByteArray data = test_support::ProgressiveJpegDeclaring(11520, 8640, false, 2, 1);
+  ASSERT_FALSE(data.isEmpty());
+  // Comments after the start of the picture: 24 MB of file, as a detailed picture takes.
+  QByteArray comment("\xFF\xFE\xFF\xFF", 4);
+  comment += QByteArray(0xFFFF - 2, 'x');
+  data.insert(2, comment.repeated(24 << 20 >> 16));
+  const QString path = dir.filePath(QStringLiteral("detailed.jpg"));
+  ASSERT_TRUE(WriteFile(path, data));
+  platform::ImagingControl lead;
+  const long long begun = platform::imaging_detail::MultiScanJpegDecodesBegun();
+  try {
+    lead.LoadImageFile(path);
+    ADD_FAILURE() << "a picture whose coefficients the store cannot hold was decoded";
+  } catch (const platform::ProgramError& e) {
+    EXPECT_EQ(e.Number(), platform::kErrImageFormat);
+  }
+  EXPECT_EQ(platform::imaging_detail::MultiScanJpegDecodesBegun(), begun);
+  // Another control: one remembers the file it refused.
+  platform::ImagingControl show;
+  show.LoadImageFileScaled(path, 1920, 1080);
+  EXPECT_EQ(QSize(show.ImageWidth(), show.ImageHeight()), QSize(1440, 1080));
+  EXPECT_EQ(platform::imaging_detail::MultiScanJpegDecodesBegun(), begun + 1);
+}
+
 }  // namespace
