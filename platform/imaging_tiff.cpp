@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <algorithm>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -72,12 +71,8 @@ QImage DecodeTiffWhole(const QString& path, int page, long long maxPixels, bool*
                QImage::Format_RGBA8888_Premultiplied);
   if (image.isNull() || image.bytesPerLine() != static_cast<qsizetype>(width) * 4) return {};
   CountPictureDecode();
-  // A band at a time, within the one picture.
-  const uint32_t band = std::max<uint32_t>(1, (16u << 20) / (width * 4));
-  for (uint32_t y = 0; y < height; y += band) {
-    const uint32_t rows = std::min(band, height - y);
-    if (!tiff->readRgba(opened.get(), y, rows, image.scanLine(static_cast<int>(y)))) return {};
-  }
+  // In one call: libtiff then decodes each strip or tile once, into the picture.
+  if (!tiff->readRgba(opened.get(), 0, height, image.bits())) return {};
   // libtiff goes on past a strip or tile it cannot decode; every other reader fails there.
   if (TiffErrorsOnThisThread() != errorsBefore) return {};
   bool opaque = true;
