@@ -35,10 +35,8 @@ constexpr long long kMaxReducedPixels = 4 * kMaxDecodedPixels;
 // format is one whose header is read here (JPEG, PNG, GIF, BMP, icons, PSD, TIFF); the
 // canvas that its frames need (known false when the format is not one read here, or its
 // header is cut, broken, or has a part claiming more bytes than the file holds); whether
-// its compressed side data (a PNG's text and colour profile, which the readers unpack
-// with the header) would unpack to more than 16 MB; and whether every reader decodes it
-// whole (GIF, icons, BMP other than uncompressed 24- and 32-bit rows the file holds all
-// of).
+// a progressive JPEG declares more blocks than its store admits; and whether every reader decodes
+// it whole (GIF, icons, BMP other than uncompressed 24- and 32-bit rows the file holds all of).
 struct DeclaredPicture {
   bool ours = false;
   bool known = false;
@@ -48,13 +46,13 @@ struct DeclaredPicture {
   bool wholeOnly = false;
   bool progressive = false;  // a JPEG whose coefficients are all held until its last scan
   long long blocks = 0;      // such a JPEG's 8 x 8 blocks, over its components
-  long long sideData = 0;    // a PNG's compressed side data, unpacked, as far as measured
+  long long sideData = 0;    // the most a PNG's compressed side data can unpack to
   int bits = 0;              // a PNG's bits a pixel as Qt's reader gives it
 };
 DeclaredPicture ReadDeclaredPicture(const QString& path, int page);
 
 // False when the header declares a canvas of more than `bound` pixels (or none; of a
-// format decoded whole, more than kMaxWholeOnlyPixels), or excessive side data, or when
+// format decoded whole, more than kMaxWholeOnlyPixels), or too many JPEG blocks, or when
 // the format is one read here and its size cannot be told; true when it is within, or the
 // format is not one read here (the readers' own header check then bounds it).
 bool HeaderAllows(const QString& path, int page, long long bound);

@@ -6,12 +6,12 @@
 // more bytes than the file has left makes the file unsized, which the callers refuse.
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -24,9 +24,8 @@ namespace platform::imaging_detail {
 
 namespace {
 
-// A PNG's compressed text and profile, unpacked, held together (libpng alone allows
-// 8 MB for each of up to 1000 chunks).
-constexpr long long kMaxPngSideData = 16ll << 20;
+// The most a zlib stream unpacks to for each of its bytes (deflate's longest matches).
+constexpr long long kMostZlibRatio = 1032;
 
 // The file through a window of its bytes: the walks below step a few bytes at a time
 // through files of millions of chunks or blocks.
@@ -152,34 +151,6 @@ DeclaredPicture JpegSize(Reader& r) {
   return {};
 }
 
-// Bytes the zlib stream of `length` bytes at `at` unpacks to, counted up to `limit`
-// (more: limit + 1). The stream is read a piece at a time.
-long long InflatedSize(Reader& r, qint64 at, qint64 length, long long limit) {
-  z_stream z{};
-  if (inflateInit(&z) != Z_OK) return limit + 1;
-  std::array<unsigned char, 16384> out;
-  long long total = 0;
-  int status = Z_OK;
-  while (status == Z_OK && total <= limit && length > 0) {
-    const QByteArray piece = r.At(at, std::min<qint64>(length, 16384));
-    if (piece.isEmpty()) break;
-    at += piece.size();
-    length -= piece.size();
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.constData()));
-    z.avail_in = static_cast<uInt>(piece.size());
-    while (status == Z_OK && total <= limit) {
-      z.next_out = out.data();
-      z.avail_out = static_cast<uInt>(out.size());
-      status = inflate(&z, Z_NO_FLUSH);
-      total += static_cast<long long>(out.size() - z.avail_out);
-      if (status == Z_BUF_ERROR) status = Z_OK;  // wants the next piece
-      if (z.avail_in == 0 && z.avail_out != 0) break;
-    }
-  }
-  inflateEnd(&z);
-  return total;
-}
-
 // Where in the chunk of `length` bytes at `at` its compressed data starts (-1: not
 // compressed or malformed): keyword, NUL; iTXt: compression flag, method, language, NUL,
 // translated keyword, NUL; zTXt and iCCP: method.
@@ -201,8 +172,8 @@ qint64 CompressedStart(Reader& r, const QByteArray& type, qint64 at, qint64 leng
 }
 
 // IHDR gives the size; every chunk must end within [base, end), and compressed text
-// (zTXt, iTXt) and profiles (iCCP) anywhere in it are unpacked by the readers, so they
-// are measured.
+// (zTXt, iTXt) and profiles (iCCP) anywhere in it, which Qt's reader unpacks with the
+// header, are measured by the most they can unpack to.
 DeclaredPicture PngSize(Reader& r, qint64 base, qint64 end) {
   constexpr qint64 kLargeChunk = 4096;
   const QByteArray ihdr = r.At(base + 8, 18);
@@ -226,6 +197,7 @@ DeclaredPicture PngSize(Reader& r, qint64 base, qint64 end) {
       d.bits = 24;
       break;
   }
+  constexpr long long kNoMore = LLONG_MAX / 2;
   long long side = 0;
   qint64 at = base + 8;
   qint64 length = 0;
@@ -239,12 +211,9 @@ DeclaredPicture PngSize(Reader& r, qint64 base, qint64 end) {
     if (type == "IEND") break;
     if (type == "zTXt" || type == "iTXt" || type == "iCCP") {
       const qint64 start = CompressedStart(r, type, at + 8, length);
-      if (start >= 0)
-        side += InflatedSize(r, start, at + 8 + length - start, kMaxPngSideData - side);
-      if (side > kMaxPngSideData) {
-        d.excessive = true;
-        return d;
-      }
+      // Judged by its compressed length, never unpacked: the readers that would unpack it
+      // are not given a file whose side data may unpack to much.
+      if (start >= 0) side = std::min(side + (at + 8 + length - start) * kMostZlibRatio, kNoMore);
     }
     at += 12 + length;
   }

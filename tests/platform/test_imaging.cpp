@@ -746,9 +746,10 @@ TEST_F(ImagingTest, HeaderWalksReachTheEndOfTheFile) {
 }
 
 // Qt's reader unpacks a PNG's compressed text and colour profile while it reads the
-// header: a few kilobytes of them can unpack to gigabytes. Beyond 16 MB the picture is
-// refused, at its size query too; a little text is no matter.
-TEST_F(ImagingTest, PngsWhoseSideDataUnpacksBeyondItsBoundAreRefused) {
+// header: a few kilobytes of them can unpack to gigabytes. The walk judges them by their
+// compressed length, unpacking nothing, and such a picture is read without them: shown at
+// its size query, whole and for the screen; a little text is no matter.
+TEST_F(ImagingTest, PngsWhoseSideDataWouldUnpackFarAreShownWithoutIt) {
   const QByteArray ihdr = PngChunk("IHDR", Be32(8) + Be32(8) + QByteArray("\x08\x02\0\0\0", 5));
   QByteArray pixels;
   for (int y = 0; y < 8; ++y) pixels += '\0' + QByteArray(8 * 3, '\x20');
@@ -767,12 +768,11 @@ TEST_F(ImagingTest, PngsWhoseSideDataUnpacksBeyondItsBoundAreRefused) {
   ASSERT_LT(bomb.size(), 100000);
   ASSERT_TRUE(WriteBytes(Path("bomb.png"), bomb));
   ASSERT_TRUE(WriteBytes(Path("fine.png"), fine));
-  EXPECT_EQ(ErrorNumberOf([&] { lead.QueryImageFile(Path("bomb.png")); }),
-            platform::kErrImageFormat);
-  EXPECT_EQ(ErrorNumberOf([&] { lead.LoadImageFile(Path("bomb.png")); }),
-            platform::kErrImageFormat);
-  EXPECT_EQ(ErrorNumberOf([&] { lead.LoadImageFileScaled(Path("bomb.png"), 4, 4); }),
-            platform::kErrImageFormat);
+  EXPECT_EQ(lead.QueryImageFile(Path("bomb.png")).width, 8);
+  lead.LoadImageFile(Path("bomb.png"));
+  EXPECT_EQ(lead.ImagePicture().pixel(3, 3), qRgb(0x20, 0x20, 0x20));
+  lead.LoadImageFileScaled(Path("bomb.png"), 4, 4);
+  EXPECT_EQ(lead.ImagePicture().size(), QSize(4, 4));
   lead.LoadImageFile(Path("fine.png"));
   EXPECT_EQ(lead.ImagePicture().size(), QSize(8, 8));
 }
