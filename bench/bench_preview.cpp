@@ -6,8 +6,13 @@
 //   click took while the picture was decoded on the interface thread (a plain decode of the
 //   file at the preview's size, as the imaging control gives it);
 // - the preview's time, from the click to the picture shown, against that plain decode
-//   (target <= 1.2 times it).
+//   (target <= 1.2 times it);
+// - a preview left behind: a 100-megapixel progressive JPEG's row clicked, and once its
+//   decode has begun, a 24-megapixel JPEG's row; from that click to its picture shown,
+//   against the plain decode of the 24-megapixel file at the preview's size (target <= 1.2
+//   times it), and when the abandoned decode ended.
 // First run (the first click of the process) and steady state (median of 5).
+// BENCH_DIR keeps the camera-like JPEGs between runs.
 //
 //   build/bench/bench_preview
 #include <QApplication>
@@ -19,6 +24,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/camera_pictures.h"
 #include "bench/inputs.h"
 #include "bench/show_setup.h"
 #include "core/startup.h"
@@ -95,6 +101,49 @@ Round RunRound(const QSize& box) {
   return out;
 }
 
+struct LaterRow {
+  double preview = 0;    // from the later click to its picture shown
+  double abandoned = 0;  // from the later click to the abandoned decode's end
+  bool ok = false;
+};
+
+// The row `abandoned` clicked and, once its decode has its memory, the row `later` (alone
+// when `abandoned` is negative).
+LaterRow RunLaterRow(int abandoned, int later) {
+  listeditor::SlideListWindow& w = Editor();
+  w.ClearPreview();
+  const int granted = platform::WorkMemoryGranted();
+  const int made = engine::BoxedPicturesMade();
+  if (abandoned >= 0) ClickMs(abandoned);
+  while (abandoned >= 0 && platform::WorkMemoryGranted() == granted)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  // The later row's decode reserves less than the abandoned one's: below this, the abandoned
+  // one has given its reservation back.
+  const long long abandonedBytes = platform::WorkMemoryReserved();
+  QElapsedTimer clock;
+  clock.start();
+  ClickMs(later);
+  LaterRow out;
+  const auto poll = [&] {
+    if (out.abandoned == 0 && (platform::WorkMemoryReserved() < abandonedBytes ||
+                               engine::BoxedPicturesMade() - made >= 2))
+      out.abandoned = clock.nsecsElapsed() / 1e6;
+  };
+  while (w.PreviewPending()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    poll();
+  }
+  out.preview = clock.nsecsElapsed() / 1e6;
+  out.ok = w.PreviewedPath == w.slideList.List(later) && !w.previewImage.Picture().isNull();
+  while (abandoned >= 0 && out.abandoned == 0) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    poll();
+  }
+  while (engine::BoxedPicturesMade() - made < (abandoned >= 0 ? 2 : 1))
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,13 +167,34 @@ int main(int argc, char** argv) {
     }
   }
   if (!bench::PictureInputThere(large, QSize(6000, 4000))) return bench::kInputMissing;
+  // The rows of the abandoned preview: a 100-megapixel progressive JPEG (4:2:0) and the
+  // period benchmark's first 24-megapixel JPEG.
+  const QString work = qEnvironmentVariable("BENCH_DIR", dir.path());
+  if (!bench::InputFolder(work)) return bench::kInputMissing;
+  const bench::PictureSet hundred{100, 12000, 8400, 1, 420};
+  const QString huge = work + QStringLiteral("/camera420-100-progressive.jpg");
+  if (!QFileInfo::exists(huge)) {
+    std::printf("making a 12000 x 8400 progressive JPEG (once)...\n");
+    std::fflush(stdout);
+    if (!bench::WriteCameraJpeg(bench::MakeSlide(hundred, 1), huge, true, 420)) {
+      QFile::remove(huge);
+      bench::InputFault(QStringLiteral("could not be written"), huge);
+      return bench::kInputMissing;
+    }
+  }
+  if (!bench::PictureInputThere(huge, QSize(12000, 8400))) return bench::kInputMissing;
+  bench::PictureSet camera = bench::kSets[0];
+  camera.slides = 1;
+  const QStringList cameraSlides = bench::MakeSlides(work, camera);
+  if (cameraSlides.size() != 1) return bench::kInputMissing;
+  const QString photo24 = cameraSlides[0];
 
   // The slide list window with the two rows, its picture switch on.
   bench::MainWindowForShow();
   core::Settings().DblClickPicture = true;
   engine::onSlideListClicked();
   while (!core::Flags().SlideListEditorShown) platform::ProcessPendingEvents();
-  bench::LoadSlides({large, small});
+  bench::LoadSlides({large, small, huge, photo24});
   listeditor::SlideListWindow& w = Editor();
   platform::ProcessPendingEvents();
   const QSize box(
@@ -160,6 +230,27 @@ int main(int argc, char** argv) {
 
   const double plainMs = test_support::MedianMs(5, plain);
 
+  const auto plain24 = [&] {
+    platform::ImagingControl lead;
+    lead.LoadImageFileScaled(photo24, box.width(), box.height());
+    if (lead.ImageBitsPerPixel() != 24) lead.SetColorResolution(24, 4, 0, 0);
+  };
+  const double plain24Ms = test_support::MedianMs(5, plain24);
+  std::vector<double> laterPreview, laterAbandoned, alonePreview;
+  for (int i = 0; i < 5; ++i) {
+    const LaterRow r = RunLaterRow(2, 3);
+    const LaterRow alone = RunLaterRow(-1, 3);
+    ok = ok && r.ok && alone.ok;
+    laterPreview.push_back(r.preview);
+    laterAbandoned.push_back(r.abandoned);
+    alonePreview.push_back(alone.preview);
+  }
+  if (!ok) {
+    std::printf("the later row's preview did not show its picture\n");
+    return bench::kInputMissing;
+  }
+  const double laterMs = Median(laterPreview);
+
   const double steadyLarge = Median(clickLarge), steadyNext = Median(clickNext);
   const double steadyPreview = Median(preview);
   constexpr double kClickTargetMs = 50;
@@ -179,9 +270,22 @@ int main(int argc, char** argv) {
   row("reference: plain decode at the preview's size", plainFirst, plainMs);
   std::printf("%-52s %9.3f %9.3f   (target <= %.1f)\n", "ratio preview / plain decode",
               first.preview / plainFirst, steadyPreview / plainMs, kPreviewRatio);
+  std::printf(
+      "a preview left behind (100 MP progressive JPEG, then a 24 MP JPEG once the first's "
+      "decode began), median of 5:\n");
+  row("later row: click to picture shown", laterMs,
+      *std::max_element(laterPreview.begin(), laterPreview.end()));
+  row("reference: plain decode of it at the preview's size", plain24Ms, plain24Ms);
+  row("its preview with nothing left behind", Median(alonePreview),
+      *std::max_element(alonePreview.begin(), alonePreview.end()));
+  row("the abandoned decode's memory given back, after it", Median(laterAbandoned),
+      *std::max_element(laterAbandoned.begin(), laterAbandoned.end()));
+  std::printf("%-52s %9.3f %9s   (target <= %.1f; second column: the longest)\n",
+              "ratio later row / plain decode", laterMs / plain24Ms, "", kPreviewRatio);
   const bool met =
       std::max({first.clickLarge, first.clickNext, steadyLarge, steadyNext}) <= kClickTargetMs &&
-      steadyPreview <= kPreviewRatio * plainMs && first.preview <= kPreviewRatio * plainFirst;
+      steadyPreview <= kPreviewRatio * plainMs && first.preview <= kPreviewRatio * plainFirst &&
+      laterMs <= kPreviewRatio * plain24Ms;
   std::printf("%s\n", met ? "targets met" : "TARGETS MISSED");
   return met ? 0 : 1;
 }

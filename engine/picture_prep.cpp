@@ -49,11 +49,11 @@ constexpr double kLargestRandomFactor = 0.7;
 constexpr int kMostPicturesAhead = 4;
 constexpr int kMostWorkers = 3;
 // What the decodes running and the pictures kept ahead may hold together (bytes; a decode
-// as estimated by DecodeMemory): with the rest of the program, under 200 MiB with a margin.
-// Four full-screen pictures kept take about 60 MiB; a 24-megapixel decode 17 to 40 MiB, a
-// 50-megapixel progressive JPEG's 65 MiB, which begins beside two pictures kept, or one and
-// another decode, or when no other decode runs.
-constexpr long long kDecodeMemoryBudget = 136ll << 20;
+// as estimated by DecodeMemory, which bench_decode_memory holds to what it takes): with the
+// rest of the program, under 200 MiB with a margin. A picture kept takes about 15 MiB on a
+// 1920 x 1080 monitor; a 24- or 50-megapixel baseline JPEG's or PNG's decode about 20 MiB,
+// a progressive JPEG's 27 to 38 MiB at 24 megapixels, 46 to 67 MiB at 50 (4:2:0 to 4:4:4).
+constexpr long long kDecodeMemoryBudget = 120ll << 20;
 
 // The loaded picture's own size, upright (pixels), from the first half to the second.
 QSize& LoadedSize() {
@@ -351,18 +351,20 @@ void GiveFreedHeapBack() {
 // baseline and progressive, and PNG (bench_decode_memory): the picture the decoder gives
 // (a JPEG at the smallest DCT scale covering `decoded`, a PNG, TIFF or BMP averaged by the
 // largest whole factor that still covers it, another format whole) beside its copy fitted
-// to `decoded`, and the decoder's rows; a progressive JPEG's packed coefficients besides,
-// 20 bytes a block (masks in both halves of a shared decode, rows unpacked) and about a
-// byte of values for each byte of the file.
+// to `decoded`, and the decoder's rows; a progressive JPEG's packed coefficients besides:
+// 16 bytes a block (masks and first values, in both halves of a shared decode) and, of the
+// file's bytes, the share of the coefficients its inverse DCT at that scale reads.
 long long DecodeMemory(const platform::ImageFileInfo& info, QSize decoded, qint64 fileBytes) {
   const long long w = std::max(info.width, 0), h = std::max(info.height, 0);
   const long long bw = std::max(decoded.width(), 1), bh = std::max(decoded.height(), 1);
   long long given = w * h;
+  long long eighths = 8;
   if (info.format == QLatin1String("jpeg")) {
     for (long long m = 1; m <= 8; ++m) {
       const long long sw = (w * m + 7) / 8, sh = (h * m + 7) / 8;
       if (sw >= bw && sh >= bh) {
         given = sw * sh;
+        eighths = m;
         break;
       }
     }
@@ -376,7 +378,10 @@ long long DecodeMemory(const platform::ImageFileInfo& info, QSize decoded, qint6
   if (info.progressive) {
     // Without a frame header's blocks: every component at full resolution.
     const long long blocks = info.blocks > 0 ? info.blocks : 3 * ((w + 7) / 8) * ((h + 7) / 8);
-    bytes += 20 * blocks + std::max<qint64>(fileBytes, 0);
+    // The coefficients of a block read at each scale (the 2/8 transform reads five rows
+    // and columns, the 4/8 seven).
+    constexpr long long kRead[9] = {0, 1, 25, 9, 49, 25, 36, 49, 64};
+    bytes += 16 * blocks + std::max<qint64>(fileBytes, 0) * kRead[eighths] / 64;
   }
   return bytes;
 }

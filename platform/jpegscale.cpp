@@ -315,6 +315,8 @@ bool PlanSplit(std::FILE* file, SplitPlan* plan) {
       continue;
     }
     if (!progressive) return false;
+    // A picture nobody waits for any more is not read further (its scans are megabytes).
+    if (CurrentWorkCancelled()) return false;
     // Usual progressions have about ten scans; a file of many more is decoded whole, where
     // the scan budget refuses it after its first scans.
     if (++scans > kMostSplitScans) return false;
