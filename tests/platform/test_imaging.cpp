@@ -671,7 +671,6 @@ TEST_F(ImagingTest, FilesWhoseSizeCannotBeEstablishedAreRefused) {
                      test_support::PngChunkBeyondItsEnd(type)});
   }
   ASSERT_EQ(cases[0].bytes.size(), 57);
-  cases.push_back({"many-chunks.png", test_support::PngTextAfterManyChunks()});
   cases.push_back({"inside.ico", test_support::IconEntryInsideItsDirectory()});
   cases.push_back({"inside.cur", test_support::IconEntryInsideItsDirectory().replace(2, 1, "\2")});
   cases.push_back({"many-comments.jpg", test_support::JpegAfterComments(20000, 20001, 5000)});
@@ -730,6 +729,8 @@ TEST_F(ImagingTest, HeaderWalksReachTheEndOfTheFile) {
   } sound[] = {
       {"comments.jpg", test_support::JpegAfterComments(16, 16, 5000), QSize(16, 16)},
       {"blocks.gif", test_support::GifAfterManyBlocks(100000, 16), QSize(16, 16)},
+      // Its texts are judged by their compressed length and read past: shown.
+      {"many-chunks.png", test_support::PngTextAfterManyChunks(), QSize(8, 8)},
       {"a.tga", targa, QSize(4, 2)},
   };
   for (const auto& c : sound) {
