@@ -48,12 +48,25 @@ TEST(ListBoxModelTest, TheWindowsUnloadingEmptiesTheList) {
   delete form;
 }
 
+// What each box shows (its view's rows).
+QStringList Shown(const ListBox& box) {
+  QStringList rows;
+  for (int row = 0; row < box.model()->rowCount(); ++row)
+    rows << box.model()->index(row, 0).data().toString();
+  return rows;
+}
+
 TEST(ListBoxModelTest, ABoxOfItsOwnKeepsItsListToItself) {
   Form form;
   ListBox one(&form);
   ListBox two(&form);
   one.AddItem("only here");
-  EXPECT_EQ(two.ListCount(), 0);
+  two.AddItem("only there");
+  two.AddItem("and here");
+  EXPECT_EQ(one.Items(), QStringList{"only here"});
+  EXPECT_EQ(two.Items(), (QStringList{"only there", "and here"}));
+  EXPECT_EQ(Shown(one), QStringList{"only here"}) << "the box shows its own list";
+  EXPECT_EQ(Shown(two), (QStringList{"only there", "and here"}));
 }
 
 }  // namespace

@@ -130,12 +130,25 @@ TEST_P(MediaSetUpAside, AFileLetGoMeanwhileNeverStarts) {
   }
 }
 
+// A player that waited for the set-up and went meanwhile: what it asked for at the set-up's
+// end is not run (a waiter of the test's own, gone alike, shows it), and a player that
+// waited beside it still starts.
 TEST_P(MediaSetUpAside, APlayerGoneMeanwhileIsNotTouched) {
   HeldSetUp setUp;
-  Player()->Play();
+  bool goneAsked = false;
+  {
+    auto gone = Player();
+    gone->Play();
+    QObject context;
+    EXPECT_FALSE(platform::media_detail::MediaLibrariesReady(&context, [&] { goneAsked = true; }));
+  }
+  auto kept = Player();
+  kept->Play();
   setUp.Open();
   EXPECT_TRUE(setUp.WaitUntilOver());
-  EXPECT_TRUE(EventLoopRuns());
+  EXPECT_TRUE(WaitUntil([&] { return kept->PlaybackBegun(); }, kHangMs))
+      << "error: " << kept->Error().toStdString();
+  EXPECT_FALSE(goneAsked) << "the end of the set-up ran what a gone waiter asked for";
 }
 
 TEST_P(MediaSetUpAside, ANewFileSetMeanwhileIsTheOneThatPlays) {
