@@ -10,10 +10,12 @@
 #
 #   bash scripts/bench-show-period.sh [build-dir]
 #   CORES=0-3 ONE_CORE=0 BENCH_DIR=/tmp/period-pictures bash scripts/bench-show-period.sh
+#   SAMPLING=444 bash scripts/bench-show-period.sh     (the JPEGs' colour: 422, 444 or 420)
 set -u
 build=${1:-build}
 cores=${CORES:-0-3}
 one=${ONE_CORE:-0}
+sampling=${SAMPLING:-422}
 export BENCH_DIR=${BENCH_DIR:-/tmp/slideshow-bench-period}
 status=0
 
@@ -37,11 +39,11 @@ busy() {
 
 period() {
   local mp=$1 rounds=$2
-  echo "== $mp megapixels on 4 cores ($cores), quiet; load average $(load), $(nproc --all) cores in the machine"
-  taskset -c "$cores" "$build/bench/bench_show_period" "$mp" "$rounds" quiet || status=1
+  echo "== $mp megapixels ($sampling) on 4 cores ($cores), quiet; load average $(load), $(nproc --all) cores in the machine"
+  taskset -c "$cores" "$build/bench/bench_show_period" "$mp" "$rounds" quiet "$sampling" || status=1
   echo
-  echo "== $mp megapixels on 4 cores ($cores), stress-ng --cpu 4 on the same cores; load average $(load)"
-  busy "$mp" "$rounds" busy || status=1
+  echo "== $mp megapixels ($sampling) on 4 cores ($cores), stress-ng --cpu 4 on the same cores; load average $(load)"
+  busy "$mp" "$rounds" busy "$sampling" || status=1
   echo
 }
 
@@ -49,7 +51,7 @@ period 24 2
 period 50 3
 
 echo "== 24 megapixels on 1 core ($one), for information (memory target only); load average $(load)"
-taskset -c "$one" "$build/bench/bench_show_period" 24 1 info || status=1
+taskset -c "$one" "$build/bench/bench_show_period" 24 1 info "$sampling" || status=1
 
 echo
 echo "== effects on a shown X window of 1920 x 1080 ($cores); load average $(load)"
