@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/background.h"
 #include "platform/imaging_codecs.h"
 #include "platform/readguard.h"
 #include "platform/tiff_module.h"
@@ -292,6 +293,11 @@ PngFile OpenPastPngSignature(const QString& path) {
 
 enum class PngRead { NotPng, Failed, Done };
 
+// After every row libpng reads: a picture nobody waits for any more stops here.
+void StopWhenCancelled(png_structp png, png_uint_32, int) {
+  if (CurrentWorkCancelled()) png_error(png, "cancelled");
+}
+
 // The PNG file at `path` through libpng, its header read; then `read(png, info)`. libpng's
 // errors come back here through longjmp, past `read`, which therefore keeps everything
 // with a destructor in its caller's frame. Failed: libpng found the file cut short or
@@ -309,6 +315,7 @@ PngRead ReadPngFile(const QString& path, const std::function<void(png_structp, p
   }
   if (!info) png_error(png, "no memory");
   png_init_io(png, opened.stream.get());
+  png_set_read_status_fn(png, StopWhenCancelled);
   png_set_sig_bytes(png, 8);
   // Text and the colour profile play no part in the pixels: not unpacked.
   static const png_byte kUnused[] = "tEXt\0zTXt\0iTXt\0iCCP";

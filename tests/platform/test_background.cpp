@@ -192,7 +192,12 @@ TEST_F(WorkMemoryTest, AWaitingWorkerDoesTheShareTheRunningWorkOffers) {
 
 // ---- a decode whose job is cancelled ---------------------------------------------------
 
-enum class CancelledDecode { kBaselineJpeg, kProgressiveJpegOneWorker, kProgressiveJpegShared };
+enum class CancelledDecode {
+  kBaselineJpeg,
+  kProgressiveJpegOneWorker,
+  kProgressiveJpegShared,
+  kPngBands
+};
 
 class CancelledDecodeTest : public ::testing::TestWithParam<CancelledDecode> {
  protected:
@@ -221,14 +226,16 @@ TEST_P(CancelledDecodeTest, StopsWithoutAPictureWhileTheSameDecodeUncancelledGiv
   const CancelledDecode kind = GetParam();
   platform::SetBackgroundWorkers(kind == CancelledDecode::kProgressiveJpegShared ? 3 : 1);
   QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+  const bool png = kind == CancelledDecode::kPngBands;
+  const QString path =
+      dir.filePath(png ? QStringLiteral("photo.png") : QStringLiteral("photo.jpg"));
   // Above the size whose progressive decode is shared with a second worker.
   const QImage photo = test_support::MakePhoto(2400, 1600);
   QByteArray bytes;
-  if (kind == CancelledDecode::kBaselineJpeg) {
+  if (kind == CancelledDecode::kBaselineJpeg || png) {
     QBuffer buffer(&bytes);
     ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(photo.save(&buffer, "JPEG", 90));
+    ASSERT_TRUE(photo.save(&buffer, png ? "PNG" : "JPEG", 90));
   } else {
     bytes = test_support::ProgressiveJpeg(photo, false, 2, 1);
   }
@@ -237,13 +244,16 @@ TEST_P(CancelledDecodeTest, StopsWithoutAPictureWhileTheSameDecodeUncancelledGiv
   ASSERT_EQ(file.write(bytes), bytes.size());
   ASSERT_TRUE(file.flush());
   file.close();
-  const auto decode = [&path] {
+  bool refused = false;  // a PNG's: no other reader is to decode it whole
+  const auto decode = [&path, png, &refused] {
     bool handled = false;
-    return platform::imaging_detail::DecodeJpegFileReduced(path, 600, 400, &handled);
+    return png ? platform::imaging_detail::DecodePngReduced(path, 600, 400, &refused)
+               : platform::imaging_detail::DecodeJpegFileReduced(path, 600, 400, &handled);
   };
   EXPECT_EQ(SizeDecodedInJob(false, decode), QSize(600, 400));
   // The job was cancelled while it ran: the decode sees it at its first row and gives up.
   EXPECT_EQ(SizeDecodedInJob(true, decode), QSize(0, 0));  // a null picture
+  EXPECT_EQ(refused, png);
   // Outside any job a decode is never taken for cancelled.
   EXPECT_EQ(decode().size(), QSize(600, 400));
 }
@@ -251,6 +261,7 @@ TEST_P(CancelledDecodeTest, StopsWithoutAPictureWhileTheSameDecodeUncancelledGiv
 INSTANTIATE_TEST_SUITE_P(Kinds, CancelledDecodeTest,
                          ::testing::Values(CancelledDecode::kBaselineJpeg,
                                            CancelledDecode::kProgressiveJpegOneWorker,
-                                           CancelledDecode::kProgressiveJpegShared));
+                                           CancelledDecode::kProgressiveJpegShared,
+                                           CancelledDecode::kPngBands));
 
 }  // namespace
