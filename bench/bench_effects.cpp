@@ -324,7 +324,7 @@ int main(int argc, char** argv) {
     s.DisplayEffectSpeed = s.EraseEffectSpeed = static_cast<short>(c.speed);
     s.DisplaySlitCount = s.EraseSlitCount = static_cast<short>(c.count);
     s.DisplayMosaicCount = s.EraseMosaicCount = static_cast<short>(c.count);
-    s.EffectSpeedFixed = c.fixed;
+    s.EffectSpeedFixed = core::OnOff::When(c.fixed);
     const char* side = c.display ? "display" : "erase";
     // The designed length: the pauses the effect makes over this picture.
     const double pausesMs =

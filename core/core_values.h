@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "core/state.h"
+
 namespace platform {
 class ListBox;
 }
@@ -15,22 +17,22 @@ enum class Overlay : std::int16_t;
 enum class PicturePlace : std::int16_t;
 
 // The four-up view is open (true) or was closed or unloaded (false).
-void SetFourUpViewOpen(bool open);
+void SetFourUpViewOpen(OnOff open);
 
 // Settings a macro or an editor chooses.
 void SetPicturePosition(PicturePlace place);
 void SetPictureSizeMode(short mode);
-void SetTextOriginScreen(bool onScreen);
+void SetTextOriginScreen(OnOff onScreen);
 void SetOverlayMode(Overlay mode);
-void SetEffectSpeedFixed(bool fixed);
+void SetEffectSpeedFixed(OnOff fixed);
 void SetSoundMode(ShowSound mode);
-void SetWavSync(bool sync);
+void SetWavSync(OnOff sync);
 
 // The link list becomes the entries of the link-list editor's list (at most
 // kLinkArrayUpper).
 void CommitLinkList(const platform::ListBox& list);
 // A link run goes on (true) or ended (false).
-void SetLinkRunActive(bool active);
+void SetLinkRunActive(OnOff active);
 // The built-in text viewer was opened with this task id, showing `path` when a macro file.
 void NoteTextViewerOpened(short taskId);
 void SetTextViewerPath(const QString& path);

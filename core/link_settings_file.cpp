@@ -19,9 +19,9 @@ using platform::ProgramError;
 namespace {
 
 struct LinkSettings {
-  bool autoStart = false;
-  bool repeat = false;
-  bool keepAtEnd = false;
+  OnOff autoStart = false;
+  OnOff repeat = false;
+  OnOff keepAtEnd = false;
   QString listFilePath;
   QStringList entries;
 };

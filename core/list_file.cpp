@@ -166,7 +166,7 @@ void ReadSlideInterval(platform::TextFile& file, ShowSettings& s) {
 void WriteIntervalRepeatAndSoundMode(platform::TextFile& file, ShowSettings& s) {
   file.PrintNumber(platform::CheckedInt(s.SlideIntervalSeconds * 1000.0));
   file.PrintNumber(YesNoNumber(s.Repeat));
-  const bool mp3 = s.SoundMode == ShowSound::RepeatMp3;
+  const OnOff mp3 = OnOff::When(s.SoundMode == ShowSound::RepeatMp3);
   s.Mp3RepeatModeFlag = mp3;
   file.PrintNumber(SoundModeNumber(mp3 ? ShowSound::Silent : s.SoundMode));
 }
@@ -195,9 +195,9 @@ void WriteCdProgram(platform::TextFile& file, int count) {
 
 void ReadSharedTail(platform::TextFile& file, ShowSettings& s,
                     const std::function<QString(const QString&)>& mp3Path) {
-  s.MidiWithLinkedWav = file.Eof() ? false : OnOffOfNumber(file.InputInteger());
+  s.MidiWithLinkedWav = file.Eof() ? OnOff(false) : OnOffOfNumber(file.InputInteger());
   s.RepeatMp3File = file.Eof() ? QString() : mp3Path(file.EntryLineInput());
-  s.Mp3RepeatModeFlag = file.Eof() ? false : OnOffOfNumber(file.InputInteger());
+  s.Mp3RepeatModeFlag = file.Eof() ? OnOff(false) : OnOffOfNumber(file.InputInteger());
   if (s.Mp3RepeatModeFlag) s.SoundMode = ShowSound::RepeatMp3;
   s.AlwaysFullScreen = YesNoOfNumber(MenuValue(file.Eof() ? 1 : file.InputInteger(), 2));
   s.EffectSpeedFixed = OnOffOfNumber(MenuValue(file.Eof() ? 0 : file.InputInteger(), 2));

@@ -37,7 +37,7 @@ short StrictInteger(const QString& text) {
 struct SettingsContents {
   QString tag;
   ShowSettings settings;  // the settings as they are after the file
-  bool linkedFilesInFolder = false;
+  OnOff linkedFilesInFolder = false;
   QString linkedFilesFolder;
   short lastShownSlideIndex = 0;
   QString slideshowFilePath;
@@ -181,15 +181,15 @@ void ReadSettingsContents(const QString& path, const QString& appFolder, Setting
   c.cdProgramReached = true;
   c.cdProgram = ReadCdProgram(file);
 
-  s.TextOriginScreen = file.Eof() ? false : file.InputInteger() != 0;
+  s.TextOriginScreen = file.Eof() ? OnOff(false) : NonZeroOfNumber(file.InputInteger());
   s.CdWithLinkedWav = YesNoOfNumber(MenuValue(file.Eof() ? 1 : file.InputInteger(), 2));
-  s.StopShowAtCdProgramEnd = file.Eof() ? false : OnOffOfNumber(file.InputInteger());
+  s.StopShowAtCdProgramEnd = file.Eof() ? OnOff(false) : OnOffOfNumber(file.InputInteger());
   s.FullStartConfirm = YesNoOfNumber(MenuValue(file.Eof() ? 0 : file.InputInteger(), 2));
   s.SecondInstance = YesNoOfNumber(MenuValue(file.Eof() ? 0 : file.InputInteger(), 2));
   s.OverlayBackColorIndex = MenuValue(file.Eof() ? 0 : file.InputInteger(), 10);
   s.PicturePosition = PicturePlaceOfNumber(
       MenuValue(file.Eof() ? (Overlays(s.OverlayMode) ? 1 : 0) : file.InputInteger(), 2));
-  s.SoundListInSlideshowFile = file.Eof() ? false : OnOffOfNumber(file.InputInteger());
+  s.SoundListInSlideshowFile = file.Eof() ? OnOff(false) : OnOffOfNumber(file.InputInteger());
   ReadSharedTail(file, s, [](const QString& mp3) { return mp3; });
 
   // A line beginning with "-" here is the first schedule line of a file without the last
@@ -206,9 +206,9 @@ void ReadSettingsContents(const QString& path, const QString& appFolder, Setting
       s.Mp3WithLinkedWav = OnOffOfNumber(platform::CheckedShort(SafeVal(t15)));
     }
   }
-  s.SoundListWithLinkedWav = file.Eof() ? false : OnOffOfNumber(file.InputInteger());
+  s.SoundListWithLinkedWav = file.Eof() ? OnOff(false) : OnOffOfNumber(file.InputInteger());
   s.ControlBoxAtBottom = OnOffOfNumber(MenuValue(file.Eof() ? 0 : file.InputInteger(), 2));
-  s.SoundListFromSelection = file.Eof() ? false : OnOffOfNumber(file.InputInteger());
+  s.SoundListFromSelection = file.Eof() ? OnOff(false) : OnOffOfNumber(file.InputInteger());
 
   if (!schedulesRead) {
     c.noScheduleLines = file.Eof();

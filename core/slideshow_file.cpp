@@ -52,7 +52,7 @@ short OldEffectSpeed(short s) {
 struct SlideshowContents {
   QString key;
   ShowSettings settings;  // the show settings as they are after the file
-  bool linkedFilesInFolder = false;
+  OnOff linkedFilesInFolder = false;
   QString linkedFilesFolder;
   QStringList slides;          // the slide paths; AVI entries as stored
   QStringList records;         // the schedule record of each slide
@@ -175,9 +175,9 @@ SlideshowContents ReadSlideshowContents(const QString& path, const QString& fold
   }
 
   c.cdProgram = ReadCdProgram(file);
-  s.TextOriginScreen = file.Eof() ? false : file.InputInteger() != 0;
+  s.TextOriginScreen = file.Eof() ? OnOff(false) : NonZeroOfNumber(file.InputInteger());
   s.CdWithLinkedWav = YesNoOfNumber(MenuValue(file.Eof() ? 1 : file.InputInteger(), 2));
-  s.StopShowAtCdProgramEnd = file.Eof() ? false : OnOffOfNumber(file.InputInteger());
+  s.StopShowAtCdProgramEnd = file.Eof() ? OnOff(false) : OnOffOfNumber(file.InputInteger());
   s.OverlayBackColorIndex = MenuValue(file.Eof() ? 0 : file.InputInteger(), 10);
   s.PicturePosition = PicturePlaceOfNumber(
       MenuValue(file.Eof() ? (Overlays(s.OverlayMode) ? 1 : 0) : file.InputInteger(), 2));
@@ -198,7 +198,7 @@ SlideshowContents ReadSlideshowContents(const QString& path, const QString& fold
     s.SoundListWithLinkedWav = false;
   } else {
     s.Mp3WithLinkedWav = OnOffOfNumber(platform::CheckedShort(StandardVal(t18)));
-    s.SoundListWithLinkedWav = file.Eof() ? false : OnOffOfNumber(file.InputInteger());
+    s.SoundListWithLinkedWav = file.Eof() ? OnOff(false) : OnOffOfNumber(file.InputInteger());
   }
 
   c.noScheduleLines = !olderTail && file.Eof();

@@ -31,7 +31,7 @@ void GiveShowStartValues(const ShowStartOptions& options) {
   s.Borderless = false;
   sound.FadeOutRestartPending = false;
   sound.SoundFadedOut = false;
-  flags.SkipEraseEffect = options.beginsWithMovie;
+  flags.SkipEraseEffect = OnOff::When(options.beginsWithMovie);
 
   if (options.beginsShow) {
     TakeScheduleMoment();

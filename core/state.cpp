@@ -86,18 +86,18 @@ Effect EraseEffectOfNumber(int number) { return MenuItemOfNumber<Effect::None>(n
 
 void RequestShowEnd() { Flags().ShowEndRequested = true; }
 void ClearShowEndRequest() { Flags().ShowEndRequested = false; }
-void SetTickerOnceRunning(bool running) { Flags().TickerOnceRunning = running; }
+void SetTickerOnceRunning(OnOff running) { Flags().TickerOnceRunning = running; }
 
 void SetOpenedFileFolder(const QString& folder) { Paths().OpenedFileFolder = folder; }
 void NoteTitlePanelDone() { Flags().TitlePanelDone = true; }
-void SetFourUpViewOpen(bool open) { Flags().FourUpViewOpen = open; }
+void SetFourUpViewOpen(OnOff open) { Flags().FourUpViewOpen = open; }
 void SetPicturePosition(PicturePlace place) { Settings().PicturePosition = place; }
 void SetPictureSizeMode(short mode) { Settings().PictureSizeMode = PictureSizeModeOfNumber(mode); }
-void SetTextOriginScreen(bool onScreen) { Settings().TextOriginScreen = onScreen; }
+void SetTextOriginScreen(OnOff onScreen) { Settings().TextOriginScreen = onScreen; }
 void SetOverlayMode(Overlay mode) { Settings().OverlayMode = mode; }
-void SetEffectSpeedFixed(bool fixed) { Settings().EffectSpeedFixed = fixed; }
+void SetEffectSpeedFixed(OnOff fixed) { Settings().EffectSpeedFixed = fixed; }
 void SetSoundMode(ShowSound mode) { Settings().SoundMode = mode; }
-void SetWavSync(bool sync) { Settings().WavSync = sync; }
+void SetWavSync(OnOff sync) { Settings().WavSync = sync; }
 
 void CommitLinkList(const platform::ListBox& list) {
   ListState& lists = Lists();
@@ -109,7 +109,7 @@ void CommitLinkList(const platform::ListBox& list) {
   lists.LinkEndIndex = static_cast<short>(n + 1);
 }
 
-void SetLinkRunActive(bool active) { Lists().LinkRunActive = active; }
+void SetLinkRunActive(OnOff active) { Lists().LinkRunActive = active; }
 void NoteTextViewerOpened(short taskId) { Paths().TextViewerTaskId = taskId; }
 void SetTextViewerPath(const QString& path) { Paths().TextViewerPath = path; }
 void SetRecordingWavPath(const QString& path) { Paths().RecordingWavPath = path; }

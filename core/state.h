@@ -72,16 +72,27 @@ class FixedArray {
   std::vector<T> items_;
 };
 
-// A yes/no value of the shared state. It is made from a bool only: a number becomes a yes/no
-// value in the readers alone (YesNoOfNumber, OnOffOfNumber), which decide which numbers mean
-// yes, so the compiler refuses a number, an enum or a pointer stored into one. It reads as
-// a bool.
+// A yes/no value of the shared state. A number becomes one in the readers alone
+// (YesNoOfNumber, OnOffOfNumber: the files, the menus, the boxes and the macros), which
+// decide which numbers mean yes; the files hold yes as 0 for some values and as 1 for others,
+// so a number turned into yes or no anywhere else may invert a setting. The compiler keeps
+// it so: a number, an enum or a pointer is refused, and a bool is taken only as a constant
+// (true, false); a condition worked out at run time (a menu's tick, a file's presence) is
+// given through When, named where it is used, and never a number compared or cast to bool
+// (scripts/check-layers.py reads When's argument). It reads as a bool.
 class OnOff {
  public:
   constexpr OnOff() = default;
-  constexpr OnOff(bool value) : value_(value) {}
+  consteval OnOff(bool value) : value_(value) {}
   template <class T>
   OnOff(T) = delete;
+  // Yes when the condition holds.
+  static constexpr OnOff When(bool condition) {
+    OnOff made;
+    made.value_ = condition;
+    return made;
+  }
+  constexpr OnOff operator!() const { return When(!value_); }
   constexpr operator bool() const { return value_; }
 
  private:
@@ -232,12 +243,16 @@ inline PictureLoad PictureLoadModeOfNumber(int number) {
 
 // A yes/no setting's number in the files, the macros and its menu (0 yes, 1 no), and back.
 inline short YesNoNumber(bool yes) { return yes ? 0 : 1; }
-inline bool YesNoOfNumber(int number) { return number == 0; }
+constexpr OnOff YesNoOfNumber(int number) { return OnOff::When(number == 0); }
 
 // An on/off value's number in the files, the boxes and its menu (1 on, 0 off), and back: 1
 // is on and any other number off, as a box is ticked by 1 only.
 inline short OnOffNumber(bool on) { return on ? 1 : 0; }
-inline bool OnOffOfNumber(int number) { return number == 1; }
+constexpr OnOff OnOffOfNumber(int number) { return OnOff::When(number == 1); }
+
+// A value that any number but 0 sets (the text origin in the files, the macro keyword
+// BORDERLESS, the run-macros box, whose grey 2 is on): 0 is off.
+constexpr OnOff NonZeroOfNumber(int number) { return OnOff::When(number != 0); }
 
 // The effect that shows or erases a picture (the effect menus' items in their order): a
 // wipe, a mosaic, one of them at random or in turn, or none. The erase menu alone has
@@ -591,7 +606,7 @@ void RequestShowEnd();
 // Takes the request back: a show starts or stops, or the request was acted on.
 void ClearShowEndRequest();
 // The main window's one-pass ticker started (true) or stopped or ran out (false).
-void SetTickerOnceRunning(bool running);
+void SetTickerOnceRunning(OnOff running);
 // The folder of the file being opened: the files' relative names are found in it.
 void SetOpenedFileFolder(const QString& folder);
 // The title panel was drawn (or passed over) at start-up.

@@ -65,7 +65,7 @@ void TextSettingsWindow::onRunMacrosCheckClicked() {
   // While the main window is still loading its menus get their ticks from its load.
   MainWindow* main = MainWindowIfLoaded();
   if (main) main->textMacroMenu[YesNoNumber(s.TextMacro)].SetChecked(false);
-  s.TextMacro = runMacrosCheck.Value() != 0;
+  s.TextMacro = NonZeroOfNumber(runMacrosCheck.Value());
   if (main) main->textMacroMenu[YesNoNumber(s.TextMacro)].SetChecked(true);
 }
 

@@ -33,9 +33,9 @@ void RewindStoppedShow() {
 }
 
 void ForgetShowScreenPicture() { core::Flags().ShowScreenHasPicture = false; }
-void SetOperationLocked(bool locked) { core::Flags().OperationLocked = locked; }
+void SetOperationLocked(core::OnOff locked) { core::Flags().OperationLocked = locked; }
 void NoteSlideListEditorClosed() { core::Flags().SlideListEditorOpen = false; }
-void SetStartAtChosenSlide(bool chosen) { core::Lists().StartAtChosenSlide = chosen; }
+void SetStartAtChosenSlide(core::OnOff chosen) { core::Lists().StartAtChosenSlide = chosen; }
 void ForgetLastShownSlide() { core::Lists().LastShownSlideIndex = 0; }
 void ForgetSlideshowFileTime() { core::Paths().SlideshowFileTime.clear(); }
 void SetSlideIntervalSeconds(int seconds) { core::Settings().SlideIntervalSeconds = seconds; }
@@ -46,7 +46,7 @@ void SetEffectSpeeds(short display, short erase) {
   s.EraseEffectSpeed = erase;
 }
 
-void SetMovieLoop(bool loop) { core::Settings().MovieLoop = loop; }
+void SetMovieLoop(core::OnOff loop) { core::Settings().MovieLoop = loop; }
 void RequestFadeOutRestart() { core::Sound().FadeOutRestartPending = true; }
 
 void SetSlide(int i, const QString& path) { core::Lists().SlidePaths[i] = path; }
@@ -129,7 +129,7 @@ void SetYesPressed(core::AnswerPress yes) { core::Flags().YesPressed = yes; }
 void SetNoPressed(core::AnswerPress no) { core::Flags().NoPressed = no; }
 void NoteMacroExitedEarly() { core::Flags().MacroExitedEarly = true; }
 void NoteOverlayChangedByMacro() { core::Flags().OverlayChangedByMacro = true; }
-void SetCursorHidden(bool hidden) { core::Flags().CursorHidden = hidden; }
-void SetLineDelayWaiting(bool waiting) { core::Flags().LineDelayWaiting = waiting; }
+void SetCursorHidden(core::OnOff hidden) { core::Flags().CursorHidden = hidden; }
+void SetLineDelayWaiting(core::OnOff waiting) { core::Flags().LineDelayWaiting = waiting; }
 
 }  // namespace engine

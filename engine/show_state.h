@@ -23,11 +23,11 @@ void RewindStoppedShow();
 // The show surface holds no picture of the show to erase before the next one.
 void ForgetShowScreenPicture();
 // Clicks and keys of the show are refused (true) or taken again (false).
-void SetOperationLocked(bool locked);
+void SetOperationLocked(core::OnOff locked);
 // The slide list editor was closed.
 void NoteSlideListEditorClosed();
 // The next start begins at the slide chosen in an editor (true) or as usual (false).
-void SetStartAtChosenSlide(bool chosen);
+void SetStartAtChosenSlide(core::OnOff chosen);
 // No slide counts as shown last (a new or rearranged list).
 void ForgetLastShownSlide();
 // The slideshow file's time is forgotten: the list is no longer the file's.
@@ -37,7 +37,7 @@ void SetSlideIntervalSeconds(int seconds);
 // The effects' speeds (a fixed speed sets both to -30).
 void SetEffectSpeeds(short display, short erase);
 // A macro's movie plays in a loop (true) or once (false).
-void SetMovieLoop(bool loop);
+void SetMovieLoop(core::OnOff loop);
 // A macro faded the sound out: the next slide starts it again.
 void RequestFadeOutRestart();
 
@@ -84,8 +84,8 @@ void NoteMacroExitedEarly();
 // A macro changed the overlay mode or colour since the last picture.
 void NoteOverlayChangedByMacro();
 // The mouse pointer over the show is hidden (true) or shown (false).
-void SetCursorHidden(bool hidden);
+void SetCursorHidden(core::OnOff hidden);
 // A macro line's delay runs (true) or ended (false).
-void SetLineDelayWaiting(bool waiting);
+void SetLineDelayWaiting(core::OnOff waiting);
 
 }  // namespace engine

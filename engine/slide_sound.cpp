@@ -187,7 +187,7 @@ void RestartLoopingSound() {
       // A list faded out (or an entry failed) while a picture's WAV plays on the second
       // player: the closed first player reads neither stopped nor ended, so the list's
       // own restart below must still come.
-      sound::SetSoundListRestartPending(listPending);
+      sound::SetSoundListRestartPending(core::OnOff::When(listPending));
     }
   }
   if (Mode() == core::ShowSound::SoundList && snd.SoundListRestartPending) {

@@ -6,6 +6,8 @@
 namespace listeditor {
 
 void NoteLinkEditorClosed() { core::Flags().LinkEditorOpen = false; }
-void SetDistributionSave(bool distribution) { core::Paths().DistributionSave = distribution; }
+void SetDistributionSave(core::OnOff distribution) {
+  core::Paths().DistributionSave = distribution;
+}
 
 }  // namespace listeditor

@@ -125,9 +125,9 @@ SlideListWindow::SaveOutcome SlideListWindow::SaveList(bool distribution) {
   platform::TryStep([&chosen, &title] { chosen = AskSlideshowSavePath(title); });
   if (!chosen) return SaveOutcome::kCancelled;
   PathState& paths = Paths();
-  paths.DistributionSave = distribution;
+  paths.DistributionSave = core::OnOff::When(distribution);
   // The distribution copy carries no linked-files folder; the user's own setting stays.
-  const bool linkedInFolder = paths.LinkedFilesInFolder;
+  const core::OnOff linkedInFolder = paths.LinkedFilesInFolder;
   const QString linkedFolder = paths.LinkedFilesFolder;
   QString path = *chosen;
   bool saved = false;

@@ -132,7 +132,7 @@ void BackColorCommand() {
 }
 
 void BorderlessCommand() {
-  core::Settings().Borderless = platform::CheckedShort(LineValue()) != 0;
+  core::Settings().Borderless = core::NonZeroOfNumber(platform::CheckedShort(LineValue()));
   ConsumeLine();
 }
 
@@ -140,7 +140,7 @@ void KspSetCommand() {
   const double v = LineValue();
   core::ShowSettings& s = core::Settings();
   core::MainWindow& mainWin = core::mainWindow();
-  if (v == 0 || v == 1) core::SetEffectSpeedFixed(v == 1);
+  if (v == 0 || v == 1) core::SetEffectSpeedFixed(core::OnOffOfNumber(static_cast<int>(v)));
   mainWin.effectSpeedMenu[0].SetChecked(false);
   mainWin.effectSpeedMenu[1].SetChecked(false);
   mainWin.effectSpeedMenu[core::OnOffNumber(s.EffectSpeedFixed)].SetChecked(true);

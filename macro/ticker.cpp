@@ -205,7 +205,7 @@ void ExecTickerCommand() {
   QString upper = m.MacroLineUpper;
   const qsizetype comment = upper.indexOf(QStringLiteral("//"));
   if (comment >= 0) upper.truncate(comment);
-  core::SetTickerOnceRunning(upper.left(6) == QStringLiteral("TELOP1"));
+  core::SetTickerOnceRunning(core::OnOff::When(upper.left(6) == QStringLiteral("TELOP1")));
 
   const int p = Position(upper, QLatin1Char('('));
   const int c1 = Position(upper, QLatin1Char(','));

@@ -209,11 +209,11 @@ void LinkListEditor::onAutoStartCheckClicked() {
 }
 
 void LinkListEditor::onRepeatCheckClicked() {
-  core::Settings().LinkRepeat = repeatCheck.Value() == 1;
+  core::Settings().LinkRepeat = core::OnOffOfNumber(repeatCheck.Value());
 }
 
 void LinkListEditor::onKeepAtEndCheckClicked() {
-  core::Settings().LinkKeepAtEnd = keepAtEndCheck.Value() == 1;
+  core::Settings().LinkKeepAtEnd = core::OnOffOfNumber(keepAtEndCheck.Value());
 }
 
 // ---- browser --------------------------------------------------------------------------------

@@ -51,7 +51,7 @@ std::optional<QString> AskLinkListSavePath(const QString& title) {
 void SaveWithDialog(const QString& title, bool distribution) {
   const std::optional<QString> chosen = AskLinkListSavePath(title);
   if (!chosen) return;
-  listeditor::SetDistributionSave(distribution);
+  listeditor::SetDistributionSave(core::OnOff::When(distribution));
   QString path = *chosen;
   TryStep([&path] { core::SaveLinkListFile(path); });
 }

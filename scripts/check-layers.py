@@ -3,7 +3,8 @@
 (from the folder's own file the compiler finds that in the tree, past the include root),
 writes a shared value of core/state.h that another folder owns (scripts/state_writers.py),
 or makes a typed shared value from a number outside the readers of core/state.* (a cast to
-one of its enums, a bool compared with or given a number).
+one of its enums, also through an alias, decltype or a template, a bool compared with or given a
+number, a number made a condition for OnOff::When).
 
 The layers, lowest first, are those of cmake/layers.txt; a folder may include only itself and
 the folders below it.
@@ -51,6 +52,32 @@ def sources(root: pathlib.Path):
 READERS = ("core/state.h", "core/state.cpp")
 
 
+TEMPLATE = re.compile(r"^\s*template\s*<([^>]*)>", re.M)
+
+
+def casting_templates(rel, text):
+    """Prints each template that casts a value to one of its own type parameters, which makes
+    any type of a number, a setting's type too (the readers' MenuItemOfNumber is the one);
+    returns their count."""
+    found = 0
+    for m in TEMPLATE.finditer(text):
+        params = re.findall(r"\b(?:class|typename)\s+(\w+)", m.group(1))
+        if not params:
+            continue
+        # The template's own text: to the end of its first body, or the next template.
+        rest = text[m.end():]
+        cut = re.search(r"^\}|^\s*template\s*<", rest, re.M)
+        body = rest[:cut.end() if cut else len(rest)]
+        names = "|".join(params)
+        if re.search(rf"\bstatic_cast\s*<\s*(?:{names})\s*>|\(\s*(?:{names})\s*\)\s*[\w(]",
+                     body):
+            number = text.count("\n", 0, m.start()) + 1
+            print(f"{rel}:{number}: a template that casts a number to its type parameter "
+                  f"outside the readers: {m.group(0).strip()}")
+            found += 1
+    return found
+
+
 def conversions(root: pathlib.Path, files):
     """Prints each conversion that makes a typed shared value of core/state.h from a number
     outside the readers: a cast to one of its enums (static_cast, C's, functional), and a
@@ -58,7 +85,10 @@ def conversions(root: pathlib.Path, files):
     compiler lets the casts be (an enum class casts from any number) and the comparisons (an
     OnOff reads as a bool), so this is their guard; a number given to an OnOff does not
     compile, and this names it before the build. A yes/no value declared a plain bool would
-    take any number unseen, so each such declaration is one too."""
+    take any number unseen, so each such declaration is one too. An OnOff takes a bool worked
+    out at run time only through OnOff::When, so a number turned into a bool there (compared
+    with a number, `!!`, cast to bool, or given to a function that returns a bool from a
+    number) is one; elsewhere the compiler refuses it."""
     state = state_writers.strip_comments((root / "core/state.h").read_text(encoding="utf-8"))
     enums = "|".join(sorted(re.findall(r"^\s*enum\s+class\s+(\w+)", state, re.M)))
     # The members of the shared structs (OnOff's own bool is no shared value).
@@ -75,26 +105,61 @@ def conversions(root: pathlib.Path, files):
             print(f"core/state.h:{number}: a yes/no value declared bool, which takes any "
                   f"number (declare it OnOff): {line.strip()}")
             found += 1
+    texts = {path: state_writers.strip_comments(path.read_text(encoding="utf-8", errors="replace"))
+             for _, path in files}
+    # Other names of the enums (using E = Effect; typedef), and the members of an enum's type,
+    # which decltype names it by.
+    aliases = set()
+    for text in texts.values():
+        aliases |= set(re.findall(
+            rf"\busing\s+(\w+)\s*=\s*(?:core::)?(?:{enums})\s*;", text)) if enums else set()
+        aliases |= set(re.findall(
+            rf"\btypedef\s+(?:core::)?(?:{enums})\s+(\w+)\s*;", text)) if enums else set()
+    typed = re.findall(rf"^\s*(?:{enums})\s+(\w+)\s*(?:=[^;]*)?;", "\n".join(
+        line for _, line in members), re.M) if enums else []
+    names = "|".join(sorted({*enums.split("|"), *aliases} - {""}))
+    # A function that returns a bool from a number: a condition made of a number.
+    number_type = (r"(?:const\s+)?(?:unsigned\s+|signed\s+)?(?:int|short|long|char|double|float|"
+                   r"qint\d+|quint\d+|qsizetype|std::u?int\d+_t|std::size_t|size_t)\b")
+    helpers = set()
+    for text in texts.values():
+        helpers |= set(re.findall(rf"\bbool\s+(\w+)\s*\(\s*{number_type}", text))
+        helpers |= set(re.findall(
+            rf"\b(\w+)\s*=\s*\[[^\]]*\]\s*\(\s*{number_type}[^)]*\)[^{{;]*->\s*bool\b", text))
     rules = []
-    if enums:
+    if names:
+        target = (rf"(?:core::)?(?:{names})\b(?!\s*::)|decltype\s*\([^;]*?\b(?:"
+                  rf"{'|'.join(typed + enums.split('|'))})\b")
         rules.append(("a number cast to a setting's type", re.compile(
-            rf"\bstatic_cast\s*<\s*(?:core::)?(?:{enums})\s*>|"
-            rf"\(\s*(?:core::)?(?:{enums})\s*\)\s*[\w(]|"
-            rf"(?<![\w:])(?:core::)?(?:{enums})\s*[({{]\s*(?![)}}*\s])")))
+            rf"\b(?:static_cast|bit_cast|reinterpret_cast)\s*<(?![^;]*underlying_type)"
+            rf"[^;]*?(?:{target})|"
+            rf"\(\s*(?:core::)?(?:{names})\s*\)\s*[\w(]|"
+            rf"(?<![\w:])(?:core::)?(?:{names})\s*[({{]\s*(?![)}}*\s])|"
+            rf"\bdecltype\s*\([^;]*?\b(?:{'|'.join(typed + enums.split('|'))})\b[^;]*?\)\s*[({{]"
+            rf"\s*(?![)}}*\s])")))
+    condition = (r"\bWhen\s*\(\s*(?:[^;]*?(?:[=!]=\s*[-+]?\d|[-+]?\b\d[\w.]*\s*[=!]=|!\s*!|"
+                 r"static_cast\s*<\s*bool\s*>|\bbool\s*[({]|\(\s*bool\s*\)")
+    if helpers:
+        condition += rf"|\b(?:{'|'.join(sorted(helpers))})\s*\("
+    rules.append(("a number made a condition of a yes/no value", re.compile(condition + "))")))
     if bools:
         rules.append(("a yes/no value compared with or given a number", re.compile(
             rf"(?:\.|->)\s*(?:{bools})\b\s*(?:[=!]=\s*[-+]?\d|=(?!=)\s*[-+]?\d)|"
             rf"[-+]?\b\d+\s*[=!]=\s*[\w:()]*(?:\.|->)\s*(?:{bools})\b")))
-    for _, path in files:
+    order = layer_list.layers(root)
+    below_core = set(order[:order.index("core")]) if "core" in order else set()
+    for layer, path in files:
         rel = path.relative_to(root).as_posix()
         if rel in READERS:
             continue
-        text = state_writers.strip_comments(path.read_text(encoding="utf-8", errors="replace"))
+        text = texts[path]
         for number, line in state_writers.logical_lines(text.splitlines()):
             for what, pattern in rules:
                 if pattern.search(line):
                     print(f"{rel}:{number}: {what} outside the readers: {line.strip()}")
                     found += 1
+        if names and layer not in below_core:  # the layers below core know no setting
+            found += casting_templates(rel, text)
     return found
 
 

@@ -7,7 +7,8 @@ check, how many planted faults it finds, and exits 0.
 compiled with the compiler and flags the build gives a library above platform (DIR's
 compile_commands.json); an opening of a file by name must be found in the object by
 `check-opens.py --objects`, a conversion the flags refuse must not compile, and neither must a
-number stored into a yes/no value of core/state.h (its deleted constructor refuses it)."""
+number or a bool worked out from one stored into a yes/no value of core/state.h (its deleted
+constructor refuses a number, its constructor for constants a bool known only at run time)."""
 import concurrent.futures
 import importlib.util
 import json
@@ -92,6 +93,38 @@ OWNERS += [("layers", name, {"core/v.cpp": C2 + body + E}) for name, body in [
     ("yes/no value of the state given a number", "  core::Settings().Fixed = 1;\n"),
     ("yes/no value of the state compared with a number over two lines",
      "  if (core::Settings().Fixed\n      != 0) v = 2;\n"),
+    ("number cast to an enum of the state through an alias",
+     "  using Shown = core::Effect;\n  core::Settings().Shown = static_cast<Shown>(v);\n"),
+    ("number cast to an enum of the state through a typedef",
+     "  typedef core::Effect Shown;\n  core::Settings().Shown = Shown(v);\n"),
+    ("number cast to an enum of the state through decltype",
+     "  core::Settings().Shown = static_cast<decltype(core::Settings().Shown)>(v);\n"),
+    ("number made an enum of the state through decltype",
+     "  core::Settings().Shown = decltype(core::Effect::None)(v);\n"),
+    ("number cast to an enum of the state through a type trait",
+     "  core::Settings().Shown = static_cast<std::remove_cvref_t<core::Effect>>(v);\n"),
+    ("number cast to an enum of the state by a template",
+     "}\ntemplate <class T>\nT Of(int v) {\n  return static_cast<T>(v);\n}\nvoid G(short v) {\n"
+     "  core::Settings().Shown = Of<core::Effect>(v);\n"),
+    ("number cast to an enum of the state by a deduced template",
+     "}\ntemplate <typename Mode>\nvoid Take(Mode& m, int v) {\n  m = (Mode)v;\n}\n"
+     "void G(short v) {\n  Take(core::Settings().Shown, v);\n"),
+    ("number compared made a condition of a yes/no value",
+     "  core::Settings().Fixed = core::OnOff::When(v == 1);\n"),
+    ("number compared over two lines made a condition of a yes/no value",
+     "  core::Settings().Fixed = core::OnOff::When(\n      0 != v);\n"),
+    ("number made a condition of a yes/no value by !!",
+     "  core::Settings().Fixed = core::OnOff::When(!!v);\n"),
+    ("number cast to bool made a condition of a yes/no value",
+     "  core::Settings().Fixed = core::OnOff::When(static_cast<bool>(v));\n"),
+    ("number made bool functionally, a condition of a yes/no value",
+     "  core::Settings().Fixed = core::OnOff::When(bool(v));\n"),
+    ("number given to a helper returning bool, a condition of a yes/no value",
+     "}\nbool IsOne(short v) {\n  return v == 1;\n}\nvoid G(short v) {\n"
+     "  core::Settings().Fixed = core::OnOff::When(IsOne(v));\n"),
+    ("number given to a lambda returning bool, a condition of a yes/no value",
+     "  auto yes = [](int n) -> bool { return n == 0; };\n"
+     "  core::Settings().Fixed = core::OnOff::When(yes(v));\n"),
 ]]
 # A yes/no value of the state declared a plain bool, which the compiler lets take any number.
 OWNERS += [("layers", "yes/no value of the state declared bool",
@@ -243,7 +276,10 @@ CLEAN = {
     "engine/e.cpp": '#include "sound/s.h"\n#include <vector>\n#include "b.h"\n'
                     "void G() { core::Settings().DisplayEffectSpeed = 1; }\n",
     "core/v.cpp": W.replace("sound", "core") + "  core::Settings().Shown = core::EffectOfNumber(v);\n"
-                  "  core::Settings().Fixed = v == 1;\n  core::Effect e = core::Effect{};\n"
+                  "  core::Settings().Fixed = core::OnOff::When(core::Settings().Shown == "
+                  "core::Effect::None);\n  core::Effect e = core::Effect{};\n"
+                  "  std::vector<core::Effect> shown(2);\n  (void)static_cast<int>(e);\n"
+                  "  (void)static_cast<std::underlying_type_t<core::Effect>>(e);\n"
                   "  Effect (*of)(int) = core::EffectOfNumber;\n"
                   "  if (core::Settings().Fixed == true) v = static_cast<short>(e);\n}\n}\n",
     "sound/s.h": "#pragma once\n",
@@ -493,7 +529,8 @@ REFUSED = [
 REFUSED_CLEAN = "  return (b == true) + (s == 1) + (s != 0 ? 1 : 0);\n"
 # Numbers that a yes/no value of the shared state refuses (core::OnOff): only the readers turn
 # a number into yes or no. (name, body of `int Planted(bool b, short s, int n)`).
-YES_NO_HEAD = '#include "core/state.h"\nint Planted(bool b, short s, int n) {\n'
+YES_NO_HEAD = ('#include "core/core_values.h"\n#include "core/state.h"\n'
+               "int Planted(bool b, short s, int n) {\n")
 YES_NO_REFUSED = [
     ("short variable stored into a yes/no setting", "  core::Settings().Repeat = s;\n"),
     ("int variable stored into a yes/no setting", "  core::Settings().TextOriginScreen = n;\n"),
@@ -511,11 +548,26 @@ YES_NO_REFUSED = [
     ("short stored through a reference to a yes/no setting",
      "  core::OnOff& r = core::Flags().ShowRunning;\n  r = s;\n"),
     ("fraction stored into a yes/no setting", "  core::Settings().WavSync = 0.5;\n"),
+    # A bool worked out from a number at run time: only a constant bool is taken as it is.
+    ("number compared stored into a yes/no setting",
+     "  core::Settings().EffectSpeedFixed = n == 1;\n"),
+    ("number negated twice stored into a yes/no setting", "  core::Settings().Repeat = !!n;\n"),
+    ("number cast to bool stored into a yes/no setting",
+     "  core::Settings().Repeat = static_cast<bool>(n);\n"),
+    ("number made bool by a helper, stored into a yes/no setting",
+     "  auto yes = [](int v) -> bool { return v == 0; };\n  core::Settings().Repeat = yes(n);\n"),
+    ("number compared given to a yes/no setter", "  core::SetWavSync(s == 1);\n"),
+    ("number compared given to a yes/no parameter",
+     "  auto take = [](core::OnOff on) { return on; };\n  return take(n != 0);\n"),
+    ("number chosen between yes and no", "  core::OnOff on = n ? true : false;\n  return on;\n"),
+    ("yes/no settings given in braces from compared numbers",
+     "  core::ShowSettings t{n, s == 0};\n  return t.Repeat;\n"),
 ]
-YES_NO_CLEAN = ("  core::ShowSettings& t = core::Settings();\n  t.Repeat = b;\n"
-                "  t.TextOriginScreen = s == 1;\n  t.WavSync = !t.WavSync;\n"
+YES_NO_CLEAN = ("  core::ShowSettings& t = core::Settings();\n  t.Repeat = core::OnOff::When(b);\n"
+                "  t.TextOriginScreen = core::OnOffOfNumber(s);\n  t.WavSync = !t.WavSync;\n"
                 "  t.AutoStart = core::YesNoOfNumber(n);\n  t.ControlBox = t.AutoStart;\n"
-                "  core::OnOff on = true;\n  core::Flags().ShowRunning = on && !b;\n"
+                "  t.Borderless = core::NonZeroOfNumber(n);\n  core::SetWavSync(false);\n"
+                "  core::OnOff on = true;\n  core::Flags().ShowRunning = core::OnOff::When(on && !b);\n"
                 "  bool read = t.Repeat;\n  if (!t.Repeat || read) return 2;\n"
                 "  return core::YesNoNumber(t.Repeat) + (t.Repeat == 1);\n")
 
@@ -615,8 +667,11 @@ def built_faults(build: pathlib.Path) -> int:
             if group in ("flags", "yes/no values"):
                 if not fault and code != 0:
                     failures.append(f"{group}: refuse a conversion they should let be:\n{out}")
-                elif fault and code != 0 and (group == "flags" or "deleted" in out):
-                    # A yes/no value refuses a number by its deleted constructor, nothing else.
+                elif fault and code != 0 and (group == "flags" or any(
+                        why in out for why in ("deleted", "not a constant expression",
+                                               "not usable in a constant expression"))):
+                    # A yes/no value refuses a number by its deleted constructor, and a bool
+                    # worked out at run time by its constructor that takes constants only.
                     counts[group][0] += 1
                 elif fault and not counting:
                     failures.append(f"{group}: a refused conversion compiles: {name}")

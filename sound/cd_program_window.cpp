@@ -120,7 +120,7 @@ void CdProgramWindow::onOkClicked() {
   const int count = std::min(programList.ListCount(), core::kCdProgramUpper);
   lists.CdProgramCount = static_cast<short>(count);
   for (int i = 1; i <= count; ++i) lists.CdProgram[i] = programList.List(i - 1);
-  core::Settings().StopShowAtCdProgramEnd = stopShowAtEndCheck.Value() == 1;
+  core::Settings().StopShowAtCdProgramEnd = core::OnOffOfNumber(stopShowAtEndCheck.Value());
   CloseAndShowMain();
 }
 

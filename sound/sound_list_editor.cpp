@@ -584,18 +584,18 @@ void SoundListEditor::onLinkedWavSyncCheckClicked() {
   platform::TryStep([&] {
     if (main) (*main).wavSyncMenu[core::YesNoNumber(s.WavSync)].SetChecked(false);
   });
-  core::SetWavSync(linkedWavSyncCheck.Value() == 1);
+  core::SetWavSync(core::OnOffOfNumber(linkedWavSyncCheck.Value()));
   platform::TryStep([&] {
     if (main) (*main).wavSyncMenu[core::YesNoNumber(s.WavSync)].SetChecked(true);
   });
 }
 
 void SoundListEditor::onWithLinkedWavCheckClicked() {
-  core::Settings().SoundListWithLinkedWav = withLinkedWavCheck.Value() == 1;
+  core::Settings().SoundListWithLinkedWav = core::OnOffOfNumber(withLinkedWavCheck.Value());
 }
 
 void SoundListEditor::onFromSelectionCheckClicked() {
-  core::Settings().SoundListFromSelection = fromSelectionCheck.Value() == 1;
+  core::Settings().SoundListFromSelection = core::OnOffOfNumber(fromSelectionCheck.Value());
 }
 
 namespace {

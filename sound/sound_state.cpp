@@ -5,7 +5,7 @@
 
 namespace sound {
 
-void SetSoundPaused(bool paused) { core::Sound().SoundPaused = paused; }
+void SetSoundPaused(core::OnOff paused) { core::Sound().SoundPaused = paused; }
 
 void ClearPauses() {
   core::SoundState& snd = core::Sound();
@@ -27,7 +27,9 @@ void ClearListEndForced() { core::Sound().ListEndForced = false; }
 void SetSlideWavFile(const QString& path) { core::Sound().SlideWavFile = path; }
 void SetSlideMusicFile(const QString& path) { core::Sound().SlideMusicFile = path; }
 
-void SetSoundListRestartPending(bool pending) { core::Sound().SoundListRestartPending = pending; }
+void SetSoundListRestartPending(core::OnOff pending) {
+  core::Sound().SoundListRestartPending = pending;
+}
 
 void SetLastCdPosition(const QString& position) { core::Sound().LastCdPosition = position; }
 

@@ -2,10 +2,12 @@
 // The sound values sound/ owns (core/state.h), as the show changes them.
 #include <QString>
 
+#include "core/state.h"
+
 namespace sound {
 
 // The show's pause silenced the background sound (true), or a start took it back (false).
-void SetSoundPaused(bool paused);
+void SetSoundPaused(core::OnOff paused);
 // Neither the sound nor the CD is held by a pause.
 void ClearPauses();
 // The sound list and the CD programme start again from their first entries.
@@ -18,7 +20,7 @@ void ClearListEndForced();
 void SetSlideWavFile(const QString& path);
 void SetSlideMusicFile(const QString& path);
 // The sound list starts again at the next chance (true), or that was done (false).
-void SetSoundListRestartPending(bool pending);
+void SetSoundListRestartPending(core::OnOff pending);
 // Where the CD stood when the show paused it.
 void SetLastCdPosition(const QString& position);
 // A sound file was started on the main window's players.

@@ -90,7 +90,7 @@ QString MakeThreeSlideShow(const QTemporaryDir& dataHome, const QString& appFold
   // The settings of an earlier run, without a slide list of their own.
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
   s.SlideIntervalSeconds = intervalSeconds;
-  s.TextMacro = textMacros;
+  s.TextMacro = core::OnOff::When(textMacros);
   s.DisplayEffect = core::Effect::FromTop;
   s.DisplayEffectSpeed = -30;
   s.EraseEffect = core::Effect::LinkedToDisplay;

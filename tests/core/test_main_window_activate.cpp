@@ -21,9 +21,9 @@ TEST_P(LinkedWavMenus, FollowTheSoundMode) {
   core::ShowSettings& s = core::Settings();
   s.SoundMode = core::SoundModeOfNumber(c.soundMode);
   s.CdWithLinkedWav = core::YesNoOfNumber(c.cdWithLinkedWavOff);
-  s.MidiWithLinkedWav = c.midiWithLinkedWav;
-  s.Mp3WithLinkedWav = c.mp3WithLinkedWav;
-  s.SoundListWithLinkedWav = c.soundListWithLinkedWav;
+  s.MidiWithLinkedWav = core::OnOff::When(c.midiWithLinkedWav);
+  s.Mp3WithLinkedWav = core::OnOff::When(c.mp3WithLinkedWav);
+  s.SoundListWithLinkedWav = core::OnOff::When(c.soundListWithLinkedWav);
   f.onActivate();
   EXPECT_EQ(f.wavSyncItem.Enabled(), c.wavSyncEnabled);
   EXPECT_EQ(f.linkedSoundPositionItem.Enabled(), c.linkedSoundPositionEnabled);

@@ -275,7 +275,7 @@ TEST_F(FileMenuTest, LinkListItemOpensTheEditorOnlyWhenTheSlideListButtonIsUsabl
   for (const Case& c : {Case{true, 1, false}, Case{false, 0, false}, Case{true, 0, true}}) {
     f.Show();
     f.slideListButton.SetEnabled(c.slideListButton);
-    core::Flags().ShowRunning = c.showRunning;
+    core::Flags().ShowRunning = core::OnOff::When(c.showRunning);
     core::Flags().FourUpViewOpen = true;
     listeditor::onLinkListClicked(f);
     EXPECT_FALSE(core::Flags().FourUpViewOpen);

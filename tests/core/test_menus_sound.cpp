@@ -635,7 +635,7 @@ TEST_F(CdMenusTest, NewStartTrackDuringAShowStartsTheCdAtOnce) {
   core::MainWindow& f = Main();
   core::Settings().SoundMode = core::ShowSound::Cd;
   for (bool running : {false, true}) {
-    core::Flags().ShowRunning = running;
+    core::Flags().ShowRunning = core::OnOff::When(running);
     Script({Text("5")});
     sound::onCdTrackClicked(f);
   }

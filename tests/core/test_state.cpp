@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <functional>
+#include <type_traits>
 
 #include "core/sound_modes.h"
 #include "core/state.h"
@@ -92,6 +93,38 @@ TEST(SettingNumbers, ModesTakeTheirMenusNumbersAndRefuseAnyOther) {
   EXPECT_EQ(core::DisplayEffectOfNumber(11), core::Effect::None);
   EXPECT_EQ(core::EraseEffectOfNumber(11), core::Effect::LinkedToDisplay);
   EXPECT_EQ(core::EraseEffectOfNumber(12), core::Effect::None);
+}
+
+// A yes/no value takes no number, and no bool worked out at run time (a consteval constructor
+// refuses that; scripts/test-checks.py --build plants each shape): only the readers decide
+// which numbers mean yes, each its own way, as the files and boxes hold them.
+static_assert(!std::is_constructible_v<core::OnOff, int>);
+static_assert(!std::is_constructible_v<core::OnOff, short>);
+static_assert(!std::is_constructible_v<core::OnOff, double>);
+static_assert(!std::is_constructible_v<core::OnOff, core::Effect>);
+static_assert(!std::is_constructible_v<core::OnOff, const int*>);
+static_assert(!std::is_assignable_v<core::OnOff&, int>);
+TEST_F(StateTest, EachYesNoReaderDecidesWhichNumbersMeanYes) {
+  struct Row {
+    int number;
+    bool yesNo, onOff, nonZero;
+  };
+  // 0 is yes in the files' yes/no values, 1 in their on/off values and a ticked box; a grey
+  // box (2) and a number off the menu are no and off, and yes only where any number but 0 is.
+  for (const Row& r : {Row{0, true, false, false}, Row{1, false, true, true},
+                       Row{2, false, false, true}, Row{-1, false, false, true}}) {
+    EXPECT_EQ(static_cast<bool>(core::YesNoOfNumber(r.number)), r.yesNo) << r.number;
+    EXPECT_EQ(static_cast<bool>(core::OnOffOfNumber(r.number)), r.onOff) << r.number;
+    EXPECT_EQ(static_cast<bool>(core::NonZeroOfNumber(r.number)), r.nonZero) << r.number;
+  }
+  // Written back, each reads as it was.
+  for (bool yes : {false, true}) {
+    EXPECT_EQ(static_cast<bool>(core::YesNoOfNumber(core::YesNoNumber(yes))), yes);
+    EXPECT_EQ(static_cast<bool>(core::OnOffOfNumber(core::OnOffNumber(yes))), yes);
+  }
+  // A condition and its negation keep their type.
+  constexpr core::OnOff on = core::OnOff::When(true);
+  static_assert(std::is_same_v<decltype(!on), core::OnOff> && !(!on) && on);
 }
 
 // The elements are made when first reached: one held while a later one is made keeps its

@@ -18,7 +18,7 @@ TEST_F(MenusTest, TextDisplayWindowShowsTheValues) {
   for (const Case& c :
        {Case{0, 0, 1, true, false}, Case{1, 1, 0, false, true}, Case{1, 0, 0, true, false}}) {
     core::Settings().TextMacro = core::YesNoOfNumber(c.textMacroOff);
-    core::Settings().TextOriginScreen = c.origin;
+    core::Settings().TextOriginScreen = core::OnOff::When(c.origin);
     core::TextSettingsWindow& w = core::textSettingsWindow();
     EXPECT_EQ(w.Caption(), QStringLiteral("テキスト表示設定"));
     EXPECT_EQ(w.runMacrosCheck.Value(), c.check);

@@ -571,7 +571,7 @@ TEST_F(EffectRunner, PlacingCentredRandomAndFixed) {
   };
   for (const Case& c : cases) {
     core::Settings().PicturePosition = c.position;
-    core::Settings().PicturePositionFixed = c.fixed;
+    core::Settings().PicturePositionFixed = core::OnOff::When(c.fixed);
     core::Settings().PicturePositionX = c.fixedX;
     core::Settings().PicturePositionY = c.fixedY;
     platform::ScriptRandom(c.draws);

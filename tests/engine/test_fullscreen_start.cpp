@@ -29,7 +29,7 @@ class FullScreenStartTest : public ShowWindowTest {
     core::Surfaces().LoadedPictureWidth = w * platform::TwipsPerPixelX;
     core::Surfaces().LoadedPictureHeight = h * platform::TwipsPerPixelY;
     core::Lists().CurrentSlideIndex = running ? 3 : 2;  // slide 2 on screen
-    core::Flags().ShowRunning = running;
+    core::Flags().ShowRunning = core::OnOff::When(running);
     core::MainWindow& mainWin = core::mainWindow();
     mainWin.startButton.SetEnabled(!running);
     mainWin.slideTimer.SetEnabled(false);

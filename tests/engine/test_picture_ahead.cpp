@@ -234,7 +234,7 @@ TEST_F(PictureAheadTest, APreparedSlideIsWhatTheSurfaceShows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::DiscardPictureAhead();
-    core::Flags().FullScreenShowActive = c.fullScreen;
+    core::Flags().FullScreenShowActive = core::OnOff::When(c.fullScreen);
     core::Flags().ShowScreenHasPicture = false;
     core::Settings().DisplayEffect = c.effect;
     if (c.fullScreen) engine::showWindow().FitShowPictureBoxes();  // loaded, covering the monitor
@@ -280,7 +280,7 @@ TEST_F(PictureAheadTest, ASurfaceComposedAheadIsTheOneTheSlideDraws) {
     core::Flags().ShowScreenHasPicture = false;
     core::ShowSettings& s = core::Settings();
     s.DisplayEffect = core::Effect::None;
-    s.PicturePositionFixed = c.fixedPlace;
+    s.PicturePositionFixed = core::OnOff::When(c.fixedPlace);
     s.PicturePositionX = 0.25;
     s.PicturePositionY = 0.75;
     s.PicturePosition = c.randomPlace ? core::PicturePlace::Random : core::PicturePlace::Centre;

@@ -221,7 +221,7 @@ TEST_F(PrepareTest, UnreadablePictureThrows) {
 TEST_F(PrepareTest, ACutPictureIsRefusedAfterOneDecode) {
   for (const int fullScreen : {0, 1}) {
     SCOPED_TRACE(fullScreen);
-    core::Flags().FullScreenShowActive = fullScreen != 0;
+    core::Flags().FullScreenShowActive = core::NonZeroOfNumber(fullScreen);
     const QString cut = Write(QStringLiteral("cut%1.png").arg(fullScreen),
                               test_support::PngWithFewRows(20000, 1000, 3));
     SetSlides({cut});

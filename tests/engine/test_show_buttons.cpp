@@ -166,9 +166,9 @@ TEST_F(ShowButtonsTest, StartPositionFollowsTheStartOptions) {
   const QStringList slides = MakeSlides(4);
   for (const StartCase& c : cases) {
     SetSlides(slides);
-    core::Settings().ContinueStart = c.continueStart;
+    core::Settings().ContinueStart = core::OnOff::When(c.continueStart);
     core::Lists().LastShownSlideIndex = c.lastShown;
-    core::Lists().StartAtChosenSlide = c.chosen >= 0;
+    core::Lists().StartAtChosenSlide = core::OnOff::When(c.chosen >= 0);
     core::Lists().ChosenStartSlide = c.chosen;
     engine::onStartClicked();
     EXPECT_EQ(PreviewSlide(), c.firstShown) << c.name;

@@ -102,10 +102,10 @@ TEST_F(ShowWindowShowTest, StartSlideOfTheContinueAndChosenStarts) {
     CloseShowWindows();
     core::Flags() = {};
     core::Settings().FullStartConfirm = true;
-    core::Settings().ContinueStart = c.continueStart;
+    core::Settings().ContinueStart = core::OnOff::When(c.continueStart);
     core::Lists().CurrentSlideIndex = 0;
     core::Lists().LastShownSlideIndex = c.lastShown;
-    core::Lists().StartAtChosenSlide = c.chosen >= -1;
+    core::Lists().StartAtChosenSlide = core::OnOff::When(c.chosen >= -1);
     core::Lists().ChosenStartSlide = c.chosen;
     SetSlides(pictures);
     dialogs_->ClearCalls();

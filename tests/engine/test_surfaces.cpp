@@ -158,7 +158,7 @@ TEST_F(Surfaces, PresentFullScreenCopiesThePictureOntoTheThreeSurfaces) {
     ShowWindow& screen = showWindow();
     core::Flags().FullScreenShowActive = true;
     core::Settings().OverlayMode = core::OverlayModeOfNumber(c.overlayMode);
-    core::Settings().TextOriginScreen = c.textOriginScreen;
+    core::Settings().TextOriginScreen = core::OnOff::When(c.textOriginScreen);
     core::Surfaces().PictureLeft = 100;
     core::Surfaces().PictureTop = 50;
     // Text drawn on the screen earlier, beside the picture.

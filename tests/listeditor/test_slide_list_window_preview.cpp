@@ -238,7 +238,7 @@ TEST_F(PreviewTest, TheRowButtonsShowWhatLinkedFilesExist) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    core::Paths().LinkedFilesInFolder = c.inFolder;
+    core::Paths().LinkedFilesInFolder = core::OnOff::When(c.inFolder);
     core::Paths().LinkedFilesFolder = QDir::cleanPath(linked.path());
     ClickRow(c.row);
     EXPECT_TRUE(On(w.editTextButton));

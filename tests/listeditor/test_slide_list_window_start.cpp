@@ -126,7 +126,7 @@ TEST_F(StartTest, FullScreenSkipsTheEraseEffectForAMovieRow) {
     SCOPED_TRACE(c.row);
     OpenEditor();
     SetRows({QString::fromLatin1(c.row)});
-    core::Flags().SkipEraseEffect = !c.skip;
+    core::Flags().SkipEraseEffect = core::OnOff::When(!c.skip);
     // Only the start's own steps: its activation is left in the queue.
     Editor().onFullScreenClicked();
     EXPECT_EQ(core::Flags().SkipEraseEffect, c.skip);

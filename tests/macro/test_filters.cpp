@@ -143,7 +143,7 @@ TEST_P(FilterOverText, CoversTheTextOnThePictureAndMayClearTheRest) {
   // Screen corner as origin, no overlay: all text goes. Picture corner: text outside
   // the picture stays.
   const bool screen = GetParam();
-  core::Settings().TextOriginScreen = screen;
+  core::Settings().TextOriginScreen = core::OnOff::When(screen);
   ShowPicture(Quadrants());
   Run({"RGB(255,0,0)", "FontSize=40", "[テキスト]", "■■■■■■■■", "■■■■■■■■"});
   const QRect before = Bounds(ShowSurface(), kRed, 0);

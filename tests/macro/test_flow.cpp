@@ -361,7 +361,7 @@ class FlowCursorZero : public FlowTest, public ::testing::WithParamInterface<boo
 
 TEST_P(FlowCursorZero, HidesThePointerOnlyOnTheFullScreenShow) {
   const bool full = GetParam();
-  core::Flags().FullScreenShowActive = full;
+  core::Flags().FullScreenShowActive = core::OnOff::When(full);
   core::Settings().ControlBox = true;
   core::mainWindow().controlBoxMenu[0].SetChecked(true);
   core::mainWindow().controlBoxMenu[1].SetChecked(false);

@@ -244,7 +244,7 @@ TEST_P(ChoiceWaitTest, AtTheEndLeadsToTheExitPathOnlyOnAJump) {
     core::Flags().WaitingForChoice = true;
     macro::ConsumeLine();
     QTimer::singleShot(0, [jump] {
-      core::Flags().JumpRequested = jump;
+      core::Flags().JumpRequested = core::OnOff::When(jump);
       core::Flags().WaitingForChoice = false;
     });
   });

@@ -143,9 +143,9 @@ template <>
 void AddStores(std::vector<StoreCase>& cases, core::OnOff& (*setting)(),
                std::initializer_list<StoreRow> rows) {
   for (const StoreRow& r : rows)
-    cases.push_back({r.line, r.before, r.after, [setting](double v) { setting() = v != 0; },
-                     [setting] { return setting() ? 1.0 : 0.0; },
-                     [](double v) { return v != 0 ? 1.0 : 0.0; }});
+    cases.push_back(
+        {r.line, r.before, r.after, [setting](double v) { setting() = core::OnOff::When(v != 0); },
+         [setting] { return setting() ? 1.0 : 0.0; }, [](double v) { return v != 0 ? 1.0 : 0.0; }});
 }
 
 std::vector<StoreCase> StoreCases() {
@@ -254,7 +254,7 @@ class KspSetRefreshesTheMenuAndSetsFixedSpeeds
 TEST_P(KspSetRefreshesTheMenuAndSetsFixedSpeeds, EachCase) {
   const KspSetRefreshesTheMenuAndSetsFixedSpeedsCase& c = GetParam();
   core::MainWindow& mainWin = core::mainWindow();
-  Settings().EffectSpeedFixed = c.before;
+  Settings().EffectSpeedFixed = core::OnOff::When(c.before);
   Settings().DisplayEffectSpeed = Settings().EraseEffectSpeed = 5;
   mainWin.effectSpeedMenu[0].SetChecked(true);
   mainWin.effectSpeedMenu[1].SetChecked(true);
@@ -392,7 +392,7 @@ TEST_P(ScreenXYMovesTheTextOriginAndPutsTheTextBackThere, EachCase) {
   const ScreenXYMovesTheTextOriginAndPutsTheTextBackThereCase& c = GetParam();
   core::Surfaces().PictureLeft = 30;
   core::Surfaces().PictureTop = 20;
-  Settings().TextOriginScreen = c.before;
+  Settings().TextOriginScreen = core::OnOff::When(c.before);
   Run({"CURRENTX=7", "CURRENTY=9", c.line, "RGB(255,0,0)", "[テキスト]", "■"});
   EXPECT_EQ(Settings().TextOriginScreen, c.screen) << c.line;
   EXPECT_EQ(core::Surfaces().TextOriginX, c.x) << c.line;

@@ -72,7 +72,7 @@ TEST_P(PictureClickLink, CarriesOutTheLinkThenJumps) {
   // Named copies, not bindings: a lambda below captures `full`.
   const int full = std::get<0>(GetParam());
   const auto& c = std::get<1>(GetParam());
-  core::Flags().FullScreenShowActive = full == 1;
+  core::Flags().FullScreenShowActive = core::OnOffOfNumber(full);
   const std::string what = std::string(c.name) + (full ? " (show screen)" : " (main window)");
   auto button = [full](int n) -> QWidget* {
     return full ? static_cast<QWidget*>(&engine::showWindow().picButtons(n))
@@ -188,7 +188,7 @@ TEST_P(PictureClickNoChoice, TheChoiceWaitHoldsTheSlide) {
   const auto& c = std::get<1>(GetParam());
   const QStringList& lines = c.lines;
   core::Flags().OperationLocked = false;
-  core::Flags().FullScreenShowActive = full == 1;
+  core::Flags().FullScreenShowActive = core::OnOffOfNumber(full);
   const std::string what = lines.join(" | ").toStdString() + (full ? " (show)" : " (window)");
   bool heldWaiting = false;
   Passes passes([&heldWaiting](int pass) {
@@ -215,7 +215,7 @@ class PictureClickLockedEsc : public PictureClickTest, public ::testing::WithPar
 
 TEST_P(PictureClickLockedEsc, EndsAWaitWithNoButtonToChoose) {
   const int full = GetParam();
-  core::Flags().FullScreenShowActive = full == 1;
+  core::Flags().FullScreenShowActive = core::OnOffOfNumber(full);
   QWidget& focus = full ? static_cast<QWidget&>(engine::showWindow().showSurface)
                         : static_cast<QWidget&>(core::mainWindow());
   bool waitingBeforeEsc = false;
@@ -262,7 +262,7 @@ class ClearTest : public ButtonsTest, public ::testing::WithParamInterface<int> 
 
 TEST_P(ClearTest, EveryMacroButtonGoesAndTheShowSurfaceIsWholeUnderThePictureButtons) {
   const int full = GetParam();
-  core::Flags().FullScreenShowActive = full == 1;
+  core::Flags().FullScreenShowActive = core::OnOffOfNumber(full);
   Place(3, 50, 40);  // 40 x 30
   Place(4, 200, 100);
   Line(R"(PICPB04(0,""))");  // taken away: nothing of it to put back

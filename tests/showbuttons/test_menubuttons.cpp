@@ -167,7 +167,7 @@ TEST_P(MenuJump, AClickJumpsByTheButtonsJump) {
   // Named copies, not bindings: a lambda below captures `full`.
   const int full = std::get<0>(GetParam());
   const auto& c = std::get<1>(GetParam());
-  core::Flags().FullScreenShowActive = full == 1;
+  core::Flags().FullScreenShowActive = core::OnOffOfNumber(full);
   core::Lists().CurrentSlideIndex = static_cast<short>(c.from);
   ClickWhenUp([this, full]() -> QWidget* { return full ? &ShowMenu(4) : &WindowMenu(4); });
   Run({"MENU1(9,Other)", QStringLiteral("MENU4(%1,Go)").arg(c.jump)});

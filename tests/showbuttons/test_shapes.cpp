@@ -114,7 +114,7 @@ TEST_F(ButtonsTest, TheOutlineGoesToTheCopyOfTheSurfaceInUse) {
   for (short full : {1, 0}) {
     Show(4).clearMask();
     Window(4).clearMask();
-    core::Flags().FullScreenShowActive = full == 1;
+    core::Flags().FullScreenShowActive = core::OnOffOfNumber(full);
     Show(4).SetPicture(QImage(100, 100, QImage::Format_RGB32));
     Window(4).SetPicture(QImage(60, 60, QImage::Format_RGB32));
     showbuttons::ApplyDiamondShape(4);

@@ -51,7 +51,7 @@ TEST_P(YesNoAnswer, JumpsByItsNumberOrTheMacroGoesOn) {
   // Named copies, not bindings: a lambda below captures `full`.
   const int full = std::get<0>(GetParam());
   const auto& c = std::get<1>(GetParam());
-  core::Flags().FullScreenShowActive = full == 1;
+  core::Flags().FullScreenShowActive = core::OnOffOfNumber(full);
   core::Lists().CurrentSlideIndex = static_cast<short>(c.from);
   ClickWhenUp([this, full, yes = c.yes] { return Answer(full, yes); });
   Run({c.line, "KAGE=1"});

@@ -105,7 +105,7 @@ TEST_F(CdAudioTest, AStartTrackBeyondTheDiscIsRefusedInEveryOrder) {
     dialogs_.ClearCalls();
     core::Settings().CdTrackOrder = core::CdOrderOfNumber(c.order);
     core::Settings().CdStartTrack = QStringLiteral("13");
-    core::Sound().CdPaused = c.paused;
+    core::Sound().CdPaused = core::OnOff::When(c.paused);
     core::Sound().CdPausedTrack = QStringLiteral("8");
     sound::PlayCdTrack();
     EXPECT_EQ(Messages(), QStringList{QStringLiteral("ＣＤ再生|ＣＤトラック設定が不適切です。")})

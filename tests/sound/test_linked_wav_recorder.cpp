@@ -301,7 +301,7 @@ TEST_F(LinkedWavRecorderTest, ClosingDuringARecordingDiscardsIt) {
 
 TEST_F(LinkedWavRecorderTest, SitsNearTheCornerWhenOpenedFromTheDoubleClickWindow) {
   for (const bool fromDblClick : {true, false}) {
-    core::Sound().RecordFromDblClickWindow = fromDblClick;
+    core::Sound().RecordFromDblClickWindow = core::OnOff::When(fromDblClick);
     sound::LinkedWavRecorder& w = Open();
     const core::TwipsRect m = core::MonitorRectTwips(core::MainMonitorIndex());
     const int left = fromDblClick ? m.Left + 300 : m.Left + (m.Width - w.Width()) / 2;
