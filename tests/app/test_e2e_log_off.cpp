@@ -3,7 +3,7 @@
 // file that cannot be kept, nothing answered: the lists and the settings hold every good
 // row and setting they held before. At the exit, with the data folder full: the saves fail,
 // are logged with their files' names and the old files stay. With a question, a file chooser
-// or an input box up: none of them gives an answer.
+// or an input box up: none of them gives an answer, and the exit saves what the program held.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
+#include <ostream>
 
 #include "core/link_settings_file.h"
 #include "core/lists.h"
@@ -133,8 +134,8 @@ Kept ReadKept(const QString& appFolder) {
   return kept;
 }
 
-// Every good row and setting of the earlier run is there.
-void ExpectEverythingKept(const QString& appFolder) {
+// Every good row and setting of the earlier run is there, the slide interval `interval`.
+void ExpectEverythingKept(const QString& appFolder, int interval = kInterval) {
   const Kept kept = ReadKept(appFolder);
   EXPECT_EQ(kept.slides, kSlides);
   EXPECT_EQ(kept.records, kRecords);
@@ -143,7 +144,7 @@ void ExpectEverythingKept(const QString& appFolder) {
   EXPECT_EQ(kept.sounds, kSounds);
   EXPECT_TRUE(kept.settings.LinkRepeat);
   // Settings away from their defaults.
-  EXPECT_EQ(kept.settings.SlideIntervalSeconds, kInterval);
+  EXPECT_EQ(kept.settings.SlideIntervalSeconds, interval);
   EXPECT_EQ(kept.settings.DisplayEffect, core::Effect::None);
   EXPECT_EQ(kept.settings.EraseEffect, core::Effect::None);
   EXPECT_EQ(kept.settings.SoundMode, core::ShowSound::Silent);
@@ -237,14 +238,42 @@ TEST(EndToEnd, LogOffWithAFullDataFolderEndsAndKeepsTheOldFiles) {
 
 // ---- a box that waits for an answer -----------------------------------------------------------
 
-// A box the program waits on, opened as a user would: SIGTERM while it waits: the box gives
-// no answer, the program ends by itself and the exit saves everything as it was.
+// A box the program waits on, opened as a user would once the slide interval has been
+// changed, so that what the program holds differs from its files: SIGTERM while it waits:
+// the box gives no answer (what was typed into it is not taken), the program ends by itself
+// and the exit saves what the program held, the changed interval with the rest.
 struct WaitingBox {
   const char* name;
   const char* title;  // the box's window title, whole
   // Opens the box from the main window `main`.
   std::function<::testing::AssertionResult(Desktop& d, const QString& main)> open;
+  const char* typed = nullptr;  // typed into the box while it waits
 };
+
+// The interval set before the box.
+constexpr int kChangedInterval = 12;
+
+// "設定(&S)" → "時間設定(&J)" asks for the slide interval.
+::testing::AssertionResult OpenIntervalBox(Desktop& d, const QString& main) {
+  if (KeysIn(d.Env(), main, {QStringLiteral("alt+s"), QStringLiteral("j")}))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the keys did not reach the main window";
+}
+
+// The slide interval changed through its box, as a user would.
+::testing::AssertionResult ChangeTheInterval(Desktop& d, const QString& main, int seconds) {
+  if (auto opened = OpenIntervalBox(d, main); !opened) return opened;
+  const QString box = FindWindow(d.Env(), QStringLiteral("^スライド間隔$"), d.Ended());
+  if (box.isEmpty()) return ::testing::AssertionFailure() << "no box スライド間隔";
+  if (auto typed = test_support::TypeInto(d.Env(), box, QString::number(seconds), d.Ended());
+      !typed)
+    return typed;
+  if (!test_support::XDo(d.Env(), {QStringLiteral("key"), QStringLiteral("Return")}))
+    return ::testing::AssertionFailure() << "no Return";
+  if (!test_support::WaitGone(d.Env(), box, d.Ended()))
+    return ::testing::AssertionFailure() << "Return did not close the box";
+  return ::testing::AssertionSuccess();
+}
 
 // Clicks the slide list window at (x, y) pixels once the window is open.
 ::testing::AssertionResult ClickInSlideList(Desktop& d, const QString& main, int x, int y) {
@@ -267,14 +296,11 @@ const WaitingBox kWaitingBoxes[] = {
      [](Desktop& d, const QString& main) {
        return ClickInSlideList(d, main, Px(9120 + 1215 / 2), Px(120 + 495 / 2));
      }},
-    // "設定(&S)" → "時間設定(&J)" asks for the slide interval.
-    {"InputBox", "スライド間隔",
-     [](Desktop& d, const QString& main) {
-       if (KeysIn(d.Env(), main, {QStringLiteral("alt+s"), QStringLiteral("j")}))
-         return ::testing::AssertionSuccess();
-       return ::testing::AssertionFailure() << "the keys did not reach the main window";
-     }},
+    // The slide interval's box, a new interval typed into it.
+    {"InputBox", "スライド間隔", OpenIntervalBox, "20"},
 };
+
+void PrintTo(const WaitingBox& box, std::ostream* os) { *os << box.name; }
 
 class LogOffWhileABoxWaits : public ::testing::TestWithParam<WaitingBox> {};
 
@@ -289,12 +315,17 @@ TEST_P(LogOffWhileABoxWaits, EndsAndKeepsEveryFile) {
   ASSERT_TRUE(d.Start());
   const QString main = d.MainWindow();
   ASSERT_FALSE(main.isEmpty()) << "no main window";
+  ASSERT_TRUE(ChangeTheInterval(d, main, kChangedInterval));
   ASSERT_TRUE(GetParam().open(d, main));
   const QString title = QLatin1Char('^') + QString::fromUtf8(GetParam().title) + QLatin1Char('$');
-  ASSERT_FALSE(FindWindow(d.Env(), title, d.Ended()).isEmpty()) << "no box " << GetParam().title;
+  const QString box = FindWindow(d.Env(), title, d.Ended());
+  ASSERT_FALSE(box.isEmpty()) << "no box " << GetParam().title;
+  if (GetParam().typed)
+    ASSERT_TRUE(
+        test_support::TypeInto(d.Env(), box, QString::fromUtf8(GetParam().typed), d.Ended()));
 
   EXPECT_TRUE(d.Terminate()) << "the program did not end after SIGTERM";
-  ExpectEverythingKept(appFolder);
+  ExpectEverythingKept(appFolder, kChangedInterval);
 }
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, LogOffWhileABoxWaits, ::testing::ValuesIn(kWaitingBoxes),

@@ -9,6 +9,8 @@
 //                                names from it after the drop.
 //   desktop_hand clipboard       prints the text the display's clipboard holds (UTF-8, as
 //                                it is, nothing added); exits 1 when it holds no text.
+//   desktop_hand clipboard clear empties the display's clipboard (it has no owner then);
+//                                exits 1 when it still holds text.
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
@@ -76,6 +78,12 @@ int main(int argc, char** argv) {
       return 3;
     return text.isEmpty() ? 1 : 0;
   }
-  std::fputs("usage: desktop_hand drag FILE... | desktop_hand clipboard\n", stderr);
+  if (args.value(0) == QLatin1String("clipboard") && args.value(1) == QLatin1String("clear") &&
+      args.size() == 2) {
+    QApplication::clipboard()->clear(QClipboard::Clipboard);
+    // Read back from the server: the selection has no owner, so nothing answers.
+    return QApplication::clipboard()->text(QClipboard::Clipboard).isEmpty() ? 0 : 1;
+  }
+  std::fputs("usage: desktop_hand drag FILE... | desktop_hand clipboard [clear]\n", stderr);
   return 2;
 }

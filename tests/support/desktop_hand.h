@@ -94,13 +94,24 @@ inline QString ClipboardText(const QProcessEnvironment& env) {
   return QString::fromUtf8(hand.readAllStandardOutput());
 }
 
+// Empties the display's clipboard; true when it then holds no text.
+inline bool ClearClipboard(const QProcessEnvironment& env) {
+  QProcess hand;
+  hand.setProcessEnvironment(env);
+  hand.start(QStringLiteral(DESKTOP_HAND_BIN),
+             {QStringLiteral("clipboard"), QStringLiteral("clear")});
+  return hand.waitForFinished(kHangMs) && hand.exitStatus() == QProcess::NormalExit &&
+         hand.exitCode() == 0;
+}
+
 // `text` typed over what the box with the keyboard in `window` holds (a file dialog's name
 // box, a folder box the test clicked), then waits until `window` is the active window and
 // the box holds exactly `text`: only then may a key (Return) or a click act on it. Keys go
 // to the window that has the keyboard as the X server gets them, and the program takes
 // them in when it runs; the box is read as a user would copy it (Ctrl+A, Ctrl+C) and the
-// clipboard then read. Fails, saying what the box held, when the window or the text never
-// comes right before `giveUp` holds (or the hang limit passes).
+// clipboard then read, emptied before each copy, so that an earlier copy (a box that copied
+// nothing) never passes for the typed text. Fails, saying what the box held, when the window
+// or the text never comes right before `giveUp` holds (or the hang limit passes).
 inline ::testing::AssertionResult TypeInto(
     const QProcessEnvironment& env, const QString& window, const QString& text,
     const std::function<bool()>& giveUp = [] { return false; }) {
@@ -111,6 +122,7 @@ inline ::testing::AssertionResult TypeInto(
     return ::testing::AssertionFailure() << "xdotool did not type " << text.toStdString();
   QString active;
   QString held;
+  bool clearFailed = false;
   (void)PollUntil(
       [&] {
         QByteArray out;
@@ -118,12 +130,17 @@ inline ::testing::AssertionResult TypeInto(
                      ? QString::fromLatin1(out).trimmed()
                      : QString();
         if (active != window) return giveUp();
+        if (!ClearClipboard(env)) {
+          clearFailed = true;
+          return true;
+        }
         held = XDo(env, {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")})
                    ? ClipboardText(env)
                    : QString();
         return held == text || giveUp();
       },
       kHangMs);
+  if (clearFailed) return ::testing::AssertionFailure() << "the clipboard could not be emptied";
   if (active == window && held == text) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
          << "the box holds \"" << held.toStdString() << "\", typed \"" << text.toStdString()
