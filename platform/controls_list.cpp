@@ -2,6 +2,7 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QUrl>
 #include <algorithm>
@@ -446,7 +447,8 @@ void ListBox::mousePressEvent(QMouseEvent* e) {
 
 void ListBox::mouseMoveEvent(QMouseEvent* e) {
   QListView::mouseMoveEvent(e);
-  TellSelectionChange();
+  // Only a drag selects: a pointer passing over the list changes nothing.
+  if (e->buttons() != Qt::NoButton) TellSelectionChange();
 }
 
 void ListBox::mouseReleaseEvent(QMouseEvent* e) {
