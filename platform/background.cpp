@@ -300,6 +300,12 @@ int WorkMemoryGranted() {
   return b.granted;
 }
 
+long long WorkMemoryBudget() {
+  WorkBudget& b = Budget();
+  std::lock_guard lock(b.mutex);
+  return b.bound;
+}
+
 long long WorkMemoryReserved() {
   WorkBudget& b = Budget();
   std::lock_guard lock(b.mutex);

@@ -114,8 +114,9 @@ class WorkMemory {
 // When `job` is cancelled meanwhile, the wait ends at once with nothing reserved.
 WorkMemory ReserveWorkMemory(long long bytes, bool urgent, const BackgroundJob* job = nullptr);
 
-// The most the reservations may hold together (no bound when never set).
+// The most the reservations may hold together (no bound when never set, or 0).
 void SetWorkMemoryBudget(long long bytes);
+long long WorkMemoryBudget();
 // How many reservations wait now.
 int WorkMemoryWaiting();
 // How many reservations have been granted since the program began.

@@ -114,6 +114,22 @@ TEST_F(PictureAheadTest, TheNextSlidesArePreparedAheadInTheShowsOrderAndUsed) {
   EXPECT_EQ(engine::PicturesAhead(), (QStringList{slides[0], slides[1]}));
 }
 
+// Every picture larger than the budget: each goes only alone, or when its slide waits for
+// it; a slide never waits for the pictures kept for later slides or for the one it shows.
+TEST_F(PictureAheadTest, ASlideWaitingForItsPictureIsNotHeldByThePicturesKept) {
+  struct SmallBudget {
+    SmallBudget() { platform::SetWorkMemoryBudget(1); }
+    ~SmallBudget() { platform::SetWorkMemoryBudget(before); }
+    const long long before = platform::WorkMemoryBudget();
+  } small;
+  const QStringList slides = MakeSlides(5);
+  SetSlides(slides);
+  for (short i = 1; i <= 5; ++i) {
+    Pass(i);
+    EXPECT_EQ(PreviewSlide(), i);
+  }
+}
+
 TEST_F(PictureAheadTest, APictureFurtherAheadWhoseFileChangedIsReadAgain) {
   const QStringList slides = MakeSlides(4);
   SetSlides(slides);
