@@ -86,12 +86,14 @@ class OnOff {
   consteval OnOff(bool value) : value_(value) {}
   template <class T>
   OnOff(T) = delete;
-  // Yes when the condition holds.
+  // Yes when the condition holds; a number, a pointer or an enum is no condition.
   static constexpr OnOff When(bool condition) {
     OnOff made;
     made.value_ = condition;
     return made;
   }
+  template <class T>
+  static OnOff When(T) = delete;
   constexpr OnOff operator!() const { return When(!value_); }
   constexpr operator bool() const { return value_; }
 

@@ -560,6 +560,8 @@ YES_NO_REFUSED = [
     ("number compared given to a yes/no parameter",
      "  auto take = [](core::OnOff on) { return on; };\n  return take(n != 0);\n"),
     ("number chosen between yes and no", "  core::OnOff on = n ? true : false;\n  return on;\n"),
+    ("number given as a condition", "  core::Settings().Repeat = core::OnOff::When(n);\n"),
+    ("pointer given as a condition", "  core::Settings().Repeat = core::OnOff::When(&s);\n"),
     ("yes/no settings given in braces from compared numbers",
      "  core::ShowSettings t{n, s == 0};\n  return t.Repeat;\n"),
 ]
