@@ -390,6 +390,32 @@ TEST(EndToEndPictures, ATargaStoredBottomUpIsShownUpright) {
   }
 }
 
+// w x h of one colour in 16-bit samples, a strip of 64 rows at a time, plane after plane.
+bool UniformPlanar16Tiff(const QString& path, int r, int g, int b) {
+  constexpr int w = VirtualDisplay::kWidth, h = VirtualDisplay::kHeight, rows = 64;
+  TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+  if (!tif) return false;
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_SEPARATE);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rows);
+  const int strips = (h + rows - 1) / rows;
+  bool ok = true;
+  const int levels[] = {r, g, b};
+  for (int p = 0; p < 3 && ok; ++p) {
+    std::vector<uint16_t> strip(size_t(w) * rows, uint16_t(levels[p] * 257));
+    for (int s = 0; s < strips && ok; ++s)
+      ok = TIFFWriteEncodedStrip(tif, uint32_t(p * strips + s), strip.data(),
+                                 tmsize_t(w) * std::min(rows, h - s * rows) * 2) >= 0;
+  }
+  TIFFClose(tif);
+  return ok;
+}
+
 TEST(EndToEndPictures, LayoutsQtGotWrongAndOldRastersAreShownInTheirOwnColours) {
   if (const char* tool = MissingTool({"Xvfb", "import"}))
     GTEST_SKIP() << tool << " is not installed";
@@ -425,6 +451,15 @@ TEST(EndToEndPictures, LayoutsQtGotWrongAndOldRastersAreShownInTheirOwnColours) 
          return test_support::WriteUniformCmyk16Tiff(path, w, h, 0, 0, 0xFFFF, 0);
        },
        qRgb(255, 255, 0)},
+      // 16-bit RGB stored plane by plane, which Qt's reader garbled; 16-bit pixels of 2, 3
+      // and 1 bits, which it showed at 128, 224 and 128.
+      {"olive-planar16.tif",
+       [](const QString& path) { return UniformPlanar16Tiff(path, 64, 192, 32); },
+       qRgb(64, 192, 32)},
+      {"aqua-fields231.bmp",
+       bytes(test_support::BmpHead(40, w, h, 16, 3, 0, Le32(0x30) + Le32(0x0E) + Le32(0x01),
+                                   Le16(2 << 4 | 7 << 1 | 1).repeated(w * h))),
+       qRgb(170, 255, 255)},
       {"magenta.img", bytes(test_support::UniformGem(w, h, qRgb(255, 0, 255))), qRgb(255, 0, 255)},
       {"white.msp", bytes(test_support::WhiteMsp(w, h)), qRgb(255, 255, 255)},
       // Targa: an identifier field before the pixels and the closing record after them;
