@@ -132,7 +132,8 @@ def conversions(root: pathlib.Path, files):
                   rf"{'|'.join(typed + enums.split('|'))})\b")
         rules.append(("a number cast to a setting's type", re.compile(
             rf"\b(?:static_cast|bit_cast|reinterpret_cast)\s*<(?![^;]*underlying_type)"
-            rf"[^;]*?(?:{target})|"
+            rf"(?:(?!>\s*[({{])[^;])*?(?<!\w)(?:{target})|"
+            rf"\b(?:bit_cast|reinterpret_cast)\s*<\s*(?:const\s+)?(?:core::)?OnOff\b|"
             rf"\(\s*(?:core::)?(?:{names})\s*\)\s*[\w(]|"
             rf"(?<![\w:])(?:core::)?(?:{names})\s*[({{]\s*(?![)}}*\s])|"
             rf"\bdecltype\s*\([^;]*?\b(?:{'|'.join(typed + enums.split('|'))})\b[^;]*?\)\s*[({{]"

@@ -103,6 +103,8 @@ OWNERS += [("layers", name, {"core/v.cpp": C2 + body + E}) for name, body in [
      "  core::Settings().Shown = decltype(core::Effect::None)(v);\n"),
     ("number cast to an enum of the state through a type trait",
      "  core::Settings().Shown = static_cast<std::remove_cvref_t<core::Effect>>(v);\n"),
+    ("number's bytes taken for a yes/no value",
+     "  core::Settings().Fixed = std::bit_cast<core::OnOff>(static_cast<char>(v));\n"),
     ("number cast to an enum of the state by a template",
      "}\ntemplate <class T>\nT Of(int v) {\n  return static_cast<T>(v);\n}\nvoid G(short v) {\n"
      "  core::Settings().Shown = Of<core::Effect>(v);\n"),
@@ -280,6 +282,7 @@ CLEAN = {
                   "core::Effect::None);\n  core::Effect e = core::Effect{};\n"
                   "  std::vector<core::Effect> shown(2);\n  (void)static_cast<int>(e);\n"
                   "  (void)static_cast<std::underlying_type_t<core::Effect>>(e);\n"
+                  "  (void)static_cast<int>(core::Settings().Shown);\n"
                   "  Effect (*of)(int) = core::EffectOfNumber;\n"
                   "  if (core::Settings().Fixed == true) v = static_cast<short>(e);\n}\n}\n",
     "sound/s.h": "#pragma once\n",
