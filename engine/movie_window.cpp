@@ -69,11 +69,14 @@ MovieWindow::MovieWindow() {
   connect(&pollTimer, &platform::Timer::Tick, this, &MovieWindow::onTick);
   connect(&player, &platform::MediaPlayer::Clicked, this, &MovieWindow::onPlayerClicked);
   connect(&player, &platform::MediaPlayer::KeyPressed, this, &MovieWindow::onPlayerKeyPress);
+  connect(&player, &platform::MediaPlayer::PlayStateChanged, this, [this](int state) {
+    if (state == platform::kPlayStateReady) onPlayerReady();
+  });
 }
 
 void MovieWindow::onLoad() {
   core::CentreOnMainMonitor(this);
-  ++loads_;
+  ++movies_;
   MoviePlaybackStarted = false;
   MovieCloseRequested = false;
   playRequested_ = false;
@@ -88,19 +91,38 @@ void MovieWindow::onLoad() {
 void MovieWindow::onActivate() {
   TryStep([this] { core::CentreOnMainMonitor(this); });
   TryStep([this] { video_->setFocus(); });
-  PlayOncePainted(loads_, 0);
+  PlayOncePainted(movies_, 0);
+}
+
+// Every way a movie starts sets the player's file, then shows the window. A window that is
+// already shown (a macro's movie still playing or looping, a modal one shown again) gets
+// no new activation: without this the new movie would never be asked to play, and the
+// previous movie's start would make its ready state read as its end (or, looping, as a
+// movie waiting for the viewer), so that a file that cannot be played was never reported.
+void MovieWindow::onPlayerReady() {
+  if (!Loaded()) return;
+  ++movies_;
+  MoviePlaybackStarted = false;
+  MovieCloseRequested = false;
+  playRequested_ = false;
+  if (isVisible()) {
+    const int movie = movies_;
+    QTimer::singleShot(0, this, [this, movie] { PlayOncePainted(movie, 0); });
+  }
 }
 
 // Making the player holds this thread for a moment (most of a second for the first movie
 // of the run): the window's black reaches the screen before, so that nothing of what lay
 // under the window shows meanwhile. The window is waited for until the window system has
-// exposed it (a few milliseconds), and not past another load or a close.
-void MovieWindow::PlayOncePainted(int load, int tries) {
+// exposed it (a few milliseconds), and not past another movie or a close. Each movie is
+// asked to play once: an activation after its failure must not start it again and hide
+// the failure from the supervision.
+void MovieWindow::PlayOncePainted(int movie, int tries) {
   constexpr int kExposeWaits = 100;  // of 2 ms each
-  if (load != loads_ || IsClosed()) return;
+  if (movie != movies_ || playRequested_ || IsClosed()) return;
   const QWindow* shown = windowHandle();
   if (shown && !shown->isExposed() && tries < kExposeWaits) {
-    QTimer::singleShot(2, this, [this, load, tries] { PlayOncePainted(load, tries + 1); });
+    QTimer::singleShot(2, this, [this, movie, tries] { PlayOncePainted(movie, tries + 1); });
     return;
   }
   TryStep([this] { repaint(); });

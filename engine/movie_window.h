@@ -24,6 +24,9 @@ class MovieWindow : public platform::Form {
   void onLoad() override;
   // Centres the window again and starts playing once the window is on the screen.
   void onActivate() override;
+  // A movie given to the window (its player's file set, state ready): a new movie, whose
+  // supervision starts afresh; one given to a window already shown is played at once.
+  void onPlayerReady();
   // Supervision: notes that playback began, reports a movie that never plays, closes
   // the window when playback has stopped or a close was asked for.
   void onTick();
@@ -46,11 +49,11 @@ class MovieWindow : public platform::Form {
 
  private:
   void ClosePlayerAndWindow();
-  void PlayOncePainted(int load, int tries);
+  void PlayOncePainted(int movie, int tries);
 
   QWidget* video_ = nullptr;
-  bool playRequested_ = false;  // the activation has asked the player to play
-  int loads_ = 0;               // loads so far: a play waiting for the screen is for one
+  bool playRequested_ = false;  // the player has been asked to play this movie
+  int movies_ = 0;              // movies given so far: a play waiting for the screen is for one
 };
 
 // Plays a movie slide: the player set up without autoStart and controls, MovieAborted = false,

@@ -271,4 +271,88 @@ TEST_F(MovieWindowTest, APlayerWithControlsIsLeftOpenAtTheEnd) {
   EXPECT_EQ(MovieWindowIfLoaded(), nullptr);
 }
 
+// A movie given to the window while it is open (a macro's movie still loading, playing or
+// looping, or failed and not yet seen by the supervision) is played and, when it cannot be,
+// reported once, in every order of the two movies' events; and a modal one shown over it
+// likewise. Without it, the window's earlier activation was all it got: the new movie was
+// never asked to play, and the window closed without a word or, looping, stayed open.
+TEST_F(MovieWindowTest, AMovieGivenToAnOpenWindowIsPlayedAndItsFailureReportedOnce) {
+  const QString broken = NoMovie("BROKEN.MP4");
+  soundtest::CopyFixture("clip.mp4", File("CLIP.MP4"));
+  core::Lists().SlidePaths[1] = File("slide.jpg");
+  core::Lists().CurrentSlideIndex = 1;
+  auto macroLine = [](const QString& line) {
+    macro::State().MacroLine = line;
+    macro::State().MacroLineUpper = line;
+    macro::ExecMovieCommand();
+  };
+  auto movie = [&](const char* file, int mode) {
+    macroLine(QStringLiteral("MOVIE(\"%1\",%2)").arg(QLatin1String(file)).arg(mode));
+  };
+  // How far the first movie has come when the second is given.
+  enum class First { NotAskedToPlay, Playing, FailedUnseen };
+  struct Case {
+    const char* what;
+    const char* first;
+    int firstMode;
+    First when;
+    std::function<void()> second;
+    QString reported;  // the file the one box names
+  } cases[] = {
+      {"going on, before the first was asked to play", "CLIP.MP4", 0, First::NotAskedToPlay,
+       [&] { movie("BROKEN.MP4", 0); }, broken},
+      {"going on, while the first plays", "CLIP.MP4", 0, First::Playing,
+       [&] { movie("BROKEN.MP4", 0); }, broken},
+      {"looping, while the first loops", "CLIP.MP4", 2, First::Playing,
+       [&] { movie("BROKEN.MP4", 2); }, broken},
+      {"looping, a missing file while the first loops", "CLIP.MP4", 2, First::Playing,
+       [&] { movie("MISSING.MP4", 2); }, File("MISSING.MP4")},
+      {"going on, after the first failed unseen", "BROKEN.MP4", 0, First::FailedUnseen,
+       [&] { movie("BROKEN.MP4", 0); }, broken},
+      {"looping, after the first failed unseen", "BROKEN.MP4", 2, First::FailedUnseen,
+       [&] { movie("BROKEN.MP4", 2); }, broken},
+      {"a slide's movie over a macro's that plays", "CLIP.MP4", 0, First::Playing,
+       [&] { engine::PlayMovieModal(broken); }, broken},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialogs_.ClearCalls();
+    core::Flags().MovieAborted = false;
+    movie(c.first, c.firstMode);
+    MovieWindow& window = engine::movieWindow();
+    if (c.when == First::Playing) {
+      ASSERT_TRUE(WaitFor([&window] { return window.MoviePlaybackStarted; }, 15000));
+    } else if (c.when == First::FailedUnseen) {
+      // The supervision is held back until the failure has come.
+      window.pollTimer.SetEnabled(false);
+      ASSERT_TRUE(WaitFor(
+          [&window] { return window.player.PlayState() == platform::kPlayStateStopped; }, 15000));
+      ASSERT_NE(MovieWindowIfLoaded(), nullptr);
+    }
+    c.second();
+    if (c.when == First::FailedUnseen) window.pollTimer.SetEnabled(true);
+    EXPECT_TRUE(WaitFor([this] { return !dialogs_.Calls().empty(); }, 15000)) << "no box";
+    EXPECT_TRUE(WaitFor([] { return MovieWindowIfLoaded() == nullptr; }, 15000))
+        << "the window stayed open";
+    ASSERT_EQ(dialogs_.Calls().size(), 1u);
+    EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("動画再生エラー"));
+    EXPECT_TRUE(dialogs_.Calls()[0].text.contains(c.reported))
+        << dialogs_.Calls()[0].text.toStdString();
+    EXPECT_TRUE(core::Flags().MovieAborted);
+    if (MovieWindow* left = MovieWindowIfLoaded()) left->Unload();
+  }
+
+  // A playable movie given to the open window plays from its start; no box.
+  dialogs_.ClearCalls();
+  movie("CLIP.MP4", 2);
+  MovieWindow& window = engine::movieWindow();
+  ASSERT_TRUE(WaitFor([&window] { return window.MoviePlaybackStarted; }, 15000));
+  movie("CLIP.MP4", 2);
+  EXPECT_FALSE(window.MoviePlaybackStarted);
+  EXPECT_TRUE(WaitFor([&window] { return window.MoviePlaybackStarted; }, 15000));
+  EXPECT_NE(MovieWindowIfLoaded(), nullptr);
+  EXPECT_TRUE(dialogs_.Calls().empty());
+  window.Unload();
+}
+
 }  // namespace
