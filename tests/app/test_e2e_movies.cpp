@@ -140,4 +140,64 @@ TEST(EndToEnd, FailingMoviesUnderAnUnansweredBoxGiveOneBoxAndLeaveNoThreadsBehin
   program.waitForFinished();
 }
 
+// A looping movie of one slide's macro is still on the screen when the next slide's macro
+// gives the window a file that holds no movie, looping too: the new file is tried, its
+// message comes and the window closes. Before, the open window never played it and stayed
+// open, black, with no message.
+TEST(EndToEnd, AFileThatIsNoMovieGivenToAnOpenMovieWindowIsReported) {
+  SKIP_WITHOUT_DESKTOP();
+  QTemporaryDir dataHome;
+  const QString appFolder = AppFolderIn(dataHome);
+  ASSERT_FALSE(appFolder.isEmpty());
+  QFile broken(dataHome.path() + QStringLiteral("/BROKEN.MP4"));
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write(QByteArray(65536, '\x5a'));
+  broken.close();
+  test_support::CopyFixture("clip.mp4", dataHome.path() + QStringLiteral("/CLIP.MP4"));
+  QStringList slides;
+  const char* macros[] = {"MOVIE(\"CLIP.MP4\",2)\r\n", "MOVIE(\"BROKEN.MP4\",2)\r\n"};
+  for (int i = 0; i < 2; ++i) {
+    QImage picture(VirtualDisplay::kWidth, VirtualDisplay::kHeight, QImage::Format_RGB32);
+    picture.fill(kSlideColours[i]);
+    slides << dataHome.path() + QStringLiteral("/slide%1.png").arg(i + 1);
+    ASSERT_TRUE(picture.save(slides.last()));
+    QFile macro(dataHome.path() + QStringLiteral("/slide%1.txt").arg(i + 1));
+    ASSERT_TRUE(macro.open(QIODevice::WriteOnly));
+    macro.write(macros[i]);
+  }
+  core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
+  s.SlideIntervalSeconds = 2;
+  s.TextMacro = true;
+  s.Repeat = false;
+  s.AlwaysFullScreen = true;
+  s.PictureSizeMode = core::PictureSize::WholeScreen;
+  core::SaveSettingsFile();
+  const QString show =
+      test_support::SaveShowOf(dataHome.path() + QStringLiteral("/movies.kvz"), slides);
+  ASSERT_TRUE(QFile::exists(show));
+
+  VirtualDisplay x;
+  ASSERT_TRUE(x.Start());
+  ASSERT_TRUE(x.StartWindowManager()) << qPrintable(x.Why());
+  const QProcessEnvironment env = ProgramEnvironment(x.Display(), dataHome.path());
+  QProcess program;
+  ASSERT_TRUE(StartProgram(program, QStringLiteral(SLIDESHOW_BIN), env, {show}));
+  const auto running = [&program] { return program.state() == QProcess::Running; };
+
+  // The clip loops in its window before the second slide comes.
+  const QString window =
+      test_support::FindWindow(env, QStringLiteral("^動画$"), [&] { return !running(); });
+  ASSERT_FALSE(window.isEmpty()) << "the first slide's movie never showed";
+  ASSERT_TRUE(PollUntil([&] { return ErrorBoxes(env) > 0 || !running(); }, test_support::kHangMs))
+      << "the file that holds no movie was never reported";
+  ASSERT_TRUE(running());
+  EXPECT_EQ(ErrorBoxes(env), 1);
+  EXPECT_TRUE(test_support::WaitGone(env, window, [&] { return !running(); }))
+      << "the movie window stayed open";
+
+  program.terminate();
+  if (!program.waitForFinished(test_support::kHangMs)) program.kill();
+  program.waitForFinished();
+}
+
 }  // namespace
