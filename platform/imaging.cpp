@@ -28,7 +28,7 @@ namespace platform {
 
 namespace imaging_detail {
 // In imaging_tiff.cpp: the page read whole through libtiff's RGBA reading, its rows as the
-// file stores them, r g b a with the colours weighted by alpha (RGBX when opaque). *handled
+// file stores them, RGB32 when opaque, else ARGB32 with the colours weighted by alpha. *handled
 // is false when that reading does not take the page's layout (left to the other readers);
 // true with a null picture for a page larger than maxPixels, unsound, or one libtiff
 // reports an error in.

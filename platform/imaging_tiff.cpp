@@ -80,8 +80,10 @@ QImage DecodeTiffWhole(const QString& path, int page, long long maxPixels, bool*
     const uchar* line = image.constScanLine(static_cast<int>(y));
     for (uint32_t x = 0; x < width; ++x) opaque &= line[x * 4 + 3] == 255;
   }
-  if (opaque) image.reinterpretAsFormat(QImage::Format_RGBX8888);
-  return image;
+  // The formats every other reader gives, which the show's composing takes (converted in
+  // place: the same depth).
+  return std::move(image).convertToFormat(opaque ? QImage::Format_RGB32
+                                                 : QImage::Format_ARGB32_Premultiplied);
 }
 
 // ImageMagick's TIFF coder (loaded for CALS and others) installs libtiff handlers and a

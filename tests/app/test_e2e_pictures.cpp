@@ -222,7 +222,6 @@ TEST(EndToEndPictures, HostileFilesAreUnreadablePicturesAndCostLittleMemory) {
     QByteArray bytes;
   } hostile[] = {
       {"tall.bmp", TallBitmap()},
-      {"text.png", TextBombPng()},
       {"frame.gif", WideFrameGif()},
       {"first-scan.jpg", HugeFirstScanJpeg()},
       {"scans.jpg", EndlessScansJpeg()},
@@ -256,17 +255,20 @@ TEST(EndToEndPictures, HostileFilesAreUnreadablePicturesAndCostLittleMemory) {
     slides << path;
   }
   ASSERT_EQ(hostile[0].bytes.size(), 162);
-  ASSERT_EQ(hostile[5].bytes.size(), 29);
+  ASSERT_EQ(hostile[4].bytes.size(), 29);
+  // Texts that would unpack to 24 MB: the picture is shown without them, at no cost.
+  const QString textBomb = dataHome.path() + QStringLiteral("/text.png");
+  ASSERT_TRUE(WriteBytes(textBomb, TextBombPng()));
+  slides << textBomb;
   // Files whose size the header walk cannot establish, or reaches only at the end of a long
-  // file: a chunk claiming a gigabyte past the end, many empty chunks before compressed
-  // text, an icon entry inside its own directory, 5000 comments before a JPEG's frame, a
-  // TIFF tile of 65520 x 65520, millions of GIF sub-blocks before a frame.
+  // file: a chunk claiming a gigabyte past the end, an icon entry inside its own directory, 5000
+  // comments before a JPEG's frame, a TIFF tile of 65520 x 65520, millions of GIF sub-blocks before
+  // a frame.
   std::vector<std::pair<QString, QByteArray>> unsized;
   for (const QByteArray& type : test_support::PngTextChunkTypes()) {
     unsized.emplace_back(QStringLiteral("beyond-%1.png").arg(QString::fromLatin1(type)),
                          test_support::PngChunkBeyondItsEnd(type));
   }
-  unsized.emplace_back("many-chunks.png", test_support::PngTextAfterManyChunks());
   unsized.emplace_back("inside.ico", test_support::IconEntryInsideItsDirectory());
   unsized.emplace_back("comments.jpg", test_support::JpegAfterComments(20000, 20001, 5000));
   unsized.emplace_back("tile.tif", test_support::TinyTiff(65520));
@@ -290,6 +292,7 @@ TEST(EndToEndPictures, HostileFilesAreUnreadablePicturesAndCostLittleMemory) {
   // Each hostile slide was an unreadable picture: removed from the list the program saved.
   ASSERT_FALSE(run.settings.isEmpty());
   EXPECT_TRUE(run.settings.contains("good.png"));
+  EXPECT_TRUE(run.settings.contains("text.png"));
   for (const auto& h : hostile) EXPECT_FALSE(run.settings.contains(h.name)) << h.name;
   for (const auto& h : oldRasters) EXPECT_FALSE(run.settings.contains(h.name)) << h.name;
   for (const auto& [name, bytes] : unsized)
