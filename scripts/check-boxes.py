@@ -15,7 +15,6 @@ exec() names no exec, but making one names its constructor, which is in the list
 --objects [--as SOURCE] FILE... checks the given objects alone, as compiled from SOURCE (the
 checks' own test plants faults in one).
 """
-import pathlib
 import re
 import sys
 
@@ -46,19 +45,8 @@ ALLOWED = [
 def linked_boxes(objects):
     """Prints each box or loop an object references that its sources may not; returns 1 when
     there is one or an object cannot be read."""
-    found = unread = 0
-    for layer, obj, sources in objects:
-        symbols, why = linked.undefined(obj)
-        if symbols is None:
-            print(why, file=sys.stderr)
-            unread += 1
-            continue
-        allowed = linked.allowed_for(sources, ALLOWED)
-        for symbol in symbols:
-            if BOXES.fullmatch(symbol) and not (allowed and allowed.fullmatch(symbol)):
-                print(f"{obj}: {layer}/ ({', '.join(sources)}) links {symbol}, a box or an "
-                      "event loop of its own")
-                found += 1
+    found, unread = linked.refused_links(objects, BOXES, ALLOWED,
+                                         "a box or an event loop of its own")
     if found:
         print(f"{found} box(es) or nested event loop(s) outside platform's dialogs: show a box "
               "with platform::MsgBox, InputBox or the choosers of platform/dialogs.h, and a "
@@ -70,23 +58,13 @@ def linked_boxes(objects):
 def main() -> int:
     args = sys.argv[1:]
     if "--objects" in args:
-        rest = args[args.index("--objects") + 1:]
-        source = "object"
-        if rest[:1] == ["--as"]:
-            source, rest = rest[1], rest[2:]
-        return linked_boxes((source.split("/", 1)[0], pathlib.Path(a), [source]) for a in rest)
+        return linked_boxes(linked.planted(args[args.index("--objects") + 1:]))
     if "--build" not in args:
         print("usage: check-boxes.py --build DIR | --objects [--as SOURCE] FILE...",
               file=sys.stderr)
         return 2
-    root = pathlib.Path(args[args.index("--root") + 1] if "--root" in args else
-                        pathlib.Path(__file__).resolve().parent.parent).resolve()
-    build = pathlib.Path(args[args.index("--build") + 1]).resolve()
-    objects = list(linked.objects(build, root))
-    if not objects:
-        print(f"{build}: no object of the layers' sources", file=sys.stderr)
-        return 1
-    return linked_boxes(objects)
+    objects, _, _ = linked.build_objects(args)
+    return linked_boxes(objects) if objects else 1
 
 
 if __name__ == "__main__":

@@ -230,19 +230,8 @@ def sources(root: pathlib.Path):
 def linked_openings(objects):
     """Prints each opening function an object references that its sources may not; returns 1
     when there is one or an object cannot be read."""
-    found = unread = 0
-    for layer, obj, sources in objects:
-        symbols, why = linked.undefined(obj)
-        if symbols is None:
-            print(why, file=sys.stderr)
-            unread += 1
-            continue
-        allowed = linked.allowed_for(sources, LINKED_ALLOWED)
-        for symbol in symbols:
-            if OPENING.fullmatch(symbol) and not (allowed and allowed.fullmatch(symbol)):
-                print(f"{obj}: {layer}/ ({', '.join(sources)}) links {symbol}, which opens a "
-                      "file by its name")
-                found += 1
+    found, unread = linked.refused_links(objects, OPENING, LINKED_ALLOWED,
+                                         "which opens a file by its name")
     if found:
         print(f"{found} opening(s) of a file by name linked where LINKED_ALLOWED does not list "
               "them: open it through the guard (platform/readguard.h) or a routine of platform "
@@ -254,19 +243,10 @@ def linked_openings(objects):
 def main() -> int:
     args = sys.argv[1:]
     if "--objects" in args:
-        rest = args[args.index("--objects") + 1:]
-        source = "object"
-        if rest[:1] == ["--as"]:
-            source, rest = rest[1], rest[2:]
-        return linked_openings((source.split("/", 1)[0], pathlib.Path(a), [source])
-                               for a in rest)
+        return linked_openings(linked.planted(args[args.index("--objects") + 1:]))
     if "--build" in args:
-        root = pathlib.Path(args[args.index("--root") + 1] if "--root" in args else
-                            pathlib.Path(__file__).resolve().parent.parent).resolve()
-        build = pathlib.Path(args[args.index("--build") + 1]).resolve()
-        objects = list(linked.objects(build, root))
+        objects, root, build = linked.build_objects(args)
         if not objects:
-            print(f"{build}: no object of the layers' sources", file=sys.stderr)
             return 1
         missing = linked.uncompiled(root, objects)
         for source in missing:

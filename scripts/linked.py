@@ -6,6 +6,7 @@ import pathlib
 import re
 import shlex
 import subprocess
+import sys
 
 import layers as layer_list
 
@@ -85,3 +86,42 @@ def uncompiled(root: pathlib.Path, found):
     return sorted(p.relative_to(root).as_posix() for layer in layer_list.layers(root)
                   for p in (root / layer).rglob("*.cpp")
                   if p.relative_to(root).as_posix() not in compiled)
+
+
+def refused_links(objects, refused, allowed, what):
+    """Prints each symbol matching `refused` that an object of `objects` ((layer, object,
+    sources)) references where `allowed` does not give it to the object's sources, as
+    "links SYMBOL, `what`"; returns how many it printed and how many objects it could not read."""
+    found = unread = 0
+    for layer, obj, sources in objects:
+        symbols, why = undefined(obj)
+        if symbols is None:
+            print(why, file=sys.stderr)
+            unread += 1
+            continue
+        allowed_here = allowed_for(sources, allowed)
+        for symbol in symbols:
+            if refused.fullmatch(symbol) and not (allowed_here and allowed_here.fullmatch(symbol)):
+                print(f"{obj}: {layer}/ ({', '.join(sources)}) links {symbol}, {what}")
+                found += 1
+    return found, unread
+
+
+def planted(rest):
+    """The objects after --objects [--as SOURCE] FILE..., each as if compiled from SOURCE."""
+    source = "object"
+    if rest[:1] == ["--as"]:
+        source, rest = rest[1], rest[2:]
+    return [(source.split("/", 1)[0], pathlib.Path(a), [source]) for a in rest]
+
+
+def build_objects(args):
+    """The objects of the build named by --build DIR (and --root DIR, by default the tree this
+    script is in), with the root and the build; no objects (said on stderr) when it has none."""
+    root = pathlib.Path(args[args.index("--root") + 1] if "--root" in args else
+                        pathlib.Path(__file__).resolve().parent.parent).resolve()
+    build = pathlib.Path(args[args.index("--build") + 1]).resolve()
+    found = list(objects(build, root))
+    if not found:
+        print(f"{build}: no object of the layers' sources", file=sys.stderr)
+    return found, root, build
