@@ -51,6 +51,26 @@ int ErrorBoxes(const QProcessEnvironment& env) {
   return static_cast<int>(out.split('\n').size()) - 1;
 }
 
+// A file that holds no movie, under a movie's name; false when it cannot be written.
+[[nodiscard]] bool WriteNotAMovie(const QString& path) {
+  QFile broken(path);
+  return broken.open(QIODevice::WriteOnly) && broken.write(QByteArray(65536, '\x5a')) == 65536 &&
+         broken.flush();
+}
+
+// Slide i (from 0) of the folder: a picture of its colour with its macro beside it; the
+// picture's path, or an empty one when a file cannot be written.
+QString WriteColourSlide(const QString& folder, int i, const QByteArray& macroText) {
+  QImage picture(VirtualDisplay::kWidth, VirtualDisplay::kHeight, QImage::Format_RGB32);
+  picture.fill(kSlideColours[i]);
+  const QString path = folder + QStringLiteral("/slide%1.png").arg(i + 1);
+  QFile macro(folder + QStringLiteral("/slide%1.txt").arg(i + 1));
+  if (!picture.save(path) || !macro.open(QIODevice::WriteOnly) ||
+      macro.write(macroText) != macroText.size() || !macro.flush())
+    return {};
+  return path;
+}
+
 // A value of the process's /proc status ("Threads"); -1 when it cannot be read.
 long StatusOf(qint64 pid, const char* key) {
   QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -69,21 +89,15 @@ TEST(EndToEnd, FailingMoviesUnderAnUnansweredBoxGiveOneBoxAndLeaveNoThreadsBehin
   const QString appFolder = AppFolderIn(dataHome);
   ASSERT_FALSE(appFolder.isEmpty());
   // Not a movie, under a movie's name.
-  QFile broken(dataHome.path() + QStringLiteral("/BROKEN.MP4"));
-  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-  broken.write(QByteArray(65536, '\x5a'));
-  broken.close();
+  ASSERT_TRUE(WriteNotAMovie(dataHome.path() + QStringLiteral("/BROKEN.MP4")));
   QStringList slides;
   for (int i = 0; i < 3; ++i) {
-    QImage picture(VirtualDisplay::kWidth, VirtualDisplay::kHeight, QImage::Format_RGB32);
-    picture.fill(kSlideColours[i]);
-    slides << dataHome.path() + QStringLiteral("/slide%1.png").arg(i + 1);
-    ASSERT_TRUE(picture.save(slides.last()));
+    slides << WriteColourSlide(
+        dataHome.path(), i,
+        QByteArray("PLAYWAV(\"BEEP.WAV\",0)\r\n") +
+            (i == 1 ? "MOVIE(\"MISSING.MP4\",0)\r\n" : "MOVIE(\"BROKEN.MP4\",0)\r\n"));
+    ASSERT_FALSE(slides.last().isEmpty());
     test_support::WriteToneWav(dataHome.path() + QStringLiteral("/slide%1.wav").arg(i + 1), 300);
-    QFile macro(dataHome.path() + QStringLiteral("/slide%1.txt").arg(i + 1));
-    ASSERT_TRUE(macro.open(QIODevice::WriteOnly));
-    macro.write("PLAYWAV(\"BEEP.WAV\",0)\r\n");
-    macro.write(i == 1 ? "MOVIE(\"MISSING.MP4\",0)\r\n" : "MOVIE(\"BROKEN.MP4\",0)\r\n");
   }
   test_support::WriteToneWav(dataHome.path() + QStringLiteral("/BEEP.WAV"), 200);
   const QString listed = dataHome.path() + QStringLiteral("/listed.wav");
@@ -149,21 +163,13 @@ TEST(EndToEnd, AFileThatIsNoMovieGivenToAnOpenMovieWindowIsReported) {
   QTemporaryDir dataHome;
   const QString appFolder = AppFolderIn(dataHome);
   ASSERT_FALSE(appFolder.isEmpty());
-  QFile broken(dataHome.path() + QStringLiteral("/BROKEN.MP4"));
-  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-  broken.write(QByteArray(65536, '\x5a'));
-  broken.close();
+  ASSERT_TRUE(WriteNotAMovie(dataHome.path() + QStringLiteral("/BROKEN.MP4")));
   test_support::CopyFixture("clip.mp4", dataHome.path() + QStringLiteral("/CLIP.MP4"));
   QStringList slides;
   const char* macros[] = {"MOVIE(\"CLIP.MP4\",2)\r\n", "MOVIE(\"BROKEN.MP4\",2)\r\n"};
   for (int i = 0; i < 2; ++i) {
-    QImage picture(VirtualDisplay::kWidth, VirtualDisplay::kHeight, QImage::Format_RGB32);
-    picture.fill(kSlideColours[i]);
-    slides << dataHome.path() + QStringLiteral("/slide%1.png").arg(i + 1);
-    ASSERT_TRUE(picture.save(slides.last()));
-    QFile macro(dataHome.path() + QStringLiteral("/slide%1.txt").arg(i + 1));
-    ASSERT_TRUE(macro.open(QIODevice::WriteOnly));
-    macro.write(macros[i]);
+    slides << WriteColourSlide(dataHome.path(), i, macros[i]);
+    ASSERT_FALSE(slides.last().isEmpty());
   }
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
   s.SlideIntervalSeconds = 2;
