@@ -10,6 +10,7 @@
 #include <sched.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -54,11 +55,30 @@ bool WritePhotoPpm(const QString& path, int w, int h) {
   return file.flush();
 }
 
+// The first `cores` of the CPUs the process was started on (taskset's), for every thread of
+// the process: a worker made in an earlier round keeps its own mask otherwise.
 bool BindToCores(int cores) {
+  static const cpu_set_t given = [] {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    sched_getaffinity(0, sizeof set, &set);
+    return set;
+  }();
   cpu_set_t set;
   CPU_ZERO(&set);
-  for (int c = 0; c < cores; ++c) CPU_SET(c, &set);
-  return sched_setaffinity(0, sizeof set, &set) == 0;
+  int taken = 0;
+  for (int c = 0; c < CPU_SETSIZE && taken < cores; ++c) {
+    if (CPU_ISSET(c, &given)) {
+      CPU_SET(c, &set);
+      ++taken;
+    }
+  }
+  if (taken < cores) return false;
+  bool bound = true;
+  const QDir tasks(QStringLiteral("/proc/self/task"));
+  for (const QString& thread : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    bound &= sched_setaffinity(thread.toInt(), sizeof set, &set) == 0;
+  return bound;
 }
 
 double DjpegMs(const QString& path) {
