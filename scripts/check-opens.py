@@ -280,12 +280,7 @@ def main() -> int:
                     continue
                 print(f"{name}:{number}: {rule} outside the read guard: {line.strip()}")
                 found += 1
-    stale = 0
-    for i, (file, piece, _) in enumerate(ALLOWED):
-        if i not in used and (root / file).exists():
-            print(f"{file}: the allowed opening \"{piece}\" is no longer there; take it off "
-                  "the list in scripts/check-opens.py")
-            stale += 1
+    stale = layers.stale_allowed(ALLOWED, used, root, "check-opens.py", "opening")
     if found:
         print(f"{found} opening(s) of a file by name outside platform/readguard.*: open it "
               "through the guard (OpenForReading, OpenStreamForReading, IsRegularFile), or "

@@ -144,12 +144,7 @@ def main() -> int:
                     print(f"{name}:{number}: a writer beside a program file's path, past "
                           f"SaveListFile: {line.strip()}")
                     found += 1
-    stale = 0
-    for i, (file, piece, _) in enumerate(ALLOWED):
-        if i not in used and (root / file).exists():
-            print(f"{file}: the allowed place \"{piece}\" is no longer there; take it off the "
-                  "list in scripts/check-saves.py")
-            stale += 1
+    stale = layers.stale_allowed(ALLOWED, used, root, "check-saves.py", "place")
     if found:
         print(f"{found} write(s) of the program's own files past their gate: save them with "
               "core::SaveListFile (core/list_file.h), which leaves a file not read whole as it "

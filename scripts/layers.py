@@ -28,3 +28,15 @@ def layer_of_compile(entry, root: pathlib.Path, names):
         if library in names:
             return library
     return None
+
+
+def stale_allowed(allowed, used, root: pathlib.Path, script: str, what: str):
+    """Prints each entry of `allowed` ((file, piece, reason)) whose index is not in `used` while
+    its file exists: a place a check lets pass that is no longer there. Returns how many."""
+    stale = 0
+    for i, (file, piece, _) in enumerate(allowed):
+        if i not in used and (pathlib.Path(root) / file).exists():
+            print(f"{file}: the allowed {what} \"{piece}\" is no longer there; take it off "
+                  f"the list in scripts/{script}")
+            stale += 1
+    return stale
