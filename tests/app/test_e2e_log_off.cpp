@@ -248,6 +248,8 @@ struct WaitingBox {
   // Opens the box from the main window `main`.
   std::function<::testing::AssertionResult(Desktop& d, const QString& main)> open;
   const char* typed = nullptr;  // typed into the box while it waits
+  // A file name typed into a chooser, as a path in the data home: never written.
+  const char* typedFile = nullptr;
 };
 
 // The interval set before the box.
@@ -296,6 +298,12 @@ const WaitingBox kWaitingBoxes[] = {
      [](Desktop& d, const QString& main) {
        return ClickInSlideList(d, main, Px(9120 + 1215 / 2), Px(120 + 495 / 2));
      }},
+    // "保存" (9120, 720, 1215 x 495 twips), below "開く": a name typed in, not yet taken.
+    {"SaveChooser", "スライドショー　ファイルの保存",
+     [](Desktop& d, const QString& main) {
+       return ClickInSlideList(d, main, Px(9120 + 1215 / 2), Px(720 + 495 / 2));
+     },
+     nullptr, "typed.kvz"},
     // The slide interval's box, a new interval typed into it.
     {"InputBox", "スライド間隔", OpenIntervalBox, "20"},
 };
@@ -323,9 +331,14 @@ TEST_P(LogOffWhileABoxWaits, EndsAndKeepsEveryFile) {
   if (GetParam().typed)
     ASSERT_TRUE(
         test_support::TypeInto(d.Env(), box, QString::fromUtf8(GetParam().typed), d.Ended()));
+  const QString typedFile =
+      GetParam().typedFile ? dataHome.filePath(QString::fromUtf8(GetParam().typedFile)) : QString();
+  if (!typedFile.isEmpty()) ASSERT_TRUE(test_support::TypeInto(d.Env(), box, typedFile, d.Ended()));
 
   EXPECT_TRUE(d.Terminate()) << "the program did not end after SIGTERM";
   ExpectEverythingKept(appFolder, kChangedInterval);
+  if (!typedFile.isEmpty())
+    EXPECT_FALSE(QFile::exists(typedFile)) << "the chooser's typed name was taken";
 }
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, LogOffWhileABoxWaits, ::testing::ValuesIn(kWaitingBoxes),
