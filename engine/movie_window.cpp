@@ -76,10 +76,7 @@ MovieWindow::MovieWindow() {
 
 void MovieWindow::onLoad() {
   core::CentreOnMainMonitor(this);
-  ++movies_;
-  MoviePlaybackStarted = false;
-  MovieCloseRequested = false;
-  playRequested_ = false;
+  BeginMovie();
   // The window is loaded again for every movie: its player starts as designed.
   player.SetAutoStart(true);
   player.SetUiModeNone();
@@ -101,14 +98,19 @@ void MovieWindow::onActivate() {
 // movie waiting for the viewer), so that a file that cannot be played was never reported.
 void MovieWindow::onPlayerReady() {
   if (!Loaded()) return;
-  ++movies_;
-  MoviePlaybackStarted = false;
-  MovieCloseRequested = false;
-  playRequested_ = false;
+  BeginMovie();
   if (isVisible()) {
     const int movie = movies_;
     QTimer::singleShot(0, this, [this, movie] { PlayOncePainted(movie, 0); });
   }
+}
+
+// A new movie's own state: not yet started, asked to play or to close.
+void MovieWindow::BeginMovie() {
+  ++movies_;
+  MoviePlaybackStarted = false;
+  MovieCloseRequested = false;
+  playRequested_ = false;
 }
 
 // Making the player holds this thread for a moment (most of a second for the first movie

@@ -49,6 +49,7 @@ class MovieWindow : public platform::Form {
 
  private:
   void ClosePlayerAndWindow();
+  void BeginMovie();
   void PlayOncePainted(int movie, int tries);
 
   QWidget* video_ = nullptr;

@@ -25,24 +25,6 @@
 #include "platform/textfile.h"
 
 namespace platform {
-
-namespace imaging_detail {
-// In imaging_tiff.cpp: the page read whole through libtiff's RGBA reading, its rows as the
-// file stores them, RGB32 when opaque, else ARGB32 with the colours weighted by alpha. *handled
-// is false when that reading does not take the page's layout (left to the other readers);
-// true with a null picture for a page larger than maxPixels, unsound, or one libtiff
-// reports an error in.
-QImage DecodeTiffWhole(const QString& path, int page, long long maxPixels, bool* handled);
-// In imaging_raster.cpp: a BMP of bit fields (16-bit pixels without them too), of a
-// two-bit palette, or of 24-bit runs (code 4 of 24-bit pixels), whose header is
-// `head` (at least its first 70 bytes); each field's levels scaled to the whole 0..255,
-// an alpha field 0 in every pixel taken as unset (opaque); rows a cut file does not give
-// black, or transparent. *handled is false for any other file; true with a null picture
-// for one larger than maxPixels or of masks beyond its pixels.
-QImage DecodeBmpQtMisreads(const QString& path, const QByteArray& head, long long maxPixels,
-                           bool* handled);
-}  // namespace imaging_detail
-
 namespace {
 
 using namespace imaging_detail;

@@ -38,16 +38,6 @@ def included_layers(layer_dir: str, target: str, rank):
     return found
 
 
-def sources(root: pathlib.Path):
-    """(layer, path) of every source file, layer by layer."""
-    for layer in layer_list.layers(root):
-        folder = root / layer
-        if folder.is_dir():
-            for path in sorted(folder.rglob("*")):
-                if path.suffix in (".h", ".cpp"):
-                    yield layer, path
-
-
 # The readers: the one place a number becomes a typed setting, checked (core/state.*).
 READERS = ("core/state.h", "core/state.cpp")
 
@@ -169,7 +159,7 @@ def main() -> int:
     # --root DIR checks another tree (the checks' own tests plant faults in one).
     root = pathlib.Path(args[args.index("--root") + 1] if "--root" in args else
                         pathlib.Path(__file__).resolve().parent.parent).resolve()
-    files = list(sources(root))
+    files = list(layer_list.sources(root))
     rank = {name: i for i, name in enumerate(layer_list.layers(root))}
     found = 0
     for layer, path in files:

@@ -218,15 +218,6 @@ def declared_type(lines, number: int, name: str, header: str):
     return None
 
 
-def sources(root: pathlib.Path):
-    for folder in layers.layers(root):
-        base = root / folder
-        if base.is_dir():
-            for path in sorted(base.rglob("*")):
-                if path.suffix in (".h", ".cpp"):
-                    yield path
-
-
 def linked_openings(objects):
     """Prints each opening function an object references that its sources may not; returns 1
     when there is one or an object cannot be read."""
@@ -256,7 +247,7 @@ def main() -> int:
                         pathlib.Path(__file__).resolve().parent.parent).resolve()
     found = 0
     used = set()
-    for path in sources(root):
+    for _, path in layers.sources(root):
         name = path.relative_to(root).as_posix()
         if name in GUARD:
             continue

@@ -65,15 +65,6 @@ WRITERS = re.compile(
     r"\bQDir\s*\([^)]*\)\s*\.\s*(?:remove|rename)\s*\(")
 
 
-def sources(root: pathlib.Path):
-    for folder in layers.layers(root):
-        base = root / folder
-        if base.is_dir():
-            for path in sorted(base.rglob("*")):
-                if path.suffix in (".h", ".cpp"):
-                    yield path
-
-
 def own_files(root: pathlib.Path, files):
     """{constant: file name} and {path routine: constant} of the program's own files."""
     constants, routines = {}, {}
@@ -96,7 +87,7 @@ def main() -> int:
     args = sys.argv[1:]
     root = pathlib.Path(args[args.index("--root") + 1] if "--root" in args else
                         pathlib.Path(__file__).resolve().parent.parent).resolve()
-    files = list(sources(root))
+    files = [path for _, path in layers.sources(root)]
     constants, routines = own_files(root, files)
     if not constants:
         print("no constant k...FileName of core's headers names the program's own files",

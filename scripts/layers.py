@@ -11,6 +11,15 @@ def layers(root: pathlib.Path):
             if line.strip() and not line.lstrip().startswith("#")]
 
 
+def sources(root: pathlib.Path):
+    """(layer, path) of every C++ source and header of the layers, layer by layer."""
+    for layer in layers(root):
+        folder = pathlib.Path(root) / layer
+        if folder.is_dir():
+            for path in sorted(folder.rglob("*")):
+                if path.suffix in (".h", ".cpp"):
+                    yield layer, path
+
 def layer_of_compile(entry, root: pathlib.Path, names):
     """The layer among `names` whose library an entry of compile_commands.json builds: the
     folder of its source, or, for a batch of sources (a unity file), the library whose
