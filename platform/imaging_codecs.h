@@ -51,6 +51,11 @@ struct DeclaredPicture {
 };
 DeclaredPicture ReadDeclaredPicture(const QString& path, int page);
 
+// A PNG file as Qt's reader is to be given it: read from the file as it is read, without
+// its text chunks, which that reader would widen and join at some 80 ms a megabyte for
+// each reading of its header. Null when the file is no PNG or cannot be read.
+std::unique_ptr<QIODevice> PngWithoutText(const QString& path);
+
 // False when the header declares a canvas of more than `bound` pixels (or none; of a
 // format decoded whole, more than kMaxWholeOnlyPixels), or too many JPEG blocks, or when
 // the format is one read here and its size cannot be told; true when it is within, or the

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -44,13 +45,23 @@ class Reader {
     if (!Cover(at, n)) return {};
     return window_.mid(at - windowAt_, n);
   }
-  // The same, reading only those bytes when they are not at hand: for the head of a block
-  // after a large one, so that a walk over a large file's blocks costs their heads, not
-  // the whole file.
-  QByteArray Head(qint64 at, qint64 n) {
-    if (!Within(at, n)) return {};
-    if (InWindow(at, n)) return window_.mid(at - windowAt_, n);
-    return Exactly(at, n);
+  // The `n` bytes at `at` into `out`, reading only those bytes when they are not at hand
+  // and `alone` says so: for the head of a block after a large one, so that a walk over a
+  // large file's blocks costs their heads, not the whole file. False when the file ends
+  // first.
+  bool HeadInto(qint64 at, qint64 n, char* out, bool alone) {
+    if (!Within(at, n)) return false;
+    if (alone && !InWindow(at, n))
+      return ::pread(file_.handle(), out, static_cast<size_t>(n), at) == n;
+    if (!Cover(at, n)) return false;
+    std::memcpy(out, window_.constData() + (at - windowAt_), static_cast<size_t>(n));
+    return true;
+  }
+  // Up to `n` bytes at `at` into `out`, read now: how many the file gave, 0 at its end.
+  qint64 Into(qint64 at, char* out, qint64 n) {
+    if (!ok_ || at < 0 || n <= 0) return 0;
+    const ssize_t got = ::pread(file_.handle(), out, static_cast<size_t>(n), at);
+    return got > 0 ? got : 0;
   }
   // The byte at `at`, or -1 past the end.
   int Byte(qint64 at) {
@@ -151,10 +162,30 @@ DeclaredPicture JpegSize(Reader& r) {
   return {};
 }
 
+// A PNG chunk's head: its length (-1 when the file ends first) and its type.
+struct ChunkHead {
+  qint64 length = -1;
+  std::array<char, 4> type{};
+  bool Is(const char* name) const { return std::memcmp(type.data(), name, 4) == 0; }
+  bool IsText() const { return Is("tEXt") || Is("zTXt") || Is("iTXt"); }
+};
+
+// The head of the chunk at `at`. Past a large chunk (picture data) only the head is read;
+// small ones are read through the reader's window, and nothing is copied but the head.
+ChunkHead PngChunkAt(Reader& r, qint64 at, qint64 previousLength) {
+  constexpr qint64 kLargeChunk = 4096;
+  std::array<char, 8> bytes;
+  ChunkHead head;
+  if (!r.HeadInto(at, 8, bytes.data(), previousLength > kLargeChunk)) return head;
+  head.length = qFromBigEndian<quint32>(bytes.data());
+  std::memcpy(head.type.data(), bytes.data() + 4, 4);
+  return head;
+}
+
 // Where in the chunk of `length` bytes at `at` its compressed data starts (-1: not
 // compressed or malformed): keyword, NUL; iTXt: compression flag, method, language, NUL,
 // translated keyword, NUL; zTXt and iCCP: method.
-qint64 CompressedStart(Reader& r, const QByteArray& type, qint64 at, qint64 length) {
+qint64 CompressedStart(Reader& r, bool iTxt, qint64 at, qint64 length) {
   const qint64 end = at + length;
   auto nul = [&](qint64 from) {
     for (qint64 i = from; i < end; ++i) {
@@ -164,7 +195,7 @@ qint64 CompressedStart(Reader& r, const QByteArray& type, qint64 at, qint64 leng
   };
   qint64 start = nul(at);
   if (start < 0) return -1;
-  if (type != "iTXt") return start + 2 <= end ? start + 2 : -1;
+  if (!iTxt) return start + 2 <= end ? start + 2 : -1;
   if (start + 2 >= end || r.Byte(start + 1) == 0) return -1;
   start = nul(start + 3);
   if (start >= 0) start = nul(start + 1);
@@ -175,7 +206,6 @@ qint64 CompressedStart(Reader& r, const QByteArray& type, qint64 at, qint64 leng
 // (zTXt, iTXt) and profiles (iCCP) anywhere in it, which Qt's reader unpacks with the
 // header, are measured by the most they can unpack to.
 DeclaredPicture PngSize(Reader& r, qint64 base, qint64 end) {
-  constexpr qint64 kLargeChunk = 4096;
   const QByteArray ihdr = r.At(base + 8, 18);
   if (ihdr.isEmpty() || base + 8 + 25 > end || Be32(ihdr, 0) != 13 || ihdr.mid(4, 4) != "IHDR")
     return {};
@@ -202,15 +232,13 @@ DeclaredPicture PngSize(Reader& r, qint64 base, qint64 end) {
   qint64 at = base + 8;
   qint64 length = 0;
   while (at < end) {
-    // Past a large chunk (picture data), only the next head is read.
-    const QByteArray head = length > kLargeChunk ? r.Head(at, 8) : r.At(at, 8);
-    if (head.isEmpty() || end - at < 12) return {};  // a cut chunk
-    length = Be32(head, 0);
+    const ChunkHead head = PngChunkAt(r, at, length);
+    if (head.length < 0 || end - at < 12) return {};  // a cut chunk
+    length = head.length;
     if (length > end - at - 12) return {};  // claims more than the file holds
-    const QByteArray type = head.mid(4, 4);
-    if (type == "IEND") break;
-    if (type == "zTXt" || type == "iTXt" || type == "iCCP") {
-      const qint64 start = CompressedStart(r, type, at + 8, length);
+    if (head.Is("IEND")) break;
+    if (head.Is("zTXt") || head.Is("iTXt") || head.Is("iCCP")) {
+      const qint64 start = CompressedStart(r, head.Is("iTXt"), at + 8, length);
       // Judged by its compressed length, never unpacked: the readers that would unpack it
       // are not given a file whose side data may unpack to much.
       if (start >= 0) side = std::min(side + (at + 8 + length - start) * kMostZlibRatio, kNoMore);
@@ -457,7 +485,82 @@ DeclaredPicture WalkDeclaredPicture(Reader& r, const QString& path, int page) {
   return d;
 }
 
+// A PNG file as Qt's reader is to see it: every chunk but the text ones (tEXt, zTXt,
+// iTXt), which that reader would widen, tidy and join at some 80 ms a megabyte for each
+// reading of the header; they play no part in the pixels. Read from the file as it is
+// read, each piece in place, so that a file that changes meanwhile reads as a damaged one.
+class PngWithoutTextDevice final : public QIODevice {
+ public:
+  explicit PngWithoutTextDevice(const QString& path) : reader_(path) {}
+  // Finds the pieces: false when the file is no PNG or cannot be read.
+  bool Walk() {
+    std::array<char, 8> signature;
+    if (!reader_.HeadInto(0, 8, signature.data(), true) ||
+        std::memcmp(signature.data(), "\x89PNG\r\n\x1a\n", 8) != 0)
+      return false;
+    Keep(0, 8);
+    qint64 at = 8;
+    qint64 length = 0;
+    while (at < reader_.Size()) {
+      const ChunkHead head = PngChunkAt(reader_, at, length);
+      length = head.length;
+      // A cut or overlong chunk, and the end and what follows it, go to the reader as
+      // they are, for it to judge.
+      if (length < 0 || length > reader_.Size() - at - 12 || head.Is("IEND")) break;
+      if (!head.IsText()) Keep(at, 12 + length);
+      at += 12 + length;
+    }
+    Keep(at, reader_.Size() - at);
+    return QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+  }
+  qint64 size() const override { return size_; }
+
+ protected:
+  qint64 readData(char* data, qint64 most) override {
+    qint64 done = 0;
+    const qint64 from = pos();
+    // The piece holding `from`: the last that starts at or before it.
+    auto piece = std::upper_bound(pieces_.begin(), pieces_.end(), from,
+                                  [](qint64 p, const Piece& q) { return p < q.from; });
+    if (piece == pieces_.begin()) return 0;
+    for (--piece; piece != pieces_.end() && done < most; ++piece) {
+      const qint64 skip = std::max<qint64>(0, from + done - piece->from);
+      const qint64 n = std::min(piece->bytes - skip, most - done);
+      const qint64 got = reader_.Into(piece->at + skip, data + done, n);
+      done += got;
+      if (got < n) break;  // the file is shorter than it was
+    }
+    return done;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  struct Piece {
+    qint64 from;  // where it starts in what the reader sees
+    qint64 at;    // and in the file
+    qint64 bytes;
+  };
+  void Keep(qint64 at, qint64 bytes) {
+    if (bytes <= 0) return;
+    if (!pieces_.empty() && pieces_.back().at + pieces_.back().bytes == at) {
+      pieces_.back().bytes += bytes;
+    } else {
+      pieces_.push_back({size_, at, bytes});
+    }
+    size_ += bytes;
+  }
+  Reader reader_;
+  std::vector<Piece> pieces_;
+  qint64 size_ = 0;
+};
+
 }  // namespace
+
+std::unique_ptr<QIODevice> PngWithoutText(const QString& path) {
+  auto device = std::make_unique<PngWithoutTextDevice>(path);
+  if (!device->Walk()) return nullptr;
+  return device;
+}
 
 DeclaredPicture ReadDeclaredPicture(const QString& path, int page) {
   Reader r(path);
