@@ -8,6 +8,8 @@
 // freed is at hand for the readers.
 //
 //   build/bench/bench_png_text [rounds]
+//
+// Exits 1 when a figure misses its target, 2 when an input was not written or not shown.
 
 #include <zlib.h>
 
@@ -57,7 +59,7 @@ class PngWriter {
     crc_ = crc32(0, nullptr, 0);
     Put(QByteArray(type, 4), true);
     Put(head, true);
-    QByteArray piece(64 << 10, fill == Fill::Blanks ? ' ' : 'x');
+    QByteArray piece(std::min<qint64>(64 << 10, bytes), fill == Fill::Blanks ? ' ' : 'x');
     for (qint64 left = bytes; left > 0; left -= piece.size()) {
       if (fill == Fill::Words) {
         for (char& c : piece)
@@ -200,11 +202,14 @@ int main(int argc, char** argv) {
     PngWriter w(plain);
     w.Header();
     w.Pixels();
-    if (!w.End()) return 1;
+    if (!w.End()) {
+      std::fprintf(stderr, "plain.png: not written\n");
+      return 2;
+    }
   }
   if (SlideShowMs(plain) < 0) {
     std::fprintf(stderr, "plain.png: not shown\n");
-    return 1;
+    return 2;
   }
   const struct {
     const char* name;
@@ -225,7 +230,7 @@ int main(int argc, char** argv) {
       PngWriter w(path);
       if (!f.write(w)) {
         std::fprintf(stderr, "%s: not written\n", f.name);
-        return 1;
+        return 2;
       }
       bytes = w.Size();
     }
@@ -237,7 +242,7 @@ int main(int argc, char** argv) {
     if (*std::min_element(ours.begin(), ours.end()) < 0 ||
         *std::min_element(reference.begin(), reference.end()) < 0) {
       std::fprintf(stderr, "%s: not shown, or not read\n", f.name);
-      return 1;
+      return 2;
     }
     const auto steady = [](const std::vector<double>& v) {
       return Median(std::vector<double>(v.begin() + 1, v.end()));

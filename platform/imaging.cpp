@@ -35,7 +35,7 @@ constexpr int kAllocationLimitMb = 512;
 
 // A PNG's compressed text and profile unpacked beyond this keep it from Qt's reader,
 // which unpacks a profile with the header, at some 50 ms a megabyte (text it is never
-// given: PngWithoutText).
+// given: FileForQtReader).
 constexpr long long kSlowPngSideData = 256 << 10;
 
 std::atomic<int>& DecodesBegun() {
@@ -128,14 +128,14 @@ QImage ReadWithReader(QImageReader& reader, int page) {
   return image;
 }
 
-// `use` given Qt's reader of the file: a PNG's without its text (PngWithoutText), any
-// other file's by its name.
+// `use` given Qt's reader of the file: as FileForQtReader makes it, else by its name.
 template <class Use>
 auto WithQtReader(const QString& path, Use use) {
   ResetTiffHandlers();
-  if (const std::unique_ptr<QIODevice> png = PngWithoutText(path)) {
-    QIODevice& device = *png;
-    QImageReader reader(&device, "png");
+  QByteArray format;
+  if (const std::unique_ptr<QIODevice> file = FileForQtReader(path, &format)) {
+    QIODevice& device = *file;
+    QImageReader reader(&device, format);
     return use(reader);
   }
   QImageReader reader(path);

@@ -4,6 +4,8 @@
 // is measured too, since Qt's reader unpacks all of it while it reads the header. Every
 // walk goes through the file once and ends with it; a chunk, segment or block that claims
 // more bytes than the file has left makes the file unsized, which the callers refuse.
+// Beside it, the file as Qt's reader is to be given it where its header asks for another
+// reading than the file's own (a PNG's text left out, a short OS/2 header made whole).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,6 +104,9 @@ quint32 Be16(const QByteArray& b, int at) {
   return static_cast<quint32>(static_cast<quint8>(b[at])) << 8 | static_cast<quint8>(b[at + 1]);
 }
 quint32 Be32(const QByteArray& b, int at) { return Be16(b, at) << 16 | Be16(b, at + 2); }
+
+// The depths of the second OS/2 version's bitmaps.
+bool IsOs2Depth(quint32 bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 24; }
 
 DeclaredPicture Sized(long long w, long long h) {
   DeclaredPicture d;
@@ -308,6 +313,7 @@ DeclaredPicture BmpSize(Reader& r, qint64 offset = 0, bool icon = false) {
   } else if (size >= 16) {
     width = static_cast<qint32>(Le32(h, 4));
     height = static_cast<qint32>(Le32(h, 8));
+    if (size == 16 && !IsOs2Depth(Le16(h, 14))) return {};  // read in those alone
   } else {
     return {};
   }
@@ -485,48 +491,46 @@ DeclaredPicture WalkDeclaredPicture(Reader& r, const QString& path, int page) {
   return d;
 }
 
-// A PNG file as Qt's reader is to see it: every chunk but the text ones (tEXt, zTXt,
-// iTXt), which that reader would widen, tidy and join at some 80 ms a megabyte for each
-// reading of the header; they play no part in the pixels. Read from the file as it is
-// read, each piece in place, so that a file that changes meanwhile reads as a damaged one.
-class PngWithoutTextDevice final : public QIODevice {
+// A file as Qt's reader is to see it: new first bytes, if any, then pieces of the file,
+// each read from the file as the reader reads it (never held whole, never mapped), so that
+// a file that changes meanwhile reads as a damaged one.
+class SplicedFile final : public QIODevice {
  public:
-  explicit PngWithoutTextDevice(const QString& path) : reader_(path) {}
-  // Finds the pieces: false when the file is no PNG or cannot be read.
-  bool Walk() {
-    std::array<char, 8> signature;
-    if (!reader_.HeadInto(0, 8, signature.data(), true) ||
-        std::memcmp(signature.data(), "\x89PNG\r\n\x1a\n", 8) != 0)
-      return false;
-    Keep(0, 8);
-    qint64 at = 8;
-    qint64 length = 0;
-    while (at < reader_.Size()) {
-      const ChunkHead head = PngChunkAt(reader_, at, length);
-      length = head.length;
-      // A cut or overlong chunk, and the end and what follows it, go to the reader as
-      // they are, for it to judge.
-      if (length < 0 || length > reader_.Size() - at - 12 || head.Is("IEND")) break;
-      if (!head.IsText()) Keep(at, 12 + length);
-      at += 12 + length;
-    }
-    Keep(at, reader_.Size() - at);
-    return QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+  explicit SplicedFile(const QString& path) : file_(path) {}
+  Reader& File() { return file_; }
+  void Begin(const QByteArray& bytes) {
+    start_ = bytes;
+    size_ = bytes.size();
   }
+  // The next `bytes` of the file at `at`.
+  void Keep(qint64 at, qint64 bytes) {
+    if (bytes <= 0) return;
+    if (!pieces_.empty() && pieces_.back().at + pieces_.back().bytes == at) {
+      pieces_.back().bytes += bytes;
+    } else {
+      pieces_.push_back({size_, at, bytes});
+    }
+    size_ += bytes;
+  }
+  bool Open() { return QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
   qint64 size() const override { return size_; }
 
  protected:
   qint64 readData(char* data, qint64 most) override {
-    qint64 done = 0;
     const qint64 from = pos();
-    // The piece holding `from`: the last that starts at or before it.
-    auto piece = std::upper_bound(pieces_.begin(), pieces_.end(), from,
+    qint64 done = 0;
+    if (from < start_.size()) {
+      done = std::min(start_.size() - from, most);
+      std::memcpy(data, start_.constData() + from, static_cast<size_t>(done));
+    }
+    // The piece holding the next byte: the last that starts at or before it.
+    auto piece = std::upper_bound(pieces_.begin(), pieces_.end(), from + done,
                                   [](qint64 p, const Piece& q) { return p < q.from; });
-    if (piece == pieces_.begin()) return 0;
+    if (piece == pieces_.begin()) return done;
     for (--piece; piece != pieces_.end() && done < most; ++piece) {
       const qint64 skip = std::max<qint64>(0, from + done - piece->from);
       const qint64 n = std::min(piece->bytes - skip, most - done);
-      const qint64 got = reader_.Into(piece->at + skip, data + done, n);
+      const qint64 got = file_.Into(piece->at + skip, data + done, n);
       done += got;
       if (got < n) break;  // the file is shorter than it was
     }
@@ -540,25 +544,72 @@ class PngWithoutTextDevice final : public QIODevice {
     qint64 at;    // and in the file
     qint64 bytes;
   };
-  void Keep(qint64 at, qint64 bytes) {
-    if (bytes <= 0) return;
-    if (!pieces_.empty() && pieces_.back().at + pieces_.back().bytes == at) {
-      pieces_.back().bytes += bytes;
-    } else {
-      pieces_.push_back({size_, at, bytes});
-    }
-    size_ += bytes;
-  }
-  Reader reader_;
+  Reader file_;
+  QByteArray start_;
   std::vector<Piece> pieces_;
   qint64 size_ = 0;
 };
 
+// A PNG without its text chunks (tEXt, zTXt, iTXt), which Qt's reader would widen, tidy
+// and join at some 80 ms a megabyte for each reading of the header; they play no part in
+// the pixels.
+void SplicePngWithoutText(SplicedFile& d) {
+  Reader& r = d.File();
+  d.Keep(0, 8);
+  qint64 at = 8;
+  qint64 length = 0;
+  while (at < r.Size()) {
+    const ChunkHead head = PngChunkAt(r, at, length);
+    length = head.length;
+    // A cut or overlong chunk, and the end and what follows it, go to the reader as they
+    // are, for it to judge.
+    if (length < 0 || length > r.Size() - at - 12 || head.Is("IEND")) break;
+    if (!head.IsText()) d.Keep(at, 12 + length);
+    at += 12 + length;
+  }
+  d.Keep(at, r.Size() - at);
+}
+
+// A bitmap of the second OS/2 version whose header has only its first 16 bytes (sides,
+// planes, depth; no compression), in 1, 4, 8 or 24 bits: no reader here takes that header
+// (ImageMagick would read the rest of a Windows header from the palette or the rows after
+// it). Given the Windows header of 40 bytes, the fields it lacks 0 but the palette's
+// length, which the file gives; its palette and rows follow as they are.
+bool SpliceOs2BitmapWithWindowsHeader(SplicedFile& d, const QByteArray& head) {
+  Reader& r = d.File();
+  if (head.size() < 30 || !head.startsWith("BM") || Le32(head, 14) != 16) return false;
+  const quint32 bits = Le16(head, 28);
+  const qint64 rowsAt = Le32(head, 10);
+  if (!IsOs2Depth(bits) || rowsAt < 30) return false;
+  const qint64 entries = bits <= 8 ? std::min<qint64>(1 << bits, (rowsAt - 30) / 4) : 0;
+  constexpr int kAdded = 40 - 16;
+  QByteArray start = head.left(30) + QByteArray(kAdded, '\0');
+  qToLittleEndian<quint32>(static_cast<quint32>(std::min<qint64>(r.Size() + kAdded, UINT_MAX)),
+                           start.data() + 2);
+  qToLittleEndian<quint32>(static_cast<quint32>(std::min<qint64>(rowsAt + kAdded, UINT_MAX)),
+                           start.data() + 10);
+  qToLittleEndian<quint32>(40, start.data() + 14);
+  qToLittleEndian<quint32>(static_cast<quint32>(entries), start.data() + 46);
+  d.Begin(start);
+  d.Keep(30, r.Size() - 30);
+  return true;
+}
+
 }  // namespace
 
-std::unique_ptr<QIODevice> PngWithoutText(const QString& path) {
-  auto device = std::make_unique<PngWithoutTextDevice>(path);
-  if (!device->Walk()) return nullptr;
+std::unique_ptr<QIODevice> FileForQtReader(const QString& path, QByteArray* format) {
+  auto device = std::make_unique<SplicedFile>(path);
+  QByteArray head(std::min<qint64>(30, device->File().Size()), Qt::Uninitialized);
+  if (!device->File().HeadInto(0, head.size(), head.data(), true)) return nullptr;
+  if (head.startsWith("\x89PNG\r\n\x1a\n")) {
+    SplicePngWithoutText(*device);
+    *format = "png";
+  } else if (SpliceOs2BitmapWithWindowsHeader(*device, head)) {
+    *format = "bmp";
+  } else {
+    return nullptr;
+  }
+  if (!device->Open()) return nullptr;
   return device;
 }
 
