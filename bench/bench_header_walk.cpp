@@ -1,6 +1,7 @@
 // Times the header walk that every picture read starts with, on files made long by many
-// parts (a GIF of 5 million one-byte sub-blocks, a PNG of 100,000 empty chunks and 20
-// compressed texts, a JPEG of 500,000 comments), each refused at its size query, against the
+// parts (a GIF of 5 million one-byte sub-blocks and a JPEG of 500,000 comments, each
+// refused at its size query, and a PNG of 100,000 empty chunks and 20 compressed texts,
+// whose texts are judged by their compressed length and which is shown), against the
 // same file read whole and its parts stepped over in memory (the PNG's texts unpacked as
 // far as the walk unpacks them, 16 MB). Then a slide's refusal of a PNG of 254 bytes that
 // declares 20000 x 1000 and holds three rows (its size query, its load for the screen and
@@ -86,6 +87,18 @@ double ReferenceMs(const QString& path) {
   if (!file.open(QIODevice::ReadOnly)) return -1;
   const QByteArray bytes = file.readAll();
   if (!WalkInMemory(bytes)) return -1;
+  return t.nsecsElapsed() / 1e6;
+}
+
+// One size query of a picture shown, in milliseconds; -1 when it was refused.
+double ShownQueryMs(const QString& path) {
+  QElapsedTimer t;
+  t.start();
+  try {
+    if (platform::ImagingControl().QueryImageFile(path).width <= 0) return -1;
+  } catch (const std::exception&) {
+    return -1;
+  }
   return t.nsecsElapsed() / 1e6;
 }
 
@@ -190,7 +203,7 @@ int main(int argc, char** argv) {
     double (*reference)(const QString&);
   } files[] = {
       {"blocks.gif", test_support::GifAfterManyBlocks(5000000, 12000), QueryMs, ReferenceMs},
-      {"chunks.png", test_support::PngTextAfterManyChunks(), QueryMs, ReferenceMs},
+      {"chunks.png", test_support::PngTextAfterManyChunks(), ShownQueryMs, ReferenceMs},
       {"comments.jpg", test_support::JpegAfterComments(20000, 20001, 500000), QueryMs, ReferenceMs},
       {"cut.png", test_support::PngWithFewRows(20000, 1000, 3), SlideRefusalMs, QtRefusalMs},
       {"text.png", PngWithMegabytesOfText(), SlideShowMs, TextUnpackMs},

@@ -34,7 +34,8 @@ using namespace imaging_detail;
 constexpr int kAllocationLimitMb = 512;
 
 // A PNG's compressed text and profile unpacked beyond this keep it from Qt's reader,
-// which unpacks them all with the header, at some 50 ms a megabyte.
+// which unpacks a profile with the header, at some 50 ms a megabyte (text it is never
+// given: FileForQtReader).
 constexpr long long kSlowPngSideData = 256 << 10;
 
 std::atomic<int>& DecodesBegun() {
@@ -127,10 +128,22 @@ QImage ReadWithReader(QImageReader& reader, int page) {
   return image;
 }
 
-QImage ReadWithQt(const QString& path, int page) {
+// `use` given Qt's reader of the file: as FileForQtReader makes it, else by its name.
+template <class Use>
+auto WithQtReader(const QString& path, Use use) {
   ResetTiffHandlers();
+  QByteArray format;
+  if (const std::unique_ptr<QIODevice> file = FileForQtReader(path, &format)) {
+    QIODevice& device = *file;
+    QImageReader reader(&device, format);
+    return use(reader);
+  }
   QImageReader reader(path);
-  return ReadWithReader(reader, page);
+  return use(reader);
+}
+
+QImage ReadWithQt(const QString& path, int page) {
+  return WithQtReader(path, [page](QImageReader& reader) { return ReadWithReader(reader, page); });
 }
 
 // A bitmap of the first OS/2 version (12-byte header) whose palette has fewer entries than
@@ -516,22 +529,20 @@ ImageFileInfo QueryFile(const QString& path, int page, HeaderMemo& header) {
     info.format = QStringLiteral("png");
     return info;
   }
-  if (!IsMagickSuffix(suffix)) {
-    ResetTiffHandlers();
-    QImageReader reader(path);
-    reader.setAutoTransform(false);
-    if (page > 0) reader.jumpToImage(page);
-    const QSize size = ReaderSize(reader);
-    if (reader.canRead() && size.isValid()) {
-      info.width = size.width();
-      info.height = size.height();
-      const QImage::Format format = reader.imageFormat();
-      info.bitsPerPixel = format == QImage::Format_Indexed8 ? 8 : BitsOfFormat(format, 256);
-      if (info.bitsPerPixel == 0) info.bitsPerPixel = 24;
-      info.format = QString::fromLatin1(reader.format()).toLower();
-      return info;
-    }
-  }
+  if (!IsMagickSuffix(suffix) && WithQtReader(path, [&](QImageReader& reader) {
+        reader.setAutoTransform(false);
+        if (page > 0) reader.jumpToImage(page);
+        const QSize size = ReaderSize(reader);
+        if (!reader.canRead() || !size.isValid()) return false;
+        info.width = size.width();
+        info.height = size.height();
+        const QImage::Format format = reader.imageFormat();
+        info.bitsPerPixel = format == QImage::Format_Indexed8 ? 8 : BitsOfFormat(format, 256);
+        if (info.bitsPerPixel == 0) info.bitsPerPixel = 24;
+        info.format = QString::fromLatin1(reader.format()).toLower();
+        return true;
+      }))
+    return info;
   if (!PingWithMagick(path, suffix, page, &info)) {
     // Some formats only tell their size once decoded.
     const QImage image = ReadPicture(path, page, header);

@@ -51,6 +51,13 @@ struct DeclaredPicture {
 };
 DeclaredPicture ReadDeclaredPicture(const QString& path, int page);
 
+// The file as Qt's reader is to be given it, read from the file as that reader reads it,
+// where it is not to read it by its name: a PNG without its text chunks, which that reader
+// would widen and join at some 80 ms a megabyte for each reading of its header; a bitmap
+// of the second OS/2 version whose header has only its first 16 bytes, with a Windows
+// header, which that reader takes. *format is the reader's format. Null for any other file.
+std::unique_ptr<QIODevice> FileForQtReader(const QString& path, QByteArray* format);
+
 // False when the header declares a canvas of more than `bound` pixels (or none; of a
 // format decoded whole, more than kMaxWholeOnlyPixels), or too many JPEG blocks, or when
 // the format is one read here and its size cannot be told; true when it is within, or the

@@ -4,11 +4,14 @@
 // is measured too, since Qt's reader unpacks all of it while it reads the header. Every
 // walk goes through the file once and ends with it; a chunk, segment or block that claims
 // more bytes than the file has left makes the file unsized, which the callers refuse.
+// Beside it, the file as Qt's reader is to be given it where its header asks for another
+// reading than the file's own (a PNG's text left out, a short OS/2 header made whole).
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -44,13 +47,23 @@ class Reader {
     if (!Cover(at, n)) return {};
     return window_.mid(at - windowAt_, n);
   }
-  // The same, reading only those bytes when they are not at hand: for the head of a block
-  // after a large one, so that a walk over a large file's blocks costs their heads, not
-  // the whole file.
-  QByteArray Head(qint64 at, qint64 n) {
-    if (!Within(at, n)) return {};
-    if (InWindow(at, n)) return window_.mid(at - windowAt_, n);
-    return Exactly(at, n);
+  // The `n` bytes at `at` into `out`, reading only those bytes when they are not at hand
+  // and `alone` says so: for the head of a block after a large one, so that a walk over a
+  // large file's blocks costs their heads, not the whole file. False when the file ends
+  // first.
+  bool HeadInto(qint64 at, qint64 n, char* out, bool alone) {
+    if (!Within(at, n)) return false;
+    if (alone && !InWindow(at, n))
+      return ::pread(file_.handle(), out, static_cast<size_t>(n), at) == n;
+    if (!Cover(at, n)) return false;
+    std::memcpy(out, window_.constData() + (at - windowAt_), static_cast<size_t>(n));
+    return true;
+  }
+  // Up to `n` bytes at `at` into `out`, read now: how many the file gave, 0 at its end.
+  qint64 Into(qint64 at, char* out, qint64 n) {
+    if (!ok_ || at < 0 || n <= 0) return 0;
+    const ssize_t got = ::pread(file_.handle(), out, static_cast<size_t>(n), at);
+    return got > 0 ? got : 0;
   }
   // The byte at `at`, or -1 past the end.
   int Byte(qint64 at) {
@@ -91,6 +104,9 @@ quint32 Be16(const QByteArray& b, int at) {
   return static_cast<quint32>(static_cast<quint8>(b[at])) << 8 | static_cast<quint8>(b[at + 1]);
 }
 quint32 Be32(const QByteArray& b, int at) { return Be16(b, at) << 16 | Be16(b, at + 2); }
+
+// The depths of the second OS/2 version's bitmaps.
+bool IsOs2Depth(quint32 bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 24; }
 
 DeclaredPicture Sized(long long w, long long h) {
   DeclaredPicture d;
@@ -151,10 +167,30 @@ DeclaredPicture JpegSize(Reader& r) {
   return {};
 }
 
+// A PNG chunk's head: its length (-1 when the file ends first) and its type.
+struct ChunkHead {
+  qint64 length = -1;
+  std::array<char, 4> type{};
+  bool Is(const char* name) const { return std::memcmp(type.data(), name, 4) == 0; }
+  bool IsText() const { return Is("tEXt") || Is("zTXt") || Is("iTXt"); }
+};
+
+// The head of the chunk at `at`. Past a large chunk (picture data) only the head is read;
+// small ones are read through the reader's window, and nothing is copied but the head.
+ChunkHead PngChunkAt(Reader& r, qint64 at, qint64 previousLength) {
+  constexpr qint64 kLargeChunk = 4096;
+  std::array<char, 8> bytes;
+  ChunkHead head;
+  if (!r.HeadInto(at, 8, bytes.data(), previousLength > kLargeChunk)) return head;
+  head.length = qFromBigEndian<quint32>(bytes.data());
+  std::memcpy(head.type.data(), bytes.data() + 4, 4);
+  return head;
+}
+
 // Where in the chunk of `length` bytes at `at` its compressed data starts (-1: not
 // compressed or malformed): keyword, NUL; iTXt: compression flag, method, language, NUL,
 // translated keyword, NUL; zTXt and iCCP: method.
-qint64 CompressedStart(Reader& r, const QByteArray& type, qint64 at, qint64 length) {
+qint64 CompressedStart(Reader& r, bool iTxt, qint64 at, qint64 length) {
   const qint64 end = at + length;
   auto nul = [&](qint64 from) {
     for (qint64 i = from; i < end; ++i) {
@@ -164,7 +200,7 @@ qint64 CompressedStart(Reader& r, const QByteArray& type, qint64 at, qint64 leng
   };
   qint64 start = nul(at);
   if (start < 0) return -1;
-  if (type != "iTXt") return start + 2 <= end ? start + 2 : -1;
+  if (!iTxt) return start + 2 <= end ? start + 2 : -1;
   if (start + 2 >= end || r.Byte(start + 1) == 0) return -1;
   start = nul(start + 3);
   if (start >= 0) start = nul(start + 1);
@@ -175,7 +211,6 @@ qint64 CompressedStart(Reader& r, const QByteArray& type, qint64 at, qint64 leng
 // (zTXt, iTXt) and profiles (iCCP) anywhere in it, which Qt's reader unpacks with the
 // header, are measured by the most they can unpack to.
 DeclaredPicture PngSize(Reader& r, qint64 base, qint64 end) {
-  constexpr qint64 kLargeChunk = 4096;
   const QByteArray ihdr = r.At(base + 8, 18);
   if (ihdr.isEmpty() || base + 8 + 25 > end || Be32(ihdr, 0) != 13 || ihdr.mid(4, 4) != "IHDR")
     return {};
@@ -202,15 +237,13 @@ DeclaredPicture PngSize(Reader& r, qint64 base, qint64 end) {
   qint64 at = base + 8;
   qint64 length = 0;
   while (at < end) {
-    // Past a large chunk (picture data), only the next head is read.
-    const QByteArray head = length > kLargeChunk ? r.Head(at, 8) : r.At(at, 8);
-    if (head.isEmpty() || end - at < 12) return {};  // a cut chunk
-    length = Be32(head, 0);
+    const ChunkHead head = PngChunkAt(r, at, length);
+    if (head.length < 0 || end - at < 12) return {};  // a cut chunk
+    length = head.length;
     if (length > end - at - 12) return {};  // claims more than the file holds
-    const QByteArray type = head.mid(4, 4);
-    if (type == "IEND") break;
-    if (type == "zTXt" || type == "iTXt" || type == "iCCP") {
-      const qint64 start = CompressedStart(r, type, at + 8, length);
+    if (head.Is("IEND")) break;
+    if (head.Is("zTXt") || head.Is("iTXt") || head.Is("iCCP")) {
+      const qint64 start = CompressedStart(r, head.Is("iTXt"), at + 8, length);
       // Judged by its compressed length, never unpacked: the readers that would unpack it
       // are not given a file whose side data may unpack to much.
       if (start >= 0) side = std::min(side + (at + 8 + length - start) * kMostZlibRatio, kNoMore);
@@ -280,6 +313,7 @@ DeclaredPicture BmpSize(Reader& r, qint64 offset = 0, bool icon = false) {
   } else if (size >= 16) {
     width = static_cast<qint32>(Le32(h, 4));
     height = static_cast<qint32>(Le32(h, 8));
+    if (size == 16 && !IsOs2Depth(Le16(h, 14))) return {};  // read in those alone
   } else {
     return {};
   }
@@ -457,7 +491,127 @@ DeclaredPicture WalkDeclaredPicture(Reader& r, const QString& path, int page) {
   return d;
 }
 
+// A file as Qt's reader is to see it: new first bytes, if any, then pieces of the file,
+// each read from the file as the reader reads it (never held whole, never mapped), so that
+// a file that changes meanwhile reads as a damaged one.
+class SplicedFile final : public QIODevice {
+ public:
+  explicit SplicedFile(const QString& path) : file_(path) {}
+  Reader& File() { return file_; }
+  void Begin(const QByteArray& bytes) {
+    start_ = bytes;
+    size_ = bytes.size();
+  }
+  // The next `bytes` of the file at `at`.
+  void Keep(qint64 at, qint64 bytes) {
+    if (bytes <= 0) return;
+    if (!pieces_.empty() && pieces_.back().at + pieces_.back().bytes == at) {
+      pieces_.back().bytes += bytes;
+    } else {
+      pieces_.push_back({size_, at, bytes});
+    }
+    size_ += bytes;
+  }
+  bool Open() { return QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+  qint64 size() const override { return size_; }
+
+ protected:
+  qint64 readData(char* data, qint64 most) override {
+    const qint64 from = pos();
+    qint64 done = 0;
+    if (from < start_.size()) {
+      done = std::min(start_.size() - from, most);
+      std::memcpy(data, start_.constData() + from, static_cast<size_t>(done));
+    }
+    // The piece holding the next byte: the last that starts at or before it.
+    auto piece = std::upper_bound(pieces_.begin(), pieces_.end(), from + done,
+                                  [](qint64 p, const Piece& q) { return p < q.from; });
+    if (piece == pieces_.begin()) return done;
+    for (--piece; piece != pieces_.end() && done < most; ++piece) {
+      const qint64 skip = std::max<qint64>(0, from + done - piece->from);
+      const qint64 n = std::min(piece->bytes - skip, most - done);
+      const qint64 got = file_.Into(piece->at + skip, data + done, n);
+      done += got;
+      if (got < n) break;  // the file is shorter than it was
+    }
+    return done;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  struct Piece {
+    qint64 from;  // where it starts in what the reader sees
+    qint64 at;    // and in the file
+    qint64 bytes;
+  };
+  Reader file_;
+  QByteArray start_;
+  std::vector<Piece> pieces_;
+  qint64 size_ = 0;
+};
+
+// A PNG without its text chunks (tEXt, zTXt, iTXt), which Qt's reader would widen, tidy
+// and join at some 80 ms a megabyte for each reading of the header; they play no part in
+// the pixels.
+void SplicePngWithoutText(SplicedFile& d) {
+  Reader& r = d.File();
+  d.Keep(0, 8);
+  qint64 at = 8;
+  qint64 length = 0;
+  while (at < r.Size()) {
+    const ChunkHead head = PngChunkAt(r, at, length);
+    length = head.length;
+    // A cut or overlong chunk, and the end and what follows it, go to the reader as they
+    // are, for it to judge.
+    if (length < 0 || length > r.Size() - at - 12 || head.Is("IEND")) break;
+    if (!head.IsText()) d.Keep(at, 12 + length);
+    at += 12 + length;
+  }
+  d.Keep(at, r.Size() - at);
+}
+
+// A bitmap of the second OS/2 version whose header has only its first 16 bytes (sides,
+// planes, depth; no compression), in 1, 4, 8 or 24 bits: no reader here takes that header
+// (ImageMagick would read the rest of a Windows header from the palette or the rows after
+// it). Given the Windows header of 40 bytes, the fields it lacks 0 but the palette's
+// length, which the file gives; its palette and rows follow as they are.
+bool SpliceOs2BitmapWithWindowsHeader(SplicedFile& d, const QByteArray& head) {
+  Reader& r = d.File();
+  if (head.size() < 30 || !head.startsWith("BM") || Le32(head, 14) != 16) return false;
+  const quint32 bits = Le16(head, 28);
+  const qint64 rowsAt = Le32(head, 10);
+  if (!IsOs2Depth(bits) || rowsAt < 30) return false;
+  const qint64 entries = bits <= 8 ? std::min<qint64>(1 << bits, (rowsAt - 30) / 4) : 0;
+  constexpr int kAdded = 40 - 16;
+  QByteArray start = head.left(30) + QByteArray(kAdded, '\0');
+  qToLittleEndian<quint32>(static_cast<quint32>(std::min<qint64>(r.Size() + kAdded, UINT_MAX)),
+                           start.data() + 2);
+  qToLittleEndian<quint32>(static_cast<quint32>(std::min<qint64>(rowsAt + kAdded, UINT_MAX)),
+                           start.data() + 10);
+  qToLittleEndian<quint32>(40, start.data() + 14);
+  qToLittleEndian<quint32>(static_cast<quint32>(entries), start.data() + 46);
+  d.Begin(start);
+  d.Keep(30, r.Size() - 30);
+  return true;
+}
+
 }  // namespace
+
+std::unique_ptr<QIODevice> FileForQtReader(const QString& path, QByteArray* format) {
+  auto device = std::make_unique<SplicedFile>(path);
+  QByteArray head(std::min<qint64>(30, device->File().Size()), Qt::Uninitialized);
+  if (!device->File().HeadInto(0, head.size(), head.data(), true)) return nullptr;
+  if (head.startsWith("\x89PNG\r\n\x1a\n")) {
+    SplicePngWithoutText(*device);
+    *format = "png";
+  } else if (SpliceOs2BitmapWithWindowsHeader(*device, head)) {
+    *format = "bmp";
+  } else {
+    return nullptr;
+  }
+  if (!device->Open()) return nullptr;
+  return device;
+}
 
 DeclaredPicture ReadDeclaredPicture(const QString& path, int page) {
   Reader r(path);

@@ -16,7 +16,7 @@ load() { cut -d' ' -f1-3 /proc/loadavg; }
 echo "machine: $(nproc --all) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2-)"
 for b in bench_slideshow_file bench_prepare_picture bench_show_pictures bench_move_button \
   bench_macro_text bench_ticker bench_folder_search bench_conversion_copy \
-  bench_macro_text_memory bench_button_outline bench_header_walk bench_startup bench_movie_start \
+  bench_macro_text_memory bench_button_outline bench_header_walk bench_png_text bench_startup bench_movie_start \
   bench_slide_cpu bench_preview bench_decode_memory bench_progressive_jpeg; do
   echo
   echo "== $b on cores $CORES; load average $(load)"
