@@ -544,21 +544,20 @@ BOXES_PLACED = [("platform/dialogs.cpp", "  QMessageBox box;\n  box.setText(p);\
                  "  (void)name;\n")]
 # Pending events run inside a handler by a loop of its own, which neither runs the program's
 # end nor closes a modal window while the program ends: each is planted above platform and in
-# a new source of platform (body of the same Planted()).
-WAIT_HEADERS = ["QCoreApplication", "QEventLoop", "QAbstractEventDispatcher", "QThread",
-                "QWidget"]
+# a new source of platform ((name, headers, body of the same Planted())).
 WAITS = [
-    ("pending events run", "  qApp->processEvents();\n"),
-    ("pending events run for a time", "  QCoreApplication::processEvents(QEventLoop::AllEvents, 10);\n"),
-    ("pending events run by a loop object", "  QEventLoop loop;\n  (void)loop.processEvents();\n"),
-    ("pending events run by the event dispatcher",
+    ("pending events run for a time", ["QCoreApplication"],
+     "  QCoreApplication::processEvents(QEventLoop::AllEvents, 10);\n"),
+    ("pending events run by a loop object", ["QEventLoop"],
+     "  QEventLoop loop;\n  (void)loop.processEvents();\n"),
+    ("pending events run by the event dispatcher", ["QAbstractEventDispatcher"],
      "  (void)QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);\n"),
-    ("the thread's event dispatcher reached",
+    ("the thread's event dispatcher reached", ["QThread", "QAbstractEventDispatcher"],
      "  (void)QThread::currentThread()->eventDispatcher()->processEvents({});\n"),
     # The exit's plant: a modal window waited by a loop of its own.
-    ("a modal window waited with pending events run",
+    ("a modal window waited with pending events run", ["QApplication", "QWidget"],
      "  QWidget w;\n  w.setWindowModality(Qt::ApplicationModal);\n  w.show();\n"
-     "  while (w.isVisible()) QCoreApplication::processEvents();\n"),
+     "  while (w.isVisible()) qApp->processEvents();\n"),
 ]
 # A signal's handler installed or changed, a signal taken another way, or the alarm set,
 # outside the program's end (body of the same Planted()).
@@ -583,7 +582,7 @@ SIGNALS = [
 # compiled as, another source of platform, headers, body); the first of each pair passes,
 # the second fails.
 WAITS_PLACED = [
-    ("waits (linked)", "platform/events.cpp", "platform/form.cpp", WAIT_HEADERS,
+    ("waits (linked)", "platform/events.cpp", "platform/form.cpp", ["QCoreApplication"],
      "  QCoreApplication::processEvents(QEventLoop::AllEvents, 10);\n"
      "  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);\n"),
     ("signals (linked)", "platform/ending.cpp", "platform/events.cpp", SIGNAL_HEADERS,
@@ -706,6 +705,11 @@ def built_faults(build: pathlib.Path) -> int:
         text = "".join(f"#include <{h}>\n" for h in ["QString", "QStringList", *headers])
         jobs.append((group, name, text + head + body + "}\n", packages, placed))
 
+    def plain_job(group, name, headers, body, placed):
+        # Without Qt's headers, which take most of a small file's compile time.
+        text = "".join(f"#include <{h}>\n" for h in headers)
+        jobs.append((group, name, text + "void Planted() {\n" + body + "}\n", [], placed))
+
     for name, headers, packages, body in LINKED_OPENS:
         linked_job("opens (linked)", name, headers, packages, body,
                    [(f"{name} {where}", source, True) for source, where in OPENS_AS])
@@ -721,15 +725,18 @@ def built_faults(build: pathlib.Path) -> int:
     linked_job("boxes (linked)", "no box", BOX_HEADERS + ["QWidget", "platform/events.h",
                                                           *SIGNAL_HEADERS], [], BOXES_CLEAN,
                [(f"no box {where}", source, False) for source, where in BOXES_AS])
-    for group, plants, headers in [("waits (linked)", WAITS, WAIT_HEADERS),
-                                   ("signals (linked)", SIGNALS, SIGNAL_HEADERS)]:
-        for name, body in plants:
-            linked_job(group, name, headers, [], body,
-                       [(f"{name} {where}", source, True) for source, where in BOXES_AS])
+    for name, headers, body in WAITS:
+        linked_job("waits (linked)", name, headers, [], body,
+                   [(f"{name} {where}", source, True) for source, where in BOXES_AS])
+    for name, body in SIGNALS:
+        plain_job("signals (linked)", name, SIGNAL_HEADERS, body,
+                  [(f"{name} {where}", source, True) for source, where in BOXES_AS])
     for group, own, other, headers, body in WAITS_PLACED:
-        linked_job(group, own, headers, [], body + "  (void)p;\n  (void)list;\n  (void)name;\n",
-                   [(f"what {own} may link, in its own place", own, False),
-                    (f"what {own} may link, in {other}", other, True)])
+        job = linked_job if group == "waits (linked)" else \
+            lambda g, n, h, _, b, pl: plain_job(g, n, h, b, pl)
+        job(group, own, headers, [], body,
+            [(f"what {own} may link, in its own place", own, False),
+             (f"what {own} may link, in {other}", other, True)])
     for source, body in BOXES_PLACED:
         linked_job("boxes (linked)", source, BOX_HEADERS, [], body,
                    [(f"a box in its own place, {source}", source, False)])
