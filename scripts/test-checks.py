@@ -560,7 +560,7 @@ WAITS = [
      "  while (w.isVisible()) qApp->processEvents();\n"),
 ]
 # A signal's handler installed or changed, a signal taken another way, or the alarm set,
-# outside the program's end (body of the same Planted()).
+# outside the program's end (body of `void Planted()`, compiled without Qt).
 SIGNAL_HEADERS = ["csignal", "signal.h", "unistd.h", "sys/time.h", "sys/signalfd.h"]
 SIGNALS = [
     ("the default handler put back", "  (void)signal(SIGTERM, SIG_DFL);\n"),
@@ -575,13 +575,15 @@ SIGNALS = [
     ("the alarm set by ualarm", "  (void)ualarm(0, 0);\n"),
     ("an interval timer", "  itimerval t {};\n  (void)setitimer(ITIMER_REAL, &t, nullptr);\n"),
     ("a signal taken as a file",
-     "  sigset_t s;\n  sigemptyset(&s);\n  sigaddset(&s, SIGTERM);\n  (void)signalfd(-1, &s, 0);\n"),
-    ("a signal waited for", "  sigset_t s;\n  sigemptyset(&s);\n  int n = 0;\n  (void)sigwait(&s, &n);\n"),
+     "  sigset_t s;\n  sigemptyset(&s);\n  sigaddset(&s, SIGTERM);\n"
+     "  (void)signalfd(-1, &s, 0);\n"),
+    ("a signal waited for",
+     "  sigset_t s;\n  sigemptyset(&s);\n  int n = 0;\n  (void)sigwait(&s, &n);\n"),
 ]
 # What each allowed place may link it links in its own place only: (group, source it is
 # compiled as, another source of platform, headers, body); the first of each pair passes,
 # the second fails.
-WAITS_PLACED = [
+WAIT_AND_SIGNAL_PLACES = [
     ("waits (linked)", "platform/events.cpp", "platform/form.cpp", ["QCoreApplication"],
      "  QCoreApplication::processEvents(QEventLoop::AllEvents, 10);\n"
      "  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);\n"),
@@ -731,7 +733,7 @@ def built_faults(build: pathlib.Path) -> int:
     for name, body in SIGNALS:
         plain_job("signals (linked)", name, SIGNAL_HEADERS, body,
                   [(f"{name} {where}", source, True) for source, where in BOXES_AS])
-    for group, own, other, headers, body in WAITS_PLACED:
+    for group, own, other, headers, body in WAIT_AND_SIGNAL_PLACES:
         job = linked_job if group == "waits (linked)" else \
             lambda g, n, h, _, b, pl: plain_job(g, n, h, b, pl)
         job(group, own, headers, [], body,
