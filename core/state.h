@@ -78,8 +78,12 @@ class FixedArray {
 // so a number turned into yes or no anywhere else may invert a setting. The compiler keeps
 // it so: a number, an enum or a pointer is refused, and a bool is taken only as a constant
 // (true, false); a condition worked out at run time (a menu's tick, a file's presence) is
-// given through When, named where it is used, and never a number compared or cast to bool
-// (scripts/check-layers.py reads When's argument). It reads as a bool.
+// given through When, named where it is used: a routine's answer (list.isEmpty()), a bool
+// of that meaning, or typed values compared (mode == ShowSound::Cd). scripts/check-layers.py
+// refuses in When's argument a comparison with a number or a k... constant, an ordering
+// (<, >, <=, >=), a negation (negate the result: !OnOff::When(c)), a cast to bool and a
+// routine of the tree that makes a bool of a number; what it cannot see is a bool variable
+// worked out from a number before, or two numbers compared. It reads as a bool.
 class OnOff {
  public:
   constexpr OnOff() = default;

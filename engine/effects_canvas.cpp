@@ -1,5 +1,4 @@
 // The canvas of one running effect: block copies, black fills, pauses and the stop test.
-#include <QCoreApplication>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -8,6 +7,7 @@
 #include <utility>
 
 #include "engine/effects.h"
+#include "platform/events.h"
 #include "platform/program_error.h"
 
 namespace engine {
@@ -270,7 +270,7 @@ void EffectCanvas::ProcessNow() {
   if (processEvents) {
     processEvents();
   } else {
-    QCoreApplication::processEvents();
+    platform::ProcessPendingEvents();
   }
   if (drawingStamp && drawingStamp() != stamp) ForgetCover();
   lastEvents_ = Now();

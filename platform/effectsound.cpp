@@ -2,11 +2,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>
 #include <QThread>
 
+#include "platform/events.h"
 #include "platform/mediaplayer.h"
 #include "platform/wavinfo.h"
 
@@ -88,7 +88,7 @@ bool PlayEffectSound(const QString& path, unsigned flags) {
         p->Close();
         return begunAt >= 0;
       }
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      ProcessPendingEventsButInput();
       QThread::msleep(10);
     }
   }

@@ -29,6 +29,10 @@ void BeginProgramEnd() {
   g_endBegun = true;
   // The boxes and modal windows open now: their loops return once the stack gets back to
   // them, with the answer that changes nothing.
+  CloseModalWindows();
+}
+
+void CloseModalWindows() {
   for (QWidget* window : QApplication::topLevelWidgets()) {
     if (!window->isVisible() || !window->isModal()) continue;
     if (auto* dialog = qobject_cast<QDialog*>(window))

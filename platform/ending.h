@@ -19,6 +19,11 @@ namespace platform {
 // what it would have asked; those open then are closed with that answer.
 void BeginProgramEnd();
 bool ProgramEnding();
+// Closes the modal boxes and windows that are up with the answer that changes nothing (a
+// box rejected, a window hidden, which ends Form::ShowModal's loop). BeginProgramEnd closes
+// those open then; while the program ends every pass of ProcessPendingEvents (platform/
+// events.h) closes those shown since, so that a loop waiting for one ends, in the exit too.
+void CloseModalWindows();
 // Tests: the program is not ending (again).
 void ForgetProgramEnd();
 

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <vector>
 
+#include "platform/ending.h"
+
 namespace platform {
 namespace {
 
@@ -44,9 +46,26 @@ LoopScope::~LoopScope() {
 
 int LoopDepth() { return g_loopDepth; }
 
-void ProcessPendingEvents() {
+namespace {
+// Every nested wait of the program passes here. A log-off's end, when it comes, runs inside
+// processEvents and ends the process there. Once the program is ending, nobody answers a
+// modal window: those shown since the end began are closed too, as those open then were.
+void RunPending(QEventLoop::ProcessEventsFlags flags, int maxMs) {
   LoopScope scope;
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (maxMs > 0)
+    QCoreApplication::processEvents(flags, maxMs);
+  else
+    QCoreApplication::processEvents(flags);
+  if (ProgramEnding()) CloseModalWindows();
+}
+}  // namespace
+
+void ProcessPendingEvents() { RunPending(QEventLoop::AllEvents, 0); }
+
+void ProcessPendingEventsButInput() { RunPending(QEventLoop::ExcludeUserInputEvents, 0); }
+
+void ProcessPendingEventsFor(int maxMs) {
+  RunPending(QEventLoop::AllEvents, maxMs > 0 ? maxMs : 1);
 }
 
 void Sleep(int ms) {

@@ -2,12 +2,22 @@
 // Waiting the way the program's loops wait: let pending window events run, then
 // sleep. Objects that must not die while a handler loop is on the stack are
 // destroyed once every such loop has left.
+//
+// The only place that runs pending events inside a handler (scripts/check-boxes.py refuses
+// any other): each pass runs a log-off that has come (its end runs in the pass, saves and
+// ends the process, so the loop never resumes), and once the program is ending each pass
+// closes the modal windows (platform/ending.h, CloseModalWindows), so that a loop waiting
+// for one ends even when it runs in the exit itself.
 class QObject;
 
 namespace platform {
 
 // Runs the pending window events (timers, clicks, repaints) once.
 void ProcessPendingEvents();
+// The same without the user's input (clicks and keys wait): a synchronous effect sound's hold.
+void ProcessPendingEventsButInput();
+// Runs pending events for up to `maxMs` milliseconds, or until none is left.
+void ProcessPendingEventsFor(int maxMs);
 
 // Blocks the thread for `ms` milliseconds; events do not run meanwhile.
 void Sleep(int ms);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <utility>
 
+#include "platform/events.h"
 #include "platform/media_module.h"
 #include "platform/raise.h"
 #include "platform/readguard.h"
@@ -138,7 +139,7 @@ void MediaPlayer::SettleLeftBehind() {
   QElapsedTimer clock;
   clock.start();
   while (!LeftBehind().isEmpty() && clock.elapsed() < 5000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ProcessPendingEventsFor(10);
     QThread::msleep(5);
   }
   QCoreApplication::sendPostedEvents();  // the queued deletions

@@ -4,7 +4,9 @@
 writes a shared value of core/state.h that another folder owns (scripts/state_writers.py),
 or makes a typed shared value from a number outside the readers of core/state.* (a cast to
 one of its enums, also through an alias, decltype or a template, a bool compared with or given a
-number, a number made a condition for OnOff::When).
+number, a number made a condition for OnOff::When: compared with a number or a k... constant,
+ordered, negated, cast to bool, or given to a function of the tree that returns a bool from
+a number).
 
 The layers, lowest first, are those of cmake/layers.txt; a folder may include only itself and
 the folders below it.
@@ -77,8 +79,9 @@ def conversions(root: pathlib.Path, files):
     compile, and this names it before the build. A yes/no value declared a plain bool would
     take any number unseen, so each such declaration is one too. An OnOff takes a bool worked
     out at run time only through OnOff::When, so a number turned into a bool there (compared
-    with a number, `!!`, cast to bool, or given to a function that returns a bool from a
-    number) is one; elsewhere the compiler refuses it."""
+    with a number or a constant named k..., ordered, negated, cast to bool, or given to a
+    function that returns a bool from a number) is one; elsewhere the compiler refuses it.
+    A bool variable worked out from a number before When is not seen."""
     state = state_writers.strip_comments((root / "core/state.h").read_text(encoding="utf-8"))
     enums = "|".join(sorted(re.findall(r"^\s*enum\s+class\s+(\w+)", state, re.M)))
     # The members of the shared structs (OnOff's own bool is no shared value).
@@ -128,11 +131,24 @@ def conversions(root: pathlib.Path, files):
             rf"(?<![\w:])(?:core::)?(?:{names})\s*[({{]\s*(?![)}}*\s])|"
             rf"\bdecltype\s*\([^;]*?\b(?:{'|'.join(typed + enums.split('|'))})\b[^;]*?\)\s*[({{]"
             rf"\s*(?![)}}*\s])")))
-    condition = (r"\bWhen\s*\(\s*(?:[^;]*?(?:[=!]=\s*[-+]?\d|[-+]?\b\d[\w.]*\s*[=!]=|!\s*!|"
-                 r"static_cast\s*<\s*bool\s*>|\bbool\s*[({]|\(\s*bool\s*\)")
+    # In When's argument: a comparison with a number (a literal, or a constant named k...), an
+    # ordering (<, >, <=, >=; spaced, as the format writes it, or against a literal), a
+    # negation (`!n`, `!!n`: negate the yes/no value, `!OnOff::When(c)`, instead), a cast to
+    # bool, std's comparisons of numbers.
+    constant = r"(?:\w+::)*k[A-Z]\w*\b(?!\s*(?:::|\())"
+    made = (r"[=!]=\s*[-+]?\d|[-+]?\b\d[\w.]*\s*[=!]=|"
+            rf"[=!]=\s*{constant}|(?<![\w:]){constant}\s*[=!]=|"
+            r"\s[<>]=?\s|[<>]=\s*[-+]?\d|[<>]\s*[-+]?\d[\w.]*\s*(?:\)|&&|\|\||;|,)|"
+            r"!(?!=)|\bcmp_(?:not_)?(?:equal|less|greater)\w*\s*\(|\bin_range\s*<|"
+            r"static_cast\s*<\s*bool\s*>|\bbool\s*[({]|\(\s*bool\s*\)")
     if helpers:
-        condition += rf"|\b(?:{'|'.join(sorted(helpers))})\s*\("
-    rules.append(("a number made a condition of a yes/no value", re.compile(condition + "))")))
+        made += rf"|\b(?:{'|'.join(sorted(helpers))})\s*\("
+    rules.append(("a number made a condition of a yes/no value",
+                  re.compile(rf"\bWhen\s*\(\s*(?:[^;]*?(?:{made}))")))
+    # A bool of the same file given to When by its name: its initialiser is read as the
+    # condition itself (`const bool on = n > 0; ... When(on)`).
+    made = re.compile(made)
+    named = re.compile(r"\bWhen\s*\(\s*(\w+)\s*\)")
     if bools:
         rules.append(("a yes/no value compared with or given a number", re.compile(
             rf"(?:\.|->)\s*(?:{bools})\b\s*(?:[=!]=\s*[-+]?\d|=(?!=)\s*[-+]?\d)|"
@@ -144,10 +160,18 @@ def conversions(root: pathlib.Path, files):
         if rel in READERS:
             continue
         text = texts[path]
-        for number, line in state_writers.logical_lines(text.splitlines()):
+        lines = list(state_writers.logical_lines(text.splitlines()))
+        for number, line in lines:
             for what, pattern in rules:
                 if pattern.search(line):
                     print(f"{rel}:{number}: {what} outside the readers: {line.strip()}")
+                    found += 1
+            for name in named.findall(line):
+                first = re.compile(rf"\b(?:bool|auto)\s+(?:const\s+)?{name}\s*[={{(]\s*([^;]*)")
+                made_of = [m.group(1) for _, l in lines if (m := first.search(l))]
+                if any(made.search(init) for init in made_of):
+                    print(f"{rel}:{number}: a number made a condition of a yes/no value through "
+                          f"the bool {name} outside the readers: {line.strip()}")
                     found += 1
         if names and layer not in below_core:  # the layers below core know no setting
             found += casting_templates(rel, text)

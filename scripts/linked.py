@@ -91,7 +91,8 @@ def uncompiled(root: pathlib.Path, found):
 def refused_links(objects, refused, allowed, what):
     """Prints each symbol matching `refused` that an object of `objects` ((layer, object,
     sources)) references where `allowed` does not give it to the object's sources, as
-    "links SYMBOL, `what`"; returns how many it printed and how many objects it could not read."""
+    "links SYMBOL, `what`" (a text, or a function of the symbol that gives it); returns how
+    many it printed and how many objects it could not read."""
     found = unread = 0
     for layer, obj, sources in objects:
         symbols, why = undefined(obj)
@@ -102,7 +103,8 @@ def refused_links(objects, refused, allowed, what):
         allowed_here = allowed_for(sources, allowed)
         for symbol in symbols:
             if refused.fullmatch(symbol) and not (allowed_here and allowed_here.fullmatch(symbol)):
-                print(f"{obj}: {layer}/ ({', '.join(sources)}) links {symbol}, {what}")
+                said = what(symbol) if callable(what) else what
+                print(f"{obj}: {layer}/ ({', '.join(sources)}) links {symbol}, {said}")
                 found += 1
     return found, unread
 

@@ -6,7 +6,8 @@ check, how many planted faults it finds, and exits 0.
 --build DIR (after the build) tests instead what needs the compiler: each planted snippet is
 compiled with the compiler and flags the build gives a library above platform (DIR's
 compile_commands.json); an opening of a file by name must be found in the object by
-`check-opens.py --objects`, a conversion the flags refuse must not compile, and neither must a
+`check-opens.py --objects`, and a box, a running of pending events or a signal's handler by
+`check-boxes.py --objects`, a conversion the flags refuse must not compile, and neither must a
 number or a bool worked out from one stored into a yes/no value of core/state.h (its deleted
 constructor refuses a number, its constructor for constants a bool known only at run time)."""
 import concurrent.futures
@@ -127,6 +128,24 @@ OWNERS += [("layers", name, {"core/v.cpp": C2 + body + E}) for name, body in [
     ("number given to a lambda returning bool, a condition of a yes/no value",
      "  auto yes = [](int n) -> bool { return n == 0; };\n"
      "  core::Settings().Fixed = core::OnOff::When(yes(v));\n"),
+    ("number negated made a condition of a yes/no value",
+     "  core::Settings().Fixed = core::OnOff::When(!v);\n"),
+    ("number ordered made a condition of a yes/no value",
+     "  core::Settings().Fixed = core::OnOff::When(v > 0);\n"),
+    ("number ordered unspaced made a condition of a yes/no value",
+     "  core::Settings().Fixed = core::OnOff::When(v>=1);\n"),
+    ("number ordered after a literal made a condition of a yes/no value",
+     "  core::Settings().Fixed = core::OnOff::When(0 < v);\n"),
+    ("number compared with a named constant made a condition of a yes/no value",
+     "  core::Settings().Fixed = core::OnOff::When(v == kYes);\n"),
+    ("named constant compared with a number made a condition of a yes/no value",
+     "  core::Settings().Fixed = core::OnOff::When(core::kYes != v);\n"),
+    ("number compared by std made a condition of a yes/no value",
+     "  core::Settings().Fixed = core::OnOff::When(std::cmp_less(v, 1));\n"),
+    ("number made a bool of its own name, a condition of a yes/no value",
+     "  const bool positive = v > 0;\n  core::Settings().Fixed = core::OnOff::When(positive);\n"),
+    ("number made a bool in braces, a condition of a yes/no value",
+     "  bool yes{v == kYes};\n  core::Settings().Fixed = core::OnOff::When(yes);\n"),
 ]]
 # A yes/no value of the state declared a plain bool, which the compiler lets take any number.
 OWNERS += [("layers", "yes/no value of the state declared bool",
@@ -280,6 +299,11 @@ CLEAN = {
     "core/v.cpp": W.replace("sound", "core") + "  core::Settings().Shown = core::EffectOfNumber(v);\n"
                   "  core::Settings().Fixed = core::OnOff::When(core::Settings().Shown == "
                   "core::Effect::None);\n  core::Effect e = core::Effect{};\n"
+                  "  core::Settings().Fixed = !core::OnOff::When(list.isEmpty());\n"
+                  "  const bool fixed = core::Settings().Fixed;\n"
+                  "  core::Settings().Fixed = core::OnOff::When(fixed);\n"
+                  "  core::Settings().Fixed = core::OnOff::When(kind != core::Effect::None &&\n"
+                  "                                             name == QStringLiteral(\"k\"));\n"
                   "  std::vector<core::Effect> shown(2);\n  (void)static_cast<int>(e);\n"
                   "  (void)static_cast<std::underlying_type_t<core::Effect>>(e);\n"
                   "  (void)static_cast<int>(core::Settings().Shown);\n"
@@ -505,10 +529,12 @@ BOXES = [
 ]
 BOXES_AS = [("engine/planted.cpp", "above platform"),
             ("platform/new_decoder.cpp", "in a new source of platform")]
-# What the program may do with windows and menus: none of it waits.
+# What the program may do with windows, menus and signals: none of it waits, or takes a
+# signal from the program's end.
 BOXES_CLEAN = ("  QWidget w;\n  w.setWindowModality(Qt::ApplicationModal);\n  w.show();\n"
-               "  QMenu m;\n  m.popup(QCursor::pos());\n  QCoreApplication::processEvents();\n"
-               "  (void)qobject_cast<QDialog*>(&w);\n  (void)list;\n  (void)name;\n")
+               "  QMenu m;\n  m.popup(QCursor::pos());\n  platform::ProcessPendingEvents();\n"
+               "  (void)qobject_cast<QDialog*>(&w);\n  sigset_t mask;\n  sigemptyset(&mask);\n"
+               "  (void)::kill(::getpid(), 0);\n  (void)list;\n  (void)name;\n")
 # The box's own place passes, and the application's loop in the program's entry.
 BOXES_PLACED = [("platform/dialogs.cpp", "  QMessageBox box;\n  box.setText(p);\n  box.exec();\n"
                  "  (void)QInputDialog::getText(nullptr, p, p);\n  (void)list;\n  (void)name;\n"),
@@ -516,6 +542,55 @@ BOXES_PLACED = [("platform/dialogs.cpp", "  QMessageBox box;\n  box.setText(p);\
                  "  (void)list;\n  (void)name;\n"),
                 ("app/main.cpp", "  (void)QApplication::exec();\n  (void)p;\n  (void)list;\n"
                  "  (void)name;\n")]
+# Pending events run inside a handler by a loop of its own, which neither runs the program's
+# end nor closes a modal window while the program ends: each is planted above platform and in
+# a new source of platform ((name, headers, body of the same Planted())).
+WAITS = [
+    ("pending events run for a time", ["QCoreApplication"],
+     "  QCoreApplication::processEvents(QEventLoop::AllEvents, 10);\n"),
+    ("pending events run by a loop object", ["QEventLoop"],
+     "  QEventLoop loop;\n  (void)loop.processEvents();\n"),
+    ("pending events run by the event dispatcher", ["QAbstractEventDispatcher"],
+     "  (void)QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);\n"),
+    ("the thread's event dispatcher reached", ["QThread", "QAbstractEventDispatcher"],
+     "  (void)QThread::currentThread()->eventDispatcher()->processEvents({});\n"),
+    # The exit's plant: a modal window waited by a loop of its own.
+    ("a modal window waited with pending events run", ["QApplication", "QWidget"],
+     "  QWidget w;\n  w.setWindowModality(Qt::ApplicationModal);\n  w.show();\n"
+     "  while (w.isVisible()) qApp->processEvents();\n"),
+]
+# A signal's handler installed or changed, a signal taken another way, or the alarm set,
+# outside the program's end (body of `void Planted()`, compiled without Qt).
+SIGNAL_HEADERS = ["csignal", "signal.h", "unistd.h", "sys/time.h", "sys/signalfd.h"]
+SIGNALS = [
+    ("the default handler put back", "  (void)signal(SIGTERM, SIG_DFL);\n"),
+    ("std::signal", "  (void)std::signal(SIGTERM, SIG_IGN);\n"),
+    ("sigaction", "  struct sigaction a {};\n  a.sa_handler = SIG_DFL;\n"
+     "  (void)::sigaction(SIGTERM, &a, nullptr);\n"),
+    ("sigset", "  (void)sigset(SIGHUP, SIG_DFL);\n"),
+    ("sysv_signal", "  (void)sysv_signal(SIGINT, SIG_DFL);\n"),
+    ("sigignore", "  (void)sigignore(SIGTERM);\n"),
+    ("siginterrupt", "  (void)siginterrupt(SIGTERM, 1);\n"),
+    ("the alarm cancelled", "  (void)alarm(0);\n"),
+    ("the alarm set by ualarm", "  (void)ualarm(0, 0);\n"),
+    ("an interval timer", "  itimerval t {};\n  (void)setitimer(ITIMER_REAL, &t, nullptr);\n"),
+    ("a signal taken as a file",
+     "  sigset_t s;\n  sigemptyset(&s);\n  sigaddset(&s, SIGTERM);\n"
+     "  (void)signalfd(-1, &s, 0);\n"),
+    ("a signal waited for",
+     "  sigset_t s;\n  sigemptyset(&s);\n  int n = 0;\n  (void)sigwait(&s, &n);\n"),
+]
+# What each allowed place may link it links in its own place only: (group, source it is
+# compiled as, another source of platform, headers, body); the first of each pair passes,
+# the second fails.
+WAIT_AND_SIGNAL_PLACES = [
+    ("waits (linked)", "platform/events.cpp", "platform/form.cpp", ["QCoreApplication"],
+     "  QCoreApplication::processEvents(QEventLoop::AllEvents, 10);\n"
+     "  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);\n"),
+    ("signals (linked)", "platform/ending.cpp", "platform/events.cpp", SIGNAL_HEADERS,
+     "  struct sigaction a {};\n  a.sa_handler = SIG_DFL;\n"
+     "  (void)::sigaction(SIGTERM, &a, nullptr);\n  (void)alarm(10);\n"),
+]
 # What a library above platform may do with a name: none of it opens one.
 LINKED_CLEAN = (["QFile", "QSaveFile", "QImage", "QFileInfo"], [],
                 "  QFile f(p);\n  (void)QFile::exists(p);\n  QSaveFile s(p);\n"
@@ -614,9 +689,15 @@ def compile_snippet(command, directory, text, packages, obj):
 def built_faults(build: pathlib.Path) -> int:
     """The planted faults that need the compiler (see the top), compiled side by side."""
     command, directory = library_command(build)
-    failures, counts = [], {"opens (linked)": [0, 0], "boxes (linked)": [0, 0], "flags": [0, 0],
+    failures, counts = [], {"opens (linked)": [0, 0], "boxes (linked)": [0, 0],
+                            "waits (linked)": [0, 0], "signals (linked)": [0, 0], "flags": [0, 0],
                             "yes/no values": [0, 0]}
-    checks = {"opens (linked)": "check-opens.py", "boxes (linked)": "check-boxes.py"}
+    checks = {"opens (linked)": "check-opens.py", "boxes (linked)": "check-boxes.py",
+              "waits (linked)": "check-boxes.py", "signals (linked)": "check-boxes.py"}
+    # What the check's report must say of a fault of each group.
+    said = {"opens (linked)": "opens a file", "boxes (linked)": "a box or an event loop",
+            "waits (linked)": "pending events run outside ProcessPendingEvents",
+            "signals (linked)": "a signal's handler or the alarm"}
     head = "void Planted(const QString& p, const QStringList& list, const char* name) {\n"
     # (group, name, text, packages, [(name, source it is checked as, a fault?)]): each
     # snippet is compiled once, and an object's check is run as each source it names.
@@ -625,6 +706,11 @@ def built_faults(build: pathlib.Path) -> int:
     def linked_job(group, name, headers, packages, body, placed):
         text = "".join(f"#include <{h}>\n" for h in ["QString", "QStringList", *headers])
         jobs.append((group, name, text + head + body + "}\n", packages, placed))
+
+    def plain_job(group, name, headers, body, placed):
+        # Without Qt's headers, which take most of a small file's compile time.
+        text = "".join(f"#include <{h}>\n" for h in headers)
+        jobs.append((group, name, text + "void Planted() {\n" + body + "}\n", [], placed))
 
     for name, headers, packages, body in LINKED_OPENS:
         linked_job("opens (linked)", name, headers, packages, body,
@@ -638,8 +724,21 @@ def built_faults(build: pathlib.Path) -> int:
     for name, body in BOXES:
         linked_job("boxes (linked)", name, BOX_HEADERS, [], body,
                    [(f"{name} {where}", source, True) for source, where in BOXES_AS])
-    linked_job("boxes (linked)", "no box", BOX_HEADERS + ["QWidget"], [], BOXES_CLEAN,
+    linked_job("boxes (linked)", "no box", BOX_HEADERS + ["QWidget", "platform/events.h",
+                                                          *SIGNAL_HEADERS], [], BOXES_CLEAN,
                [(f"no box {where}", source, False) for source, where in BOXES_AS])
+    for name, headers, body in WAITS:
+        linked_job("waits (linked)", name, headers, [], body,
+                   [(f"{name} {where}", source, True) for source, where in BOXES_AS])
+    for name, body in SIGNALS:
+        plain_job("signals (linked)", name, SIGNAL_HEADERS, body,
+                  [(f"{name} {where}", source, True) for source, where in BOXES_AS])
+    for group, own, other, headers, body in WAIT_AND_SIGNAL_PLACES:
+        job = linked_job if group == "waits (linked)" else \
+            lambda g, n, h, _, b, pl: plain_job(g, n, h, b, pl)
+        job(group, own, headers, [], body,
+            [(f"what {own} may link, in its own place", own, False),
+             (f"what {own} may link, in {other}", other, True)])
     for source, body in BOXES_PLACED:
         linked_job("boxes (linked)", source, BOX_HEADERS, [], body,
                    [(f"a box in its own place, {source}", source, False)])
@@ -687,7 +786,7 @@ def built_faults(build: pathlib.Path) -> int:
             if not fault and r.returncode != 0:
                 failures.append(f"{group}: fails on an object without a fault ({name}):\n"
                                 f"{r.stdout}{r.stderr}")
-            elif fault and r.returncode != 0 and "links" in r.stdout:
+            elif fault and r.returncode != 0 and "links" in r.stdout and said[group] in r.stdout:
                 counts[group][0] += 1
             elif fault and not counting:
                 failures.append(f"{group}: passes a planted fault: {name}\n{r.stdout}")
