@@ -529,9 +529,11 @@ QImage DecodeTiffReduced(const QString& path, int minWidth, int minHeight, bool*
   // A band is a whole number of the file's strips or tiles, so that each is decoded once.
   band = std::clamp<uint32_t>(band, 1, height);
   if (band < 64) band = std::min<uint32_t>(height, (64 / band + 1) * band);
-  // Tiles as tall as the whole picture (or strips stored plane by plane) gain nothing over
-  // a whole decode.
-  if (static_cast<unsigned long long>(band) * width * 4 > (64ull << 20)) return {};
+  // Tiles or strips (of YCbCr, or stored plane by plane) too tall for that are decoded once
+  // for each band of some 16 MB they reach into (in whole YCbCr blocks): slower, never
+  // whole.
+  if (static_cast<unsigned long long>(band) * width * 4 > (64ull << 20))
+    band = std::max<uint32_t>(16, (4u << 20) / width / 16 * 16);
 
   BlockReducer reducer(static_cast<int>(width), static_cast<int>(height), k);
   if (!reducer.Valid()) return {};

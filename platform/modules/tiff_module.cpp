@@ -38,13 +38,35 @@ TiffFile* Open(const char* path) {
   // past its new end into a fault that ends the program; read, it gives a short read, which
   // libtiff reports.
   TIFF* tif = TIFFOpen(path, "rm");
-  return tif ? new TiffFile{tif} : nullptr;
+  if (!tif) return nullptr;
+  auto* file = new TiffFile;
+  file->tif = tif;
+  return file;
 }
 
 void Close(TiffFile* file) {
   if (file->reading) TIFFRGBAImageEnd(&file->image);
   TIFFClose(file->tif);
   delete file;
+}
+
+// What libtiff holds at once while it reads a page, beside the rows asked of it: the stored
+// bytes of a strip or tile whole (this libtiff reads no strip in parts), and where its RGBA
+// reading decodes whole strips or tiles, one of them decoded for each plane. Within this, a
+// decode on each of a show's workers keeps the program below its bound.
+constexpr uint64_t kMostHeldBytes = 64ull << 20;
+
+// Strips of whole pixels with their samples together (a JPEG's YCbCr comes as RGB): read a
+// row at a time, each stored strip held whole. Others go through libtiff's RGBA reading, a
+// strip or tile at a time.
+bool ReadsByLines(TIFF* tif) {
+  uint16_t planar = PLANARCONFIG_CONTIG, compression = COMPRESSION_NONE, photometric = 0;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  const bool ycbcr =
+      TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric) && photometric == PHOTOMETRIC_YCBCR;
+  return !TIFFIsTiled(tif) && planar == PLANARCONFIG_CONTIG &&
+         (!ycbcr || compression == COMPRESSION_JPEG);
 }
 
 bool CheckedSize(TiffFile* file, int page, int64_t fileSize, uint32_t* width, uint32_t* height) {
@@ -62,13 +84,19 @@ bool CheckedSize(TiffFile* file, int page, int64_t fileSize, uint32_t* width, ui
   const unsigned long long most =
       std::max<unsigned long long>(16ull << 20, area > LLONG_MAX / 8 ? ULLONG_MAX : 8ull * area);
   if (buffer == 0 || buffer > most) return false;
+  uint16_t planar = PLANARCONFIG_CONTIG, samples = 1;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  const uint64_t planes = planar == PLANARCONFIG_SEPARATE ? samples : 1;
+  if (!ReadsByLines(tif) && buffer > kMostHeldBytes / planes) return false;
   const uint32_t pieces = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
   if (pieces == 0 || pieces > static_cast<uint64_t>(fileSize)) return false;
   for (uint32_t i = 0; i < pieces; ++i) {
     int err = 0;
     const uint64_t at = TIFFGetStrileOffsetWithErr(tif, i, &err);
     const uint64_t bytes = err ? 0 : TIFFGetStrileByteCountWithErr(tif, i, &err);
-    if (err || at > static_cast<uint64_t>(fileSize) || bytes > static_cast<uint64_t>(fileSize) - at)
+    if (err || at > static_cast<uint64_t>(fileSize) ||
+        bytes > static_cast<uint64_t>(fileSize) - at || bytes > kMostHeldBytes)
       return false;
   }
   return true;
@@ -148,11 +176,10 @@ bool BeginRgba(TiffFile* file) {
     }
     return true;
   }
-  // Strips of samples together, rows of whole pixels (not YCbCr in blocks, which libtiff
-  // reads only a strip at a time): read a row at a time, so that a strip of thousands of
-  // rows costs no more than a few rows, and each row is decoded once however the rows are
-  // asked for in bands.
-  file->byLines = image.isContig && image.photometric != PHOTOMETRIC_YCBCR;
+  // Read a row at a time where it can be, so that a strip of thousands of rows costs no
+  // more than a few decoded rows, and each row is decoded once however the rows are asked
+  // for in bands.
+  file->byLines = ReadsByLines(tif) && image.isContig && image.photometric != PHOTOMETRIC_YCBCR;
   return true;
 }
 
