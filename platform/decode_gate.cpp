@@ -4,20 +4,35 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QFile>
 #include <QtGlobal>
 #include <cerrno>
 
 namespace platform {
 
+namespace {
+
+// A folder, made whole at once: the test sees the decode has come here. Then waits for `go`.
+void HoldAt(const QByteArray& mark, const QByteArray& go, int pollMicroseconds) {
+  if (::mkdir(mark.constData(), 0700) != 0 && errno != EEXIST)
+    qWarning("the decode gate's mark %s could not be made", mark.constData());
+  struct stat st {};
+  while (::stat(go.constData(), &st) != 0) ::usleep(pollMicroseconds);
+}
+
+}  // namespace
+
 void WaitAtDecodeGate() {
   static const QByteArray gate = qgetenv("SLIDESHOW_TEST_DECODE_GATE");
   if (gate.isEmpty()) return;
-  // A folder, made whole at once: the test sees the decode has come here.
-  const QByteArray reached = gate + ".reached";
-  if (::mkdir(reached.constData(), 0700) != 0 && errno != EEXIST)
-    qWarning("the decode gate's mark %s could not be made", reached.constData());
-  struct stat st {};
-  while (::stat(gate.constData(), &st) != 0) ::usleep(20000);
+  HoldAt(gate + ".reached", gate, 20000);
+}
+
+void WaitAtReadGate(const QString& picture) {
+  // Read at each call: a test process holds one file, then another.
+  const QByteArray held = qgetenv("SLIDESHOW_TEST_READ_GATE");
+  if (held.isEmpty() || picture.isEmpty() || QFile::encodeName(picture) != held) return;
+  HoldAt(held + ".opened", held + ".go", 2000);  // a table of reads in turn
 }
 
 }  // namespace platform

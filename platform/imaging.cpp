@@ -2,6 +2,7 @@
 #include "platform/imaging.h"
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 
 #include <QBuffer>
 #include <QFile>
@@ -18,7 +19,9 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
+#include "platform/decode_gate.h"
 #include "platform/imaging_codecs.h"
 #include "platform/program_error.h"
 #include "platform/readguard.h"
@@ -48,6 +51,46 @@ ImageFileInfo QueryFile(const QString& path, int page, imaging_detail::HeaderMem
 [[noreturn]] void ThrowUnreadable(const QString& path) {
   throw ProgramError(kErrImageFormat, QStringLiteral("Cannot read the picture file: %1").arg(path),
                      QStringLiteral("ImagingControl"));
+}
+
+// A file's size and time of its last change (nanoseconds); size -1 when it cannot be told.
+struct FileStamp {
+  qint64 size = -1;
+  qint64 modified = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+  return {st.st_size, qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
+// The picture file the calling thread's control reads, as it was when the read began.
+struct PictureRead {
+  QString path;
+  FileStamp stamp;
+};
+thread_local const PictureRead* currentRead = nullptr;
+
+class PictureReadScope {
+ public:
+  PictureReadScope(const QString& path, FileStamp stamp)
+      : read_{path, stamp}, outer_(std::exchange(currentRead, &read_)) {}
+  ~PictureReadScope() { currentRead = outer_; }
+  PictureReadScope(const PictureReadScope&) = delete;
+  PictureReadScope& operator=(const PictureReadScope&) = delete;
+
+ private:
+  const PictureRead read_;
+  const PictureRead* const outer_;
+};
+
+// A file cut or rewritten while it was read gives whatever its readers made of the bytes
+// they met, a part of the picture or another's: refused as unreadable, whatever the reader.
+void RefuseChangedFile() {
+  if (currentRead && StampOf(currentRead->path) != currentRead->stamp)
+    ThrowUnreadable(currentRead->path);
 }
 
 void RequireFile(const QString& path) {
@@ -123,7 +166,8 @@ QImage ReadWithReader(QImageReader& reader, int page) {
     image = QImage(size, format);
     if (!image.isNull()) image.fill(0);
   }
-  if (page > 0 || reader.canRead()) CountPictureDecode();
+  // Qt's icon reader, asked for the size, says it cannot read what it reads.
+  if (page > 0 || size.isValid() || reader.canRead()) CountPictureDecode();
   if (!reader.read(&image)) return {};
   return image;
 }
@@ -375,21 +419,33 @@ void ImagingControl::RequireImage() const {
   }
 }
 
-void imaging_detail::CountPictureDecode() { ++DecodesBegun(); }
+void imaging_detail::CountPictureDecode() {
+  ++DecodesBegun();
+  // Every reader comes here with its file open, before it decodes the pixels.
+  if (currentRead) WaitAtReadGate(currentRead->path);
+}
 
 int PictureDecodesBegun() { return DecodesBegun().load(); }
 
 template <class Read>
 auto ImagingControl::Remembered(const QString& path, int page, Read read) const {
-  const auto stamp = [&] {
-    const QFileInfo info(path);
-    return Refusal{path, page, info.size(), info.lastModified().toMSecsSinceEpoch()};
-  };
-  if (!refused_.path.isEmpty() && refused_ == stamp()) ThrowUnreadable(path);
+  const FileStamp before = StampOf(path);
+  if (!refused_.path.isEmpty() && refused_ == Refusal{path, page, before.size, before.modified})
+    ThrowUnreadable(path);
+  const PictureReadScope scope(path, before);
   try {
-    return read();
+    if constexpr (std::is_void_v<decltype(read())>) {
+      read();
+      RefuseChangedFile();
+    } else {
+      auto result = read();
+      RefuseChangedFile();
+      return result;
+    }
   } catch (const ProgramError& e) {
-    if (e.Number() == kErrImageFormat) refused_ = stamp();
+    // A file changed meanwhile is not remembered: read again, it may be whole.
+    if (e.Number() == kErrImageFormat && StampOf(path) == before)
+      refused_ = Refusal{path, page, before.size, before.modified};
     throw;
   }
 }
@@ -497,6 +553,7 @@ void ImagingControl::LoadScaled(const QString& path, int maxWidth, int maxHeight
   if (image.size() != fit) {
     image = image.scaled(fit, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   }
+  RefuseChangedFile();  // before the held picture is replaced
   image_ = image;
   sourceWidth_ = srcW;
   sourceHeight_ = srcH;

@@ -517,6 +517,8 @@ QImage DecodeTiffReduced(const QString& path, int minWidth, int minHeight, bool*
   if (!opened) return {};
   const tiff_detail::TiffModule* tiff = TiffLibrary();
   tiff_detail::TiffFile* file = opened.get();
+  const int errorsBefore = TiffErrorsOnThisThread();
+  if (!tiff->beginRgba(file)) return {};
   uint32_t width = 0, height = 0, band = 0;
   tiff->layout(file, &width, &height, &band);
   if (!WithinPixelBound(width, height, kMaxReducedPixels)) return {};
@@ -527,18 +529,21 @@ QImage DecodeTiffReduced(const QString& path, int minWidth, int minHeight, bool*
   // A band is a whole number of the file's strips or tiles, so that each is decoded once.
   band = std::clamp<uint32_t>(band, 1, height);
   if (band < 64) band = std::min<uint32_t>(height, (64 / band + 1) * band);
-  // One strip as large as the whole picture gains nothing over a whole decode.
-  if (static_cast<unsigned long long>(band) * width * 4 > (64ull << 20)) return {};
+  // Tiles or strips (of YCbCr, or stored plane by plane) too tall for that are decoded once
+  // for each band of some 16 MB they reach into (in whole YCbCr blocks): slower, never
+  // whole.
+  if (static_cast<unsigned long long>(band) * width * 4 > (64ull << 20))
+    band = std::max<uint32_t>(16, (4u << 20) / width / 16 * 16);
 
-  if (!tiff->beginRgba(file)) return {};
   BlockReducer reducer(static_cast<int>(width), static_cast<int>(height), k);
   if (!reducer.Valid()) return {};
   CountPictureDecode();
   std::vector<uchar> rows(static_cast<size_t>(band) * width * 4);
   for (uint32_t y = 0; y < height; y += band) {
     const uint32_t n = std::min(band, height - y);
-    if (!tiff->readRgba(file, y, n, rows.data())) {
-      // libtiff met a strip or tile it cannot decode: so would every other reader.
+    // libtiff goes on past a strip or tile it cannot read (a file cut meanwhile), having
+    // reported it: so would every other reader.
+    if (!tiff->readRgba(file, y, n, rows.data()) || TiffErrorsOnThisThread() != errorsBefore) {
       if (refused) *refused = true;
       return {};
     }

@@ -20,6 +20,7 @@
 #include <turbojpeg.h>
 
 #include "platform/background.h"
+#include "platform/decode_gate.h"
 #include "platform/imaging_codecs.h"
 #include "platform/jpeg_coefficients.h"
 #include "platform/readguard.h"
@@ -667,6 +668,7 @@ JpegResult DecodeJpegSplit(const QString& path, std::FILE* file, int minWidth, i
 JpegResult DecodeJpegFile(const QString& path, int minWidth, int minHeight, QImage* out) {
   std::FILE* file = OpenStreamForReading(path);
   if (!file) return JpegResult::kRefused;
+  WaitAtReadGate(path);  // held only by a test
   JpegResult result = DecodeJpegSplit(path, file, minWidth, minHeight, out);
   // A cancelled split is not begun again whole.
   if (result == JpegResult::kDecodeWhole && CurrentWorkCancelled()) result = JpegResult::kRefused;

@@ -8,7 +8,7 @@
 namespace platform::tiff_detail {
 
 // Changes with any change of the structures here.
-constexpr int kTiffModuleAbi = 2;
+constexpr int kTiffModuleAbi = 3;
 
 // A TIFF file open for reading, the module's own.
 struct TiffFile;
@@ -29,12 +29,15 @@ struct TiffModule {
   // 16 MB), and every strip or tile within a file of `fileSize` bytes.
   bool (*checkedSize)(TiffFile* file, int page, int64_t fileSize, uint32_t* width,
                       uint32_t* height);
-  // The first page's sides and the rows of one of its strips or tiles: the whole height for
-  // strips that do not say, 0 for tiles that do not say.
+  // The first page's sides and the fewest rows read at once without decoding a strip or
+  // tile twice: once reading has begun on strips it reads a row at a time (beginRgba), 1;
+  // else the rows of one of its strips or tiles, the whole height for strips that do not
+  // say, 0 for tiles that do not say.
   void (*layout)(TiffFile* file, uint32_t* width, uint32_t* height, uint32_t* bandRows);
   // Starts reading the page as RGBA rows (the first page, or the one checkedSize went to),
   // in the order the file stores them whatever its orientation tag says; false when
-  // libtiff's RGBA reading does not take the page's layout.
+  // libtiff's RGBA reading does not take the page's layout. Strips of whole pixels with
+  // their samples together are then read a row at a time, in any bands.
   bool (*beginRgba)(TiffFile* file);
   // Rows [y, y + rows) into `out`, 4 bytes a pixel (red, green, blue, alpha; the colours
   // weighted by alpha), `rows` × width × 4 bytes.

@@ -3,12 +3,12 @@
 #include "platform/tiff_module.h"
 
 #include <tiffio.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 namespace platform::tiff_detail {
 
@@ -16,6 +16,11 @@ struct TiffFile {
   TIFF* tif = nullptr;
   TIFFRGBAImage image{};
   bool reading = false;
+  // The buffer libtiff reads an uncompressed tile into, exactly a tile's size.
+  std::vector<unsigned char> tile;
+  // Rows of strips as the file stores them, a few at a time.
+  std::vector<unsigned char> lines;
+  bool byLines = false;
 };
 
 namespace {
@@ -29,26 +34,39 @@ void ResetHandlers(TiffLog error, TiffLog warning) {
 }
 
 TiffFile* Open(const char* path) {
-  // "m": without mapping the file, which a file shortened meanwhile would turn into a fault.
+  // "m": never mapped. A file cut while it is read would turn each access to a mapped page
+  // past its new end into a fault that ends the program; read, it gives a short read, which
+  // libtiff reports.
   TIFF* tif = TIFFOpen(path, "rm");
-  // Except for uncompressed tiles, which libtiff's RGBA reading (4.5) reads from a file
-  // not mapped into a buffer larger than the tile and then refuses as of a wrong length:
-  // the same open file read again, mapped.
-  uint16_t compression = COMPRESSION_NONE;
-  if (tif && TIFFIsTiled(tif) && TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression) &&
-      compression == COMPRESSION_NONE) {
-    const int fd = dup(TIFFFileno(tif));
-    TIFFClose(tif);
-    tif = fd >= 0 && lseek(fd, 0, SEEK_SET) == 0 ? TIFFFdOpen(fd, path, "r") : nullptr;
-    if (!tif && fd >= 0) close(fd);
-  }
-  return tif ? new TiffFile{tif} : nullptr;
+  if (!tif) return nullptr;
+  auto* file = new TiffFile;
+  file->tif = tif;
+  return file;
 }
 
 void Close(TiffFile* file) {
   if (file->reading) TIFFRGBAImageEnd(&file->image);
   TIFFClose(file->tif);
   delete file;
+}
+
+// What libtiff holds at once while it reads a page, beside the rows asked of it: the stored
+// bytes of a strip or tile whole (this libtiff reads no strip in parts), and where its RGBA
+// reading decodes whole strips or tiles, one of them decoded for each plane. Within this, a
+// decode on each of a show's workers keeps the program below its bound.
+constexpr uint64_t kMostHeldBytes = 64ull << 20;
+
+// Strips of whole pixels with their samples together (a JPEG's YCbCr comes as RGB): read a
+// row at a time, each stored strip held whole. Others go through libtiff's RGBA reading, a
+// strip or tile at a time.
+bool ReadsByLines(TIFF* tif) {
+  uint16_t planar = PLANARCONFIG_CONTIG, compression = COMPRESSION_NONE, photometric = 0;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  const bool ycbcr =
+      TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric) && photometric == PHOTOMETRIC_YCBCR;
+  return !TIFFIsTiled(tif) && planar == PLANARCONFIG_CONTIG &&
+         (!ycbcr || compression == COMPRESSION_JPEG);
 }
 
 bool CheckedSize(TiffFile* file, int page, int64_t fileSize, uint32_t* width, uint32_t* height) {
@@ -66,13 +84,19 @@ bool CheckedSize(TiffFile* file, int page, int64_t fileSize, uint32_t* width, ui
   const unsigned long long most =
       std::max<unsigned long long>(16ull << 20, area > LLONG_MAX / 8 ? ULLONG_MAX : 8ull * area);
   if (buffer == 0 || buffer > most) return false;
+  uint16_t planar = PLANARCONFIG_CONTIG, samples = 1;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  const uint64_t planes = planar == PLANARCONFIG_SEPARATE ? samples : 1;
+  if (!ReadsByLines(tif) && buffer > kMostHeldBytes / planes) return false;
   const uint32_t pieces = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
   if (pieces == 0 || pieces > static_cast<uint64_t>(fileSize)) return false;
   for (uint32_t i = 0; i < pieces; ++i) {
     int err = 0;
     const uint64_t at = TIFFGetStrileOffsetWithErr(tif, i, &err);
     const uint64_t bytes = err ? 0 : TIFFGetStrileByteCountWithErr(tif, i, &err);
-    if (err || at > static_cast<uint64_t>(fileSize) || bytes > static_cast<uint64_t>(fileSize) - at)
+    if (err || at > static_cast<uint64_t>(fileSize) ||
+        bytes > static_cast<uint64_t>(fileSize) - at || bytes > kMostHeldBytes)
       return false;
   }
   return true;
@@ -83,7 +107,9 @@ void Layout(TiffFile* file, uint32_t* width, uint32_t* height, uint32_t* bandRow
   *width = *height = *bandRows = 0;
   TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, width);
   TIFFGetField(tif, TIFFTAG_IMAGELENGTH, height);
-  if (TIFFIsTiled(tif)) {
+  if (file->byLines) {
+    *bandRows = 1;
+  } else if (TIFFIsTiled(tif)) {
     TIFFGetField(tif, TIFFTAG_TILELENGTH, bandRows);
   } else if (!TIFFGetField(tif, TIFFTAG_ROWSPERSTRIP, bandRows)) {
     *bandRows = *height;
@@ -126,26 +152,72 @@ bool BeginRgba(TiffFile* file) {
   if (file->reading || !TIFFRGBAImageOK(file->tif, message)) return false;
   if (!TIFFRGBAImageBegin(&file->image, file->tif, 0, message)) return false;
   TIFFRGBAImage& image = file->image;
+  file->reading = true;
   const bool alpha = image.alpha != 0 && image.samplesperpixel >= 2;
   if (image.isContig &&
       (image.photometric == PHOTOMETRIC_MINISBLACK ||
        image.photometric == PHOTOMETRIC_MINISWHITE) &&
       (image.bitspersample == 16 || (image.bitspersample == 8 && alpha)))
     image.put.contig = PutGrey;
-  file->reading = true;
-  // The rows as the file stores them, as every other reader here gives them: the callers
-  // turn a picture by its orientation tag themselves.
-  file->image.req_orientation = file->image.orientation;
+  // The rows as the file stores them, whatever its orientation tag says.
+  image.req_orientation = image.orientation;
+  TIFF* tif = file->tif;
+  uint16_t compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  if (TIFFIsTiled(tif)) {
+    // libtiff's RGBA reading takes an uncompressed tile only when the buffer it reads the
+    // tile into holds exactly the tile's bytes, and its own buffer is a whole number of
+    // KiB: the tile read into one of its exact size. A tile of other bytes is refused.
+    if (compression == COMPRESSION_NONE) {
+      const tmsize_t size = TIFFTileSize(tif);
+      if (size <= 0) return false;
+      file->tile.resize(static_cast<size_t>(size));
+      if (!TIFFReadBufferSetup(tif, file->tile.data(), size)) return false;
+    }
+    return true;
+  }
+  // Read a row at a time where it can be, so that a strip of thousands of rows costs no
+  // more than a few decoded rows, and each row is decoded once however the rows are asked
+  // for in bands.
+  file->byLines = ReadsByLines(tif) && image.isContig && image.photometric != PHOTOMETRIC_YCBCR;
+  return true;
+}
+
+// Rows [y, y + rows) of strips, read row by row and turned into pixels by the routine
+// libtiff's RGBA reading would use for them.
+bool ReadLines(TiffFile* file, uint32_t y, uint32_t rows, uint32_t* raster) {
+  TIFF* tif = file->tif;
+  TIFFRGBAImage& image = file->image;
+  const tmsize_t line = TIFFScanlineSize(tif);
+  if (line <= 0) return false;
+  const uint32_t chunk =
+      std::clamp<uint32_t>(static_cast<uint32_t>((1 << 20) / line), 1, std::max(rows, 1u));
+  file->lines.resize(static_cast<size_t>(chunk) * static_cast<size_t>(line));
+  for (uint32_t done = 0; done < rows;) {
+    const uint32_t n = std::min(chunk, rows - done);
+    for (uint32_t r = 0; r < n; ++r) {
+      if (TIFFReadScanline(tif, file->lines.data() + static_cast<size_t>(r) * line, y + done + r,
+                           0) < 0)
+        return false;
+    }
+    image.put.contig(&image, raster + static_cast<size_t>(done) * image.width, 0, y + done,
+                     image.width, n, 0, 0, file->lines.data());
+    done += n;
+  }
   return true;
 }
 
 bool ReadRgba(TiffFile* file, uint32_t y, uint32_t rows, unsigned char* out) {
   if (!file->reading) return false;
-  file->image.row_offset = static_cast<int>(y);
-  file->image.col_offset = 0;
   const uint32_t width = file->image.width;
   auto* raster = reinterpret_cast<uint32_t*>(out);
-  if (!TIFFRGBAImageGet(&file->image, raster, width, rows)) return false;
+  if (file->byLines) {
+    if (!ReadLines(file, y, rows, raster)) return false;
+  } else {
+    file->image.row_offset = static_cast<int>(y);
+    file->image.col_offset = 0;
+    if (!TIFFRGBAImageGet(&file->image, raster, width, rows)) return false;
+  }
   // libtiff packs a pixel into a word; each word becomes its four bytes in place.
   const size_t count = static_cast<size_t>(width) * rows;
   for (size_t i = 0; i < count; ++i) {

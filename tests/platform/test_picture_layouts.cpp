@@ -8,8 +8,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/imaging.h"
@@ -300,6 +302,110 @@ TEST_F(PictureLayoutsTest, TurnedTiffComesAsStoredWholeAndReduced) {
     EXPECT_TRUE(
         test_support::SamePixels(control.ImagePicture(), BlockAverages(picture, 4), 1, &where))
         << "reduced: " << where.toStdString();
+  }
+}
+
+// A small RGB TIFF written by libtiff in one strip, or one tile of 16 x 16, whose first
+// directory's fields are then set to `fields` (tag, value), each one LONG; the file made
+// `length` bytes long (sparse: no disk written), so that what the fields declare lies in it.
+bool WritePatchedTiff(const QString& path, int compression, bool tiled,
+                      const std::vector<std::pair<int, quint32>>& fields, qint64 length) {
+  const TiffLayout l{TiffKind::Rgb, 8, false, tiled, compression, false};
+  const QImage picture = TiffPicture(l, 16, 16);
+  TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+  if (!tif) return false;
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 16);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 16);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
+  if (tiled) {
+    TIFFSetField(tif, TIFFTAG_TILEWIDTH, 16);
+    TIFFSetField(tif, TIFFTAG_TILELENGTH, 16);
+  } else {
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 16);
+  }
+  std::vector<uint8_t> piece = Piece(l, picture, 0, 0, 16, 16, 0);
+  const tmsize_t size = tmsize_t(piece.size());
+  const bool written = (tiled ? TIFFWriteEncodedTile(tif, 0, piece.data(), size)
+                              : TIFFWriteEncodedStrip(tif, 0, piece.data(), size)) >= 0;
+  TIFFClose(tif);
+  QFile file(path);
+  if (!written || !file.open(QIODevice::ReadWrite)) return false;
+  const QByteArray bytes = file.readAll();
+  const auto le = [&bytes](qint64 at, int n) {
+    quint32 v = 0;
+    for (int k = n - 1; k >= 0; --k) v = v << 8 | uchar(bytes[at + k]);
+    return v;
+  };
+  const qint64 ifd = le(4, 4);
+  size_t patched = 0;
+  for (quint32 i = 0; i < le(ifd, 2); ++i) {
+    const qint64 entry = ifd + 2 + 12 * qint64(i);
+    for (const auto& [tag, value] : fields) {
+      if (le(entry, 2) != quint32(tag)) continue;
+      if (!file.seek(entry + 2) ||
+          file.write(test_support::Le16(TIFF_LONG) + test_support::Le32(1) +
+                     test_support::Le32(value)) != 10)
+        return false;
+      ++patched;
+    }
+  }
+  return patched == fields.size() && file.resize(std::max(length, qint64(bytes.size())));
+}
+
+// What libtiff holds whole while it reads a strip or tile: a deflated strip of more than 64
+// MiB stored (libtiff reads a strip's stored bytes whole before it inflates them), and a
+// tile whose decoding, which libtiff's RGBA reading does a tile at a time, takes more than
+// 64 MiB, of a page large enough for the header's other bound. Each is refused from its
+// header, no decode begun, whole and for a show; within the bound the same files are read.
+TEST_F(PictureLayoutsTest, PiecesHeldBeyondTheBoundAreRefusedBeforeAnyDecode) {
+  constexpr quint32 kBound = 64u << 20;
+  // A page of `page` x `page` in one tile of side x side (a tile 8 bytes a pixel of the
+  // page allows).
+  const auto bigTile = [](quint32 page, quint32 side) {
+    return std::vector<std::pair<int, quint32>>{{TIFFTAG_IMAGEWIDTH, page},
+                                                {TIFFTAG_IMAGELENGTH, page},
+                                                {TIFFTAG_TILEWIDTH, side},
+                                                {TIFFTAG_TILELENGTH, side},
+                                                {TIFFTAG_TILEBYTECOUNTS, side * side * 3}};
+  };
+  const struct {
+    const char* name;
+    int compression;
+    bool tiled;
+    std::vector<std::pair<int, quint32>> fields;
+    bool refused;
+  } cases[] = {
+      {"stored.tif",
+       COMPRESSION_ADOBE_DEFLATE,
+       false,
+       {{TIFFTAG_STRIPBYTECOUNTS, kBound + 1}},
+       true},
+      {"decoded.tif", COMPRESSION_NONE, true, bigTile(3072, 4736), true},  // 67.3 MB
+      {"within.tif", COMPRESSION_NONE, true, bigTile(1024, 1536), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = Path(QString::fromLatin1(c.name));
+    ASSERT_TRUE(WritePatchedTiff(path, c.compression, c.tiled, c.fields, 72 << 20));
+    const int before = platform::PictureDecodesBegun();
+    for (const bool fitted : {false, true}) {
+      int error = 0;
+      try {
+        if (fitted) {
+          control.LoadImageFileScaled(path, 128, 128);
+        } else {
+          control.LoadImageFile(path, 0, 0);
+        }
+      } catch (const platform::ProgramError& e) {
+        error = e.Number();
+      }
+      EXPECT_EQ(error, c.refused ? platform::kErrImageFormat : 0) << fitted;
+    }
+    if (c.refused) EXPECT_EQ(platform::PictureDecodesBegun(), before) << "a decode began";
   }
 }
 

@@ -1,0 +1,115 @@
+// End to end: a picture file cut while the real program's show reads it, as a camera program
+// or a network share may do. The show's decode is held by the read gate once its reader has
+// the file open; the file is cut and the decode let go. The picture is an unreadable picture
+// (the list loses it, as the automatic removal of read errors does), the show goes on to the
+// next slide, and a log-off afterwards writes the settings.
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <vector>
+
+#include "core/settings_file.h"
+#include "core/state.h"
+#include "tests/support/earlier_run.h"
+#include "tests/support/files.h"
+#include "tests/support/virtual_display.h"
+
+namespace {
+
+using test_support::VirtualDisplay;
+
+const QRgb kNextSlide = qRgb(30, 200, 60);
+
+// An uncompressed RGB TIFF in tiles of 16 x 16, red: the layout libtiff's reading once took
+// only from a file mapped into memory.
+bool WriteRedUncompressedTiles(const QString& path, int width, int height) {
+  TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+  if (!tif) return false;
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+  TIFFSetField(tif, TIFFTAG_TILEWIDTH, 16);
+  TIFFSetField(tif, TIFFTAG_TILELENGTH, 16);
+  std::vector<uint8_t> tile(16 * 16 * 3);
+  for (size_t i = 0; i < tile.size(); i += 3) tile[i] = 220;
+  bool ok = true;
+  for (int y = 0; y < height && ok; y += 16)
+    for (int x = 0; x < width && ok; x += 16)
+      ok = TIFFWriteTile(tif, tile.data(), uint32_t(x), uint32_t(y), 0, 0) >= 0;
+  TIFFClose(tif);
+  return ok;
+}
+
+TEST(EndToEndCutPictures, ATiffCutWhileTheShowReadsItIsRemovedAndTheShowGoesOn) {
+  if (const char* tool = test_support::MissingTool({"Xvfb", "import"}))
+    GTEST_SKIP() << tool << " is not installed";
+  QTemporaryDir dataHome;
+  const QString appFolder = test_support::AppFolderIn(dataHome);
+  ASSERT_FALSE(appFolder.isEmpty());
+  const QString cut = dataHome.filePath(QStringLiteral("cut.tif"));
+  ASSERT_TRUE(WriteRedUncompressedTiles(cut, 256, 192));
+  const qint64 size = QFileInfo(cut).size();
+  ASSERT_GT(size, 100000);  // pages of it past the cut below
+  QImage good(VirtualDisplay::kWidth, VirtualDisplay::kHeight, QImage::Format_RGB32);
+  good.fill(kNextSlide);
+  const QString goodPath = dataHome.filePath(QStringLiteral("good.png"));
+  ASSERT_TRUE(good.save(goodPath));
+  core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
+  s.SlideIntervalSeconds = 1;
+  s.AlwaysFullScreen = true;
+  s.PictureSizeMode = core::PictureSize::WholeScreen;
+  s.ErrorEntryAutoRemove = true;
+  s.Repeat = true;
+  ASSERT_TRUE(core::SaveSettingsFile());
+  const QString show =
+      test_support::SaveShowOf(dataHome.filePath(QStringLiteral("cut.kvz")), {cut, goodPath});
+
+  VirtualDisplay x;
+  ASSERT_TRUE(x.Start());
+  QProcessEnvironment env = test_support::ProgramEnvironment(x.Display(), dataHome.path());
+  env.insert(QStringLiteral("SLIDESHOW_TEST_READ_GATE"), QFile::encodeName(cut));
+  QProcess program;
+  ASSERT_TRUE(test_support::StartProgram(program, QStringLiteral(SLIDESHOW_BIN), env, {show}));
+  // Polled without events running: the wait itself takes note of the program's end.
+  const auto ended = [&program] {
+    return program.state() == QProcess::NotRunning || program.waitForFinished(0);
+  };
+  const QString opened = cut + QStringLiteral(".opened");
+  ASSERT_TRUE(test_support::PollUntil([&] { return QFileInfo::exists(opened) || ended(); },
+                                      test_support::kHangMs));
+  ASSERT_TRUE(QFileInfo::exists(opened)) << "the show's read of the picture did not begin";
+  ASSERT_TRUE(QFile::resize(cut, size / 2));
+  test_support::WriteBytes(cut + QStringLiteral(".go"), {});
+
+  const QString shot = dataHome.filePath(QStringLiteral("shot.png"));
+  const bool shown = test_support::PollUntil(
+      [&] {
+        const QImage image = x.Screenshot(shot);
+        return ended() || (!image.isNull() && test_support::Covered(image, kNextSlide, 8) > 0.9);
+      },
+      test_support::kHangMs);
+  ASSERT_FALSE(ended()) << "the program ended: "
+                        << (program.exitStatus() == QProcess::CrashExit ? "signal " : "status ")
+                        << program.exitCode();
+  EXPECT_TRUE(shown) << "the next slide was never shown";
+
+  program.terminate();
+  ASSERT_TRUE(program.waitForFinished(test_support::kHangMs)) << "the program did not end";
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
+  const QByteArray settings = test_support::ReadBytes(appFolder + QStringLiteral("autstart.dat"));
+  EXPECT_TRUE(settings.contains("good.png"));
+  EXPECT_FALSE(settings.contains("cut.tif")) << "the cut picture stayed in the list";
+}
+
+}  // namespace
