@@ -218,7 +218,7 @@ TEST_F(MediaPlayerTest, ANewFileWhileThePreviousStillLoadsPlaysAndThePreviousIsR
   p.SetURL(Path("last.wav"));
   EXPECT_EQ(PlayAndWatch(p, kHangMs), (std::vector<int>{3, 8, 1}));
   EXPECT_TRUE(p.Error().isEmpty());
-  EXPECT_TRUE(WaitUntil([&] { return MediaPlayer::LoadingLeftBehind() == 0; }, kHangMs));
+  EXPECT_TRUE(WaitUntil([&] { return MediaPlayer::FilesBeingLetGo() == 0; }, kHangMs));
   for (const char* name : {"a.wav", "b.wav", "c.wav"})
     EXPECT_TRUE(WaitUntil([&] { return !ProcessHoldsFile(Path(name)); }, kHangMs)) << name;
 }
