@@ -420,4 +420,33 @@ TEST_F(MovieWindowTest, AMovieTheShowClosedWhileItWaitedForTheSetUpIsTriedAfterI
   }
 }
 
+// A movie slide that cannot be played gets its message as soon as its player knows, while the
+// stop of its pipeline is still held (as a pipeline that does not answer its stop on a loaded
+// machine): the message and the closing window never wait for that stop. Before, the failure
+// stopped and freed the pipeline on this thread first, the window black meanwhile.
+TEST_F(MovieWindowTest, AMovieSlideThatCannotBePlayedIsReportedWhileItsStopIsHeld) {
+  const platform::media_detail::MediaModule* module = platform::media_detail::LoadMediaModule();
+  ASSERT_NE(module, nullptr);
+  const QString gate = File("stop-gate");
+  module->setMovieStopGate(QFile::encodeName(gate).constData());
+  struct Open {
+    const platform::media_detail::MediaModule* module;
+    QString gate;
+    ~Open() {
+      QFile(gate).open(QIODevice::WriteOnly);
+      EXPECT_TRUE(WaitFor([] { return platform::MediaPlayer::FilesBeingLetGo() == 0; }, 30000));
+      module->setMovieStopGate(nullptr);
+    }
+  } openAtEnd{module, gate};
+
+  const QString broken = NoMovie("BROKEN.MP4");
+  engine::PlayMovieModal(broken);  // returns once the window has closed
+  EXPECT_TRUE(core::Flags().MovieAborted);
+  EXPECT_EQ(MovieWindowIfLoaded(), nullptr);
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_TRUE(dialogs_.Calls()[0].text.contains(broken)) << dialogs_.Calls()[0].text.toStdString();
+  // The pipeline's stop is held still.
+  EXPECT_GE(platform::MediaPlayer::FilesBeingLetGo(), 1);
+}
+
 }  // namespace
