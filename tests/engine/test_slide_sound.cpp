@@ -318,8 +318,8 @@ TEST_F(SlideSound, ThePlayersBearAThousandStartsStopsAndNewFilesAtRandomMoments)
   EXPECT_TRUE(BackgroundPlayer().Error().isEmpty()) << BackgroundPlayer().Error().toStdString();
   EXPECT_TRUE(LinkedSoundPlayer().Error().isEmpty()) << LinkedSoundPlayer().Error().toStdString();
   // The files let go have been freed.
-  EXPECT_TRUE(WaitFor([] { return platform::MediaPlayer::FilesBeingLetGo() == 0; },
-                      test_support::kHangMs));
+  EXPECT_TRUE(
+      WaitFor([] { return platform::MediaPlayer::FilesBeingLetGo() == 0; }, test_support::kHangMs));
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
 
