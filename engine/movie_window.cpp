@@ -89,12 +89,13 @@ void TryAside(const QString& url) {
   player->SetURL(url);
   player->Play();
   auto* watch = new QTimer(player);
-  QObject::connect(watch, &QTimer::timeout, player, [player, url] {
+  QObject::connect(watch, &QTimer::timeout, player, [player, watch, url] {
     const int state = player->PlayState();
     const bool played = player->PlaybackBegun();
     const bool failed =
         !played && state != platform::kPlayStatePlaying && state != platform::kPlayStatePaused;
     if (!played && !failed && !ProgramEnds()) return;
+    watch->stop();  // the player goes with the next events
     TriedAside().remove(url);
     player->Close();
     player->deleteLater();
