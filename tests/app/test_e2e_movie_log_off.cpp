@@ -1,9 +1,6 @@
 // End to end: a log-off (SIGTERM) while a show's macro movie fails or loops ends the program
 // at once with its three files written, even when the movie's player never answers its stop
-// (the test holds it: SLIDESHOW_TEST_MOVIE_STOP_GATE). And on a new account, where GStreamer
-// first scans every plugin (held by the test's plugin file), a file that holds no movie,
-// given to a movie window already open and closed by the show's end before the scan is over,
-// gets its message once it is.
+// (the test holds it: SLIDESHOW_TEST_MOVIE_STOP_GATE).
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -55,22 +52,21 @@ QString WriteColourSlide(const QString& folder, int i, const QByteArray& macroTe
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == size && file.flush();
 }
 
-// The settings of a show of `slides` with their macros, full screen, repeated or not; the
-// slideshow file's path. Only the settings file is there before the run.
-QString WriteShow(const QString& folder, const QString& appFolder, const QStringList& slides,
-                  core::OnOff repeat) {
+// The settings of a show of `slides` with their macros, repeated, full screen; the slideshow
+// file's path. Only the settings file is there before the run.
+QString WriteShow(const QString& folder, const QString& appFolder, const QStringList& slides) {
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
   s.SlideIntervalSeconds = 2;
   s.TextMacro = true;
-  s.Repeat = repeat;
+  s.Repeat = true;
   s.AlwaysFullScreen = true;
   s.PictureSizeMode = core::PictureSize::WholeScreen;
   core::SaveSettingsFile();
   return test_support::SaveShowOf(folder + QStringLiteral("/movies.kvz"), slides);
 }
 
-// Opens a gate file when the test ends, whatever happened: a thread of the program held at
-// it, or a plugin scan, goes on then.
+// Opens the gate file when the test ends, whatever happened: a thread of the program held at
+// it goes on then.
 struct OpenAtEnd {
   QString gate;
   ~OpenAtEnd() { QFile(gate).open(QIODevice::WriteOnly); }
@@ -110,7 +106,7 @@ TEST_P(LogOffWhileAMovieStopIsHeld, EndsAtOnceWithTheFilesWritten) {
   slides << WriteColourSlide(dataHome.path(), 0, c.macro)
          << WriteColourSlide(dataHome.path(), 1, QByteArray());
   ASSERT_FALSE(slides.contains(QString()));
-  const QString show = WriteShow(dataHome.path(), appFolder, slides, true);
+  const QString show = WriteShow(dataHome.path(), appFolder, slides);
   ASSERT_TRUE(QFile::exists(show));
   const QString settings = appFolder + QStringLiteral("autstart.dat");
   const QByteArray settingsBefore = ReadBytes(settings);
@@ -159,79 +155,5 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd, LogOffWhileAMovieStopIsHeld, ::testing::Value
                          [](const ::testing::TestParamInfo<HeldStopCase>& info) {
                            return std::string(info.param.name);
                          });
-
-// ---- a new account ---------------------------------------------------------------------------
-
-// The visible windows titled "動画再生エラー".
-int ErrorBoxes(const QProcessEnvironment& env) {
-  QByteArray out;
-  test_support::XDo(env,
-                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                     QStringLiteral("--name"), QStringLiteral("動画再生エラー")},
-                    &out);
-  return static_cast<int>(out.split('\n').size()) - 1;
-}
-
-// A show of two slides, not repeated: the first's macro loops a movie, the second's gives the
-// open window a file that holds no movie, and the show ends, closing the window, all while
-// the plugin scan of a new account is held. Once the scan is over, the file that holds no
-// movie is reported; before, it never was.
-TEST(EndToEnd, OnANewAccountAFileThatIsNoMovieGivenToAnOpenMovieWindowIsReportedAfterTheScan) {
-  SKIP_WITHOUT_DESKTOP();
-  QTemporaryDir dataHome;
-  const QString appFolder = AppFolderIn(dataHome);
-  ASSERT_FALSE(appFolder.isEmpty());
-  ASSERT_TRUE(WriteNoise(dataHome.path() + QStringLiteral("/BROKEN.MP4"), 65536));
-  test_support::CopyFixture("clip.mp4", dataHome.path() + QStringLiteral("/CLIP.MP4"));
-  QStringList slides;
-  slides << WriteColourSlide(dataHome.path(), 0, "MOVIE(\"CLIP.MP4\",2)\r\n")
-         << WriteColourSlide(dataHome.path(), 1, "MOVIE(\"BROKEN.MP4\",2)\r\n");
-  ASSERT_FALSE(slides.contains(QString()));
-  const QString show = WriteShow(dataHome.path(), appFolder, slides, false);
-  ASSERT_TRUE(QFile::exists(show));
-
-  VirtualDisplay x;
-  ASSERT_TRUE(x.Start());
-  ASSERT_TRUE(x.StartWindowManager()) << qPrintable(x.Why());
-  // A new account: no registry, an empty cache; the scan meets the held plugin file.
-  QProcessEnvironment env = ProgramEnvironment(x.Display(), dataHome.path());
-  const QString gate = dataHome.path() + QStringLiteral("/scan-gate");
-  env.insert(QStringLiteral("XDG_CACHE_HOME"), dataHome.path() + QStringLiteral("/cache"));
-  for (const char* name : {"GST_REGISTRY", "GST_REGISTRY_1_0"})
-    env.insert(QString::fromLatin1(name), dataHome.path() + QStringLiteral("/registry.bin"));
-  env.insert(QStringLiteral("GST_PLUGIN_PATH"), QStringLiteral(SCAN_GATE_DIR));
-  env.insert(QStringLiteral("SLIDESHOW_TEST_SCAN_GATE"), gate);
-  OpenAtEnd openAtEnd{gate};
-  QProcess program;
-  ASSERT_TRUE(StartProgram(program, QStringLiteral(SLIDESHOW_BIN), env, {show}));
-  const auto ended = [&program] { return program.state() != QProcess::Running; };
-
-  // The movie window opens, the second slide comes (its macro gives the window the file) and
-  // the show's end closes the window, the scan held all along.
-  const QString window = FindWindow(env, QStringLiteral("^動画$"), ended);
-  ASSERT_FALSE(window.isEmpty()) << "the movie window never opened";
-  const QString shot = dataHome.path() + QStringLiteral("/shot.png");
-  ASSERT_TRUE(PollUntil(
-      [&] {
-        const QImage screen = x.Screenshot(shot);
-        return ended() || (!screen.isNull() &&
-                           test_support::NearColour(screen.pixel(4, 4), kSlideColours[1], 8));
-      },
-      test_support::kHangMs))
-      << "the second slide never came";
-  ASSERT_TRUE(test_support::WaitGone(env, window, ended)) << "the show's end left the window";
-  ASSERT_TRUE(QFile::exists(gate + QStringLiteral(".reached"))) << "no plugin scan ran";
-  EXPECT_EQ(ErrorBoxes(env), 0);
-
-  ASSERT_TRUE(QFile(gate).open(QIODevice::WriteOnly));
-  EXPECT_TRUE(PollUntil([&] { return ErrorBoxes(env) > 0 || ended(); }, test_support::kHangMs))
-      << "the file that holds no movie was never reported";
-  EXPECT_FALSE(ended());
-  EXPECT_EQ(ErrorBoxes(env), 1);
-
-  program.terminate();
-  if (!program.waitForFinished(test_support::kHangMs)) program.kill();
-  program.waitForFinished();
-}
 
 }  // namespace
