@@ -38,7 +38,8 @@ class MovieWindow : public platform::Form {
   void onPlayerClicked();
   // Esc or Enter on the video ends the movie as broken off (MovieAborted).
   void onPlayerKeyPress(int keyChar);
-  // Starts the click guard of the slide list editor and ends looping.
+  // Starts the click guard of the slide list editor and ends looping; a movie the show closed
+  // while it waited for the media set-up is tried aside (MoviesBeingTriedAside).
   void onUnload(int& cancel) override;
   // The video fills the window.
   void onResize() override;
