@@ -4,13 +4,16 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QWindow>
 
+#include "core/main_window.h"
 #include "core/monitors.h"
 #include "core/services.h"
 #include "core/state.h"
 #include "platform/dialogs.h"
+#include "platform/ending.h"
 #include "platform/program_error.h"
 
 Q_LOGGING_CATEGORY(lcMovie, "slideshow.movie", QtWarningMsg)
@@ -58,7 +61,52 @@ void ReportBesideTheShow(const QString& url, bool waiting = false) {
   ReportUnplayableMovie(url);
 }
 
+bool ProgramEnds() {
+  const core::MainWindow* main = core::MainWindowIfLoaded();
+  return platform::ProgramEnding() || (main && main->ShuttingDown());
+}
+
+// The movies being tried aside, by file: a file given again meanwhile (a repeated show) is
+// tried once.
+QSet<QString>& TriedAside() {
+  static QSet<QString> files;
+  return files;
+}
+
+// A movie whose window closed while it waited for the media libraries' set-up (GStreamer's
+// first plugin scan on a new account, minutes) was never tried. It is tried now, unseen and
+// unheard, on a player of its own that starts once the set-up is over, and reported beside
+// the show when it cannot be played, as it would have been in its window.
+void TryAside(const QString& url) {
+  if (url.isEmpty() || TriedAside().contains(url) || ProgramEnds()) return;
+  TriedAside().insert(url);
+  auto* player = new platform::MediaPlayer(QCoreApplication::instance());
+  // A movie player as the window's: a video area, never shown.
+  QWidget* area = player->CreateVideoWidget(nullptr);
+  QObject::connect(player, &QObject::destroyed, area, [area] { delete area; });
+  player->SetVolume(0);
+  player->SetAutoStart(false);
+  player->SetURL(url);
+  player->Play();
+  auto* watch = new QTimer(player);
+  QObject::connect(watch, &QTimer::timeout, player, [player, watch, url] {
+    const int state = player->PlayState();
+    const bool played = player->PlaybackBegun();
+    const bool failed =
+        !played && state != platform::kPlayStatePlaying && state != platform::kPlayStatePaused;
+    if (!played && !failed && !ProgramEnds()) return;
+    watch->stop();  // the player goes with the next events
+    TriedAside().remove(url);
+    player->Close();
+    player->deleteLater();
+    if (failed && !ProgramEnds()) ReportBesideTheShow(url);
+  });
+  watch->start(100);
+}
+
 }  // namespace
+
+int MoviesBeingTriedAside() { return static_cast<int>(TriedAside().size()); }
 
 MovieWindow::MovieWindow() {
   SetCaption(QStringLiteral("動画"));
@@ -111,6 +159,7 @@ void MovieWindow::BeginMovie() {
   MoviePlaybackStarted = false;
   MovieCloseRequested = false;
   playRequested_ = false;
+  closedByViewer_ = false;
 }
 
 // Making the player holds this thread for a moment (most of a second for the first movie
@@ -169,6 +218,7 @@ void MovieWindow::onTick() {
 
   if (MovieCloseRequested) {
     MovieCloseRequested = false;
+    closedByViewer_ = true;
     ClosePlayerAndWindow();
     return;
   }
@@ -202,6 +252,10 @@ void MovieWindow::onUnload(int& cancel) {
   // The click that closed the movie must not also act on the show window.
   core::Windows().GuardSlideListClicks();
   core::Settings().MovieLoop = false;
+  // Closed by the show (its end, its stop of the media) before the movie could be tried.
+  if (playRequested_ && !MoviePlaybackStarted && !closedByViewer_ && player.WaitingForSetUp() &&
+      player.PlayState() == platform::kPlayStatePlaying)
+    TryAside(player.URL());
   // The window's player goes with it; nothing may sound from a closed window.
   player.SetLoop(false);
   player.Close();

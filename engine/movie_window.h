@@ -38,7 +38,8 @@ class MovieWindow : public platform::Form {
   void onPlayerClicked();
   // Esc or Enter on the video ends the movie as broken off (MovieAborted).
   void onPlayerKeyPress(int keyChar);
-  // Starts the click guard of the slide list editor and ends looping.
+  // Starts the click guard of the slide list editor and ends looping; a movie the show closed
+  // while it waited for the media set-up is tried aside (MoviesBeingTriedAside).
   void onUnload(int& cancel) override;
   // The video fills the window.
   void onResize() override;
@@ -53,8 +54,9 @@ class MovieWindow : public platform::Form {
   void PlayOncePainted(int movie, int tries);
 
   QWidget* video_ = nullptr;
-  bool playRequested_ = false;  // the player has been asked to play this movie
-  int movies_ = 0;              // movies given so far: a play waiting for the screen is for one
+  bool playRequested_ = false;   // the player has been asked to play this movie
+  bool closedByViewer_ = false;  // a click or key closed the window
+  int movies_ = 0;               // movies given so far: a play waiting for the screen is for one
 };
 
 // Plays a movie slide: the player set up without autoStart and controls, MovieAborted = false,
@@ -67,5 +69,9 @@ void PlayMovieModal(const QString& path);
 MovieWindow& movieWindow();
 // The movie window when it is loaded; nullptr otherwise (never loads it).
 MovieWindow* MovieWindowIfLoaded();
+
+// Movies whose window the show closed while they waited for the media libraries' set-up,
+// being tried aside until they play or fail (a failure gets the usual message).
+int MoviesBeingTriedAside();
 
 }  // namespace engine

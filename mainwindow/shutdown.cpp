@@ -47,6 +47,8 @@ void MainWindowLifecycle::onUnload(int& cancel) {
   TryStep([] { CloseTextViewer(); });
 
   TryStep([] { sound::StopCdAudio(); });
+  // Waits for no pipeline: a player whose pipeline does not answer its stop is left behind,
+  // silent and hidden, its stop going on aside, and the saves below run at once.
   TryStep([] { sound::StopShowMedia(); });
 
   TryStep([] { SaveLinkSettingsFile(); });

@@ -50,23 +50,16 @@ namespace {
 // Every nested wait of the program passes here. A log-off's end, when it comes, runs inside
 // processEvents and ends the process there. Once the program is ending, nobody answers a
 // modal window: those shown since the end began are closed too, as those open then were.
-void RunPending(QEventLoop::ProcessEventsFlags flags, int maxMs) {
+void RunPending(QEventLoop::ProcessEventsFlags flags) {
   LoopScope scope;
-  if (maxMs > 0)
-    QCoreApplication::processEvents(flags, maxMs);
-  else
-    QCoreApplication::processEvents(flags);
+  QCoreApplication::processEvents(flags);
   if (ProgramEnding()) CloseModalWindows();
 }
 }  // namespace
 
-void ProcessPendingEvents() { RunPending(QEventLoop::AllEvents, 0); }
+void ProcessPendingEvents() { RunPending(QEventLoop::AllEvents); }
 
-void ProcessPendingEventsButInput() { RunPending(QEventLoop::ExcludeUserInputEvents, 0); }
-
-void ProcessPendingEventsFor(int maxMs) {
-  RunPending(QEventLoop::AllEvents, maxMs > 0 ? maxMs : 1);
-}
+void ProcessPendingEventsButInput() { RunPending(QEventLoop::ExcludeUserInputEvents); }
 
 void Sleep(int ms) {
   if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));

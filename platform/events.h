@@ -16,8 +16,6 @@ namespace platform {
 void ProcessPendingEvents();
 // The same without the user's input (clicks and keys wait): a synchronous effect sound's hold.
 void ProcessPendingEventsButInput();
-// Runs pending events for up to `maxMs` milliseconds, or until none is left.
-void ProcessPendingEventsFor(int maxMs);
 
 // Blocks the thread for `ms` milliseconds; events do not run meanwhile.
 void Sleep(int ms);

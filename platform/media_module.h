@@ -1,6 +1,6 @@
 #pragma once
-// The interface of the media module (platform/modules/): the players of Qt Multimedia
-// and GStreamer, the CD's sound output and the recording input. It is loaded with the
+// The interface of the media module (platform/modules/): the players on GStreamer, the CD's
+// sound output and the recording input (Qt Multimedia). It is loaded with the
 // first file played, or before, in the background, once the program's first window has
 // painted (WarmUpMediaAfterFirstPaint): the program links none of their libraries.
 #include <QImage>
@@ -18,7 +18,7 @@ class QWidget;
 
 namespace platform::media_detail {
 
-// The load states a session reports (the values of Qt's QMediaPlayer::MediaStatus).
+// The load states a session reports.
 enum MediaStatus : int {
   kNoMedia = 0,
   kLoadingMedia = 1,
@@ -37,9 +37,11 @@ class Session : public QObject {
   virtual void SetSource(const QString& path) = 0;
   virtual void Play() = 0;
   virtual void Pause() = 0;
-  virtual void Stop() = 0;
-  virtual void Rewind() = 0;   // back to the start, playing
-  virtual void Release() = 0;  // lets the file go
+  virtual void Rewind() = 0;  // back to the start, playing
+  // Lets the file go without waiting: silent and unseen at once, no event from it after;
+  // its pipeline is stopped and freed on a thread of its own, as soon as its streaming
+  // threads let it (PipelinesBeingFreed).
+  virtual void Release() = 0;
   virtual void SetLoops(bool infinite) = 0;
   virtual bool CanShowVideo() const = 0;
   virtual bool Playing() const = 0;
@@ -61,11 +63,11 @@ class Session : public QObject {
 };
 
 // Changes with any change of the structures here.
-constexpr int kMediaModuleAbi = 3;
+constexpr int kMediaModuleAbi = 4;
 
 struct MediaModule {
   int abi;
-  Session* (*makeMovieSession)();  // Qt's player, its frames for a video area
+  Session* (*makeMovieSession)();  // a playbin of GStreamer's, its frames for a video area
   Session* (*makeSoundSession)();  // a playbin of GStreamer's, sound only
   std::unique_ptr<PcmOutput> (*makePcmOutput)();
   std::unique_ptr<WaveInput> (*makeWaveInput)();
@@ -76,6 +78,14 @@ struct MediaModule {
   // GStreamer's one-time start, on any thread: with no plugin registry yet (a new account)
   // it scans every plugin, which can take minutes. The players are made only after it.
   void (*startLibraries)();
+  // The pipelines let go that are still being stopped and freed aside; a wait of at most
+  // `ms` for none to be left (false when some still are).
+  int (*pipelinesBeingFreed)();
+  bool (*waitUntilFreed)(int ms);
+  // Tests: a movie's pipeline let go first leaves the folder "<gate>.reached", then waits
+  // until the file <gate> exists (as a pipeline that does not answer its stop); an empty or
+  // null gate holds nothing. SLIDESHOW_TEST_MOVIE_STOP_GATE sets it for a whole run.
+  void (*setMovieStopGate)(const char* gate);
 };
 
 // The module; nullptr when it cannot be loaded, with the reason in *error.

@@ -1,18 +1,15 @@
 #include "platform/mediaplayer.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <utility>
 
-#include "platform/events.h"
 #include "platform/media_module.h"
 #include "platform/raise.h"
 #include "platform/readguard.h"
@@ -122,27 +119,25 @@ void SetSessionVideo(Session* s, VideoArea* area) {
 
 namespace {
 
-// Players left behind that still load; never freed, so they stay reachable until then.
-QList<QObject*>& LeftBehind() {
-  static auto* list = new QList<QObject*>;
-  return *list;
-}
+// The module, once a player has made a session: asking for it loads nothing.
+const media_detail::MediaModule* g_usedModule = nullptr;
+
+// How long the end of a run waits for the pipelines still being freed.
+constexpr int kSettleMs = 5000;
 
 }  // namespace
 
-int MediaPlayer::LoadingLeftBehind() { return static_cast<int>(LeftBehind().size()); }
+int MediaPlayer::FilesBeingLetGo() {
+  return g_usedModule ? g_usedModule->pipelinesBeingFreed() : 0;
+}
 
-// At the program's end the loads still under way are let finish, and the players left
-// behind are deleted: a pipeline still loading at exit may use the audio device while
-// its library shuts down.
-void MediaPlayer::SettleLeftBehind() {
-  QElapsedTimer clock;
-  clock.start();
-  while (!LeftBehind().isEmpty() && clock.elapsed() < 5000) {
-    ProcessPendingEventsFor(10);
-    QThread::msleep(5);
-  }
-  QCoreApplication::sendPostedEvents();  // the queued deletions
+// At the end of a run that ends by returning from main (the tests; the program itself ends
+// at once, after its saves), the pipelines still being freed get a moment to finish: a
+// pipeline freed while its libraries shut down may still use the audio device.
+void MediaPlayer::SettleLetGo() {
+  if (g_usedModule && !g_usedModule->waitUntilFreed(kSettleMs))
+    qWarning("media: %d pipelines were still being freed at the end of the run",
+             g_usedModule->pipelinesBeingFreed());
 }
 
 MediaPlayer::MediaPlayer(QObject* parent) : QObject(parent) {
@@ -150,8 +145,7 @@ MediaPlayer::MediaPlayer(QObject* parent) : QObject(parent) {
   static bool settleAtEnd = false;
   if (!settleAtEnd && QCoreApplication::instance()) {
     settleAtEnd = true;
-    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &SettleLeftBehind);
-    qAddPostRoutine(&SettleLeftBehind);
+    qAddPostRoutine(&SettleLetGo);
   }
 
   ended_timer_ = new QTimer(this);
@@ -191,6 +185,7 @@ void MediaPlayer::StartSession() {
     Fail(tr("The media module cannot be loaded: %1").arg(why));
     return;
   }
+  g_usedModule = module;
   Session* s = video_ ? module->makeMovieSession() : module->makeSoundSession();
   s->owner = this;
   s->setParent(this);
@@ -229,27 +224,16 @@ void MediaPlayer::StartSession() {
   start_timer_->start(kStartTimeoutMs);
 }
 
-// The current player is let go: stopped and deleted now when its load is over, or
-// when the load ends (the owner may be gone by then).
+// The current player is let go at once: silent, its frames dropped, no event of it counted
+// after; its pipeline stops aside (Session::Release), so nothing here waits for it.
 void MediaPlayer::Retire(bool now) {
   Session* s = current_;
   if (!s) return;
   current_ = nullptr;
   s->setParent(nullptr);
-  if (s->loading) {
-    LeftBehind().append(s);
-    // Its frames are no longer shown; the area only drops them, the player is not touched.
-    if (s->holds_video) SetSessionVideo(s, nullptr);
-    s->holds_video = false;
-    return;
-  }
-  FinishRetired(s, now);
-}
-
-void MediaPlayer::FinishRetired(Session* s, bool now) {
-  s->Stop();
-  s->Release();  // the file is released now
   if (s->holds_video) SetSessionVideo(s, nullptr);
+  s->holds_video = false;
+  s->Release();
   if (now && s->in_signal == 0) {
     delete s;
     return;
@@ -271,35 +255,30 @@ void MediaPlayer::DeleteSoon(Session* s) {
       Qt::QueuedConnection);
 }
 
-// The load of `s` is over. The current player plays now if it is to; one left behind
-// is let go (its owner may be gone by then). Returns whether `s` was left behind.
-bool MediaPlayer::LoadEnded(Session* s, bool playable) {
+// The load of the current player `s` is over: it plays now if it is to.
+void MediaPlayer::LoadEnded(Session* s, bool playable) {
   s->loading = false;
   MediaPlayer* owner = s->owner;
-  if (owner && owner->current_ == s) {
-    if (playable && owner->state_ == kPlayStatePlaying) s->Play();
-    return false;
-  }
-  LeftBehind().removeOne(s);
-  FinishRetired(s, false);
-  return true;
+  if (owner && owner->current_ == s && playable && owner->state_ == kPlayStatePlaying) s->Play();
 }
 
 void MediaPlayer::OnSessionStatus(Session* s, int status) {
+  MediaPlayer* owner = s->owner;
+  if (!owner || owner->current_ != s) return;
   if (s->loading) {
     if (status != media_detail::kLoadedMedia && status != media_detail::kEndOfMedia &&
         status != media_detail::kInvalidMedia)
       return;
-    if (LoadEnded(s, status == media_detail::kLoadedMedia)) return;
+    LoadEnded(s, status == media_detail::kLoadedMedia);
   }
-  MediaPlayer* owner = s->owner;
-  if (owner && owner->current_ == s) owner->OnMediaStatus(status);
+  owner->OnMediaStatus(status);
 }
 
 void MediaPlayer::OnSessionError(Session* s, const QString& text) {
-  if (s->loading && LoadEnded(s, false)) return;
   MediaPlayer* owner = s->owner;
-  if (owner && owner->current_ == s) owner->OnError(text);
+  if (!owner || owner->current_ != s) return;
+  if (s->loading) LoadEnded(s, false);
+  owner->OnError(text);
 }
 
 void MediaPlayer::SetAutoStart(bool on) { auto_start_ = on; }
@@ -353,14 +332,11 @@ void MediaPlayer::Pause() {
   SetState(kPlayStatePaused);
 }
 
+// The file is let go (a later Play loads it afresh): nothing here waits for its pipeline.
 void MediaPlayer::Stop() {
   ended_timer_->stop();
   start_timer_->stop();
-  if (current_ && !current_->loading) {
-    current_->Stop();
-  } else {
-    Retire();
-  }
+  Retire();
   if (state_ != kPlayStateUndefined) SetState(kPlayStateStopped);
 }
 
@@ -429,6 +405,7 @@ void MediaPlayer::SetState(int state) {
   Raise(this, "PlayStateChanged", [&] { emit PlayStateChanged(state); });
 }
 
+// Reported at once; the pipeline is let go aside.
 void MediaPlayer::Fail(const QString& why) {
   error_ = why.isEmpty() ? tr("The file cannot be played.") : why;
   start_timer_->stop();

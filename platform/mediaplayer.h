@@ -2,15 +2,12 @@
 // The media player of the program's windows: set the file, play, stop, close, volume
 // 0..100 and a numeric play state.
 //
-// Each file is loaded on a player of its own: sound on a GStreamer playbin driven from
-// this thread, a movie on a QMediaPlayer whose frames go to a video sink of its own and
-// from there to the video widget, which shows the current player's. While GStreamer
-// prerolls a file, Qt's backend runs its pad-added handler on the streaming thread,
-// which takes locks that any state change made from this thread (stop, a new source,
-// deletion) also takes, and Qt's own load seeks while that handler may run: it can
-// freeze both threads, which is why sound does not go through it. A loading player is
-// never touched. A new file gets a new one at once, and the player left behind is
-// stopped and deleted once its load has finished or failed.
+// Each file is loaded on a player of its own, a GStreamer playbin driven from this thread;
+// a movie's frames go from its own sink to the video widget, which shows the current
+// player's. A new file gets a new player at once. A player let go (a stop, a close, a new
+// file, a failure) is silent and unseen at once, and its pipeline is stopped and freed on a
+// thread of its own: that stop joins the pipeline's streaming threads, which may take as
+// long as the slowest of them, and nothing here waits for it, not even the program's exit.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -100,12 +97,12 @@ class MediaPlayer : public QObject {
   // played; 0 before. A looping file's position goes back when it starts over.
   qint64 PositionMs() const { return position_ms_; }
 
-  // Players left behind that are still loading (in all players together); each is
-  // deleted once its load has finished or failed.
-  static int LoadingLeftBehind();
-  // Waits a little for those loads to end and deletes what was left behind; runs by
-  // itself when the program ends.
-  static void SettleLeftBehind();
+  // Files let go whose pipelines are still being stopped and freed aside (in all players
+  // together).
+  static int FilesBeingLetGo();
+  // Waits at most a few seconds for those pipelines to be freed; runs by itself at the end
+  // of a run that returns from main (the program ends without it, once its files are saved).
+  static void SettleLetGo();
 
   // Makes a video widget for this player under `parent` and shows the video there: black
   // until a movie's first frame, and black again once the movie is let go. Clicks and key
@@ -125,9 +122,8 @@ class MediaPlayer : public QObject {
   using Session = media_detail::Session;
   void StartSession();
   void Retire(bool now = false);
-  static void FinishRetired(Session* session, bool now);
   static void DeleteSoon(Session* session);
-  static bool LoadEnded(Session* session, bool playable);
+  static void LoadEnded(Session* session, bool playable);
   static void OnSessionStatus(Session* session, int status);
   static void OnSessionError(Session* session, const QString& text);
   void SetVideoOutput(VideoArea* area);  // nullptr: audio only

@@ -51,12 +51,9 @@ ALLOWED = [
     ("platform/mediaplayer.cpp", "s->SetSource(url_)",
      "Play() refuses a name that is no regular file (IsRegularFile) before it starts the "
      "session that is given the name"),
-    ("platform/modules/media_module.cpp", "player->setSource(QUrl::fromLocalFile",
-     "the module's movie session, given a name only by MediaPlayer::Play after the guard"),
-    ("platform/modules/media_module.cpp", "player->setSource(QUrl())",
-     "empties the source; opens nothing"),
     ("platform/modules/media_module.cpp", 'g_object_set(pipeline_, "uri"',
-     "the module's sound session, given a name only by MediaPlayer::Play after the guard"),
+     "the module's sound and movie sessions, given a name only by MediaPlayer::Play after "
+     "the guard"),
     ("platform/modules/magick_module.cpp", "stream.file = std::fopen(",
      "the host opens the same name through the guard (MagickFormatOf) before it asks the "
      "module, and the module cannot link the guard"),

@@ -1,18 +1,22 @@
-// The media module: movies on Qt's player, sound on GStreamer's playbin, and the one-time
-// start of both. A library of its own, loaded on first use (platform/media_module.h).
+// The media module: movies and sound on GStreamer's playbin, and GStreamer's one-time start. A
+// library of its own, loaded on first use (platform/media_module.h).
 #include "platform/media_module.h"
 
 #include <gst/gst.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAudio>
 #include <QAudioOutput>
 #include <QFileInfo>
-#include <QMediaPlayer>
 #include <QTimer>
 #include <QUrl>
-#include <QVideoFrame>
-#include <QVideoFrameFormat>
-#include <QVideoSink>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace platform::media_detail {
@@ -22,148 +26,118 @@ std::unique_ptr<WaveInput> MakeDeviceWaveInput();  // wave_input.cpp
 
 namespace {
 
-static_assert(kLoadedMedia == int(QMediaPlayer::LoadedMedia) &&
-              kEndOfMedia == int(QMediaPlayer::EndOfMedia) &&
-              kInvalidMedia == int(QMediaPlayer::InvalidMedia) &&
-              kBufferingMedia == int(QMediaPlayer::BufferingMedia) &&
-              kBufferedMedia == int(QMediaPlayer::BufferedMedia));
-
 float LinearVolume(int volume) {
   // The control's scale is perceptual; the outputs' is linear.
   return QAudio::convertVolume(volume / 100.0, QAudio::LogarithmicVolumeScale,
                                QAudio::LinearVolumeScale);
 }
 
-// A frame as an image. The YUV formats decoders and Qt's GStreamer backend give (planar,
-// semi-planar, and packed AYUV, whose bytes are A Y U V) are converted here: Qt's own
-// conversion first sets up a graphics context, which holds the first frame of the run back
-// for most of a second on a machine without a graphics card.
-QImage ConvertFrame(QVideoFrame frame) {
-  using F = QVideoFrameFormat;
-  const F::PixelFormat format = frame.pixelFormat();
-  const QImage::Format rgb = F::imageFormatFromPixelFormat(format);
-  const bool planar = format == F::Format_YUV420P || format == F::Format_YV12;
-  const bool semiPlanar = format == F::Format_NV12 || format == F::Format_NV21;
-  const bool packed = format == F::Format_AYUV || format == F::Format_AYUV_Premultiplied;
-  if (rgb == QImage::Format_Invalid && !planar && !semiPlanar && !packed) return frame.toImage();
-  if (!frame.map(QVideoFrame::ReadOnly)) return frame.toImage();
-  const int w = frame.width(), h = frame.height();
-  QImage out;
-  if (rgb != QImage::Format_Invalid) {
-    out = QImage(frame.bits(0), w, h, frame.bytesPerLine(0), rgb).copy();
-  } else {
-    out = QImage(w, h, QImage::Format_RGB32);
-    // Coefficients x 256: studio range (16..235) unless the stream says full range;
-    // BT.709 for high definition, BT.601 below.
-    const bool full = frame.surfaceFormat().colorRange() == F::ColorRange_Full;
-    const bool hd = frame.surfaceFormat().colorSpace() == F::ColorSpace_BT709 ||
-                    (frame.surfaceFormat().colorSpace() == F::ColorSpace_Undefined && h > 576);
-    const int ky = full ? 256 : 298, y0 = full ? 0 : 16;
-    const int rv = hd ? (full ? 403 : 459) : (full ? 359 : 409);
-    const int gu = hd ? (full ? 48 : 55) : (full ? 88 : 100);
-    const int gv = hd ? (full ? 120 : 136) : (full ? 183 : 208);
-    const int bu = hd ? (full ? 475 : 541) : (full ? 454 : 516);
-    const bool swapUv = format == F::Format_YV12 || format == F::Format_NV21;
-    auto clamp = [](int v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
-    for (int y = 0; packed && y < h; ++y) {
-      const uchar* p = frame.bits(0) + y * frame.bytesPerLine(0);
-      auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-      for (int x = 0; x < w; ++x, p += 4) {
-        const int c = ky * (p[1] - y0), d = p[2] - 128, e = p[3] - 128;
-        line[x] = qRgb(clamp((c + rv * e + 128) >> 8), clamp((c - gu * d - gv * e + 128) >> 8),
-                       clamp((c + bu * d + 128) >> 8));
-      }
-    }
-    for (int y = 0; !packed && y < h; ++y) {
-      const uchar* yRow = frame.bits(0) + y * frame.bytesPerLine(0);
-      const uchar* uRow = frame.bits(1) + (y / 2) * frame.bytesPerLine(1);
-      const uchar* vRow = planar ? frame.bits(2) + (y / 2) * frame.bytesPerLine(2) : uRow + 1;
-      if (swapUv) std::swap(uRow, vRow);
-      const int step = planar ? 1 : 2;
-      auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-      for (int x = 0; x < w; ++x) {
-        const int c = ky * (yRow[x] - y0);
-        const int d = uRow[(x / 2) * step] - 128;
-        const int e = vRow[(x / 2) * step] - 128;
-        line[x] = qRgb(clamp((c + rv * e + 128) >> 8), clamp((c - gu * d - gv * e + 128) >> 8),
-                       clamp((c + bu * d + 128) >> 8));
-      }
-    }
-  }
-  frame.unmap();
-  return out;
-}
+// ---- pipelines let go ---------------------------------------------------------------------------
 
-// A movie on a QMediaPlayer of its own with its own audio output (an audio output
-// moved to another player would detach from this one, which touches its pipeline).
-class MovieSession final : public Session {
- public:
-  MovieSession() {
-    audio = new QAudioOutput(this);
-    player = new QMediaPlayer(this);
-    player->setAudioOutput(audio);
-    sink = new QVideoSink(this);
-    player->setVideoSink(sink);
-    connect(player, &QMediaPlayer::mediaStatusChanged, this,
-            [this](QMediaPlayer::MediaStatus status) { on_status(status); });
-    connect(player, &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error, const QString& text) { on_error(text); });
-    connect(player, &QMediaPlayer::positionChanged, this, [this](qint64 pos) { on_position(pos); });
-    connect(sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-      frame_ = frame;
-      image_ = QImage();
-      if (on_frame) on_frame();
-    });
-  }
-  // The player goes before its audio output: the output would detach itself from it.
-  ~MovieSession() override { delete player; }
-  void SetSource(const QString& path) override {
-    player->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
-  }
-  void Play() override { player->play(); }
-  void Pause() override { player->pause(); }
-  void Stop() override { player->stop(); }
-  void Rewind() override {
-    player->setPosition(0);
-    player->play();
-  }
-  void Release() override { player->setSource(QUrl()); }
-  void SetLoops(bool infinite) override {
-    player->setLoops(infinite ? QMediaPlayer::Infinite : QMediaPlayer::Once);
-  }
-  bool CanShowVideo() const override { return true; }
-  bool Playing() const override { return player->playbackState() == QMediaPlayer::PlayingState; }
-  QString ErrorText() const override { return player->errorString(); }
-  void SetVolume(int volume) override { audio->setVolume(LinearVolume(volume)); }
-  // Converted when it is painted, once.
-  QImage FrameImage() override {
-    if (image_.isNull() && frame_.isValid()) image_ = ConvertFrame(frame_);
-    return image_;
-  }
-
- private:
-  QAudioOutput* audio;
-  QMediaPlayer* player;
-  QVideoSink* sink;  // the frames, for the area that shows them
-  QVideoFrame frame_;
-  QImage image_;
+// A pipeline let go is stopped and freed on a thread of its own: its change to the NULL state
+// joins its streaming threads, which takes as long as the slowest of them (a type search in
+// a large file of noise on a loaded machine), so this thread never waits for it. Never
+// destroyed: a thread may still run when the process ends.
+struct Freeing {
+  std::mutex mutex;
+  std::condition_variable done;
+  int count = 0;        // pipelines being freed
+  QByteArray stopGate;  // tests: a movie's pipeline waits here before its stop
 };
 
-// Sound on a playbin of its own. Qt's player links its outputs from GStreamer's
-// streaming thread, which then waits for a lock that this thread holds while it seeks
-// in the same player: the two freeze for ever. Here the streaming threads never wait
-// for this thread: it only changes the pipeline's state, seeks once the preroll is
-// over and asks for the position, and it fetches the bus messages by polling.
-class SoundSession final : public Session {
+Freeing& Freeings() {
+  static auto* freeing = [] {
+    auto* f = new Freeing;
+    f->stopGate = qgetenv("SLIDESHOW_TEST_MOVIE_STOP_GATE");
+    return f;
+  }();
+  return *freeing;
+}
+
+// Held only by a test: leaves the folder "<gate>.reached", then waits until the file <gate>
+// exists, as a pipeline that does not answer its stop would.
+void WaitAtMovieStopGate() {
+  QByteArray gate;
+  {
+    Freeing& f = Freeings();
+    std::lock_guard lock(f.mutex);
+    gate = f.stopGate;
+  }
+  if (gate.isEmpty()) return;
+  const QByteArray reached = gate + ".reached";
+  if (::mkdir(reached.constData(), 0700) != 0 && errno != EEXIST)
+    qWarning("the movie stop gate's mark %s could not be made", reached.constData());
+  struct stat st {};
+  while (::stat(gate.constData(), &st) != 0) ::usleep(20000);
+}
+
+void Free(GstElement* pipeline, bool movie) {
+  if (movie) WaitAtMovieStopGate();
+  gst_element_set_state(pipeline, GST_STATE_NULL);
+  gst_object_unref(pipeline);
+}
+
+void FreeAside(GstElement* pipeline, bool movie) {
+  Freeing& f = Freeings();
+  {
+    std::lock_guard lock(f.mutex);
+    ++f.count;
+  }
+  auto work = [pipeline, movie] {
+    Free(pipeline, movie);
+    Freeing& f = Freeings();
+    {
+      std::lock_guard lock(f.mutex);
+      --f.count;
+    }
+    f.done.notify_all();
+  };
+  try {
+    std::thread(work).detach();
+  } catch (const std::system_error& e) {
+    qWarning("no thread to free a pipeline on (%s): it is freed here", e.what());
+    work();
+  }
+}
+
+int PipelinesBeingFreed() {
+  Freeing& f = Freeings();
+  std::lock_guard lock(f.mutex);
+  return f.count;
+}
+
+bool WaitUntilFreed(int ms) {
+  Freeing& f = Freeings();
+  std::unique_lock lock(f.mutex);
+  return f.done.wait_for(lock, std::chrono::milliseconds(ms), [&f] { return f.count == 0; });
+}
+
+void SetMovieStopGate(const char* gate) {
+  Freeing& f = Freeings();
+  std::lock_guard lock(f.mutex);
+  f.stopGate = gate ? QByteArray(gate) : QByteArray();
+}
+
+// ---- one file on a playbin
+// ------------------------------------------------------------------------
+
+// A file on a playbin of its own: a sound, or a movie whose frames are fetched from an
+// application sink as pictures. Qt's player linked its outputs from GStreamer's streaming
+// thread, which then waited for a lock that this thread held while it seeked or stopped the
+// same player: the two froze for ever. Here the streaming threads never wait for this
+// thread, and this thread never waits for them: it changes the pipeline's state only upwards
+// or to paused, seeks once the preroll is over, asks for the position, fetches the bus
+// messages and the frames by polling, and leaves the stop to another thread (FreeAside).
+class PlaybinSession final : public Session {
  public:
-  SoundSession() {
+  explicit PlaybinSession(bool movie) : movie_(movie) {
     audio = new QAudioOutput(this);
     connect(audio, &QAudioOutput::volumeChanged, this, [this](float v) { ApplyVolume(v); });
     poll_ = new QTimer(this);
     poll_->setInterval(kPollMs);
     connect(poll_, &QTimer::timeout, this, [this] { Poll(); });
   }
-  ~SoundSession() override { Release(); }
+  ~PlaybinSession() override { Release(); }
 
   void SetSource(const QString& path) override {
     Release();
@@ -180,18 +154,28 @@ class SoundSession final : public Session {
     }
     gst_object_ref_sink(pipeline_);
     bus_ = gst_element_get_bus(pipeline_);
-    // Sound only: a movie's picture and subtitles are not decoded.
-    constexpr int kFlagAudio = 1 << 1, kFlagSoftVolume = 1 << 4;
-    g_object_set(pipeline_, "flags", kFlagAudio | kFlagSoftVolume, nullptr);
-    if (GstElement* video = gst_element_factory_make("fakesink", nullptr))
+    // Sound, and for a movie its picture; no subtitles. The volume is a filter of our own,
+    // whose setting never waits for a streaming thread (playbin's own takes a lock they hold
+    // while they link the streams).
+    constexpr int kFlagVideo = 1 << 0, kFlagAudio = 1 << 1;
+    g_object_set(pipeline_, "flags", movie_ ? kFlagVideo | kFlagAudio : kFlagAudio, nullptr);
+    volume_ = gst_element_factory_make("volume", nullptr);
+    if (volume_) {
+      gst_object_ref_sink(volume_);
+      g_object_set(volume_, "volume", static_cast<gdouble>(audio->volume()), nullptr);
+      g_object_set(pipeline_, "audio-filter", volume_, nullptr);
+    }
+    if (movie_) {
+      frames_ = MakeFrameSink();
+      if (frames_) g_object_set(pipeline_, "video-sink", frames_, nullptr);
+    } else if (GstElement* video = gst_element_factory_make("fakesink", nullptr)) {
       g_object_set(pipeline_, "video-sink", video, nullptr);
+    }
     g_object_set(pipeline_, "audio-sink", MakeAudioSink(), nullptr);
-    g_object_set(pipeline_, "volume", static_cast<gdouble>(audio->volume()), nullptr);
     const QByteArray uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded();
     g_object_set(pipeline_, "uri", uri.constData(), nullptr);
     loaded_ = false;
     want_playing_ = false;
-    stopped_ = false;
     last_position_ = -1;
     // Returns at once: the preroll runs on the streaming threads and ends on the bus.
     if (gst_element_set_state(pipeline_, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
@@ -200,34 +184,43 @@ class SoundSession final : public Session {
   }
   void Play() override { SetWanted(true); }
   void Pause() override { SetWanted(false); }
-  void Stop() override {
-    want_playing_ = false;
-    stopped_ = true;  // what the bus holds now is stale
-    if (pipeline_) gst_element_set_state(pipeline_, GST_STATE_READY);
-  }
   void Rewind() override {
     if (!pipeline_ || !loaded_) return;
     Seek0();
     SetWanted(true);
   }
+  // Silent at once, its frames no longer fetched; the pipeline is stopped and freed aside.
   void Release() override {
     poll_->stop();
     if (bus_) {
       gst_object_unref(bus_);
       bus_ = nullptr;
     }
-    if (pipeline_) {
-      // Joins the streaming threads; none of them waits for this thread.
-      gst_element_set_state(pipeline_, GST_STATE_NULL);
-      gst_object_unref(pipeline_);
-      pipeline_ = nullptr;
+    if (volume_) {
+      g_object_set(volume_, "mute", TRUE, nullptr);
+      gst_object_unref(volume_);
+      volume_ = nullptr;
     }
+    if (frames_) {
+      gst_object_unref(frames_);
+      frames_ = nullptr;
+    }
+    if (sample_) {
+      gst_sample_unref(sample_);
+      sample_ = nullptr;
+    }
+    if (pipeline_) FreeAside(std::exchange(pipeline_, nullptr), movie_);
   }
   void SetLoops(bool infinite) override { loops_ = infinite; }
-  bool CanShowVideo() const override { return false; }
+  bool CanShowVideo() const override { return movie_; }
   void SetVolume(int volume) override { audio->setVolume(LinearVolume(volume)); }
   bool Playing() const override { return loaded_ && want_playing_; }
   QString ErrorText() const override { return error_text_; }
+  // Converted when it is painted, once.
+  QImage FrameImage() override {
+    if (image_.isNull() && sample_) image_ = ImageOf(sample_);
+    return image_;
+  }
 
  private:
   static constexpr int kPollMs = 10;
@@ -246,16 +239,44 @@ class SoundSession final : public Session {
     return fake;
   }
 
-  // Not while the file loads: the setting takes a lock of playbin's that its streaming
-  // thread holds then. Loaded() applies it.
+  // The frames as 32-bit RGB (the bytes B G R x, QImage's RGB32), converted on the streaming
+  // thread; only the newest is kept. Held by the session too, for fetching.
+  static GstElement* MakeFrameSink() {
+    GstElement* sink = gst_element_factory_make("appsink", nullptr);
+    if (!sink) return nullptr;
+    gst_object_ref_sink(sink);
+    GstCaps* caps = gst_caps_from_string("video/x-raw,format=BGRx");
+    g_object_set(sink, "caps", caps, "max-buffers", 1u, "drop", TRUE, "sync", TRUE,
+                 "enable-last-sample", FALSE, nullptr);
+    gst_caps_unref(caps);
+    return sink;
+  }
+
+  static QImage ImageOf(GstSample* sample) {
+    const GstStructure* format = gst_caps_get_structure(gst_sample_get_caps(sample), 0);
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    int w = 0, h = 0;
+    if (!format || !buffer || !gst_structure_get_int(format, "width", &w) ||
+        !gst_structure_get_int(format, "height", &h) || w <= 0 || h <= 0)
+      return {};
+    GstMapInfo map;
+    if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) return {};
+    QImage image;
+    // Rows as the converter laid them out: at least 4 bytes a pixel, padded alike.
+    const gsize stride = map.size / static_cast<gsize>(h);
+    if (stride >= static_cast<gsize>(w) * 4)
+      image = QImage(map.data, w, h, static_cast<qsizetype>(stride), QImage::Format_RGB32).copy();
+    gst_buffer_unmap(buffer, &map);
+    return image;
+  }
+
+  // Applied at once, loading or not: the filter's setting takes only its own short lock.
   void ApplyVolume(float linear) {
-    if (pipeline_ && loaded_)
-      g_object_set(pipeline_, "volume", static_cast<gdouble>(linear), nullptr);
+    if (volume_) g_object_set(volume_, "volume", static_cast<gdouble>(linear), nullptr);
   }
 
   void SetWanted(bool playing) {
     want_playing_ = playing;
-    stopped_ = false;
     if (pipeline_ && loaded_)
       gst_element_set_state(pipeline_, playing ? GST_STATE_PLAYING : GST_STATE_PAUSED);
   }
@@ -266,7 +287,7 @@ class SoundSession final : public Session {
         static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0);
   }
 
-  // An event handler may stop, release or retire this session: each step checks.
+  // An event handler may release or retire this session: each step checks.
   void Poll() {
     if (start_failed_) {
       start_failed_ = false;
@@ -282,6 +303,8 @@ class SoundSession final : public Session {
       if (!alive) return;
     }
     if (!pipeline_ || !loaded_ || !want_playing_) return;
+    if (frames_) FetchFrame();
+    if (!pipeline_) return;
     gint64 pos = 0;
     if (gst_element_query_position(pipeline_, GST_FORMAT_TIME, &pos) && pos > 0 &&
         pos != last_position_) {
@@ -290,19 +313,28 @@ class SoundSession final : public Session {
     }
   }
 
-  // Returns false when the session is released or stopped meanwhile.
+  void FetchFrame() {
+    GstSample* sample = nullptr;
+    g_signal_emit_by_name(frames_, "try-pull-sample", static_cast<GstClockTime>(0), &sample);
+    if (!sample) return;
+    if (sample_) gst_sample_unref(sample_);
+    sample_ = sample;
+    image_ = QImage();
+    if (on_frame) on_frame();
+  }
+
+  // Returns false when the session is released meanwhile.
   bool Handle(GstMessage* msg) {
-    if (stopped_) return true;  // dropped
     const bool fromPipeline = GST_MESSAGE_SRC(msg) == GST_OBJECT(pipeline_);
     switch (GST_MESSAGE_TYPE(msg)) {
       case GST_MESSAGE_ERROR: {
         GError* err = nullptr;
         gst_message_parse_error(msg, &err, nullptr);
-        error_text_ = err ? QString::fromUtf8(err->message) : QString();
+        const QString text = err ? QString::fromUtf8(err->message) : QString();
         if (err) g_error_free(err);
         want_playing_ = false;
-        stopped_ = true;  // nothing after the error counts
-        on_error(error_text_);
+        Release();  // nothing after the error counts
+        ReportError(text);
         return false;
       }
       case GST_MESSAGE_STATE_CHANGED: {
@@ -320,19 +352,28 @@ class SoundSession final : public Session {
         if (loops_ && Seek0()) break;
         want_playing_ = false;
         on_status(kEndOfMedia);
-        return bus_ != nullptr && !stopped_;
+        return bus_ != nullptr;
       default:
         break;
     }
     return true;
   }
 
+  // The preroll is over. A file in which nothing of what this session plays was found is
+  // known now not to play: reported at once, not left to the player's give-up.
   bool Loaded() {
     loaded_ = true;
-    ApplyVolume(audio->volume());
+    gint audioStreams = 0, videoStreams = 0;
+    g_object_get(pipeline_, "n-audio", &audioStreams, "n-video", &videoStreams, nullptr);
+    if (audioStreams == 0 && (!movie_ || videoStreams == 0)) {
+      Release();
+      ReportError(movie_ ? QStringLiteral("The file holds no picture or sound.")
+                         : QStringLiteral("The file holds no sound."));
+      return false;
+    }
     if (want_playing_) gst_element_set_state(pipeline_, GST_STATE_PLAYING);
     on_status(kLoadedMedia);
-    return bus_ != nullptr && !stopped_;
+    return bus_ != nullptr;
   }
 
   void ReportError(const QString& text) {
@@ -340,21 +381,25 @@ class SoundSession final : public Session {
     on_error(text);
   }
 
+  const bool movie_;
   GstElement* pipeline_ = nullptr;
   GstBus* bus_ = nullptr;
-  QAudioOutput* audio;  // holds the volume (linear)
+  GstElement* volume_ = nullptr;  // the volume filter
+  GstElement* frames_ = nullptr;  // a movie's frame sink
+  GstSample* sample_ = nullptr;   // the newest frame
+  QImage image_;                  // that frame as a picture, once painted
+  QAudioOutput* audio;            // holds the volume (linear)
   QTimer* poll_;
   QString error_text_;
   gint64 last_position_ = -1;
   bool loaded_ = false;
   bool want_playing_ = false;
-  bool stopped_ = false;
   bool loops_ = false;
   bool start_failed_ = false;
 };
 
-Session* MakeMovieSession() { return new MovieSession; }
-Session* MakeSoundSession() { return new SoundSession; }
+Session* MakeMovieSession() { return new PlaybinSession(true); }
+Session* MakeSoundSession() { return new PlaybinSession(false); }
 
 // GStreamer, its registry and the plugins a movie of the common kinds (MP4, MPEG, AVI,
 // WMV, QuickTime) and a sound go through: their libraries are loaded and linked here, not
@@ -396,7 +441,8 @@ void StartLibraries() {
 
 const MediaModule kModule = {kMediaModuleAbi,      &MakeMovieSession,    &MakeSoundSession,
                              &MakeSystemPcmOutput, &MakeDeviceWaveInput, &WarmUpLibraries,
-                             &StartLibraries};
+                             &StartLibraries,      &PipelinesBeingFreed, &WaitUntilFreed,
+                             &SetMovieStopGate};
 
 }  // namespace
 }  // namespace platform::media_detail

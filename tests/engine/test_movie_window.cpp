@@ -2,14 +2,18 @@
 // message (one box at a time, whichever way the movies start), clicks and keys close it,
 // looping keeps it open, and every close starts the slide list editor's click guard.
 #include <QFile>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 #include "engine/movie_window.h"
 #include "listeditor/slide_list_window.h"
 #include "macro/macro_state.h"
 #include "macro/show_commands.h"
 #include "platform/events.h"
+#include "platform/media_module.h"
 #include "showbuttons/clicks.h"
 #include "tests/sound/sound_test_support.h"
 
@@ -353,6 +357,96 @@ TEST_F(MovieWindowTest, AMovieGivenToAnOpenWindowIsPlayedAndItsFailureReportedOn
   EXPECT_NE(MovieWindowIfLoaded(), nullptr);
   EXPECT_TRUE(dialogs_.Calls().empty());
   window.Unload();
+}
+
+}  // namespace
+
+namespace {
+
+// The media libraries' set-up, held until the test opens it (GStreamer's first plugin scan
+// on a new account takes minutes); opened at the latest when the case ends.
+class HeldSetUp {
+ public:
+  HeldSetUp() {
+    platform::media_detail::RestartMediaSetUpForTests([open = open_] {
+      while (!open->load()) QThread::msleep(5);
+      if (const auto* module = platform::media_detail::LoadMediaModule()) module->startLibraries();
+    });
+  }
+  ~HeldSetUp() { Open(); }
+  void Open() { open_->store(true); }
+
+ private:
+  std::shared_ptr<std::atomic<bool>> open_ = std::make_shared<std::atomic<bool>>(false);
+};
+
+// A macro's movie waits in its open window for the set-up when the show closes the window
+// (its end stops the show's media). The movie was never tried: once the set-up is over it is,
+// unseen, and a file that holds no movie gets its message; a movie that plays gets none.
+// Before, neither was ever tried, and the file that holds no movie was never reported.
+TEST_F(MovieWindowTest, AMovieTheShowClosedWhileItWaitedForTheSetUpIsTriedAfterIt) {
+  const QString broken = NoMovie("BROKEN.MP4");
+  soundtest::CopyFixture("clip.mp4", File("CLIP.MP4"));
+  core::Lists().SlidePaths[1] = File("slide.jpg");
+  core::Lists().CurrentSlideIndex = 1;
+  const struct {
+    const char* file;
+    bool reported;
+  } cases[] = {{"BROKEN.MP4", true}, {"CLIP.MP4", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    dialogs_.ClearCalls();
+    HeldSetUp setUp;
+    const QString line = QStringLiteral("MOVIE(\"%1\",2)").arg(QLatin1String(c.file));
+    macro::State().MacroLine = line;
+    macro::State().MacroLineUpper = line;
+    macro::ExecMovieCommand();
+    MovieWindow& window = engine::movieWindow();
+    ASSERT_TRUE(WaitFor([&window] { return window.player.WaitingForSetUp(); }, 15000));
+    sound::StopShowMedia();
+    EXPECT_EQ(MovieWindowIfLoaded(), nullptr);
+    EXPECT_EQ(engine::MoviesBeingTriedAside(), 1);
+    setUp.Open();
+    EXPECT_TRUE(WaitFor([] { return engine::MoviesBeingTriedAside() == 0; }, 30000))
+        << "the movie was never tried";
+    if (c.reported) {
+      ASSERT_EQ(dialogs_.Calls().size(), 1u);
+      EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("動画再生エラー"));
+      EXPECT_TRUE(dialogs_.Calls()[0].text.contains(broken))
+          << dialogs_.Calls()[0].text.toStdString();
+    } else {
+      EXPECT_TRUE(dialogs_.Calls().empty());
+    }
+  }
+}
+
+// A movie slide that cannot be played gets its message as soon as its player knows, while the
+// stop of its pipeline is still held (as a pipeline that does not answer its stop on a loaded
+// machine): the message and the closing window never wait for that stop. Before, the failure
+// stopped and freed the pipeline on this thread first, the window black meanwhile.
+TEST_F(MovieWindowTest, AMovieSlideThatCannotBePlayedIsReportedWhileItsStopIsHeld) {
+  const platform::media_detail::MediaModule* module = platform::media_detail::LoadMediaModule();
+  ASSERT_NE(module, nullptr);
+  const QString gate = File("stop-gate");
+  module->setMovieStopGate(QFile::encodeName(gate).constData());
+  struct Open {
+    const platform::media_detail::MediaModule* module;
+    QString gate;
+    ~Open() {
+      QFile(gate).open(QIODevice::WriteOnly);
+      EXPECT_TRUE(WaitFor([] { return platform::MediaPlayer::FilesBeingLetGo() == 0; }, 30000));
+      module->setMovieStopGate(nullptr);
+    }
+  } openAtEnd{module, gate};
+
+  const QString broken = NoMovie("BROKEN.MP4");
+  engine::PlayMovieModal(broken);  // returns once the window has closed
+  EXPECT_TRUE(core::Flags().MovieAborted);
+  EXPECT_EQ(MovieWindowIfLoaded(), nullptr);
+  ASSERT_EQ(dialogs_.Calls().size(), 1u);
+  EXPECT_TRUE(dialogs_.Calls()[0].text.contains(broken)) << dialogs_.Calls()[0].text.toStdString();
+  // The pipeline's stop is held still.
+  EXPECT_GE(platform::MediaPlayer::FilesBeingLetGo(), 1);
 }
 
 }  // namespace

@@ -317,9 +317,9 @@ TEST_F(SlideSound, ThePlayersBearAThousandStartsStopsAndNewFilesAtRandomMoments)
       test_support::kHangMs));
   EXPECT_TRUE(BackgroundPlayer().Error().isEmpty()) << BackgroundPlayer().Error().toStdString();
   EXPECT_TRUE(LinkedSoundPlayer().Error().isEmpty()) << LinkedSoundPlayer().Error().toStdString();
-  // What was left behind loading has been let go.
-  EXPECT_TRUE(WaitFor([] { return platform::MediaPlayer::LoadingLeftBehind() == 0; },
-                      test_support::kHangMs));
+  // The files let go have been freed.
+  EXPECT_TRUE(
+      WaitFor([] { return platform::MediaPlayer::FilesBeingLetGo() == 0; }, test_support::kHangMs));
   EXPECT_TRUE(dialogs_.Calls().empty());
 }
 

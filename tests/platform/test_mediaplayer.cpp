@@ -8,8 +8,10 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "platform/media_module.h"
 #include "platform/mediaplayer.h"
 #include "tests/support/media_files.h"
 
@@ -218,7 +220,7 @@ TEST_F(MediaPlayerTest, ANewFileWhileThePreviousStillLoadsPlaysAndThePreviousIsR
   p.SetURL(Path("last.wav"));
   EXPECT_EQ(PlayAndWatch(p, kHangMs), (std::vector<int>{3, 8, 1}));
   EXPECT_TRUE(p.Error().isEmpty());
-  EXPECT_TRUE(WaitUntil([&] { return MediaPlayer::LoadingLeftBehind() == 0; }, kHangMs));
+  EXPECT_TRUE(WaitUntil([&] { return MediaPlayer::FilesBeingLetGo() == 0; }, kHangMs));
   for (const char* name : {"a.wav", "b.wav", "c.wav"})
     EXPECT_TRUE(WaitUntil([&] { return !ProcessHoldsFile(Path(name)); }, kHangMs)) << name;
 }
@@ -325,6 +327,57 @@ TEST_F(MediaPlayerTest, VideoWidgetMayGoFirst) {
   // The movie goes on without a picture and ends as usual.
   EXPECT_TRUE(WaitUntil([&] { return p.PlayState() == platform::kPlayStateStopped; }, kHangMs));
   EXPECT_TRUE(p.Error().isEmpty());
+}
+
+// Every way a movie's player lets its file go returns at once, the player as it should read,
+// while the pipeline's stop is held (a pipeline that does not answer its stop, as on a loaded
+// machine): the stop goes on aside, and nothing here waits for it.
+TEST_F(MediaPlayerTest, LettingAMovieGoNeverWaitsForItsPipeline) {
+  const platform::media_detail::MediaModule* module = platform::media_detail::LoadMediaModule();
+  ASSERT_NE(module, nullptr);
+  const QString gate = Path("stop-gate");
+  module->setMovieStopGate(QFile::encodeName(gate).constData());
+  struct Open {
+    const platform::media_detail::MediaModule* module;
+    QString gate;
+    ~Open() {
+      QFile(gate).open(QIODevice::WriteOnly);
+      EXPECT_TRUE(WaitUntil([] { return MediaPlayer::FilesBeingLetGo() == 0; }, kHangMs));
+      module->setMovieStopGate(nullptr);
+    }
+  } openAtEnd{module, gate};
+  QFile::copy(FIXTURES_DIR "/clip.mp4", Path("clip.mp4"));
+  QFile::copy(FIXTURES_DIR "/clip.mp4", Path("next.mp4"));
+
+  const struct {
+    const char* way;
+    std::function<void(std::unique_ptr<MediaPlayer>&)> letGo;
+    int stateAfter;  // -1: the player is gone
+  } ways[] = {
+      {"stopped", [](auto& p) { p->Stop(); }, platform::kPlayStateStopped},
+      {"closed", [](auto& p) { p->Close(); }, platform::kPlayStateUndefined},
+      {"another file", [this](auto& p) { p->SetURL(Path("next.mp4")); }, platform::kPlayStateReady},
+      {"deleted", [](auto& p) { p.reset(); }, -1},
+  };
+  QWidget window;
+  window.resize(160, 120);
+  // The files other cases let go are freed.
+  ASSERT_TRUE(WaitUntil([] { return MediaPlayer::FilesBeingLetGo() == 0; }, kHangMs));
+  int held = 0;
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    auto p = std::make_unique<MediaPlayer>();
+    p->CreateVideoWidget(&window)->resize(160, 120);
+    p->SetAutoStart(false);
+    p->SetURL(Path("clip.mp4"));
+    p->SetLoop(true);
+    p->Play();
+    ASSERT_TRUE(WaitUntil([&] { return p->PlaybackBegun(); }, kHangMs));
+    w.letGo(p);
+    if (w.stateAfter >= 0) EXPECT_EQ(p->PlayState(), w.stateAfter);
+    // Its pipeline's stop is held still, with those before it.
+    EXPECT_EQ(MediaPlayer::FilesBeingLetGo(), ++held);
+  }
 }
 
 }  // namespace

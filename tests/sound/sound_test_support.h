@@ -72,8 +72,8 @@ class SoundTest : public ::testing::Test {
     BackgroundPlayer().Close();
     LinkedSoundPlayer().Close();
     platform::DestroyPendingNow();
-    // No file still loading on a player left behind outlasts the case.
-    platform::MediaPlayer::SettleLeftBehind();
+    // No file let go is still being freed when the next case starts.
+    platform::MediaPlayer::SettleLetGo();
   }
 
   QString File(const QString& name) const { return dir_.filePath(name); }
