@@ -237,6 +237,7 @@ struct ReadAheadSource::Shared {
   QByteArray buffer;  // read and not yet handed out
   bool stop = false;
   bool failed = false;
+  bool finished = false;  // the reader has let the drive go
 };
 
 ReadAheadSource::ReadAheadSource(std::unique_ptr<CdSectorSource> inner, int aheadSectors)
@@ -244,16 +245,33 @@ ReadAheadSource::ReadAheadSource(std::unique_ptr<CdSectorSource> inner, int ahea
 
 ReadAheadSource::~ReadAheadSource() { Stop(); }
 
-bool ReadAheadSource::DrivePresent() { return inner_->DrivePresent(); }
+bool ReadAheadSource::AwaitFinished(Shared& s, int ms) {
+  std::unique_lock lock(s.mutex);
+  return s.changed.wait_for(lock, std::chrono::milliseconds(ms), [&] { return s.finished; });
+}
 
-std::vector<CdTrackInfo> ReadAheadSource::ReadToc() { return inner_->ReadToc(); }
+bool ReadAheadSource::DriveFree() {
+  if (left_behind_ && AwaitFinished(*left_behind_, kStopWaitMs)) left_behind_.reset();
+  return !left_behind_;
+}
+
+bool ReadAheadSource::DrivePresent() { return DriveFree() && inner_->DrivePresent(); }
+
+std::vector<CdTrackInfo> ReadAheadSource::ReadToc() {
+  if (!DriveFree()) return {};
+  return inner_->ReadToc();
+}
 
 bool ReadAheadSource::Start(int first, int end) {
   Stop();
+  if (!DriveFree()) {
+    qWarning("CD audio: the drive is still busy with a read that was stopped; not started");
+    return false;
+  }
   // Opening is done here, so that a drive that refuses is known at once.
   if (!inner_->Start(first, end)) return false;
   shared_ = std::make_shared<Shared>();
-  reader_ = std::thread([s = shared_, inner = inner_.get(), left = end - first, ahead = ahead_] {
+  reader_ = std::thread([s = shared_, inner = inner_, left = end - first, ahead = ahead_] {
     int remaining = left;
     QByteArray chunk(qsizetype(kChunkSectors) * kCdSectorBytes, Qt::Uninitialized);
     while (remaining > 0) {
@@ -278,6 +296,11 @@ bool ReadAheadSource::Start(int first, int end) {
       remaining -= got;
     }
     inner->Stop();
+    {
+      std::lock_guard lock(s->mutex);
+      s->finished = true;
+    }
+    s->changed.notify_all();
   });
   return true;
 }
@@ -301,7 +324,15 @@ void ReadAheadSource::Stop() {
     shared_->stop = true;
   }
   shared_->changed.notify_all();
-  reader_.join();
+  if (AwaitFinished(*shared_, kStopWaitMs)) {
+    reader_.join();
+  } else {
+    // It holds its own share of the drive and of what it fills.
+    qWarning("CD audio: the disc's reader did not stop in %d ms; it is left to finish alone",
+             kStopWaitMs);
+    reader_.detach();
+    left_behind_ = shared_;
+  }
   shared_.reset();
 }
 

@@ -118,7 +118,10 @@ class DigitalCdAudio : public CdAudio {
 };
 
 // Reads ahead on a thread of its own, so that a slow drive never holds up the
-// caller: Read hands out what has been read so far and never waits.
+// caller: Read hands out what has been read so far and never waits, and Stop waits for
+// the reader at most kStopWaitMs (a read stuck on a scratched disc must not hold up the
+// exit's saves); a reader still busy then is left to finish alone, and the drive counts
+// as not ready until it has.
 class ReadAheadSource : public CdSectorSource {
  public:
   // `aheadSectors`: how far reading may run ahead of what has been handed out.
@@ -131,10 +134,19 @@ class ReadAheadSource : public CdSectorSource {
   int Read(int count, char* out) override;
   void Stop() override;
 
+  static constexpr int kStopWaitMs = 500;
+
  private:
   struct Shared;
-  std::unique_ptr<CdSectorSource> inner_;
+  // Waits at most `ms` for the reader of `s` to let the drive go.
+  static bool AwaitFinished(Shared& s, int ms);
+  // Whether no reader left behind still uses the drive, after waiting for one at most
+  // kStopWaitMs.
+  bool DriveFree();
+
+  std::shared_ptr<CdSectorSource> inner_;  // shared with a reader left behind
   std::shared_ptr<Shared> shared_;
+  std::shared_ptr<Shared> left_behind_;  // a stopped reader that had not finished
   std::thread reader_;
   int ahead_;
 };

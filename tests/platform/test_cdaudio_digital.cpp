@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 #include "platform/cdaudio.h"
 #include "platform/cdaudio_digital.h"
@@ -313,6 +315,55 @@ TEST(ReadAheadSource, AFailureComesAfterWhatWasRead) {
   bool failed = false;
   EXPECT_EQ(Drain(source, 225, &failed), Range(0, 40));
   EXPECT_TRUE(failed);
+}
+
+// A drive whose reads hang until the test lets them go, as a scratched disc's may.
+class StuckSectorSource : public platform::CdSectorSource {
+ public:
+  bool DrivePresent() override { return true; }
+  std::vector<CdTrackInfo> ReadToc() override { return {}; }
+  bool Start(int, int) override { return true; }
+  int Read(int, char*) override {
+    std::unique_lock lock(mutex_);
+    reading_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return released_; });
+    return 0;
+  }
+  void Stop() override {}
+  void AwaitReading() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return reading_; });
+  }
+  void Release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool reading_ = false;
+  bool released_ = false;
+};
+
+// The exit stops the disc before its saves: a read that never returns must not hold it.
+TEST(ReadAheadSource, AStopLeavesAReadStuckOnTheDiscBehind) {
+  auto inner = std::make_unique<StuckSectorSource>();
+  StuckSectorSource* stuck = inner.get();
+  platform::ReadAheadSource source(std::move(inner));
+  ASSERT_TRUE(source.Start(0, 225));
+  stuck->AwaitReading();
+  source.Stop();  // returned: the stuck read did not hold it
+  // Meanwhile the drive is busy: not ready, and a play is refused rather than mixed in.
+  EXPECT_FALSE(source.DrivePresent());
+  EXPECT_FALSE(source.Start(0, 75));
+  stuck->Release();
+  while (!source.DrivePresent()) {
+  }
+  EXPECT_TRUE(source.Start(0, 75));
+  source.Stop();
 }
 
 // ---- the system path on a disc image
