@@ -425,19 +425,8 @@ TEST_F(MovieWindowTest, AMovieTheShowClosedWhileItWaitedForTheSetUpIsTriedAfterI
 // machine): the message and the closing window never wait for that stop. Before, the failure
 // stopped and freed the pipeline on this thread first, the window black meanwhile.
 TEST_F(MovieWindowTest, AMovieSlideThatCannotBePlayedIsReportedWhileItsStopIsHeld) {
-  const platform::media_detail::MediaModule* module = platform::media_detail::LoadMediaModule();
-  ASSERT_NE(module, nullptr);
-  const QString gate = File("stop-gate");
-  module->setMovieStopGate(QFile::encodeName(gate).constData());
-  struct Open {
-    const platform::media_detail::MediaModule* module;
-    QString gate;
-    ~Open() {
-      QFile(gate).open(QIODevice::WriteOnly);
-      EXPECT_TRUE(WaitFor([] { return platform::MediaPlayer::FilesBeingLetGo() == 0; }, 30000));
-      module->setMovieStopGate(nullptr);
-    }
-  } openAtEnd{module, gate};
+  const test_support::HeldMovieStops held(File("stop-gate"));
+  ASSERT_TRUE(held.Held());
 
   const QString broken = NoMovie("BROKEN.MP4");
   engine::PlayMovieModal(broken);  // returns once the window has closed

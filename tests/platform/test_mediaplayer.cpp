@@ -333,19 +333,8 @@ TEST_F(MediaPlayerTest, VideoWidgetMayGoFirst) {
 // while the pipeline's stop is held (a pipeline that does not answer its stop, as on a loaded
 // machine): the stop goes on aside, and nothing here waits for it.
 TEST_F(MediaPlayerTest, LettingAMovieGoNeverWaitsForItsPipeline) {
-  const platform::media_detail::MediaModule* module = platform::media_detail::LoadMediaModule();
-  ASSERT_NE(module, nullptr);
-  const QString gate = Path("stop-gate");
-  module->setMovieStopGate(QFile::encodeName(gate).constData());
-  struct Open {
-    const platform::media_detail::MediaModule* module;
-    QString gate;
-    ~Open() {
-      QFile(gate).open(QIODevice::WriteOnly);
-      EXPECT_TRUE(WaitUntil([] { return MediaPlayer::FilesBeingLetGo() == 0; }, kHangMs));
-      module->setMovieStopGate(nullptr);
-    }
-  } openAtEnd{module, gate};
+  const test_support::HeldMovieStops stops(Path("stop-gate"));
+  ASSERT_TRUE(stops.Held());
   QFile::copy(FIXTURES_DIR "/clip.mp4", Path("clip.mp4"));
   QFile::copy(FIXTURES_DIR "/clip.mp4", Path("next.mp4"));
 

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/media_module.h"
+#include "platform/mediaplayer.h"
 #include "tests/support/wait.h"
 
 namespace test_support {
@@ -83,5 +85,28 @@ inline void CopyFixture(const char* name, const QString& to) {
   QFile::copy(QStringLiteral(FIXTURES_DIR "/") + QLatin1String(name), to);
 }
 #endif
+
+// Holds the stop of every movie pipeline let go while it lives, as a pipeline that does not
+// answer its stop would (the gate file `gate`, made when it goes); then waits for those stops.
+class HeldMovieStops {
+ public:
+  explicit HeldMovieStops(const QString& gate)
+      : module_(platform::media_detail::LoadMediaModule()), gate_(gate) {
+    if (module_) module_->setMovieStopGate(QFile::encodeName(gate_).constData());
+  }
+  ~HeldMovieStops() {
+    if (!module_) return;
+    QFile(gate_).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(WaitFor([] { return platform::MediaPlayer::FilesBeingLetGo() == 0; }));
+    module_->setMovieStopGate(nullptr);
+  }
+  HeldMovieStops(const HeldMovieStops&) = delete;
+  HeldMovieStops& operator=(const HeldMovieStops&) = delete;
+  bool Held() const { return module_ != nullptr; }
+
+ private:
+  const platform::media_detail::MediaModule* module_;
+  QString gate_;
+};
 
 }  // namespace test_support
