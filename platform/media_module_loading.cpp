@@ -65,19 +65,26 @@ void RunAside(const std::function<void()>& work, const std::function<void()>& th
   static bool waitAtEnd = false;
   if (!waitAtEnd) {
     waitAtEnd = true;
-    // Only waited for, not deleted: a step's end may still be delivered after this.
+    // Waited for and freed: a step whose end the ending run never delivers would otherwise
+    // outlive the list that knew it. Its end, should it come after all, finds it gone.
     qAddPostRoutine([] {
       warmUpEnding = true;
-      for (QThread* t : WarmUpThreads()) t->wait();
+      const QList<QThread*> threads = std::exchange(WarmUpThreads(), {});
+      for (QThread* t : threads) {
+        t->wait();
+        delete t;
+      }
     });
   }
   QThread* thread = QThread::create(work);
   WarmUpThreads().append(thread);
-  QObject::connect(thread, &QThread::finished, QCoreApplication::instance(), [thread, then] {
-    WarmUpThreads().removeOne(thread);
-    if (then && !warmUpEnding) then();
-    thread->deleteLater();
-  });
+  QObject::connect(thread, &QThread::finished, QCoreApplication::instance(),
+                   [thread = QPointer<QThread>(thread), then] {
+                     if (!thread) return;
+                     WarmUpThreads().removeOne(thread.data());
+                     if (then && !warmUpEnding) then();
+                     thread->deleteLater();
+                   });
   thread->start(QThread::LowPriority);
 }
 
