@@ -69,10 +69,11 @@ one_run() {
   fi
   for d in "${dirs[@]}"; do
     echo "==== ctest in $d" >>"$out"
-    # A sanitizer build runs with the options scripts/test.sh gives it.
+    # A sanitizer build runs with the options scripts/test.sh gives it; two shards a core,
+    # as scripts/test.sh runs them.
     (grep -q '^SANITIZE:BOOL=ON' "$d/CMakeCache.txt" && source scripts/sanitizer-env.sh
       cd "$d" && QT_QPA_PLATFORM=offscreen taskset -c "$cores" \
-      ctest --output-on-failure -j 2 --timeout 600 "${only[@]}") >>"$out" 2>&1 || rc=$?
+      ctest --output-on-failure -j 4 --timeout 600 "${only[@]}") >>"$out" 2>&1 || rc=$?
     [ $rc -eq 0 ] || return $rc
   done
   return 0

@@ -24,6 +24,9 @@ import tempfile
 here = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 and not sys.argv[1].startswith("-")
                     else pathlib.Path(__file__).resolve().parent)
 counting = "--count" in sys.argv
+# Plants checked side by side: one a core this process may run on (taskset's cores, not the
+# machine's); more would only crowd them.
+JOBS = int(os.environ.get("CHECK_JOBS", len(os.sched_getaffinity(0))))
 
 STATE_H = """#pragma once
 namespace core {
@@ -654,7 +657,8 @@ YES_NO_CLEAN = ("  core::ShowSettings& t = core::Settings();\n  t.Repeat = core:
 
 def library_command(build: pathlib.Path):
     """The compile command (as a list, without its source, output and dependency file) and
-    folder of a source of the lowest layer above platform."""
+    folder of a source of the lowest layer above platform. Its precompiled header stays: the
+    snippets then parse Qt's headers in a third of the time."""
     spec = importlib.util.spec_from_file_location("layers", here / "layers.py")
     layers = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(layers)
@@ -667,7 +671,7 @@ def library_command(build: pathlib.Path):
             for w in words:
                 if skip:
                     skip -= 1
-                elif w in ("-o", "-c", "-MT", "-MF", "-include"):
+                elif w in ("-o", "-c", "-MT", "-MF"):
                     skip = 1
                 elif w not in ("-MD", "-MMD"):
                     kept.append(w)
@@ -760,8 +764,7 @@ def built_faults(build: pathlib.Path) -> int:
                            for _, source, _ in placed]
 
     with tempfile.TemporaryDirectory() as d, \
-            concurrent.futures.ThreadPoolExecutor(int(os.environ.get(
-                "CHECK_JOBS", os.cpu_count() or 1))) as pool:
+            concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
         objs = [pathlib.Path(d) / f"planted{i}.o" for i in range(len(jobs))]
         results = list(pool.map(compile_and_check, jobs, objs))
     for (group, _, _, _, placed), (code, out, runs) in zip(jobs, results):
@@ -811,8 +814,10 @@ def main() -> int:
         code, out = run(check, {})
         if code != 0:
             failures.append(f"{check}: fails on the tree without a fault:\n{out}")
-    for check, name, files in LAYERS + OWNERS + NAMES + SWALLOWED + OPENS + SAVES:
-        code, out = run(check, files)
+    plants = LAYERS + OWNERS + NAMES + SWALLOWED + OPENS + SAVES
+    with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
+        results = list(pool.map(lambda plant: run(plant[0], plant[2]), plants))
+    for (check, name, files), (code, out) in zip(plants, results):
         group = {"layers": "owner" if (check, name, files) in OWNERS else "layer"}.get(
             check, check)
         counts.setdefault(group, [0, 0])[1] += 1

@@ -36,10 +36,14 @@ python3 scripts/check-boxes.py --build build
 python3 scripts/test-checks.py --build build
 # Every C++ file as clang-format makes it.
 bash scripts/check-format.sh
-# A failed run ends by repeating each failed test's failures (scripts/failed-tails.py).
+# Two shards a core: an end-to-end shard spends much of its time waiting for the program
+# and the X server it started, so one a core leaves a third of the cores idle.
+# (scripts/stress-tests.sh runs the shards as many at a time.) A failed run ends by
+# repeating each failed test's failures (scripts/failed-tails.py).
 run_tests() {
   local dir=$1 timeout=$2
-  (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout "$timeout") || {
+  (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(( $(nproc) * 2 ))" \
+    --timeout "$timeout") || {
     local rc=$?
     python3 scripts/failed-tails.py "$dir/Testing/Temporary/LastTest.log"
     return $rc
