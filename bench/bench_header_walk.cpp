@@ -34,8 +34,6 @@ namespace {
 
 constexpr double kTarget = 4.0;  // times the reference pass over the same file
 
-using test_support::Median;
-
 // Unpacks every zlib stream after a "zTXt" keyword, up to 16 MB in all.
 long long UnpackTexts(const QByteArray& file) {
   long long total = 0;
@@ -238,9 +236,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s: not refused (or shown), or not read\n", f.name);
       return 1;
     }
-    const auto steady = [](const std::vector<double>& v) {
-      return Median(std::vector<double>(v.begin() + 1, v.end()));
-    };
+    const auto steady = test_support::SteadyMedian;
     const double first = ours.front() / reference.front();
     const double settled = steady(ours) / steady(reference);
     std::printf("%-14s %9lld   %8.1f ms (%.2fx ref %.1f)   %8.1f ms (%.2fx ref %.1f)\n", f.name,

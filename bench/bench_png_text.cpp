@@ -34,8 +34,6 @@ namespace {
 constexpr double kTarget = 4.0;      // times the reference's CPU time
 constexpr double kMostAddedMb = 64;  // the largest file's show, added to the peak
 
-using test_support::Median;
-
 double ThreadCpuMs() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -244,9 +242,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s: not shown, or not read\n", f.name);
       return 2;
     }
-    const auto steady = [](const std::vector<double>& v) {
-      return Median(std::vector<double>(v.begin() + 1, v.end()));
-    };
+    const auto steady = test_support::SteadyMedian;
     const double first = ours.front() / reference.front();
     const double settled = steady(ours) / steady(reference);
     std::printf("%-11s %10lld   %8.1f ms (%5.2fx ref %6.1f)   %8.1f ms (%5.2fx ref %6.1f)\n",

@@ -119,40 +119,6 @@ QString MakeShow(const QString& appFolder, const QString& dataHome, const QStrin
   return show;
 }
 
-// A virtual X server of 1920 x 1080.
-class VirtualScreen {
- public:
-  bool Start() {
-    server_.start(QStringLiteral("Xvfb"),
-                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                   QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(kScreenW).arg(kScreenH),
-                   QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!server_.waitForStarted(5000)) return false;
-    QByteArray out;
-    const bool ready = test_support::PollUntil(
-        [&] {
-          server_.waitForReadyRead(20);
-          out += server_.readAllStandardOutput();
-          return out.contains('\n') || server_.state() != QProcess::Running;
-        },
-        15000);
-    bool ok = false;
-    const int number = out.trimmed().toInt(&ok);
-    if (!ready || !ok) return false;
-    name_ = QStringLiteral(":%1").arg(number);
-    return true;
-  }
-  ~VirtualScreen() {
-    server_.terminate();
-    if (!server_.waitForFinished(5000)) server_.kill();
-  }
-  const QString& Name() const { return name_; }
-
- private:
-  QProcess server_;
-  QString name_;
-};
-
 double PeakMiB(qint64 pid) {
   QFile status(QStringLiteral("/proc/%1/status").arg(pid));
   if (!status.open(QIODevice::ReadOnly)) return -1;
@@ -277,18 +243,18 @@ int main(int argc, char** argv) {
   const QString show = MakeShow(appFolder, dataHome.path(), slides, intervalSeconds);
   if (show.isEmpty()) return 2;
 
-  VirtualScreen x;
+  test_support::VirtualDisplay x(kScreenW, kScreenH);
   if (!x.Start()) {
     std::fprintf(stderr, "Xvfb did not start\n");
     return 2;
   }
-  ::Display* probe = XOpenDisplay(x.Name().toLatin1().constData());
+  ::Display* probe = XOpenDisplay(x.Display().toLatin1().constData());
   if (!probe) return 2;
 
   // The reference first, on the same screen and cores, under the same load.
   QProcess reference;
   if (!test_support::StartProgram(reference, QCoreApplication::applicationFilePath(),
-                                  test_support::ProgramEnvironment(x.Name(), dataHome.path()),
+                                  test_support::ProgramEnvironment(x.Display(), dataHome.path()),
                                   {QStringLiteral("--reference"), QString::number(set.slides)}))
     return 2;
   const Probed referenceProbe = ProbeScreen(probe, reference, kReferenceChanges + 1, set.slides);
@@ -306,7 +272,7 @@ int main(int argc, char** argv) {
   QProcess program;
   const double loadBefore = LoadAverage();
   if (!test_support::StartProgram(program, QStringLiteral(SLIDESHOW_BIN),
-                                  test_support::ProgramEnvironment(x.Name(), dataHome.path()),
+                                  test_support::ProgramEnvironment(x.Display(), dataHome.path()),
                                   {show})) {
     std::fprintf(stderr, "the program did not start\n");
     return 2;
@@ -333,7 +299,7 @@ int main(int argc, char** argv) {
                     QStringLiteral("--slideshow-delay"), QString::number(intervalSeconds)} +
         slides.mid(0, kFehSlides);
     if (test_support::StartProgram(feh, QStringLiteral("feh"),
-                                   test_support::ProgramEnvironment(x.Name(), dataHome.path()),
+                                   test_support::ProgramEnvironment(x.Display(), dataHome.path()),
                                    fehArgs)) {
       const Probed fehProbe = ProbeScreen(probe, feh, kFehSlides + 2, kFehSlides, 15);
       fehPeak = PeakMiB(feh.processId());

@@ -29,8 +29,6 @@ namespace {
 
 constexpr double kTarget = 3.0;  // times iconv's conversion of the same file
 
-using test_support::Median;
-
 // One conversion of the file by iconv, in milliseconds: read, converted, the result
 // dropped.
 double IconvMs(const QString& path) {
@@ -109,10 +107,7 @@ int main(int argc, char** argv) {
 
   std::printf("slideshow file of %d slides with schedules: %lld bytes\n", slides,
               static_cast<long long>(QFileInfo(file).size()));
-  // The first round pays for fresh memory and cold code on both sides; the rest are steady.
-  const auto steady = [](const std::vector<double>& v) {
-    return Median(std::vector<double>(v.begin() + 1, v.end()));
-  };
+  const auto steady = test_support::SteadyMedian;
   const double conv0 = iconvs.front(), conv = steady(iconvs);
   std::printf("           first run                     steady (median of %d)     target <= 3x\n",
               rounds - 1);

@@ -188,38 +188,6 @@ bool WritePicture(const QString& path, const Size& size, const Layout& l) {
   return ok;
 }
 
-// A virtual X server of 1920 x 1080 on a display it picks itself.
-class VirtualScreen {
- public:
-  bool Start() {
-    server_.start(QStringLiteral("Xvfb"),
-                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                   QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(kScreenW).arg(kScreenH),
-                   QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
-    if (!server_.waitForStarted(5000)) return false;
-    QByteArray out;
-    const bool ready = test_support::PollUntil(
-        [&] {
-          server_.waitForReadyRead(20);
-          out += server_.readAllStandardOutput();
-          return out.contains('\n') || server_.state() != QProcess::Running;
-        },
-        15000);
-    bool number = false;
-    name_ = QStringLiteral(":%1").arg(out.trimmed().toInt(&number));
-    return ready && number;
-  }
-  ~VirtualScreen() {
-    server_.terminate();
-    if (!server_.waitForFinished(5000)) server_.kill();
-  }
-  const QString& Name() const { return name_; }
-
- private:
-  QProcess server_;
-  QString name_;
-};
-
 // The mean of the screen's centre, 32 x 32 pixels, is the picture's colour.
 bool CentreShowsThePicture(::Display* display) {
   XImage* image = XGetImage(display, DefaultRootWindow(display), kScreenW / 2 - 16,
@@ -302,12 +270,12 @@ int main(int argc, char** argv) {
   const QString work = qEnvironmentVariable("BENCH_DIR", dir.filePath(QStringLiteral("inputs")));
   if (!bench::InputFolder(work)) return bench::kInputMissing;
 
-  VirtualScreen x;
+  test_support::VirtualDisplay x(kScreenW, kScreenH);
   if (!x.Start()) {
     std::printf("Xvfb did not start\n");
     return bench::kInputMissing;
   }
-  ::Display* probe = XOpenDisplay(x.Name().toLatin1().constData());
+  ::Display* probe = XOpenDisplay(x.Display().toLatin1().constData());
   if (!probe) return bench::kInputMissing;
 
   // The reference: one megapixel, the same program and screen.
@@ -317,7 +285,7 @@ int main(int argc, char** argv) {
     bench::InputFault(QStringLiteral("could not be written"), smallPath);
     return bench::kInputMissing;
   }
-  const Shown reference = ShowAlone(smallPath, x.Name(), probe);
+  const Shown reference = ShowAlone(smallPath, x.Display(), probe);
   if (!reference.shown) {
     std::printf("the reference picture was not shown\n");
     return bench::kInputMissing;
@@ -341,7 +309,7 @@ int main(int argc, char** argv) {
         return bench::kInputMissing;
       }
       const double fileMb = QFileInfo(path).size() / 1e6;
-      const Shown run = ShowAlone(path, x.Name(), probe);
+      const Shown run = ShowAlone(path, x.Display(), probe);
       if (!keep) QFile::remove(path);
       const double before = BeforeMb(size, layout);
       if (run.refused) {

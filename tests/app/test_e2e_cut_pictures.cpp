@@ -16,8 +16,10 @@
 
 #include "core/settings_file.h"
 #include "core/state.h"
+#include "tests/support/colour_slides.h"
 #include "tests/support/earlier_run.h"
 #include "tests/support/files.h"
+#include "tests/support/odd_pictures.h"
 #include "tests/support/virtual_display.h"
 
 namespace {
@@ -29,15 +31,9 @@ const QRgb kNextSlide = qRgb(30, 200, 60);
 // An uncompressed RGB TIFF in tiles of 16 x 16, red: the layout libtiff's reading once took
 // only from a file mapped into memory.
 bool WriteRedUncompressedTiles(const QString& path, int width, int height) {
-  TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+  TIFF* tif =
+      test_support::OpenRgbTiff(path, width, height, 8, PLANARCONFIG_CONTIG, COMPRESSION_NONE);
   if (!tif) return false;
-  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
-  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
-  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
-  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
   TIFFSetField(tif, TIFFTAG_TILEWIDTH, 16);
   TIFFSetField(tif, TIFFTAG_TILELENGTH, 16);
   std::vector<uint8_t> tile(16 * 16 * 3);
@@ -60,19 +56,11 @@ TEST(EndToEndCutPictures, ATiffCutWhileTheShowReadsItIsRemovedAndTheShowGoesOn) 
   ASSERT_TRUE(WriteRedUncompressedTiles(cut, 256, 192));
   const qint64 size = QFileInfo(cut).size();
   ASSERT_GT(size, 100000);  // pages of it past the cut below
-  QImage good(VirtualDisplay::kWidth, VirtualDisplay::kHeight, QImage::Format_RGB32);
-  good.fill(kNextSlide);
   const QString goodPath = dataHome.filePath(QStringLiteral("good.png"));
-  ASSERT_TRUE(good.save(goodPath));
-  core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
-  s.SlideIntervalSeconds = 1;
-  s.AlwaysFullScreen = true;
-  s.PictureSizeMode = core::PictureSize::WholeScreen;
-  s.ErrorEntryAutoRemove = true;
-  s.Repeat = true;
-  ASSERT_TRUE(core::SaveSettingsFile());
-  const QString show =
-      test_support::SaveShowOf(dataHome.filePath(QStringLiteral("cut.kvz")), {cut, goodPath});
+  ASSERT_TRUE(test_support::WriteScreenPicture(goodPath, kNextSlide));
+  const QString show = test_support::SaveRemovingShowOf(
+      appFolder, dataHome.filePath(QStringLiteral("cut.kvz")), {cut, goodPath});
+  ASSERT_FALSE(show.isEmpty());
 
   VirtualDisplay x;
   ASSERT_TRUE(x.Start());

@@ -17,6 +17,7 @@
 #include "core/sound_modes.h"
 #include "core/soundlist_file.h"
 #include "core/state.h"
+#include "tests/support/colour_slides.h"
 #include "tests/support/earlier_run.h"
 #include "tests/support/files.h"
 #include "tests/support/media_files.h"
@@ -70,10 +71,8 @@ TEST_P(FirstShowOnANewAccount, PicturesStartAtOnceAndALogOffEndsTheProgram) {
   QTemporaryDir dataHome;
   const QString appFolder = AppFolderIn(dataHome);
   ASSERT_FALSE(appFolder.isEmpty());
-  QImage picture(VirtualDisplay::kWidth, VirtualDisplay::kHeight, QImage::Format_RGB32);
-  picture.fill(kSlideColour);
   const QStringList slides = {dataHome.path() + QStringLiteral("/slide.png")};
-  ASSERT_TRUE(picture.save(slides[0]));
+  ASSERT_TRUE(test_support::WriteScreenPicture(slides[0], kSlideColour));
   // One WAV repeated: the show starts it with its first slide.
   const QString sound = dataHome.path() + QStringLiteral("/bgm.wav");
   test_support::WriteToneWav(sound, 20000);

@@ -24,6 +24,7 @@
 #include "listeditor/slide_list_window.h"
 #include "platform/cp932.h"
 #include "platform/listname.h"
+#include "tests/support/colour_slides.h"
 #include "tests/support/desktop.h"
 #include "tests/support/desktop_hand.h"
 #include "tests/support/earlier_run.h"
@@ -596,10 +597,8 @@ TEST(EndToEnd, APictureButtonsExeLinkThatNamesNoFileStartsNothing) {
   const QRgb colours[] = {qRgb(220, 30, 30), qRgb(30, 200, 60)};
   QStringList slides;
   for (int i = 0; i < 2; ++i) {
-    QImage picture(VirtualDisplay::kWidth, VirtualDisplay::kHeight, QImage::Format_RGB32);
-    picture.fill(colours[i]);
     slides << folder + QStringLiteral("/slide%1.png").arg(i + 1);
-    ASSERT_TRUE(picture.save(slides.back()));
+    ASSERT_TRUE(test_support::WriteScreenPicture(slides.back(), colours[i]));
   }
   QImage button(80, 40, QImage::Format_RGB32);
   button.fill(Qt::white);

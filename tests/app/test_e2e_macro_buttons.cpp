@@ -16,6 +16,7 @@
 #include "core/slideshow_file.h"
 #include "core/state.h"
 #include "listeditor/slide_list_window.h"
+#include "tests/support/colour_slides.h"
 #include "tests/support/earlier_run.h"
 #include "tests/support/virtual_display.h"
 
@@ -60,10 +61,8 @@ QString MakeShow(const QTemporaryDir& dataHome, const QString& appFolder, const 
                  int interval) {
   QStringList slides;
   for (const QRgb colour : {kFirst, kSecond}) {
-    QImage picture(VirtualDisplay::kWidth, VirtualDisplay::kHeight, QImage::Format_RGB32);
-    picture.fill(colour);
     const QString path = dataHome.path() + QStringLiteral("/slide%1.png").arg(slides.size() + 1);
-    EXPECT_TRUE(picture.save(path));
+    EXPECT_TRUE(test_support::WriteScreenPicture(path, colour));
     slides << path;
   }
   QFile file(dataHome.path() + QStringLiteral("/slide1.txt"));

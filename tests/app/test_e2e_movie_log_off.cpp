@@ -12,6 +12,7 @@
 
 #include "core/settings_file.h"
 #include "core/state.h"
+#include "tests/support/colour_slides.h"
 #include "tests/support/desktop.h"
 #include "tests/support/earlier_run.h"
 #include "tests/support/files.h"
@@ -27,21 +28,7 @@ using test_support::ProgramEnvironment;
 using test_support::ReadBytes;
 using test_support::StartProgram;
 using test_support::VirtualDisplay;
-
-const QRgb kSlideColours[] = {qRgb(220, 30, 30), qRgb(40, 60, 230)};
-
-// Slide i (from 0): a picture of its colour, its macro beside it; the picture's path, or an
-// empty one when a file cannot be written.
-QString WriteColourSlide(const QString& folder, int i, const QByteArray& macroText) {
-  QImage picture(VirtualDisplay::kWidth, VirtualDisplay::kHeight, QImage::Format_RGB32);
-  picture.fill(kSlideColours[i]);
-  const QString path = folder + QStringLiteral("/slide%1.png").arg(i + 1);
-  QFile macro(folder + QStringLiteral("/slide%1.txt").arg(i + 1));
-  if (!picture.save(path) || !macro.open(QIODevice::WriteOnly) ||
-      macro.write(macroText) != macroText.size() || !macro.flush())
-    return {};
-  return path;
-}
+using test_support::WriteColourSlide;
 
 // `size` bytes of noise (the same every run) under a movie's name; false when not written.
 [[nodiscard]] bool WriteNoise(const QString& path, int size) {
@@ -53,10 +40,12 @@ QString WriteColourSlide(const QString& folder, int i, const QByteArray& macroTe
 }
 
 // The settings of a show of `slides` with their macros, repeated, full screen; the slideshow
-// file's path. Only the settings file is there before the run.
+// file's path. Only the settings file is there before the run. The show stays on its first
+// slide for the longest interval there is: a slide change would let the movie's player go
+// before the log-off (a busy machine took more than the two seconds once given).
 QString WriteShow(const QString& folder, const QString& appFolder, const QStringList& slides) {
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
-  s.SlideIntervalSeconds = 2;
+  s.SlideIntervalSeconds = 60;
   s.TextMacro = true;
   s.Repeat = true;
   s.AlwaysFullScreen = true;

@@ -16,6 +16,7 @@
 #include "core/soundlist_file.h"
 #include "core/state.h"
 #include "listeditor/slide_list_window.h"
+#include "tests/support/colour_slides.h"
 #include "tests/support/desktop.h"
 #include "tests/support/earlier_run.h"
 #include "tests/support/media_files.h"
@@ -24,13 +25,13 @@
 namespace {
 
 using test_support::AppFolderIn;
+using test_support::kSlideColours;
 using test_support::MissingTool;
 using test_support::PollUntil;
 using test_support::ProgramEnvironment;
 using test_support::StartProgram;
 using test_support::VirtualDisplay;
-
-const QRgb kSlideColours[] = {qRgb(220, 30, 30), qRgb(30, 200, 60), qRgb(40, 60, 230)};
+using test_support::WriteColourSlide;
 
 // The slide whose colour fills the screen's top left corner (a box never covers it); -1
 // for none.
@@ -56,19 +57,6 @@ int ErrorBoxes(const QProcessEnvironment& env) {
   QFile broken(path);
   return broken.open(QIODevice::WriteOnly) && broken.write(QByteArray(65536, '\x5a')) == 65536 &&
          broken.flush();
-}
-
-// Slide i (from 0) of the folder: a picture of its colour with its macro beside it; the
-// picture's path, or an empty one when a file cannot be written.
-QString WriteColourSlide(const QString& folder, int i, const QByteArray& macroText) {
-  QImage picture(VirtualDisplay::kWidth, VirtualDisplay::kHeight, QImage::Format_RGB32);
-  picture.fill(kSlideColours[i]);
-  const QString path = folder + QStringLiteral("/slide%1.png").arg(i + 1);
-  QFile macro(folder + QStringLiteral("/slide%1.txt").arg(i + 1));
-  if (!picture.save(path) || !macro.open(QIODevice::WriteOnly) ||
-      macro.write(macroText) != macroText.size() || !macro.flush())
-    return {};
-  return path;
 }
 
 // A value of the process's /proc status ("Threads"); -1 when it cannot be read.

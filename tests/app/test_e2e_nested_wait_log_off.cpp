@@ -17,6 +17,7 @@
 #include "core/soundlist_file.h"
 #include "core/state.h"
 #include "platform/dialogs.h"
+#include "tests/support/colour_slides.h"
 #include "tests/support/earlier_run.h"
 #include "tests/support/files.h"
 #include "tests/support/virtual_display.h"
@@ -73,10 +74,8 @@ TEST_P(LogOffWhileAShowWaits, EndsAndWritesTheFiles) {
   ASSERT_FALSE(appFolder.isEmpty());
 
   // One screen-sized slide whose macro waits, shown full screen.
-  QImage picture(VirtualDisplay::kWidth, VirtualDisplay::kHeight, QImage::Format_RGB32);
-  picture.fill(kSlide);
   const QString slide = dataHome.filePath(QStringLiteral("slide.png"));
-  ASSERT_TRUE(picture.save(slide));
+  ASSERT_TRUE(test_support::WriteScreenPicture(slide, kSlide));
   test_support::WriteBytes(dataHome.filePath(QStringLiteral("slide.txt")), w.macro);
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
   s.SlideIntervalSeconds = 60;

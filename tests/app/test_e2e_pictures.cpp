@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/colour_slides.h"
 #include "tests/support/odd_pictures.h"
 #include "tests/support/pictures.h"
 #include "tests/support/unsized_pictures.h"
@@ -150,23 +151,15 @@ bool WriteBytes(const QString& path, const QByteArray& bytes) {
 
 // A screen-sized picture of the good colour.
 QString GoodPicture(const QTemporaryDir& dataHome) {
-  QImage picture(VirtualDisplay::kWidth, VirtualDisplay::kHeight, QImage::Format_RGB32);
-  picture.fill(kGood);
   const QString path = dataHome.path() + QStringLiteral("/good.png");
-  return picture.save(path) ? path : QString();
+  return test_support::WriteScreenPicture(path, kGood) ? path : QString();
 }
 
 // The slideshow file of `slides`, full screen, read errors removed without asking.
 QString MakeShow(const QTemporaryDir& dataHome, const QString& appFolder,
                  const QStringList& slides) {
-  core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
-  s.SlideIntervalSeconds = 1;
-  s.AlwaysFullScreen = true;
-  s.PictureSizeMode = core::PictureSize::WholeScreen;
-  s.ErrorEntryAutoRemove = true;
-  s.Repeat = true;
-  core::SaveSettingsFile();
-  return test_support::SaveShowOf(dataHome.path() + QStringLiteral("/pictures.kvz"), slides);
+  return test_support::SaveRemovingShowOf(
+      appFolder, dataHome.path() + QStringLiteral("/pictures.kvz"), slides);
 }
 
 struct ShowRun {
@@ -396,15 +389,8 @@ TEST(EndToEndPictures, ATargaStoredBottomUpIsShownUpright) {
 // w x h of one colour in 16-bit samples, a strip of 64 rows at a time, plane after plane.
 bool UniformPlanar16Tiff(const QString& path, int r, int g, int b) {
   constexpr int w = VirtualDisplay::kWidth, h = VirtualDisplay::kHeight, rows = 64;
-  TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+  TIFF* tif = test_support::OpenRgbTiff(path, w, h, 16, PLANARCONFIG_SEPARATE, COMPRESSION_LZW);
   if (!tif) return false;
-  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
-  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
-  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16);
-  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
-  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_SEPARATE);
-  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-  TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
   TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rows);
   const int strips = (h + rows - 1) / rows;
   bool ok = true;

@@ -20,6 +20,7 @@
 #include "engine/effects.h"
 #include "listeditor/slide_list_window.h"
 #include "platform/cp932.h"
+#include "tests/support/colour_slides.h"
 #include "tests/support/earlier_run.h"
 #include "tests/support/files.h"
 #include "tests/support/virtual_display.h"
@@ -27,6 +28,7 @@
 namespace {
 
 using test_support::AppFolderIn;
+using test_support::kSlideColours;
 using test_support::MissingTool;
 using test_support::PollUntil;
 using test_support::ProgramEnvironment;
@@ -35,9 +37,6 @@ using test_support::VirtualDisplay;
 
 constexpr int kScreenWidth = VirtualDisplay::kWidth;
 constexpr int kScreenHeight = VirtualDisplay::kHeight;
-
-// The slides' colours: each picture is one colour, so a screenshot tells them apart.
-const QRgb kSlideColours[] = {qRgb(220, 30, 30), qRgb(30, 200, 60), qRgb(40, 60, 230)};
 
 // Which slide's colour a pixel has (-1: none).
 int SlideOf(QRgb pixel) {
@@ -81,10 +80,8 @@ QString MakeThreeSlideShow(const QTemporaryDir& dataHome, const QString& appFold
                            bool textMacros = false, int intervalSeconds = 2) {
   QStringList slides;
   for (int i = 0; i < 3; ++i) {
-    QImage picture(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
-    picture.fill(kSlideColours[i]);
     const QString path = dataHome.path() + QStringLiteral("/slide%1.png").arg(i + 1);
-    EXPECT_TRUE(picture.save(path));
+    EXPECT_TRUE(test_support::WriteScreenPicture(path, kSlideColours[i]));
     slides << path;
   }
   // The settings of an earlier run, without a slide list of their own.

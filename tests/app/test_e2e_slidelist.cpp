@@ -22,6 +22,7 @@
 #include "core/state.h"
 #include "listeditor/slide_list_window.h"
 #include "platform/cp932.h"
+#include "tests/support/colour_slides.h"
 #include "tests/support/desktop.h"
 #include "tests/support/earlier_run.h"
 #include "tests/support/files.h"
@@ -60,9 +61,8 @@ TEST(EndToEnd, SlideListWindowAddsTwoPicturesByClicksAndStartsTheShow) {
   const QString pictures = QDir::cleanPath(dataHome.path());
   // Two screen-sized pictures of one colour each, the first by name first.
   for (const auto& [name, colour] : {std::pair{"a.png", kFirst}, std::pair{"b.png", kSecond}}) {
-    QImage picture(VirtualDisplay::kWidth, VirtualDisplay::kHeight, QImage::Format_RGB32);
-    picture.fill(colour);
-    ASSERT_TRUE(picture.save(pictures + QLatin1Char('/') + QString::fromLatin1(name)));
+    ASSERT_TRUE(test_support::WriteScreenPicture(
+        pictures + QLatin1Char('/') + QString::fromLatin1(name), colour));
   }
 
   // The settings of an earlier run: an empty list, quiet shows of two-second slides that

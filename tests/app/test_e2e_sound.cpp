@@ -19,6 +19,7 @@
 #include "core/soundlist_file.h"
 #include "core/state.h"
 #include "listeditor/slide_list_window.h"
+#include "tests/support/colour_slides.h"
 #include "tests/support/earlier_run.h"
 #include "tests/support/files.h"
 #include "tests/support/media_files.h"
@@ -27,14 +28,12 @@
 namespace {
 
 using test_support::AppFolderIn;
+using test_support::kSlideColours;
 using test_support::MissingTool;
 using test_support::PollUntil;
 using test_support::ProgramEnvironment;
 using test_support::StartProgram;
 using test_support::VirtualDisplay;
-
-// Each slide one colour, told apart on a screenshot.
-const QRgb kSlideColours[] = {qRgb(220, 30, 30), qRgb(30, 200, 60), qRgb(40, 60, 230)};
 
 // The slide whose colour fills the screen's centre and corners; -1 for none.
 int SlideOnScreen(const QImage& image) {
@@ -88,10 +87,8 @@ TEST_P(ShowGoesOn, FromTheFirstSlideWithoutAMessage) {
   ASSERT_FALSE(appFolder.isEmpty());
   QStringList slides;
   for (int i = 0; i < 3; ++i) {
-    QImage picture(VirtualDisplay::kWidth, VirtualDisplay::kHeight, QImage::Format_RGB32);
-    picture.fill(kSlideColours[i]);
     slides << dataHome.path() + QStringLiteral("/slide%1.png").arg(i + 1);
-    ASSERT_TRUE(picture.save(slides.last()));
+    ASSERT_TRUE(test_support::WriteScreenPicture(slides.last(), kSlideColours[i]));
   }
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
   s.SlideIntervalSeconds = 1;

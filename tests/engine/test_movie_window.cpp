@@ -16,8 +16,11 @@
 #include "platform/media_module.h"
 #include "showbuttons/clicks.h"
 #include "tests/sound/sound_test_support.h"
+#include "tests/support/media_files.h"
 
 namespace {
+
+using test_support::HeldSetUp;
 
 using engine::MovieWindow;
 using engine::MovieWindowIfLoaded;
@@ -362,23 +365,6 @@ TEST_F(MovieWindowTest, AMovieGivenToAnOpenWindowIsPlayedAndItsFailureReportedOn
 }  // namespace
 
 namespace {
-
-// The media libraries' set-up, held until the test opens it (GStreamer's first plugin scan
-// on a new account takes minutes); opened at the latest when the case ends.
-class HeldSetUp {
- public:
-  HeldSetUp() {
-    platform::media_detail::RestartMediaSetUpForTests([open = open_] {
-      while (!open->load()) QThread::msleep(5);
-      if (const auto* module = platform::media_detail::LoadMediaModule()) module->startLibraries();
-    });
-  }
-  ~HeldSetUp() { Open(); }
-  void Open() { open_->store(true); }
-
- private:
-  std::shared_ptr<std::atomic<bool>> open_ = std::make_shared<std::atomic<bool>>(false);
-};
 
 // A macro's movie waits in its open window for the set-up when the show closes the window
 // (its end stops the show's media). The movie was never tried: once the set-up is over it is,

@@ -69,15 +69,8 @@ bool SaveBytes(const QString& path, const QByteArray& bytes) {
 
 // 8-bit RGB through libtiff: in strips of 8 rows, or tiles of 16 x 16.
 bool SaveTiff(const QString& path, bool tiled, int compression) {
-  TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+  TIFF* tif = test_support::OpenRgbTiff(path, kWidth, kHeight, 8, PLANARCONFIG_CONTIG, compression);
   if (!tif) return false;
-  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, kWidth);
-  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, kHeight);
-  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
-  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
   const QImage picture = Picture();
   const auto rgb = [&picture](int x, int y, int s) {
     if (x >= kWidth || y >= kHeight) return uint8_t(0);

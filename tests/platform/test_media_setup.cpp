@@ -20,34 +20,10 @@
 namespace {
 
 using platform::MediaPlayer;
+using test_support::HeldSetUp;
 using test_support::WaitUntil;
 
 constexpr int kHangMs = 30000;
-
-// The real set-up, held until the test opens it.
-class HeldSetUp {
- public:
-  HeldSetUp() {
-    platform::media_detail::RestartMediaSetUpForTests([open = open_] {
-      while (!open->load()) QThread::msleep(5);
-      if (const auto* module = platform::media_detail::LoadMediaModule()) module->startLibraries();
-    });
-  }
-  ~HeldSetUp() {
-    Open();
-    EXPECT_TRUE(WaitUntilOver());
-  }
-  void Open() { open_->store(true); }
-  // Waits for the end of the set-up, events running.
-  [[nodiscard]] bool WaitUntilOver() {
-    QObject context;
-    bool over = platform::media_detail::MediaLibrariesReady(&context, [&over] { over = true; });
-    return over || WaitUntil([&] { return over; }, kHangMs);
-  }
-
- private:
-  std::shared_ptr<std::atomic<bool>> open_ = std::make_shared<std::atomic<bool>>(false);
-};
 
 // The event loop runs: a queued call is delivered.
 bool EventLoopRuns() {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/settings_file.h"
 #include "core/slideshow_file.h"
 #include "core/state.h"
 #include "engine/effects.h"
@@ -67,6 +68,21 @@ inline QString SaveShowOf(QString show, const QStringList& slides) {
   core::SaveSlideshowFile(show);
   ForgetSharedState();
   return show;
+}
+
+// The slideshow file `show` of `slides` and an earlier run's settings for it: full screen,
+// a slide a second, repeating, a picture that cannot be read removed without asking. The
+// file's path; empty when the settings could not be written.
+inline QString SaveRemovingShowOf(const QString& appFolder, const QString& show,
+                                  const QStringList& slides) {
+  core::ShowSettings& s = EarlierRunSettings(appFolder);
+  s.SlideIntervalSeconds = 1;
+  s.AlwaysFullScreen = true;
+  s.PictureSizeMode = core::PictureSize::WholeScreen;
+  s.ErrorEntryAutoRemove = true;
+  s.Repeat = true;
+  if (!core::SaveSettingsFile()) return {};
+  return SaveShowOf(show, slides);
 }
 
 // A log-off (SIGTERM) to a running show: the program ends of itself, having written its

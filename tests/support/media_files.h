@@ -8,11 +8,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QObject>
 #include <QString>
+#include <QThread>
 #include <QtEndian>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "platform/media_module.h"
 #include "platform/mediaplayer.h"
@@ -68,6 +72,33 @@ inline void WriteOneNoteMidi(const QString& path) {
 [[nodiscard]] inline bool WaitUntil(const std::function<bool()>& done, int ms) {
   return WaitFor(done, ms, 5);
 }
+
+// The media libraries' set-up, held until the test opens it (GStreamer's first plugin scan
+// on a new account takes minutes); opened at the latest when the case ends, which waits for
+// its end.
+class HeldSetUp {
+ public:
+  HeldSetUp() {
+    platform::media_detail::RestartMediaSetUpForTests([open = open_] {
+      while (!open->load()) QThread::msleep(5);
+      if (const auto* module = platform::media_detail::LoadMediaModule()) module->startLibraries();
+    });
+  }
+  ~HeldSetUp() {
+    Open();
+    EXPECT_TRUE(WaitUntilOver());
+  }
+  void Open() { open_->store(true); }
+  // Waits for the end of the set-up, events running.
+  [[nodiscard]] bool WaitUntilOver() {
+    QObject context;
+    bool over = platform::media_detail::MediaLibrariesReady(&context, [&over] { over = true; });
+    return over || WaitUntil([&] { return over; }, kHangMs);
+  }
+
+ private:
+  std::shared_ptr<std::atomic<bool>> open_ = std::make_shared<std::atomic<bool>>(false);
+};
 
 // Whether this process has the file open.
 inline bool ProcessHoldsFile(const QString& path) {

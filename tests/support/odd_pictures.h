@@ -366,6 +366,22 @@ inline QImage Os2BitmapShortPaletteShows() {
 
 // ---- TIFF that Qt's reader refuses --------------------------------------------------------
 
+// A TIFF of width x height in RGB opened for writing through libtiff, its layout's fields
+// set but for its strips or tiles; null when it cannot be made.
+inline TIFF* OpenRgbTiff(const QString& path, int width, int height, int bitsPerSample,
+                         int planarConfig, int compression) {
+  TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+  if (!tif) return nullptr;
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bitsPerSample);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, planarConfig);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
+  return tif;
+}
+
 // Writes a TIFF of width x height through libtiff: `tags` sets the fields, rows are
 // written as `data` (one strip).
 inline bool WriteTiff(const QString& path, int width, int height,

@@ -19,6 +19,11 @@ inline double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// The median of the runs after the first: the first pays for fresh memory and cold code.
+inline double SteadyMedian(const std::vector<double>& runs) {
+  return Median(std::vector<double>(runs.begin() + 1, runs.end()));
+}
+
 // The median time of `work` over `runs` runs, in milliseconds; `prepare` runs before each
 // and is not timed.
 inline double MedianMs(int runs, const std::function<void()>& prepare,

@@ -33,16 +33,20 @@ namespace test_support {
 }
 
 // A virtual X server of one screen on a display it picks itself (-displayfd writes the
-// number); stopped when the object goes.
+// number); stopped when the object goes. The tests' screen is kWidth x kHeight; the
+// benchmarks choose theirs.
 class VirtualDisplay {
  public:
   static constexpr int kWidth = 1280;
   static constexpr int kHeight = 1024;
 
+  VirtualDisplay() = default;
+  VirtualDisplay(int width, int height) : width_(width), height_(height) {}
+
   bool Start() {
     server_.start(QStringLiteral("Xvfb"),
                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                   QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(kWidth).arg(kHeight),
+                   QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(width_).arg(height_),
                    QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                    // Without it the server starts over whenever its last client leaves (a
                    // probe before the window manager) and refuses connections meanwhile.
@@ -134,6 +138,8 @@ class VirtualDisplay {
     return false;
   }
 
+  int width_ = kWidth;
+  int height_ = kHeight;
   QProcess server_;
   QProcess wm_;
   QByteArray wm_log_;
