@@ -73,10 +73,12 @@ QSet<QString>& TriedAside() {
   return files;
 }
 
-// A movie whose window closed while it waited for the media libraries' set-up (GStreamer's
-// first plugin scan on a new account, minutes) was never tried. It is tried now, unseen and
-// unheard, on a player of its own that starts once the set-up is over, and reported beside
-// the show when it cannot be played, as it would have been in its window.
+// A movie whose window the show closed before the movie was seen to play or to fail (while
+// it waited for the media libraries' set-up, GStreamer's first plugin scan on a new account,
+// or while its file was still being read on a busy machine) was never tried to the end. It
+// is tried now, unseen and unheard, on a player of its own that starts once the set-up is
+// over, and reported beside the show when it cannot be played, as it would have been in its
+// window.
 void TryAside(const QString& url) {
   if (url.isEmpty() || TriedAside().contains(url) || ProgramEnds()) return;
   TriedAside().insert(url);
@@ -160,6 +162,7 @@ void MovieWindow::BeginMovie() {
   MovieCloseRequested = false;
   playRequested_ = false;
   closedByViewer_ = false;
+  reported_ = false;
 }
 
 // Making the player holds this thread for a moment (most of a second for the first movie
@@ -197,6 +200,7 @@ void MovieWindow::onTick() {
     const QString url = player.URL();
     const bool waitedFor = windowModality() != Qt::NonModal;
     core::Flags().MovieAborted = true;
+    reported_ = true;
     // The player and the window go before the message: under the box the show may go
     // on, and the next movie gets this window afresh.
     ClosePlayerAndWindow();
@@ -252,9 +256,10 @@ void MovieWindow::onUnload(int& cancel) {
   // The click that closed the movie must not also act on the show window.
   core::Windows().GuardSlideListClicks();
   core::Settings().MovieLoop = false;
-  // Closed by the show (its end, its stop of the media) before the movie could be tried.
-  if (playRequested_ && !MoviePlaybackStarted && !closedByViewer_ && player.WaitingForSetUp() &&
-      player.PlayState() == platform::kPlayStatePlaying)
+  // Closed by the show (its end, its stop of the media) before the movie was seen to play
+  // or to fail.
+  if (playRequested_ && !MoviePlaybackStarted && !reported_ && !closedByViewer_ &&
+      !MovieCloseRequested && !player.PlaybackBegun())
     TryAside(player.URL());
   // The window's player goes with it; nothing may sound from a closed window.
   player.SetLoop(false);

@@ -56,6 +56,7 @@ class MovieWindow : public platform::Form {
   QWidget* video_ = nullptr;
   bool playRequested_ = false;   // the player has been asked to play this movie
   bool closedByViewer_ = false;  // a click or key closed the window
+  bool reported_ = false;        // this movie's failure has been reported
   int movies_ = 0;               // movies given so far: a play waiting for the screen is for one
 };
 

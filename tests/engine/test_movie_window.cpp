@@ -406,6 +406,56 @@ TEST_F(MovieWindowTest, AMovieTheShowClosedWhileItWaitedForTheSetUpIsTriedAfterI
   }
 }
 
+// The show closes a macro's movie window (its end stops the show's media) once the media
+// set-up is over but before the window has seen its movie play or fail, as on a busy machine
+// where reading the file takes longer than a slide: the movie is tried to the end unseen, a
+// file that holds no movie gets its message once, a movie that plays none. Before, only a
+// movie that still waited for the set-up was tried, and the file that holds no movie was
+// never reported.
+TEST_F(MovieWindowTest, AMovieTheShowClosedWhileItsFileWasReadIsTriedToTheEnd) {
+  {
+    HeldSetUp setUp;
+    setUp.Open();
+    ASSERT_TRUE(setUp.WaitUntilOver());
+  }
+  const QString broken = NoMovie("BROKEN.MP4");
+  soundtest::CopyFixture("clip.mp4", File("CLIP.MP4"));
+  core::Lists().SlidePaths[1] = File("slide.jpg");
+  core::Lists().CurrentSlideIndex = 1;
+  const struct {
+    const char* file;
+    bool reported;
+  } cases[] = {{"BROKEN.MP4", true}, {"CLIP.MP4", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    dialogs_.ClearCalls();
+    const QString line = QStringLiteral("MOVIE(\"%1\",2)").arg(QLatin1String(c.file));
+    macro::State().MacroLine = line;
+    macro::State().MacroLineUpper = line;
+    macro::ExecMovieCommand();
+    MovieWindow& window = engine::movieWindow();
+    ASSERT_TRUE(WaitFor(
+        [&window] { return window.player.PlayState() == platform::kPlayStatePlaying; }, 15000));
+    sound::StopShowMedia();
+    EXPECT_EQ(MovieWindowIfLoaded(), nullptr);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+          return engine::MoviesBeingTriedAside() == 0 &&
+                 dialogs_.Calls().size() == (c.reported ? 1u : 0u);
+        },
+        30000))
+        << "the movie was never tried to the end";
+    if (c.reported) {
+      ASSERT_EQ(dialogs_.Calls().size(), 1u);
+      EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("動画再生エラー"));
+      EXPECT_TRUE(dialogs_.Calls()[0].text.contains(broken))
+          << dialogs_.Calls()[0].text.toStdString();
+    } else {
+      EXPECT_TRUE(dialogs_.Calls().empty());
+    }
+  }
+}
+
 // A movie slide that cannot be played gets its message as soon as its player knows, while the
 // stop of its pipeline is still held (as a pipeline that does not answer its stop on a loaded
 // machine): the message and the closing window never wait for that stop. Before, the failure

@@ -169,8 +169,13 @@ TEST_F(WorkMemoryTest, AWaitingWorkerDoesTheShareTheRunningWorkOffers) {
   platform::SetBackgroundWorkers(1);
   std::mutex gate;
   gate.lock();
-  auto busy = platform::StartBackgroundJob(
-      [&gate](const platform::BackgroundJob&) { std::lock_guard hold(gate); });
+  std::atomic<bool> begun{false};
+  auto busy = platform::StartBackgroundJob([&gate, &begun](const platform::BackgroundJob&) {
+    begun = true;
+    std::lock_guard hold(gate);
+  });
+  // Until the worker has begun the job, the offer below would go to it first.
+  while (!begun.load()) QThread::msleep(1);
   platform::WorkMemory running = platform::ReserveWorkMemory(60, false);
   std::thread::id waiter;
   std::thread waiting([&] {

@@ -11,8 +11,7 @@
 
 namespace test_support {
 
-inline constexpr QRgb kSlideColours[] = {qRgb(220, 30, 30), qRgb(30, 200, 60),
-                                         qRgb(40, 60, 230)};
+inline constexpr QRgb kSlideColours[] = {qRgb(220, 30, 30), qRgb(30, 200, 60), qRgb(40, 60, 230)};
 
 // A screen-sized picture of one colour at `path`; false when it could not be written.
 [[nodiscard]] inline bool WriteScreenPicture(const QString& path, QRgb colour) {
