@@ -56,7 +56,41 @@ class MovieWindowTest : public SoundTest {
     return path;
   }
 
+  // The movies a show closes early, on the second slide: one that cannot be played, reported,
+  // and one that plays, not.
+  struct EarlyClose {
+    const char* file;
+    bool reported;
+  };
+  static constexpr EarlyClose kEarlyCloses[] = {{"BROKEN.MP4", true}, {"CLIP.MP4", false}};
+  void PrepareEarlyCloses() {
+    broken_ = NoMovie("BROKEN.MP4");
+    soundtest::CopyFixture("clip.mp4", File("CLIP.MP4"));
+    core::Lists().SlidePaths[1] = File("slide.jpg");
+    core::Lists().CurrentSlideIndex = 1;
+  }
+  // The slide macro's looping movie `file`; its window.
+  static MovieWindow& StartMacroMovie(const char* file) {
+    const QString line = QStringLiteral("MOVIE(\"%1\",2)").arg(QLatin1String(file));
+    macro::State().MacroLine = line;
+    macro::State().MacroLineUpper = line;
+    macro::ExecMovieCommand();
+    return engine::movieWindow();
+  }
+  // "動画再生エラー" naming the file that holds no movie once, or no message.
+  void ExpectReported(bool reported) {
+    if (reported) {
+      ASSERT_EQ(dialogs_.Calls().size(), 1u);
+      EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("動画再生エラー"));
+      EXPECT_TRUE(dialogs_.Calls()[0].text.contains(broken_))
+          << dialogs_.Calls()[0].text.toStdString();
+    } else {
+      EXPECT_TRUE(dialogs_.Calls().empty());
+    }
+  }
+
   QString clip_;
+  QString broken_;
 };
 
 TEST_F(MovieWindowTest, AMoviePlaysToItsEndAndTheWindowCloses) {
@@ -371,23 +405,12 @@ namespace {
 // unseen, and a file that holds no movie gets its message; a movie that plays gets none.
 // Before, neither was ever tried, and the file that holds no movie was never reported.
 TEST_F(MovieWindowTest, AMovieTheShowClosedWhileItWaitedForTheSetUpIsTriedAfterIt) {
-  const QString broken = NoMovie("BROKEN.MP4");
-  soundtest::CopyFixture("clip.mp4", File("CLIP.MP4"));
-  core::Lists().SlidePaths[1] = File("slide.jpg");
-  core::Lists().CurrentSlideIndex = 1;
-  const struct {
-    const char* file;
-    bool reported;
-  } cases[] = {{"BROKEN.MP4", true}, {"CLIP.MP4", false}};
-  for (const auto& c : cases) {
+  PrepareEarlyCloses();
+  for (const EarlyClose& c : kEarlyCloses) {
     SCOPED_TRACE(c.file);
     dialogs_.ClearCalls();
     HeldSetUp setUp;
-    const QString line = QStringLiteral("MOVIE(\"%1\",2)").arg(QLatin1String(c.file));
-    macro::State().MacroLine = line;
-    macro::State().MacroLineUpper = line;
-    macro::ExecMovieCommand();
-    MovieWindow& window = engine::movieWindow();
+    MovieWindow& window = StartMacroMovie(c.file);
     ASSERT_TRUE(WaitFor([&window] { return window.player.WaitingForSetUp(); }, 15000));
     sound::StopShowMedia();
     EXPECT_EQ(MovieWindowIfLoaded(), nullptr);
@@ -395,14 +418,7 @@ TEST_F(MovieWindowTest, AMovieTheShowClosedWhileItWaitedForTheSetUpIsTriedAfterI
     setUp.Open();
     EXPECT_TRUE(WaitFor([] { return engine::MoviesBeingTriedAside() == 0; }, 30000))
         << "the movie was never tried";
-    if (c.reported) {
-      ASSERT_EQ(dialogs_.Calls().size(), 1u);
-      EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("動画再生エラー"));
-      EXPECT_TRUE(dialogs_.Calls()[0].text.contains(broken))
-          << dialogs_.Calls()[0].text.toStdString();
-    } else {
-      EXPECT_TRUE(dialogs_.Calls().empty());
-    }
+    ExpectReported(c.reported);
   }
 }
 
@@ -418,22 +434,11 @@ TEST_F(MovieWindowTest, AMovieTheShowClosedWhileItsFileWasReadIsTriedToTheEnd) {
     setUp.Open();
     ASSERT_TRUE(setUp.WaitUntilOver());
   }
-  const QString broken = NoMovie("BROKEN.MP4");
-  soundtest::CopyFixture("clip.mp4", File("CLIP.MP4"));
-  core::Lists().SlidePaths[1] = File("slide.jpg");
-  core::Lists().CurrentSlideIndex = 1;
-  const struct {
-    const char* file;
-    bool reported;
-  } cases[] = {{"BROKEN.MP4", true}, {"CLIP.MP4", false}};
-  for (const auto& c : cases) {
+  PrepareEarlyCloses();
+  for (const EarlyClose& c : kEarlyCloses) {
     SCOPED_TRACE(c.file);
     dialogs_.ClearCalls();
-    const QString line = QStringLiteral("MOVIE(\"%1\",2)").arg(QLatin1String(c.file));
-    macro::State().MacroLine = line;
-    macro::State().MacroLineUpper = line;
-    macro::ExecMovieCommand();
-    MovieWindow& window = engine::movieWindow();
+    MovieWindow& window = StartMacroMovie(c.file);
     ASSERT_TRUE(WaitFor(
         [&window] { return window.player.PlayState() == platform::kPlayStatePlaying; }, 15000));
     sound::StopShowMedia();
@@ -445,14 +450,7 @@ TEST_F(MovieWindowTest, AMovieTheShowClosedWhileItsFileWasReadIsTriedToTheEnd) {
         },
         30000))
         << "the movie was never tried to the end";
-    if (c.reported) {
-      ASSERT_EQ(dialogs_.Calls().size(), 1u);
-      EXPECT_EQ(dialogs_.Calls()[0].title, QStringLiteral("動画再生エラー"));
-      EXPECT_TRUE(dialogs_.Calls()[0].text.contains(broken))
-          << dialogs_.Calls()[0].text.toStdString();
-    } else {
-      EXPECT_TRUE(dialogs_.Calls().empty());
-    }
+    ExpectReported(c.reported);
   }
 }
 
