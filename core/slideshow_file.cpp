@@ -54,23 +54,14 @@ struct SlideshowContents {
   ShowSettings settings;  // the show settings as they are after the file
   OnOff linkedFilesInFolder = false;
   QString linkedFilesFolder;
-  QStringList slides;          // the slide paths; AVI entries as stored
-  QStringList records;         // the schedule record of each slide
-  std::vector<bool> inEditor;  // false for AVI entries, which the editor's lists leave out
+  QStringList slides;   // the slide paths
+  QStringList records;  // the schedule record of each slide
   bool noScheduleLines = false;
   QStringList cdProgram;
   bool carriesSoundList = false;
   QStringList soundList;
   bool midiFileResolved = false;  // RepeatMidiFile was a bare name, now a full path
 };
-
-// Its last three characters in capitals are "AVI". A character whose capital takes more than
-// one character cannot end in those three, so comparing character by character is the same.
-bool IsAviEntry(const QString& stored) {
-  if (stored.size() < 3) return false;
-  const QStringView end = QStringView(stored).last(3);
-  return end[0].toUpper() == u'A' && end[1].toUpper() == u'V' && end[2].toUpper() == u'I';
-}
 
 SlideshowContents ReadSlideshowContents(const QString& path, const QString& folder) {
   SlideshowContents c;
@@ -147,16 +138,11 @@ SlideshowContents ReadSlideshowContents(const QString& path, const QString& fold
     s.LinkedSoundAfterText = true;
   }
 
-  // Slides. An AVI entry stays in the show as stored (it plays) but is left out of the
-  // editor's lists, its schedule record with it, so that those stay paired.
+  // Slides. A movie of every kind (AVI too) is a slide like a picture: in the show and in the
+  // editor's lists alike, so that the show's end, every save and every copy of the list keep it.
   const int storedSlides = ListCount(file.InputInteger(), kSlideArrayUpper);
-  c.inEditor.reserve(storedSlides);
   c.slides.reserve(storedSlides);
-  for (int i = 0; i < storedSlides; ++i) {
-    const QString stored = file.EntryLineInput();
-    c.inEditor.push_back(!IsAviEntry(stored));
-    c.slides.append(c.inEditor.back() ? resolved(stored, false) : stored);
-  }
+  for (int i = 0; i < storedSlides; ++i) c.slides.append(resolved(file.EntryLineInput(), false));
 
   if (file.Eof()) {
     // A file of the first layout ends with its slides; its speeds count on another scale.
@@ -234,21 +220,14 @@ void ApplySlideshowContents(const QString& path, SlideshowContents& c) {
     if (rows.size() < c.slides.size()) {
       c.slides = PickRows(c.slides, rows);
       c.records = PickRows(c.records, rows);
-      c.inEditor = PickRows(c.inEditor, rows);
     }
   }
   const int n = static_cast<int>(c.slides.size());
   if (c.noScheduleLines) c.records = QStringList(n, QString());
   CommitSlides(c.slides, c.records);
   lists.SlideEndIndex = static_cast<short>(n + 1);
-  QList<qsizetype> editorRows;
-  editorRows.reserve(n);
-  for (int i = 0; i < n; ++i)
-    if (c.inEditor[static_cast<size_t>(i)]) editorRows.append(i);
-  // Without movies, as nearly always, the editor shares the lists rather than copies them.
-  const bool whole = editorRows.size() == n;
-  SlideListPaths().Reset(whole ? c.slides : PickRows(c.slides, editorRows));
-  SlideListSchedules().Reset(whole ? c.records : PickRows(c.records, editorRows));
+  SlideListPaths().Reset(c.slides);
+  SlideListSchedules().Reset(c.records);
 
   CommitCdProgram(c.cdProgram);
   lists.CdProgramPosition = 0;

@@ -184,8 +184,7 @@ void ScheduleEditor::ResetCalendars() {
 }
 
 // The grid shows the master copy of the slide list: the editor's path list with its schedule
-// list item for item, so a path and its schedule never part. (AVI entries of an opened
-// slideshow file stay in the show's arrays and out of these two lists together.)
+// list item for item, so a path and its schedule never part.
 void ScheduleEditor::FillGridFromEditorLists() {
   listeditor::SlideListWindow& editor = listeditor::slideListWindow();
   const QStringList& paths = editor.slideList.Items();

@@ -93,8 +93,7 @@ void ScheduleEditor::onOpenClicked() {
 
   listeditor::SlideListWindow& editor = listeditor::slideListWindow();
   editor.countLabel.SetCaption(QString::number(editor.slideList.ListCount()));
-  // The reader committed the file's slides with their schedules (AVI entries included);
-  // a new start begins with them.
+  // The reader committed the file's slides with their schedules; a new start begins with them.
   engine::RewindShow();
   FillGridFromEditorLists();
   core::MainWindow& main = core::mainWindow();

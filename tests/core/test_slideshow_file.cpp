@@ -8,6 +8,7 @@
 
 #include "core/main_window.h"
 #include "core/monitors.h"
+#include "core/settings_file.h"
 #include "core/slideshow_file.h"
 #include "core/sound_modes.h"
 #include "core/soundlist_file.h"
@@ -571,31 +572,52 @@ TEST_F(SlideshowFileTest, ReadValuesAreKeptWhereTheShowNeedsThem) {
   EXPECT_EQ(s.DefaultSoundFile, Folder());
 }
 
-// An AVI entry plays in the show, but the editor's lists leave it out, its schedule record
-// with it, so that they stay paired.
-TEST_F(SlideshowFileTest, AviEntriesStayInTheShowAndLeaveTheEditorWithTheirSchedules) {
-  QStringList lines = LayoutLines("21pic3167893", "pic3167893", 0, true);
-  const int count = lines.indexOf(" 2 ", 25);
-  lines[count] = " 4 ";
-  lines.insert(count + 2, "/動画/clip.AVI");
-  lines.insert(count + 4, "movie.avi");
-  lines.removeLast();
-  lines.removeLast();
-  lines << "-" + kRecord1 << "-2000/01/01     2000/01/02     "
-        << "-" + kRecord2 << "-2001/01/01     2001/01/02     ";
-  WriteLines(PathOf("avi.kvz"), lines);
-  core::LoadSlideshowFile(PathOf("avi.kvz"));
-  ASSERT_TRUE(dialogs_.Calls().empty());
-  EXPECT_EQ(Editor().slideList.Items(), QStringList({Folder() + "写真1.jpg", "/絶対/写真2.png"}));
-  EXPECT_EQ(Editor().scheduleList.Items(), QStringList({kRecord1, kRecord2}));
-  EXPECT_EQ(Lists().SlideEndIndex, 5);
-  EXPECT_EQ(Lists().SlidePaths[1], Folder() + "写真1.jpg");
-  EXPECT_EQ(Lists().SlidePaths[2], "/動画/clip.AVI");
-  EXPECT_EQ(Lists().SlidePaths[3], "/絶対/写真2.png");
-  EXPECT_EQ(Lists().SlidePaths[4], "movie.avi");  // as stored
-  EXPECT_EQ(Lists().SlideAddDateTimes[2], "2000/01/01      ");
-  EXPECT_EQ(Lists().SlideDeleteDateTimes[4], "2001/01/02      ");
-  EXPECT_EQ(Lists().SlideAddDateTimes[3], QString(16, ' '));
+// An AVI movie is a slide like any other wherever it stands: a bare name gets the file's
+// folder, the slide list window lists it with its own schedule, the show counts it, and the
+// slide list window's save and the settings file at the exit write it back in its place.
+TEST_F(SlideshowFileTest, AnAviEntryIsASlideInEveryListAndEverySave) {
+  const QString movie = "movie.avi";
+  const QString movieRecord = "2000/01/01     2000/01/02     ";
+  for (const int at : {0, 1, 2}) {
+    SCOPED_TRACE(at);
+    QStringList lines = LayoutLines("21pic3167893", "pic3167893", 0, true);
+    const int count = lines.indexOf(" 2 ", 25);
+    lines[count] = " 3 ";
+    lines.insert(count + 1 + at, at == 1 ? "/動画/clip.AVI" : movie);
+    lines.removeLast();
+    lines.removeLast();
+    QStringList records = {kRecord1, kRecord2};
+    records.insert(at, movieRecord);
+    for (const QString& record : records) lines << "-" + record;
+    WriteLines(PathOf("avi.kvz"), lines);
+
+    QStringList slides = {Folder() + "写真1.jpg", "/絶対/写真2.png"};
+    slides.insert(at, at == 1 ? "/動画/clip.AVI" : Folder() + movie);
+    const auto expectSlides = [&](const char* after) {
+      SCOPED_TRACE(after);
+      EXPECT_EQ(Editor().slideList.Items(), slides);
+      EXPECT_EQ(Editor().scheduleList.Items(), records);
+      ASSERT_EQ(Lists().SlideEndIndex, 4);
+      for (int i = 1; i <= 3; ++i) EXPECT_EQ(Lists().SlidePaths[i], slides[i - 1]);
+      EXPECT_EQ(Lists().SlideAddDateTimes[at + 1], "2000/01/01      ");
+      EXPECT_EQ(Lists().SlideDeleteDateTimes[at + 1], "2000/01/02      ");
+    };
+    Paths().OpenedFileFolder = Folder();
+    ASSERT_TRUE(core::LoadSlideshowFile(PathOf("avi.kvz")));
+    ASSERT_TRUE(dialogs_.Calls().empty());
+    expectSlides("opened");
+
+    QString saved = PathOf("again.kvz");
+    ASSERT_TRUE(core::SaveSlideshowFile(saved));
+    ASSERT_TRUE(core::SaveSettingsFile());
+    SetSlides({"/other.jpg"}, {kRecord2});
+    ASSERT_TRUE(core::LoadSlideshowFile(saved));
+    expectSlides("saved and opened again");
+
+    SetSlides({"/other.jpg"}, {kRecord2});
+    core::LoadSettingsFile();
+    expectSlides("the settings file read again");
+  }
 }
 
 TEST_F(SlideshowFileTest, SoundListReplacesTheProgramsListOnlyWhenTheFileCarriesOne) {

@@ -1,5 +1,5 @@
 // The schedule editor's save, distribution save and open: round trips through the
-// slideshow file, what a cancelled or failed save or open leaves, AVI rows, and a saved
+// slideshow file, what a cancelled or failed save or open leaves, movie rows, and a saved
 // schedule that a show then honours.
 #include "core/slideshow_file.h"
 #include "engine/effects.h"
@@ -233,9 +233,9 @@ TEST_F(ScheduleFilesTest, OpenShowsTheFileAndCommitsIt) {
   EXPECT_FALSE(E().ScheduleChanged);
 }
 
-// AVI entries of an opened file stay in the show with their schedules and stay out of the
-// grid and the editor's lists together: no schedule slips onto another slide.
-TEST_F(ScheduleFilesTest, AviRowsNeverShiftPathsAgainstSchedules) {
+// An AVI movie of an opened file is a row of the grid like any slide: its schedule stays
+// with it through the open and the next save, and no schedule slips onto another slide.
+TEST_F(ScheduleFilesTest, AviRowsKeepTheirPlaceAndScheduleThroughOpenAndSave) {
   SetSlides({});
   Open();
   const QString clip = File("movies/clip.avi");
@@ -248,18 +248,21 @@ TEST_F(ScheduleFilesTest, AviRowsNeverShiftPathsAgainstSchedules) {
   SaveAs(file);
   EXPECT_EQ(Committed(2), clip + "|2024/02/02      |                ");
 
+  const QStringList rows{a + "|2024/01/01|     |          |     ",
+                         clip + "|2024/02/02|     |          |     ",
+                         b + "|2024/03/03|     |          |     "};
   OpenFile(file);
-  EXPECT_EQ(Rows(), (QStringList{a + "|2024/01/01|     |          |     ",
-                                 b + "|2024/03/03|     |          |     "}));
+  EXPECT_EQ(Rows(), rows);
+  EXPECT_EQ(Committed(2), clip + "|2024/02/02      |                ");
+
+  // Saving the grid again writes the movie back in its place.
+  SaveAs(file);
   EXPECT_EQ(Committed(1), a + "|2024/01/01      |                ");
   EXPECT_EQ(Committed(2), clip + "|2024/02/02      |                ");
   EXPECT_EQ(Committed(3), b + "|2024/03/03      |                ");
-
-  // Saving the grid again commits what it holds, each path with its own schedule.
-  SaveAs(file);
-  EXPECT_EQ(Committed(1), a + "|2024/01/01      |                ");
-  EXPECT_EQ(Committed(2), b + "|2024/03/03      |                ");
-  EXPECT_EQ(core::Lists().SlideEndIndex, 3);
+  EXPECT_EQ(core::Lists().SlideEndIndex, 4);
+  OpenFile(file);
+  EXPECT_EQ(Rows(), rows);
 }
 
 // A drop holding names no list file can hold (é is not in code page 932; a line end): one
