@@ -1,8 +1,6 @@
 #pragma once
 // Inside of the imaging control: the decoders and colour tools it uses beside Qt's own.
 // Only imaging*.cpp, jpegscale.cpp and the ImageMagick module include this.
-#include <sys/stat.h>
-
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
@@ -78,7 +76,7 @@ class HeaderMemo {
   bool held_ = false;
   QString path_;
   int page_ = 0;
-  struct stat file_ {};
+  FileStamp file_;
   DeclaredPicture picture_;
 };
 
@@ -140,9 +138,8 @@ QImage ToIndexedExact(const QImage& picture);
 // JPEG data starts with the SOI marker and a segment marker.
 bool IsJpegData(const QByteArray& data);
 
-// Decodes a JPEG at the smallest DCT scale whose result is still at least
-// minWidth x minHeight. Truncated data gives what could be decoded. Null when the data
-// is not a JPEG that TurboJPEG decodes to RGB or grey (CMYK is left to Qt).
+// Decodes JPEG data at the smallest DCT scale whose result is still at least
+// minWidth x minHeight, as DecodeJpegFileReduced decodes a file; null where it gives none.
 QImage DecodeJpegReduced(const QByteArray& data, int minWidth, int minHeight);
 
 // The same straight from the file, so that its bytes are never all in memory at once.
@@ -152,9 +149,12 @@ QImage DecodeJpegReduced(const QByteArray& data, int minWidth, int minHeight);
 // headers, before any scan is read, when it declares more than kMaxReducedPixels or
 // kMaxMultiScanJpegBlocks, or when the most its packed coefficients could take at that
 // scale exceeds kMaxJpegCoefficientBytes (that most is the store's limit, so a picture
-// admitted is never refused half-way); also (null) when its scans exceed their budget.
-// *handled (when given) is false for the colour spaces it leaves to Qt (CMYK); a null
-// picture it handled is one to refuse. A minimum of INT_MAX decodes the whole picture.
+// admitted is never refused half-way); also (null) when its scans exceed their budget, and
+// when its data ends before its end marker with a part of its picture still to come (a
+// scan cut, or scans missing; a file lacking only the marker is whole). CMYK and YCCK come
+// as RGB the way Qt's reader makes them. *handled (when given) is false for the colour
+// spaces it leaves to Qt (neither grey, RGB, YCbCr, CMYK nor YCCK); a null picture it
+// handled is one to refuse. A minimum of INT_MAX decodes the whole picture.
 QImage DecodeJpegFileReduced(const QString& path, int minWidth, int minHeight,
                              bool* handled = nullptr);
 

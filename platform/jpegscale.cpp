@@ -17,7 +17,6 @@
 #include <jpeglib.h>
 // After jpeglib.h: the message codes.
 #include <jerror.h>
-#include <turbojpeg.h>
 
 #include "platform/background.h"
 #include "platform/decode_gate.h"
@@ -32,56 +31,6 @@ bool IsJpegData(const QByteArray& data) {
          static_cast<uchar>(data[1]) == 0xD8 && static_cast<uchar>(data[2]) == 0xFF;
 }
 
-QImage DecodeJpegReduced(const QByteArray& data, int minWidth, int minHeight) {
-  if (!IsJpegData(data)) return {};
-  std::unique_ptr<void, int (*)(tjhandle)> handle(tjInitDecompress(), tjDestroy);
-  if (!handle) return {};
-  auto* jpeg = reinterpret_cast<const unsigned char*>(data.constData());
-  const unsigned long size = static_cast<unsigned long>(data.size());
-  int width = 0, height = 0, subsamp = 0, colorspace = 0;
-  if (tjDecompressHeader3(handle.get(), jpeg, size, &width, &height, &subsamp, &colorspace) != 0) {
-    return {};
-  }
-  if (width <= 0 || height <= 0) return {};
-  const bool gray = colorspace == TJCS_GRAY;
-  if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK) return {};
-
-  // Smallest reduction that still covers the wanted size.
-  int count = 0;
-  tjscalingfactor* factors = tjGetScalingFactors(&count);
-  tjscalingfactor best{1, 1};
-  int bestWidth = width;
-  for (int i = 0; factors && i < count; ++i) {
-    const tjscalingfactor f = factors[i];
-    if (f.num > f.denom) continue;
-    const int w = TJSCALED(width, f);
-    const int h = TJSCALED(height, f);
-    if (w >= minWidth && h >= minHeight && w < bestWidth) {
-      best = f;
-      bestWidth = w;
-    }
-  }
-  const int w = TJSCALED(width, best);
-  const int h = TJSCALED(height, best);
-  QImage out(w, h, gray ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
-  if (out.isNull()) return {};
-  const int pixelFormat =
-      gray ? TJPF_GRAY : (Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? TJPF_BGRX : TJPF_XRGB);
-  if (tjDecompress2(handle.get(), jpeg, size, out.bits(), w, static_cast<int>(out.bytesPerLine()),
-                    h, pixelFormat, 0) != 0) {
-    // A warning (such as a truncated file) still leaves the decoded part in place.
-    if (tjGetErrorCode(handle.get()) != TJERR_WARNING) return {};
-  }
-  if (!gray) {
-    // RGB32 wants 0xff in the unused byte.
-    for (int y = 0; y < h; ++y) {
-      auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-      for (int x = 0; x < w; ++x) line[x] |= 0xff000000u;
-    }
-  }
-  return out;
-}
-
 }  // namespace platform::imaging_detail
 
 // ---- straight from the file ----------------------------------------------------------------
@@ -93,13 +42,30 @@ namespace {
 struct JpegFailure {
   jpeg_error_mgr manager;
   std::jmp_buf jump;
+  // The data ended before the picture's end marker (libjpeg makes one up); libjpeg warned
+  // of anything else (a scan's data ending before its last block, bytes that are no marker).
+  bool ranOut = false;
+  bool warned = false;
 };
 
 void JpegErrorExit(j_common_ptr info) {
   std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1);
 }
 
-void JpegQuiet(j_common_ptr, int) {}
+// libjpeg's warnings print nothing; they are noted for CutShort. Scans out of the usual
+// order tell nothing of the data's end (a split decode's colour detail, its AC scans
+// without their DC scans, always gives them).
+void JpegNoteWarning(j_common_ptr info, int level) {
+  if (level >= 0 || info->err->msg_code == JWRN_BOGUS_PROGRESSION) return;
+  auto* failure = reinterpret_cast<JpegFailure*>(info->err);
+  (info->err->msg_code == JWRN_JPEG_EOF ? failure->ranOut : failure->warned) = true;
+}
+
+void UseJpegFailure(jpeg_decompress_struct* info, JpegFailure* failure) {
+  info->err = jpeg_std_error(&failure->manager);
+  failure->manager.error_exit = JpegErrorExit;
+  failure->manager.emit_message = JpegNoteWarning;
+}
 
 // The work of a file's scans: each reads every block of its components, so a few bytes
 // of empty scans can cost minutes. libjpeg's usual progression reads each block about
@@ -110,6 +76,7 @@ struct ScanBudget {
   int lastScan = 0;
   unsigned long long visits = 0;
   unsigned long long limit = 0;
+  unsigned scanned = 0;  // the components some scan has held, a bit each
 };
 
 void CountScans(j_common_ptr common) {
@@ -125,6 +92,7 @@ void CountScans(j_common_ptr common) {
   for (int i = 0; i < info->comps_in_scan; ++i) {
     const jpeg_component_info* c = info->cur_comp_info[i];
     budget->visits += static_cast<unsigned long long>(c->width_in_blocks) * c->height_in_blocks;
+    if (c->component_index < 32) budget->scanned |= 1u << c->component_index;
   }
   if (budget->visits > budget->limit) {
     common->err->msg_code = JERR_NOT_COMPILED;  // any code: the exit only jumps back
@@ -452,9 +420,7 @@ struct SideDecode {
 
   void Run() {
     if (!file) return;
-    info.err = jpeg_std_error(&failure.manager);
-    failure.manager.error_exit = JpegErrorExit;
-    failure.manager.emit_message = JpegQuiet;
+    UseJpegFailure(&info, &failure);
     if (setjmp(failure.jump) != 0) {
       ok = false;
       return;
@@ -475,17 +441,51 @@ struct SideDecode {
   }
 };
 
-// True when every coefficient of the picture came to its last bit: then no block
-// smoothing runs and the two decodes together give exactly the whole decode's pixels.
-bool Complete(const jpeg_decompress_struct& mine, const jpeg_decompress_struct& side) {
-  if (!mine.coef_bits || !side.coef_bits) return false;
+// True when every coefficient of a progressive picture came to its last bit (the colour
+// detail's in `side` when it is split): then no block smoothing runs and the two decodes
+// together give exactly the whole decode's pixels.
+bool Complete(const jpeg_decompress_struct& mine, const jpeg_decompress_struct* side) {
+  if (!mine.coef_bits || (side && !side->coef_bits)) return false;
   for (int c = 0; c < mine.num_components; ++c) {
     for (int k = 0; k < DCTSIZE2; ++k) {
-      const int bits = c > 0 && k > 0 ? side.coef_bits[c][k] : mine.coef_bits[c][k];
+      const int bits = side && c > 0 && k > 0 ? side->coef_bits[c][k] : mine.coef_bits[c][k];
       if (bits != 0) return false;
     }
   }
   return true;
+}
+
+// Whether a file of several scans gave all of its picture: a progressive one every
+// coefficient to its last bit, a sequential one a scan of each component.
+bool AllScansCame(const jpeg_decompress_struct& info, const ScanBudget& budget) {
+  if (info.progressive_mode) return Complete(info, nullptr);
+  for (int c = 0; c < info.num_components; ++c)
+    if (c >= 32 || !(budget.scanned >> c & 1)) return false;
+  return true;
+}
+
+// A file whose data ends before its end marker (a camera or a copy still writing it) is
+// cut short unless all of its picture came and libjpeg found nothing else amiss: a scan's
+// data that ended before its last block ("premature end of data segment"), bytes that are
+// no picture after the data (the zeros of a copy that set the file's length first), or
+// (`whole` false) later scans missing. One that lacks only the marker holds every row and
+// is shown. With its marker, warnings (bytes between segments, as some cameras write them)
+// leave the picture as libjpeg decodes it. A split decode's colour detail (`side`) counts
+// with its own.
+bool CutShort(const JpegFailure& failure, bool whole, const JpegFailure* side = nullptr) {
+  const bool ranOut = failure.ranOut || (side && side->ranOut);
+  const bool warned = failure.warned || (side && side->warned);
+  return ranOut && (warned || !whole);
+}
+
+// Qt's reader's CMYK (YCCK comes from libjpeg as CMYK) to RGB, in place: the levels as
+// Adobe's writers store them, 255 for no ink.
+void CmykRowToRgb(uchar* row, JDIMENSION width) {
+  for (JDIMENSION x = 0; x < width; ++x, row += 4) {
+    const int c = row[0], m = row[1], y = row[2], k = row[3];
+    const QRgb rgb = qRgb(k * c / 255, k * m / 255, k * y / 255);
+    std::memcpy(row, &rgb, sizeof rgb);
+  }
 }
 
 // The output pass reads the colour detail from the side decode's store, where it is.
@@ -506,9 +506,7 @@ JpegResult DecodeJpegInto(std::FILE* file, int minWidth, int minHeight, QImage* 
                           SegmentSource* source, std::shared_ptr<SharedWork>* offer) {
   jpeg_decompress_struct info;
   JpegFailure failure;
-  info.err = jpeg_std_error(&failure.manager);
-  failure.manager.error_exit = JpegErrorExit;
-  failure.manager.emit_message = JpegQuiet;  // a truncated file still gives its picture
+  UseJpegFailure(&info, &failure);
   if (setjmp(failure.jump) != 0) {
     jpeg_destroy_decompress(&info);
     return side ? JpegResult::kDecodeWhole : JpegResult::kRefused;
@@ -521,9 +519,10 @@ JpegResult DecodeJpegInto(std::FILE* file, int minWidth, int minHeight, QImage* 
   }
   jpeg_read_header(&info, TRUE);
   const bool gray = info.jpeg_color_space == JCS_GRAYSCALE;
-  if (!gray && info.jpeg_color_space != JCS_YCbCr && info.jpeg_color_space != JCS_RGB) {
+  const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+  if (!gray && !cmyk && info.jpeg_color_space != JCS_YCbCr && info.jpeg_color_space != JCS_RGB) {
     jpeg_destroy_decompress(&info);
-    return JpegResult::kNotHandled;  // CMYK is left to Qt
+    return JpegResult::kNotHandled;  // left to Qt's reader, which refuses them too
   }
   if (!WithinPixelBound(info.image_width, info.image_height, kMaxReducedPixels)) {
     jpeg_destroy_decompress(&info);
@@ -556,9 +555,10 @@ JpegResult DecodeJpegInto(std::FILE* file, int minWidth, int minHeight, QImage* 
   }
   info.scale_num = eighths;
   info.scale_denom = 8;
-  // BGRA: libjpeg-turbo sets the fourth byte to 0xff, as RGB32 wants it.
-  info.out_color_space = gray ? JCS_GRAYSCALE : JCS_EXT_BGRA;
-  if (side && (!jpeg_has_multiple_scans(&info) || gray)) {
+  // BGRA: libjpeg-turbo sets the fourth byte to 0xff, as RGB32 wants it. CMYK has four
+  // bytes a pixel too, made RGB32 row by row.
+  info.out_color_space = gray ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+  if (side && (!jpeg_has_multiple_scans(&info) || gray || cmyk)) {
     jpeg_destroy_decompress(&info);
     return JpegResult::kDecodeWhole;
   }
@@ -602,7 +602,12 @@ JpegResult DecodeJpegInto(std::FILE* file, int minWidth, int minHeight, QImage* 
       status = jpeg_consume_input(&info);
     } while (status != JPEG_REACHED_EOI && status != JPEG_SUSPENDED && !CurrentWorkCancelled());
     (*offer)->Join();
-    if (!side->ok || !Complete(info, side->info)) {
+    const bool complete = side->ok && Complete(info, &side->info);
+    if (side->ok && CutShort(failure, complete, &side->failure)) {
+      jpeg_destroy_decompress(&info);
+      return JpegResult::kRefused;
+    }
+    if (!complete) {
       jpeg_destroy_decompress(&info);
       return JpegResult::kDecodeWhole;
     }
@@ -612,7 +617,13 @@ JpegResult DecodeJpegInto(std::FILE* file, int minWidth, int minHeight, QImage* 
   } else {
     jpeg_start_decompress(&info);
     // Every scan is in: the output pass reads each row once.
-    if (jpeg_has_multiple_scans(&info)) store->FreeRowsBehindReads();
+    if (jpeg_has_multiple_scans(&info)) {
+      if (CutShort(failure, AllScansCame(info, *budget))) {
+        jpeg_destroy_decompress(&info);
+        return JpegResult::kRefused;
+      }
+      store->FreeRowsBehindReads();
+    }
   }
   *out = NewLargePicture(
       QSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height)),
@@ -628,17 +639,19 @@ JpegResult DecodeJpegInto(std::FILE* file, int minWidth, int minHeight, QImage* 
     if (info.Y_density > 0) out->setDotsPerMeterY(qRound(info.Y_density * perMetre));
   }
   while (info.output_scanline < info.output_height) {
-    if (CurrentWorkCancelled()) {
+    // A single scan is read as its rows are: found cut short, the rest is not decoded.
+    if (CurrentWorkCancelled() || CutShort(failure, true)) {
       jpeg_destroy_decompress(&info);
       return JpegResult::kRefused;
     }
     JSAMPROW row = out->scanLine(static_cast<int>(info.output_scanline));
     jpeg_read_scanlines(&info, &row, 1);
+    if (cmyk) CmykRowToRgb(row, info.output_width);
   }
   if (side) jpeg_finish_output(&info);
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
-  return JpegResult::kDecoded;
+  return CutShort(failure, true) ? JpegResult::kRefused : JpegResult::kDecoded;
 }
 
 // The progressive picture split between this worker and another, when it is large
@@ -665,11 +678,12 @@ JpegResult DecodeJpegSplit(const QString& path, std::FILE* file, int minWidth, i
   return result;
 }
 
-JpegResult DecodeJpegFile(const QString& path, int minWidth, int minHeight, QImage* out) {
-  std::FILE* file = OpenStreamForReading(path);
-  if (!file) return JpegResult::kRefused;
-  WaitAtReadGate(path);  // held only by a test
-  JpegResult result = DecodeJpegSplit(path, file, minWidth, minHeight, out);
+// The picture of `file` (of `path`, for a split decode; empty for data in memory),
+// which it closes.
+JpegResult DecodeJpegStream(const QString& path, std::FILE* file, int minWidth, int minHeight,
+                            QImage* out) {
+  JpegResult result = path.isEmpty() ? JpegResult::kDecodeWhole
+                                     : DecodeJpegSplit(path, file, minWidth, minHeight, out);
   // A cancelled split is not begun again whole.
   if (result == JpegResult::kDecodeWhole && CurrentWorkCancelled()) result = JpegResult::kRefused;
   if (result == JpegResult::kDecodeWhole) {
@@ -682,6 +696,13 @@ JpegResult DecodeJpegFile(const QString& path, int minWidth, int minHeight, QIma
   std::fclose(file);
   if (result != JpegResult::kDecoded) *out = QImage();
   return result;
+}
+
+JpegResult DecodeJpegFile(const QString& path, int minWidth, int minHeight, QImage* out) {
+  std::FILE* file = OpenStreamForReading(path);
+  if (!file) return JpegResult::kRefused;
+  WaitAtReadGate(path);  // held only by a test
+  return DecodeJpegStream(path, file, minWidth, minHeight, out);
 }
 
 }  // namespace
@@ -705,6 +726,17 @@ long long JpegFrameBlocks(long long width, long long height, const int* h, const
 }
 
 long long MultiScanJpegDecodesBegun() { return scanDecodes.load(std::memory_order_relaxed); }
+
+QImage DecodeJpegReduced(const QByteArray& data, int minWidth, int minHeight) {
+  if (!IsJpegData(data)) return {};
+  // Read through a stream as a file is, by the same decode.
+  std::FILE* file =
+      fmemopen(const_cast<char*>(data.constData()), static_cast<std::size_t>(data.size()), "rb");
+  if (!file) return {};
+  QImage out;
+  DecodeJpegStream(QString(), file, minWidth, minHeight, &out);
+  return out;
+}
 
 QImage DecodeJpegFileReduced(const QString& path, int minWidth, int minHeight, bool* handled) {
   QImage out;

@@ -1,8 +1,9 @@
 // End to end: a picture file cut while the real program's show reads it, as a camera program
 // or a network share may do. The show's decode is held by the read gate once its reader has
 // the file open; the file is cut and the decode let go. The picture is an unreadable picture
-// (the list loses it, as the automatic removal of read errors does), the show goes on to the
-// next slide, and a log-off afterwards writes the settings.
+// (the list loses it, as the automatic removal of read errors does), no part of it is ever
+// on the screen, the show goes on to the next slide, and a log-off afterwards writes the
+// settings.
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
@@ -12,6 +13,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 #include <vector>
 
 #include "core/settings_file.h"
@@ -46,16 +48,28 @@ bool WriteRedUncompressedTiles(const QString& path, int width, int height) {
   return ok;
 }
 
-TEST(EndToEndCutPictures, ATiffCutWhileTheShowReadsItIsRemovedAndTheShowGoesOn) {
+// A picture of one colour, and where to cut it once the show's reader has it open.
+struct CutPicture {
+  const char* name;
+  QRgb colour;
+  std::function<bool(const QString&)> write;
+  // The length to cut the written file to; 0 when it is not as the test needs it.
+  std::function<qint64(const QByteArray&)> cutTo;
+};
+
+// The picture is removed from the list, never shown, neither before the cut nor after it
+// (the slide's second load reads the file as it is left); the show goes on to the next
+// slide, and a log-off writes the settings.
+void ExpectCutWhileReadRemoved(const CutPicture& picture) {
   if (const char* tool = test_support::MissingTool({"Xvfb", "import"}))
     GTEST_SKIP() << tool << " is not installed";
   QTemporaryDir dataHome;
   const QString appFolder = test_support::AppFolderIn(dataHome);
   ASSERT_FALSE(appFolder.isEmpty());
-  const QString cut = dataHome.filePath(QStringLiteral("cut.tif"));
-  ASSERT_TRUE(WriteRedUncompressedTiles(cut, 256, 192));
-  const qint64 size = QFileInfo(cut).size();
-  ASSERT_GT(size, 100000);  // pages of it past the cut below
+  const QString cut = dataHome.filePath(QString::fromLatin1(picture.name));
+  ASSERT_TRUE(picture.write(cut));
+  const qint64 cutTo = picture.cutTo(test_support::ReadBytes(cut));
+  ASSERT_GT(cutTo, 0);
   const QString goodPath = dataHome.filePath(QStringLiteral("good.png"));
   ASSERT_TRUE(test_support::WriteScreenPicture(goodPath, kNextSlide));
   const QString show = test_support::SaveRemovingShowOf(
@@ -76,20 +90,24 @@ TEST(EndToEndCutPictures, ATiffCutWhileTheShowReadsItIsRemovedAndTheShowGoesOn) 
   ASSERT_TRUE(test_support::PollUntil([&] { return QFileInfo::exists(opened) || ended(); },
                                       test_support::kHangMs));
   ASSERT_TRUE(QFileInfo::exists(opened)) << "the show's read of the picture did not begin";
-  ASSERT_TRUE(QFile::resize(cut, size / 2));
+  ASSERT_TRUE(QFile::resize(cut, cutTo));
   test_support::WriteBytes(cut + QStringLiteral(".go"), {});
 
   const QString shot = dataHome.filePath(QStringLiteral("shot.png"));
+  bool cutSeen = false;
   const bool shown = test_support::PollUntil(
       [&] {
         const QImage image = x.Screenshot(shot);
-        return ended() || (!image.isNull() && test_support::Covered(image, kNextSlide, 8) > 0.9);
+        if (image.isNull()) return ended();
+        cutSeen = cutSeen || test_support::Covered(image, picture.colour, 8) > 0.02;
+        return ended() || test_support::Covered(image, kNextSlide, 8) > 0.9;
       },
       test_support::kHangMs);
   ASSERT_FALSE(ended()) << "the program ended: "
                         << (program.exitStatus() == QProcess::CrashExit ? "signal " : "status ")
                         << program.exitCode();
   EXPECT_TRUE(shown) << "the next slide was never shown";
+  EXPECT_FALSE(cutSeen) << "a part of the cut picture was shown";
 
   program.terminate();
   ASSERT_TRUE(program.waitForFinished(test_support::kHangMs)) << "the program did not end";
@@ -97,7 +115,38 @@ TEST(EndToEndCutPictures, ATiffCutWhileTheShowReadsItIsRemovedAndTheShowGoesOn) 
   EXPECT_EQ(program.exitCode(), 0);
   const QByteArray settings = test_support::ReadBytes(appFolder + QStringLiteral("autstart.dat"));
   EXPECT_TRUE(settings.contains("good.png"));
-  EXPECT_FALSE(settings.contains("cut.tif")) << "the cut picture stayed in the list";
+  EXPECT_FALSE(settings.contains(picture.name)) << "the cut picture stayed in the list";
+}
+
+TEST(EndToEndCutPictures, ATiffCutWhileTheShowReadsItIsRemovedAndTheShowGoesOn) {
+  ExpectCutWhileReadRemoved(
+      {"cut.tif", qRgb(220, 0, 0),
+       [](const QString& path) { return WriteRedUncompressedTiles(path, 256, 192); },
+       [](const QByteArray& file) {
+         // Pages of it past the cut.
+         return file.size() > 100000 ? file.size() / 2 : 0;
+       }});
+}
+
+// A JPEG cut in its scan data: libjpeg would give its top rows, grey below.
+TEST(EndToEndCutPictures, AJpegCutWhileTheShowReadsItIsRemovedAndNeverShownInPart) {
+  const QRgb blue = test_support::kSlideColours[2];
+  ExpectCutWhileReadRemoved(
+      {"cut.jpg", blue,
+       [blue](const QString& path) {
+         QImage picture(VirtualDisplay::kWidth, VirtualDisplay::kHeight, QImage::Format_RGB32);
+         picture.fill(blue);
+         return picture.save(path, "JPEG", 90);
+       },
+       [](const QByteArray& file) -> qint64 {
+         const qsizetype scan = file.indexOf(QByteArray("\xFF\xDA", 2));
+         if (scan < 0 || scan + 4 > file.size()) return 0;
+         const qsizetype data =
+             scan + 2 +
+             (static_cast<uchar>(file[scan + 2]) << 8 | static_cast<uchar>(file[scan + 3]));
+         // Half of its scan data, which runs to the end marker.
+         return data + 1000 < file.size() ? (data + file.size()) / 2 : 0;
+       }});
 }
 
 }  // namespace

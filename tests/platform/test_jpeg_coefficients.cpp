@@ -341,7 +341,7 @@ TEST(JpegCoefficientsTest, OutputPassFreesTheRowsItHasRead) {
   }
 }
 
-// The program's own decoder: the picture of a whole and of a cut progressive file.
+// The program's own decoder: the picture of a whole file; a cut one is refused.
 TEST(JpegCoefficientsTest, ShowDecoderGivesLibjpegsPixels) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -360,6 +360,10 @@ TEST(JpegCoefficientsTest, ShowDecoderGivesLibjpegsPixels) {
     file.close();
     // 300 x 200 asks for 3/8: 338 x 226.
     const QImage shown = DecodeJpegFileReduced(path, 300, 200);
+    if (c.data.size() < whole.size()) {  // never shown in part
+      EXPECT_TRUE(shown.isNull());
+      continue;
+    }
     Decoded plain = Decode(c.data, 3, nullptr);
     ASSERT_TRUE(plain.ok);
     for (std::size_t i = 3; i < plain.pixels.size(); i += 4) plain.pixels[i] = 0xff;
@@ -387,7 +391,8 @@ QImage Grainy(int w, int h) {
 }
 
 // A large progressive picture is decoded by two workers (its colour detail beside the
-// rest): whole or cut anywhere, its pixels are libjpeg's own.
+// rest): whole (its end marker there or not), its pixels are libjpeg's own; cut, it is
+// refused.
 TEST(JpegCoefficientsTest, PictureSplitBetweenWorkersGivesLibjpegsPixels) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -407,6 +412,7 @@ TEST(JpegCoefficientsTest, PictureSplitBetweenWorkersGivesLibjpegsPixels) {
     std::vector<Case> cases = {{"whole", input.data}};
     const auto [begin, end] = scans[scans.size() - 2];
     cases.push_back({"cut in a late scan", input.data.left((begin + end) / 2)});
+    cases.push_back({"without its end marker", input.data.chopped(2)});
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(input.name) + ", " + c.name);
       const QString path = dir.filePath(QStringLiteral("split.jpg"));
@@ -415,6 +421,10 @@ TEST(JpegCoefficientsTest, PictureSplitBetweenWorkersGivesLibjpegsPixels) {
       for (const QSize want : {QSize(750, 395), QSize(1999, 1051)}) {
         const unsigned eighths = want.width() == 750 ? 3 : 8;
         const QImage shown = DecodeJpegFileReduced(path, want.width(), want.height());
+        if (c.name.starts_with("cut")) {
+          EXPECT_TRUE(shown.isNull());
+          continue;
+        }
         Decoded plain = Decode(c.data, eighths, nullptr);
         ASSERT_TRUE(plain.ok);
         for (std::size_t i = 3; i < plain.pixels.size(); i += 4) plain.pixels[i] = 0xff;
@@ -427,8 +437,8 @@ TEST(JpegCoefficientsTest, PictureSplitBetweenWorkersGivesLibjpegsPixels) {
 }
 
 // The program's decoder keeps the values of only the coefficients its output reads: at
-// every scale, in every sampling, alone and split between two workers, whole and cut, its
-// pixels are libjpeg's own; a whole file is decoded once, never begun again whole.
+// every scale, in every sampling, alone and split between two workers, its pixels are
+// libjpeg's own (a cut file is refused); a file is decoded once, never begun again whole.
 TEST(JpegCoefficientsTest, KeptCoefficientsGiveLibjpegsPixelsAtEveryScale) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -461,8 +471,10 @@ TEST(JpegCoefficientsTest, KeptCoefficientsGiveLibjpegsPixelsAtEveryScale) {
           const int h = static_cast<int>((picture.height() * eighths + 7) / 8);
           const long long begun = platform::imaging_detail::MultiScanJpegDecodesBegun();
           const QImage shown = DecodeJpegFileReduced(path, w, h);
-          if (std::string(cut) == "whole") {
-            EXPECT_EQ(platform::imaging_detail::MultiScanJpegDecodesBegun() - begun, 1);
+          EXPECT_EQ(platform::imaging_detail::MultiScanJpegDecodesBegun() - begun, 1);
+          if (std::string(cut) != "whole") {
+            EXPECT_TRUE(shown.isNull());
+            continue;
           }
           Decoded plain = Decode(data, eighths, nullptr);
           ASSERT_TRUE(plain.ok);

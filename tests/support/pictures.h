@@ -14,6 +14,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 // jpeglib.h needs FILE declared first.
 #include <jpeglib.h>
@@ -86,11 +87,11 @@ inline void JpegJumpExit(j_common_ptr info) {
   std::longjmp(reinterpret_cast<JpegJump*>(info->err)->jump, 1);
 }
 
-// A progressive file from libjpeg itself: `hs` x `vs` luma sampling, or grey.
-inline QByteArray ProgressiveJpeg(const QImage& image, bool grey, int hs, int vs,
-                                  int quality = 90) {
-  const QImage source = grey ? image.convertToFormat(QImage::Format_Grayscale8)
-                             : image.convertToFormat(QImage::Format_RGB32);
+// `source` through libjpeg: its rows of grey (8 bits) or of 4 bytes a pixel in `space`, the
+// defaults at `quality`, then `configure` (sampling, progression, scans). Empty when
+// libjpeg refuses.
+inline QByteArray LibjpegFile(const QImage& source, J_COLOR_SPACE space, int quality,
+                              const std::function<void(jpeg_compress_struct&)>& configure) {
   jpeg_compress_struct info;
   JpegJump failure;
   info.err = jpeg_std_error(&failure.manager);
@@ -106,15 +107,11 @@ inline QByteArray ProgressiveJpeg(const QImage& image, bool grey, int hs, int vs
   jpeg_mem_dest(&info, &bytes, &size);
   info.image_width = static_cast<JDIMENSION>(source.width());
   info.image_height = static_cast<JDIMENSION>(source.height());
-  info.input_components = grey ? 1 : 4;
-  info.in_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGRX;
+  info.input_components = source.depth() == 8 ? 1 : 4;
+  info.in_color_space = space;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
-  if (!grey) {
-    info.comp_info[0].h_samp_factor = hs;
-    info.comp_info[0].v_samp_factor = vs;
-  }
-  jpeg_simple_progression(&info);
+  configure(info);
   jpeg_start_compress(&info, TRUE);
   while (info.next_scanline < info.image_height) {
     JSAMPROW row = const_cast<uchar*>(source.constScanLine(static_cast<int>(info.next_scanline)));
@@ -125,6 +122,21 @@ inline QByteArray ProgressiveJpeg(const QImage& image, bool grey, int hs, int vs
   QByteArray data(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
   std::free(bytes);
   return data;
+}
+
+// A progressive file from libjpeg itself: `hs` x `vs` luma sampling, or grey.
+inline QByteArray ProgressiveJpeg(const QImage& image, bool grey, int hs, int vs,
+                                  int quality = 90) {
+  const QImage source = grey ? image.convertToFormat(QImage::Format_Grayscale8)
+                             : image.convertToFormat(QImage::Format_RGB32);
+  return LibjpegFile(source, grey ? JCS_GRAYSCALE : JCS_EXT_BGRX, quality,
+                     [grey, hs, vs](jpeg_compress_struct& info) {
+                       if (!grey) {
+                         info.comp_info[0].h_samp_factor = hs;
+                         info.comp_info[0].v_samp_factor = vs;
+                       }
+                       jpeg_simple_progression(&info);
+                     });
 }
 
 // A small progressive file whose frame header declares width x height instead: its
