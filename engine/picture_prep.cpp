@@ -33,6 +33,7 @@
 #include "engine/show_window.h"
 #include "engine/surfaces.h"
 #include "platform/background.h"
+#include "platform/file_stamp.h"
 #include "platform/form.h"
 #include "platform/imaging.h"
 #include "platform/program_error.h"
@@ -258,14 +259,13 @@ ComposedSurface ComposeSurface(const SurfaceRequest& request, const QImage& pict
 // all of it is still the same.
 struct PictureKey {
   QString path;
-  qint64 size = -1;
-  qint64 modifiedNs = -1;
+  platform::FileStamp file;  // a rewrite that keeps the size and puts the time back differs too
   FitRequest decodeFit;
   core::Overlay overlayMode = core::Overlay::None;
 
   bool operator==(const PictureKey& o) const {
-    return path == o.path && size == o.size && modifiedNs == o.modifiedNs &&
-           SameFit(decodeFit, o.decodeFit) && overlayMode == o.overlayMode;
+    return path == o.path && file == o.file && SameFit(decodeFit, o.decodeFit) &&
+           overlayMode == o.overlayMode;
   }
 };
 
@@ -278,13 +278,7 @@ struct PictureWork {
 PictureKey KeyFor(const QString& path) {
   PictureKey key;
   key.path = path;
-  // One stat, its time kept raw: a local-time QDateTime costs a slide change a time
-  // zone lookup.
-  struct stat st {};
-  if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
-    key.size = st.st_size;
-    key.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  }
+  key.file = platform::StampOf(path);
   key.decodeFit = CurrentFitRequest(QSize(), true);
   key.overlayMode = core::Settings().OverlayMode;
   return key;

@@ -2,7 +2,6 @@
 #include "platform/imaging.h"
 
 #include <sys/mman.h>
-#include <sys/stat.h>
 
 #include <QBuffer>
 #include <QFile>
@@ -22,6 +21,7 @@
 #include <type_traits>
 
 #include "platform/decode_gate.h"
+#include "platform/file_stamp.h"
 #include "platform/imaging_codecs.h"
 #include "platform/program_error.h"
 #include "platform/readguard.h"
@@ -51,19 +51,6 @@ ImageFileInfo QueryFile(const QString& path, int page, imaging_detail::HeaderMem
 [[noreturn]] void ThrowUnreadable(const QString& path) {
   throw ProgramError(kErrImageFormat, QStringLiteral("Cannot read the picture file: %1").arg(path),
                      QStringLiteral("ImagingControl"));
-}
-
-// A file's size and time of its last change (nanoseconds); size -1 when it cannot be told.
-struct FileStamp {
-  qint64 size = -1;
-  qint64 modified = 0;
-  bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp StampOf(const QString& path) {
-  struct stat st {};
-  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
-  return {st.st_size, qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
 }
 
 // The picture file the calling thread's control reads, as it was when the read began.
@@ -430,8 +417,7 @@ int PictureDecodesBegun() { return DecodesBegun().load(); }
 template <class Read>
 auto ImagingControl::Remembered(const QString& path, int page, Read read) const {
   const FileStamp before = StampOf(path);
-  if (!refused_.path.isEmpty() && refused_ == Refusal{path, page, before.size, before.modified})
-    ThrowUnreadable(path);
+  if (!refused_.path.isEmpty() && refused_ == Refusal{path, page, before}) ThrowUnreadable(path);
   const PictureReadScope scope(path, before);
   try {
     if constexpr (std::is_void_v<decltype(read())>) {
@@ -445,7 +431,7 @@ auto ImagingControl::Remembered(const QString& path, int page, Read read) const 
   } catch (const ProgramError& e) {
     // A file changed meanwhile is not remembered: read again, it may be whole.
     if (e.Number() == kErrImageFormat && StampOf(path) == before)
-      refused_ = Refusal{path, page, before.size, before.modified};
+      refused_ = Refusal{path, page, before};
     throw;
   }
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <memory>
 
+#include "platform/file_stamp.h"
+
 namespace platform {
 
 namespace imaging_detail {
@@ -138,12 +140,11 @@ class ImagingControl {
   template <class Read>
   auto Remembered(const QString& path, int page, Read read) const;
 
-  // The file last found unreadable: its path, page, size and time stamp.
+  // The file last found unreadable: its path, page and stamp.
   struct Refusal {
     QString path;
     int page = 0;
-    qint64 size = -1;
-    qint64 modified = 0;
+    FileStamp stamp;
     bool operator==(const Refusal&) const = default;
   };
 

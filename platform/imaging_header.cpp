@@ -6,7 +6,6 @@
 // more bytes than the file has left makes the file unsized, which the callers refuse.
 // Beside it, the file as Qt's reader is to be given it where its header asks for another
 // reading than the file's own (a PNG's text left out, a short OS/2 header made whole).
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -630,25 +629,14 @@ bool DeclaredWithin(const DeclaredPicture& d, long long bound) {
   return WithinPixelBound(d.width, d.height, bound);
 }
 
-namespace {
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-}
-
-}  // namespace
-
 bool HeaderMemo::Allows(const QString& path, int page, long long bound) {
-  struct stat now {};
-  const bool known = ::stat(QFile::encodeName(path).constData(), &now) == 0;
-  if (held_ && known && path == path_ && page == page_ && SameFile(now, file_)) {
+  const FileStamp now = StampOf(path);
+  if (held_ && path == path_ && page == page_ && now == file_) {
     held_ = false;
     return DeclaredWithin(picture_, bound);
   }
   picture_ = ReadDeclaredPicture(path, page);
-  held_ = known;
+  held_ = now.Known();
   path_ = path;
   page_ = page;
   file_ = now;

@@ -19,6 +19,7 @@
 #include "platform/random.h"
 #include "platform/twips.h"
 #include "test_slideplayer_fixture.h"
+#include "tests/support/file_times.h"
 #include "tests/support/timing.h"
 
 namespace {
@@ -167,6 +168,24 @@ TEST_F(PictureAheadTest, AChangedFileIsReadAgain) {
   Pass(1);
   ASSERT_TRUE(engine::PictureAheadFor(slides[1]));
   Rewrite(slides[1], PlainPicture(160, 120, SlideColour(7)));
+  Pass(2);
+  EXPECT_EQ(PreviewSlide(), 7);
+}
+
+// A rewrite of the same length whose time of writing is put back (a copy begun again, a
+// tool that keeps the times) is a changed file all the same.
+TEST_F(PictureAheadTest, AFileRewrittenWithItsSizeAndTimeKeptIsReadAgain) {
+  const QStringList slides = {MakeSlides(1).front(), Save(QStringLiteral("same.bmp"),
+                                                          PlainPicture(160, 120, SlideColour(2)))};
+  SetSlides(slides);
+  Pass(1);
+  ASSERT_TRUE(engine::PictureAheadFor(slides[1]));
+  struct stat was {};
+  ASSERT_TRUE(test_support::StatOf(slides[1], &was));
+  ASSERT_TRUE(test_support::ClockPassedChangeOf(slides[1]));
+  Save(QStringLiteral("same.bmp"), PlainPicture(160, 120, SlideColour(7)));
+  ASSERT_EQ(QFile(slides[1]).size(), was.st_size);
+  ASSERT_TRUE(test_support::PutTimesBack(slides[1], was));
   Pass(2);
   EXPECT_EQ(PreviewSlide(), 7);
 }

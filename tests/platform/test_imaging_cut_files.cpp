@@ -3,7 +3,9 @@
 // unreadable, and the process goes on. Each decode is held by the tests' read gate once its
 // reader has the file open; the file is then changed and the decode let go.
 #include <Magick++.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <tiffio.h>
 
 #include <QDateTime>
@@ -21,6 +23,7 @@
 
 #include "platform/imaging.h"
 #include "platform/program_error.h"
+#include "tests/support/file_times.h"
 #include "tests/support/files.h"
 #include "tests/support/odd_pictures.h"
 #include "tests/support/pictures.h"
@@ -29,6 +32,9 @@
 namespace {
 
 using platform::ImagingControl;
+using test_support::ClockPassedChangeOf;
+using test_support::PutTimesBack;
+using test_support::StatOf;
 
 constexpr int kWidth = 128, kHeight = 96;
 
@@ -185,6 +191,14 @@ const Change kChanges[] = {
        return file.open(QIODevice::ReadWrite) && file.seek(size / 2) &&
               file.write(QByteArray(size - size / 2, '\x5a')) == size - size / 2;
      }},
+    // Its second half zeros, as a copy begun again may leave it, its size and its time of
+    // writing as they were.
+    {"cut-regrown-time-put-back",
+     [](const QString& p, qint64 size) {
+       struct stat was {};
+       return StatOf(p, &was) && ClockPassedChangeOf(p) && CutTo(p, size / 2) && CutTo(p, size) &&
+              PutTimesBack(p, was);
+     }},
 };
 
 class CutWhileReadTest : public ::testing::TestWithParam<Reader> {
@@ -251,6 +265,32 @@ TEST_P(CutWhileReadTest, IsRefusedAsUnreadable) {
       ASSERT_TRUE(QFile::remove(path + QStringLiteral(".go")));
     }
   }
+}
+
+// A picture refused for the bytes its file held is read once the file is whole again,
+// though it was written back with the size and time of writing of the refused one.
+TEST(RefusedFileTest, IsReadWhenRewrittenWholeWithItsTimePutBack) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("plain.png"));
+  ASSERT_TRUE(SaveWithQt(path, "PNG"));
+  const QByteArray whole = test_support::ReadBytes(path);
+  const qint64 half = whole.size() / 2;
+  ASSERT_TRUE(SaveBytes(path, whole.left(half) + QByteArray(whole.size() - half, '\0')));
+  struct stat damaged {};
+  ASSERT_TRUE(StatOf(path, &damaged));
+  ImagingControl control;
+  int error = 0;
+  try {
+    control.LoadImageFile(path);
+  } catch (const platform::ProgramError& e) {
+    error = e.Number();
+  }
+  ASSERT_EQ(error, platform::kErrImageFormat);
+  ASSERT_TRUE(ClockPassedChangeOf(path));
+  ASSERT_TRUE(SaveBytes(path, whole));
+  ASSERT_TRUE(PutTimesBack(path, damaged));
+  control.LoadImageFile(path);
+  EXPECT_TRUE(test_support::SamePixels(control.ImagePicture(), Picture(), 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryReader, CutWhileReadTest, ::testing::ValuesIn(Readers()),
