@@ -22,6 +22,8 @@ int& TiffErrorsHere() {
   return errors;
 }
 
+// libtiff's warnings, and its errors through LogTiffError. A warning refuses no picture: a
+// fax whose lines end early is shown as libtiff reads it.
 void LogTiffMessage(const char* module, const char* format, va_list args) {
   char text[512];
   std::vsnprintf(text, sizeof text, format, args);

@@ -6,10 +6,10 @@ waits on one (an open of a FIFO waits for a writer for good, and the whole progr
 What counts as an opening: a QFile's (or any device's) open(), std::ifstream/ofstream/
 fstream, fopen, the open() system call, a QImageReader, QImage, QPixmap, QIcon or QMovie
 made from a name, QImage/QPixmap::load, QFile::copy, a media player given a source, a
-playbin's "uri", ImageMagick's read or ping, libtiff's TIFFOpen. Devices of the kinds that
-never open a name the user gave are let be (SAFE_TYPES). Every other place is listed in
-ALLOWED with the reason it is safe; an entry that no longer matches its file is reported,
-so the list does not outlive the code.
+playbin's "uri", ImageMagick's read or ping, libtiff's TIFFOpen and TIFFOpenExt. Devices of
+the kinds that never open a name the user gave are let be (SAFE_TYPES). Every other place
+is listed in ALLOWED with the reason it is safe; an entry that no longer matches its file
+is reported, so the list does not outlive the code.
 
 That reading of the source is the quick check, run before the build, and the fallback for
 what the objects do not show: a property named in a string (a playbin's "uri", a file
@@ -63,7 +63,7 @@ ALLOWED = [
      "reads the stream opened above, not a name"),
     ("platform/modules/magick_module.cpp", "image.ping(blob)", "reads bytes in memory"),
     ("platform/modules/magick_module.cpp", "image.read(blob)", "reads bytes in memory"),
-    ("platform/modules/tiff_module.cpp", 'TIFFOpen(path, "rm")',
+    ("platform/modules/tiff_module.cpp", 'TIFFOpenExt(path, "rm", options)',
      "the module's open, given a name only by OpenTiff after the guard"),
     ("platform/imaging_tiff.cpp", "tiff->open(QFile::encodeName(path)",
      "the line above refuses a name that is no regular file (IsRegularFile)"),
@@ -95,7 +95,7 @@ OPENING_SYMBOLS = [
     r"Q\w+::setSource\(.*",
     # The picture and sound libraries: every ImageMagick and GStreamer call is platform's.
     r"Magick::.*", r"MagickCore::.*", r"gst_.*", r"g_file_new_for_path", r"g_(?:f)?open",
-    r"g_file_get_contents", r"g_mapped_file_new", r"tjLoadImage", r"TIFFOpenW?",
+    r"g_file_get_contents", r"g_mapped_file_new", r"tjLoadImage", r"TIFFOpenW?(?:Ext)?",
     r"png_image_begin_read_from_file",
 ]
 OPENING = re.compile("|".join(f"(?:{s})" for s in OPENING_SYMBOLS))
@@ -128,7 +128,7 @@ LINKED_ALLOWED = [
     ("platform/modules/magick_module.cpp", r"Magick::.*|MagickCore::.*|f(?:re)?open(?:64)?",
      "the host opens the same name through the guard (MagickFormatOf) before it asks the "
      "module, and the module cannot link the guard"),
-    ("platform/modules/tiff_module.cpp", r"TIFFOpenW?",
+    ("platform/modules/tiff_module.cpp", r"TIFFOpenW?(?:Ext)?",
      "the module's open, given a name only by OpenTiff after the guard"),
 ]
 
@@ -148,7 +148,7 @@ RULES = [
     ("QFile::copy", re.compile(r"\bQFile::copy\s*\(")),
     ("media player given a source",
      re.compile(r"(?:\.|->)\s*(?:setSource|SetSource|setMedia)\s*\(|\"(?:uri|location)\"")),
-    ("TIFFOpen", re.compile(r"\bTIFFOpenW?\s*\(")),
+    ("TIFFOpen", re.compile(r"\bTIFFOpenW?(?:Ext)?\s*\(")),
 ]
 
 

@@ -241,6 +241,7 @@ OPENS = [("opens", what, {"sound/o.cpp": O + body + "}\n"}) for what, body in [
     ("file source given a name", '  g_object_set(src,\n               "location", name, nullptr);\n'),
     ("ImageMagick read", "  Magick::Image image;\n  image.read(name);\n"),
     ("libtiff", '  TIFF* tif = TIFFOpen(name, "r");\n'),
+    ("libtiff with options", '  TIFF* tif = TIFFOpenExt(name, "r", options);\n'),
     ("a QFile beside a QSaveFile of the same name",
      "  {\n    QSaveFile file(path);\n    file.open(QIODevice::WriteOnly);\n  }\n"
      "  QFile file(path);\n  file.open(QIODevice::ReadOnly);\n"),
@@ -478,6 +479,8 @@ LINKED_OPENS = [
     ("picture loaded", ["QImage"], [], "  QImage img;\n  (void)img.load(p);\n"),
     ("file copied", ["QFile"], [], '  QFile::copy(p, p + ".bak");\n'),
     ("libtiff", ["tiffio.h"], ["libtiff-4"], '  TIFFClose(TIFFOpen(name, "r"));\n'),
+    ("libtiff with options", ["tiffio.h"], ["libtiff-4"],
+     '  TIFFClose(TIFFOpenExt(name, "r", nullptr));\n'),
     ("a QFile beside a QSaveFile of the same name", ["QFile", "QSaveFile"], [],
      "  {\n    QSaveFile s(p);\n    (void)s.open(QIODevice::WriteOnly);\n  }\n"
      "  QFile f(p);\n  (void)f.open(QIODevice::ReadOnly);\n"),

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace platform::tiff_detail {
@@ -21,6 +22,8 @@ struct TiffFile {
   // Rows of strips as the file stores them, a few at a time.
   std::vector<unsigned char> lines;
   bool byLines = false;
+  // The errors libtiff reported on this file (its warnings are not errors).
+  int errors = 0;
 };
 
 namespace {
@@ -33,15 +36,23 @@ void ResetHandlers(TiffLog error, TiffLog warning) {
   TIFFSetTagExtender(nullptr);
 }
 
+// Counted for the file, then passed on to the process-wide handler (returns 0).
+int CountError(TIFF*, void* file, const char*, const char*, va_list) {
+  ++static_cast<TiffFile*>(file)->errors;
+  return 0;
+}
+
 TiffFile* Open(const char* path) {
+  auto file = std::make_unique<TiffFile>();
+  TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+  if (!options) return nullptr;
+  TIFFOpenOptionsSetErrorHandlerExtR(options, CountError, file.get());
   // "m": never mapped. A file cut while it is read would turn each access to a mapped page
   // past its new end into a fault that ends the program; read, it gives a short read, which
   // libtiff reports.
-  TIFF* tif = TIFFOpen(path, "rm");
-  if (!tif) return nullptr;
-  auto* file = new TiffFile;
-  file->tif = tif;
-  return file;
+  file->tif = TIFFOpenExt(path, "rm", options);
+  TIFFOpenOptionsFree(options);
+  return file->tif ? file.release() : nullptr;
 }
 
 void Close(TiffFile* file) {
@@ -196,9 +207,14 @@ bool ReadLines(TiffFile* file, uint32_t y, uint32_t rows, uint32_t* raster) {
   for (uint32_t done = 0; done < rows;) {
     const uint32_t n = std::min(chunk, rows - done);
     for (uint32_t r = 0; r < n; ++r) {
-      if (TIFFReadScanline(tif, file->lines.data() + static_cast<size_t>(r) * line, y + done + r,
-                           0) < 0)
-        return false;
+      unsigned char* row = file->lines.data() + static_cast<size_t>(r) * line;
+      // A row whose decoding ended early with a warning alone (a fax strip that ends
+      // before its last lines) is kept as the decoder left it, as libtiff's RGBA reading
+      // keeps its strip; zeros where it left nothing. A row libtiff reported an error on
+      // fails the read.
+      std::memset(row, 0, static_cast<size_t>(line));
+      const int errors = file->errors;
+      if (TIFFReadScanline(tif, row, y + done + r, 0) < 0 && file->errors != errors) return false;
     }
     image.put.contig(&image, raster + static_cast<size_t>(done) * image.width, 0, y + done,
                      image.width, n, 0, 0, file->lines.data());

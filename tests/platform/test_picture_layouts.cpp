@@ -305,6 +305,36 @@ TEST_F(PictureLayoutsTest, TurnedTiffComesAsStoredWholeAndReduced) {
   }
 }
 
+// A fax whose lines end before its width and whose strips end before their last line, on
+// which libtiff only warns, shows what libtiff reads of it, whole and reduced for a show;
+// read a row at a time, it was refused.
+TEST_F(PictureLayoutsTest, FaxWithEarlyLineEndsShowsWhatLibtiffReads) {
+  const QString path = Path(QStringLiteral("fax.tif"));
+  ASSERT_TRUE(test_support::WriteFaxWithEarlyLineEnds(path));
+  const QImage picture = test_support::FaxWithEarlyLineEndsShows();
+  // libtiff's own reading gives this picture (r g b a bytes).
+  QImage libtiff(picture.size(), QImage::Format_RGBA8888);
+  TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "r");
+  ASSERT_TRUE(tif);
+  const bool read = TIFFReadRGBAImageOriented(
+                        tif, uint32_t(picture.width()), uint32_t(picture.height()),
+                        reinterpret_cast<uint32_t*>(libtiff.bits()), ORIENTATION_TOPLEFT, 0) != 0;
+  TIFFClose(tif);
+  ASSERT_TRUE(read);
+  ASSERT_TRUE(test_support::SamePixels(libtiff, picture, 0));
+  const platform::ImageFileInfo info = control.QueryImageFile(path);
+  EXPECT_EQ(QSize(info.width, info.height), picture.size());
+  EXPECT_NO_THROW(control.LoadImageFile(path, 0, 0));
+  QString where;
+  EXPECT_TRUE(test_support::SamePixels(control.ImagePicture(), picture, 0, &where))
+      << where.toStdString();
+  EXPECT_NO_THROW(control.LoadImageFileScaled(path, picture.width() / 4, picture.height() / 4));
+  EXPECT_EQ(control.SourceWidth(), picture.width());
+  EXPECT_TRUE(
+      test_support::SamePixels(control.ImagePicture(), BlockAverages(picture, 4), 1, &where))
+      << "reduced: " << where.toStdString();
+}
+
 // A small RGB TIFF written by libtiff in one strip, or one tile of 16 x 16, whose first
 // directory's fields are then set to `fields` (tag, value), each one LONG; the file made
 // `length` bytes long (sparse: no disk written), so that what the fields declare lies in it.

@@ -509,6 +509,88 @@ inline QByteArray TiffStripsPastTheEnd() {
   return tiff + pixels.left(pixels.size() - 2502);
 }
 
+// ---- Fax ---------------------------------------------------------------------------------
+
+// A fax of one-dimensional G3 coding (CCITT T.4, modified Huffman codes), 128 x 40 in five
+// strips of 8 rows: on each white line a black bar of 1 to 12 pixels, from 1 to 45 in. Each
+// line begins with an EOL. In every strip, row 3 ends after its bar, short of the width, the
+// next line's EOL following; row 6 ends so too, and its strip with it, no EOL after it, row
+// 7 left out. libtiff warns "Premature EOL" on each and gives the rest of each white, row 7
+// all white, failing the read of row 7 alone.
+constexpr int kFaxWidth = 128, kFaxHeight = 40, kFaxRowsPerStrip = 8;
+inline int FaxBarStart(int y) { return 1 + (y * 7) % 45; }
+inline int FaxBarLength(int y) { return 1 + (y * 5) % 12; }
+inline bool FaxLineLeftOut(int y) { return y % kFaxRowsPerStrip == 7; }
+inline bool FaxLineEndsEarly(int y) {
+  return y % kFaxRowsPerStrip == 3 || y % kFaxRowsPerStrip == 6;
+}
+
+inline bool WriteFaxWithEarlyLineEnds(const QString& path) {
+  // White runs of 0 to 63, then black runs of 0 to 12: bits, first bit first.
+  static const char* const kWhite[64] = {
+      "00110101", "000111",   "0111",     "1000",     "1011",     "1100",     "1110",
+      "1111",     "10011",    "10100",    "00111",    "01000",    "001000",   "000011",
+      "110100",   "110101",   "101010",   "101011",   "0100111",  "0001100",  "0001000",
+      "0010111",  "0000011",  "0000100",  "0101000",  "0101011",  "0010011",  "0100100",
+      "0011000",  "00000010", "00000011", "00011010", "00011011", "00010010", "00010011",
+      "00010100", "00010101", "00010110", "00010111", "00101000", "00101001", "00101010",
+      "00101011", "00101100", "00101101", "00000100", "00000101", "00001010", "00001011",
+      "01010010", "01010011", "01010100", "01010101", "00100100", "00100101", "01011000",
+      "01011001", "01011010", "01011011", "01001010", "01001011", "00110010", "00110011",
+      "00110100"};
+  static const char* const kBlack[13] = {"0000110111", "010",     "11",     "10",     "011",
+                                         "0011",       "0010",    "00011",  "000101", "000100",
+                                         "0000100",    "0000101", "0000111"};
+  const char* const kEol = "000000000001";
+  const char* const kWhite64 = "11011";
+  TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+  if (!tif) return false;
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, kFaxWidth);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, kFaxHeight);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX3);
+  TIFFSetField(tif, TIFFTAG_GROUP3OPTIONS, 0);  // one-dimensional, no fill bits
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, kFaxRowsPerStrip);
+  bool ok = true;
+  for (int strip = 0; strip * kFaxRowsPerStrip < kFaxHeight && ok; ++strip) {
+    std::vector<uint8_t> bytes;
+    int bits = 0;
+    const auto put = [&bytes, &bits](const char* code) {
+      for (; *code; ++code, ++bits) {
+        if (bits % 8 == 0) bytes.push_back(0);
+        if (*code == '1') bytes.back() |= uint8_t(0x80 >> bits % 8);
+      }
+    };
+    for (int y = strip * kFaxRowsPerStrip; y < (strip + 1) * kFaxRowsPerStrip; ++y) {
+      if (FaxLineLeftOut(y)) continue;
+      const int start = FaxBarStart(y), length = FaxBarLength(y);
+      put(kEol);
+      put(kWhite[start]);
+      put(kBlack[length]);
+      if (FaxLineEndsEarly(y)) continue;
+      const int rest = kFaxWidth - start - length;
+      if (rest >= 64) put(kWhite64);
+      put(kWhite[rest % 64]);
+    }
+    ok = TIFFWriteRawStrip(tif, uint32_t(strip), bytes.data(), tmsize_t(bytes.size())) >= 0;
+  }
+  TIFFClose(tif);
+  return ok;
+}
+inline QImage FaxWithEarlyLineEndsShows() {
+  QImage image(kFaxWidth, kFaxHeight, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  for (int y = 0; y < kFaxHeight; ++y) {
+    if (FaxLineLeftOut(y)) continue;
+    for (int x = FaxBarStart(y); x < FaxBarStart(y) + FaxBarLength(y); ++x)
+      image.setPixel(x, y, qRgb(0, 0, 0));
+  }
+  return image;
+}
+
 // ---- Microsoft Paint and GEM raster -----------------------------------------------------
 
 // A Paint header: key, sides, aspect ratios, printer size, and its check word.
