@@ -22,6 +22,7 @@
 #include "tests/support/earlier_run.h"
 #include "tests/support/files.h"
 #include "tests/support/odd_pictures.h"
+#include "tests/support/pictures.h"
 #include "tests/support/virtual_display.h"
 
 namespace {
@@ -139,13 +140,9 @@ TEST(EndToEndCutPictures, AJpegCutWhileTheShowReadsItIsRemovedAndNeverShownInPar
          return picture.save(path, "JPEG", 90);
        },
        [](const QByteArray& file) -> qint64 {
-         const qsizetype scan = file.indexOf(QByteArray("\xFF\xDA", 2));
-         if (scan < 0 || scan + 4 > file.size()) return 0;
-         const qsizetype data =
-             scan + 2 +
-             (static_cast<uchar>(file[scan + 2]) << 8 | static_cast<uchar>(file[scan + 3]));
-         // Half of its scan data, which runs to the end marker.
-         return data + 1000 < file.size() ? (data + file.size()) / 2 : 0;
+         const std::vector<test_support::JpegScan> scans = test_support::JpegScansOf(file);
+         if (scans.size() != 1 || scans[0].end - scans[0].data < 1000) return 0;
+         return (scans[0].data + scans[0].end) / 2;  // half of its one scan's data
        }});
 }
 

@@ -3,7 +3,6 @@
 // unreadable, and the process goes on. Each decode is held by the tests' read gate once its
 // reader has the file open; the file is then changed and the decode let go.
 #include <Magick++.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <tiffio.h>

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -20,6 +19,7 @@
 #include "platform/imaging.h"
 #include "platform/imaging_codecs.h"
 #include "platform/program_error.h"
+#include "tests/support/files.h"
 #include "tests/support/pictures.h"
 #include "tests/support/timing.h"
 
@@ -94,31 +94,7 @@ const std::vector<Layout>& Layouts() {
   return layouts;
 }
 
-// A scan's start marker, and where its data begins and ends (the next marker).
-struct Scan {
-  qsizetype marker, data, end;
-};
-
-// The file's scans, its segments walked by their lengths.
-std::vector<Scan> ScansOf(const QByteArray& jpeg) {
-  const auto at = [&jpeg](qsizetype i) { return static_cast<uchar>(jpeg[i]); };
-  std::vector<Scan> scans;
-  qsizetype i = 2;  // past the start of the picture
-  while (i + 4 <= jpeg.size() && at(i) == 0xFF && at(i + 1) != 0xD9) {
-    qsizetype next = i + 2 + (at(i + 2) << 8 | at(i + 3));
-    if (at(i + 1) == 0xDA) {
-      qsizetype end = next;
-      // Entropy-coded data holds 0xFF only before a 0 or a restart marker.
-      while (end + 1 < jpeg.size() &&
-             !(at(end) == 0xFF && at(end + 1) != 0 && (at(end + 1) & 0xF8) != 0xD0))
-        ++end;
-      scans.push_back({i, next, end});
-      next = end;
-    }
-    i = next;
-  }
-  return scans;
-}
+using Scan = test_support::JpegScan;
 
 // What a file made from a whole one is.
 struct Change {
@@ -166,11 +142,6 @@ const Change kChanges[] = {
      true},
 };
 
-bool Save(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // The error number of a load, whole or fitted; 0 when it read.
 int LoadError(ImagingControl& control, const QString& path, bool fitted) {
   try {
@@ -194,12 +165,12 @@ TEST_P(CutJpegTest, ACutFileIsRefusedAWholeOneShown) {
   const Layout& layout = GetParam();
   const QByteArray whole = layout.bytes();
   ASSERT_GT(whole.size(), 1000);
-  const std::vector<Scan> scans = ScansOf(whole);
+  const std::vector<Scan> scans = test_support::JpegScansOf(whole);
   ASSERT_FALSE(scans.empty());
   ASSERT_GT(scans.back().end - scans.back().data, 100);
   ASSERT_EQ(whole.size(), scans.back().end + 2) << "the last scan ends at the end marker";
   const QString wholePath = dir.filePath(QStringLiteral("whole.jpg"));
-  ASSERT_TRUE(Save(wholePath, whole));
+  test_support::WriteBytes(wholePath, whole);
   const QString held = dir.filePath(QStringLiteral("held.png"));
   ASSERT_TRUE(Pattern().scaled(8, 8).save(held));
   for (const bool fitted : {false, true}) {
@@ -214,7 +185,7 @@ TEST_P(CutJpegTest, ACutFileIsRefusedAWholeOneShown) {
       // A file of its own name each: a control remembers the file it refused.
       const QString path =
           dir.filePath(QStringLiteral("%1-%2.jpg").arg(&change - kChanges).arg(fitted));
-      ASSERT_TRUE(Save(path, bytes));
+      test_support::WriteBytes(path, bytes);
       ImagingControl control;
       control.LoadImageFile(held);
       const int error = LoadError(control, path, fitted);
@@ -249,7 +220,7 @@ TEST(CutJpegCmykTest, ShowsAsQtsReaderDoes) {
     if (!layout.cmyk) continue;
     SCOPED_TRACE(layout.name);
     const QString path = dir.filePath(QStringLiteral("%1.jpg").arg(layout.name));
-    ASSERT_TRUE(Save(path, layout.bytes()));
+    test_support::WriteBytes(path, layout.bytes());
     QImageReader qt(path);
     const QImage expected = qt.read().convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(expected.isNull());

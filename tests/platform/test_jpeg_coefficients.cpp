@@ -174,34 +174,15 @@ TEST(JpegCoefficientsTest, PackedCoefficientsTakeAFractionOfLibjpegsArrays) {
   EXPECT_EQ(store.HeldBytes(), 0u);
 }
 
-// Where each scan's coded data starts, and where the next marker is after it.
-std::vector<std::pair<qsizetype, qsizetype>> ScanData(const QByteArray& data) {
-  std::vector<std::pair<qsizetype, qsizetype>> scans;
-  for (qsizetype sos = data.indexOf(QByteArray("\xFF\xDA", 2)); sos > 0;
-       sos = data.indexOf(QByteArray("\xFF\xDA", 2), sos + 2)) {
-    const qsizetype begin =
-        sos + 2 + (static_cast<uchar>(data[sos + 2]) << 8) + static_cast<uchar>(data[sos + 3]);
-    qsizetype end = begin;
-    while (end + 1 < data.size()) {
-      const uchar next = static_cast<uchar>(data[end + 1]);
-      if (static_cast<uchar>(data[end]) == 0xFF && next != 0 && (next < 0xD0 || next > 0xD7)) break;
-      ++end;
-    }
-    scans.emplace_back(begin, end);
-  }
-  return scans;
-}
-
 // A file cut in the middle of a scan keeps the scans before it (the rest of the picture
 // grey or blurred, smoothed from its neighbours): every scale gives what libjpeg gives.
 TEST(JpegCoefficientsTest, CutFileGivesLibjpegsDecodedPart) {
   for (const Input& input : Inputs()) {
-    const auto scans = ScanData(input.data);
+    const auto scans = test_support::JpegScansOf(input.data);
     ASSERT_GE(scans.size(), 4u) << input.name;
     for (const std::size_t scan :
          {std::size_t{0}, std::size_t{1}, scans.size() / 2, scans.size() - 1}) {
-      const auto [begin, end] = scans[scan];
-      const QByteArray cut = input.data.left((begin + end) / 2);
+      const QByteArray cut = input.data.left((scans[scan].data + scans[scan].end) / 2);
       for (unsigned eighths = 1; eighths <= 8; ++eighths) {
         ExpectSameDecode(cut, eighths,
                          std::string(input.name) + " cut in scan " + std::to_string(scan));
@@ -236,9 +217,9 @@ QByteArray ClaimingLarge(int width, int height, std::size_t scans) {
   data[sof + 6] = char(height & 0xFF);
   data[sof + 7] = char(width >> 8);
   data[sof + 8] = char(width & 0xFF);
-  const auto all = ScanData(data);
+  const auto all = test_support::JpegScansOf(data);
   if (all.size() < scans) return {};
-  return data.left(all[scans - 1].second);
+  return data.left(all[scans - 1].end);
 }
 
 bool WriteFile(const QString& path, const QByteArray& data) {
@@ -403,15 +384,15 @@ TEST(JpegCoefficientsTest, PictureSplitBetweenWorkersGivesLibjpegsPixels) {
       {"4:2:2 at quality 100", test_support::ProgressiveJpeg(picture, false, 2, 1, 100)},
   };
   for (const Input& input : inputs) {
-    const auto scans = ScanData(input.data);
+    const auto scans = test_support::JpegScansOf(input.data);
     ASSERT_GE(scans.size(), 6u) << input.name;
     struct Case {
       std::string name;
       QByteArray data;
     };
     std::vector<Case> cases = {{"whole", input.data}};
-    const auto [begin, end] = scans[scans.size() - 2];
-    cases.push_back({"cut in a late scan", input.data.left((begin + end) / 2)});
+    const test_support::JpegScan& late = scans[scans.size() - 2];
+    cases.push_back({"cut in a late scan", input.data.left((late.data + late.end) / 2)});
     cases.push_back({"without its end marker", input.data.chopped(2)});
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(input.name) + ", " + c.name);
@@ -453,11 +434,11 @@ TEST(JpegCoefficientsTest, KeptCoefficientsGiveLibjpegsPixelsAtEveryScale) {
   for (const Sampling& sampling : samplings) {
     const QByteArray whole =
         test_support::ProgressiveJpeg(picture, sampling.grey, sampling.h, sampling.v, 95);
-    const auto scans = ScanData(whole);
+    const auto scans = test_support::JpegScansOf(whole);
     ASSERT_GE(scans.size(), 4u) << sampling.name;
-    const auto [begin, end] = scans[scans.size() - 2];
-    const std::pair<const char*, QByteArray> files[] = {{"whole", whole},
-                                                        {"cut", whole.left((begin + end) / 2)}};
+    const test_support::JpegScan& late = scans[scans.size() - 2];
+    const std::pair<const char*, QByteArray> files[] = {
+        {"whole", whole}, {"cut", whole.left((late.data + late.end) / 2)}};
     for (const auto& [cut, data] : files) {
       const QString path = dir.filePath(QStringLiteral("kept.jpg"));
       ASSERT_TRUE(WriteFile(path, data));

@@ -580,6 +580,8 @@ inline bool WriteFaxWithEarlyLineEnds(const QString& path) {
   TIFFClose(tif);
   return ok;
 }
+
+// What libtiff reads of that fax.
 inline QImage FaxWithEarlyLineEndsShows() {
   QImage image(kFaxWidth, kFaxHeight, QImage::Format_RGB32);
   image.fill(Qt::white);

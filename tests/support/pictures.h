@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 // jpeglib.h needs FILE declared first.
 #include <jpeglib.h>
@@ -122,6 +123,33 @@ inline QByteArray LibjpegFile(const QImage& source, J_COLOR_SPACE space, int qua
   QByteArray data(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
   std::free(bytes);
   return data;
+}
+
+// A scan of a JPEG file: its start marker, where its coded data begins, and where that
+// data ends (the next marker).
+struct JpegScan {
+  qsizetype marker, data, end;
+};
+
+// The file's scans, its segments walked by their lengths.
+inline std::vector<JpegScan> JpegScansOf(const QByteArray& jpeg) {
+  const auto at = [&jpeg](qsizetype i) { return static_cast<uchar>(jpeg[i]); };
+  std::vector<JpegScan> scans;
+  qsizetype i = 2;  // past the start of the picture
+  while (i + 4 <= jpeg.size() && at(i) == 0xFF && at(i + 1) != 0xD9) {
+    qsizetype next = i + 2 + (at(i + 2) << 8 | at(i + 3));
+    if (at(i + 1) == 0xDA) {
+      qsizetype end = next;
+      // Entropy-coded data holds 0xFF only before a 0 or a restart marker.
+      while (end + 1 < jpeg.size() &&
+             !(at(end) == 0xFF && at(end + 1) != 0 && (at(end + 1) & 0xF8) != 0xD0))
+        ++end;
+      scans.push_back({i, next, end});
+      next = end;
+    }
+    i = next;
+  }
+  return scans;
 }
 
 // A progressive file from libjpeg itself: `hs` x `vs` luma sampling, or grey.
