@@ -82,9 +82,10 @@ struct MediaModule {
   // `ms` for none to be left (false when some still are).
   int (*pipelinesBeingFreed)();
   bool (*waitUntilFreed)(int ms);
-  // Tests: a movie's pipeline let go first leaves the folder "<gate>.reached", then waits
-  // until the file <gate> exists (as a pipeline that does not answer its stop); an empty or
-  // null gate holds nothing. SLIDESHOW_TEST_MOVIE_STOP_GATE sets it for a whole run.
+  // Tests: a movie's pipeline let go while a gate is set first leaves the folder
+  // "<gate>.reached", then waits until the file <gate> exists (as a pipeline that does not
+  // answer its stop); those let go before it was set are not held. An empty or null gate
+  // holds nothing. SLIDESHOW_TEST_MOVIE_STOP_GATE sets it for a whole run.
   void (*setMovieStopGate)(const char* gate);
 };
 
@@ -97,7 +98,8 @@ const MediaModule* LoadMediaModule(QString* error = nullptr);
 // when it failed), unless `context` is gone by then.
 bool MediaLibrariesReady(QObject* context, std::function<void()> then);
 
-// Tests: the set-up runs again, as `work` (the real one when empty), when next wanted.
+// Tests: the set-up runs again, as `work` (the real one when empty), when next wanted; the
+// end of one still running from before counts for nothing.
 void RestartMediaSetUpForTests(std::function<void()> work);
 
 }  // namespace platform::media_detail

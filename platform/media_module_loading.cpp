@@ -96,6 +96,9 @@ void RunAside(const std::function<void()>& work, const std::function<void()>& th
 enum class SetUp { kNotStarted, kRunning, kDone };
 SetUp setUp = SetUp::kNotStarted;
 bool preloadWanted = false;  // the plugins too, once the libraries are started
+// Which set-up's end counts: a test's restart makes the end of one still running from
+// before it count for nothing, so that it never ends the set-up the test holds.
+unsigned setUpRun = 0;
 
 struct SetUpWaiter {
   QPointer<QObject> context;
@@ -136,7 +139,9 @@ void SetUpDone() {
 void StartSetUp() {
   if (setUp != SetUp::kNotStarted || !QCoreApplication::instance()) return;
   setUp = SetUp::kRunning;
-  RunAside(SetUpWork(), &SetUpDone);
+  RunAside(SetUpWork(), [run = setUpRun] {
+    if (run == setUpRun) SetUpDone();
+  });
 }
 
 // After the first paint, when a movie entered the slide list: the libraries, then the plugins.
@@ -165,6 +170,7 @@ bool MediaLibrariesReady(QObject* context, std::function<void()> then) {
 }
 
 void RestartMediaSetUpForTests(std::function<void()> work) {
+  ++setUpRun;
   setUp = SetUp::kNotStarted;
   preloadWanted = false;
   SetUpWork() = work ? std::move(work) : std::function<void()>(&DefaultSetUp);

@@ -55,14 +55,10 @@ Freeing& Freeings() {
 }
 
 // Held only by a test: leaves the folder "<gate>.reached", then waits until the file <gate>
-// exists, as a pipeline that does not answer its stop would.
-void WaitAtMovieStopGate() {
-  QByteArray gate;
-  {
-    Freeing& f = Freeings();
-    std::lock_guard lock(f.mutex);
-    gate = f.stopGate;
-  }
+// exists, as a pipeline that does not answer its stop would. The gate is the one set when
+// the pipeline was let go: a pipeline let go earlier, whose thread comes here only after a
+// test has set a gate, is never held by it.
+void WaitAtMovieStopGate(const QByteArray& gate) {
   if (gate.isEmpty()) return;
   const QByteArray reached = gate + ".reached";
   if (::mkdir(reached.constData(), 0700) != 0 && errno != EEXIST)
@@ -71,20 +67,22 @@ void WaitAtMovieStopGate() {
   while (::stat(gate.constData(), &st) != 0) ::usleep(20000);
 }
 
-void Free(GstElement* pipeline, bool movie) {
-  if (movie) WaitAtMovieStopGate();
+void Free(GstElement* pipeline, const QByteArray& gate) {
+  WaitAtMovieStopGate(gate);
   gst_element_set_state(pipeline, GST_STATE_NULL);
   gst_object_unref(pipeline);
 }
 
 void FreeAside(GstElement* pipeline, bool movie) {
   Freeing& f = Freeings();
+  QByteArray gate;
   {
     std::lock_guard lock(f.mutex);
     ++f.count;
+    if (movie) gate = f.stopGate;
   }
-  auto work = [pipeline, movie] {
-    Free(pipeline, movie);
+  auto work = [pipeline, gate] {
+    Free(pipeline, gate);
     Freeing& f = Freeings();
     {
       std::lock_guard lock(f.mutex);

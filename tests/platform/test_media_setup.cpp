@@ -127,6 +127,31 @@ TEST_P(MediaSetUpAside, APlayerGoneMeanwhileIsNotTouched) {
   EXPECT_FALSE(goneAsked) << "the end of the set-up ran what a gone waiter asked for";
 }
 
+// A set-up still running when the next hold begins (a case before it left one running)
+// ends without ending the one held now: the files wait for the hold alone.
+TEST_P(MediaSetUpAside, ASetUpLeftRunningNeverEndsTheOneHeldAfterIt) {
+  auto earlier = std::make_unique<HeldSetUp>();
+  auto first = Player();
+  first->Play();
+  HeldSetUp now;
+  auto second = Player();
+  second->Play();
+  earlier->Open();
+  ASSERT_TRUE(WaitUntil([&] { return earlier->WorkEnded(); }, kHangMs));
+  // The earlier set-up's end is delivered by the event loop.
+  EXPECT_TRUE(EventLoopRuns());
+  EXPECT_TRUE(EventLoopRuns());
+  QObject context;
+  EXPECT_FALSE(platform::media_detail::MediaLibrariesReady(&context, [] {}))
+      << "the earlier set-up's end ended the one held now";
+  EXPECT_FALSE(first->PlaybackBegun());
+  EXPECT_FALSE(second->PlaybackBegun());
+  now.Open();
+  for (MediaPlayer* p : {first.get(), second.get()})
+    EXPECT_TRUE(WaitUntil([&] { return p->PlaybackBegun(); }, kHangMs))
+        << "error: " << p->Error().toStdString();
+}
+
 TEST_P(MediaSetUpAside, ANewFileSetMeanwhileIsTheOneThatPlays) {
   HeldSetUp setUp;
   auto p = Player();

@@ -79,9 +79,10 @@ inline void WriteOneNoteMidi(const QString& path) {
 class HeldSetUp {
  public:
   HeldSetUp() {
-    platform::media_detail::RestartMediaSetUpForTests([open = open_] {
+    platform::media_detail::RestartMediaSetUpForTests([open = open_, ended = ended_] {
       while (!open->load()) QThread::msleep(5);
       if (const auto* module = platform::media_detail::LoadMediaModule()) module->startLibraries();
+      ended->store(true);
     });
   }
   ~HeldSetUp() {
@@ -89,6 +90,8 @@ class HeldSetUp {
     EXPECT_TRUE(WaitUntilOver());
   }
   void Open() { open_->store(true); }
+  // Whether this set-up's work has returned (its end is then on its way to the event loop).
+  bool WorkEnded() const { return ended_->load(); }
   // Waits for the end of the set-up, events running.
   [[nodiscard]] bool WaitUntilOver() {
     QObject context;
@@ -98,6 +101,7 @@ class HeldSetUp {
 
  private:
   std::shared_ptr<std::atomic<bool>> open_ = std::make_shared<std::atomic<bool>>(false);
+  std::shared_ptr<std::atomic<bool>> ended_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 // Whether this process has the file open.
