@@ -1,8 +1,14 @@
 // The program's entry: creates the application object and calls Main.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <QByteArray>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/main_window.h"
 #include "core/startup.h"
 #include "cutout/cutout_window.h"
 #include "listeditor/linked_services.h"
@@ -13,12 +19,39 @@
 #include "platform/appfolder.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/events.h"
 #include "platform/first_paint.h"
 #include "platform/fonts.h"
 #include "platform/imaging.h"
 #include "platform/mediaplayer.h"
 #include "schedule/schedule_editor.h"
 #include "showbuttons/showbuttons.h"
+
+namespace {
+
+// End-to-end tests: with SLIDESHOW_TEST_TITLE_PANEL=<prefix>, the title panel leaves the
+// folder "<prefix>.<pid>.shown" once it is on the screen, is held there while the file
+// "<prefix>.hold" exists, and leaves "<prefix>.<pid>.gone" once it is cleared: marks that
+// stay, where a screenshot could miss the panel's two seconds. Without it nothing changes.
+void MarkTheTitlePanelForTests() {
+  const QByteArray prefix = qgetenv("SLIDESHOW_TEST_TITLE_PANEL");
+  if (prefix.isEmpty()) return;
+  const QByteArray mine = prefix + '.' + QByteArray::number(::getpid());
+  const auto mark = [](const QByteArray& path) {
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+      qWarning("the title panel's mark %s could not be made", path.constData());
+  };
+  core::TitlePanelHooks& hooks = core::TitlePanelTestHooks();
+  hooks.onHold = [mine, mark] { mark(mine + ".shown"); };
+  hooks.onWait = [hold = prefix + ".hold"] {
+    struct stat st {};
+    while (::stat(hold.constData(), &st) == 0) ::usleep(20000);
+    platform::Sleep(10);
+  };
+  hooks.onGone = [mine, mark] { mark(mine + ".gone"); };
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   platform::InitMediaBackend();
@@ -49,6 +82,8 @@ int main(int argc, char** argv) {
   cutout::RegisterServices();
   platform::InstallQtTranslations();
   core::InstallTerminationSignalHandlers();
+
+  MarkTheTitlePanelForTests();
 
   QStringList arguments = app.arguments();
   arguments.removeFirst();

@@ -262,6 +262,7 @@ void DrawTitlePanel() {
   box.SetFontSize(12);
   box.SetScaleMode(platform::ScaleMode::kPixels);
   box.Cls();
+  if (g_titlePanelHooks.onGone) g_titlePanelHooks.onGone();
 }
 
 }  // namespace core

@@ -261,6 +261,7 @@ struct TitlePanelHooks {
   double holdSeconds = 2.0;
   std::function<void()> onHold;
   std::function<void()> onWait;           // in place of each 10 ms pause of the hold
+  std::function<void()> onGone;           // once the panel is cleared
   std::optional<long> forcedCheckColour;  // &HBBGGRR
 };
 TitlePanelHooks& TitlePanelTestHooks();

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QSet>
@@ -52,17 +53,40 @@ TEST(EndToEnd, MainWindowSecondCopyAndSignalShutdown) {
   ASSERT_TRUE(x.StartWindowManager()) << qUtf8Printable(x.Why());
   const QProcessEnvironment env = ProgramEnvironment(x.Display(), dataHome.path());
 
+  // The title panel is held on the screen until the test has looked at it.
+  const QString hold = test_support::TitlePanelHold(env);
+  test_support::WriteBytes(hold, {});
   QProcess first;
   ASSERT_TRUE(StartProgram(first, QStringLiteral(SLIDESHOW_BIN), env, {}));
   // The copy that runs holds the lock once its settings are read.
   ASSERT_TRUE(PollUntil([&] { return QFile::exists(appFolder + QStringLiteral("slideshow.lock")); },
                         test_support::kHangMs));
 
-  // The title panel comes and goes: the window was exposed, then took input again.
-  if (canShoot)
-    ASSERT_TRUE(test_support::WaitForTitlePanelToPass(
-        x, dataHome.path() + QStringLiteral("/screen.png"), first, test_support::kHangMs))
-        << "the title panel did not come and go";
+  // The title panel comes on the screen and goes: the window was exposed, then took input
+  // again.
+  const QString shot = dataHome.path() + QStringLiteral("/screen.png");
+  const auto running = [&first] { return first.state() == QProcess::Running; };
+  ASSERT_TRUE(PollUntil(
+      [&] { return QFileInfo::exists(test_support::TitlePanelMark(first, "shown")) || !running(); },
+      test_support::kHangMs));
+  ASSERT_TRUE(QFileInfo::exists(test_support::TitlePanelMark(first, "shown")))
+      << "the title panel was never drawn";
+  if (canShoot) {
+    EXPECT_TRUE(PollUntil([&] { return test_support::ShowsTitlePanel(x.Screenshot(shot)); },
+                          test_support::kHangMs))
+        << "the title panel is not on the screen";
+  }
+  ASSERT_TRUE(QFile::remove(hold));
+  if (canShoot) {
+    ASSERT_TRUE(test_support::WaitForTitlePanelToPass(x, shot, first, test_support::kHangMs))
+        << "the title panel did not go";
+  } else {
+    ASSERT_TRUE(PollUntil(
+        [&] {
+          return QFileInfo::exists(test_support::TitlePanelMark(first, "gone")) || !running();
+        },
+        test_support::kHangMs));
+  }
   ASSERT_EQ(first.state(), QProcess::Running);
   // The files the program ships come into the data folder once its window is up.
   for (const char* name : {"Readme.txt", "PB.wav", "mp4.bmp"})

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -171,25 +172,44 @@ inline double Covered(const QImage& image, QRgb c, int step) {
   return all ? double(in) / all : 0;
 }
 
+// The marks the program started in `env` leaves as its title panel comes and goes (its
+// pid added), and the file that holds the panel while it exists.
+inline QString TitlePanelMarks(const QProcessEnvironment& env) {
+  return env.value(QStringLiteral("SLIDESHOW_TEST_TITLE_PANEL"));
+}
+inline QString TitlePanelMark(const QProcess& program, const char* what) {
+  return TitlePanelMarks(program.processEnvironment()) + QLatin1Char('.') +
+         QString::number(program.processId()) + QLatin1Char('.') + QLatin1String(what);
+}
+inline QString TitlePanelHold(const QProcessEnvironment& env) {
+  return TitlePanelMarks(env) + QStringLiteral(".hold");
+}
+
+// The title panel's lavender box, about 198 x 131 pixels, on `image`.
+inline bool ShowsTitlePanel(const QImage& image) {
+  return CountColour(image, qRgb(230, 230, 250)) > 2000;
+}
+
 // Waits until the main window's title panel has been on the screen and has gone again: the
-// program takes input from then on. The panel's lavender box is about 198 x 131 pixels.
-// False when `program` ended first or the panel did not come and go in time.
+// program takes input from then on. The program's marks say so, as they stay (a screenshot
+// taken meanwhile could miss the panel's two seconds on a busy machine); the screen then
+// shows the panel gone. False when `program` ended first, was started without the marks
+// (ProgramEnvironment gives them), or the panel did not come and go in time.
 [[nodiscard]] inline bool WaitForTitlePanelToPass(const VirtualDisplay& x, const QString& shotPath,
                                                   const QProcess& program, int ms) {
-  const QRgb lavender = qRgb(230, 230, 250);
-  bool seen = false;
-  bool gone = false;
-  (void)PollUntil(
-      [&] {
-        const QImage image = x.Screenshot(shotPath);
-        if (image.isNull()) return false;
-        const bool shown = CountColour(image, lavender) > 2000;
-        seen = seen || shown;
-        gone = seen && !shown;
-        return gone || program.state() != QProcess::Running;
-      },
-      ms);
-  return gone && program.state() == QProcess::Running;
+  if (TitlePanelMarks(program.processEnvironment()).isEmpty()) return false;
+  const QString shown = TitlePanelMark(program, "shown");
+  const QString gone = TitlePanelMark(program, "gone");
+  const auto ended = [&program] { return program.state() != QProcess::Running; };
+  if (!PollUntil([&] { return QFileInfo::exists(gone) || ended(); }, ms) || ended()) return false;
+  if (!QFileInfo::exists(shown)) return false;
+  return PollUntil(
+             [&] {
+               const QImage image = x.Screenshot(shotPath);
+               return (!image.isNull() && !ShowsTitlePanel(image)) || ended();
+             },
+             ms) &&
+         !ended();
 }
 
 // The first of `tools` that is not installed; null when all are.
@@ -227,6 +247,8 @@ inline QProcessEnvironment ProgramEnvironment(const QString& display, const QStr
   env.insert(QStringLiteral("DISPLAY"), display);
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+  env.insert(QStringLiteral("SLIDESHOW_TEST_TITLE_PANEL"),
+             dataHome + QStringLiteral("/title-panel"));
   return env;
 }
 
