@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
@@ -201,6 +202,32 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd, LogOffAtStartUp, ::testing::ValuesIn(kStartUp
                          [](const ::testing::TestParamInfo<StartUpBoxCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// The title panel is on the screen, its hold letting no events run, when SIGTERM comes: once
+// the panel's time is over the program ends by itself, every file as it was.
+TEST(EndToEnd, LogOffWhileTheTitlePanelIsShownEndsAndKeepsEveryFile) {
+  SKIP_WITHOUT_DESKTOP();
+  QTemporaryDir dataHome;
+  const QString appFolder = AppFolderIn(dataHome);
+  ASSERT_FALSE(appFolder.isEmpty());
+  ASSERT_NO_FATAL_FAILURE(WriteEarlierRun(appFolder, 0));
+  const QString hold = test_support::TitlePanelHold(dataHome.path());
+  test_support::WriteBytes(hold, {});
+
+  Desktop d(dataHome);
+  ASSERT_TRUE(d.Start());
+  const QString shown = test_support::TitlePanelMark(d.Program(), "shown");
+  ASSERT_TRUE(
+      PollUntil([&] { return QFileInfo::exists(shown) || d.Ended()(); }, test_support::kHangMs));
+  ASSERT_TRUE(QFileInfo::exists(shown)) << "the title panel was never shown";
+  d.Program().terminate();
+  ASSERT_TRUE(QFile::remove(hold));  // the panel's time is over
+  EXPECT_TRUE(d.Program().waitForFinished(test_support::kHangMs))
+      << "the program did not end after SIGTERM";
+  EXPECT_EQ(d.Program().exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(d.Program().exitCode(), 0);
+  ExpectEverythingKept(appFolder);
+}
 
 // ---- the exit's saves fail ------------------------------------------------------------------
 

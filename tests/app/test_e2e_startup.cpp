@@ -54,7 +54,7 @@ TEST(EndToEnd, MainWindowSecondCopyAndSignalShutdown) {
   const QProcessEnvironment env = ProgramEnvironment(x.Display(), dataHome.path());
 
   // The title panel is held on the screen until the test has looked at it.
-  const QString hold = test_support::TitlePanelHold(env);
+  const QString hold = test_support::TitlePanelHold(dataHome.path());
   test_support::WriteBytes(hold, {});
   QProcess first;
   ASSERT_TRUE(StartProgram(first, QStringLiteral(SLIDESHOW_BIN), env, {}));

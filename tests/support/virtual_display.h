@@ -172,17 +172,19 @@ inline double Covered(const QImage& image, QRgb c, int step) {
   return all ? double(in) / all : 0;
 }
 
-// The marks the program started in `env` leaves as its title panel comes and goes (its
-// pid added), and the file that holds the panel while it exists.
-inline QString TitlePanelMarks(const QProcessEnvironment& env) {
-  return env.value(QStringLiteral("SLIDESHOW_TEST_TITLE_PANEL"));
+// The marks a program started by ProgramEnvironment under `dataHome` leaves as its title
+// panel comes and goes (its pid added); while the file TitlePanelHold names exists, the
+// panel stays.
+inline QString TitlePanelMarks(const QString& dataHome) {
+  return dataHome + QStringLiteral("/title-panel");
+}
+inline QString TitlePanelHold(const QString& dataHome) {
+  return TitlePanelMarks(dataHome) + QStringLiteral(".hold");
 }
 inline QString TitlePanelMark(const QProcess& program, const char* what) {
-  return TitlePanelMarks(program.processEnvironment()) + QLatin1Char('.') +
-         QString::number(program.processId()) + QLatin1Char('.') + QLatin1String(what);
-}
-inline QString TitlePanelHold(const QProcessEnvironment& env) {
-  return TitlePanelMarks(env) + QStringLiteral(".hold");
+  return program.processEnvironment().value(QStringLiteral("SLIDESHOW_TEST_TITLE_PANEL")) +
+         QLatin1Char('.') + QString::number(program.processId()) + QLatin1Char('.') +
+         QLatin1String(what);
 }
 
 // The title panel's lavender box, about 198 x 131 pixels, on `image`.
@@ -197,7 +199,8 @@ inline bool ShowsTitlePanel(const QImage& image) {
 // (ProgramEnvironment gives them), or the panel did not come and go in time.
 [[nodiscard]] inline bool WaitForTitlePanelToPass(const VirtualDisplay& x, const QString& shotPath,
                                                   const QProcess& program, int ms) {
-  if (TitlePanelMarks(program.processEnvironment()).isEmpty()) return false;
+  if (!program.processEnvironment().contains(QStringLiteral("SLIDESHOW_TEST_TITLE_PANEL")))
+    return false;
   const QString shown = TitlePanelMark(program, "shown");
   const QString gone = TitlePanelMark(program, "gone");
   const auto ended = [&program] { return program.state() != QProcess::Running; };
@@ -247,8 +250,7 @@ inline QProcessEnvironment ProgramEnvironment(const QString& display, const QStr
   env.insert(QStringLiteral("DISPLAY"), display);
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-  env.insert(QStringLiteral("SLIDESHOW_TEST_TITLE_PANEL"),
-             dataHome + QStringLiteral("/title-panel"));
+  env.insert(QStringLiteral("SLIDESHOW_TEST_TITLE_PANEL"), TitlePanelMarks(dataHome));
   return env;
 }
 
