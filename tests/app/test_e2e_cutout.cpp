@@ -127,11 +127,12 @@ TEST(EndToEnd, AGeneratedCutoutCrossesTheScreen) {
   QString picture;
   const QString show = MakeSlide(dataHome, appFolder, &picture);
 
-  // The generation: speed 4 ms per pixel, then into the picture's macro file.
+  // The generation: speed 10 ms per pixel (the default), then into the picture's macro file.
+  // The crossing then lasts some fifteen seconds, over many screenshots.
   TracedWindow window(picture);
   {
     platform::ScriptedDialogs dialogs;
-    dialogs.AnswerText(QStringLiteral("4"));
+    dialogs.AnswerText(QStringLiteral("10"));
     dialogs.Answer(platform::kAnswerYes);
     cutout::DialogQuestions questions;
     cutout::GenerationServices services;
@@ -145,7 +146,7 @@ TEST(EndToEnd, AGeneratedCutoutCrossesTheScreen) {
     ASSERT_EQ(cutout::RunMacroGeneration(window, questions, services),
               cutout::GenerationEnd::kStarted);
   }
-  ASSERT_TRUE(window.Text().contains(QStringLiteral("MovPB5(-1480,0,4)")));
+  ASSERT_TRUE(window.Text().contains(QStringLiteral("MovPB5(-1480,0,10)")));
   ASSERT_TRUE(QFile::exists(dataHome.path() + QStringLiteral("/cut_Pb05.dat")));
   const int bandTop = (kHeight - kShape.height()) / 2;
 
@@ -170,7 +171,7 @@ TEST(EndToEnd, AGeneratedCutoutCrossesTheScreen) {
         // Seen at two places, one of them well inside the screen.
         return seen.size() >= 2 && seen.back().left < seen.front().left - 50;
       },
-      40000))
+      test_support::kHangMs))
       << "the cut-out was not seen crossing the screen (" << seen.size() << " sightings)";
   first.save(dataHome.path() + QStringLiteral("/first-sighting.png"));
 

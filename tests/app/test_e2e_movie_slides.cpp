@@ -78,8 +78,10 @@ TEST(EndToEndMovieSlides, AnAviSlideIsPlayedInItsPlaceEveryPassAndKeptWithItsSch
   const QStringList records = {blank, QStringLiteral("2001/01/0100:00") + QString(15, u' '), blank,
                                blank};
 
+  // Each picture stays up for many screenshots: one taken on a busy machine may take two
+  // seconds or more, and a picture missed once is never seen in its place.
   core::ShowSettings& s = test_support::EarlierRunSettings(appFolder);
-  s.SlideIntervalSeconds = 3;
+  s.SlideIntervalSeconds = 10;
   s.Repeat = true;
   s.AlwaysFullScreen = true;
   s.PictureSizeMode = core::PictureSize::WholeScreen;

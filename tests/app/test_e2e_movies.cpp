@@ -173,7 +173,16 @@ TEST(EndToEnd, AFileThatIsNoMovieGivenToAnOpenMovieWindowIsReported) {
   VirtualDisplay x;
   ASSERT_TRUE(x.Start());
   ASSERT_TRUE(x.StartWindowManager()) << qPrintable(x.Why());
-  const QProcessEnvironment env = ProgramEnvironment(x.Display(), dataHome.path());
+  QProcessEnvironment env = ProgramEnvironment(x.Display(), dataHome.path());
+  // The second slide's picture is held once its read has begun: the first slide, its clip
+  // looping, stays until the test has seen the movie's window (its two seconds could pass
+  // between two looks on a busy machine). Let go at the latest when the test ends.
+  env.insert(QStringLiteral("SLIDESHOW_TEST_READ_GATE"), QFile::encodeName(slides[1]));
+  const QString letGo = slides[1] + QStringLiteral(".go");
+  struct OpenAtEnd {
+    QString gate;
+    ~OpenAtEnd() { QFile(gate).open(QIODevice::WriteOnly); }
+  } openAtEnd{letGo};
   QProcess program;
   ASSERT_TRUE(StartProgram(program, QStringLiteral(SLIDESHOW_BIN), env, {show}));
   const auto running = [&program] { return program.state() == QProcess::Running; };
@@ -182,6 +191,7 @@ TEST(EndToEnd, AFileThatIsNoMovieGivenToAnOpenMovieWindowIsReported) {
   const QString window =
       test_support::FindWindow(env, QStringLiteral("^動画$"), [&] { return !running(); });
   ASSERT_FALSE(window.isEmpty()) << "the first slide's movie never showed";
+  ASSERT_TRUE(QFile(letGo).open(QIODevice::WriteOnly));
   ASSERT_TRUE(PollUntil([&] { return ErrorBoxes(env) > 0 || !running(); }, test_support::kHangMs))
       << "the file that holds no movie was never reported";
   ASSERT_TRUE(running());

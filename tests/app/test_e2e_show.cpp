@@ -72,12 +72,19 @@ Shot Analyse(const QImage& image) {
   return s;
 }
 
+// The default wipe speed: a screen-high wipe takes about two seconds.
+constexpr int kDefaultWipeSpeed = -30;
+// A wipe of about ten seconds, as a user may set it: its middle lasts over many screenshots
+// (two seconds could fall between two of them on a busy machine).
+constexpr int kSlowWipeSpeed = -200;
+
 // Three screen-sized pictures in `dataHome` and the slideshow file that shows them, each
-// wiped in from the top and out linked to it; leaving the full screen ends the show. The
-// settings of an earlier run are in the data folder. Returns the slideshow file.
-// `textMacros` runs the pictures' macro files.
+// wiped in from the top at `wipeSpeed` and out linked to it; leaving the full screen ends
+// the show. The settings of an earlier run are in the data folder. Returns the slideshow
+// file. `textMacros` runs the pictures' macro files.
 QString MakeThreeSlideShow(const QTemporaryDir& dataHome, const QString& appFolder,
-                           bool textMacros = false, int intervalSeconds = 2) {
+                           bool textMacros = false, int intervalSeconds = 2,
+                           int wipeSpeed = kDefaultWipeSpeed) {
   QStringList slides;
   for (int i = 0; i < 3; ++i) {
     const QString path = dataHome.path() + QStringLiteral("/slide%1.png").arg(i + 1);
@@ -89,9 +96,9 @@ QString MakeThreeSlideShow(const QTemporaryDir& dataHome, const QString& appFold
   s.SlideIntervalSeconds = intervalSeconds;
   s.TextMacro = core::OnOff::When(textMacros);
   s.DisplayEffect = core::Effect::FromTop;
-  s.DisplayEffectSpeed = -30;
+  s.DisplayEffectSpeed = static_cast<short>(wipeSpeed);
   s.EraseEffect = core::Effect::LinkedToDisplay;
-  s.EraseEffectSpeed = -30;
+  s.EraseEffectSpeed = kDefaultWipeSpeed;
   s.AlwaysFullScreen = true;
   s.PictureSizeMode = core::PictureSize::WholeScreen;
   core::SaveSettingsFile();
@@ -153,7 +160,9 @@ TEST(EndToEnd, FullScreenShowWithEffectsEndsWithEsc) {
   QTemporaryDir dataHome;
   const QString appFolder = AppFolderIn(dataHome);
   ASSERT_FALSE(appFolder.isEmpty());
-  const QString show = MakeThreeSlideShow(dataHome, appFolder, true);
+  // The first slide's wipe is slow, so that screenshots catch it; its macro sets the default
+  // speed for the slides after it.
+  const QString show = MakeThreeSlideShow(dataHome, appFolder, true, 2, kSlowWipeSpeed);
   ASSERT_TRUE(QFile::exists(show));
   // While a slide is being prepared and wiped in, the pointer is the hourglass and Esc only
   // stops the effect. The second slide's macro runs once its wipe is over and the arrow is
@@ -162,7 +171,7 @@ TEST(EndToEnd, FullScreenShowWithEffectsEndsWithEsc) {
   {
     QFile macro(dataHome.path() + QStringLiteral("/slide1.txt"));
     ASSERT_TRUE(macro.open(QIODevice::WriteOnly));
-    macro.write("INTERVAL=10\r\n");
+    macro.write("INTERVAL=10\r\nKOUKASP=" + QByteArray::number(kDefaultWipeSpeed) + "\r\n");
   }
   {
     QFile macro(dataHome.path() + QStringLiteral("/slide2.txt"));
@@ -251,7 +260,8 @@ TEST(EndToEnd, SigtermMidEffectEndsTheProgramWithItsFilesWritten) {
   QTemporaryDir dataHome;
   const QString appFolder = AppFolderIn(dataHome);
   ASSERT_FALSE(appFolder.isEmpty());
-  const QString show = MakeThreeSlideShow(dataHome, appFolder);
+  // Slow wipes: a screenshot catches one, and the signal then comes while it still runs.
+  const QString show = MakeThreeSlideShow(dataHome, appFolder, false, 2, kSlowWipeSpeed);
   ASSERT_TRUE(QFile::exists(show));
   const QString settings = appFolder + QStringLiteral("autstart.dat");
   const QByteArray settingsBefore = test_support::ReadBytes(settings);
@@ -292,7 +302,8 @@ TEST(EndToEnd, AMenuButtonClickedOnTheShowScreenJumps) {
   QTemporaryDir dataHome;
   const QString appFolder = AppFolderIn(dataHome);
   ASSERT_FALSE(appFolder.isEmpty());
-  const QString show = MakeThreeSlideShow(dataHome, appFolder, true, 5);
+  // The third slide stays up for a minute once the click has brought it.
+  const QString show = MakeThreeSlideShow(dataHome, appFolder, true, 60);
   ASSERT_TRUE(QFile::exists(show));
   {
     QFile macro(dataHome.path() + QStringLiteral("/slide1.txt"));
