@@ -16,8 +16,10 @@ namespace {
 
 // A synchronous sound holds the program for its length: the player gets this long to
 // begin sounding, and the end may come this much after the length.
-// A busy machine reports the start and the end late, so both allow for that.
-constexpr qint64 kSyncStartAllowanceMs = 3000;
+// A busy machine reports the start and the end late, so both allow for that: a short WAV
+// was seen to take over 3 s to begin on two busy cores, and a sound that begins late must
+// still sound. Only a player that has hung uses up the start's allowance.
+constexpr qint64 kSyncStartAllowanceMs = 15000;
 constexpr qint64 kSyncEndAllowanceMs = 2000;
 
 QPointer<MediaPlayer>& EffectPlayerSlot() {
