@@ -155,11 +155,12 @@ QString GoodPicture(const QTemporaryDir& dataHome) {
   return test_support::WriteScreenPicture(path, kGood) ? path : QString();
 }
 
-// The slideshow file of `slides`, full screen, read errors removed without asking.
-QString MakeShow(const QTemporaryDir& dataHome, const QString& appFolder,
-                 const QStringList& slides) {
+// The slideshow file of `slides`, full screen, a slide every `intervalSeconds`, read errors
+// removed without asking.
+QString MakeShow(const QTemporaryDir& dataHome, const QString& appFolder, const QStringList& slides,
+                 int intervalSeconds = 1) {
   return test_support::SaveRemovingShowOf(
-      appFolder, dataHome.path() + QStringLiteral("/pictures.kvz"), slides);
+      appFolder, dataHome.path() + QStringLiteral("/pictures.kvz"), slides, intervalSeconds);
 }
 
 struct ShowRun {
@@ -470,7 +471,9 @@ TEST(EndToEndPictures, LayoutsQtGotWrongAndOldRastersAreShownInTheirOwnColours) 
     ASSERT_TRUE(c.write(path)) << c.name;
     slides << path;
   }
-  const QString show = MakeShow(dataHome, appFolder, slides);
+  // Each slide stays up over several screenshots, which a busy machine may take two seconds
+  // or more apart: a slide of one second could be missed pass after pass.
+  const QString show = MakeShow(dataHome, appFolder, slides, 3);
 
   VirtualDisplay x;
   ASSERT_TRUE(x.Start()) << "no virtual display";

@@ -439,8 +439,12 @@ TEST_F(MovieWindowTest, AMovieTheShowClosedWhileItsFileWasReadIsTriedToTheEnd) {
     SCOPED_TRACE(c.file);
     dialogs_.ClearCalls();
     MovieWindow& window = StartMacroMovie(c.file);
+    // The window's supervision is held back, so that it sees neither play nor failure; the
+    // player has been asked to play once it is no longer ready (a file that holds no movie
+    // plays only until its failure comes, which may be in the same turn of events).
+    window.pollTimer.SetEnabled(false);
     ASSERT_TRUE(WaitFor(
-        [&window] { return window.player.PlayState() == platform::kPlayStatePlaying; }, 15000));
+        [&window] { return window.player.PlayState() != platform::kPlayStateReady; }, 15000));
     sound::StopShowMedia();
     EXPECT_EQ(MovieWindowIfLoaded(), nullptr);
     EXPECT_TRUE(WaitFor(

@@ -71,12 +71,12 @@ inline QString SaveShowOf(QString show, const QStringList& slides) {
 }
 
 // The slideshow file `show` of `slides` and an earlier run's settings for it: full screen,
-// a slide a second, repeating, a picture that cannot be read removed without asking. The
-// file's path; empty when the settings could not be written.
+// a slide every `intervalSeconds`, repeating, a picture that cannot be read removed without
+// asking. The file's path; empty when the settings could not be written.
 inline QString SaveRemovingShowOf(const QString& appFolder, const QString& show,
-                                  const QStringList& slides) {
+                                  const QStringList& slides, int intervalSeconds = 1) {
   core::ShowSettings& s = EarlierRunSettings(appFolder);
-  s.SlideIntervalSeconds = 1;
+  s.SlideIntervalSeconds = intervalSeconds;
   s.AlwaysFullScreen = true;
   s.PictureSizeMode = core::PictureSize::WholeScreen;
   s.ErrorEntryAutoRemove = true;
