@@ -17,6 +17,12 @@ Q_LOGGING_CATEGORY(lcWallpaper, "slideshow.wallpaper")
 
 constexpr int kToolTimeoutMs = 15000;
 
+// Where the running processes are listed: the kernel's list, or a test's own.
+QString& ProcessList() {
+  static QString root = QStringLiteral("/proc");
+  return root;
+}
+
 // Runs the tool and waits for it; its standard output, or nothing when it failed.
 std::optional<QByteArray> Run(const QString& program, const QStringList& arguments) {
   const QString found = QStandardPaths::findExecutable(program);
@@ -109,14 +115,14 @@ std::optional<QString> RunningDesktop() {
                 {"budgie-panel", "Budgie", "gsettings"},
                 {"mate-panel", "MATE", "gsettings"},
                 {"lxpanel", "LXDE", "pcmanfm"}};
-  const QStringList pids =
-      QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  const QString root = ProcessList();
+  const QStringList pids = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   QStringList running;
   for (const QString& pid : pids) {
     bool number = false;
     pid.toInt(&number);
     if (!number) continue;
-    QFile comm(QStringLiteral("/proc/") + pid + QStringLiteral("/comm"));
+    QFile comm(root + u'/' + pid + QStringLiteral("/comm"));
     if (comm.open(QIODevice::ReadOnly)) running << QString::fromUtf8(comm.readAll().trimmed());
   }
   // A running shell whose tool is not installed gives way to the tools that are.
@@ -153,6 +159,10 @@ int SetWallpaper(const QString& picturePath, bool permanent) {
     return Gnome(QStringLiteral("org.gnome.desktop.background"), path) ? 1 : 0;
   qCWarning(lcWallpaper, "no wallpaper tool of this desktop was found");
   return 0;
+}
+
+void SetProcessListForTests(const QString& folder) {
+  ProcessList() = folder.isEmpty() ? QStringLiteral("/proc") : folder;
 }
 
 }  // namespace platform

@@ -14,4 +14,9 @@ namespace platform {
 // the desktop's tool accepted the picture, 0 when it refused or no tool was found.
 int SetWallpaper(const QString& picturePath, bool permanent);
 
+// Lists the running processes from `folder` (laid out as /proc: <pid>/comm) instead of
+// /proc, so that a test sees only the desktop shells it made up, never those of the machine
+// or of another test process; empty goes back to /proc.
+void SetProcessListForTests(const QString& folder);
+
 }  // namespace platform

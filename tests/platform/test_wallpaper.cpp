@@ -1,10 +1,10 @@
 // The wallpaper through each desktop's own tool, told apart by XDG_CURRENT_DESKTOP; fake
-// tools on PATH record what they were asked.
+// tools on PATH record what they were asked, and a made-up process list stands for the
+// desktop shells that run, so that no shell of the machine or of another test process counts.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -13,7 +13,30 @@
 
 namespace {
 
+// A process list of the given names, in /proc's layout, for as long as it lives.
+class MadeUpProcesses {
+ public:
+  explicit MadeUpProcesses(const QStringList& names) {
+    int pid = 100;
+    QDir(dir_.path()).mkdir(QStringLiteral("self"));  // not a process: no number
+    for (const QString& name : names) {
+      const QString folder = dir_.filePath(QString::number(pid++));
+      QDir().mkdir(folder);
+      QFile comm(folder + QStringLiteral("/comm"));
+      if (!comm.open(QIODevice::WriteOnly) || comm.write(name.toUtf8() + '\n') < 0 ||
+          !comm.flush())
+        ADD_FAILURE() << "cannot write " << comm.fileName().toStdString();
+    }
+    platform::SetProcessListForTests(dir_.path());
+  }
+  ~MadeUpProcesses() { platform::SetProcessListForTests(QString()); }
+
+ private:
+  QTemporaryDir dir_;
+};
+
 TEST(Wallpaper, EachDesktopIsAskedThroughItsOwnTool) {
+  const MadeUpProcesses noShell({QStringLiteral("bash"), QStringLiteral("sleep")});
   QTemporaryDir dir;
   const QString picture = dir.filePath("wallp.bmp");
   ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(picture, "BMP"));
@@ -75,36 +98,36 @@ TEST(Wallpaper, ARefusingToolOrNoToolGivesZero) {
 }
 
 // A session that does not name its desktop: the desktop shell that runs chooses the tool,
-// ahead of the first tool installed.
+// ahead of the first tool installed; a shell whose tool is missing gives way.
 TEST(Wallpaper, TheRunningDesktopShellChoosesTheToolWhenTheSessionNamesNone) {
-  for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-    QFile comm(QStringLiteral("/proc/") + pid + QStringLiteral("/comm"));
-    if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "plasmashell")
-      GTEST_SKIP() << "a Plasma shell runs here";
-  }
   QTemporaryDir dir;
   const QString picture = dir.filePath("w.bmp");
   ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(picture, "BMP"));
-  test_support::FakeTools tools;
-  for (const char* tool : {"gsettings", "plasma-apply-wallpaperimage", "pcmanfm"}) tools.Add(tool);
-  tools.Add("xfconf-query", 0, "/backdrop/screen0/monitor0/workspace0/last-image\n");
-  test_support::FakeTools::SetDesktop("");
-  // A stand-in Xfce desktop shell: a script whose process carries its name.
-  const QString shell = dir.filePath("xfdesktop");
-  {
-    QFile script(shell);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nsleep 30\n");
+  struct Case {
+    QStringList processes;
+    QStringList tools;
+    QString firstCall;
+  };
+  const QStringList everyTool = {"plasma-apply-wallpaperimage", "xfconf-query", "pcmanfm",
+                                 "gsettings"};
+  const std::vector<Case> cases = {
+      {{"bash", "xfdesktop"}, everyTool, "xfconf-query -c xfce4-desktop -l"},
+      {{"plasmashell", "lxpanel"},
+       {"xfconf-query", "pcmanfm", "gsettings"},
+       "pcmanfm --set-wallpaper " + picture},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.processes.join(u' ').toStdString());
+    test_support::FakeTools tools;
+    for (const QString& tool : c.tools)
+      tools.Add(tool, 0,
+                "/backdrop/screen0/monitor0/workspace0/last-image\n");
+    test_support::FakeTools::SetDesktop("");
+    const MadeUpProcesses shells(c.processes);
+    EXPECT_EQ(platform::SetWallpaper(picture, true), 1);
+    ASSERT_FALSE(tools.Calls().isEmpty());
+    EXPECT_EQ(tools.Calls()[0], c.firstCall);
   }
-  QFile(shell).setPermissions(QFile(shell).permissions() | QFileDevice::ExeOwner);
-  QProcess desktop;
-  desktop.start(shell, {});
-  ASSERT_TRUE(desktop.waitForStarted());
-  EXPECT_EQ(platform::SetWallpaper(picture, true), 1);
-  desktop.kill();
-  desktop.waitForFinished();
-  ASSERT_FALSE(tools.Calls().isEmpty());
-  EXPECT_EQ(tools.Calls()[0], QStringLiteral("xfconf-query -c xfce4-desktop -l"));
 }
 
 }  // namespace
