@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QByteArray>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,6 +16,7 @@
 #include "macro/macro.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/appfolder.h"
+#include "platform/decode_gate.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
@@ -37,18 +37,14 @@ void MarkTheTitlePanelForTests() {
   const QByteArray prefix = qgetenv("SLIDESHOW_TEST_TITLE_PANEL");
   if (prefix.isEmpty()) return;
   const QByteArray mine = prefix + '.' + QByteArray::number(::getpid());
-  const auto mark = [](const QByteArray& path) {
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-      qWarning("the title panel's mark %s could not be made", path.constData());
-  };
   core::TitlePanelHooks& hooks = core::TitlePanelTestHooks();
-  hooks.onHold = [mine, mark] { mark(mine + ".shown"); };
+  hooks.onHold = [mine] { platform::LeaveTestMark(mine + ".shown"); };
   hooks.onWait = [hold = prefix + ".hold"] {
     struct stat st {};
     while (::stat(hold.constData(), &st) == 0) ::usleep(20000);
     platform::Sleep(10);
   };
-  hooks.onGone = [mine, mark] { mark(mine + ".gone"); };
+  hooks.onGone = [mine] { platform::LeaveTestMark(mine + ".gone"); };
 }
 
 }  // namespace

@@ -10,12 +10,16 @@
 
 namespace platform {
 
+void LeaveTestMark(const QByteArray& mark) {
+  if (::mkdir(mark.constData(), 0700) != 0 && errno != EEXIST)
+    qWarning("the test mark %s could not be made", mark.constData());
+}
+
 namespace {
 
-// A folder, made whole at once: the test sees the decode has come here. Then waits for `go`.
+// The test sees the decode has come here, then decides when it goes on: it makes `go`.
 void HoldAt(const QByteArray& mark, const QByteArray& go, int pollMicroseconds) {
-  if (::mkdir(mark.constData(), 0700) != 0 && errno != EEXIST)
-    qWarning("the decode gate's mark %s could not be made", mark.constData());
+  LeaveTestMark(mark);
   struct stat st {};
   while (::stat(go.constData(), &st) != 0) ::usleep(pollMicroseconds);
 }

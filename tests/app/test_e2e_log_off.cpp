@@ -216,10 +216,8 @@ TEST(EndToEnd, LogOffWhileTheTitlePanelIsShownEndsAndKeepsEveryFile) {
 
   Desktop d(dataHome);
   ASSERT_TRUE(d.Start());
-  const QString shown = test_support::TitlePanelMark(d.Program(), "shown");
-  ASSERT_TRUE(
-      PollUntil([&] { return QFileInfo::exists(shown) || d.Ended()(); }, test_support::kHangMs));
-  ASSERT_TRUE(QFileInfo::exists(shown)) << "the title panel was never shown";
+  ASSERT_TRUE(test_support::WaitForTitlePanelMark(d.Program(), "shown", test_support::kHangMs))
+      << "the title panel was never shown";
   d.Program().terminate();
   ASSERT_TRUE(QFile::remove(hold));  // the panel's time is over
   EXPECT_TRUE(d.Program().waitForFinished(test_support::kHangMs))

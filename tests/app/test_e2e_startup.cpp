@@ -65,11 +65,7 @@ TEST(EndToEnd, MainWindowSecondCopyAndSignalShutdown) {
   // The title panel comes on the screen and goes: the window was exposed, then took input
   // again.
   const QString shot = dataHome.path() + QStringLiteral("/screen.png");
-  const auto running = [&first] { return first.state() == QProcess::Running; };
-  ASSERT_TRUE(PollUntil(
-      [&] { return QFileInfo::exists(test_support::TitlePanelMark(first, "shown")) || !running(); },
-      test_support::kHangMs));
-  ASSERT_TRUE(QFileInfo::exists(test_support::TitlePanelMark(first, "shown")))
+  ASSERT_TRUE(test_support::WaitForTitlePanelMark(first, "shown", test_support::kHangMs))
       << "the title panel was never drawn";
   if (canShoot) {
     EXPECT_TRUE(PollUntil([&] { return test_support::ShowsTitlePanel(x.Screenshot(shot)); },
@@ -81,11 +77,8 @@ TEST(EndToEnd, MainWindowSecondCopyAndSignalShutdown) {
     ASSERT_TRUE(test_support::WaitForTitlePanelToPass(x, shot, first, test_support::kHangMs))
         << "the title panel did not go";
   } else {
-    ASSERT_TRUE(PollUntil(
-        [&] {
-          return QFileInfo::exists(test_support::TitlePanelMark(first, "gone")) || !running();
-        },
-        test_support::kHangMs));
+    ASSERT_TRUE(test_support::WaitForTitlePanelMark(first, "gone", test_support::kHangMs))
+        << "the title panel did not go";
   }
   ASSERT_EQ(first.state(), QProcess::Running);
   // The files the program ships come into the data folder once its window is up.

@@ -187,6 +187,16 @@ inline QString TitlePanelMark(const QProcess& program, const char* what) {
          QLatin1String(what);
 }
 
+// Waits until `program` has left its title panel's mark `what` ("shown" or "gone"); false
+// when it ended first or the mark did not come in `ms`.
+[[nodiscard]] inline bool WaitForTitlePanelMark(const QProcess& program, const char* what, int ms) {
+  const QString mark = TitlePanelMark(program, what);
+  return PollUntil(
+             [&] { return QFileInfo::exists(mark) || program.state() != QProcess::Running; },
+             ms) &&
+         QFileInfo::exists(mark);
+}
+
 // The title panel's lavender box, about 198 x 131 pixels, on `image`.
 inline bool ShowsTitlePanel(const QImage& image) {
   return CountColour(image, qRgb(230, 230, 250)) > 2000;
@@ -201,11 +211,9 @@ inline bool ShowsTitlePanel(const QImage& image) {
                                                   const QProcess& program, int ms) {
   if (!program.processEnvironment().contains(QStringLiteral("SLIDESHOW_TEST_TITLE_PANEL")))
     return false;
-  const QString shown = TitlePanelMark(program, "shown");
-  const QString gone = TitlePanelMark(program, "gone");
   const auto ended = [&program] { return program.state() != QProcess::Running; };
-  if (!PollUntil([&] { return QFileInfo::exists(gone) || ended(); }, ms) || ended()) return false;
-  if (!QFileInfo::exists(shown)) return false;
+  if (!WaitForTitlePanelMark(program, "gone", ms) || ended()) return false;
+  if (!QFileInfo::exists(TitlePanelMark(program, "shown"))) return false;
   return PollUntil(
              [&] {
                const QImage image = x.Screenshot(shotPath);
