@@ -23,8 +23,7 @@ class MadeUpProcesses {
       const QString folder = dir_.filePath(QString::number(pid++));
       QDir().mkdir(folder);
       QFile comm(folder + QStringLiteral("/comm"));
-      if (!comm.open(QIODevice::WriteOnly) || comm.write(name.toUtf8() + '\n') < 0 ||
-          !comm.flush())
+      if (!comm.open(QIODevice::WriteOnly) || comm.write(name.toUtf8() + '\n') < 0 || !comm.flush())
         ADD_FAILURE() << "cannot write " << comm.fileName().toStdString();
     }
     platform::SetProcessListForTests(dir_.path());
@@ -120,8 +119,7 @@ TEST(Wallpaper, TheRunningDesktopShellChoosesTheToolWhenTheSessionNamesNone) {
     SCOPED_TRACE(c.processes.join(u' ').toStdString());
     test_support::FakeTools tools;
     for (const QString& tool : c.tools)
-      tools.Add(tool, 0,
-                "/backdrop/screen0/monitor0/workspace0/last-image\n");
+      tools.Add(tool, 0, "/backdrop/screen0/monitor0/workspace0/last-image\n");
     test_support::FakeTools::SetDesktop("");
     const MadeUpProcesses shells(c.processes);
     EXPECT_EQ(platform::SetWallpaper(picture, true), 1);

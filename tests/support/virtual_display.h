@@ -191,9 +191,8 @@ inline QString TitlePanelMark(const QProcess& program, const char* what) {
 // when it ended first or the mark did not come in `ms`.
 [[nodiscard]] inline bool WaitForTitlePanelMark(const QProcess& program, const char* what, int ms) {
   const QString mark = TitlePanelMark(program, what);
-  return PollUntil(
-             [&] { return QFileInfo::exists(mark) || program.state() != QProcess::Running; },
-             ms) &&
+  return PollUntil([&] { return QFileInfo::exists(mark) || program.state() != QProcess::Running; },
+                   ms) &&
          QFileInfo::exists(mark);
 }
 
