@@ -79,7 +79,9 @@ class CutoutTest : public ::testing::Test {
     return path;
   }
 
-  // The slide list window holding the one picture, selected.
+  // The slide list window holding the one picture, selected, its preview made: the preview
+  // reads the picture on the workers, and a test's own folder (a small disk) may be gone
+  // before the fixture's end.
   static void SelectSlide(const QString& path) {
     listeditor::SlideListWindow& editor = listeditor::slideListWindow();
     editor.slideList.Clear();
@@ -87,6 +89,7 @@ class CutoutTest : public ::testing::Test {
     editor.slideList.AddItem(path);
     editor.scheduleList.AddItem(QString(30, u' '));
     editor.slideList.SetListIndex(0);
+    EXPECT_TRUE(test_support::WaitFor([&editor] { return !editor.PreviewPending(); }));
   }
 
   static QString SlideEntry() { return listeditor::slideListWindow().slideList.List(0); }
